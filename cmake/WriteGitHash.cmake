@@ -1,0 +1,20 @@
+# Writes two lines: the abbreviated commit hash and the commit date; "unknown" outside a checkout.
+execute_process(COMMAND git -C "${SOURCE_DIR}" rev-parse --short HEAD
+  OUTPUT_VARIABLE hash OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE rc1)
+execute_process(COMMAND git -C "${SOURCE_DIR}" log -1 --format=%cd --date=short
+  OUTPUT_VARIABLE day OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE rc2)
+if(NOT rc1 EQUAL 0 OR hash STREQUAL "")
+  set(hash "unknown")
+endif()
+if(NOT rc2 EQUAL 0 OR day STREQUAL "")
+  set(day "unknown")
+endif()
+set(content "${hash}\n${day}\n")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+else()
+  set(old "")
+endif()
+if(NOT old STREQUAL content)
+  file(WRITE "${OUTPUT}" "${content}")
+endif()

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs, builds, starts the local backend on a free port and runs the app against it.
+# Extra arguments go to the app (for example --idiom pad).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+
+portfile="$(mktemp)"
+"$build/bin/mzr-sample-backend" --port 0 >"$portfile" &
+backend=$!
+trap 'kill $backend 2>/dev/null || true; rm -f "$portfile"' EXIT
+for _ in $(seq 50); do [ -s "$portfile" ] && break; sleep 0.1; done
+port="$(head -n1 "$portfile")"
+echo "local backend on http://127.0.0.1:$port"
+"$build/bin/mzr-shop" --backend local --backend-port "$port" "$@"

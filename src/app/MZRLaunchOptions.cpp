@@ -1,0 +1,72 @@
+#include "MZRLaunchOptions.h"
+
+#include "MZRTestDebugSettings.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+std::optional<unsigned> environmentNamed(const QString& name)
+{
+    for (unsigned environment = MZRBackendEnvironmentLive; environment <= MZRBackendEnvironmentLocal; ++environment) {
+        const QString known = MZRTestDebugSettings::nameOfBackendEnvironment(environment);
+        if (known.compare(name, Qt::CaseInsensitive) == 0 || QString(known).remove(u' ').compare(name, Qt::CaseInsensitive) == 0
+            || name == QString::number(environment))
+            return environment;
+    }
+    return std::nullopt;
+}
+
+void describe(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("The shop app of the book retailer."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("idiom"), QStringLiteral("Run as a phone (default) or a tablet."), QStringLiteral("phone|pad")});
+    parser.addOption({QStringLiteral("landscape"), QStringLiteral("Start in landscape orientation.")});
+    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Write a PNG of the window to FILE and quit."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("backend"),
+                      QStringLiteral("Backend environment: live, integration, static, staticlive, custom or local."),
+                      QStringLiteral("ENV")});
+    parser.addOption({QStringLiteral("backend-port"), QStringLiteral("Port of the local backend."), QStringLiteral("PORT")});
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("An app URL to open."), QStringLiteral("[url]"));
+}
+
+} // namespace
+
+MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
+{
+    MZRLaunchOptions options;
+    QCommandLineParser parser;
+    describe(parser);
+    if (!parser.parse(arguments)) {
+        options.errorText = parser.errorText();
+        return options;
+    }
+    options.showHelp = parser.isSet(QStringLiteral("help"));
+    const QString idiom = parser.value(QStringLiteral("idiom"));
+    if (!idiom.isEmpty() && idiom != u"phone" && idiom != u"pad")
+        options.errorText = QStringLiteral("Unknown idiom \"%1\": use phone or pad.").arg(idiom);
+    options.pad = idiom == u"pad";
+    options.landscape = parser.isSet(QStringLiteral("landscape"));
+    options.screenshotPath = parser.value(QStringLiteral("screenshot"));
+    if (parser.isSet(QStringLiteral("backend"))) {
+        options.backendEnvironment = environmentNamed(parser.value(QStringLiteral("backend")));
+        if (!options.backendEnvironment)
+            options.errorText = QStringLiteral("Unknown backend \"%1\".").arg(parser.value(QStringLiteral("backend")));
+    }
+    if (parser.isSet(QStringLiteral("backend-port"))) {
+        bool ok = false;
+        options.backendPort = parser.value(QStringLiteral("backend-port")).toInt(&ok);
+        if (!ok || options.backendPort <= 0 || options.backendPort > 65535)
+            options.errorText = QStringLiteral("Bad port \"%1\".").arg(parser.value(QStringLiteral("backend-port")));
+    }
+    options.url = parser.positionalArguments().value(0);
+    return options;
+}
+
+QString MZRLaunchOptions::helpText()
+{
+    QCommandLineParser parser;
+    describe(parser);
+    return parser.helpText();
+}

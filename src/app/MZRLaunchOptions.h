@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command line asks of this run of the app.
+struct MZRLaunchOptions {
+    bool pad = false;
+    bool landscape = false;
+    QString screenshotPath;
+    // A backend environment number, when one was named.
+    std::optional<unsigned> backendEnvironment;
+    int backendPort = 0;
+    // An app URL to open (the launch URL).
+    QString url;
+    bool showHelp = false;
+    QString errorText;
+
+    // Parses the arguments (the program name first); `errorText` says what was wrong.
+    static MZRLaunchOptions parse(const QStringList& arguments);
+    static QString helpText();
+};

@@ -1,0 +1,158 @@
+#include "MZRConfiguration.h"
+
+#include "MZRTestDebugSettings.h"
+
+#include "foundation/Device.h"
+#include "foundation/PropertyList.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kBootstrapScheme = QStringLiteral("bootstrap");
+
+std::shared_ptr<MZRConfiguration>& defaultSlot()
+{
+    static std::shared_ptr<MZRConfiguration> configuration;
+    return configuration;
+}
+
+MZRConfiguration::BootstrapProvider& bootstrapProvider()
+{
+    static MZRConfiguration::BootstrapProvider provider;
+    return provider;
+}
+
+const MZRBootstrapLookup* loadedBootstrap()
+{
+    return bootstrapProvider() ? bootstrapProvider()() : nullptr;
+}
+
+QStringList stringList(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList)
+        return {};
+    QStringList result;
+    for (const QVariant& element : value.toList())
+        result << element.toString();
+    return result;
+}
+
+} // namespace
+
+QVariantMap MZRConfiguration::readBundleFile()
+{
+    return platform::PropertyList::readFile(QStringLiteral(":/MZR-Configuration.plist")).toMap();
+}
+
+MZRConfiguration::MZRConfiguration() : m_config(readBundleFile()) {}
+
+MZRConfiguration& MZRConfiguration::defaultConfiguration()
+{
+    auto& slot = defaultSlot();
+    if (!slot)
+        slot = std::make_shared<MZRConfiguration>();
+    return *slot;
+}
+
+std::shared_ptr<MZRConfiguration> MZRConfiguration::setDefaultConfiguration(std::shared_ptr<MZRConfiguration> configuration)
+{
+    auto previous = defaultSlot();
+    defaultSlot() = std::move(configuration);
+    return previous;
+}
+
+void MZRConfiguration::setBootstrapProvider(BootstrapProvider provider) { bootstrapProvider() = std::move(provider); }
+
+QVariant MZRConfiguration::objectForKeyPath(const QString& keyPath) const
+{
+    QVariant current = QVariant(m_config);
+    for (const QString& key : keyPath.split(u'.')) {
+        if (current.typeId() != QMetaType::QVariantMap)
+            return {};
+        const QVariantMap map = current.toMap();
+        auto found = map.constFind(key);
+        if (found == map.cend())
+            return {};
+        current = *found;
+    }
+    return current;
+}
+
+QUrl MZRConfiguration::bootstrapURLForEnvironment(unsigned environment) const
+{
+    QString urlString;
+    switch (environment) {
+    case MZRBackendEnvironmentLive: urlString = m_config.value(QStringLiteral("BootstrapURLPath_Live")).toString(); break;
+    case MZRBackendEnvironmentIntegration: urlString = m_config.value(QStringLiteral("BootstrapURLPath_Integration")).toString(); break;
+    case MZRBackendEnvironmentStatic: urlString = m_config.value(QStringLiteral("BootstrapURLPath_Static")).toString(); break;
+    case MZRBackendEnvironmentStaticLive: urlString = m_config.value(QStringLiteral("BootstrapURLPath_StaticLive")).toString(); break;
+    case MZRBackendEnvironmentCustom: urlString = MZRTestDebugSettings::sharedInstance().customBootstrapURLString(); break;
+    case MZRBackendEnvironmentLocal: {
+        QUrl url(m_config.value(QStringLiteral("BootstrapURLPath_Local")).toString());
+        const int port = MZRTestDebugSettings::sharedInstance().localBackendPort();
+        if (port > 0 && url.isValid())
+            url.setPort(port);
+        urlString = url.toString();
+        break;
+    }
+    default: break;
+    }
+    if (urlString.isEmpty())
+        return {};
+    QUrl url(urlString, QUrl::StrictMode);
+    return url.isValid() ? url : QUrl();
+}
+
+QStringList MZRConfiguration::supportedCountryCodes() const { return stringList(m_config.value(QStringLiteral("Countries"))); }
+
+qint64 MZRConfiguration::integerForKey(const QString& key) const
+{
+    return qint64(m_config.value(key).toDouble());
+}
+
+qint64 MZRConfiguration::sortimentArticleBatchSize() const { return integerForKey(QStringLiteral("SortimentArticleBatchSize")); }
+qint64 MZRConfiguration::maxArticleHistoryItems() const { return integerForKey(QStringLiteral("MaxArticleHistoryItems")); }
+qint64 MZRConfiguration::maxReadingSampleHistoryItems() const { return integerForKey(QStringLiteral("MaxReadingSampleHistoryItems")); }
+
+QStringList MZRConfiguration::defaultTabOrder() const
+{
+    const QString key = platform::Device::isPad() ? QStringLiteral("DefaultTabOrder_iPad") : QStringLiteral("DefaultTabOrder");
+    return stringList(m_config.value(key));
+}
+
+QStringList MZRConfiguration::sortOptions() const
+{
+    if (const MZRBootstrapLookup* bootstrap = loadedBootstrap()) {
+        const QStringList fromBootstrap = bootstrap->sortOptionParameterValues();
+        if (!fromBootstrap.isEmpty())
+            return fromBootstrap;
+    }
+    return stringList(m_config.value(QStringLiteral("SortOptions")));
+}
+
+bool MZRConfiguration::useFallbackBootstrap() const { return m_config.value(QStringLiteral("useFallbackBootstrap")).toBool(); }
+
+QUrl MZRConfiguration::vuviTemplateURLForIdentifier(const QString& identifier) const
+{
+    const QVariant value = objectForKeyPath(QStringLiteral("VUVITemplateURLs.%1").arg(identifier));
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    const QString text = value.toString();
+    const QUrl url(text);
+    if (url.scheme() != kBootstrapScheme)
+        return url;
+    if (const MZRBootstrapLookup* bootstrap = loadedBootstrap()) {
+        // Service keys are case-sensitive and QUrl lower-cases hosts: take the host from the text.
+        const QString afterScheme = text.mid(text.indexOf(u':') + 1);
+        const QString serviceKey = afterScheme.startsWith(QStringLiteral("//"))
+                                       ? afterScheme.mid(2).section(QRegularExpression(QStringLiteral("[/?#]")), 0, 0)
+                                       : QString();
+        const QUrl serviceURL = bootstrap->URLForService(serviceKey);
+        if (!serviceURL.isEmpty())
+            return serviceURL;
+    }
+    return url;
+}
+
+double MZRConfiguration::defaultTimeout() const { return m_config.value(QStringLiteral("DefaultTimeout")).toDouble(); }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+// What the configuration needs of a loaded bootstrap document. The backend layer
+// installs the provider; without one (or without a document) nothing is loaded.
+class MZRBootstrapLookup {
+public:
+    virtual ~MZRBootstrapLookup() = default;
+    // The parameter values of the document's sort options, in their order.
+    virtual QStringList sortOptionParameterValues() const = 0;
+    // The URL of a service key, empty when the document has none.
+    virtual QUrl URLForService(const QString& serviceKey) const = 0;
+};
+
+// Read-only view of the bundled configuration file "MZR-Configuration".
+class MZRConfiguration {
+public:
+    // The file's root dictionary, read from the bundle now (empty when it is missing).
+    static QVariantMap readBundleFile();
+
+    // Reads the bundled file.
+    MZRConfiguration();
+    explicit MZRConfiguration(QVariantMap config) : m_config(std::move(config)) {}
+
+    static MZRConfiguration& defaultConfiguration();
+    static std::shared_ptr<MZRConfiguration> setDefaultConfiguration(std::shared_ptr<MZRConfiguration> configuration);
+
+    using BootstrapProvider = std::function<const MZRBootstrapLookup*()>;
+    static void setBootstrapProvider(BootstrapProvider provider);
+
+    const QVariantMap& config() const { return m_config; }
+
+    // A dot descends into a nested dictionary; an invalid QVariant when absent.
+    QVariant objectForKeyPath(const QString& keyPath) const;
+
+    QUrl bootstrapURLForEnvironment(unsigned environment) const;
+    QStringList supportedCountryCodes() const;
+    qint64 sortimentArticleBatchSize() const;
+    qint64 maxArticleHistoryItems() const;
+    qint64 maxReadingSampleHistoryItems() const;
+    QStringList defaultTabOrder() const;
+    QStringList sortOptions() const;
+    bool useFallbackBootstrap() const;
+    QUrl vuviTemplateURLForIdentifier(const QString& identifier) const;
+    double defaultTimeout() const;
+
+private:
+    qint64 integerForKey(const QString& key) const;
+
+    QVariantMap m_config;
+};

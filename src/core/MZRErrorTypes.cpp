@@ -1,0 +1,23 @@
+#include "MZRErrorTypes.h"
+
+const QList<int>& mzr_networkErrorCodes()
+{
+    static const QList<int> codes{-1001, -1003, -1004, -1005, -1006, -1008, -1009, -1011, -1018, -1019, -1100, -1102};
+    return codes;
+}
+
+const QList<int>& mzr_locationNotAllowedErrorCodes()
+{
+    static const QList<int> codes{1, 2, 0};
+    return codes;
+}
+
+bool mzr_isNetworkError(const platform::Error& error)
+{
+    return error && mzr_networkErrorCodes().contains(error.code());
+}
+
+bool mzr_isLocationNotAllowedError(const platform::Error& error)
+{
+    return error.domain() == kMZRGeoLocationManagerErrorDomain && mzr_locationNotAllowedErrorCodes().contains(error.code());
+}

@@ -1,0 +1,96 @@
+#include "MZRTestDebugSettings.h"
+
+#include "foundation/UserDefaults.h"
+
+using platform::UserDefaults;
+
+namespace {
+
+// Stored keys, letter for letter: installed apps already hold values under them.
+const QString kBackendEnvironmentKey = QStringLiteral("kMZRBackendEnvironmentPreverencesKey");
+const QString kCustomBootstrapURLKey = QStringLiteral("kMZRBackendEnvironmentCustomBootstrapURL");
+const QString kFloatingAlertDefinitionKey = QStringLiteral("kMZRFloatingAlertDefinitionPreverencesKey");
+const QString kShowMockDataKey = QStringLiteral("kMZRShowMockDataPreverencesKey");
+
+std::shared_ptr<MZRTestDebugSettings>& sharedSlot()
+{
+    static std::shared_ptr<MZRTestDebugSettings> settings;
+    return settings;
+}
+
+} // namespace
+
+MZRTestDebugSettings& MZRTestDebugSettings::sharedInstance()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_shared<MZRTestDebugSettings>();
+    return *slot;
+}
+
+std::shared_ptr<MZRTestDebugSettings> MZRTestDebugSettings::setSharedInstance(std::shared_ptr<MZRTestDebugSettings> settings)
+{
+    auto previous = sharedSlot();
+    sharedSlot() = std::move(settings);
+    return previous;
+}
+
+QString MZRTestDebugSettings::nameOfBackendEnvironment(unsigned environment)
+{
+    switch (environment) {
+    case MZRBackendEnvironmentLive: return QStringLiteral("Live");
+    case MZRBackendEnvironmentIntegration: return QStringLiteral("Integration");
+    case MZRBackendEnvironmentStatic: return QStringLiteral("Static");
+    case MZRBackendEnvironmentStaticLive: return QStringLiteral("Static Live");
+    case MZRBackendEnvironmentCustom: return QStringLiteral("Custom");
+    case MZRBackendEnvironmentLocal: return QStringLiteral("Local");
+    default: return {};
+    }
+}
+
+unsigned MZRTestDebugSettings::backendEnvironment()
+{
+    if (m_backendEnvironment == 0)
+        m_backendEnvironment = unsigned(std::max<qint64>(0, UserDefaults::standardUserDefaults().integerForKey(kBackendEnvironmentKey)));
+    return m_backendEnvironment;
+}
+
+void MZRTestDebugSettings::setBackendEnvironment(unsigned environment)
+{
+    if (environment == m_backendEnvironment)
+        return;
+    m_backendEnvironment = environment;
+    UserDefaults::standardUserDefaults().setInteger(kBackendEnvironmentKey, environment);
+}
+
+QString MZRTestDebugSettings::customBootstrapURLString() const
+{
+    return UserDefaults::standardUserDefaults().stringForKey(kCustomBootstrapURLKey);
+}
+
+void MZRTestDebugSettings::setCustomBootstrapURLString(const QString& urlString)
+{
+    UserDefaults::standardUserDefaults().setObject(kCustomBootstrapURLKey,
+                                                   urlString.isNull() ? QVariant() : QVariant(urlString));
+}
+
+QVariantMap MZRTestDebugSettings::floatingAlertDefinition() const
+{
+    return UserDefaults::standardUserDefaults().dictionaryForKey(kFloatingAlertDefinitionKey);
+}
+
+void MZRTestDebugSettings::setFloatingAlertDefinition(const QVariantMap& definition)
+{
+    UserDefaults::standardUserDefaults().setObject(kFloatingAlertDefinitionKey,
+                                                   definition.isEmpty() ? QVariant() : QVariant(definition));
+}
+
+bool MZRTestDebugSettings::showMockMetaData() const
+{
+    return UserDefaults::standardUserDefaults().boolForKey(kShowMockDataKey);
+}
+
+void MZRTestDebugSettings::setShowMockMetaData(bool show)
+{
+    UserDefaults::standardUserDefaults().setBool(kShowMockDataKey, show);
+}

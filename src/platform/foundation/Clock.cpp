@@ -1,0 +1,110 @@
+#include "foundation/Clock.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+std::shared_ptr<Clock>& currentSlot()
+{
+    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
+    return clock;
+}
+} // namespace
+
+Clock& Clock::current() { return *currentSlot(); }
+
+std::shared_ptr<Clock> Clock::setCurrent(std::shared_ptr<Clock> clock)
+{
+    auto previous = currentSlot();
+    currentSlot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+    return previous;
+}
+
+double nowSeconds() { return Clock::current().now().toMSecsSinceEpoch() / 1000.0; }
+
+struct SystemClock::Private {
+    TimerId nextId = 1;
+    std::unordered_map<TimerId, QTimer*> timers;
+};
+
+SystemClock::SystemClock() : d(std::make_unique<Private>()) {}
+
+SystemClock::~SystemClock()
+{
+    for (auto& [id, timer] : d->timers)
+        delete timer;
+}
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
+
+Clock::TimerId SystemClock::schedule(double seconds, std::function<void()> work)
+{
+    const TimerId id = d->nextId++;
+    auto* timer = new QTimer;
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    if (QCoreApplication::instance())
+        timer->moveToThread(QCoreApplication::instance()->thread());
+    QObject::connect(timer, &QTimer::timeout, timer, [this, id, work = std::move(work)]() {
+        auto found = d->timers.find(id);
+        if (found == d->timers.end())
+            return;
+        found->second->deleteLater();
+        d->timers.erase(found);
+        work();
+    });
+    d->timers.emplace(id, timer);
+    timer->start(std::max(0, int(std::lround(seconds * 1000.0))));
+    return id;
+}
+
+void SystemClock::cancel(TimerId id)
+{
+    auto found = d->timers.find(id);
+    if (found == d->timers.end())
+        return;
+    found->second->stop();
+    found->second->deleteLater();
+    d->timers.erase(found);
+}
+
+VirtualClock::VirtualClock(QDateTime start) : m_now(std::move(start)) {}
+
+Clock::TimerId VirtualClock::schedule(double seconds, std::function<void()> work)
+{
+    const TimerId id = m_nextId++;
+    const qint64 due = m_now.toMSecsSinceEpoch() + std::max<qint64>(0, std::llround(seconds * 1000.0));
+    m_pending.emplace(due, Entry{id, std::move(work)});
+    return id;
+}
+
+void VirtualClock::cancel(TimerId id)
+{
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (it->second.id == id) {
+            m_pending.erase(it);
+            return;
+        }
+    }
+}
+
+void VirtualClock::advance(double seconds)
+{
+    const qint64 target = m_now.toMSecsSinceEpoch() + std::llround(seconds * 1000.0);
+    // Work may schedule more work; anything due before the target still runs in this call.
+    while (!m_pending.empty() && m_pending.begin()->first <= target) {
+        auto first = m_pending.begin();
+        m_now = QDateTime::fromMSecsSinceEpoch(first->first, Qt::UTC);
+        auto work = std::move(first->second.work);
+        m_pending.erase(first);
+        work();
+    }
+    m_now = QDateTime::fromMSecsSinceEpoch(target, Qt::UTC);
+}
+
+} // namespace platform

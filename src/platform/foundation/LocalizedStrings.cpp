@@ -1,0 +1,204 @@
+#include "foundation/LocalizedStrings.h"
+
+#include "foundation/Log.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace platform {
+
+namespace {
+
+const QString kFallbackLanguage = QStringLiteral("de");
+
+QString resourcePath(const QString& language)
+{
+    return QStringLiteral(":/texts/%1.lproj/Localizable.strings").arg(language);
+}
+
+std::shared_ptr<LocalizedStrings>& mainSlot()
+{
+    static std::shared_ptr<LocalizedStrings> strings;
+    return strings;
+}
+
+class Parser {
+public:
+    explicit Parser(const QString& text) : m_text(text) {}
+
+    bool run(QHash<QString, QString>* table, QString* error)
+    {
+        while (true) {
+            skipBlanksAndComments();
+            if (atEnd())
+                return true;
+            QString key, value;
+            if (!token(&key))
+                return fail(error, QStringLiteral("expected a key"));
+            skipBlanksAndComments();
+            if (peek() == u';') { // "key"; stands for "key" = "key";
+                ++m_pos;
+                table->insert(key, key);
+                continue;
+            }
+            if (peek() != u'=')
+                return fail(error, QStringLiteral("expected '=' after \"%1\"").arg(key));
+            ++m_pos;
+            skipBlanksAndComments();
+            if (!token(&value))
+                return fail(error, QStringLiteral("expected a value for \"%1\"").arg(key));
+            skipBlanksAndComments();
+            if (peek() != u';')
+                return fail(error, QStringLiteral("expected ';' after \"%1\"").arg(key));
+            ++m_pos;
+            table->insert(key, value);
+        }
+    }
+
+private:
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    QChar peek() const { return atEnd() ? QChar() : m_text.at(m_pos); }
+
+    bool fail(QString* error, const QString& why) const
+    {
+        if (error) {
+            const int line = int(m_text.left(m_pos).count(u'\n')) + 1;
+            *error = QStringLiteral("line %1: %2").arg(line).arg(why);
+        }
+        return false;
+    }
+
+    void skipBlanksAndComments()
+    {
+        while (!atEnd()) {
+            if (peek().isSpace()) {
+                ++m_pos;
+            } else if (m_text.mid(m_pos, 2) == u"/*") {
+                const qsizetype end = m_text.indexOf(QStringLiteral("*/"), m_pos + 2);
+                m_pos = end < 0 ? m_text.size() : end + 2;
+            } else if (m_text.mid(m_pos, 2) == u"//") {
+                const qsizetype end = m_text.indexOf(u'\n', m_pos);
+                m_pos = end < 0 ? m_text.size() : end + 1;
+            } else {
+                return;
+            }
+        }
+    }
+
+    bool token(QString* out)
+    {
+        if (peek() != u'"') {
+            // An unquoted word of letters, digits and _.-
+            const qsizetype start = m_pos;
+            while (!atEnd() && (peek().isLetterOrNumber() || peek() == u'_' || peek() == u'.' || peek() == u'-'))
+                ++m_pos;
+            *out = m_text.mid(start, m_pos - start);
+            return m_pos > start;
+        }
+        ++m_pos;
+        QString result;
+        while (!atEnd()) {
+            const QChar c = m_text.at(m_pos++);
+            if (c == u'"') {
+                *out = result;
+                return true;
+            }
+            if (c != u'\\') {
+                result += c;
+                continue;
+            }
+            if (atEnd())
+                return false;
+            const QChar e = m_text.at(m_pos++);
+            switch (e.unicode()) {
+            case 'n': result += u'\n'; break;
+            case 't': result += u'\t'; break;
+            case 'r': result += u'\r'; break;
+            case 'U':
+            case 'u': {
+                bool ok = false;
+                const uint code = m_text.mid(m_pos, 4).toUInt(&ok, 16);
+                if (!ok)
+                    return false;
+                m_pos += 4;
+                result += QChar(char16_t(code));
+                break;
+            }
+            default: result += e; break; // \" \\ \'
+            }
+        }
+        return false;
+    }
+
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+bool LocalizedStrings::parse(const QByteArray& text, QHash<QString, QString>* table, QString* error)
+{
+    QString decoded;
+    if (text.startsWith("\xff\xfe") || text.startsWith("\xfe\xff")) // UTF-16 with byte order mark
+        decoded = QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData() + 2), (text.size() - 2) / 2);
+    else
+        decoded = QString::fromUtf8(text);
+    QHash<QString, QString> parsed;
+    if (!Parser(decoded).run(&parsed, error))
+        return false;
+    *table = std::move(parsed);
+    return true;
+}
+
+QString LocalizedStrings::bestBundledLanguage()
+{
+    for (const QString& tag : QLocale().uiLanguages()) {
+        const QString language = tag.section(u'-', 0, 0).toLower();
+        if (QFile::exists(resourcePath(language)))
+            return language;
+    }
+    return kFallbackLanguage;
+}
+
+std::shared_ptr<LocalizedStrings> LocalizedStrings::fromResources(const QString& language)
+{
+    const QString chosen = language.isEmpty() ? bestBundledLanguage() : language;
+    QFile file(resourcePath(chosen));
+    QHash<QString, QString> table;
+    if (file.open(QIODevice::ReadOnly)) {
+        QString error;
+        if (!parse(file.readAll(), &table, &error))
+            MZR_LOG_ERROR(QStringLiteral("Texts of %1 are damaged: %2").arg(chosen, error));
+    }
+    return std::make_shared<LocalizedStrings>(std::move(table));
+}
+
+LocalizedStrings& LocalizedStrings::mainBundle()
+{
+    auto& slot = mainSlot();
+    if (!slot)
+        slot = fromResources();
+    return *slot;
+}
+
+std::shared_ptr<LocalizedStrings> LocalizedStrings::setMainBundle(std::shared_ptr<LocalizedStrings> strings)
+{
+    auto previous = mainSlot();
+    mainSlot() = std::move(strings);
+    return previous;
+}
+
+QString LocalizedStrings::localizedString(const QString& key, const QString& value) const
+{
+    auto found = m_table.constFind(key);
+    if (found != m_table.cend())
+        return *found;
+    return value.isEmpty() ? key : value;
+}
+
+QString localizedString(const QString& key, const QString& value)
+{
+    return LocalizedStrings::mainBundle().localizedString(key, value);
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+// The texts of one language, read from a Localizable.strings file:
+//   /* comment */ "key" = "value";
+class LocalizedStrings {
+public:
+    explicit LocalizedStrings(QHash<QString, QString> table = {}) : m_table(std::move(table)) {}
+
+    // The bundled texts of the first of the user's languages that the app has
+    // (":/texts/<language>.lproj/Localizable.strings"), German when none matches.
+    static std::shared_ptr<LocalizedStrings> fromResources(const QString& language = {});
+    static QString bestBundledLanguage();
+
+    static LocalizedStrings& mainBundle();
+    static std::shared_ptr<LocalizedStrings> setMainBundle(std::shared_ptr<LocalizedStrings> strings);
+
+    // False (and `error` set) when the text is not in the strings format.
+    static bool parse(const QByteArray& text, QHash<QString, QString>* table, QString* error = nullptr);
+
+    // The translation; for a missing key `value`, or the key itself when `value` is empty.
+    QString localizedString(const QString& key, const QString& value = {}) const;
+    bool contains(const QString& key) const { return m_table.contains(key); }
+    qsizetype count() const { return m_table.size(); }
+
+private:
+    QHash<QString, QString> m_table;
+};
+
+// The main bundle's translation of `key` (see LocalizedStrings::localizedString).
+QString localizedString(const QString& key, const QString& value = {});
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// One road for log lines: "ERROR: <file>:<line> #DEBUG <message>" for failures and
+// "<file>:<line> #DEBUG <message>" for progress. Secrets are masked before anything is written.
+namespace log {
+
+enum class Level { Debug, Error };
+
+void write(Level level, const char* file, int line, const QString& message);
+
+// Replaces credentials, tokens and device ids in a text by "<redacted>".
+QString maskSecrets(const QString& text);
+
+// Where lines go (stderr by default); tests capture them. Returns the previous sink.
+using Sink = std::function<void(const QString& line)>;
+Sink setSink(Sink sink);
+
+} // namespace log
+} // namespace platform
+
+#define MZR_LOG(message) ::platform::log::write(::platform::log::Level::Debug, __FILE__, __LINE__, (message))
+#define MZR_LOG_ERROR(message) ::platform::log::write(::platform::log::Level::Error, __FILE__, __LINE__, (message))

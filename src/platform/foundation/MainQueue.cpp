@@ -1,0 +1,52 @@
+#include "foundation/MainQueue.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace platform {
+
+void dispatchMainAsync(std::function<void()> work)
+{
+    QObject* app = QCoreApplication::instance();
+    Q_ASSERT(app);
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+Clock::TimerId dispatchMainAfter(double seconds, std::function<void()> work)
+{
+    return Clock::current().schedule(seconds, std::move(work));
+}
+
+void cancelDispatch(Clock::TimerId id) { Clock::current().cancel(id); }
+
+void Timer::start(double seconds, std::function<void()> work, bool repeats)
+{
+    stop();
+    m_interval = seconds;
+    m_repeats = repeats;
+    m_work = std::move(work);
+    arm();
+}
+
+void Timer::arm()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_id = Clock::current().schedule(m_interval, [this, alive]() {
+        if (alive.expired())
+            return;
+        m_id = 0;
+        auto work = m_work; // the work may restart or stop this timer
+        if (m_repeats)
+            arm();
+        work();
+    });
+}
+
+void Timer::stop()
+{
+    if (m_id != 0)
+        Clock::current().cancel(m_id);
+    m_id = 0;
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace platform {
+
+// XML property lists: dict (QVariantMap), array (QVariantList), string, integer (qint64),
+// real (double), true/false, date (QDateTime, UTC) and data (QByteArray).
+class PropertyList {
+public:
+    // An invalid QVariant when the text is not a well-formed property list; `error` says why.
+    static QVariant read(const QByteArray& xml, QString* error = nullptr);
+    static QVariant readFile(const QString& path, QString* error = nullptr);
+
+    static QByteArray write(const QVariant& value);
+    // Replaces the file whole, never leaving half of it behind.
+    static bool writeFile(const QString& path, const QVariant& value);
+};
+
+} // namespace platform

@@ -1,0 +1,283 @@
+#include "foundation/UserDefaults.h"
+
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
+
+#include <QCborMap>
+#include <QCborValue>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<UserDefaults>& standardSlot()
+{
+    static std::shared_ptr<UserDefaults> defaults;
+    return defaults;
+}
+
+bool isPropertyListValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QByteArray:
+    case QMetaType::QDateTime:
+        return true;
+    case QMetaType::QStringList:
+        return true;
+    case QMetaType::QVariantList:
+        for (const QVariant& element : value.toList())
+            if (!isPropertyListValue(element))
+                return false;
+        return true;
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            if (!isPropertyListValue(it.value()))
+                return false;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath)) { load(); }
+
+UserDefaults::~UserDefaults()
+{
+    if (m_dirty)
+        synchronize();
+}
+
+UserDefaults& UserDefaults::standardUserDefaults()
+{
+    auto& slot = standardSlot();
+    if (!slot)
+        slot = std::make_shared<UserDefaults>(defaultFilePath());
+    return *slot;
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::setStandardUserDefaults(std::shared_ptr<UserDefaults> defaults)
+{
+    auto previous = standardSlot();
+    standardSlot() = std::move(defaults);
+    return previous;
+}
+
+QString UserDefaults::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/UserDefaults.cbor");
+}
+
+void UserDefaults::load()
+{
+    if (m_filePath.isEmpty())
+        return;
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        MZR_LOG_ERROR(QStringLiteral("Cannot read settings file %1").arg(m_filePath));
+        return;
+    }
+    QCborParserError error;
+    const QCborValue root = QCborValue::fromCbor(file.readAll(), &error);
+    file.close();
+    if (error.error != QCborError::NoError || !root.isMap()) {
+        // Keep the damaged file for inspection rather than overwriting it with nothing.
+        const QString aside = m_filePath + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        QFile::rename(m_filePath, aside);
+        MZR_LOG_ERROR(QStringLiteral("Settings file is damaged, moved to %1").arg(aside));
+        return;
+    }
+    m_values = root.toMap().toVariantMap();
+}
+
+void UserDefaults::registerDefaults(const QVariantMap& defaults)
+{
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        m_registered.insert(it.key(), it.value());
+}
+
+QVariant UserDefaults::objectForKey(const QString& key) const
+{
+    auto found = m_values.constFind(key);
+    if (found != m_values.cend())
+        return *found;
+    return m_registered.value(key);
+}
+
+QString UserDefaults::stringForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    if (isNumber(value) && value.typeId() != QMetaType::Bool)
+        return value.toString();
+    return {};
+}
+
+bool UserDefaults::boolForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    if (isNumber(value))
+        return value.toDouble() != 0.0;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed().toLower();
+        return text == u"yes" || text == u"true" || text.toLongLong() != 0;
+    }
+    return false;
+}
+
+qint64 UserDefaults::integerForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    if (isNumber(value))
+        return qint64(value.toDouble());
+    if (value.typeId() == QMetaType::QString)
+        return qint64(value.toString().trimmed().toDouble());
+    return 0;
+}
+
+double UserDefaults::doubleForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    if (isNumber(value) || value.typeId() == QMetaType::QString)
+        return value.toDouble();
+    return 0.0;
+}
+
+QVariantList UserDefaults::arrayForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
+        return value.toList();
+    return {};
+}
+
+QStringList UserDefaults::stringArrayForKey(const QString& key) const
+{
+    QStringList result;
+    for (const QVariant& element : arrayForKey(key)) {
+        if (element.typeId() != QMetaType::QString)
+            return {};
+        result << element.toString();
+    }
+    return result;
+}
+
+QVariantMap UserDefaults::dictionaryForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+}
+
+QByteArray UserDefaults::dataForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+}
+
+QDateTime UserDefaults::dateForKey(const QString& key) const
+{
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
+}
+
+void UserDefaults::setObject(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        removeObjectForKey(key);
+        return;
+    }
+    Q_ASSERT_X(isPropertyListValue(value), "UserDefaults::setObject", "not a property-list value");
+    if (!isPropertyListValue(value)) {
+        MZR_LOG_ERROR(QStringLiteral("Refusing to store a value of type %1 under %2").arg(value.typeName(), key));
+        return;
+    }
+    m_values.insert(key, value.typeId() == QMetaType::QStringList ? QVariant(value.toList()) : value);
+    scheduleSave();
+}
+
+void UserDefaults::removeObjectForKey(const QString& key)
+{
+    if (m_values.remove(key) > 0)
+        scheduleSave();
+}
+
+void UserDefaults::scheduleSave()
+{
+    m_dirty = true;
+    if (m_filePath.isEmpty() || m_saveScheduled)
+        return;
+    if (!QCoreApplication::instance()) {
+        synchronize();
+        return;
+    }
+    // Several changes in one event-loop turn make one write.
+    m_saveScheduled = true;
+    std::weak_ptr<bool> alive = m_alive;
+    dispatchMainAsync([this, alive]() {
+        if (alive.expired())
+            return;
+        m_saveScheduled = false;
+        if (m_dirty)
+            synchronize();
+    });
+}
+
+bool UserDefaults::synchronize()
+{
+    if (m_filePath.isEmpty()) {
+        m_dirty = false;
+        return true;
+    }
+    if (!m_dirty)
+        return true;
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        MZR_LOG_ERROR(QStringLiteral("Cannot write settings file %1").arg(m_filePath));
+        return false;
+    }
+    file.write(QCborValue::fromVariant(m_values).toCbor());
+    if (!file.commit()) {
+        MZR_LOG_ERROR(QStringLiteral("Cannot write settings file %1").arg(m_filePath));
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#include "foundation/Log.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using platform::log::maskSecrets;
+
+TEST(Log, LinesNameFileAndLineAndMarkErrors)
+{
+    QStringList lines;
+    auto previous = platform::log::setSink([&lines](const QString& line) { lines << line; });
+    MZR_LOG(QStringLiteral("progress"));
+    const int line = __LINE__ + 1;
+    MZR_LOG_ERROR(QStringLiteral("failure"));
+    platform::log::setSink(previous);
+
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("LogTest.cpp:")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(" #DEBUG progress"));
+    EXPECT_EQ(lines[1], QStringLiteral("ERROR: LogTest.cpp:%1 #DEBUG failure").arg(line));
+}
+
+TEST(Log, SecretsAreMaskedWhereverTheyAppear)
+{
+    struct Case {
+        QString text;
+        QString secret;
+        QString kept;
+    };
+    const QList<Case> cases{
+        {"Headers: Authorization: Bearer abc.def-123", "abc.def-123", "Authorization: "},
+        {"{\"Authorization\":\"Bearer tok\",\"X-ClientName\":\"app\"}", "tok", "X-ClientName"},
+        {"OAuthClientSecret: qeltm_sunbirch", "qeltm_sunbirch", "OAuthClientSecret"},
+        {"grant_type=password&username=anna&password=s3cret!&client_secret=xyz", "s3cret!", "username=anna"},
+        {"grant_type=password&username=anna&password=s3cret!&client_secret=xyz", "xyz", "grant_type=password"},
+        {"grant_type=refresh_token&refresh_token=r3fresh&scope=a", "r3fresh", "scope=a"},
+        {"grant_type=authorization_code&code=AbC%3D%3D", "AbC%3D%3D", "grant_type=authorization_code"},
+        {"oAthError {\"access_token\": \"at\", \"refresh_token\": \"rt\", \"expires_in\": 3600}", "\"at\"", "expires_in"},
+        {"X-DeviceId: 7f3c-uuid", "7f3c-uuid", "X-DeviceId"},
+        {"Cookie: session=abc", "session=abc", "Cookie"},
+    };
+    for (const Case& c : cases) {
+        const QString masked = maskSecrets(c.text);
+        EXPECT_FALSE(masked.contains(c.secret)) << masked.toStdString();
+        EXPECT_TRUE(masked.contains(c.kept)) << masked.toStdString();
+        EXPECT_TRUE(masked.contains("<redacted>")) << masked.toStdString();
+    }
+    EXPECT_EQ(maskSecrets("error code 2 of the bootstrap"), "error code 2 of the bootstrap");
+}

@@ -1,0 +1,99 @@
+#include "TestSupport.h"
+
+#include "foundation/UserDefaults.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using platform::UserDefaults;
+
+TEST(UserDefaults, PersistentValueWinsOverRegisteredAndMissingKeysFallBack)
+{
+    UserDefaults defaults;
+    defaults.registerDefaults({{"flag", true}, {"count", 7}, {"name", "registered"}});
+    EXPECT_TRUE(defaults.boolForKey("flag"));
+    EXPECT_EQ(defaults.integerForKey("count"), 7);
+    defaults.setBool("flag", false);
+    defaults.setObject("name", QStringLiteral("mine"));
+    EXPECT_FALSE(defaults.boolForKey("flag"));
+    EXPECT_EQ(defaults.stringForKey("name"), "mine");
+
+    defaults.removeObjectForKey("name");
+    EXPECT_EQ(defaults.stringForKey("name"), "registered") << "removing the value uncovers the registered default";
+
+    EXPECT_FALSE(defaults.boolForKey("missing"));
+    EXPECT_EQ(defaults.integerForKey("missing"), 0);
+    EXPECT_EQ(defaults.doubleForKey("missing"), 0.0);
+    EXPECT_TRUE(defaults.stringForKey("missing").isNull());
+    EXPECT_TRUE(defaults.dataForKey("missing").isNull());
+    EXPECT_FALSE(defaults.objectForKey("missing").isValid());
+}
+
+TEST(UserDefaults, TypedGettersConvertLikeTheSettingsStoreAndRefuseOtherTypes)
+{
+    UserDefaults defaults;
+    defaults.setObject("number", 12);
+    defaults.setObject("text", QStringLiteral("YES"));
+    defaults.setObject("digits", QStringLiteral("42"));
+    defaults.setObject("list", QVariantList{1, 2});
+    defaults.setObject("map", QVariantMap{{"a", 1}});
+
+    EXPECT_EQ(defaults.stringForKey("number"), "12");
+    EXPECT_TRUE(defaults.boolForKey("text"));
+    EXPECT_EQ(defaults.integerForKey("digits"), 42);
+    EXPECT_TRUE(defaults.arrayForKey("text").isEmpty());
+    EXPECT_TRUE(defaults.dictionaryForKey("list").isEmpty());
+    EXPECT_TRUE(defaults.stringForKey("map").isNull());
+    EXPECT_TRUE(defaults.stringArrayForKey("list").isEmpty()) << "a list of numbers is no list of strings";
+    EXPECT_EQ(defaults.dictionaryForKey("map").value("a").toInt(), 1);
+}
+
+TEST(UserDefaults, ValuesSurviveARelaunchWithTheirTypes)
+{
+    testsupport::TemporaryHome home;
+    const QDateTime when = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
+    home.defaults().setObject("date", when);
+    home.defaults().setObject("data", QByteArray("\x00\x01\xff", 3));
+    home.defaults().setObject("nested", QVariantMap{{"list", QVariantList{QStringLiteral("x"), 2.5, true}}});
+    home.defaults().setDouble("real", 0.25);
+    home.defaults().registerDefaults({{"registered", 1}});
+    home.relaunch();
+
+    EXPECT_EQ(home.defaults().dateForKey("date"), when);
+    EXPECT_EQ(home.defaults().dataForKey("data"), QByteArray("\x00\x01\xff", 3));
+    const QVariantList list = home.defaults().dictionaryForKey("nested").value("list").toList();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].toString(), "x");
+    EXPECT_EQ(list[1].toDouble(), 2.5);
+    EXPECT_EQ(list[2].toBool(), true);
+    EXPECT_EQ(home.defaults().doubleForKey("real"), 0.25);
+    EXPECT_FALSE(home.defaults().objectForKey("registered").isValid()) << "registered defaults are not persisted";
+}
+
+TEST(UserDefaults, ChangesReachTheFileOnTheNextLoopTurnWithoutSynchronize)
+{
+    testsupport::TemporaryHome home;
+    home.defaults().setObject("a", 1);
+    home.defaults().setObject("b", 2);
+    EXPECT_FALSE(QFile::exists(home.settingsFile()));
+    testsupport::drainEvents();
+    UserDefaults reread(home.settingsFile());
+    EXPECT_EQ(reread.integerForKey("b"), 2);
+}
+
+TEST(UserDefaults, DamagedFileStartsEmptyAndIsKeptAside)
+{
+    testsupport::TemporaryHome home;
+    {
+        QFile file(home.settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xa5garbage that is no settings file");
+    }
+    UserDefaults defaults(home.settingsFile());
+    EXPECT_TRUE(defaults.persistentDomain().isEmpty());
+    EXPECT_TRUE(QFile::exists(home.settingsFile() + ".damaged"));
+    defaults.setObject("fresh", 1);
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(home.settingsFile()).integerForKey("fresh"), 1);
+}

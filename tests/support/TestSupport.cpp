@@ -1,0 +1,62 @@
+#include "TestSupport.h"
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QWidget>
+
+namespace testsupport {
+
+bool runUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void drainEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+TemporaryHome::TemporaryHome(bool virtualClock)
+{
+    if (virtualClock) {
+        m_clock = std::make_shared<platform::VirtualClock>();
+        m_previousClock = platform::Clock::setCurrent(m_clock);
+    }
+    m_previousDefaults = platform::UserDefaults::setStandardUserDefaults(std::make_shared<platform::UserDefaults>(settingsFile()));
+    m_previousCenter = platform::NotificationCenter::setDefaultCenter(std::make_shared<platform::NotificationCenter>());
+}
+
+TemporaryHome::~TemporaryHome()
+{
+    platform::UserDefaults::setStandardUserDefaults(m_previousDefaults);
+    platform::NotificationCenter::setDefaultCenter(m_previousCenter);
+    if (m_clock)
+        platform::Clock::setCurrent(m_previousClock);
+}
+
+QString TemporaryHome::settingsFile() const { return m_dir.filePath(QStringLiteral("UserDefaults.cbor")); }
+
+platform::UserDefaults& TemporaryHome::defaults() const { return platform::UserDefaults::standardUserDefaults(); }
+
+void TemporaryHome::relaunch()
+{
+    platform::UserDefaults::standardUserDefaults().synchronize();
+    platform::UserDefaults::setStandardUserDefaults(std::make_shared<platform::UserDefaults>(settingsFile()));
+}
+
+bool screenshot(QWidget* widget, const QString& path)
+{
+    return widget && widget->grab().save(path, "PNG");
+}
+
+} // namespace testsupport

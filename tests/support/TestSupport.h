@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/Clock.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+class UserDefaults;
+class NotificationCenter;
+}
+
+namespace testsupport {
+
+// Spins the event loop until `condition` holds or `timeoutMs` passes; returns the condition.
+bool runUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Lets every already queued event run.
+void drainEvents();
+
+// A fresh home for one test: an empty settings file in a temporary directory, a new
+// notification center and, when asked, a virtual clock. Everything is put back after.
+class TemporaryHome {
+public:
+    explicit TemporaryHome(bool virtualClock = false);
+    ~TemporaryHome();
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+    QString path() const { return m_dir.path(); }
+    QString settingsFile() const;
+    platform::UserDefaults& defaults() const;
+    // Only with a virtual clock.
+    platform::VirtualClock& clock() const { return *m_clock; }
+    // Reopens the settings from their file, as a new launch would.
+    void relaunch();
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<platform::VirtualClock> m_clock;
+    std::shared_ptr<platform::UserDefaults> m_previousDefaults;
+    std::shared_ptr<platform::NotificationCenter> m_previousCenter;
+    std::shared_ptr<platform::Clock> m_previousClock;
+};
+
+// Writes a PNG of the widget; false when it cannot be written.
+bool screenshot(QWidget* widget, const QString& path);
+
+} // namespace testsupport
