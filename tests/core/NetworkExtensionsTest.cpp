@@ -51,8 +51,9 @@ TEST(QueryParameters, ParsingTable)
         EXPECT_EQ(parsed.keys(), c.expected.keys()) << c.query;
         for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it) {
             EXPECT_EQ(parsed.value(it.key()).isNull(), it.value().isNull()) << c.query << " " << it.key().toStdString();
-            if (!it.value().isNull())
+            if (!it.value().isNull()) {
                 EXPECT_EQ(parsed.value(it.key()).toString(), it.value().toString()) << c.query;
+            }
         }
     }
     EXPECT_TRUE(mzr_queryParameter(QUrl("https://shop.example/no-query")).isEmpty());

@@ -1,5 +1,9 @@
 #include "foundation/Device.h"
 
+#include "foundation/UserDefaults.h"
+
+#include <QUuid>
+
 namespace platform {
 
 namespace {
@@ -21,5 +25,18 @@ QSizeF Device::screenSize()
 
 double Device::scale() { return gScale; }
 void Device::setScale(double scale) { gScale = scale > 0 ? scale : 1.0; }
+
+QString Device::identifierForVendor()
+{
+    static const QString key = QStringLiteral("MZRDeviceIdentifierForVendor");
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    QString identifier = defaults.stringForKey(key);
+    if (QUuid::fromString(identifier).isNull()) {
+        identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        defaults.setObject(key, identifier);
+        defaults.synchronize();
+    }
+    return identifier;
+}
 
 } // namespace platform

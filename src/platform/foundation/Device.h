@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSizeF>
+#include <QString>
 
 namespace platform {
 
@@ -24,6 +25,10 @@ public:
     // Device pixels per point.
     static double scale();
     static void setScale(double scale);
+
+    // Identifies this installation to the backend: made on first use, kept in the
+    // standard user defaults, the same text on every read.
+    static QString identifierForVendor();
 };
 
 } // namespace platform
