@@ -1,0 +1,95 @@
+#include "ui/AppearanceRegistry.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace platform::ui {
+
+namespace {
+
+AppearanceRegistry* gOverride = nullptr;
+
+bool sameClass(const char* qualified, const QString& wanted)
+{
+    const QString name = QString::fromLatin1(qualified);
+    return name == wanted || (!wanted.contains(QLatin1String("::")) && name.endsWith(QLatin1String("::") + wanted));
+}
+
+// Steps from the object's own class up to the named class: 0 for its own class,
+// none when it is not of that class.
+std::optional<int> classDistance(const QObject& object, const QString& className)
+{
+    int distance = 0;
+    for (const QMetaObject* meta = object.metaObject(); meta; meta = meta->superClass(), ++distance) {
+        if (sameClass(meta->className(), className))
+            return distance;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+AppearanceRegistry& AppearanceRegistry::shared()
+{
+    static AppearanceRegistry registry;
+    return gOverride ? *gOverride : registry;
+}
+
+void AppearanceRegistry::setShared(AppearanceRegistry* registry) { gOverride = registry; }
+
+void AppearanceRegistry::setValue(const QString& className, const QString& key, const QVariant& value)
+{
+    store({className, QString(), key, value});
+}
+
+void AppearanceRegistry::setValueWhenContainedIn(const QString& containerClassName, const QString& className,
+                                                 const QString& key, const QVariant& value)
+{
+    store({className, containerClassName, key, value});
+}
+
+void AppearanceRegistry::store(Entry entry)
+{
+    // Setting the same thing again replaces it and counts as set last.
+    std::erase_if(m_entries, [&](const Entry& e) {
+        return e.className == entry.className && e.containerClassName == entry.containerClassName && e.key == entry.key;
+    });
+    m_entries.push_back(std::move(entry));
+}
+
+QVariantMap AppearanceRegistry::settingsFor(const QWidget& view) const
+{
+    // Larger tuples are more specific; distances count negatively.
+    using Rank = std::tuple<bool, int, int, int, size_t>;
+    std::vector<std::pair<Rank, const Entry*>> matches;
+
+    for (size_t index = 0; index < m_entries.size(); ++index) {
+        const Entry& entry = m_entries[index];
+        const std::optional<int> distance = classDistance(view, entry.className);
+        if (!distance)
+            continue;
+        if (entry.containerClassName.isEmpty()) {
+            matches.push_back({Rank{false, 0, 0, -*distance, index}, &entry});
+            continue;
+        }
+        int depth = 1;
+        for (const QWidget* ancestor = view.parentWidget(); ancestor; ancestor = ancestor->parentWidget(), ++depth) {
+            if (const auto containerDistance = classDistance(*ancestor, entry.containerClassName)) {
+                matches.push_back({Rank{true, -depth, -*containerDistance, -*distance, index}, &entry});
+                break;
+            }
+        }
+    }
+
+    std::sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QVariantMap settings;
+    for (const auto& [rank, entry] : matches)
+        settings.insert(entry->key, entry->value);
+    return settings;
+}
+
+} // namespace platform::ui

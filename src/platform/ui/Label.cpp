@@ -1,0 +1,241 @@
+#include "ui/Label.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace platform::ui {
+
+namespace {
+
+// Wider than any screen, for measuring without a width limit.
+constexpr double kUnlimitedWidth = 1.0e7;
+
+QString withoutTrailingBreaks(QString text)
+{
+    while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
+        text.chop(1);
+    return text;
+}
+
+Qt::TextElideMode elideMode(Label::LineBreakMode mode)
+{
+    switch (mode) {
+    case Label::LineBreakMode::TruncateHead:
+        return Qt::ElideLeft;
+    case Label::LineBreakMode::TruncateMiddle:
+        return Qt::ElideMiddle;
+    default:
+        return Qt::ElideRight;
+    }
+}
+
+} // namespace
+
+Label::Label(const QRectF& frame)
+    : View(frame)
+    , m_font(Font::systemFontOfSize(17))
+{
+    setUserInteractionEnabled(false);
+}
+
+QSizeF Label::Layout::size() const
+{
+    double width = 0;
+    for (const Line& line : lines)
+        width = std::max(width, line.width);
+    return QSizeF(std::ceil(width), std::ceil(lineHeight * lines.size()));
+}
+
+Label::Layout Label::layoutText(const QString& text, const Font& font, double maxWidth, int numberOfLines,
+                                LineBreakMode mode)
+{
+    const QFont qfont = font.toQFont();
+    const QFontMetricsF metrics(qfont);
+    Layout result;
+    result.lineHeight = metrics.lineSpacing();
+    result.ascent = metrics.ascent();
+    if (text.isEmpty())
+        return result;
+
+    const double width = maxWidth > 0 ? maxWidth : kUnlimitedWidth;
+    QString laid = text;
+    laid.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+
+    QTextLayout layout(laid, qfont);
+    QTextOption option;
+    option.setWrapMode(mode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
+                                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(line);
+        // One line past the limit tells that the text goes on.
+        if (numberOfLines > 0 && lines.size() > numberOfLines)
+            break;
+    }
+    layout.endLayout();
+
+    const bool overflows = numberOfLines > 0 && lines.size() > numberOfLines;
+    const qsizetype kept = overflows ? numberOfLines : lines.size();
+    for (qsizetype i = 0; i < kept; ++i) {
+        const QTextLine& line = lines.at(i);
+        result.lines.append({withoutTrailingBreaks(laid.mid(line.textStart(), line.textLength())),
+                             line.naturalTextWidth()});
+    }
+    if (!overflows)
+        return result;
+
+    // The last line shows the rest of the text the way the mode says.
+    Line& last = result.lines.back();
+    const QString rest = laid.mid(lines.at(kept - 1).textStart());
+    switch (mode) {
+    case LineBreakMode::WordWrap:
+    case LineBreakMode::CharWrap:
+        break;
+    case LineBreakMode::Clip:
+        last.text = withoutTrailingBreaks(rest.section(QChar::LineSeparator, 0, 0));
+        last.width = std::min(width, metrics.horizontalAdvance(last.text));
+        break;
+    case LineBreakMode::TruncateHead:
+    case LineBreakMode::TruncateTail:
+    case LineBreakMode::TruncateMiddle: {
+        QString flat = rest;
+        flat.replace(QChar::LineSeparator, QLatin1Char(' '));
+        last.text = metrics.elidedText(flat.simplified(), elideMode(mode), width);
+        last.width = metrics.horizontalAdvance(last.text);
+        break;
+    }
+    }
+    return result;
+}
+
+QSizeF Label::textSize(const QString& text, const Font& font, double maxWidth, int numberOfLines, LineBreakMode mode)
+{
+    return layoutText(text, font, maxWidth, numberOfLines, mode).size();
+}
+
+const Label::Layout& Label::layoutForWidth(double width) const
+{
+    if (width != m_layoutWidth) {
+        m_layout = layoutText(m_text, m_font, width, m_numberOfLines, m_lineBreakMode);
+        m_layoutWidth = width;
+    }
+    return m_layout;
+}
+
+QSizeF Label::sizeThatFits(const QSizeF& size) const
+{
+    return layoutForWidth(size.width() > 0 ? size.width() : 0).size();
+}
+
+void Label::drawRect(QPainter& painter, const QRectF&)
+{
+    const QRectF area = bounds();
+    const Layout& layout = layoutForWidth(area.width());
+    if (layout.lines.isEmpty())
+        return;
+    const Color color = m_highlighted && m_highlightedTextColor.isValid() ? m_highlightedTextColor : m_textColor;
+    painter.save();
+    painter.setClipRect(area);
+    painter.setFont(m_font.toQFont());
+    painter.setPen(color.toQColor());
+
+    TextAlignment alignment = m_alignment;
+    if (alignment == TextAlignment::Natural)
+        alignment = m_text.isRightToLeft() ? TextAlignment::Right : TextAlignment::Left;
+    double y = area.top() + (area.height() - layout.lineHeight * layout.lines.size()) / 2;
+    for (const Line& line : layout.lines) {
+        double x = area.left();
+        if (alignment == TextAlignment::Center)
+            x += (area.width() - line.width) / 2;
+        else if (alignment == TextAlignment::Right)
+            x += area.width() - line.width;
+        painter.drawText(QPointF(x, y + layout.ascent), line.text);
+        y += layout.lineHeight;
+    }
+    painter.restore();
+}
+
+void Label::textChanged()
+{
+    m_layoutWidth = -1;
+    update();
+}
+
+void Label::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    textChanged();
+}
+
+void Label::setFont(const Font& font)
+{
+    noteExplicitlySet(kFontKey);
+    m_font = font.isNull() ? Font::systemFontOfSize(17) : font;
+    textChanged();
+}
+
+void Label::setTextColor(const Color& color)
+{
+    noteExplicitlySet(kTextColorKey);
+    m_textColor = color;
+    update();
+}
+
+void Label::setHighlightedTextColor(const Color& color)
+{
+    noteExplicitlySet(kHighlightedTextColorKey);
+    m_highlightedTextColor = color;
+    update();
+}
+
+void Label::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
+void Label::setTextAlignment(TextAlignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    m_numberOfLines = std::max(0, lines);
+    textChanged();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode)
+{
+    m_lineBreakMode = mode;
+    textChanged();
+}
+
+bool Label::applyAppearanceValue(const QString& key, const QVariant& value)
+{
+    if (key == kFontKey) {
+        setFont(value.value<Font>());
+        return true;
+    }
+    if (key == kTextColorKey) {
+        setTextColor(Color::fromVariant(value));
+        return true;
+    }
+    if (key == kHighlightedTextColorKey) {
+        setHighlightedTextColor(Color::fromVariant(value));
+        return true;
+    }
+    return View::applyAppearanceValue(key, value);
+}
+
+} // namespace platform::ui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ui/Font.h"
+#include "ui/View.h"
+
+#include <QList>
+
+namespace platform::ui {
+
+// Read-only text: one font and colour, wrapped and truncated into its bounds and
+// centred vertically in them. Measured with the font engine that paints it, so
+// sizeThatFits() is exactly the size the text takes when drawn.
+class Label : public View {
+    Q_OBJECT
+
+public:
+    enum class TextAlignment { Left, Center, Right, Justified, Natural };
+    // With several lines, the truncating and clipping modes wrap at words and apply
+    // to the last line only.
+    enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+    // Appearance keys (Font; Color or QColor).
+    static inline const QString kFontKey = QStringLiteral("font");
+    static inline const QString kTextColorKey = QStringLiteral("textColor");
+    static inline const QString kHighlightedTextColorKey = QStringLiteral("highlightedTextColor");
+
+    explicit Label(const QRectF& frame = QRectF());
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    Font font() const { return m_font; }
+    // A null font gives the 17-point system font back.
+    void setFont(const Font& font);
+    Color textColor() const { return m_textColor; }
+    void setTextColor(const Color& color);
+    Color highlightedTextColor() const { return m_highlightedTextColor; }
+    void setHighlightedTextColor(const Color& color);
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    // Justified lines are drawn as left-aligned ones.
+    TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(TextAlignment alignment);
+    // 0: as many lines as the text needs.
+    int numberOfLines() const { return m_numberOfLines; }
+    void setNumberOfLines(int lines);
+    LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
+    void setLineBreakMode(LineBreakMode mode);
+
+    // The text's size within the given width (0 or less: no limit), each side
+    // rounded up to whole points; the height is not limited.
+    QSizeF sizeThatFits(const QSizeF& size) const override;
+
+    // What sizeThatFits() measures, for any text and font: the size of the text
+    // laid out as a label lays it out.
+    static QSizeF textSize(const QString& text, const Font& font, double maxWidth, int numberOfLines = 0,
+                           LineBreakMode mode = LineBreakMode::WordWrap);
+
+protected:
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+    bool applyAppearanceValue(const QString& key, const QVariant& value) override;
+
+private:
+    struct Line {
+        QString text;
+        double width = 0;
+    };
+    struct Layout {
+        QList<Line> lines;
+        double lineHeight = 0;
+        double ascent = 0;
+        QSizeF size() const;
+    };
+    static Layout layoutText(const QString& text, const Font& font, double maxWidth, int numberOfLines,
+                             LineBreakMode mode);
+    const Layout& layoutForWidth(double width) const;
+    void textChanged();
+
+    QString m_text;
+    Font m_font;
+    Color m_textColor = Color::blackColor();
+    Color m_highlightedTextColor;
+    bool m_highlighted = false;
+    TextAlignment m_alignment = TextAlignment::Natural;
+    int m_numberOfLines = 1;
+    LineBreakMode m_lineBreakMode = LineBreakMode::TruncateTail;
+
+    // The last layout, for the width it was made for: drawing and measuring at one
+    // width share it.
+    mutable double m_layoutWidth = -1;
+    mutable Layout m_layout;
+};
+
+} // namespace platform::ui

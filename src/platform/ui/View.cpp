@@ -1,0 +1,584 @@
+#include "ui/View.h"
+
+#include "foundation/Device.h"
+#include "ui/AppearanceRegistry.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+namespace {
+
+int roundToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+
+// One axis of an autoresize: the origin and length after the superview's length
+// went from oldSuper to newSuper.
+std::pair<double, double> resizeAxis(double origin, double length, double oldSuper, double newSuper,
+                                     bool flexibleStart, bool flexibleLength, bool flexibleEnd)
+{
+    const double delta = newSuper - oldSuper;
+    const bool flexible[3] = {flexibleStart, flexibleLength, flexibleEnd};
+    const double parts[3] = {origin, length, oldSuper - origin - length};
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (flexible[i]) {
+            sum += std::max(0.0, parts[i]);
+            ++count;
+        }
+    }
+    if (count == 0 || delta == 0)
+        return {origin, length};
+    const auto share = [&](int i) {
+        if (!flexible[i])
+            return 0.0;
+        return sum > 0 ? delta * std::max(0.0, parts[i]) / sum : delta / count;
+    };
+    return {origin + share(0), std::max(0.0, length + share(1))};
+}
+
+} // namespace
+
+View::View(const QRectF& frame)
+    : m_frame(frame)
+{
+    applyGeometry();
+}
+
+View::~View() = default;
+
+// --- Geometry ------------------------------------------------------------------
+
+QRect View::pixelRectForFrame(const QRectF& frame, const QPointF& superviewBoundsOrigin)
+{
+    const double scale = Device::scale();
+    const double x = (frame.x() - superviewBoundsOrigin.x()) * scale;
+    const double y = (frame.y() - superviewBoundsOrigin.y()) * scale;
+    const int left = roundToPixel(x);
+    const int top = roundToPixel(y);
+    const int right = roundToPixel(x + frame.width() * scale);
+    const int bottom = roundToPixel(y + frame.height() * scale);
+    return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+QRectF View::autoresizedFrame(const QRectF& frame, AutoresizingMask mask, const QSizeF& oldSuperviewSize,
+                              const QSizeF& newSuperviewSize)
+{
+    const auto [x, width] = resizeAxis(frame.x(), frame.width(), oldSuperviewSize.width(), newSuperviewSize.width(),
+                                       mask & FlexibleLeftMargin, mask & FlexibleWidth, mask & FlexibleRightMargin);
+    const auto [y, height] = resizeAxis(frame.y(), frame.height(), oldSuperviewSize.height(),
+                                        newSuperviewSize.height(), mask & FlexibleTopMargin, mask & FlexibleHeight,
+                                        mask & FlexibleBottomMargin);
+    return QRectF(x, y, width, height);
+}
+
+void View::applyGeometry()
+{
+    const View* parent = superview();
+    const QRect rect = pixelRectForFrame(m_frame, parent ? parent->m_boundsOrigin : QPointF());
+    // A window's position is the window system's business; only its size is ours.
+    if (isWindow())
+        resize(rect.size());
+    else
+        setGeometry(rect);
+    updateMask();
+}
+
+void View::setFrame(const QRectF& frame)
+{
+    const QSizeF oldSize = m_frame.size();
+    m_frame = frame;
+    applyGeometry();
+    if (oldSize != frame.size())
+        boundsSizeChanged(oldSize);
+}
+
+void View::setBounds(const QRectF& bounds)
+{
+    if (bounds.topLeft() != m_boundsOrigin) {
+        m_boundsOrigin = bounds.topLeft();
+        for (View* subview : subviews())
+            subview->applyGeometry();
+        update();
+    }
+    if (bounds.size() != m_frame.size()) {
+        QRectF frame(QPointF(), bounds.size());
+        frame.moveCenter(m_frame.center());
+        setFrame(frame);
+    }
+}
+
+void View::setCenter(const QPointF& center)
+{
+    QRectF frame = m_frame;
+    frame.moveCenter(center);
+    setFrame(frame);
+}
+
+void View::boundsSizeChanged(const QSizeF& oldSize)
+{
+    if (m_autoresizesSubviews) {
+        for (View* subview : subviews()) {
+            if (subview->m_autoresizingMask != AutoresizingNone)
+                subview->setFrame(autoresizedFrame(subview->m_frame, subview->m_autoresizingMask, oldSize,
+                                                   m_frame.size()));
+        }
+    }
+    setNeedsLayout();
+    update();
+}
+
+void View::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const View* parent = superview();
+    if (pixelRectForFrame(m_frame, parent ? parent->m_boundsOrigin : QPointF()).size() == event->size())
+        return;
+    // Qt resized us (a window, a layout): the frame follows.
+    const QSizeF oldSize = m_frame.size();
+    m_frame.setSize(QSizeF(event->size()) / Device::scale());
+    updateMask();
+    boundsSizeChanged(oldSize);
+}
+
+void View::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isWindow())
+        return;
+    const View* parent = superview();
+    const QPointF origin = parent ? parent->m_boundsOrigin : QPointF();
+    if (pixelRectForFrame(m_frame, origin).topLeft() != event->pos())
+        m_frame.moveTopLeft(QPointF(event->pos()) / Device::scale() + origin);
+}
+
+// --- Hierarchy -----------------------------------------------------------------
+
+void View::addSubview(View* view)
+{
+    Q_ASSERT(view && view != this && !isDescendantOfView(view));
+    if (!view || view == this || isDescendantOfView(view))
+        return;
+    if (view->superview() == this) {
+        view->raise();
+        return;
+    }
+    View* oldSuperview = view->superview();
+    view->setParent(this);
+    view->applyGeometry();
+    view->QWidget::setVisible(!view->m_hidden);
+    view->updateMouseTransparency();
+    if (oldSuperview)
+        oldSuperview->setNeedsLayout();
+    view->movedToSuperview();
+    view->setNeedsLayout();
+    setNeedsLayout();
+}
+
+void View::insertSubview(View* view, int index)
+{
+    addSubview(view);
+    QList<View*> siblings = subviews();
+    siblings.removeAll(view);
+    if (index >= 0 && index < siblings.size())
+        view->stackUnder(siblings.at(index));
+}
+
+void View::removeFromSuperview()
+{
+    if (!parentWidget())
+        return;
+    View* oldSuperview = superview();
+    setParent(nullptr);
+    if (oldSuperview)
+        oldSuperview->setNeedsLayout();
+    movedToSuperview();
+}
+
+void View::bringSubviewToFront(View* view)
+{
+    if (view && view->superview() == this)
+        view->raise();
+}
+
+void View::sendSubviewToBack(View* view)
+{
+    if (view && view->superview() == this)
+        view->lower();
+}
+
+QList<View*> View::subviews() const
+{
+    // Qt keeps children in stacking order, raise() and lower() included.
+    QList<View*> views;
+    for (QObject* child : children()) {
+        if (auto* view = qobject_cast<View*>(child); view && !view->isWindow())
+            views.append(view);
+    }
+    return views;
+}
+
+View* View::superview() const { return qobject_cast<View*>(parentWidget()); }
+
+bool View::isDescendantOfView(const View* view) const
+{
+    for (const View* v = this; v; v = v->superview()) {
+        if (v == view)
+            return true;
+    }
+    return false;
+}
+
+void View::movedToSuperview()
+{
+    applyAppearanceToSubtree();
+    notifyTintChanged();
+    didMoveToSuperview();
+}
+
+// --- Layout --------------------------------------------------------------------
+
+void View::layoutSubviews() {}
+
+void View::setNeedsLayout()
+{
+    m_needsLayout = true;
+    markAncestorsForLayout();
+    scheduleLayoutPass();
+}
+
+void View::markAncestorsForLayout()
+{
+    for (View* ancestor = superview(); ancestor && !ancestor->m_subtreeNeedsLayout; ancestor = ancestor->superview())
+        ancestor->m_subtreeNeedsLayout = true;
+}
+
+void View::scheduleLayoutPass()
+{
+    if (m_layoutPassScheduled)
+        return;
+    m_layoutPassScheduled = true;
+    // From the root, so that superviews are laid out before their subviews and
+    // however many views asked this turn, each is laid out once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutPassScheduled = false;
+            rootView()->layoutIfNeeded();
+        },
+        Qt::QueuedConnection);
+}
+
+View* View::rootView()
+{
+    View* root = this;
+    while (View* parent = root->superview())
+        root = parent;
+    return root;
+}
+
+void View::layoutIfNeeded()
+{
+    if (m_needsLayout) {
+        m_needsLayout = false;
+        layoutSubviews();
+    }
+    if (m_subtreeNeedsLayout) {
+        m_subtreeNeedsLayout = false;
+        const QList<View*> views = subviews();
+        const QList<QPointer<View>> guarded(views.begin(), views.end());
+        for (const QPointer<View>& subview : guarded) {
+            if (subview && subview->superview() == this)
+                subview->layoutIfNeeded();
+        }
+    }
+}
+
+QSizeF View::sizeThatFits(const QSizeF&) const { return m_frame.size(); }
+
+void View::sizeToFit() { setFrame(QRectF(m_frame.topLeft(), sizeThatFits(m_frame.size()))); }
+
+// --- Look ----------------------------------------------------------------------
+
+void View::setHidden(bool hidden)
+{
+    m_hidden = hidden;
+    if (parentWidget())
+        QWidget::setVisible(!hidden);
+}
+
+void View::setAlpha(double alpha)
+{
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == m_alpha)
+        return;
+    m_alpha = alpha;
+    if (alpha >= 1.0) {
+        setGraphicsEffect(nullptr);
+    } else {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(effect);
+        }
+        effect->setOpacity(alpha);
+    }
+    updateMouseTransparency();
+}
+
+void View::setBackgroundColor(const Color& color)
+{
+    noteExplicitlySet(kBackgroundColorKey);
+    if (color == m_backgroundColor)
+        return;
+    m_backgroundColor = color;
+    update();
+}
+
+void View::setCornerRadius(double radius)
+{
+    m_cornerRadius = std::max(0.0, radius);
+    updateMask();
+    update();
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    m_clipsToBounds = clips;
+    updateMask();
+}
+
+void View::updateMask()
+{
+    if (!m_clipsToBounds || m_cornerRadius <= 0) {
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    const double radius = m_cornerRadius * Device::scale();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(), QSizeF(size())), radius, radius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void View::setContentMode(ContentMode mode)
+{
+    m_contentMode = mode;
+    update();
+}
+
+Color View::tintColor() const
+{
+    for (const View* view = this; view; view = view->superview()) {
+        if (view->m_tintColor.isValid())
+            return view->m_tintColor;
+    }
+    return Color::systemBlueColor();
+}
+
+void View::setTintColor(const Color& color)
+{
+    noteExplicitlySet(kTintColorKey);
+    if (color == m_tintColor)
+        return;
+    const Color before = tintColor();
+    m_tintColor = color;
+    if (tintColor() != before)
+        notifyTintChanged();
+}
+
+void View::notifyTintChanged()
+{
+    tintColorDidChange();
+    for (View* subview : subviews()) {
+        if (!subview->m_tintColor.isValid())
+            subview->notifyTintChanged();
+    }
+}
+
+void View::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0) {
+        if (m_cornerRadius > 0) {
+            const double radius = m_cornerRadius * Device::scale();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_backgroundColor.toQColor());
+            painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        } else {
+            painter.fillRect(rect(), m_backgroundColor.toQColor());
+        }
+    }
+    const double scale = Device::scale();
+    painter.scale(scale, scale);
+    painter.translate(-m_boundsOrigin);
+    const QRectF dirty = event->rect().toRectF();
+    drawRect(painter, QRectF(pointFromWidgetPosition(dirty.topLeft()), dirty.size() / scale));
+}
+
+void View::drawRect(QPainter&, const QRectF&) {}
+
+// --- Touches -------------------------------------------------------------------
+
+void View::setUserInteractionEnabled(bool enabled)
+{
+    m_userInteractionEnabled = enabled;
+    updateMouseTransparency();
+}
+
+void View::updateMouseTransparency()
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_userInteractionEnabled || m_alpha < 0.01);
+}
+
+View* View::viewWithTag(int tag)
+{
+    if (m_tag == tag)
+        return this;
+    for (View* subview : subviews()) {
+        if (View* found = subview->viewWithTag(tag))
+            return found;
+    }
+    return nullptr;
+}
+
+View* View::hitTest(const QPointF& point)
+{
+    // Qt containers (stacked pages) hide views through QWidget; that counts as hidden too.
+    const bool hidden = m_hidden || (parentWidget() && QWidget::isHidden());
+    if (hidden || !m_userInteractionEnabled || m_alpha < 0.01 || !pointInside(point))
+        return nullptr;
+    const QList<View*> views = subviews();
+    for (auto it = views.crbegin(); it != views.crend(); ++it) {
+        View* subview = *it;
+        if (View* hit = subview->hitTest(point - subview->m_frame.topLeft() + subview->m_boundsOrigin))
+            return hit;
+    }
+    return this;
+}
+
+QPointF View::convertPointToRoot(QPointF point, const View** root) const
+{
+    const View* view = this;
+    while (const View* parent = view->superview()) {
+        point = point - view->m_boundsOrigin + view->m_frame.topLeft();
+        view = parent;
+    }
+    *root = view;
+    return point;
+}
+
+QPointF View::convertPointToView(const QPointF& point, const View* view) const
+{
+    const View* root = nullptr;
+    const QPointF inRoot = convertPointToRoot(point, &root);
+    if (!view)
+        return inRoot;
+    const View* otherRoot = nullptr;
+    const QPointF viewOrigin = view->convertPointToRoot(view->m_boundsOrigin, &otherRoot);
+    if (root == otherRoot)
+        return inRoot - viewOrigin + view->m_boundsOrigin;
+    // Different hierarchies meet on the screen.
+    const QPoint global = mapToGlobal(widgetPositionFromPoint(point)).toPoint();
+    return view->pointFromWidgetPosition(view->mapFromGlobal(global));
+}
+
+QPointF View::convertPointFromView(const QPointF& point, const View* view) const
+{
+    if (view)
+        return view->convertPointToView(point, this);
+    const View* root = nullptr;
+    const QPointF origin = convertPointToRoot(m_boundsOrigin, &root);
+    return point - origin + m_boundsOrigin;
+}
+
+QPointF View::pointFromWidgetPosition(const QPointF& position) const
+{
+    return position / Device::scale() + m_boundsOrigin;
+}
+
+QPointF View::widgetPositionFromPoint(const QPointF& point) const
+{
+    return (point - m_boundsOrigin) * Device::scale();
+}
+
+// --- Appearance ----------------------------------------------------------------
+
+void View::noteExplicitlySet(const QString& key)
+{
+    if (!m_applyingAppearance)
+        m_explicitKeys.insert(key);
+}
+
+void View::applyAppearance()
+{
+    m_appearanceApplied = true;
+    const AppearanceRegistry& registry = AppearanceRegistry::shared();
+    if (registry.isEmpty())
+        return;
+    const QVariantMap settings = registry.settingsFor(*this);
+    m_applyingAppearance = true;
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        if (!m_explicitKeys.contains(it.key()))
+            applyAppearanceValue(it.key(), it.value());
+    }
+    m_applyingAppearance = false;
+}
+
+void View::applyAppearanceToSubtree()
+{
+    // The containers of every view below changed as well.
+    applyAppearance();
+    for (View* subview : subviews())
+        subview->applyAppearanceToSubtree();
+}
+
+bool View::applyAppearanceValue(const QString& key, const QVariant& value)
+{
+    if (key == kBackgroundColorKey) {
+        setBackgroundColor(Color::fromVariant(value));
+        return true;
+    }
+    if (key == kTintColorKey) {
+        setTintColor(Color::fromVariant(value));
+        return true;
+    }
+    return false;
+}
+
+void View::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_appearanceApplied)
+        applyAppearance();
+    // The first frame is drawn laid out.
+    rootView()->layoutIfNeeded();
+}
+
+// --- Associated values ---------------------------------------------------------
+
+QVariant View::associatedValue(const QString& key) const
+{
+    std::lock_guard lock(m_associatedMutex);
+    return m_associatedValues.value(key);
+}
+
+void View::setAssociatedValue(const QString& key, const QVariant& value)
+{
+    std::lock_guard lock(m_associatedMutex);
+    if (value.isValid())
+        m_associatedValues.insert(key, value);
+    else
+        m_associatedValues.remove(key);
+}
+
+} // namespace platform::ui

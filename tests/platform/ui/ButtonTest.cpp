@@ -1,0 +1,142 @@
+#include "SyntheticTap.h"
+
+#include "foundation/Device.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+using platform::ui::Color;
+using platform::ui::Image;
+using platform::ui::View;
+
+namespace {
+
+class ButtonTap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        button = new Button(Button::ButtonType::System, QRectF(20, 20, 100, 44));
+        button->setTitle(QStringLiteral("Kaufen"));
+        button->addTarget([this] { ++actions; });
+        QObject::connect(button, &Button::tapped, [this] { ++emissions; });
+        root.addSubview(button);
+    }
+
+    View root{QRectF(0, 0, 200, 200)};
+    Button* button = nullptr;
+    int actions = 0;
+    int emissions = 0;
+};
+
+TEST_F(ButtonTap, PressAndReleaseInsideRunsTheActionsOnce)
+{
+    testsupport::tap(button);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(emissions, 1);
+    EXPECT_FALSE(button->isHighlighted());
+}
+
+TEST_F(ButtonTap, ReleaseOutsideIsNoTap)
+{
+    testsupport::pressAndRelease(button, QPointF(50, 22), QPointF(50, 80));
+    EXPECT_EQ(actions, 0);
+    EXPECT_FALSE(button->isHighlighted());
+}
+
+TEST_F(ButtonTap, ADisabledButtonDoesNotFire)
+{
+    button->setEnabled(false);
+    testsupport::tap(button);
+    EXPECT_EQ(actions, 0);
+    button->setEnabled(true);
+    testsupport::tap(button);
+    EXPECT_EQ(actions, 1);
+}
+
+TEST_F(ButtonTap, ATapOnTheTitleReachesTheButton)
+{
+    // The title label lies over the button's centre; it must not swallow the tap.
+    testsupport::tap(&root, QPointF(70, 42));
+    EXPECT_EQ(actions, 1);
+}
+
+TEST_F(ButtonTap, AtDoubleScaleTheTapStillLandsInPoints)
+{
+    const double previous = platform::Device::scale();
+    platform::Device::setScale(2);
+    button->setFrame(button->frame()); // pixels follow the new scale
+    testsupport::tap(button, QPointF(99, 43));
+    platform::Device::setScale(previous);
+    EXPECT_EQ(actions, 1);
+}
+
+TEST_F(ButtonTap, AnActionWithAContextStopsWithIt)
+{
+    int contextActions = 0;
+    {
+        QObject context;
+        button->addTarget(&context, [&] { ++contextActions; });
+        testsupport::tap(button);
+    }
+    testsupport::tap(button);
+    EXPECT_EQ(contextActions, 1);
+    EXPECT_EQ(actions, 2);
+}
+
+TEST(ButtonState, TitlesFallBackToTheNormalState)
+{
+    Button button;
+    button.setTitle(QStringLiteral("normal"));
+    button.setTitle(QStringLiteral("selected"), Button::Selected);
+    button.setTitle(QStringLiteral("disabled"), Button::Disabled);
+
+    struct Case {
+        Button::ControlState state;
+        const char* expected;
+    };
+    for (const Case& c : {Case{Button::Normal, "normal"}, Case{Button::Highlighted, "normal"},
+                          Case{Button::Selected, "selected"}, Case{Button::Selected | Button::Highlighted, "selected"},
+                          Case{Button::Disabled | Button::Selected, "disabled"}})
+        EXPECT_EQ(button.titleForState(c.state), QLatin1String(c.expected)) << c.state.toInt();
+
+    button.setSelected(true);
+    EXPECT_EQ(button.titleLabel()->text(), QLatin1String("selected")) << "the label shows the current state";
+}
+
+TEST(ButtonState, TitleColourDefaultsByType)
+{
+    Button custom(Button::ButtonType::Custom);
+    EXPECT_EQ(custom.currentTitleColor(), Color::whiteColor());
+
+    View tinted;
+    tinted.setTintColor(Color::redColor());
+    auto* system = new Button(Button::ButtonType::System);
+    tinted.addSubview(system);
+    EXPECT_EQ(system->currentTitleColor(), Color::redColor());
+    EXPECT_EQ(system->titleLabel()->textColor(), Color::redColor());
+    system->setTitleColor(Color::blackColor());
+    EXPECT_EQ(system->currentTitleColor(), Color::blackColor());
+}
+
+TEST(ButtonLayout, ImageAndTitleSitSideBySideCentred)
+{
+    QImage pixels(QSize(20, 10), QImage::Format_ARGB32);
+    pixels.fill(Qt::black);
+    Button button(Button::ButtonType::Custom, QRectF(0, 0, 200, 50));
+    button.setImage(Image(pixels));
+    button.setTitle(QStringLiteral("Teilen"));
+    button.layoutIfNeeded();
+
+    const QRectF image = button.imageView()->frame();
+    const QRectF title = button.titleLabel()->frame();
+    EXPECT_EQ(image.size(), QSizeF(20, 10));
+    EXPECT_DOUBLE_EQ(image.right(), title.left());
+    EXPECT_DOUBLE_EQ((image.left() + title.right()) / 2, 100);
+    EXPECT_DOUBLE_EQ(image.center().y(), 25);
+    EXPECT_EQ(button.sizeThatFits(QSizeF()).width(), image.width() + title.width());
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "ui/ImageView.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+
+using platform::ui::Color;
+using platform::ui::Image;
+using platform::ui::ImageView;
+using Mode = platform::ui::View::ContentMode;
+
+namespace {
+
+struct ContentCase {
+    const char* name;
+    Mode mode;
+    QSizeF content;
+    QRectF expected;
+};
+
+void PrintTo(const ContentCase& c, std::ostream* out) { *out << c.name; }
+
+class ContentRect : public ::testing::TestWithParam<ContentCase> {};
+
+// Bounds of 100 x 50 at (10, 10) throughout.
+TEST_P(ContentRect, PlacesTheContentAsTheModeSays)
+{
+    const ContentCase& c = GetParam();
+    EXPECT_EQ(ImageView::contentRect(c.content, QRectF(10, 10, 100, 50), c.mode), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ContentRect,
+    ::testing::Values(
+        ContentCase{"fill stretches", Mode::ScaleToFill, QSizeF(20, 20), QRectF(10, 10, 100, 50)},
+        ContentCase{"fit square: height limits", Mode::ScaleAspectFit, QSizeF(20, 20), QRectF(35, 10, 50, 50)},
+        ContentCase{"fit wide: width limits", Mode::ScaleAspectFit, QSizeF(400, 100), QRectF(10, 22.5, 100, 25)},
+        ContentCase{"fit grows small content", Mode::ScaleAspectFit, QSizeF(4, 1), QRectF(10, 22.5, 100, 25)},
+        ContentCase{"aspect fill square: width covers", Mode::ScaleAspectFill, QSizeF(20, 20),
+                    QRectF(10, -15, 100, 100)},
+        ContentCase{"aspect fill tall", Mode::ScaleAspectFill, QSizeF(10, 100), QRectF(10, -465, 100, 1000)},
+        ContentCase{"center keeps size", Mode::Center, QSizeF(20, 10), QRectF(50, 30, 20, 10)},
+        ContentCase{"top", Mode::Top, QSizeF(20, 10), QRectF(50, 10, 20, 10)},
+        ContentCase{"bottom right", Mode::BottomRight, QSizeF(20, 10), QRectF(90, 50, 20, 10)},
+        ContentCase{"left", Mode::Left, QSizeF(20, 10), QRectF(10, 30, 20, 10)},
+        ContentCase{"no content", Mode::ScaleAspectFit, QSizeF(0, 0), QRectF()}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+QImage filled(QSize size, Qt::GlobalColor color)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return image;
+}
+
+TEST(Image, SizeIsInPointsForTheImagesScale)
+{
+    EXPECT_EQ(Image(filled(QSize(40, 20), Qt::red), 2.0).size(), QSizeF(20, 10));
+    EXPECT_EQ(Image(filled(QSize(40, 20), Qt::red)).size(), QSizeF(40, 20));
+}
+
+TEST(Image, NamedImageIsNullWhenTheResourceIsMissing)
+{
+    EXPECT_TRUE(Image::imageNamed(QStringLiteral("no_such_image")).isNull());
+    EXPECT_TRUE(Image::imageNamed(QString()).isNull());
+}
+
+TEST(Image, ATintedImageKeepsItsShapeInTheNewColour)
+{
+    QImage shape = filled(QSize(2, 1), Qt::transparent);
+    shape.setPixelColor(0, 0, QColor(0, 0, 0, 255));
+    const QImage tinted = Image(shape).tinted(Color::redColor()).qimage();
+    EXPECT_EQ(tinted.pixelColor(0, 0), QColor(255, 0, 0, 255));
+    EXPECT_EQ(tinted.pixelColor(1, 0).alpha(), 0);
+}
+
+TEST(ImageView, TemplateImagesAreDrawnInTheTintColour)
+{
+    ImageView view(Image(filled(QSize(4, 4), Qt::black), 1.0, Image::RenderingMode::AlwaysTemplate));
+    view.setTintColor(Color::greenColor());
+    EXPECT_EQ(view.grab().toImage().pixelColor(2, 2), QColor(Qt::green));
+
+    view.setImage(view.image().withRenderingMode(Image::RenderingMode::AlwaysOriginal));
+    EXPECT_EQ(view.grab().toImage().pixelColor(2, 2), QColor(Qt::black));
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "ui/Font.h"
+#include "ui/Label.h"
+
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+using platform::ui::Font;
+using platform::ui::Label;
+using Mode = platform::ui::Label::LineBreakMode;
+
+namespace {
+
+const QString kLongText = QStringLiteral("The quick brown fox jumps over the lazy dog and keeps on running "
+                                         "through the fields until the evening comes.");
+
+double linesOf(const QSizeF& size, const Font& font)
+{
+    return std::round(size.height() / QFontMetricsF(font.toQFont()).lineSpacing());
+}
+
+TEST(Label, OneLineMeasuresWhatTheFontEngineMeasures)
+{
+    Label label;
+    label.setText(QStringLiteral("Warenkorb"));
+    const QFontMetricsF metrics(label.font().toQFont());
+    const QSizeF size = label.sizeThatFits(QSizeF());
+    EXPECT_EQ(size.width(), std::ceil(metrics.horizontalAdvance(label.text())));
+    EXPECT_EQ(size.height(), std::ceil(metrics.lineSpacing()));
+}
+
+TEST(Label, EmptyTextTakesNoSpace)
+{
+    Label label;
+    EXPECT_EQ(label.sizeThatFits(QSizeF(100, 100)), QSizeF(0, 0));
+}
+
+struct LinesCase {
+    int numberOfLines;
+    Mode mode;
+    int expectedLines; // 0: more than 3
+};
+
+void PrintTo(const LinesCase& c, std::ostream* out)
+{
+    *out << c.numberOfLines << " lines, mode " << static_cast<int>(c.mode);
+}
+
+class LabelLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(LabelLines, HeightFollowsTheLinesTheTextNeedsUpToTheLimit)
+{
+    const LinesCase& c = GetParam();
+    Label label;
+    label.setText(kLongText);
+    label.setNumberOfLines(c.numberOfLines);
+    label.setLineBreakMode(c.mode);
+    const QSizeF size = label.sizeThatFits(QSizeF(120, 0));
+    if (c.expectedLines == 0)
+        EXPECT_GT(linesOf(size, label.font()), 3);
+    else
+        EXPECT_EQ(linesOf(size, label.font()), c.expectedLines);
+    EXPECT_LE(size.width(), 120) << "never wider than allowed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, LabelLines,
+                         ::testing::Values(LinesCase{0, Mode::WordWrap, 0}, LinesCase{1, Mode::WordWrap, 1},
+                                           LinesCase{1, Mode::TruncateTail, 1}, LinesCase{2, Mode::TruncateTail, 2},
+                                           LinesCase{3, Mode::CharWrap, 3}, LinesCase{2, Mode::Clip, 2},
+                                           LinesCase{2, Mode::TruncateMiddle, 2}));
+
+TEST(Label, UnlimitedLinesGrowWithNarrowerWidths)
+{
+    Label label;
+    label.setText(kLongText);
+    label.setNumberOfLines(0);
+    const QSizeF wide = label.sizeThatFits(QSizeF(300, 0));
+    const QSizeF narrow = label.sizeThatFits(QSizeF(100, 0));
+    EXPECT_GT(narrow.height(), wide.height());
+    EXPECT_EQ(linesOf(label.sizeThatFits(QSizeF(0, 0)), label.font()), 1) << "no width limit: one line";
+}
+
+TEST(Label, ExplicitLineBreaksStartNewLines)
+{
+    Label label;
+    label.setNumberOfLines(0);
+    label.setText(QStringLiteral("eins\nzwei\r\ndrei"));
+    EXPECT_EQ(linesOf(label.sizeThatFits(QSizeF()), label.font()), 3);
+}
+
+TEST(Label, AWordLongerThanTheLineIsBrokenInsideTheWord)
+{
+    const Font font = Font::systemFontOfSize(17);
+    const QSizeF size = Label::textSize(QStringLiteral("Donaudampfschifffahrtsgesellschaft"), font, 60);
+    EXPECT_LE(size.width(), 60);
+    EXPECT_GT(linesOf(size, font), 1);
+}
+
+TEST(Label, ALargerFontMeasuresLarger)
+{
+    const QSizeF small = Label::textSize(QStringLiteral("Merkliste"), Font::systemFontOfSize(12), 0);
+    const QSizeF large = Label::textSize(QStringLiteral("Merkliste"), Font::systemFontOfSize(24), 0);
+    EXPECT_GT(large.width(), small.width() * 1.8);
+    EXPECT_GT(large.height(), small.height() * 1.8);
+}
+
+TEST(Font, NamedFontIsNullWhenTheFamilyIsUnknown)
+{
+    EXPECT_TRUE(Font::fontWithName(QStringLiteral("NoSuchFamily-Bold"), 14).isNull());
+    EXPECT_TRUE(Font::fontWithName(QString(), 14).isNull());
+    EXPECT_TRUE(Font::fontWithName(QStringLiteral("DejaVu Sans-NoSuchStyle"), 14).isNull());
+
+    const Font regular = Font::fontWithName(QStringLiteral("DejaVu Sans"), 14);
+    ASSERT_FALSE(regular.isNull());
+    EXPECT_EQ(regular.weight(), Font::Weight::Regular);
+    const Font boldOblique = Font::fontWithName(QStringLiteral("DejaVu Sans-BoldOblique"), 14);
+    ASSERT_FALSE(boldOblique.isNull()) << "family and style joined by a dash";
+    EXPECT_EQ(boldOblique.weight(), Font::Weight::Bold);
+    EXPECT_TRUE(boldOblique.isItalic());
+}
+
+TEST(Font, OnePointIsOneLogicalPixel)
+{
+    const QFont font = Font::boldSystemFontOfSize(17).toQFont();
+    EXPECT_EQ(font.pixelSize(), 17);
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    EXPECT_EQ(Font::systemFontOfSize(12.5).toQFont().pixelSize(), 13) << "whole pixels, rounded";
+}
+
+} // namespace
