@@ -5,7 +5,6 @@
 #include "foundation/KeyedArchive.h"
 #include "foundation/UserDefaults.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -50,12 +49,3 @@ void BM_SettingsFileLoad(benchmark::State& state)
 BENCHMARK(BM_SettingsFileLoad)->Arg(50)->Arg(1000);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

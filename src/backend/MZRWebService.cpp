@@ -1,0 +1,421 @@
+#include "MZRWebService.h"
+
+#include "MZRConfiguration.h"
+#include "MZRQueryParameters.h"
+#include "MZRUtils.h"
+#include "MZRWebServiceAuthentication.h"
+
+#include "foundation/Device.h"
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
+#include "net/HTTPRequestJob.h"
+#include "net/NetworkAccess.h"
+#include "net/NetworkActivityIndicator.h"
+#include "net/Reachability.h"
+#include "net/URLError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QSysInfo>
+
+#include <memory>
+
+using platform::Error;
+using platform::net::HTTPURLResponse;
+
+namespace {
+
+// Every local user data kind but the favourites.
+constexpr quint32 kLogoutClearOptions = 0xFFFFFFF7;
+constexpr double kRetryInterval = 2.0;
+const QString kCocoaErrorDomain = QStringLiteral("NSCocoaErrorDomain");
+constexpr int kJSONReadingError = 3840;
+// "No object": what failures and empty answers hand on.
+const QJsonValue kNoObject(QJsonValue::Undefined);
+
+qint64 gActivityCount = 0;
+
+QList<QPair<QByteArray, QByteArray>>& sharedRequestHeaders()
+{
+    static QList<QPair<QByteArray, QByteArray>> headers;
+    return headers;
+}
+
+bool containsField(const QList<QPair<QByteArray, QByteArray>>& fields, const QByteArray& name)
+{
+    for (const auto& field : fields)
+        if (field.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void setField(QList<QPair<QByteArray, QByteArray>>& fields, const QByteArray& name, const QByteArray& value)
+{
+    for (auto& field : fields) {
+        if (field.first.compare(name, Qt::CaseInsensitive) == 0) {
+            field.second = value;
+            return;
+        }
+    }
+    fields.append({name, value});
+}
+
+// Codes that end a request at once: cancellation, bad or unsupported URLs, TLS, file and
+// decoding failures, and the like.
+bool isFatalCode(int code)
+{
+    return (code >= -72006 && code <= -72000) || code == -4000 || code == -2000 || (code >= -1206 && code <= -1201)
+           || (code >= -1103 && code <= -1100) || (code >= -1021 && code <= -1012) || code == -1007 || code == -1002
+           || code == -1000 || code == -999 || code == -998 || code == 1 || code == 2 || code == 101 || code == 102
+           || code == 300 || code == 301 || code == 303 || code == 304 || code == 305 || code == 307 || code == 308
+           || code == 309 || code == 311;
+}
+
+bool isAcceptedContentType(const QByteArray& mimeType)
+{
+    return mimeType == "application/json" || mimeType == "text/json" || mimeType == "text/javascript";
+}
+
+QString headersForLog(const QList<QPair<QByteArray, QByteArray>>& fields)
+{
+    QJsonObject object;
+    for (const auto& [name, value] : fields)
+        object.insert(QString::fromLatin1(name), QString::fromUtf8(value));
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString utf8OrEmpty(const QByteArray& data)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(data);
+    return decoder.hasError() ? QString() : text;
+}
+
+QByteArray queryValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? "true" : "false";
+    return QUrl::toPercentEncoding(value.toString());
+}
+
+// GET and DELETE parameters: each key and value encoded as a query component; a list
+// repeats its key.
+QUrl urlWithQuery(const QUrl& url, const QVariantMap& parameters)
+{
+    if (parameters.isEmpty())
+        return url;
+    QList<QByteArray> pairs;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        const QByteArray key = QUrl::toPercentEncoding(it.key());
+        if (it.value().typeId() == QMetaType::QVariantList || it.value().typeId() == QMetaType::QStringList) {
+            for (const QVariant& element : it.value().toList())
+                pairs << key + '=' + queryValue(element);
+        } else {
+            pairs << key + '=' + queryValue(it.value());
+        }
+    }
+    QString text = url.toString(QUrl::FullyEncoded);
+    text += (url.hasQuery() ? u'&' : u'?') + QString::fromLatin1(pairs.join('&'));
+    return QUrl(text, QUrl::StrictMode);
+}
+
+struct PipelineRequest {
+    QString method;
+    QString url;
+    QVariant parameters;
+    QVariantMap headerFields;
+    bool authenticated = false;
+    bool authenticatedRetry = true;
+    MZRRetryPolicy retry = MZRRetryPolicy::Default;
+    MZRWebServiceCompletion completion;
+    // Refresh-and-resend rounds already spent: a request gets one, then its 401 stands.
+    int refreshResends = 0;
+};
+
+void runPipeline(std::shared_ptr<PipelineRequest> request);
+
+void complete(const std::shared_ptr<PipelineRequest>& request, const QJsonValue& object, const HTTPURLResponse& response,
+              const Error& error)
+{
+    if (!request->completion)
+        return;
+    platform::dispatchMainAsync([completion = request->completion, object, response, error]() {
+        completion(object, response, error);
+    });
+}
+
+// The client's own fields, which extra fields never replace; made once per process.
+const QList<QPair<QByteArray, QByteArray>>& clientHeaderFields()
+{
+    static const QList<QPair<QByteArray, QByteArray>> fields{
+        {"User-Agent", MZRUtils::userAgent().toUtf8()},
+        {"Accept-Language", QLocale().uiLanguages().mid(0, 3).join(u", ").toUtf8()},
+    };
+    return fields;
+}
+
+QList<QPair<QByteArray, QByteArray>> headersFor(const PipelineRequest& request)
+{
+    QList<QPair<QByteArray, QByteArray>> headers = MZRWebService::defaultHeaderFields();
+    QList<QPair<QByteArray, QByteArray>> own = clientHeaderFields();
+    for (const auto& field : sharedRequestHeaders())
+        setField(own, field.first, field.second);
+    if (request.authenticated) {
+        const QString token = MZRWebServiceAuthentication::shared().bearerAccessToken();
+        if (!token.isEmpty())
+            setField(own, "Authorization", "Bearer " + token.toUtf8());
+    }
+    for (auto it = request.headerFields.cbegin(); it != request.headerFields.cend(); ++it) {
+        const QByteArray name = it.key().toUtf8();
+        if (!containsField(own, name))
+            setField(headers, name, it.value().toString().toUtf8());
+    }
+    for (const auto& field : own)
+        setField(headers, field.first, field.second);
+    return headers;
+}
+
+// Turns a raw exchange into (JSON, error) the way the response serializer judges it:
+// status 200-299, a JSON content type, a body that parses.
+Error judgeResponse(const QByteArray& body, const HTTPURLResponse& response, const Error& transportError, QJsonValue* json)
+{
+    if (transportError)
+        return transportError;
+    const QUrl url = response.url();
+    if (response.statusCode() < 200 || response.statusCode() > 299) {
+        Error error = platform::net::makeURLError(
+            platform::net::URLErrorBadServerResponse, url,
+            QStringLiteral("Request failed: %1").arg(response.statusCode()));
+        QVariantMap info = error.userInfo();
+        info.insert(platform::net::ResponseDataErrorKey, body);
+        return Error(error.domain(), error.code(), info);
+    }
+    if (!isAcceptedContentType(response.mimeType()) && !(response.mimeType().isEmpty() && body.isEmpty())) {
+        Error error = platform::net::makeURLError(
+            platform::net::URLErrorCannotDecodeContentData, url,
+            QStringLiteral("Request failed: unacceptable content-type: %1").arg(QString::fromLatin1(response.mimeType())));
+        QVariantMap info = error.userInfo();
+        info.insert(platform::net::ResponseDataErrorKey, body);
+        return Error(error.domain(), error.code(), info);
+    }
+    if (body.trimmed().isEmpty()) {
+        *json = kNoObject;
+        return {};
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        return Error(kCocoaErrorDomain, kJSONReadingError,
+                     {{Error::LocalizedDescriptionKey, parseError.errorString()},
+                      {platform::net::ResponseDataErrorKey, body}});
+    }
+    *json = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    return {};
+}
+
+bool mayResend(const PipelineRequest& request, const HTTPURLResponse& response, const Error& error)
+{
+    if (request.retry == MZRRetryPolicy::Never)
+        return false;
+    const bool isGet = request.method == u"GET";
+    if (!isGet && request.retry != MZRRetryPolicy::Idempotent)
+        return false;
+    if (response.isNull()) // no answer: a transport failure
+        return !isFatalCode(error.code());
+    const int status = response.statusCode();
+    return isGet && (status == 500 || status == 502 || status == 503 || status == 504);
+}
+
+void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<QPair<QByteArray, QByteArray>>& headers,
+                   const HTTPURLResponse& response, const Error& error)
+{
+    MZRWebService::setNetworkActivityIndicatorVisible(false);
+    MZR_LOG_ERROR(QStringLiteral("Request: %1 %2\nHeaders: %3").arg(request->method, request->url, headersForLog(headers)));
+    MZR_LOG_ERROR(QStringLiteral("Response:\n%1\nError: %2")
+                      .arg(response.isNull() ? QStringLiteral("(none)") : QString::number(response.statusCode()),
+                           QStringLiteral("%1 %2 %3").arg(error.domain()).arg(error.code()).arg(error.localizedDescription())));
+    if (!request->authenticated) {
+        complete(request, kNoObject, response, error);
+        return;
+    }
+    MZR_LOG_ERROR(QStringLiteral("ResponseError %1 %2").arg(error.domain()).arg(error.code()));
+    MZR_LOG_ERROR(QStringLiteral("oAthError %1").arg(utf8OrEmpty(error.userInfo().value(platform::net::ResponseDataErrorKey).toByteArray())));
+    if (response.statusCode() != 401 || request->refreshResends > 0) {
+        complete(request, kNoObject, response, error);
+        return;
+    }
+    MZR_LOG(QStringLiteral("Token expired. Trying to refresh..."));
+    MZRWebServiceAuthentication::shared().refreshAuthenticationWithCompletion([request, response, error](const Error& refreshError) {
+        if (!refreshError) {
+            request->refreshResends += 1;
+            runPipeline(request);
+            return;
+        }
+        MZR_LOG_ERROR(QStringLiteral("Token refresh failed: %1 %2").arg(error.domain()).arg(error.code()));
+        if (!request->authenticatedRetry) {
+            complete(request, kNoObject, response, error);
+            return;
+        }
+        MZR_LOG(QStringLiteral("trying to authenticate user..."));
+        MZRWebServiceAuthentication::shared().forceAuthenticationCompletion([request, response, error](bool success) {
+            MZR_LOG(QStringLiteral("authentication success: %1").arg(success ? 1 : 0));
+            if (success) {
+                request->authenticatedRetry = false;
+                runPipeline(request);
+                return;
+            }
+            MZRWebServiceAuthentication::shared().logoutAndClearLocalDataWithOptions(kLogoutClearOptions);
+            complete(request, kNoObject, response, error);
+        });
+    });
+}
+
+void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
+{
+    const QList<QPair<QByteArray, QByteArray>> headers = headersFor(*request);
+    platform::net::HTTPRequest http;
+    http.method = request->method.toLatin1();
+    http.headerFields = headers;
+    http.timeout = MZRConfiguration::defaultConfiguration().defaultTimeout();
+    const QUrl url(request->url, QUrl::StrictMode);
+    const bool bodyInQuery = request->method == u"GET" || request->method == u"DELETE";
+    if (bodyInQuery) {
+        http.url = urlWithQuery(url, request->parameters.toMap());
+    } else {
+        http.url = url;
+        if (request->parameters.isValid())
+            http.body = QJsonDocument::fromVariant(request->parameters).toJson(QJsonDocument::Compact);
+    }
+    platform::net::HTTPRequestJob::send(
+        platform::net::NetworkAccess::sharedManager(), http,
+        [request, attempt, headers](const QByteArray& body, const HTTPURLResponse& response, const Error& transportError) {
+            QJsonValue json;
+            const Error error = judgeResponse(body, response, transportError, &json);
+            if (!error) {
+                MZRWebService::setNetworkActivityIndicatorVisible(false);
+                complete(request, json, response, {});
+                return;
+            }
+            if (attempt == 1 && mayResend(*request, response, error)) {
+                platform::dispatchMainAfter(kRetryInterval, [request]() { sendAttempt(request, 2); });
+                return;
+            }
+            handleFailure(request, headers, response, error);
+        });
+}
+
+void runPipeline(std::shared_ptr<PipelineRequest> request)
+{
+    if (request->url.isEmpty()) {
+        MZR_LOG_ERROR(QStringLiteral("No URL provided"));
+        complete(request, kNoObject, {}, {});
+        return;
+    }
+    const QString& method = request->method;
+    MZRWebService::setNetworkActivityIndicatorVisible(true);
+    if (method != u"GET" && method != u"PUT" && method != u"POST" && method != u"DELETE") {
+        MZRWebService::setNetworkActivityIndicatorVisible(false);
+        Q_ASSERT_X(false, "MZRWebService", qPrintable(QStringLiteral("UNSUPPORTED REQUEST OPERATION: %1").arg(method)));
+        return;
+    }
+    sendAttempt(request, 1);
+}
+
+} // namespace
+
+void MZRWebService::performGET(const QUrl& url, const QVariantMap& parameters, bool authenticated,
+                               MZRWebServiceCompletion completion)
+{
+    performRequest(QStringLiteral("GET"), url.toString(QUrl::FullyEncoded), parameters, {}, authenticated, true,
+                   std::move(completion));
+}
+
+void MZRWebService::performPUT(const QUrl& url, const QVariant& parameters, const QVariantMap& header, bool authenticated,
+                               MZRWebServiceCompletion completion, MZRRetryPolicy retry)
+{
+    performRequest(QStringLiteral("PUT"), url.toString(QUrl::FullyEncoded), parameters, header, authenticated, true,
+                   std::move(completion), retry);
+}
+
+void MZRWebService::performPOST(const QUrl& url, const QVariant& parameters, const QVariantMap& header,
+                                bool authenticated, MZRWebServiceCompletion completion)
+{
+    performRequest(QStringLiteral("POST"), url.toString(QUrl::FullyEncoded), parameters, header, authenticated, true,
+                   std::move(completion));
+}
+
+void MZRWebService::performDELETE(const QUrl& url, const QVariantMap& parameters, bool authenticated,
+                                  MZRWebServiceCompletion completion)
+{
+    performRequest(QStringLiteral("DELETE"), url.toString(QUrl::FullyEncoded), parameters, {}, authenticated, true,
+                   std::move(completion));
+}
+
+void MZRWebService::performRequest(const QString& method, const QString& url, const QVariant& parameters,
+                                   const QVariantMap& headerFields, bool authenticated, bool authenticatedRetry,
+                                   MZRWebServiceCompletion completion, MZRRetryPolicy retry)
+{
+    auto request = std::make_shared<PipelineRequest>();
+    request->method = method;
+    request->url = url;
+    request->parameters = parameters;
+    request->headerFields = headerFields;
+    request->authenticated = authenticated;
+    request->authenticatedRetry = authenticatedRetry;
+    request->retry = retry;
+    request->completion = std::move(completion);
+    runPipeline(std::move(request));
+}
+
+const QList<QPair<QByteArray, QByteArray>>& MZRWebService::defaultHeaderFields()
+{
+    static const QList<QPair<QByteArray, QByteArray>> fields{
+        {"X-ClientName", "mzrmobile"},
+        {"X-ClientVersion", QStringLiteral("%1 (%2)").arg(MZRUtils::appVersion(), MZRUtils::appBuild()).toUtf8()},
+        {"X-DeviceModel", platform::Device::isPad() ? "Tablet" : "Phone"},
+        {"X-DeviceId", platform::Device::identifierForVendor().toUtf8()},
+        {"X-DeviceOsVersion", QStringLiteral("%1, %2").arg(QSysInfo::productType(), QSysInfo::productVersion()).toUtf8()},
+        {"Content-Type", "application/json"},
+    };
+    return fields;
+}
+
+void MZRWebService::setNetworkActivityIndicatorVisible(bool visible)
+{
+    gActivityCount += visible ? 1 : -1;
+    platform::net::NetworkActivityIndicator::shared().setVisible(gActivityCount > 0);
+}
+
+qint64 MZRWebService::networkActivityCount() { return gActivityCount; }
+
+bool MZRWebService::isInternetAvailable() { return platform::net::Reachability::shared().isReachable(); }
+
+bool MZRWebService::isUsingWiFi() { return platform::net::Reachability::shared().isReachableViaWiFi(); }
+
+void MZRWebService::addRequestHeaderFields(const QVariantMap& fields)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        setField(sharedRequestHeaders(), it.key().toUtf8(), it.value().toString().toUtf8());
+}
+
+void MZRWebService::removeRequestHeaderFields(const QVariantMap& fields)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        const QByteArray name = it.key().toUtf8();
+        sharedRequestHeaders().removeIf([&name](const auto& field) { return field.first.compare(name, Qt::CaseInsensitive) == 0; });
+    }
+}
+
+Error MZRWebService::errorFromResponse(const HTTPURLResponse& response, const QByteArray& data)
+{
+    if (response.statusCode() <= 399)
+        return {};
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(data);
+    if (decoder.hasError())
+        return Error(kMZRWebServiceErrorDomain, response.statusCode());
+    return Error(kMZRWebServiceErrorDomain, response.statusCode(), {{Error::LocalizedDescriptionKey, text}});
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "foundation/Error.h"
+#include "net/HTTPURLResponse.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+inline const QString kMZRWebServiceErrorDomain = QStringLiteral("kMZRWebServiceErrorDomain");
+
+// The decoded JSON (undefined when there was none), the answer (null when none came) and
+// the error (null on success). Always called on the main queue, never within the call.
+using MZRWebServiceCompletion =
+    std::function<void(const QJsonValue& responseObject, const platform::net::HTTPURLResponse& response,
+                       const platform::Error& error)>;
+
+// Whether a failed attempt may be sent once more. Requests that change data on the
+// server are not repeated unless the service is known to be idempotent.
+enum class MZRRetryPolicy {
+    Default,    // GET only
+    Idempotent, // also this request's method
+    Never,
+};
+
+// The REST client: every call to the backend goes through this one pipeline, with the
+// fixed header fields, the bearer token when asked, one automatic resend of a failed
+// GET after 2 seconds, and the token refresh or login on HTTP 401.
+class MZRWebService {
+public:
+    MZRWebService() = delete;
+
+    static void performGET(const QUrl& url, const QVariantMap& parameters, bool authenticated,
+                           MZRWebServiceCompletion completion);
+    static void performPUT(const QUrl& url, const QVariant& parameters, const QVariantMap& header, bool authenticated,
+                           MZRWebServiceCompletion completion, MZRRetryPolicy retry = MZRRetryPolicy::Default);
+    static void performPOST(const QUrl& url, const QVariant& parameters, const QVariantMap& header, bool authenticated,
+                            MZRWebServiceCompletion completion);
+    static void performDELETE(const QUrl& url, const QVariantMap& parameters, bool authenticated,
+                              MZRWebServiceCompletion completion);
+    static void performRequest(const QString& method, const QString& url, const QVariant& parameters,
+                               const QVariantMap& headerFields, bool authenticated, bool authenticatedRetry,
+                               MZRWebServiceCompletion completion, MZRRetryPolicy retry = MZRRetryPolicy::Default);
+
+    // The six fields every request carries, made once per process.
+    static const QList<QPair<QByteArray, QByteArray>>& defaultHeaderFields();
+
+    // The number of requests in flight; the activity indicator shows while it is above 0.
+    static void setNetworkActivityIndicatorVisible(bool visible);
+    static qint64 networkActivityCount();
+
+    static bool isInternetAvailable();
+    static bool isUsingWiFi();
+
+    // Fields every later request carries (until removed); names of the client's own
+    // fields are not replaced.
+    static void addRequestHeaderFields(const QVariantMap& fields);
+    static void removeRequestHeaderFields(const QVariantMap& fields);
+
+    // Null below status 400; otherwise an error of kMZRWebServiceErrorDomain with the
+    // status as code and the body (UTF-8) as description.
+    static platform::Error errorFromResponse(const platform::net::HTTPURLResponse& response, const QByteArray& data);
+};

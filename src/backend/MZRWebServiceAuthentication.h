@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/Error.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// What the REST pipeline needs of the login state: the bearer token, a token refresh,
+// the login form, and logging out. The authentication manager provides it.
+class MZRWebServiceAuthentication {
+public:
+    virtual ~MZRWebServiceAuthentication() = default;
+
+    // The access token of the stored credential when its type is "Bearer"; empty otherwise.
+    virtual QString bearerAccessToken() const = 0;
+    // Runs the refresh grant; the completion gets an error, or none after success.
+    virtual void refreshAuthenticationWithCompletion(std::function<void(const platform::Error&)> completion) = 0;
+    // Shows the login form; the completion gets true after a successful login.
+    virtual void forceAuthenticationCompletion(std::function<void(bool success)> completion) = 0;
+    // Logs out and clears the local user data named by the bit mask.
+    virtual void logoutAndClearLocalDataWithOptions(quint32 options) = 0;
+
+    static MZRWebServiceAuthentication& shared();
+    // nullptr restores the stand-in that knows no user.
+    static std::shared_ptr<MZRWebServiceAuthentication> setShared(std::shared_ptr<MZRWebServiceAuthentication> authentication);
+};

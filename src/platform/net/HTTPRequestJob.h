@@ -1,0 +1,51 @@
+#pragma once
+
+#include "foundation/Clock.h"
+#include "foundation/Error.h"
+#include "net/HTTPURLResponse.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace platform::net {
+
+struct HTTPRequest {
+    QByteArray method = "GET";
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headerFields;
+    QByteArray body;
+    // Seconds; 0 waits for ever.
+    double timeout = 0;
+};
+
+// One HTTP exchange on the manager it is given. The completion gets the body, the
+// answer (null when none came) and a transport error; an HTTP error status is an answer,
+// not an error, at this level. It runs on the main queue, never inside send().
+class HTTPRequestJob {
+public:
+    using Completion = std::function<void(const QByteArray& body, const HTTPURLResponse& response, const Error& error)>;
+
+    // Cancelling ends the job with error -999; a finished job ignores it.
+    class Handle {
+    public:
+        void cancel();
+        bool isFinished() const;
+
+    private:
+        friend class HTTPRequestJob;
+        std::shared_ptr<struct JobState> m_state;
+    };
+
+    static Handle send(QNetworkAccessManager& manager, const HTTPRequest& request, Completion completion);
+};
+
+} // namespace platform::net

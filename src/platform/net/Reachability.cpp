@@ -1,0 +1,99 @@
+#include "net/Reachability.h"
+
+#include <QNetworkInformation>
+#include <QNetworkInterface>
+
+namespace platform::net {
+
+namespace {
+std::shared_ptr<Reachability>& sharedSlot()
+{
+    static std::shared_ptr<Reachability> reachability;
+    return reachability;
+}
+
+bool anyInterfaceUp()
+{
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        const auto flags = interface.flags();
+        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)
+            && !flags.testFlag(QNetworkInterface::IsLoopBack))
+            return true;
+    }
+    return false;
+}
+
+class SystemReachability : public Reachability {
+public:
+    SystemReachability() { startMonitoring(); }
+};
+
+class FixedReachability : public Reachability {
+public:
+    explicit FixedReachability(Status status) { setStatus(status); }
+};
+} // namespace
+
+Reachability& Reachability::shared()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_shared<SystemReachability>();
+    return *slot;
+}
+
+std::shared_ptr<Reachability> Reachability::setShared(std::shared_ptr<Reachability> reachability)
+{
+    auto previous = sharedSlot();
+    sharedSlot() = std::move(reachability);
+    return previous;
+}
+
+std::shared_ptr<Reachability> Reachability::fixed(Status status) { return std::make_shared<FixedReachability>(status); }
+
+void Reachability::setStatus(Status status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    Q_EMIT statusChanged(status);
+}
+
+void Reachability::setBackendIsLoopback(bool loopback)
+{
+    m_backendIsLoopback = loopback;
+    if (m_monitoring)
+        setStatus(evaluate());
+}
+
+void Reachability::startMonitoring()
+{
+    m_monitoring = true;
+    m_systemBackend = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    if (m_systemBackend) {
+        auto* info = QNetworkInformation::instance();
+        connect(info, &QNetworkInformation::reachabilityChanged, this, [this] { setStatus(evaluate()); });
+        connect(info, &QNetworkInformation::isMeteredChanged, this, [this] { setStatus(evaluate()); });
+    }
+    setStatus(evaluate());
+}
+
+Reachability::Status Reachability::evaluate() const
+{
+    if (!m_systemBackend)
+        return m_backendIsLoopback || anyInterfaceUp() ? Status::ReachableViaWiFi : Status::NotReachable;
+    auto* info = QNetworkInformation::instance();
+    switch (info->reachability()) {
+    case QNetworkInformation::Reachability::Online:
+    case QNetworkInformation::Reachability::Site:
+        return info->isMetered() ? Status::ReachableViaWWAN : Status::ReachableViaWiFi;
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Disconnected:
+        return Status::NotReachable;
+    case QNetworkInformation::Reachability::Unknown:
+        break;
+    }
+    return m_backendIsLoopback || anyInterfaceUp() ? Status::ReachableViaWiFi : Status::NotReachable;
+}
+
+} // namespace platform::net

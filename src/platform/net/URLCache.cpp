@@ -1,0 +1,132 @@
+#include "net/URLCache.h"
+
+#include <QBuffer>
+#include <QNetworkDiskCache>
+
+namespace platform::net {
+
+namespace {
+QPointer<URLCache>& sharedSlot()
+{
+    static QPointer<URLCache> cache;
+    return cache;
+}
+} // namespace
+
+URLCache::URLCache(qint64 memoryBytes, qint64 diskBytes, const QString& directory, QObject* parent)
+    : QAbstractNetworkCache(parent), m_memory(qMax<qint64>(1, memoryBytes)), m_disk(new QNetworkDiskCache(this))
+{
+    m_disk->setCacheDirectory(directory);
+    m_disk->setMaximumCacheSize(diskBytes);
+}
+
+URLCache::~URLCache()
+{
+    for (QIODevice* device : m_pending.keys())
+        delete device;
+}
+
+URLCache* URLCache::shared() { return sharedSlot(); }
+void URLCache::setShared(URLCache* cache) { sharedSlot() = cache; }
+
+void URLCache::remember(const QNetworkCacheMetaData& metaData, const QByteArray& data)
+{
+    m_memory.insert(metaData.url(), new Entry{metaData, data}, qMax<qsizetype>(1, data.size()));
+}
+
+URLCache::CachedResponse URLCache::cachedResponse(const QUrl& url)
+{
+    if (const Entry* entry = m_memory.object(url))
+        return {entry->metaData, entry->data};
+    const QNetworkCacheMetaData metaData = m_disk->metaData(url);
+    if (!metaData.isValid())
+        return {};
+    std::unique_ptr<QIODevice> device(m_disk->data(url));
+    if (!device)
+        return {};
+    const QByteArray data = device->readAll();
+    remember(metaData, data);
+    return {metaData, data};
+}
+
+void URLCache::storeResponse(const QNetworkCacheMetaData& metaData, const QByteArray& data)
+{
+    if (!metaData.isValid())
+        return;
+    remember(metaData, data);
+    if (QIODevice* device = m_disk->prepare(metaData)) {
+        device->write(data);
+        m_disk->insert(device);
+    }
+}
+
+QNetworkCacheMetaData URLCache::metaData(const QUrl& url)
+{
+    if (const Entry* entry = m_memory.object(url))
+        return entry->metaData;
+    return m_disk->metaData(url);
+}
+
+void URLCache::updateMetaData(const QNetworkCacheMetaData& metaData)
+{
+    if (Entry* entry = m_memory.object(metaData.url()))
+        entry->metaData = metaData;
+    m_disk->updateMetaData(metaData);
+}
+
+QIODevice* URLCache::data(const QUrl& url)
+{
+    const CachedResponse cached = cachedResponse(url);
+    if (!cached.isValid())
+        return nullptr;
+    auto* buffer = new QBuffer;
+    buffer->setData(cached.data);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+bool URLCache::remove(const QUrl& url)
+{
+    // An answer that was being written but was aborted is dropped with its buffer.
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it.value().url() == url) {
+            delete it.key();
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const bool inMemory = m_memory.remove(url);
+    return m_disk->remove(url) || inMemory;
+}
+
+qint64 URLCache::cacheSize() const { return m_disk->cacheSize(); }
+
+QIODevice* URLCache::prepare(const QNetworkCacheMetaData& metaData)
+{
+    if (!metaData.isValid() || !metaData.saveToDisk())
+        return nullptr;
+    auto* buffer = new QBuffer;
+    buffer->open(QIODevice::ReadWrite);
+    m_pending.insert(buffer, metaData);
+    return buffer;
+}
+
+void URLCache::insert(QIODevice* device)
+{
+    auto found = m_pending.find(device);
+    if (found == m_pending.end())
+        return;
+    const QNetworkCacheMetaData metaData = found.value();
+    m_pending.erase(found);
+    storeResponse(metaData, static_cast<QBuffer*>(device)->data());
+    delete device;
+}
+
+void URLCache::clear()
+{
+    m_memory.clear();
+    m_disk->clear();
+}
+
+} // namespace platform::net

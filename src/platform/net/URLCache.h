@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractNetworkCache>
+#include <QByteArray>
+#include <QCache>
+#include <QHash>
+#include <QNetworkCacheMetaData>
+#include <QPointer>
+
+class QNetworkDiskCache;
+
+namespace platform::net {
+
+// The shared URL cache: a small in-memory cache of recent answers in front of a disk
+// cache. Besides serving the network manager, it answers and stores responses directly
+// for callers that revalidate themselves (the image manager).
+class URLCache : public QAbstractNetworkCache {
+    Q_OBJECT
+public:
+    URLCache(qint64 memoryBytes, qint64 diskBytes, const QString& directory, QObject* parent = nullptr);
+    ~URLCache() override;
+
+    static URLCache* shared();
+    static void setShared(URLCache* cache);
+
+    struct CachedResponse {
+        QNetworkCacheMetaData metaData;
+        QByteArray data;
+        bool isValid() const { return metaData.isValid(); }
+    };
+    CachedResponse cachedResponse(const QUrl& url);
+    void storeResponse(const QNetworkCacheMetaData& metaData, const QByteArray& data);
+
+    QNetworkCacheMetaData metaData(const QUrl& url) override;
+    void updateMetaData(const QNetworkCacheMetaData& metaData) override;
+    QIODevice* data(const QUrl& url) override;
+    bool remove(const QUrl& url) override;
+    qint64 cacheSize() const override;
+    QIODevice* prepare(const QNetworkCacheMetaData& metaData) override;
+    void insert(QIODevice* device) override;
+
+public Q_SLOTS:
+    void clear() override;
+
+private:
+    struct Entry {
+        QNetworkCacheMetaData metaData;
+        QByteArray data;
+    };
+    void remember(const QNetworkCacheMetaData& metaData, const QByteArray& data);
+
+    QCache<QUrl, Entry> m_memory;
+    QNetworkDiskCache* m_disk;
+    QHash<QIODevice*, QNetworkCacheMetaData> m_pending;
+};
+
+} // namespace platform::net

@@ -1,0 +1,280 @@
+#include "LocalBackend.h"
+#include "TestSupport.h"
+
+#include "MZRConfiguration.h"
+#include "MZRWebService.h"
+#include "MZRWebServiceAuthentication.h"
+
+#include "foundation/MainQueue.h"
+#include "net/NetworkAccess.h"
+#include "net/URLError.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using platform::Error;
+using platform::net::HTTPURLResponse;
+using samplebackend::Fault;
+
+namespace {
+
+class FakeAuthentication : public MZRWebServiceAuthentication {
+public:
+    QString token = QStringLiteral("token-1");
+    bool refreshSucceeds = true;
+    bool loginSucceeds = true;
+    int refreshes = 0;
+    int logins = 0;
+    QList<quint32> logouts;
+
+    QString bearerAccessToken() const override { return token; }
+    void refreshAuthenticationWithCompletion(std::function<void(const Error&)> completion) override
+    {
+        ++refreshes;
+        if (refreshSucceeds)
+            token = QStringLiteral("token-%1").arg(refreshes + 1);
+        const bool ok = refreshSucceeds;
+        platform::dispatchMainAsync([completion, ok] { completion(ok ? Error() : Error("OAuth", 400)); });
+    }
+    void forceAuthenticationCompletion(std::function<void(bool)> completion) override
+    {
+        ++logins;
+        const bool ok = loginSucceeds;
+        platform::dispatchMainAsync([completion, ok] { completion(ok); });
+    }
+    void logoutAndClearLocalDataWithOptions(quint32 options) override { logouts << options; }
+};
+
+struct Result {
+    int calls = 0;
+    QJsonValue object;
+    HTTPURLResponse response;
+    Error error;
+};
+
+MZRWebServiceCompletion into(Result& result)
+{
+    return [&result](const QJsonValue& object, const HTTPURLResponse& response, const Error& error) {
+        ++result.calls;
+        result.object = object;
+        result.response = response;
+        result.error = error;
+    };
+}
+
+class WebServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousAuth = MZRWebServiceAuthentication::setShared(auth);
+        // A time-out far beyond the retry delays that finish() skips over.
+        previousConfiguration = MZRConfiguration::setDefaultConfiguration(
+            std::make_shared<MZRConfiguration>(QVariantMap{{"DefaultTimeout", 1e7}}));
+    }
+    void TearDown() override
+    {
+        MZRWebServiceAuthentication::setShared(previousAuth);
+        MZRConfiguration::setDefaultConfiguration(previousConfiguration);
+        // Closes the kept-alive connections, so the backend stops at once.
+        platform::net::NetworkAccess::setSharedManager(nullptr);
+    }
+
+    // Lets the pipeline run, moving the clock over retry delays, until the result is in.
+    bool finish(const Result& result)
+    {
+        return testsupport::runUntil([&] {
+            if (home.clock().pendingCount() > 0 && MZRWebService::networkActivityCount() > 0)
+                home.clock().advance(2.0);
+            return result.calls > 0;
+        });
+    }
+
+    testsupport::TemporaryHome home{true};
+    testsupport::LocalBackend backend;
+    std::shared_ptr<FakeAuthentication> auth = std::make_shared<FakeAuthentication>();
+    std::shared_ptr<MZRWebServiceAuthentication> previousAuth;
+    std::shared_ptr<MZRConfiguration> previousConfiguration;
+};
+
+} // namespace
+
+TEST_F(WebServiceTest, EveryAttemptCarriesTheFixedHeadersAndItsBearerToken)
+{
+    backend.addFault({.path = "/echo", .status = 500});
+    Result result;
+    MZRWebService::performGET(backend.url("/echo"), {{"q", "a&b=c"}}, true, into(result));
+    ASSERT_TRUE(finish(result));
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.object.toObject().value("method").toString(), "GET");
+
+    const auto attempts = backend.requestsTo("/echo");
+    ASSERT_EQ(attempts.size(), 2u) << "the 500 was sent once more";
+    for (const auto& attempt : attempts) {
+        for (const auto& [name, value] : MZRWebService::defaultHeaderFields())
+            EXPECT_EQ(attempt.header(name.toStdString()), value.toStdString()) << name.constData();
+        EXPECT_EQ(attempt.header("Authorization"), "Bearer token-1");
+        EXPECT_EQ(attempt.query, "q=a%26b%3Dc");
+    }
+    EXPECT_EQ(MZRWebService::networkActivityCount(), 0);
+}
+
+TEST_F(WebServiceTest, OnlyIdempotentRequestsAreSentTwiceAndOnlyAfterTransportFailuresOrServerErrors)
+{
+    struct Case {
+        const char* method;
+        Fault fault;
+        MZRRetryPolicy policy;
+        std::size_t attempts;
+    };
+    const QList<Case> cases{
+        {"GET", {.path = "/echo", .status = 500}, MZRRetryPolicy::Default, 2},
+        {"GET", {.path = "/echo", .status = 503}, MZRRetryPolicy::Default, 2},
+        {"GET", {.path = "/echo", .drop = true}, MZRRetryPolicy::Default, 2},
+        {"GET", {.path = "/echo", .status = 404}, MZRRetryPolicy::Default, 1},
+        {"GET", {.path = "/echo", .status = 401}, MZRRetryPolicy::Default, 1},
+        {"POST", {.path = "/echo", .status = 500}, MZRRetryPolicy::Default, 1},
+        {"POST", {.path = "/echo", .drop = true}, MZRRetryPolicy::Default, 1},
+        {"PUT", {.path = "/echo", .drop = true}, MZRRetryPolicy::Default, 1},
+        {"PUT", {.path = "/echo", .drop = true}, MZRRetryPolicy::Idempotent, 2},
+        {"PUT", {.path = "/echo", .status = 500}, MZRRetryPolicy::Idempotent, 1},
+    };
+    for (const Case& c : cases) {
+        backend.clearRequests();
+        backend.clearFaults();
+        backend.addFault(c.fault);
+        Result result;
+        MZRWebService::performRequest(c.method, backend.url("/echo").toString(), {}, {}, false, true, into(result), c.policy);
+        ASSERT_TRUE(finish(result)) << c.method;
+        EXPECT_EQ(backend.requestsTo("/echo").size(), c.attempts) << c.method << " " << c.fault.status;
+    }
+
+    Result badURL;
+    MZRWebService::performGET(QUrl("http://"), {}, false, into(badURL));
+    ASSERT_TRUE(finish(badURL));
+    EXPECT_EQ(badURL.error.code(), platform::net::URLErrorBadURL);
+    EXPECT_EQ(home.clock().pendingCount(), 0u) << "a bad URL is not tried again";
+}
+
+TEST_F(WebServiceTest, A401IsRefreshedOnceAndResentWithTheNewToken)
+{
+    backend.addFault({.path = "/echo", .status = 401});
+    Result result;
+    MZRWebService::performGET(backend.url("/echo"), {}, true, into(result));
+    ASSERT_TRUE(finish(result));
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(auth->refreshes, 1);
+    const auto attempts = backend.requestsTo("/echo");
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_EQ(attempts[1].header("Authorization"), "Bearer token-2");
+    EXPECT_EQ(attempts[1].header("X-ClientName"), "mzrmobile");
+}
+
+TEST_F(WebServiceTest, A401AfterARefreshStandsInsteadOfLoopingForEver)
+{
+    backend.addFault({.path = "/echo", .count = -1, .status = 401});
+    Result result;
+    MZRWebService::performGET(backend.url("/echo"), {}, true, into(result));
+    ASSERT_TRUE(finish(result));
+    EXPECT_EQ(auth->refreshes, 1);
+    EXPECT_EQ(auth->logins, 0);
+    EXPECT_EQ(result.response.statusCode(), 401);
+    EXPECT_EQ(result.error.code(), platform::net::URLErrorBadServerResponse);
+}
+
+TEST_F(WebServiceTest, FailedRefreshShowsTheLoginOnceAndResendsWithoutASecondForm)
+{
+    auth->refreshSucceeds = false;
+    backend.addFault({.path = "/echo", .count = -1, .status = 401});
+    Result result;
+    MZRWebService::performPOST(backend.url("/echo"), QVariantMap{{"a", 1}}, {}, true, into(result));
+    ASSERT_TRUE(finish(result));
+    EXPECT_EQ(auth->logins, 1);
+    EXPECT_EQ(auth->refreshes, 2) << "the resend after the login may refresh once more";
+    EXPECT_EQ(backend.requestsTo("/echo").size(), 2u);
+    EXPECT_EQ(result.response.statusCode(), 401);
+    EXPECT_TRUE(auth->logouts.isEmpty());
+}
+
+TEST_F(WebServiceTest, CancelledLoginLogsOutKeepingTheFavourites)
+{
+    auth->refreshSucceeds = false;
+    auth->loginSucceeds = false;
+    backend.addFault({.path = "/echo", .status = 401});
+    Result result;
+    MZRWebService::performGET(backend.url("/echo"), {}, true, into(result));
+    ASSERT_TRUE(finish(result));
+    EXPECT_EQ(auth->logouts, QList<quint32>{0xFFFFFFF7});
+    EXPECT_EQ(result.response.statusCode(), 401);
+    EXPECT_EQ(result.calls, 1);
+}
+
+TEST_F(WebServiceTest, ExtraHeadersNeverReplaceTheClientsOwnOrLeakIntoOtherRequests)
+{
+    Result first, second;
+    MZRWebService::performPUT(backend.url("/echo"), QVariantMap{{"x", 1}},
+                              {{"Authorization", "Basic stolen"}, {"User-Agent", "other"}, {"X-Extra", "A"}}, true,
+                              into(first));
+    MZRWebService::performGET(backend.url("/echo"), {}, false, into(second));
+    ASSERT_TRUE(finish(first));
+    ASSERT_TRUE(finish(second));
+    const auto requests = backend.requestsTo("/echo");
+    ASSERT_EQ(requests.size(), 2u);
+    const auto& put = requests[0].method == "PUT" ? requests[0] : requests[1];
+    const auto& get = requests[0].method == "PUT" ? requests[1] : requests[0];
+    EXPECT_EQ(put.header("Authorization"), "Bearer token-1");
+    EXPECT_NE(put.header("User-Agent"), "other");
+    EXPECT_EQ(put.header("X-Extra"), "A");
+    EXPECT_EQ(put.body, "{\"x\":1}");
+    EXPECT_FALSE(get.hasHeader("Authorization"));
+    EXPECT_FALSE(get.hasHeader("X-Extra"));
+}
+
+TEST_F(WebServiceTest, NoURLCompletesLaterWithNothingAndSendsNothing)
+{
+    Result result;
+    MZRWebService::performRequest("GET", QString(), {}, {}, false, true, into(result));
+    EXPECT_EQ(result.calls, 0);
+    EXPECT_EQ(MZRWebService::networkActivityCount(), 0);
+    ASSERT_TRUE(finish(result));
+    EXPECT_TRUE(result.object.isUndefined());
+    EXPECT_TRUE(result.response.isNull());
+    EXPECT_FALSE(result.error);
+    EXPECT_TRUE(backend.requests().empty());
+}
+
+TEST_F(WebServiceTest, ActivityCountFollowsRequestsWhateverOrderTheyEndIn)
+{
+    backend.addFault({.path = "/health", .delayMs = 200});
+    Result slow, fast;
+    MZRWebService::performGET(backend.url("/health"), {}, false, into(slow));
+    MZRWebService::performGET(backend.url("/echo"), {}, false, into(fast));
+    EXPECT_EQ(MZRWebService::networkActivityCount(), 2);
+    ASSERT_TRUE(finish(fast));
+    EXPECT_EQ(MZRWebService::networkActivityCount(), 1);
+    ASSERT_TRUE(finish(slow));
+    EXPECT_EQ(MZRWebService::networkActivityCount(), 0);
+}
+
+TEST_F(WebServiceTest, AnswersThatAreNoJSONFail)
+{
+    backend.addFault({.path = "/echo", .body = "{not json"});
+    backend.addFault({.path = "/health", .body = "<html/>", .contentType = "text/html"});
+    Result malformed, html;
+    MZRWebService::performPOST(backend.url("/echo"), {}, {}, false, into(malformed));
+    MZRWebService::performGET(backend.url("/health"), {}, false, into(html));
+    ASSERT_TRUE(finish(malformed));
+    ASSERT_TRUE(finish(html));
+    EXPECT_EQ(malformed.error.code(), 3840);
+    EXPECT_EQ(html.error.code(), platform::net::URLErrorCannotDecodeContentData);
+}
+
+TEST(WebService, ErrorFromResponseStartsAtStatus400)
+{
+    EXPECT_FALSE(MZRWebService::errorFromResponse(HTTPURLResponse(QUrl("https://x"), 399, {}), "fine"));
+    const Error error = MZRWebService::errorFromResponse(HTTPURLResponse(QUrl("https://x"), 400, {}), "bad field");
+    EXPECT_EQ(error.domain(), kMZRWebServiceErrorDomain);
+    EXPECT_EQ(error.code(), 400);
+    EXPECT_EQ(error.localizedDescription(), "bad field");
+    EXPECT_TRUE(MZRWebService::errorFromResponse(HTTPURLResponse(QUrl("https://x"), 500, {}), "\xff\xfe").userInfo().isEmpty());
+}

@@ -1,0 +1,115 @@
+#include "LocalBackend.h"
+#include "TestSupport.h"
+
+#include "net/HTTPRequestJob.h"
+#include "net/URLError.h"
+
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+using platform::net::HTTPRequest;
+using platform::net::HTTPRequestJob;
+using platform::net::HTTPURLResponse;
+
+namespace {
+
+struct Outcome {
+    bool done = false;
+    QByteArray body;
+    HTTPURLResponse response;
+    platform::Error error;
+};
+
+HTTPRequestJob::Handle send(QNetworkAccessManager& manager, const HTTPRequest& request, Outcome& outcome)
+{
+    return HTTPRequestJob::send(manager, request, [&outcome](const QByteArray& body, const HTTPURLResponse& response,
+                                                             const platform::Error& error) {
+        outcome = {true, body, response, error};
+    });
+}
+
+HTTPRequest get(const QUrl& url)
+{
+    HTTPRequest request;
+    request.url = url;
+    return request;
+}
+
+} // namespace
+
+TEST(HTTPRequestJob, AnswersCarryStatusHeadersAndBodyAndErrorStatusesAreAnswers)
+{
+    testsupport::LocalBackend backend;
+    QNetworkAccessManager manager;
+    Outcome ok, missing;
+    HTTPRequest request = get(backend.url("/health"));
+    request.headerFields = {{"X-Test", "1"}};
+    send(manager, request, ok);
+    EXPECT_FALSE(ok.done) << "the completion never runs inside send()";
+    send(manager, get(backend.url("/no/such/path")), missing);
+    ASSERT_TRUE(testsupport::runUntil([&] { return ok.done && missing.done; }));
+
+    EXPECT_FALSE(ok.error);
+    EXPECT_EQ(ok.response.statusCode(), 200);
+    EXPECT_EQ(ok.response.mimeType(), "application/json");
+    EXPECT_EQ(ok.body, "{\"status\":\"ok\"}");
+    EXPECT_EQ(backend.requestsTo("/health").at(0).header("X-Test"), "1");
+    EXPECT_FALSE(missing.error);
+    EXPECT_EQ(missing.response.statusCode(), 404);
+}
+
+TEST(HTTPRequestJob, TransportFailuresMapToURLErrorCodes)
+{
+    testsupport::LocalBackend backend;
+    backend.addFault({.path = "/health", .drop = true});
+    backend.addFault({.path = "/echo", .truncate = true});
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+
+    QNetworkAccessManager manager;
+    struct Case {
+        QUrl url;
+        int code;
+    };
+    const QList<Case> cases{
+        {backend.url("/health"), platform::net::URLErrorNetworkConnectionLost},
+        {backend.url("/echo"), platform::net::URLErrorNetworkConnectionLost},
+        {QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort)), platform::net::URLErrorCannotConnectToHost},
+        {QUrl("relative/path"), platform::net::URLErrorBadURL},
+        {QUrl("ftp://127.0.0.1/file"), platform::net::URLErrorUnsupportedURL},
+    };
+    std::vector<Outcome> outcomes(cases.size());
+    for (int i = 0; i < cases.size(); ++i)
+        send(manager, get(cases[i].url), outcomes[i]);
+    ASSERT_TRUE(testsupport::runUntil([&] { return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o.done; }); }));
+    for (int i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(outcomes[i].error.domain(), platform::net::URLErrorDomain) << cases[i].url.toString().toStdString();
+        EXPECT_EQ(outcomes[i].error.code(), cases[i].code) << cases[i].url.toString().toStdString();
+        EXPECT_TRUE(outcomes[i].response.isNull());
+    }
+}
+
+TEST(HTTPRequestJob, TimeOutAndCancelEndTheJob)
+{
+    testsupport::LocalBackend backend;
+    backend.addFault({.path = "/health", .count = 2, .delayMs = 300});
+    testsupport::TemporaryHome home(true);
+    QNetworkAccessManager manager;
+
+    HTTPRequest slow = get(backend.url("/health"));
+    slow.timeout = 10;
+    Outcome timedOut, cancelled;
+    send(manager, slow, timedOut);
+    auto handle = send(manager, get(backend.url("/health")), cancelled);
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.requestsTo("/health").size() == 2; }));
+    home.clock().advance(10);
+    handle.cancel();
+    ASSERT_TRUE(testsupport::runUntil([&] { return timedOut.done && cancelled.done; }));
+    EXPECT_EQ(timedOut.error.code(), platform::net::URLErrorTimedOut);
+    EXPECT_EQ(cancelled.error.code(), platform::net::URLErrorCancelled);
+    EXPECT_TRUE(handle.isFinished());
+}

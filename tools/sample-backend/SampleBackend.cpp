@@ -1,0 +1,271 @@
+#include "SampleBackend.h"
+
+#include <httplib.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace samplebackend {
+
+namespace {
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+QByteArray readFixture(const std::string& directory, const std::string& name)
+{
+    QFile file(QString::fromStdString(directory + "/" + name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+std::string RecordedRequest::header(const std::string& name) const
+{
+    auto found = headers.find(lower(name));
+    return found == headers.end() ? std::string() : found->second;
+}
+
+bool RecordedRequest::hasHeader(const std::string& name) const { return headers.count(lower(name)) > 0; }
+
+struct SampleBackend::Private {
+    std::string dataDirectory;
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    mutable std::mutex mutex;
+    std::vector<Fault> faults;
+    std::vector<RecordedRequest> requests;
+
+    // Fixtures name the server's own address as {{base}}.
+    std::string fixture(const std::string& name) const
+    {
+        QByteArray text = readFixture(dataDirectory, name);
+        text.replace("{{base}}", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
+        return text.toStdString();
+    }
+
+    bool takeFault(const httplib::Request& req, Fault* out)
+    {
+        std::lock_guard lock(mutex);
+        for (auto it = faults.begin(); it != faults.end(); ++it) {
+            if (it->path != req.path || (!it->method.empty() && it->method != req.method))
+                continue;
+            *out = *it;
+            if (it->count > 0 && --it->count == 0)
+                faults.erase(it);
+            return true;
+        }
+        return false;
+    }
+
+    void record(const httplib::Request& req)
+    {
+        RecordedRequest recorded;
+        recorded.method = req.method;
+        recorded.path = req.path;
+        const auto queryStart = req.target.find('?');
+        if (queryStart != std::string::npos)
+            recorded.query = req.target.substr(queryStart + 1);
+        for (const auto& [name, value] : req.headers)
+            recorded.headers.emplace(lower(name), value);
+        recorded.body = req.body;
+        std::lock_guard lock(mutex);
+        requests.push_back(std::move(recorded));
+    }
+
+    static void applyFault(const Fault& fault, httplib::Response& res)
+    {
+        if (fault.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+        res.status = fault.status > 0 ? fault.status : 200;
+        if (fault.drop) {
+            res.set_content_provider(1024, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
+        const std::string body = fault.body.empty() ? std::string("{\"error\":\"injected\"}") : fault.body;
+        if (fault.truncate) {
+            res.set_content_provider(body.size(), fault.contentType, [body](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset == 0)
+                    sink.write(body.data(), body.size() / 2);
+                return false;
+            });
+            return;
+        }
+        res.set_content(body, fault.contentType);
+    }
+
+    void installRoutes()
+    {
+        server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            if (req.path.rfind("/__admin/", 0) == 0)
+                return httplib::Server::HandlerResponse::Unhandled;
+            Fault fault;
+            if (!takeFault(req, &fault))
+                return httplib::Server::HandlerResponse::Unhandled;
+            if (fault.status == 0 && fault.body.empty() && !fault.truncate && !fault.drop) {
+                // Only a delay: wait, then answer normally.
+                std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+                return httplib::Server::HandlerResponse::Unhandled;
+            }
+            applyFault(fault, res);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+
+        // Recorded once answered: only then has the server read the body. A request that a
+        // fault answers is recorded without its body.
+        server.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+            if (req.path.rfind("/__admin/", 0) != 0)
+                record(req);
+        });
+
+        server.Get("/health", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("{\"status\":\"ok\"}", "application/json");
+        });
+        // Answers any method with what it received, for checking what a client sends.
+        const auto echo = [](const httplib::Request& req, httplib::Response& res) {
+            QJsonObject answer{{"method", QString::fromStdString(req.method)},
+                               {"body", QString::fromStdString(req.body)}};
+            res.set_content(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+        };
+        server.Get("/echo", echo);
+        server.Post("/echo", echo);
+        server.Put("/echo", echo);
+        server.Delete("/echo", echo);
+        server.Get("/rest/bootstrap", [this](const httplib::Request&, httplib::Response& res) {
+            const std::string body = fixture("bootstrap.json");
+            if (body.empty()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(body, "application/json");
+        });
+
+        // Administration for running the app by hand: faults and the request record.
+        server.Post("/__admin/faults", [this](const httplib::Request& req, httplib::Response& res) {
+            const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+            Fault fault;
+            fault.path = json.value("path").toString().toStdString();
+            fault.method = json.value("method").toString().toStdString();
+            fault.count = json.value("count").toInt(1);
+            fault.status = json.value("status").toInt();
+            fault.delayMs = json.value("delayMs").toInt();
+            fault.body = json.value("body").toString().toStdString();
+            fault.truncate = json.value("truncate").toBool();
+            fault.drop = json.value("drop").toBool();
+            if (fault.path.empty()) {
+                res.status = 400;
+                res.set_content("{\"error\":\"path missing\"}", "application/json");
+                return;
+            }
+            std::lock_guard lock(mutex);
+            faults.push_back(fault);
+            res.set_content("{}", "application/json");
+        });
+        server.Get("/__admin/requests", [this](const httplib::Request&, httplib::Response& res) {
+            QJsonArray list;
+            std::lock_guard lock(mutex);
+            for (const RecordedRequest& r : requests) {
+                QJsonObject headers;
+                for (const auto& [name, value] : r.headers)
+                    headers.insert(QString::fromStdString(name), QString::fromStdString(value));
+                list.append(QJsonObject{{"method", QString::fromStdString(r.method)},
+                                        {"path", QString::fromStdString(r.path)},
+                                        {"query", QString::fromStdString(r.query)},
+                                        {"headers", headers},
+                                        {"body", QString::fromStdString(r.body)}});
+            }
+            res.set_content(QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+        });
+        server.Post("/__admin/reset", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            faults.clear();
+            requests.clear();
+            res.set_content("{}", "application/json");
+        });
+    }
+};
+
+SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Private>())
+{
+    d->dataDirectory = std::move(dataDirectory);
+    d->installRoutes();
+    // Small answers go out at once instead of waiting for the client's acknowledgement.
+    d->server.set_tcp_nodelay(true);
+}
+
+SampleBackend::~SampleBackend() { stop(); }
+
+std::string SampleBackend::defaultDataDirectory() { return MZR_SAMPLE_DATA_DIR; }
+
+bool SampleBackend::start(int port)
+{
+    if (d->thread.joinable())
+        return true;
+    d->port = port == 0 ? d->server.bind_to_any_port("127.0.0.1") : (d->server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (d->port <= 0)
+        return false;
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    return true;
+}
+
+void SampleBackend::stop()
+{
+    if (!d->thread.joinable())
+        return;
+    d->server.stop();
+    d->thread.join();
+}
+
+int SampleBackend::port() const { return d->port; }
+
+std::string SampleBackend::baseURL() const { return "http://127.0.0.1:" + std::to_string(d->port); }
+
+void SampleBackend::addFault(const Fault& fault)
+{
+    std::lock_guard lock(d->mutex);
+    d->faults.push_back(fault);
+}
+
+void SampleBackend::clearFaults()
+{
+    std::lock_guard lock(d->mutex);
+    d->faults.clear();
+}
+
+std::vector<RecordedRequest> SampleBackend::requests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->requests;
+}
+
+std::vector<RecordedRequest> SampleBackend::requestsTo(const std::string& path) const
+{
+    std::vector<RecordedRequest> result;
+    for (const RecordedRequest& r : requests())
+        if (r.path == path)
+            result.push_back(r);
+    return result;
+}
+
+void SampleBackend::clearRequests()
+{
+    std::lock_guard lock(d->mutex);
+    d->requests.clear();
+}
+
+} // namespace samplebackend

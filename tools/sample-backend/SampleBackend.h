@@ -1,0 +1,66 @@
+#pragma once
+
+// The local backend: a small HTTP server on 127.0.0.1 serving the JSON fixtures of
+// data/, with faults on request and a record of what it received. The app's "local"
+// environment talks to it; integration tests start it in-process on a free port.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace samplebackend {
+
+// A request as the server received it; one that a fault answered carries no body.
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::string query; // raw, as sent
+    std::multimap<std::string, std::string> headers; // names lower-case
+    std::string body;
+
+    std::string header(const std::string& name) const;
+    bool hasHeader(const std::string& name) const;
+};
+
+// What goes wrong with the next `count` requests to `path` (and `method`, when set).
+struct Fault {
+    std::string path;
+    std::string method;            // empty: any method
+    int count = 1;                 // -1: every request from now on
+    int status = 0;                // answer with this status (0: the normal status)
+    int delayMs = 0;               // wait before answering
+    std::string body;              // answer with this body instead (with `status` or 200)
+    std::string contentType = "application/json";
+    bool truncate = false;         // announce the whole body, send half, close
+    bool drop = false;             // send the status line and close
+};
+
+class SampleBackend {
+public:
+    explicit SampleBackend(std::string dataDirectory = defaultDataDirectory());
+    ~SampleBackend();
+    SampleBackend(const SampleBackend&) = delete;
+    SampleBackend& operator=(const SampleBackend&) = delete;
+
+    static std::string defaultDataDirectory();
+
+    // Listens on 127.0.0.1 (port 0: a free one) in a thread of its own.
+    bool start(int port = 0);
+    void stop();
+    int port() const;
+    // "http://127.0.0.1:<port>"
+    std::string baseURL() const;
+
+    void addFault(const Fault& fault);
+    void clearFaults();
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+    void clearRequests();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace samplebackend
