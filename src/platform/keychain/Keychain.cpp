@@ -1,0 +1,142 @@
+#include "keychain/Keychain.h"
+
+#include "foundation/MainQueue.h"
+
+#include <QHash>
+#include <qt6keychain/keychain.h>
+
+namespace platform::keychain {
+
+namespace {
+
+Error errorFor(QKeychain::Error code, const QString& text)
+{
+    switch (code) {
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+        return Error(KeychainErrorDomain, KeychainErrorNoSecretService,
+                     {{Error::LocalizedDescriptionKey, QStringLiteral("No secret service is available: %1").arg(text)}});
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return Error(KeychainErrorDomain, KeychainErrorAccessDenied, {{Error::LocalizedDescriptionKey, text}});
+    default:
+        return Error(KeychainErrorDomain, KeychainErrorOther, {{Error::LocalizedDescriptionKey, text}});
+    }
+}
+
+class SystemKeychain : public Keychain {
+public:
+    void readItem(const QString& service, const QString& key, ReadCompletion completion) override
+    {
+        auto* job = new QKeychain::ReadPasswordJob(service);
+        prepare(job, key);
+        QObject::connect(job, &QKeychain::Job::finished, [completion](QKeychain::Job* finished) {
+            auto* read = static_cast<QKeychain::ReadPasswordJob*>(finished);
+            const QKeychain::Error code = read->error();
+            if (code == QKeychain::NoError)
+                answer([completion, data = read->binaryData()] { completion(data, {}); });
+            else if (code == QKeychain::EntryNotFound)
+                answer([completion] { completion({}, {}); });
+            else
+                answer([completion, error = errorFor(code, read->errorString())] { completion({}, error); });
+        });
+        job->start();
+    }
+
+    void writeItem(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion) override
+    {
+        auto* job = new QKeychain::WritePasswordJob(service);
+        prepare(job, key);
+        job->setBinaryData(data);
+        finishWith(job, std::move(completion), false);
+        job->start();
+    }
+
+    void deleteItem(const QString& service, const QString& key, WriteCompletion completion) override
+    {
+        auto* job = new QKeychain::DeletePasswordJob(service);
+        prepare(job, key);
+        finishWith(job, std::move(completion), true);
+        job->start();
+    }
+
+private:
+    static void prepare(QKeychain::Job* job, const QString& key)
+    {
+        job->setKey(key);
+        job->setAutoDelete(true);
+        job->setInsecureFallback(false); // no plain-text file when the keyring is missing
+    }
+
+    static void finishWith(QKeychain::Job* job, WriteCompletion completion, bool missingIsFine)
+    {
+        QObject::connect(job, &QKeychain::Job::finished, [completion, missingIsFine](QKeychain::Job* finished) {
+            const QKeychain::Error code = finished->error();
+            const bool ok = code == QKeychain::NoError || (missingIsFine && code == QKeychain::EntryNotFound);
+            const Error error = ok ? Error() : errorFor(code, finished->errorString());
+            answer([completion, error] {
+                if (completion)
+                    completion(error);
+            });
+        });
+    }
+
+    // QtKeychain may answer within start(); callers are promised a later turn.
+    static void answer(std::function<void()> work) { dispatchMainAsync(std::move(work)); }
+};
+
+class MemoryKeychain : public Keychain {
+public:
+    void readItem(const QString& service, const QString& key, ReadCompletion completion) override
+    {
+        const QByteArray data = m_items.value(service + u'\n' + key);
+        dispatchMainAsync([completion, data] { completion(data, {}); });
+    }
+    void writeItem(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion) override
+    {
+        m_items.insert(service + u'\n' + key, data);
+        dispatchMainAsync([completion] {
+            if (completion)
+                completion({});
+        });
+    }
+    void deleteItem(const QString& service, const QString& key, WriteCompletion completion) override
+    {
+        m_items.remove(service + u'\n' + key);
+        dispatchMainAsync([completion] {
+            if (completion)
+                completion({});
+        });
+    }
+
+private:
+    QHash<QString, QByteArray> m_items;
+};
+
+std::shared_ptr<Keychain>& sharedSlot()
+{
+    static std::shared_ptr<Keychain> keychain;
+    return keychain;
+}
+
+} // namespace
+
+Keychain& Keychain::shared()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = makeSystem();
+    return *slot;
+}
+
+std::shared_ptr<Keychain> Keychain::setShared(std::shared_ptr<Keychain> keychain)
+{
+    auto previous = sharedSlot();
+    sharedSlot() = std::move(keychain);
+    return previous;
+}
+
+std::shared_ptr<Keychain> Keychain::makeSystem() { return std::make_shared<SystemKeychain>(); }
+std::shared_ptr<Keychain> Keychain::makeMemory() { return std::make_shared<MemoryKeychain>(); }
+
+} // namespace platform::keychain

@@ -1,0 +1,79 @@
+#include "TestSupport.h"
+
+#include "keychain/Keychain.h"
+
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using platform::keychain::Keychain;
+
+namespace {
+
+struct Read {
+    bool done = false;
+    QByteArray data;
+    platform::Error error;
+};
+
+Read readBack(Keychain& keychain, const QString& service, const QString& key)
+{
+    Read read;
+    keychain.readItem(service, key, [&read](const QByteArray& data, const platform::Error& error) {
+        read = {true, data, error};
+    });
+    EXPECT_FALSE(read.done) << "keychain answers never come within the call";
+    testsupport::runUntil([&read] { return read.done; }, 15000);
+    return read;
+}
+
+bool finish(Keychain& keychain, bool write, const QString& service, const QString& key, const QByteArray& data = {})
+{
+    bool done = false;
+    platform::Error error;
+    auto completion = [&](const platform::Error& e) {
+        done = true;
+        error = e;
+    };
+    if (write)
+        keychain.writeItem(service, key, data, completion);
+    else
+        keychain.deleteItem(service, key, completion);
+    testsupport::runUntil([&done] { return done; }, 15000);
+    EXPECT_FALSE(error) << error.localizedDescription().toStdString();
+    return done && !error;
+}
+
+void exerciseStore(Keychain& keychain)
+{
+    // A service of its own, so runs never see each other's items.
+    const QString service = QStringLiteral("auth.test-%1.example").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QByteArray secret = "{\"access_token\":\"a\",\"refresh_token\":\"r\"}";
+
+    EXPECT_TRUE(readBack(keychain, service, "credential").data.isEmpty()) << "nothing stored yet";
+    ASSERT_TRUE(finish(keychain, true, service, "credential", secret));
+    const Read read = readBack(keychain, service, "credential");
+    EXPECT_FALSE(read.error);
+    EXPECT_EQ(read.data, secret);
+    EXPECT_TRUE(readBack(keychain, QStringLiteral("other.") + service, "credential").data.isEmpty())
+        << "another service shows no item";
+    ASSERT_TRUE(finish(keychain, false, service, "credential"));
+    EXPECT_TRUE(readBack(keychain, service, "credential").data.isEmpty());
+    EXPECT_TRUE(finish(keychain, false, service, "credential")) << "deleting what is gone is no error";
+}
+
+} // namespace
+
+TEST(Keychain, SystemStoreKeepsReplacesAndDeletesItems)
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "no D-Bus session: run through the project's test command";
+    auto keychain = Keychain::makeSystem();
+    exerciseStore(*keychain);
+}
+
+TEST(Keychain, MemoryStoreBehavesTheSame)
+{
+    auto keychain = Keychain::makeMemory();
+    exerciseStore(*keychain);
+}
