@@ -1,5 +1,7 @@
 #include "SampleBackend.h"
 
+#include "OAuthServer.h"
+
 #include <httplib.h>
 
 #include <QByteArray>
@@ -45,6 +47,7 @@ bool RecordedRequest::hasHeader(const std::string& name) const { return headers.
 struct SampleBackend::Private {
     std::string dataDirectory;
     httplib::Server server;
+    std::unique_ptr<OAuthServer> oauth;
     std::thread thread;
     int port = 0;
     mutable std::mutex mutex;
@@ -204,6 +207,8 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
 {
     d->dataDirectory = std::move(dataDirectory);
     d->installRoutes();
+    d->oauth = std::make_unique<OAuthServer>(d->dataDirectory);
+    d->oauth->install(d->server);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }
@@ -261,6 +266,8 @@ std::vector<RecordedRequest> SampleBackend::requestsTo(const std::string& path) 
             result.push_back(r);
     return result;
 }
+
+OAuthServer& SampleBackend::oauth() { return *d->oauth; }
 
 void SampleBackend::clearRequests()
 {

@@ -36,6 +36,8 @@ struct Fault {
     bool drop = false;             // send the status line and close
 };
 
+class OAuthServer;
+
 class SampleBackend {
 public:
     explicit SampleBackend(std::string dataDirectory = defaultDataDirectory());
@@ -57,6 +59,9 @@ public:
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
     void clearRequests();
+
+    // Tokens, users and grants of the token endpoint.
+    OAuthServer& oauth();
 
 private:
     struct Private;

@@ -83,10 +83,11 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QByteArray body = reply->readAll();
-        // Connection, proxy and protocol failures are transport errors even after a status
-        // line arrived (a dropped or truncated answer); HTTP error statuses are answers.
+        // Connection failures and unreadable answers are transport errors even after a
+        // status line arrived (a dropped or truncated answer); HTTP error statuses, which
+        // Qt also reports as errors (400 even as a protocol one), are answers.
         const int qtError = int(reply->error());
-        const bool transportFailure = (qtError > 0 && qtError < 200) || (qtError >= 300 && qtError < 400);
+        const bool transportFailure = (qtError > 0 && qtError < 100) || reply->error() == QNetworkReply::ProtocolFailure;
         if (status.isValid() && !state->timedOut && !transportFailure) {
             HTTPURLResponse response(reply->url(), status.toInt(), reply->rawHeaderPairs());
             state->finish(body, response, Error());

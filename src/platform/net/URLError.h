@@ -13,6 +13,8 @@ inline const QString URLErrorDomain = QStringLiteral("NSURLErrorDomain");
 // The body of a rejected answer travels in the error's user info under this key.
 inline const QString ResponseDataErrorKey = QStringLiteral("MZRResponseData");
 inline const QString FailingURLErrorKey = QStringLiteral("NSErrorFailingURLKey");
+// The HTTP status of a rejected answer, where the error travels without its response.
+inline const QString HTTPStatusCodeErrorKey = QStringLiteral("MZRHTTPStatusCode");
 
 enum URLErrorCode : int {
     URLErrorCancelled = -999,

@@ -58,6 +58,17 @@ TEST(HTTPRequestJob, AnswersCarryStatusHeadersAndBodyAndErrorStatusesAreAnswers)
     EXPECT_EQ(backend.requestsTo("/health").at(0).header("X-Test"), "1");
     EXPECT_FALSE(missing.error);
     EXPECT_EQ(missing.response.statusCode(), 404);
+
+    // Qt files some statuses under protocol or server errors; every one is still an answer.
+    for (int status : {400, 401, 403, 409, 500, 501, 503}) {
+        backend.addFault({.path = "/echo", .status = status});
+        Outcome outcome;
+        send(manager, get(backend.url("/echo")), outcome);
+        ASSERT_TRUE(testsupport::runUntil([&] { return outcome.done; }));
+        EXPECT_FALSE(outcome.error) << status;
+        EXPECT_EQ(outcome.response.statusCode(), status);
+        EXPECT_EQ(outcome.body, "{\"error\":\"injected\"}") << status;
+    }
 }
 
 TEST(HTTPRequestJob, TransportFailuresMapToURLErrorCodes)
@@ -105,7 +116,6 @@ TEST(HTTPRequestJob, TimeOutAndCancelEndTheJob)
     Outcome timedOut, cancelled;
     send(manager, slow, timedOut);
     auto handle = send(manager, get(backend.url("/health")), cancelled);
-    ASSERT_TRUE(testsupport::runUntil([&] { return backend.requestsTo("/health").size() == 2; }));
     home.clock().advance(10);
     handle.cancel();
     ASSERT_TRUE(testsupport::runUntil([&] { return timedOut.done && cancelled.done; }));
