@@ -1,5 +1,8 @@
 #include "MZRStoreInfo.h"
 
+#include "MZRArchivedUserSettings.h"
+#include "MZRCommonJSONMappingBlocks.h"
+
 namespace {
 const QString kStoreIdKey = QStringLiteral("storeId");
 }
@@ -76,4 +79,58 @@ std::shared_ptr<MZRStoreInfo> MZRStoreInfo::decode(platform::KeyedUnarchiver& co
     for (const QString& key : serializationKeys().mid(1))
         store->setValueForKey(key, coder.decodeString(key));
     return store;
+}
+
+std::shared_ptr<MZRStoreInfo> MZRStoreInfo::mainStore() { return MZRArchivedUserSettings().selectedMainStore(); }
+
+void MZRStoreInfo::setMainStore(const std::shared_ptr<const MZRStoreInfo>& store)
+{
+    MZRArchivedUserSettings().setSelectedMainStore(store);
+}
+
+std::shared_ptr<MZRStoreInfo> MZRStoreInfo::selectedStore()
+{
+    if (auto temporary = MZRArchivedUserSettings().selectedTemporaryStore())
+        return temporary;
+    return mainStore();
+}
+
+const MZRJSONPropertyTable& MZRStoreInfo::jsonPropertyTable()
+{
+    using S = MZRStoreInfo;
+    static const MZRJSONPropertyTable table{
+        mzr_jsonProperty<&S::m_storeId>(kStoreIdKey),
+        mzr_jsonProperty<&S::m_name>(QStringLiteral("name")),
+        mzr_jsonProperty<&S::m_nameAddition>(QStringLiteral("nameAddition")),
+        mzr_jsonProperty<&S::m_postalCode>(QStringLiteral("postalCode")),
+        mzr_jsonProperty<&S::m_city>(QStringLiteral("city")),
+        mzr_jsonProperty<&S::m_address>(QStringLiteral("address")),
+        mzr_jsonProperty<&S::m_countryCode>(QStringLiteral("countryCode")),
+        mzr_jsonProperty<&S::m_email>(QStringLiteral("email")),
+        mzr_jsonProperty<&S::m_phone>(QStringLiteral("phone")),
+        mzr_jsonProperty<&S::m_fax>(QStringLiteral("fax")),
+        mzr_jsonProperty<&S::m_openingHours>(QStringLiteral("openingHours")),
+    };
+    return table;
+}
+
+void MZRStoreInfo::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& dictionary,
+                                                          MZRJSONMappingConfiguration& configuration)
+{
+    static const MZRJSONMappingConfiguration rules = [] {
+        MZRJSONMappingConfiguration c;
+        c.addMappingFromAttributeKeyPath(QStringLiteral("sapFilialnummer"), kStoreIdKey);
+        c.addMappingFromAttributeKeyPath(QStringLiteral("namenszusatz"), QStringLiteral("nameAddition"));
+        // Postal codes arrive as numbers too.
+        c.addMappingFromAttributeKeyPath(QStringLiteral("plz"), QStringLiteral("postalCode"),
+                                         MZRCommonJSONMappingBlocks::toStringMappingBlock());
+        c.addMappingFromAttributeKeyPath(QStringLiteral("stadt"), QStringLiteral("city"));
+        c.addMappingFromAttributeKeyPath(QStringLiteral("strasse"), QStringLiteral("address"));
+        c.addMappingFromAttributeKeyPath(QStringLiteral("laenderIso"), QStringLiteral("countryCode"));
+        c.addMappingFromAttributeKeyPath(QStringLiteral("tele"), QStringLiteral("phone"));
+        c.addMappingFromAttributeKeyPath(QStringLiteral("oeffnungszeiten"), QStringLiteral("openingHours"));
+        return c;
+    }();
+    configuration.addMappingsFromConfiguration(rules);
+    MZRJSONMappable::mzr_updatePropertiesWithJSONDictionary(dictionary, configuration);
 }

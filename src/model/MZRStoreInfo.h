@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MZRJSONMapping.h"
+
 #include "foundation/KeyedArchive.h"
 
 #include <QString>
@@ -8,9 +10,16 @@
 
 // One of the retailer's stores: address, contact data and opening hours. Two stores
 // are the same store when their `storeId` numbers are equal.
-class MZRStoreInfo : public platform::Coding {
+class MZRStoreInfo : public MZRJSONObject<MZRStoreInfo>, public platform::Coding {
 public:
     static inline const QString ClassName = QStringLiteral("MZRStoreInfo");
+
+    // The user's main store, from the settings; none when not chosen.
+    static std::shared_ptr<MZRStoreInfo> mainStore();
+    // Stores the main store (nil removes it) and drops a temporary store.
+    static void setMainStore(const std::shared_ptr<const MZRStoreInfo>& store);
+    // The store for availability: the temporary store while it is valid, else the main store.
+    static std::shared_ptr<MZRStoreInfo> selectedStore();
 
     // The archive keys, in order.
     static const QStringList& serializationKeys();
@@ -37,6 +46,10 @@ public:
 
     // "<city> <addition>" when there is a name addition, else "<city>, <street>".
     QString centerNameOrAddress() const;
+
+    void mzr_updatePropertiesWithJSONDictionary(const QJsonObject& dictionary,
+                                                MZRJSONMappingConfiguration& configuration) override;
+    static const MZRJSONPropertyTable& jsonPropertyTable();
 
     QString archiveClassName() const override { return ClassName; }
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;

@@ -1,0 +1,113 @@
+// An article page from bytes to MZRShopArticle objects: how much the mapping adds to the
+// JSON parse of the same bytes.
+#include "MZRShopArticle.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The category page fixture of the local backend, its records repeated under new ids up
+// to `count` articles, as compact JSON like the backend sends it.
+QByteArray articleListAnswer(int count)
+{
+    const QString path = QFileInfo(QStringLiteral(__FILE__))
+                             .dir()
+                             .filePath(QStringLiteral("../tools/sample-backend/data/navigation-articles.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    QJsonObject answer = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray records = answer.value(QStringLiteral("artikelliste")).toArray();
+    QJsonArray articles;
+    for (int i = 0; i < count; ++i) {
+        QJsonObject record = records.at(i % records.size()).toObject();
+        record.insert(QStringLiteral("artikelId"), 100000 + i);
+        record.insert(QStringLiteral("werkId"), 50000 + i / 3);
+        articles.append(record);
+    }
+    answer.insert(QStringLiteral("artikelliste"), articles);
+    answer.insert(QStringLiteral("gesamtanzahlArtikel"), count);
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+MZRShopArticleList mapAnswer(const QJsonDocument& document)
+{
+    return MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(
+        document.object().value(QStringLiteral("artikelliste")).toArray());
+}
+
+// Nanoseconds of one parse of `bytes`: the best of several, as the benchmark loop would see it.
+double parseNanoseconds(const QByteArray& bytes)
+{
+    double best = 1e300;
+    for (int round = 0; round < 15; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+        best = std::min(best, double(timer.nsecsElapsed()));
+    }
+    return best;
+}
+
+void setThroughput(benchmark::State& state, const QByteArray& bytes)
+{
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["json_KiB"] = double(bytes.size()) / 1024.0;
+}
+
+void BM_ArticleListParseOnly(benchmark::State& state)
+{
+    const QByteArray bytes = articleListAnswer(int(state.range(0)));
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+    }
+    setThroughput(state, bytes);
+}
+BENCHMARK(BM_ArticleListParseOnly)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ArticleListBytesToArticles(benchmark::State& state)
+{
+    const QByteArray bytes = articleListAnswer(int(state.range(0)));
+    for (auto _ : state) {
+        MZRShopArticleList articles = mapAnswer(QJsonDocument::fromJson(bytes));
+        benchmark::DoNotOptimize(articles);
+    }
+    setThroughput(state, bytes);
+}
+BENCHMARK(BM_ArticleListBytesToArticles)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The mapping alone on a parsed answer; "mapping_per_parse" is its time over the parse
+// time of the same bytes (measured here, before the loop).
+void BM_ArticleListMappingOnly(benchmark::State& state)
+{
+    const QByteArray bytes = articleListAnswer(int(state.range(0)));
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const double parse = parseNanoseconds(bytes);
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        MZRShopArticleList articles = mapAnswer(document);
+        benchmark::DoNotOptimize(articles);
+    }
+    const double mapping = double(timer.nsecsElapsed()) / double(state.iterations());
+    setThroughput(state, bytes);
+    state.counters["parse_ms"] = parse / 1e6;
+    state.counters["mapping_per_parse"] = mapping / parse;
+}
+BENCHMARK(BM_ArticleListMappingOnly)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace

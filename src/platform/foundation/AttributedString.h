@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace platform {
+
+// Text in runs, each with its own attributes (colour, font, strikethrough). Values are
+// whatever the layer that draws them understands; a run without attributes is plain text.
+class AttributedString {
+public:
+    static inline const QString ForegroundColorAttributeName = QStringLiteral("ForegroundColor");
+    static inline const QString FontAttributeName = QStringLiteral("Font");
+    // The theme's font class of a run, for views that resolve fonts themselves.
+    static inline const QString FontClassAttributeName = QStringLiteral("FontClass");
+    // An integer: 0 none, 1 a single line.
+    static inline const QString StrikethroughStyleAttributeName = QStringLiteral("StrikethroughStyle");
+
+    struct Run {
+        QString text;
+        QVariantMap attributes;
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+
+    AttributedString() = default;
+    explicit AttributedString(const QString& text, const QVariantMap& attributes = {});
+
+    void append(const QString& text, const QVariantMap& attributes = {});
+    void append(const AttributedString& other);
+
+    QString string() const;
+    const QList<Run>& runs() const { return m_runs; }
+    bool isEmpty() const { return m_runs.isEmpty(); }
+    // The attributes of the character at `index`; none outside the text.
+    QVariantMap attributesAtIndex(qsizetype index) const;
+
+    friend bool operator==(const AttributedString&, const AttributedString&) = default;
+
+private:
+    QList<Run> m_runs;
+};
+
+} // namespace platform
