@@ -1,5 +1,6 @@
 #include "MZRModelEnvironment.h"
 
+#include "MZRBootstrapSettings.h"
 #include "MZRSortOption.h"
 
 namespace MZRModelEnvironment {
@@ -21,6 +22,12 @@ ColorProvider& colorProvider()
 FontProvider& fontProvider()
 {
     static FontProvider provider;
+    return provider;
+}
+
+ApplicationSettingsProvider& applicationSettingsProvider()
+{
+    static ApplicationSettingsProvider provider;
     return provider;
 }
 
@@ -54,9 +61,22 @@ QVariant fontWithClass(const QString& fontClass) { return fontProvider() ? fontP
 
 FontProvider setFontProvider(FontProvider provider) { return exchange(fontProvider(), std::move(provider)); }
 
+std::shared_ptr<MZRBootstrapSettings> applicationSettings()
+{
+    return applicationSettingsProvider() ? applicationSettingsProvider()() : nullptr;
+}
+
+ApplicationSettingsProvider setApplicationSettingsProvider(ApplicationSettingsProvider provider)
+{
+    return exchange(applicationSettingsProvider(), std::move(provider));
+}
+
 std::vector<std::shared_ptr<MZRSortOption>> bootstrapSortOptions()
 {
-    return sortOptionsProvider() ? sortOptionsProvider()() : std::vector<std::shared_ptr<MZRSortOption>>();
+    if (sortOptionsProvider())
+        return sortOptionsProvider()();
+    const auto settings = applicationSettings();
+    return settings ? settings->sortOptions() : std::vector<std::shared_ptr<MZRSortOption>>();
 }
 
 SortOptionsProvider setBootstrapSortOptionsProvider(SortOptionsProvider provider)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class MZRBootstrapSettings;
 class MZRSortOption;
 
 namespace MZRModelEnvironment {
@@ -32,8 +33,13 @@ using FontProvider = std::function<QVariant(const QString& fontClass)>;
 QVariant fontWithClass(const QString& fontClass);
 FontProvider setFontProvider(FontProvider provider);
 
-// The sort options of the bootstrap settings, the same objects on every call;
-// default: none.
+// The "settings" of the loaded bootstrap document; default: none.
+using ApplicationSettingsProvider = std::function<std::shared_ptr<MZRBootstrapSettings>()>;
+std::shared_ptr<MZRBootstrapSettings> applicationSettings();
+ApplicationSettingsProvider setApplicationSettingsProvider(ApplicationSettingsProvider provider);
+
+// The sort options of the bootstrap settings, the same objects on every call; without
+// a provider of their own, those of applicationSettings().
 using SortOptionsProvider = std::function<std::vector<std::shared_ptr<MZRSortOption>>()>;
 std::vector<std::shared_ptr<MZRSortOption>> bootstrapSortOptions();
 SortOptionsProvider setBootstrapSortOptionsProvider(SortOptionsProvider provider);
