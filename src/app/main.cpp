@@ -1,10 +1,12 @@
 #include "MZRAppWindow.h"
+#include "MZRBootstrap.h"
 #include "MZRLaunchOptions.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUserSettings.h"
 #include "MZRUtils.h"
 
 #include "foundation/Device.h"
+#include "net/NetworkAccess.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -42,6 +44,8 @@ int main(int argc, char* argv[])
         MZRTestDebugSettings::sharedInstance().setLocalBackendPort(options.backendPort);
 
     MZRUserSettings::registerDefaultSettings();
+    MZRBootstrap::installLookups();
+    platform::net::NetworkAccess::installURLCache(5 * 1024 * 1024, 50 * 1024 * 1024, QStringLiteral("urlcache"));
 
     MZRAppWindow window;
     window.show();

@@ -4,6 +4,7 @@
 #include "net/HTTPURLResponse.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
@@ -63,6 +64,13 @@ public:
     // fields are not replaced.
     static void addRequestHeaderFields(const QVariantMap& fields);
     static void removeRequestHeaderFields(const QVariantMap& fields);
+
+    // The bootstrap document of the selected backend environment. A fetch that yields no
+    // document (no URL, an answer that is no object) fails.
+    static void bootstrapWithCompletion(std::function<void(const QJsonObject& document, const platform::Error& error)> completion);
+    // The bundled debug document ("bootstrap_debug_fallback.json"); empty when not bundled.
+    static QJsonObject loadFallbackBootstrap();
+    static unsigned selectedBackendEnvironment();
 
     // Null below status 400; otherwise an error of kMZRWebServiceErrorDomain with the
     // status as code and the body (UTF-8) as description.

@@ -42,6 +42,10 @@ OAuthServer::OAuthServer(const std::string& dataDirectory)
 void OAuthServer::install(httplib::Server& server)
 {
     server.Post("/oauth/token", [this](const httplib::Request& req, httplib::Response& res) { handleToken(req, res); });
+    // Tokens that expire after 30 seconds, for trying the refresh road by hand.
+    server.Post("/oauth/short-lived/token", [this](const httplib::Request& req, httplib::Response& res) {
+        handleToken(req, res, std::chrono::seconds(30));
+    });
     server.Post("/oauth/revoke", [this](const httplib::Request& req, httplib::Response& res) { handleRevoke(req, res); });
     // A protected resource for trying tokens.
     server.Get("/rest/protected/ping", [this](const httplib::Request& req, httplib::Response& res) {
@@ -75,9 +79,18 @@ std::string OAuthServer::grant(const std::string& username, httplib::Response& r
     return access;
 }
 
-void OAuthServer::handleToken(const httplib::Request& req, httplib::Response& res)
+void OAuthServer::handleToken(const httplib::Request& req, httplib::Response& res, std::optional<std::chrono::seconds> lifetime)
 {
     std::lock_guard lock(m_mutex);
+    const auto normalLifetime = m_lifetime;
+    if (lifetime)
+        m_lifetime = *lifetime;
+    handleTokenLocked(req, res);
+    m_lifetime = normalLifetime;
+}
+
+void OAuthServer::handleTokenLocked(const httplib::Request& req, httplib::Response& res)
+{
     const auto client = m_clients.find(param(req, "client_id"));
     if (client == m_clients.end() || client->second != param(req, "client_secret")) {
         answerError(res, 401, "invalid_client", "unknown client");

@@ -49,7 +49,9 @@ private:
         bool expired = false;
     };
 
-    void handleToken(const httplib::Request& req, httplib::Response& res);
+    void handleToken(const httplib::Request& req, httplib::Response& res,
+                     std::optional<std::chrono::seconds> lifetime = std::nullopt);
+    void handleTokenLocked(const httplib::Request& req, httplib::Response& res);
     void handleRevoke(const httplib::Request& req, httplib::Response& res);
     std::string grant(const std::string& username, httplib::Response& res);
     std::string nextToken(const char* prefix);

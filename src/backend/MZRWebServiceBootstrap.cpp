@@ -1,0 +1,61 @@
+// The bootstrap fetch of the REST client.
+#include "MZRWebService.h"
+
+#include "MZRConfiguration.h"
+#include "MZRTestDebugSettings.h"
+
+#include "net/Reachability.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+
+namespace {
+const QString kBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
+
+platform::Error noDocumentError(const QString& why)
+{
+    return platform::Error(kBackendServiceErrorDomain, 2, {{platform::Error::LocalizedDescriptionKey, why}});
+}
+} // namespace
+
+unsigned MZRWebService::selectedBackendEnvironment() { return MZRTestDebugSettings::sharedInstance().backendEnvironment(); }
+
+QJsonObject MZRWebService::loadFallbackBootstrap()
+{
+    QFile file(QStringLiteral(":/bootstrap_debug_fallback.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void MZRWebService::bootstrapWithCompletion(std::function<void(const QJsonObject&, const platform::Error&)> completion)
+{
+    if (MZRConfiguration::defaultConfiguration().useFallbackBootstrap()) {
+        const QJsonObject document = loadFallbackBootstrap();
+        if (completion)
+            completion(document, document.isEmpty() ? noDocumentError(QStringLiteral("No bundled bootstrap document")) : platform::Error());
+        return;
+    }
+    const QUrl url = MZRConfiguration::defaultConfiguration().bootstrapURLForEnvironment(selectedBackendEnvironment());
+    // A backend on this machine needs no network to be reached.
+    const QHostAddress host(url.host());
+    platform::net::Reachability::shared().setBackendIsLoopback(host.isLoopback() || url.host() == u"localhost");
+    if (url.isEmpty()) {
+        performGET(url, {}, false, [completion](const QJsonValue&, const platform::net::HTTPURLResponse&, const platform::Error&) {
+            if (completion)
+                completion({}, noDocumentError(QStringLiteral("No bootstrap URL for this backend environment")));
+        });
+        return;
+    }
+    performGET(url, {}, false, [completion](const QJsonValue& object, const platform::net::HTTPURLResponse&, const platform::Error& error) {
+        if (!completion)
+            return;
+        if (error)
+            completion({}, error);
+        else if (!object.isObject())
+            completion({}, noDocumentError(QStringLiteral("The bootstrap answer is no document")));
+        else
+            completion(object.toObject(), {});
+    });
+}
