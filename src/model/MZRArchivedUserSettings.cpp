@@ -1,11 +1,14 @@
 #include "MZRArchivedUserSettings.h"
 
 #include "MZRDateAddition.h"
+#include "MZRShopArticle.h"
 #include "MZRStoreInfo.h"
 #include "MZRUserProfile.h"
 
 #include "foundation/Clock.h"
 #include "foundation/KeyedArchive.h"
+
+#include <algorithm>
 
 using platform::KeyedArchiver;
 using platform::KeyedUnarchiver;
@@ -16,6 +19,8 @@ const QString kSelectedStoreKey = QStringLiteral("MZRUserDefaultsSelectedStoreKe
 const QString kTemporaryStoreKey = QStringLiteral("MZRUserDefaultsSelectedTemporaryStoreKey");
 const QString kTemporaryStoreTimestampKey = QStringLiteral("MZRUserDefaultsSelectedTemporaryStoreTimestampKey");
 const QString kUserProfileKey = QStringLiteral("MZRUserDefaultsUserProfileKey");
+const QString kScanResultsKey = QStringLiteral("MZRUserDefaultsScanResultsKey");
+const QString kScanResultsLastUpdateKey = QStringLiteral("MZRUserDefaultsScanResultsLastUpdateKey");
 const QString kOldLoginNameKey = QStringLiteral("UserLoginName");
 const QString kOldUserIdKey = QStringLiteral("UserID");
 const QString kOldIsBooksellerKey = QStringLiteral("UserIsBookseller");
@@ -96,5 +101,34 @@ void MZRArchivedUserSettings::setUserProfile(const std::shared_ptr<const MZRUser
         defaults().setObject(kUserProfileKey, KeyedArchiver::archivedDataWithRootObject(*profile));
     else
         defaults().removeObjectForKey(kUserProfileKey);
+    defaults().synchronize();
+}
+
+std::vector<std::shared_ptr<MZRShopArticle>> MZRArchivedUserSettings::scanResults() const
+{
+    std::vector<std::shared_ptr<MZRShopArticle>> unique;
+    for (auto& article : KeyedUnarchiver::unarchiveArrayOfClass<MZRShopArticle>(defaults().dataForKey(kScanResultsKey))) {
+        const bool seen = std::any_of(unique.begin(), unique.end(),
+                                      [&article](const auto& kept) { return kept->isEqualToShopArticle(article); });
+        if (!seen)
+            unique.push_back(std::move(article));
+    }
+    return unique;
+}
+
+void MZRArchivedUserSettings::setScanResults(const std::vector<std::shared_ptr<MZRShopArticle>>& articles) const
+{
+    if (articles.empty())
+        defaults().removeObjectForKey(kScanResultsKey);
+    else
+        defaults().setObject(kScanResultsKey, KeyedArchiver::archivedDataWithRootObjects(articles));
+    defaults().synchronize();
+}
+
+QDateTime MZRArchivedUserSettings::scanResultsLastUpdate() const { return defaults().dateForKey(kScanResultsLastUpdateKey); }
+
+void MZRArchivedUserSettings::setScanResultsLastUpdate(const QDateTime& date) const
+{
+    defaults().setObject(kScanResultsLastUpdateKey, date.isValid() ? QVariant(date) : QVariant());
     defaults().synchronize();
 }

@@ -2,13 +2,17 @@
 
 #include "MZRUserSettings.h"
 
-#include <memory>
+#include <QDateTime>
 
+#include <memory>
+#include <vector>
+
+class MZRShopArticle;
 class MZRStoreInfo;
 class MZRUserProfile;
 
 // The settings kept as keyed archives: main store, temporary store (one hour after its
-// last reading) and the user profile. Damaged archives read as absent.
+// last reading), the user profile and the scan results. Damaged archives read as absent.
 class MZRArchivedUserSettings : public MZRUserSettings {
 public:
     using MZRUserSettings::MZRUserSettings;
@@ -24,4 +28,11 @@ public:
     // Migrates the profile of older versions ("UserLoginName", "UserID", "UserIsBookseller").
     std::shared_ptr<MZRUserProfile> userProfile() const;
     void setUserProfile(const std::shared_ptr<const MZRUserProfile>& profile) const;
+
+    // The code scanner's articles in list order, each article once (by its id, first
+    // place kept); an empty list removes the key.
+    std::vector<std::shared_ptr<MZRShopArticle>> scanResults() const;
+    void setScanResults(const std::vector<std::shared_ptr<MZRShopArticle>>& articles) const;
+    QDateTime scanResultsLastUpdate() const;
+    void setScanResultsLastUpdate(const QDateTime& date) const;
 };

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "MZRArchivedUserSettings.h"
+#include "MZRShopArticle.h"
 #include "MZRStoreInfo.h"
 #include "MZRUserProfile.h"
 
@@ -108,4 +109,22 @@ TEST(ArchivedUserSettings, DamagedArchivesReadAsAbsent)
     MZRUserProfile profile;
     home.defaults().setObject("MZRUserDefaultsSelectedStoreKey", platform::KeyedArchiver::archivedDataWithRootObject(profile));
     EXPECT_FALSE(settings.selectedMainStore());
+}
+
+TEST(ArchivedUserSettings, ScanResultsKeepEachArticleOnceAtItsFirstPlace)
+{
+    testsupport::TemporaryHome home;
+    MZRArchivedUserSettings settings;
+    const auto first = MZRShopArticle::createWithArticleId(42, "9783000000001", QString(), "Erster");
+    const auto other = MZRShopArticle::createWithArticleId(7, "9783000000002", QString(), "Anderer");
+    const auto again = MZRShopArticle::createWithArticleId(42.0, "9783000000001", QString(), "Wieder");
+    settings.setScanResults({first, other, again});
+    const auto read = settings.scanResults();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->titel(), "Erster");
+    EXPECT_EQ(read[1]->titel(), "Anderer");
+
+    settings.setScanResults({});
+    EXPECT_FALSE(home.defaults().containsPersistentKey("MZRUserDefaultsScanResultsKey"));
+    EXPECT_TRUE(settings.scanResults().empty());
 }
