@@ -23,6 +23,6 @@ public:
     virtual void logoutAndClearLocalDataWithOptions(quint32 options) = 0;
 
     static MZRWebServiceAuthentication& shared();
-    // nullptr restores the stand-in that knows no user.
+    // For tests; nullptr restores the user authentication manager.
     static std::shared_ptr<MZRWebServiceAuthentication> setShared(std::shared_ptr<MZRWebServiceAuthentication> authentication);
 };

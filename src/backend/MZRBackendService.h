@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/Error.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class MZRUserProfile;
+
+inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
+
+// Local user data that logout, a tenant switch and a reset clear.
+enum MZRLocalUserDataOptions : quint32 {
+    MZRLocalUserDataShoppingCart = 1,
+    MZRLocalUserDataWishlist = 2,
+    MZRLocalUserDataScanResults = 4,
+    MZRLocalUserDataFavorites = 8,
+    MZRLocalUserDataHistories = 16,
+};
+// Everything but the favourites: logout, a failed forced login, a tenant switch.
+constexpr quint32 MZRLocalUserDataAllButFavorites = 0xFFFFFFF7;
+
+// What screens call of the backend. Completions that follow a request run on the main
+// queue; those that answer without one run within the call.
+class MZRBackendService {
+public:
+    MZRBackendService() = delete;
+
+    // --- the user
+    // A stored profile and a credential with an access token.
+    static bool isUserAuthenticated();
+    // Password login, then the cart and wish list are synchronised; (true, none) once
+    // that has ended, whatever it gave.
+    static void authenticateWithUsernamePassword(const QString& username, const QString& password,
+                                                 std::function<void(bool success, const platform::Error& error)> completion);
+    static std::shared_ptr<MZRUserProfile> userProfile();
+    static void updateUserProfileWithLoginName(const QString& loginName);
+    // Only while logged in: logout, then clearing by the mask.
+    static void logoutAndClearLocalDataWithOptions(quint32 options);
+    static void clearLocalUserDataWithOptions(quint32 options);
+
+    // --- lists
+    // Method 0 uploads the local cart and wish list, then downloads both.
+    static void syncShoppingCartAndWishListWithMethod(int method,
+                                                      std::function<void(bool success, const platform::Error& error)> completion);
+};

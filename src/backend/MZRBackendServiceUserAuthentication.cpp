@@ -1,0 +1,55 @@
+// The user part of the backend facade.
+#include "MZRBackendService.h"
+
+#include "MZRArchivedUserSettings.h"
+#include "MZRUserAuthenticationManager.h"
+#include "MZRUserProfile.h"
+
+bool MZRBackendService::isUserAuthenticated()
+{
+    const auto credential = MZRUserAuthenticationManager::sharedUserAuthenticationManager().account();
+    return userProfile() && credential && !credential->accessToken.isEmpty();
+}
+
+void MZRBackendService::authenticateWithUsernamePassword(const QString& username, const QString& password,
+                                                         std::function<void(bool, const platform::Error&)> completion)
+{
+    MZRUserAuthenticationManager::sharedUserAuthenticationManager().authenticateWithUsernamePassword(
+        username, password, [completion](const platform::Error& error) {
+            if (error) {
+                if (completion)
+                    completion(false, error);
+                return;
+            }
+            syncShoppingCartAndWishListWithMethod(0, [completion](bool, const platform::Error&) {
+                if (completion)
+                    completion(true, {});
+            });
+        });
+}
+
+std::shared_ptr<MZRUserProfile> MZRBackendService::userProfile() { return MZRArchivedUserSettings().userProfile(); }
+
+void MZRBackendService::updateUserProfileWithLoginName(const QString& loginName)
+{
+    MZRArchivedUserSettings settings;
+    auto profile = settings.userProfile();
+    if (!profile)
+        return;
+    profile->setLoginName(loginName);
+    settings.setUserProfile(profile);
+}
+
+void MZRBackendService::logoutAndClearLocalDataWithOptions(quint32 options)
+{
+    if (!isUserAuthenticated())
+        return;
+    MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
+    clearLocalUserDataWithOptions(options);
+}
+
+void MZRBackendService::clearLocalUserDataWithOptions(quint32 options)
+{
+    if (options & MZRLocalUserDataScanResults)
+        MZRArchivedUserSettings().setScanResults({});
+}

@@ -1,0 +1,318 @@
+#include "MZRUserAuthenticationManager.h"
+
+#include "MZRArchivedUserSettings.h"
+#include "MZRBackendService.h"
+#include "MZRBootstrap.h"
+#include "MZRLoginFormPresenter.h"
+#include "MZRMandant.h"
+#include "MZROAuth2Manager.h"
+#include "MZRQueryParameters.h"
+#include "MZRUserProfile.h"
+
+#include "foundation/Device.h"
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "net/HTTPRequestJob.h"
+#include "net/NetworkAccess.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+
+using platform::Error;
+using platform::oauth::OAuthCredential;
+using platform::oauth::OAuthCredentialStore;
+
+namespace {
+
+const QString kBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
+
+std::unique_ptr<MZRUserAuthenticationManager>& sharedSlot()
+{
+    static std::unique_ptr<MZRUserAuthenticationManager> manager;
+    return manager;
+}
+
+Error noTokenEndpointError()
+{
+    return Error(kBackendServiceErrorDomain, 1,
+                 {{Error::LocalizedDescriptionKey, QStringLiteral("No token endpoint is known yet")}});
+}
+
+QUrl serviceURL(const QString& key)
+{
+    const auto bootstrap = MZRBootstrap::applicationBootstrap();
+    return bootstrap ? bootstrap->URLForService(key) : QUrl();
+}
+
+void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>& profile)
+{
+    platform::Notification notification;
+    notification.name = name;
+    notification.object = QVariantMap{{QStringLiteral("userProfile"), QVariant::fromValue(profile)}};
+    platform::NotificationCenter::defaultCenter().post(notification);
+}
+
+} // namespace
+
+MZRUserAuthenticationManager& MZRUserAuthenticationManager::sharedUserAuthenticationManager()
+{
+    auto& slot = sharedSlot();
+    if (!slot) {
+        slot.reset(new MZRUserAuthenticationManager);
+        slot->initializeOAuth2AccountStore();
+    }
+    return *slot;
+}
+
+void MZRUserAuthenticationManager::resetSharedUserAuthenticationManager() { sharedSlot().reset(); }
+
+void MZRUserAuthenticationManager::initializeOAuth2AccountStore(std::function<void()> completion)
+{
+    const QUrl tokenURL = serviceURL(QStringLiteral("restOAuthLoginURL"));
+    if (tokenURL.isEmpty()) {
+        platform::dispatchMainAsync([completion] {
+            if (completion)
+                completion();
+        });
+        return;
+    }
+    auto manager = std::make_shared<MZROAuth2Manager>(mzr_baseURL(tokenURL));
+    manager->setUseHTTPBasicAuthentication(false);
+    manager->setRequestHeader(kMZROAuth2ContentTypeKey.toLatin1(), kMZROAuth2ContentType.toLatin1());
+    const bool sameStore = m_oAuth2Manager && m_oAuth2Manager->serviceProviderIdentifier() == manager->serviceProviderIdentifier();
+    m_oAuth2Manager = manager;
+    if (!sameStore)
+        m_credential.reset(); // another token host knows another credential, if any
+    std::weak_ptr<bool> alive = m_alive;
+    std::weak_ptr<MZROAuth2Manager> reading = manager;
+    OAuthCredentialStore::retrieveCredentialWithIdentifier(
+        manager->serviceProviderIdentifier(), [this, alive, reading, completion](const std::optional<OAuthCredential>& credential, const Error& error) {
+            if (alive.expired())
+                return;
+            if (error)
+                MZR_LOG_ERROR(QStringLiteral("Reading the credential failed: %1").arg(error.localizedDescription()));
+            // Only for the client that asked; a login meanwhile has stored a newer one.
+            if (!reading.expired() && reading.lock() == m_oAuth2Manager && !m_credential)
+                m_credential = credential;
+            if (completion)
+                completion();
+        });
+}
+
+std::optional<OAuthCredential> MZRUserAuthenticationManager::account() const
+{
+    return m_oAuth2Manager ? m_credential : std::nullopt;
+}
+
+QString MZRUserAuthenticationManager::deviceId() const { return platform::Device::identifierForVendor(); }
+
+QString MZRUserAuthenticationManager::tokenURLString() const
+{
+    return serviceURL(QStringLiteral("restOAuthLoginURL")).toString(QUrl::FullyEncoded);
+}
+
+QString MZRUserAuthenticationManager::mandantIdString() const
+{
+    const auto mandant = MZRMandant::applicationMandant();
+    return mandant ? mandant->mandantIdString() : QString();
+}
+
+void MZRUserAuthenticationManager::authenticateWithUsernamePassword(const QString& username, const QString& password,
+                                                                    Completion completion)
+{
+    initializeOAuth2AccountStore();
+    if (!m_oAuth2Manager) {
+        platform::dispatchMainAsync([completion] { completion(noTokenEndpointError()); });
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    m_oAuth2Manager->authenticateUsingOAuthWithURLStringUsernamePassword(
+        tokenURLString(), username, password, kMZROAuth2Scopes, mandantIdString(), deviceId(),
+        [this, alive, username, completion](const OAuthCredential& credential, bool isBookseller, const QString& userId) {
+            if (!alive.expired())
+                grantFinished(credential, username, isBookseller, userId, completion, true);
+        },
+        [completion](const Error& error) { completion(error); });
+}
+
+void MZRUserAuthenticationManager::authenticateWithCodeUserName(const QString& code, const QString& userName,
+                                                                Completion completion)
+{
+    if (!m_oAuth2Manager) {
+        platform::dispatchMainAsync([completion] { completion(noTokenEndpointError()); });
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    m_oAuth2Manager->authenticateUsingOAuthWithURLStringCode(
+        tokenURLString(), code, kMZROAuth2Scopes, mandantIdString(), deviceId(),
+        [this, alive, userName, completion](const OAuthCredential& credential, bool isBookseller, const QString& userId) {
+            if (!alive.expired())
+                grantFinished(credential, userName, isBookseller, userId, completion, true);
+        },
+        [completion](const Error& error) { completion(error); });
+}
+
+void MZRUserAuthenticationManager::grantFinished(const OAuthCredential& credential, const QString& userName,
+                                                 bool isBookseller, const QString& userId, Completion completion,
+                                                 bool announce)
+{
+    storeCredential(credential, userName, isBookseller, userId,
+                    [completion, announce](std::shared_ptr<MZRUserProfile> profile, const Error& error) {
+                        if (error) {
+                            completion(error);
+                            return;
+                        }
+                        completion({});
+                        if (announce)
+                            postWithProfile(MZRUserLoggedInNotification, profile);
+                    });
+}
+
+void MZRUserAuthenticationManager::refreshAuthenticationWithCompletion(std::function<void(const Error&)> completion)
+{
+    m_refreshWaiters.push_back(std::move(completion));
+    if (m_refreshWaiters.size() > 1)
+        return; // one refresh at a time: a rotated refresh token is good for one grant only
+    std::weak_ptr<bool> alive = m_alive;
+    const auto finish = [this, alive](const Error& error) {
+        if (alive.expired())
+            return;
+        auto waiters = std::move(m_refreshWaiters);
+        m_refreshWaiters.clear();
+        for (auto& waiter : waiters)
+            if (waiter)
+                waiter(error);
+    };
+    const auto credential = account();
+    if (!m_oAuth2Manager || !credential) {
+        platform::dispatchMainAsync([finish] { finish(noTokenEndpointError()); });
+        return;
+    }
+    const auto profile = MZRArchivedUserSettings().userProfile();
+    const QString loginName = profile ? profile->loginName() : QString();
+    m_oAuth2Manager->authenticateUsingOAuthWithURLStringRefreshToken(
+        tokenURLString(), credential->refreshToken, kMZROAuth2Scopes, mandantIdString(), deviceId(),
+        [this, alive, loginName, finish](const OAuthCredential& renewed, bool isBookseller, const QString& userId) {
+            if (alive.expired())
+                return;
+            grantFinished(renewed, loginName, isBookseller, userId, finish, false);
+        },
+        finish);
+}
+
+void MZRUserAuthenticationManager::performAuthenticatedBlock(std::function<void(bool)> block)
+{
+    if (MZRBackendService::isUserAuthenticated()) {
+        block(true);
+        return;
+    }
+    forceAuthenticationCompletion(std::move(block));
+}
+
+void MZRUserAuthenticationManager::forceAuthenticationCompletion(std::function<void(bool)> completion)
+{
+    MZRLoginFormPresenter::shared().presentModalLoginViewControllerWithAuthenticationCompleteBlock(std::move(completion));
+}
+
+void MZRUserAuthenticationManager::removeAccount()
+{
+    MZRArchivedUserSettings settings;
+    const auto profile = settings.userProfile();
+    if (const auto credential = account())
+        sendRevokeRequestWithToken(credential->refreshToken);
+    settings.setUserProfile(nullptr);
+    if (m_oAuth2Manager && !m_oAuth2Manager->serviceProviderIdentifier().isEmpty()) {
+        OAuthCredentialStore::deleteCredentialWithIdentifier(m_oAuth2Manager->serviceProviderIdentifier(), [](const Error& error) {
+            if (error)
+                MZR_LOG_ERROR(QStringLiteral("Deleting the credential failed: %1").arg(error.localizedDescription()));
+        });
+    }
+    m_credential.reset();
+    // Cookies carry the shop web pages' own login.
+    platform::net::NetworkAccess::sharedManager().setCookieJar(new QNetworkCookieJar);
+    postWithProfile(MZRUserLoggedOutNotification, profile);
+}
+
+void MZRUserAuthenticationManager::sendRevokeRequestWithToken(const QString& refreshToken)
+{
+    if (refreshToken.isEmpty())
+        return;
+    const QUrl url = serviceURL(QStringLiteral("restOAuthRevokeURL"));
+    if (url.isEmpty()) {
+        MZR_LOG_ERROR(QStringLiteral("No revocation URL: the refresh token stays valid on the server"));
+        return;
+    }
+    platform::net::HTTPRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.headerFields = {{kMZROAuth2ContentTypeKey.toLatin1(), kMZROAuth2ContentType.toLatin1()}};
+    request.body = platform::oauth::OAuth2Client::formEncoded({{kMZROAuth2TokenTypeKey, kMZROAuth2TokenType},
+                                                               {kMZROAuth2TokenKey, refreshToken},
+                                                               {kMZROAuth2ClientIDKey, MZROAuth2Manager::clientID()},
+                                                               {kMZROAuth2ClientSecretKey, MZROAuth2Manager::clientSecret()},
+                                                               {kMZROAuth2DeviceIDKey, deviceId()}});
+    request.timeout = 60;
+    platform::net::HTTPRequestJob::send(platform::net::NetworkAccess::sharedManager(), request,
+                                        [](const QByteArray&, const platform::net::HTTPURLResponse& response, const Error& error) {
+                                            if (error)
+                                                MZR_LOG_ERROR(error.localizedDescription());
+                                            else if (response.statusCode() >= 400)
+                                                MZR_LOG_ERROR(QStringLiteral("Revocation answered %1").arg(response.statusCode()));
+                                        });
+}
+
+void MZRUserAuthenticationManager::storeCredential(const OAuthCredential& credential, const QString& userName,
+                                                   bool isBookseller, const QString& userId,
+                                                   std::function<void(std::shared_ptr<MZRUserProfile>, const Error&)> completion)
+{
+    if (!m_oAuth2Manager) {
+        platform::dispatchMainAsync([completion] { completion(nullptr, noTokenEndpointError()); });
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    OAuthCredentialStore::storeCredential(
+        credential, m_oAuth2Manager->serviceProviderIdentifier(),
+        [this, alive, credential, userName, isBookseller, userId, completion](const Error& error) {
+            if (alive.expired())
+                return;
+            if (error) { // no keyring: nothing is kept, the login fails
+                completion(nullptr, error);
+                return;
+            }
+            m_credential = credential;
+            auto profile = std::make_shared<MZRUserProfile>();
+            profile->setLoginName(userName);
+            profile->setIsBookseller(isBookseller);
+            profile->setUserId(userId);
+            MZRArchivedUserSettings().setUserProfile(profile);
+            completion(profile, {});
+        });
+}
+
+QVariantMap MZRUserAuthenticationManager::vuviAuthenticationHeaderForType(unsigned options) const
+{
+    QVariantMap fields;
+    if (options & MZRNUTSAuthenticationOptionAppCredentials) {
+        fields.insert(QStringLiteral("AppDeviceId"), deviceId());
+        fields.insert(QStringLiteral("OAuthAuthorizationScope"), kMZROAuth2Scopes);
+        fields.insert(QStringLiteral("OAuthClientId"), MZROAuth2Manager::clientID());
+        fields.insert(QStringLiteral("OAuthClientSecret"), MZROAuth2Manager::clientSecret());
+    }
+    if ((options & MZRNUTSAuthenticationOptionBearer) && MZRBackendService::isUserAuthenticated())
+        fields.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer %1").arg(account()->accessToken));
+    return fields;
+}
+
+QString MZRUserAuthenticationManager::bearerAccessToken() const
+{
+    const auto credential = account();
+    if (!credential || credential->tokenType.compare(QLatin1String("bearer"), Qt::CaseInsensitive) != 0)
+        return {};
+    return credential->accessToken;
+}
+
+void MZRUserAuthenticationManager::logoutAndClearLocalDataWithOptions(quint32 options)
+{
+    MZRBackendService::logoutAndClearLocalDataWithOptions(options);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "MZRWebServiceAuthentication.h"
+
+#include "oauth/OAuthCredential.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MZROAuth2Manager;
+class MZRUserProfile;
+
+inline const QString MZRUserLoggedInNotification = QStringLiteral("MZRUserLoggedInNotification");
+inline const QString MZRUserLoggedOutNotification = QStringLiteral("MZRUserLoggedOutNotification");
+
+// Header fields of shop web pages.
+enum MZRNUTSAuthenticationOptions : unsigned {
+    MZRNUTSAuthenticationOptionBearer = 1,
+    MZRNUTSAuthenticationOptionAppCredentials = 2,
+};
+
+// The one user of the app: the OAuth2 credential in the keychain (cached here once
+// read) and the stored profile. Logged in means both. Logins, the token refresh, the
+// forced login and logout; a refresh runs once at a time and every caller waiting for
+// it gets its outcome.
+class MZRUserAuthenticationManager : public MZRWebServiceAuthentication {
+public:
+    using Completion = std::function<void(const platform::Error& error)>;
+
+    static MZRUserAuthenticationManager& sharedUserAuthenticationManager();
+    // For tests: a fresh manager (as after a new launch).
+    static void resetSharedUserAuthenticationManager();
+
+    // (Re)creates the OAuth2 client for the bootstrap's token endpoint and reads its
+    // credential from the keychain; the completion runs once the credential is known.
+    void initializeOAuth2AccountStore(std::function<void()> completion = {});
+    std::shared_ptr<MZROAuth2Manager> oAuth2Manager() const { return m_oAuth2Manager; }
+
+    // The credential of the current client, when one is stored.
+    std::optional<platform::oauth::OAuthCredential> account() const;
+    QString deviceId() const;
+
+    void authenticateWithUsernamePassword(const QString& username, const QString& password, Completion completion);
+    void authenticateWithCodeUserName(const QString& code, const QString& userName, Completion completion);
+    void refreshAuthenticationWithCompletion(std::function<void(const platform::Error&)> completion) override;
+    void performAuthenticatedBlock(std::function<void(bool authenticated)> block);
+    void forceAuthenticationCompletion(std::function<void(bool success)> completion) override;
+    void removeAccount();
+    void sendRevokeRequestWithToken(const QString& refreshToken);
+    // Keeps the credential (keychain first; a failure stores nothing) and a new profile.
+    void storeCredential(const platform::oauth::OAuthCredential& credential, const QString& userName, bool isBookseller,
+                         const QString& userId, std::function<void(std::shared_ptr<MZRUserProfile>, const platform::Error&)> completion);
+    // Empty when no field applies.
+    QVariantMap vuviAuthenticationHeaderForType(unsigned options) const;
+
+    // For the REST pipeline.
+    QString bearerAccessToken() const override;
+    void logoutAndClearLocalDataWithOptions(quint32 options) override;
+
+private:
+    void grantFinished(const platform::oauth::OAuthCredential& credential, const QString& userName, bool isBookseller,
+                       const QString& userId, Completion completion, bool announce);
+    QString tokenURLString() const;
+    QString mandantIdString() const;
+
+    std::shared_ptr<MZROAuth2Manager> m_oAuth2Manager;
+    std::optional<platform::oauth::OAuthCredential> m_credential;
+    std::vector<std::function<void(const platform::Error&)>> m_refreshWaiters;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,262 @@
+#include "LocalBackend.h"
+#include "OAuthServer.h"
+#include "TestSupport.h"
+
+#include "MZRArchivedUserSettings.h"
+#include "MZRBackendService.h"
+#include "MZRBootstrap.h"
+#include "MZRMandant.h"
+#include "MZROAuth2Manager.h"
+#include "MZRShopArticle.h"
+#include "MZRTestDebugSettings.h"
+#include "MZRUserAuthenticationManager.h"
+#include "MZRUserProfile.h"
+#include "MZRWebService.h"
+#include "MZRWebServiceAuthentication.h"
+
+#include "foundation/NotificationCenter.h"
+#include "keychain/Keychain.h"
+#include "net/NetworkAccess.h"
+
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using platform::Error;
+
+namespace {
+
+QMap<QString, QString> formOf(const samplebackend::RecordedRequest& request)
+{
+    QMap<QString, QString> form;
+    for (const auto& [name, value] : QUrlQuery(QString::fromStdString(request.body)).queryItems(QUrl::FullyDecoded))
+        form.insert(name, value);
+    return form;
+}
+
+class UserAuthenticationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The desktop's keyring when the test command provides one.
+        previousKeychain = platform::keychain::Keychain::setShared(
+            qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ? platform::keychain::Keychain::makeMemory()
+                                                                    : platform::keychain::Keychain::makeSystem());
+        previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
+        MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
+        MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
+        MZRBootstrap::installLookups();
+        MZRBootstrap::resetBootstrap();
+        bool loaded = false;
+        MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const Error&) { loaded = true; });
+        testsupport::runUntil([&loaded] { return loaded; });
+        MZRMandant::loadMandantFromDefaults();
+        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+        waitForStore();
+    }
+    void TearDown() override
+    {
+        if (MZRBackendService::isUserAuthenticated())
+            MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
+        testsupport::runUntil([] { return false; }, 50); // let the keychain deletion finish
+        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+        MZRBootstrap::resetBootstrap();
+        MZRMandant::setApplicationMandant(nullptr);
+        MZRTestDebugSettings::setSharedInstance(previousDebug);
+        platform::keychain::Keychain::setShared(previousKeychain);
+        platform::net::NetworkAccess::setSharedManager(nullptr);
+    }
+
+    MZRUserAuthenticationManager& manager() { return MZRUserAuthenticationManager::sharedUserAuthenticationManager(); }
+
+    void waitForStore()
+    {
+        bool ready = false;
+        manager().initializeOAuth2AccountStore([&ready] { ready = true; });
+        testsupport::runUntil([&ready] { return ready; });
+    }
+
+    Error login(const QString& user, const QString& password)
+    {
+        bool done = false;
+        Error result;
+        manager().authenticateWithUsernamePassword(user, password, [&](const Error& error) {
+            done = true;
+            result = error;
+        });
+        testsupport::runUntil([&done] { return done; }, 15000);
+        return result;
+    }
+
+    testsupport::TemporaryHome home;
+    testsupport::LocalBackend backend;
+    std::shared_ptr<platform::keychain::Keychain> previousKeychain;
+    std::shared_ptr<MZRTestDebugSettings> previousDebug;
+};
+
+} // namespace
+
+TEST_F(UserAuthenticationTest, PasswordLoginStoresProfileAndCredentialThenAnnouncesIt)
+{
+    QStringList order;
+    int owner = 0;
+    std::shared_ptr<MZRUserProfile> announced;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, MZRUserLoggedInNotification, [&](const platform::Notification& n) {
+        order << "notification";
+        announced = n.object.toMap().value("userProfile").value<std::shared_ptr<MZRUserProfile>>();
+    });
+    bool done = false;
+    manager().authenticateWithUsernamePassword("buchhandel@test.mzr-shop.example", "buch2026!", [&](const Error& error) {
+        EXPECT_FALSE(error) << error.localizedDescription().toStdString();
+        order << "completion";
+        done = true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }, 15000));
+    EXPECT_EQ(order, (QStringList{"completion", "notification"}));
+    ASSERT_TRUE(announced);
+    EXPECT_EQ(announced->loginName(), "buchhandel@test.mzr-shop.example");
+    EXPECT_EQ(announced->userId(), "100002");
+    EXPECT_TRUE(announced->isBookseller());
+    EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+
+    const auto form = formOf(backend.requestsTo("/oauth/token").at(0));
+    EXPECT_EQ(form.keys(), (QStringList{"client_id", "client_secret", "grant_type", "password", "scope", "username",
+                                        "x_kelfar.device_id", "x_kelfar.mandant_id"}));
+    EXPECT_EQ(form.value("x_kelfar.mandant_id"), "1");
+    EXPECT_EQ(form.value("scope"), kMZROAuth2Scopes);
+}
+
+TEST_F(UserAuthenticationTest, CodeFromAWebPageLogsInUnderTheNameItCameWith)
+{
+    const QString code = QString::fromStdString(backend.oauth().issueAuthorizationCode("kunde@test.mzr-shop.example"));
+    bool done = false;
+    manager().authenticateWithCodeUserName(code, "Kundin", [&done](const Error& error) {
+        EXPECT_FALSE(error);
+        done = true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }, 15000));
+    EXPECT_EQ(MZRBackendService::userProfile()->loginName(), "Kundin");
+    const auto form = formOf(backend.requestsTo("/oauth/token").at(0));
+    EXPECT_EQ(form.keys(), (QStringList{"client_id", "client_secret", "code", "grant_type", "scope", "x_kelfar.device_id",
+                                        "x_kelfar.mandant_id"}));
+    EXPECT_EQ(form.value("code"), code) << "a padded code survives the form encoding";
+}
+
+TEST_F(UserAuthenticationTest, WrongPasswordStoresNothing)
+{
+    const Error error = login("kunde@test.mzr-shop.example", "falsch");
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
+    EXPECT_FALSE(MZRBackendService::userProfile());
+    EXPECT_FALSE(manager().account());
+}
+
+TEST_F(UserAuthenticationTest, LoggedInNeedsBothProfileAndToken)
+{
+    ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    ASSERT_TRUE(MZRBackendService::isUserAuthenticated());
+    const auto profile = MZRBackendService::userProfile();
+    MZRArchivedUserSettings().setUserProfile(nullptr);
+    EXPECT_FALSE(MZRBackendService::isUserAuthenticated()) << "credential without profile";
+    MZRArchivedUserSettings().setUserProfile(profile);
+    EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+
+    // A new launch reads the credential back from the keychain.
+    MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+    waitForStore();
+    EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+}
+
+TEST_F(UserAuthenticationTest, WebPageHeaderFieldsByOptionAndLoginState)
+{
+    EXPECT_TRUE(manager().vuviAuthenticationHeaderForType(0).isEmpty());
+    EXPECT_TRUE(manager().vuviAuthenticationHeaderForType(1).isEmpty());
+    EXPECT_EQ(manager().vuviAuthenticationHeaderForType(3).keys(),
+              (QStringList{"AppDeviceId", "OAuthAuthorizationScope", "OAuthClientId", "OAuthClientSecret"}));
+    ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    const QVariantMap bearer = manager().vuviAuthenticationHeaderForType(1);
+    EXPECT_EQ(bearer.keys(), QStringList{"Authorization"});
+    EXPECT_EQ(bearer.value("Authorization").toString(), "Bearer " + manager().account()->accessToken);
+    EXPECT_EQ(manager().vuviAuthenticationHeaderForType(3).size(), 5);
+}
+
+TEST_F(UserAuthenticationTest, LogoutRevokesForgetsAndAnnouncesTheUserWhoLeft)
+{
+    MZRArchivedUserSettings settings;
+    settings.setScanResults({MZRShopArticle::createWithArticleId(1, "9783000000001", {}, "Gescannt")});
+    MZRBackendService::logoutAndClearLocalDataWithOptions(0xFFFFFFFF);
+    EXPECT_EQ(settings.scanResults().size(), 1u) << "logged out: nothing is cleared";
+
+    ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    const QString refreshToken = manager().account()->refreshToken;
+    int owner = 0;
+    std::shared_ptr<MZRUserProfile> leaving;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, MZRUserLoggedOutNotification, [&](const platform::Notification& n) {
+        leaving = n.object.toMap().value("userProfile").value<std::shared_ptr<MZRUserProfile>>();
+    });
+    MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+    EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
+    ASSERT_TRUE(leaving);
+    EXPECT_EQ(leaving->loginName(), "kunde@test.mzr-shop.example");
+    EXPECT_TRUE(settings.scanResults().empty());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !backend.requestsTo("/oauth/revoke").empty(); }));
+    const auto revoke = formOf(backend.requestsTo("/oauth/revoke").at(0));
+    EXPECT_EQ(revoke.value("token"), refreshToken);
+    EXPECT_EQ(revoke.value("token_type"), "refresh_token");
+}
+
+TEST_F(UserAuthenticationTest, ConcurrentExpiredRequestsShareOneRefresh)
+{
+    ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    const QString loginName = MZRBackendService::userProfile()->loginName();
+    backend.oauth().expireAllAccessTokens();
+    int answers = 0;
+    QList<Error> errors;
+    for (int i = 0; i < 2; ++i)
+        MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true, [&](const QJsonValue&, const auto&, const Error& error) {
+            ++answers;
+            errors << error;
+        });
+    ASSERT_TRUE(testsupport::runUntil([&answers] { return answers == 2; }, 15000));
+    EXPECT_FALSE(errors[0]);
+    EXPECT_FALSE(errors[1]);
+    EXPECT_EQ(backend.oauth().refreshCount(), 1);
+    EXPECT_EQ(MZRBackendService::userProfile()->loginName(), loginName) << "a refresh keeps the login name";
+    EXPECT_EQ(formOf(backend.requestsTo("/oauth/token").at(1)).keys(),
+              (QStringList{"client_id", "client_secret", "grant_type", "refresh_token", "scope", "x_kelfar.device_id",
+                           "x_kelfar.mandant_id"}));
+    EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+}
+
+TEST_F(UserAuthenticationTest, ACancelledForcedLoginAnswersOnceWithNo)
+{
+    int calls = 0;
+    bool answer = true;
+    manager().performAuthenticatedBlock([&](bool authenticated) {
+        ++calls;
+        answer = authenticated;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&calls] { return calls > 0; }));
+    testsupport::drainEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(answer);
+
+    ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    bool immediate = false;
+    manager().performAuthenticatedBlock([&immediate](bool authenticated) { immediate = authenticated; });
+    EXPECT_TRUE(immediate) << "logged in: the block runs at once";
+}
+
+TEST(OAuth2Manager, BooksellerScopeIsAWholeCaseSensitiveWord)
+{
+    struct Case {
+        const char* scope;
+        bool bookseller;
+    };
+    for (const Case& c : {Case{"SCOPE_BOOKSELLER SCOPE_VOZE", true}, Case{"SCOPE_VOZE  SCOPE_BOOKSELLER", true},
+                          Case{"scope_bookseller", false}, Case{"SCOPE_BOOKSELLER_ADMIN", false}, Case{"", false}})
+        EXPECT_EQ(MZROAuth2Manager::isBooksellerResponse({{"scope", c.scope}}), c.bookseller) << c.scope;
+    EXPECT_FALSE(MZROAuth2Manager::isBooksellerResponse({}));
+    EXPECT_EQ(MZROAuth2Manager::userId({{"x_kelfar.user_id", 4711}}), "4711");
+    EXPECT_TRUE(MZROAuth2Manager::userId({}).isEmpty());
+}
