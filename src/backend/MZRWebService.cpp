@@ -133,6 +133,8 @@ struct PipelineRequest {
     MZRWebServiceCompletion completion;
     // Refresh-and-resend rounds already spent: a request gets one, then its 401 stands.
     int refreshResends = 0;
+    // The access token the last attempt carried.
+    QString sentBearerToken;
 };
 
 void runPipeline(std::shared_ptr<PipelineRequest> request);
@@ -247,6 +249,13 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
         complete(request, kNoObject, response, error);
         return;
     }
+    // Another request's refresh has already replaced the token this one carried.
+    const QString currentToken = MZRWebServiceAuthentication::shared().bearerAccessToken();
+    if (!currentToken.isEmpty() && currentToken != request->sentBearerToken) {
+        request->refreshResends += 1;
+        runPipeline(request);
+        return;
+    }
     MZR_LOG(QStringLiteral("Token expired. Trying to refresh..."));
     MZRWebServiceAuthentication::shared().refreshAuthenticationWithCompletion([request, response, error](const Error& refreshError) {
         if (!refreshError) {
@@ -276,6 +285,7 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
 void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
 {
     const QList<QPair<QByteArray, QByteArray>> headers = headersFor(*request);
+    request->sentBearerToken = request->authenticated ? MZRWebServiceAuthentication::shared().bearerAccessToken() : QString();
     platform::net::HTTPRequest http;
     http.method = request->method.toLatin1();
     http.headerFields = headers;
