@@ -1,4 +1,5 @@
 #include "MZRAppWindow.h"
+#include "MZRAppearance.h"
 #include "MZRLaunchOptions.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUserSettings.h"
@@ -42,9 +43,11 @@ int main(int argc, char* argv[])
         MZRTestDebugSettings::sharedInstance().setLocalBackendPort(options.backendPort);
 
     MZRUserSettings::registerDefaultSettings();
+    // Loads the theme too; every view made from here on takes its look.
+    MZRAppearance::sharedInstance().setupAppearance();
 
     MZRAppWindow window;
-    window.show();
+    window.makeKeyAndVisible();
 
     if (!options.screenshotPath.isEmpty()) {
         QTimer::singleShot(0, &app, [&window, &options]() {

@@ -369,7 +369,7 @@ QJsonValue MZRUtils::imageURLWithImageJSON(const QJsonObject& imageJSON, unsigne
 
     const auto text = [&](const char* key) { return imageJSON.value(QLatin1String(key)).toVariant().toString(); };
     const qlonglong ordering = imageJSON.value(QLatin1String("ordering")).toVariant().toLongLong();
-    // Joined piece by piece: the parts may hold "%" escapes of their own.
+    // Joined without arg(): the values may hold "%" escapes of their own.
     return text("urlPrefix") + text("imageprefixid") + u'-' + QStringLiteral("%1").arg(ordering, 2, 10, QLatin1Char('0'))
         + u'-' + QStringLiteral("%1").arg(size, 2, 10, QLatin1Char('0')) + u'/' + text("encodedTitel")
         + QStringLiteral(".jpg");

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "ui/View.h"
+#include "ui/ViewController.h"
 
 #include <QPointer>
 
 namespace platform::ui {
-
-class ViewController;
 
 // The top of a view hierarchy, shown as a window of the desktop. The key window is
 // the one the app shows its screens and alerts in.
