@@ -24,13 +24,14 @@ struct Shadow {
     friend bool operator==(const Shadow&, const Shadow&) = default;
 };
 
-// The look of a run of text, by attribute name.
+// The look of a run of text, by attribute name (the names the model's attributed
+// texts use as well).
 using TextAttributes = QVariantMap;
-inline const QString kFontAttributeName = QStringLiteral("font");                       // Font
-inline const QString kForegroundColorAttributeName = QStringLiteral("foregroundColor"); // Color
-inline const QString kParagraphStyleAttributeName = QStringLiteral("paragraphStyle");   // ParagraphStyle
-inline const QString kShadowAttributeName = QStringLiteral("shadow");                   // Shadow
-inline const QString kStrikethroughStyleAttributeName = QStringLiteral("strikethroughStyle"); // int, 1 single line
+inline const QString kFontAttributeName = QStringLiteral("Font");                       // Font
+inline const QString kForegroundColorAttributeName = QStringLiteral("ForegroundColor"); // Color
+inline const QString kParagraphStyleAttributeName = QStringLiteral("ParagraphStyle");   // ParagraphStyle
+inline const QString kShadowAttributeName = QStringLiteral("Shadow");                   // Shadow
+inline const QString kStrikethroughStyleAttributeName = QStringLiteral("StrikethroughStyle"); // int, 1 single line
 
 // Text whose runs carry their own attributes.
 class AttributedString {
