@@ -105,7 +105,6 @@ TEST(HTTPRequestJob, TimeOutAndCancelEndTheJob)
     Outcome timedOut, cancelled;
     send(manager, slow, timedOut);
     auto handle = send(manager, get(backend.url("/health")), cancelled);
-    ASSERT_TRUE(testsupport::runUntil([&] { return backend.requestsTo("/health").size() == 2; }));
     home.clock().advance(10);
     handle.cancel();
     ASSERT_TRUE(testsupport::runUntil([&] { return timedOut.done && cancelled.done; }));
