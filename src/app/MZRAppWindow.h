@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/Window.h"
 
 // The app's one window, the size of the device it runs as.
-class MZRAppWindow : public QWidget {
+class MZRAppWindow : public platform::ui::Window {
     Q_OBJECT
 public:
-    explicit MZRAppWindow(QWidget* parent = nullptr);
+    MZRAppWindow();
 
-    // Writes a PNG of the window; false when the file cannot be written.
+    // Writes a PNG of the window as it is laid out now; false when the file cannot be written.
     bool saveScreenshot(const QString& path);
 };

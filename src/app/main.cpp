@@ -1,6 +1,9 @@
 #include "MZRAppWindow.h"
 #include "MZRBootstrap.h"
+#include "MZRAppearance.h"
+#include "GVKTheming.h"
 #include "MZRLaunchOptions.h"
+#include "MZRModelEnvironment.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUserSettings.h"
 #include "MZRUtils.h"
@@ -46,9 +49,14 @@ int main(int argc, char* argv[])
     MZRUserSettings::registerDefaultSettings();
     MZRBootstrap::installLookups();
     platform::net::NetworkAccess::installURLCache(5 * 1024 * 1024, 50 * 1024 * 1024, QStringLiteral("urlcache"));
+    // Loads the theme too; every view made from here on takes its look.
+    MZRAppearance::sharedInstance().setupAppearance();
+    // The model's texts take the theme's colours and fonts.
+    MZRModelEnvironment::setColorProvider([](const QString& name) { return QVariant::fromValue(gvk_colorWithName(name)); });
+    MZRModelEnvironment::setFontProvider([](const QString& fontClass) { return QVariant::fromValue(gvk_fontWithName(fontClass)); });
 
     MZRAppWindow window;
-    window.show();
+    window.makeKeyAndVisible();
 
     if (!options.screenshotPath.isEmpty()) {
         QTimer::singleShot(0, &app, [&window, &options]() {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <atomic>
 #include <thread>
 
 namespace samplebackend {
@@ -49,6 +50,7 @@ struct SampleBackend::Private {
     httplib::Server server;
     std::unique_ptr<OAuthServer> oauth;
     std::thread thread;
+    std::atomic<bool> listenEnded{false};
     int port = 0;
     mutable std::mutex mutex;
     std::vector<Fault> faults;
@@ -224,7 +226,15 @@ bool SampleBackend::start(int port)
     d->port = port == 0 ? d->server.bind_to_any_port("127.0.0.1") : (d->server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (d->port <= 0)
         return false;
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    d->listenEnded = false;
+    d->thread = std::thread([this] {
+        d->server.listen_after_bind();
+        d->listenEnded = true;
+    });
+    // A stop() before the server runs would be lost and leave the thread listening for
+    // ever; the server is up within microseconds of the thread's start.
+    while (!d->server.is_running() && !d->listenEnded)
+        std::this_thread::yield();
     return true;
 }
 

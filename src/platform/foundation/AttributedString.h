@@ -17,6 +17,9 @@ public:
     static inline const QString FontClassAttributeName = QStringLiteral("FontClass");
     // An integer: 0 none, 1 a single line.
     static inline const QString StrikethroughStyleAttributeName = QStringLiteral("StrikethroughStyle");
+    // Line spacing and shadow, as the views understand them.
+    static inline const QString ParagraphStyleAttributeName = QStringLiteral("ParagraphStyle");
+    static inline const QString ShadowAttributeName = QStringLiteral("Shadow");
 
     struct Run {
         QString text;
@@ -30,15 +33,22 @@ public:
     void append(const QString& text, const QVariantMap& attributes = {});
     void append(const AttributedString& other);
 
+    // Adds (or replaces) attributes within the range; the rest of each run stays.
+    void addAttributes(const QVariantMap& attributes, qsizetype start, qsizetype length);
+
     QString string() const;
+    qsizetype length() const;
     const QList<Run>& runs() const { return m_runs; }
     bool isEmpty() const { return m_runs.isEmpty(); }
-    // The attributes of the character at `index`; none outside the text.
-    QVariantMap attributesAtIndex(qsizetype index) const;
+    // The attributes of the character at `index`; none outside the text. `runEnd`, when
+    // given, gets the end of their run (the text's length outside it).
+    QVariantMap attributesAtIndex(qsizetype index, qsizetype* runEnd = nullptr) const;
 
     friend bool operator==(const AttributedString&, const AttributedString&) = default;
 
 private:
+    void mergeEqualRuns();
+
     QList<Run> m_runs;
 };
 

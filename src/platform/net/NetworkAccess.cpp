@@ -1,5 +1,6 @@
 #include "net/NetworkAccess.h"
 
+#include "net/HTTPCookieStorage.h"
 #include "net/URLCache.h"
 
 #include <QNetworkAccessManager>
@@ -18,8 +19,10 @@ std::shared_ptr<QNetworkAccessManager>& managerSlot()
 QNetworkAccessManager& NetworkAccess::sharedManager()
 {
     auto& slot = managerSlot();
-    if (!slot)
+    if (!slot) {
         slot = std::make_shared<QNetworkAccessManager>();
+        slot->setCookieJar(new HTTPCookieStorage); // the manager owns it
+    }
     return *slot;
 }
 

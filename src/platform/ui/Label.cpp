@@ -186,7 +186,7 @@ void Label::setFont(const Font& font)
 void Label::setTextColor(const Color& color)
 {
     noteExplicitlySet(kTextColorKey);
-    m_textColor = color;
+    m_textColor = color.isValid() ? color : Color::blackColor();
     update();
 }
 

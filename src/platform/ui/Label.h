@@ -32,6 +32,7 @@ public:
     // A null font gives the 17-point system font back.
     void setFont(const Font& font);
     Color textColor() const { return m_textColor; }
+    // "No colour" gives the default black back.
     void setTextColor(const Color& color);
     Color highlightedTextColor() const { return m_highlightedTextColor; }
     void setHighlightedTextColor(const Color& color);

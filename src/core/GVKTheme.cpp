@@ -1,0 +1,184 @@
+#include "GVKTheme.h"
+
+#include "foundation/Device.h"
+#include "foundation/Log.h"
+#include "foundation/PropertyList.h"
+
+#include <array>
+#include <utility>
+
+using platform::ui::Color;
+using platform::ui::Font;
+
+namespace {
+
+std::shared_ptr<GVKTheme>& sharedSlot()
+{
+    static std::shared_ptr<GVKTheme> theme;
+    return theme;
+}
+
+const QString kColorsKey = QStringLiteral("colors");
+const QString kFontsKey = QStringLiteral("fonts");
+const QString kFontKey = QStringLiteral("font");
+const QString kSizeKey = QStringLiteral("size");
+const QString kColorKey = QStringLiteral("color");
+const QString kSystemFontName = QStringLiteral("system");
+
+} // namespace
+
+void GVKTheme::setupThemeWithFile(const QString& path) { sharedSlot() = std::make_shared<GVKTheme>(path); }
+
+std::shared_ptr<GVKTheme> GVKTheme::sharedInstance()
+{
+    if (!sharedSlot())
+        MZR_LOG(QStringLiteral("GVKTheme ERROR - setupThemeWithFile: was not called yet"));
+    return sharedSlot();
+}
+
+std::shared_ptr<GVKTheme> GVKTheme::setSharedInstance(std::shared_ptr<GVKTheme> theme)
+{
+    auto previous = sharedSlot();
+    sharedSlot() = std::move(theme);
+    return previous;
+}
+
+GVKTheme::GVKTheme(const QString& filePath)
+{
+    if (!filePath.isEmpty())
+        m_theme = platform::PropertyList::readFile(filePath).toMap();
+}
+
+std::shared_ptr<GVKTheme> GVKTheme::themeWithDictionary(const QVariantMap& theme)
+{
+    std::shared_ptr<GVKTheme> result(new GVKTheme);
+    result->m_theme = theme;
+    return result;
+}
+
+Color GVKTheme::colorWithName(const QString& name) const
+{
+    const QVariant value = m_theme.value(kColorsKey).toMap().value(name);
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    return colorWithHexString(value.toString());
+}
+
+Color GVKTheme::colorForFontClassWithName(const QString& name) const
+{
+    const std::optional<QVariantMap> info = fontInfoWithName(name);
+    return info ? colorWithName(info->value(kColorKey).toString()) : Color();
+}
+
+Font GVKTheme::fontWithName(const QString& name) const { return fontFromFontInfo(fontInfoWithName(name)); }
+
+std::optional<QVariantMap> GVKTheme::fontInfoWithName(const QString& name) const
+{
+    QString className = name;
+    QString overrideColor;
+    if (name.contains(GVKColorOverrideSeparator)) {
+        const QStringList parts = name.split(GVKColorOverrideSeparator);
+        className = parts.first();
+        overrideColor = parts.last();
+    }
+
+    const QVariantMap fonts = m_theme.value(kFontsKey).toMap();
+    QVariant entry = fonts.value(className);
+    if (entry.typeId() != QMetaType::QVariantMap)
+        entry = fonts.value(className + (isDeviceiPad() ? QStringLiteral("_iPad") : QStringLiteral("_iPhone")));
+    if (entry.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+
+    QVariantMap info = entry.toMap();
+    if (!overrideColor.isNull())
+        info.insert(kColorKey, overrideColor);
+    return info;
+}
+
+Font GVKTheme::fontFromFontInfo(const std::optional<QVariantMap>& fontInfo) const
+{
+    if (!fontInfo)
+        return {};
+    // Sizes are single precision in the theme's format.
+    const double size = static_cast<float>(fontInfo->value(kSizeKey).toDouble());
+    const QString fontName = fontInfo->value(kFontKey).toString();
+    if (fontName.startsWith(kSystemFontName)) {
+        const QStringList parts = fontName.split(QLatin1Char('-'));
+        const QString weight = parts.size() >= 2 ? parts.at(1) : QString();
+        return Font::systemFontOfSize(size, fontWeightForWeightIdentifier(weight));
+    }
+    return Font::fontWithName(fontName, size);
+}
+
+Font::Weight GVKTheme::fontWeightForWeightIdentifier(const QString& identifier)
+{
+    static constexpr std::array kWeights = {
+        std::pair{"ultralight", Font::Weight::UltraLight}, std::pair{"thin", Font::Weight::Thin},
+        std::pair{"regular", Font::Weight::Regular},       std::pair{"medium", Font::Weight::Medium},
+        std::pair{"semibold", Font::Weight::Semibold},     std::pair{"bold", Font::Weight::Bold},
+        std::pair{"heavy", Font::Weight::Heavy},           std::pair{"black", Font::Weight::Black},
+    };
+    for (const auto& [name, weight] : kWeights) {
+        if (identifier == QLatin1String(name))
+            return weight;
+    }
+    return Font::Weight::Regular;
+}
+
+bool GVKTheme::isDeviceiPad() { return platform::Device::isPad(); }
+
+Color GVKTheme::colorWithHexString(const QString& hexString)
+{
+    if (hexString.isNull())
+        return {};
+    const QString digits = QString(hexString).remove(QLatin1Char('#')).toUpper();
+    float alpha = 0, red = 0, green = 0, blue = 0;
+    switch (digits.size()) {
+    case 3:
+        alpha = 1;
+        red = colorComponentFrom(digits, 0, 1);
+        green = colorComponentFrom(digits, 1, 1);
+        blue = colorComponentFrom(digits, 2, 1);
+        break;
+    case 4:
+        alpha = colorComponentFrom(digits, 0, 1);
+        red = colorComponentFrom(digits, 1, 1);
+        green = colorComponentFrom(digits, 2, 1);
+        blue = colorComponentFrom(digits, 3, 1);
+        break;
+    case 6:
+        alpha = 1;
+        red = colorComponentFrom(digits, 0, 2);
+        green = colorComponentFrom(digits, 2, 2);
+        blue = colorComponentFrom(digits, 4, 2);
+        break;
+    case 8:
+        alpha = colorComponentFrom(digits, 0, 2);
+        red = colorComponentFrom(digits, 2, 2);
+        green = colorComponentFrom(digits, 4, 2);
+        blue = colorComponentFrom(digits, 6, 2);
+        break;
+    default:
+        MZR_LOG_ERROR(QStringLiteral("Color value %1 is invalid.  It should be a hex value of the form #RBG, #ARGB, "
+                                     "#RRGGBB, or #AARRGGBB")
+                          .arg(hexString));
+        break;
+    }
+    return Color(red, green, blue, alpha);
+}
+
+double GVKTheme::colorComponentFrom(const QString& string, int start, int length)
+{
+    QString digits = string.mid(start, length);
+    if (digits.size() != 2)
+        digits += digits;
+    // Like a hex scanner: the leading hex digits count, none gives 0.
+    unsigned value = 0;
+    for (const QChar c : digits) {
+        const int digit = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
+        if (digit < 0)
+            break;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return value / 255.0;
+}

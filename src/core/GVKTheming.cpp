@@ -1,0 +1,154 @@
+#include "GVKTheming.h"
+
+#include "GVKTheme.h"
+
+#include "foundation/Log.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+
+using platform::ui::AttributedString;
+using platform::ui::Button;
+using platform::ui::Color;
+using platform::ui::Font;
+using platform::ui::Label;
+using platform::ui::TextAttributes;
+using platform::ui::View;
+
+namespace {
+
+// Kept with the view under its own lock (View::setAssociatedValue).
+const QString kFontClassKey = QStringLiteral("fontClass");
+const QString kBackgroundColorNameKey = QStringLiteral("backgroundColorName");
+const QString kColorKey = QStringLiteral("color");
+const QString kLineSpacingKey = QStringLiteral("lineSpacing");
+
+} // namespace
+
+Color gvk_colorWithName(const QString& name)
+{
+    const auto theme = GVKTheme::sharedInstance();
+    return theme ? theme->colorWithName(name) : Color();
+}
+
+Font gvk_fontWithName(const QString& fontClass)
+{
+    const auto theme = GVKTheme::sharedInstance();
+    return theme ? theme->fontWithName(fontClass) : Font();
+}
+
+Color gvk_colorOfFontWithName(const QString& fontClass)
+{
+    const auto theme = GVKTheme::sharedInstance();
+    return theme ? theme->colorForFontClassWithName(fontClass) : Color();
+}
+
+std::optional<TextAttributes> gvk_attributesForFontName(const QString& fontClass)
+{
+    const auto theme = GVKTheme::sharedInstance();
+    const std::optional<QVariantMap> info = theme ? theme->fontInfoWithName(fontClass) : std::nullopt;
+    if (!info)
+        return std::nullopt;
+
+    platform::ui::ParagraphStyle paragraph;
+    paragraph.lineSpacing = static_cast<float>(info->value(kLineSpacingKey).toDouble());
+    const Font font = gvk_fontWithName(fontClass);
+    const Color color = gvk_colorWithName(info->value(kColorKey).toString());
+    Q_ASSERT_X(!font.isNull(), "gvk_attributesForFontName", "Invalid parameter not satisfying: font");
+    Q_ASSERT_X(color.isValid(), "gvk_attributesForFontName", "Invalid parameter not satisfying: color");
+    if (font.isNull() || !color.isValid()) {
+        MZR_LOG(QStringLiteral("color or font is nil. color: %1   font: %2")
+                    .arg(color.isValid() ? color.toQColor().name(QColor::HexArgb) : QStringLiteral("(null)"),
+                         font.isNull() ? QStringLiteral("(null)") : font.family()));
+        return std::nullopt;
+    }
+    return TextAttributes{
+        {platform::ui::kFontAttributeName, font.toVariant()},
+        {platform::ui::kForegroundColorAttributeName, color.toVariant()},
+        {platform::ui::kParagraphStyleAttributeName, QVariant::fromValue(paragraph)},
+    };
+}
+
+AttributedString gvk_attributedStringWithFontName(const QString& text, const QString& fontClass)
+{
+    return AttributedString(text, gvk_attributesForFontName(fontClass).value_or(TextAttributes()));
+}
+
+void setFontClass(Label& label, const QString& fontClass)
+{
+    const auto theme = GVKTheme::sharedInstance();
+    const std::optional<QVariantMap> info = theme ? theme->fontInfoWithName(fontClass) : std::nullopt;
+    if (!info)
+        return;
+    label.setAssociatedValue(kFontClassKey, fontClass);
+    label.setFont(theme->fontFromFontInfo(info));
+    label.setTextColor(theme->colorWithName(info->value(kColorKey).toString()));
+}
+
+void setFontClass(Button& button, const QString& fontClass)
+{
+    const auto theme = GVKTheme::sharedInstance();
+    const std::optional<QVariantMap> info = theme ? theme->fontInfoWithName(fontClass) : std::nullopt;
+    if (!info)
+        return;
+    button.setAssociatedValue(kFontClassKey, fontClass);
+    const Color color = theme->colorWithName(info->value(kColorKey).toString());
+    button.titleLabel()->setFont(theme->fontFromFontInfo(info));
+    button.setNeedsLayout();
+    gvk_setColor(button, color);
+}
+
+QString fontClass(const View& view) { return view.associatedValue(kFontClassKey).toString(); }
+
+void setFontName(Label& label, const QString& fontClass)
+{
+    if (const Font font = gvk_fontWithName(fontClass); !font.isNull())
+        label.setFont(font);
+}
+
+void setFontName(Button& button, const QString& fontClass)
+{
+    if (const Font font = gvk_fontWithName(fontClass); !font.isNull()) {
+        button.titleLabel()->setFont(font);
+        button.setNeedsLayout();
+    }
+}
+
+void setColorName(Label& label, const QString& colorName)
+{
+    if (const Color color = gvk_colorWithName(colorName); color.isValid())
+        label.setTextColor(color);
+}
+
+void setColorName(Button& button, const QString& colorName)
+{
+    if (const Color color = gvk_colorWithName(colorName); color.isValid())
+        gvk_setColor(button, color);
+}
+
+void gvk_setColor(Button& button, const Color& color)
+{
+    if (button.buttonType() == Button::ButtonType::System) {
+        button.setTintColor(color);
+        button.imageView()->setTintColor(color);
+    } else {
+        button.setTitleColor(color, Button::Normal);
+    }
+}
+
+void setBackgroundColorName(View& view, const QString& colorName)
+{
+    const Color color = gvk_colorWithName(colorName);
+    if (!color.isValid())
+        return;
+    view.setAssociatedValue(kBackgroundColorNameKey, colorName);
+    view.setBackgroundColor(color);
+}
+
+QString backgroundColorName(const View& view) { return view.associatedValue(kBackgroundColorNameKey).toString(); }
+
+void setCornerRadius(View& view, double radius)
+{
+    view.setClipsToBounds(true);
+    view.setCornerRadius(radius);
+}

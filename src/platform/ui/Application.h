@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace platform::ui {
+
+// Hands URLs to the programs that handle them.
+class URLOpener {
+public:
+    virtual ~URLOpener() = default;
+    // Whether some program on this machine takes URLs of this kind.
+    virtual bool canOpenURL(const QUrl& url) = 0;
+    // False when nothing took the URL.
+    virtual bool openURL(const QUrl& url) = 0;
+};
+
+// The application's dealings with the rest of the desktop.
+class Application {
+public:
+    Application() = delete;
+
+    // The URL of the application's own settings page.
+    static QString openSettingsURLString();
+
+    static bool canOpenURL(const QUrl& url);
+    static bool openURL(const QUrl& url);
+
+    // Tests install their own opener so nothing leaves the process; nullptr brings
+    // the desktop's back. Returns the previous one.
+    static std::shared_ptr<URLOpener> setURLOpener(std::shared_ptr<URLOpener> opener);
+};
+
+} // namespace platform::ui

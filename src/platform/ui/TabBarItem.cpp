@@ -1,0 +1,29 @@
+#include "ui/TabBarItem.h"
+
+namespace platform::ui {
+
+void TabBarItem::setTitle(const QString& title)
+{
+    m_title = title;
+    Q_EMIT changed();
+}
+
+void TabBarItem::setImage(const Image& image)
+{
+    m_image = image;
+    Q_EMIT changed();
+}
+
+void TabBarItem::setSelectedImage(const Image& image)
+{
+    m_selectedImage = image;
+    Q_EMIT changed();
+}
+
+void TabBarItem::setBadgeValue(const QString& value)
+{
+    m_badgeValue = value;
+    Q_EMIT changed();
+}
+
+} // namespace platform::ui

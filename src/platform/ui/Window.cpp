@@ -1,0 +1,47 @@
+#include "ui/Window.h"
+
+#include "foundation/Device.h"
+#include "ui/ViewController.h"
+
+namespace platform::ui {
+
+namespace {
+QPointer<Window>& keyWindowSlot()
+{
+    static QPointer<Window> window;
+    return window;
+}
+} // namespace
+
+Window::Window(const QRectF& frame) : View(frame.isEmpty() ? QRectF(QPointF(), Device::screenSize()) : frame) {}
+
+Window::~Window()
+{
+    // Screens go before the views they show.
+    delete m_rootViewController.data();
+}
+
+void Window::setRootViewController(ViewController* controller)
+{
+    if (controller == m_rootViewController)
+        return;
+    delete m_rootViewController.data();
+    m_rootViewController = controller;
+    if (!controller)
+        return;
+    controller->setParent(this);
+    View* content = controller->view();
+    content->setFrame(bounds());
+    content->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    insertSubview(content, 0);
+}
+
+void Window::makeKeyAndVisible()
+{
+    keyWindowSlot() = this;
+    show();
+}
+
+Window* Window::keyWindow() { return keyWindowSlot(); }
+
+} // namespace platform::ui
