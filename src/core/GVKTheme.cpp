@@ -132,38 +132,26 @@ Color GVKTheme::colorWithHexString(const QString& hexString)
     if (hexString.isNull())
         return {};
     const QString digits = QString(hexString).remove(QLatin1Char('#')).toUpper();
-    float alpha = 0, red = 0, green = 0, blue = 0;
-    switch (digits.size()) {
-    case 3:
-        alpha = 1;
-        red = colorComponentFrom(digits, 0, 1);
-        green = colorComponentFrom(digits, 1, 1);
-        blue = colorComponentFrom(digits, 2, 1);
-        break;
-    case 4:
-        alpha = colorComponentFrom(digits, 0, 1);
-        red = colorComponentFrom(digits, 1, 1);
-        green = colorComponentFrom(digits, 2, 1);
-        blue = colorComponentFrom(digits, 3, 1);
-        break;
-    case 6:
-        alpha = 1;
-        red = colorComponentFrom(digits, 0, 2);
-        green = colorComponentFrom(digits, 2, 2);
-        blue = colorComponentFrom(digits, 4, 2);
-        break;
-    case 8:
-        alpha = colorComponentFrom(digits, 0, 2);
-        red = colorComponentFrom(digits, 2, 2);
-        green = colorComponentFrom(digits, 4, 2);
-        blue = colorComponentFrom(digits, 6, 2);
-        break;
-    default:
+    const qsizetype count = digits.size();
+    if (count != 3 && count != 4 && count != 6 && count != 8) {
         MZR_LOG_ERROR(QStringLiteral("Color value %1 is invalid.  It should be a hex value of the form #RBG, #ARGB, "
                                      "#RRGGBB, or #AARRGGBB")
                           .arg(hexString));
-        break;
+        return Color(0, 0, 0, 0);
     }
+    // One or two digits a component; an alpha component leads when there are four of them.
+    const int width = count <= 4 ? 1 : 2;
+    const bool hasAlpha = count == 4 || count == 8;
+    int position = 0;
+    const auto next = [&]() {
+        const double component = colorComponentFrom(digits, position, width);
+        position += width;
+        return component;
+    };
+    const float alpha = hasAlpha ? float(next()) : 1.0f;
+    const float red = float(next());
+    const float green = float(next());
+    const float blue = float(next());
     return Color(red, green, blue, alpha);
 }
 

@@ -1,5 +1,7 @@
 #include "MZRJSONMapping.h"
 
+#include "foundation/VariantNumber.h"
+
 #include <QJsonDocument>
 #include <QLocale>
 #include <QVarLengthArray>
@@ -80,21 +82,7 @@ QVariant fromJSON(const QJsonValue& value)
     return value.toVariant();
 }
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isNumber(const QVariant& value) { return platform::isNumber(value); }
 
 qint64 integerValue(const QVariant& value)
 {
