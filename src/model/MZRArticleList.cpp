@@ -110,14 +110,31 @@ void MZRArticleList::setListItems(MZRArticleListItems items)
     items = uniqueItems(std::move(items));
     if (!items.empty()) {
         m_items = std::move(items);
-        defaults().setObject(m_listStorage, platform::KeyedArchiver::archivedDataWithRootObjects(m_items));
+        defaults().setObject(m_listStorage, archive(m_items));
     } else {
         m_items.clear();
+        m_encoded.clear();
         defaults().removeObjectForKey(m_listStorage);
     }
     setLastUpdateDate(platform::Clock::current().now());
     Q_EMIT listItemsChanged();
     Q_EMIT contentCountChanged(contentCount());
+}
+
+QByteArray MZRArticleList::archive(const MZRArticleListItems& items)
+{
+    QHash<const MZRArticleListItem*, EncodedItem> encoded;
+    std::vector<QByteArray> pieces;
+    pieces.reserve(items.size());
+    for (const auto& item : items) {
+        EncodedItem entry = m_encoded.value(item.get());
+        if (entry.item.lock() != item || entry.revision != item->revision())
+            entry = {item, item->revision(), platform::KeyedArchiver::encodedObjectData(*item)};
+        pieces.push_back(entry.data);
+        encoded.insert(item.get(), std::move(entry));
+    }
+    m_encoded = std::move(encoded);
+    return platform::KeyedArchiver::archivedDataWithRootArrayOfEncodedObjects(pieces);
 }
 
 MZRShopArticleList MZRArticleList::articles()

@@ -102,6 +102,17 @@ Q_SIGNALS:
 
 private:
     qint64 historyLimit() const;
+    QByteArray archive(const MZRArticleListItems& items);
+
+    // Each entry's archive, reused while the entry is unchanged; so a write encodes only
+    // what changed. Listed articles are replaced, not changed in place (updateArticle),
+    // for their changes to be written.
+    struct EncodedItem {
+        std::weak_ptr<MZRArticleListItem> item;
+        quint64 revision = 0;
+        QByteArray data;
+    };
+    QHash<const MZRArticleListItem*, EncodedItem> m_encoded;
 
     QString m_listStorage;
     QString m_lastUpdateKey;

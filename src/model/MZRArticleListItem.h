@@ -19,11 +19,25 @@ public:
     static std::shared_ptr<MZRArticleListItem> initWithArticle(const std::shared_ptr<MZRShopArticle>& article);
 
     const std::shared_ptr<MZRShopArticle>& article() const { return m_article; }
-    void setArticle(const std::shared_ptr<MZRShopArticle>& article) { m_article = article; }
+    void setArticle(const std::shared_ptr<MZRShopArticle>& article)
+    {
+        m_article = article;
+        ++m_revision;
+    }
     const QDateTime& dateAdded() const { return m_dateAdded; }
-    void setDateAdded(const QDateTime& date) { m_dateAdded = date; }
+    void setDateAdded(const QDateTime& date)
+    {
+        m_dateAdded = date;
+        ++m_revision;
+    }
     quint64 amount() const { return m_amount; }
-    void setAmount(quint64 amount) { m_amount = amount; }
+    void setAmount(quint64 amount)
+    {
+        m_amount = amount;
+        ++m_revision;
+    }
+    // Counts the changes of the entry, so a list knows when its archive must be redone.
+    quint64 revision() const { return m_revision; }
 
     bool isEqualToShoppingCartItem(const MZRArticleListItem* other) const;
     friend bool operator==(const MZRArticleListItem& a, const MZRArticleListItem& b)
@@ -44,4 +58,5 @@ private:
     std::shared_ptr<MZRShopArticle> m_article;
     QDateTime m_dateAdded;
     quint64 m_amount = 1;
+    quint64 m_revision = 0;
 };

@@ -302,3 +302,30 @@ TEST_F(ArticleLists, HistorySectionHeadersNameTheDay)
     entry->setDateAdded(now.addDays(-10));
     EXPECT_TRUE(entry->historyListSectionHeader().contains(now.addDays(-10).toLocalTime().toString("dd.MM.yyyy")));
 }
+
+TEST_F(ArticleLists, TheStoredArchiveFollowsEveryChange)
+{
+    auto stored = [this](const QString& key) {
+        std::vector<std::tuple<qint64, quint64, QDateTime, QString>> result;
+        for (const auto& item : platform::KeyedUnarchiver::unarchiveArrayOfClass<MZRArticleListItem>(
+                 home.defaults().dataForKey(key)))
+            result.emplace_back(item->hash(), item->amount(), item->dateAdded(), item->article()->titel());
+        return result;
+    };
+    auto listed = [](MZRArticleList& list) {
+        std::vector<std::tuple<qint64, quint64, QDateTime, QString>> result;
+        for (const auto& item : list.listItems())
+            result.emplace_back(item->hash(), item->amount(), item->dateAdded(), item->article()->titel());
+        return result;
+    };
+    MZRArticleList& history = MZRArticleList::defaultArticleHistory();
+    cart.addArticles(articles({1, 2, 3}));
+    history.addArticles(articles({1, 2}));
+    home.clock().advance(30);
+    cart.setArticlesWithAmount({article(2, "neu"), article(3)}, {{3, 4}});
+    history.addArticle(article(1));
+    cart.updateArticle(article(3, "frisch"));
+    EXPECT_EQ(stored("MZRShoppingCartStorage"), listed(cart));
+    EXPECT_EQ(stored("MZRArticleHistoryStorage"), listed(history));
+    EXPECT_EQ(std::get<2>(listed(history)[0]), home.clock().now()) << "the re-added date is written";
+}
