@@ -124,17 +124,17 @@ void MZRArticleList::setListItems(MZRArticleListItems items)
 QByteArray MZRArticleList::archive(const MZRArticleListItems& items)
 {
     QHash<const MZRArticleListItem*, EncodedItem> encoded;
-    std::vector<QByteArray> pieces;
-    pieces.reserve(items.size());
+    std::vector<QByteArray> chunks;
+    chunks.reserve(items.size());
     for (const auto& item : items) {
         EncodedItem entry = m_encoded.value(item.get());
         if (entry.item.lock() != item || entry.revision != item->revision())
             entry = {item, item->revision(), platform::KeyedArchiver::encodedObjectData(*item)};
-        pieces.push_back(entry.data);
+        chunks.push_back(entry.data);
         encoded.insert(item.get(), std::move(entry));
     }
     m_encoded = std::move(encoded);
-    return platform::KeyedArchiver::archivedDataWithRootArrayOfEncodedObjects(pieces);
+    return platform::KeyedArchiver::archivedDataWithRootArrayOfEncodedObjects(chunks);
 }
 
 MZRShopArticleList MZRArticleList::articles()

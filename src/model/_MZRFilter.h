@@ -14,7 +14,7 @@ class MZRFilterElement;
 class MZRShopCategory;
 using MZRFilterID = platform::store::ObjectID<MZRFilter>;
 
-// The stored part of a filter group (entity "MZRFilter"); its values go with it.
+// What the entity "MZRFilter" stores of a filter group; its values go with it.
 class _MZRFilter : public platform::store::ManagedObject, public MZRJSONMappable {
 public:
     enum Relationship { Category, Elements };

@@ -13,7 +13,7 @@ class MZRFilter;
 class MZRFilterElement;
 using MZRFilterElementID = platform::store::ObjectID<MZRFilterElement>;
 
-// The stored part of one filter value (entity "MZRFilterElement").
+// What the entity "MZRFilterElement" stores of one filter value.
 class _MZRFilterElement : public platform::store::ManagedObject, public MZRJSONMappable {
 public:
     enum Relationship { Filter };

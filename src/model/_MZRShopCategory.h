@@ -14,7 +14,7 @@ class MZRFilter;
 class MZRShopCategory;
 using MZRShopCategoryID = platform::store::ObjectID<MZRShopCategory>;
 
-// The stored part of a category: attributes and relationships of the entity
+// What the store keeps of a category: attributes and relationships of the entity
 // "MZRShopCategory". Both to-many relationships and the filters cascade on deletion, so
 // a replaced tree leaves nothing behind.
 class _MZRShopCategory : public platform::store::ManagedObject, public MZRJSONMappable {

@@ -148,7 +148,7 @@ TEST_F(ArticleLists, ContentCountAndOneNotificationPerWrite)
         list->addArticleWithAmount(article(2), 3);
     }
     EXPECT_EQ(wishlist.contentCount(), 2u) << "the wish list counts entries";
-    EXPECT_EQ(cart.contentCount(), 5u) << "the cart counts pieces";
+    EXPECT_EQ(cart.contentCount(), 5u) << "the cart sums the amounts";
 
     QObject receiver;
     std::vector<quint64> seen;

@@ -72,14 +72,14 @@ QByteArray KeyedArchiver::encodedObjectData(const Coding& object) { return encod
 QByteArray KeyedArchiver::archivedDataWithRootArrayOfEncodedObjects(const std::vector<QByteArray>& encodedObjects)
 {
     // The root map ends with "$top"; an empty array there is the single byte 0x80, which
-    // is replaced by the header of the real array, followed by the pieces as they are.
+    // is replaced by the header of the real array, followed by the chunks as they are.
     QByteArray data = wrapRoot(QCborValue(QCborArray()));
     Q_ASSERT(data.endsWith(char(0x80)));
     data.chop(1);
     const quint64 count = encodedObjects.size();
     qsizetype size = data.size() + 9;
-    for (const QByteArray& piece : encodedObjects)
-        size += piece.size();
+    for (const QByteArray& chunk : encodedObjects)
+        size += chunk.size();
     data.reserve(size);
     if (count < 24) {
         data.append(char(0x80 | count));
@@ -89,8 +89,8 @@ QByteArray KeyedArchiver::archivedDataWithRootArrayOfEncodedObjects(const std::v
         for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
             data.append(char((count >> shift) & 0xff));
     }
-    for (const QByteArray& piece : encodedObjects)
-        data.append(piece);
+    for (const QByteArray& chunk : encodedObjects)
+        data.append(chunk);
     return data;
 }
 

@@ -42,7 +42,7 @@ public:
     }
 
     // One object's archive, kept by callers that write long lists often: an array root is
-    // then put together from these pieces without encoding every object again. The result
+    // then put together from these chunks without encoding every object again. The result
     // equals archivedDataWithRootObjects of the same objects.
     static QByteArray encodedObjectData(const Coding& object);
     static QByteArray archivedDataWithRootArrayOfEncodedObjects(const std::vector<QByteArray>& encodedObjects);
