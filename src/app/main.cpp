@@ -1,4 +1,5 @@
 #include "MZRAppWindow.h"
+#include "MZRCoreDataController.h"
 #include "MZRLaunchOptions.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUserSettings.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
         MZRTestDebugSettings::sharedInstance().setLocalBackendPort(options.backendPort);
 
     MZRUserSettings::registerDefaultSettings();
+    MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
 
     MZRAppWindow window;
     window.show();
