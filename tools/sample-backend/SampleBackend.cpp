@@ -225,7 +225,11 @@ bool SampleBackend::start(int port)
     if (d->port <= 0)
         return false;
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
-    return true;
+    // A stop before the server runs would be lost and leave stop() waiting for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!d->server.is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    return d->server.is_running();
 }
 
 void SampleBackend::stop()
