@@ -2,6 +2,7 @@
 #include "MZRBootstrap.h"
 #include "MZRAppearance.h"
 #include "GVKTheming.h"
+#include "MZRCoreDataController.h"
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
 #include "MZRTestDebugSettings.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     // The model's texts take the theme's colours and fonts.
     MZRModelEnvironment::setColorProvider([](const QString& name) { return QVariant::fromValue(gvk_colorWithName(name)); });
     MZRModelEnvironment::setFontProvider([](const QString& fontClass) { return QVariant::fromValue(gvk_fontWithName(fontClass)); });
+    MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
 
     MZRAppWindow window;
     window.makeKeyAndVisible();

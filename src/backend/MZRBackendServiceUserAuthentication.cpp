@@ -2,6 +2,8 @@
 #include "MZRBackendService.h"
 
 #include "MZRArchivedUserSettings.h"
+#include "MZRArticleList.h"
+#include "MZRFavorites.h"
 #include "MZRUserAuthenticationManager.h"
 #include "MZRUserProfile.h"
 
@@ -50,6 +52,16 @@ void MZRBackendService::logoutAndClearLocalDataWithOptions(quint32 options)
 
 void MZRBackendService::clearLocalUserDataWithOptions(quint32 options)
 {
+    if (options & MZRLocalUserDataShoppingCart)
+        MZRArticleList::defaultShoppingCart().removeAllArticles();
+    if (options & MZRLocalUserDataWishlist)
+        MZRArticleList::defaultWishlist().removeAllArticles();
     if (options & MZRLocalUserDataScanResults)
         MZRArchivedUserSettings().setScanResults({});
+    if (options & MZRLocalUserDataFavorites)
+        MZRFavorites().mzr_resetAllFavorites();
+    if (options & MZRLocalUserDataHistories) {
+        MZRArticleList::defaultArticleHistory().removeAllArticles();
+        MZRArticleList::defaultReadingSamplesHistory().removeAllArticles();
+    }
 }

@@ -1,5 +1,8 @@
 #include "MZRDisplayDateFormat.h"
 
+#include "foundation/Clock.h"
+#include "foundation/LocalizedStrings.h"
+
 #include <QRegularExpression>
 
 QString mzr_displayDateFormat(const QLocale& locale)
@@ -20,4 +23,17 @@ QString mzr_dateString(const QDateTime& date)
     static const QLocale locale = QLocale::system();
     static const QString format = mzr_displayDateFormat(locale);
     return locale.toString(date.toLocalTime().date(), format);
+}
+
+QString mzr_verboseDateString(const QDateTime& date)
+{
+    if (!date.isValid())
+        return QString(QLatin1String(""));
+    static const char* const relativeDays[] = {"generic_date_today", "generic_date_yesterday",
+                                               "generic_date_day_before_yesterday"};
+    const QDate day = date.toLocalTime().date();
+    const qint64 daysAgo = day.daysTo(platform::Clock::current().now().toLocalTime().date());
+    if (daysAgo >= 0 && daysAgo < 3)
+        return platform::localizedString(QLatin1String(relativeDays[daysAgo]));
+    return QLocale::system().toString(day, QStringLiteral("dddd, dd.MM.yyyy"));
 }

@@ -10,3 +10,8 @@ QString mzr_dateString(const QDateTime& date);
 
 // The pattern behind mzr_dateString for a locale: its short date with a four-digit year.
 QString mzr_displayDateFormat(const QLocale& locale);
+
+// The day of `date` for section headers: "Today", "Yesterday" or "The day before
+// yesterday" (translated) for those days by the current clock, else the weekday and the
+// date ("Monday, 02.03.2026"). An invalid date gives the empty text.
+QString mzr_verboseDateString(const QDateTime& date);

@@ -12,6 +12,11 @@ bool sameCategoryId(const QJsonValue& stored, const QVariant& wanted)
         return stored.toDouble() == wanted.toDouble();
     if (stored.isString() && wanted.typeId() == QMetaType::QString)
         return stored.toString() == wanted.toString();
+    // Categories keep their ids as text; the mapping may give them as numbers.
+    if (stored.isDouble() && wanted.typeId() == QMetaType::QString)
+        return mzr_descriptionOfJSONValue(stored) == wanted.toString();
+    if (stored.isString() && mzr_number::isNumber(wanted))
+        return stored.toString() == mzr_descriptionOfJSONValue(QJsonValue::fromVariant(wanted));
     return false;
 }
 

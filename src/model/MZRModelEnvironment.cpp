@@ -1,7 +1,12 @@
 #include "MZRModelEnvironment.h"
 
 #include "MZRBootstrapSettings.h"
+#include "MZRReviewer.h"
+#include "MZRShopArticle.h"
 #include "MZRSortOption.h"
+
+#include "foundation/Error.h"
+#include "foundation/MainQueue.h"
 
 namespace MZRModelEnvironment {
 
@@ -35,6 +40,35 @@ SortOptionsProvider& sortOptionsProvider()
 {
     static SortOptionsProvider provider;
     return provider;
+}
+
+ImageProvider& imageProvider()
+{
+    static ImageProvider provider;
+    return provider;
+}
+
+UsageEventLogger& usageEventLogger()
+{
+    static UsageEventLogger logger;
+    return logger;
+}
+
+ListMetaDataProvider& listMetaDataProvider()
+{
+    static ListMetaDataProvider provider;
+    return provider;
+}
+
+ReviewerProvider& reviewerProvider()
+{
+    static ReviewerProvider provider;
+    return provider;
+}
+
+platform::Error noBackendError()
+{
+    return platform::Error(QStringLiteral("kMZRBackendServiceErrorDomain"), 1);
 }
 
 template <typename Provider> Provider exchange(Provider& slot, Provider provider)
@@ -83,5 +117,48 @@ SortOptionsProvider setBootstrapSortOptionsProvider(SortOptionsProvider provider
 {
     return exchange(sortOptionsProvider(), std::move(provider));
 }
+
+QVariant imageNamed(const QString& imageName) { return imageProvider() ? imageProvider()(imageName) : QVariant(); }
+
+ImageProvider setImageProvider(ImageProvider provider) { return exchange(imageProvider(), std::move(provider)); }
+
+void logUsageEvent(const QString& eventName, const QVariantMap& attributes)
+{
+    if (usageEventLogger())
+        usageEventLogger()(eventName, attributes);
+}
+
+UsageEventLogger setUsageEventLogger(UsageEventLogger logger) { return exchange(usageEventLogger(), std::move(logger)); }
+
+void listMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion)
+{
+    if (listMetaDataProvider()) {
+        listMetaDataProvider()(articleIds, std::move(completion));
+        return;
+    }
+    platform::dispatchMainAsync([completion = std::move(completion)] {
+        if (completion)
+            completion({}, noBackendError());
+    });
+}
+
+ListMetaDataProvider setListMetaDataProvider(ListMetaDataProvider provider)
+{
+    return exchange(listMetaDataProvider(), std::move(provider));
+}
+
+void reviewerAndReviewsWithReviewerId(const QString& reviewerId, ReviewerCompletion completion)
+{
+    if (reviewerProvider()) {
+        reviewerProvider()(reviewerId, std::move(completion));
+        return;
+    }
+    platform::dispatchMainAsync([completion = std::move(completion)] {
+        if (completion)
+            completion(nullptr, {}, noBackendError());
+    });
+}
+
+ReviewerProvider setReviewerProvider(ReviewerProvider provider) { return exchange(reviewerProvider(), std::move(provider)); }
 
 } // namespace MZRModelEnvironment

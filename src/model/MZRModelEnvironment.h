@@ -6,14 +6,22 @@
 // one call); until then the defaults below answer.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 class MZRBootstrapSettings;
+class MZRReviewer;
+class MZRShopArticle;
 class MZRSortOption;
+
+namespace platform {
+class Error;
+}
 
 namespace MZRModelEnvironment {
 
@@ -43,5 +51,33 @@ ApplicationSettingsProvider setApplicationSettingsProvider(ApplicationSettingsPr
 using SortOptionsProvider = std::function<std::vector<std::shared_ptr<MZRSortOption>>()>;
 std::vector<std::shared_ptr<MZRSortOption>> bootstrapSortOptions();
 SortOptionsProvider setBootstrapSortOptionsProvider(SortOptionsProvider provider);
+
+// A named image of the bundle ("fav_heart"); default: none (an invalid QVariant).
+using ImageProvider = std::function<QVariant(const QString& imageName)>;
+QVariant imageNamed(const QString& imageName);
+ImageProvider setImageProvider(ImageProvider provider);
+
+// The usage-event reporter's custom event with attributes; default: nothing is reported.
+using UsageEventLogger = std::function<void(const QString& eventName, const QVariantMap& attributes)>;
+void logUsageEvent(const QString& eventName, const QVariantMap& attributes);
+UsageEventLogger setUsageEventLogger(UsageEventLogger logger);
+
+// The backend's list metadata of articles by id (the order and completeness are the
+// service's). The completion runs later on the main queue. Default: the completion
+// gets no articles and an error, on the main queue.
+using ArticlesCompletion = std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+                                              const platform::Error& error)>;
+using ListMetaDataProvider = std::function<void(const QStringList& articleIds, ArticlesCompletion completion)>;
+void listMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion);
+ListMetaDataProvider setListMetaDataProvider(ListMetaDataProvider provider);
+
+// A reviewer with the articles of their latest reviews, from the backend. Default: the
+// completion gets nothing, on the main queue.
+using ReviewerCompletion = std::function<void(const std::shared_ptr<MZRReviewer>& reviewer,
+                                              const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+                                              const platform::Error& error)>;
+using ReviewerProvider = std::function<void(const QString& reviewerId, ReviewerCompletion completion)>;
+void reviewerAndReviewsWithReviewerId(const QString& reviewerId, ReviewerCompletion completion);
+ReviewerProvider setReviewerProvider(ReviewerProvider provider);
 
 } // namespace MZRModelEnvironment

@@ -884,6 +884,11 @@ const std::vector<ArchiveField>& archiveFields()
 const QString kShopTypeKey = QStringLiteral("shopType");
 const QString kOnlineAvailabilityStateKey = QStringLiteral("onlineAvailabilityState");
 const QString kDeprecatedKey = QStringLiteral("deprecated");
+// The price goes with the archive so that a list restored after a relaunch still reports
+// amounts and currency at checkout.
+const QString kCurrentPriceCentsKey = QStringLiteral("currentPriceCents");
+const QString kCurrencyKey = QStringLiteral("currency");
+const QString kCurrencyISOCodeKey = QStringLiteral("currencyISOCode");
 
 } // namespace
 
@@ -905,6 +910,10 @@ void MZRShopArticle::encodeWithCoder(platform::KeyedArchiver& coder) const
     coder.encodeInteger(kShopTypeKey, qint64(m_shopType));
     coder.encodeInteger(kOnlineAvailabilityStateKey, qint64(m_onlineAvailabilityState));
     coder.encodeBool(kDeprecatedKey, m_deprecated);
+    if (m_currentPriceCents)
+        coder.encodeInteger(kCurrentPriceCentsKey, *m_currentPriceCents);
+    coder.encodeString(kCurrencyKey, m_currency);
+    coder.encodeString(kCurrencyISOCodeKey, m_currencyISOCode);
 }
 
 std::shared_ptr<MZRShopArticle> MZRShopArticle::decode(platform::KeyedUnarchiver& coder)
@@ -915,5 +924,9 @@ std::shared_ptr<MZRShopArticle> MZRShopArticle::decode(platform::KeyedUnarchiver
     article->m_shopType = MZRShopType(std::max<qint64>(0, coder.decodeInteger(kShopTypeKey)));
     article->m_onlineAvailabilityState = quint64(std::max<qint64>(0, coder.decodeInteger(kOnlineAvailabilityStateKey)));
     article->m_deprecated = coder.decodeBool(kDeprecatedKey);
+    if (coder.containsValueForKey(kCurrentPriceCentsKey))
+        article->m_currentPriceCents = coder.decodeInteger(kCurrentPriceCentsKey);
+    article->m_currency = coder.decodeString(kCurrencyKey);
+    article->m_currencyISOCode = coder.decodeString(kCurrencyISOCodeKey);
     return article;
 }

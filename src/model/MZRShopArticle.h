@@ -291,7 +291,8 @@ public:
     static MZRJSONMappingConfiguration::AttributeBlock
     personsMappingBlockWithTargetKeyPath(QStringList MZRShopArticle::*target);
 
-    // --- archive: 19 object keys, then "shopType", "onlineAvailabilityState", "deprecated"
+    // --- archive: 19 object keys, then "shopType", "onlineAvailabilityState", "deprecated",
+    // and the current price with its currency ("currentPriceCents", "currency", "currencyISOCode")
     static const QStringList& serializationKeys();
     QString archiveClassName() const override { return ClassName; }
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;

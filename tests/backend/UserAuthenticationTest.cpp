@@ -3,6 +3,9 @@
 #include "TestSupport.h"
 
 #include "MZRArchivedUserSettings.h"
+#include "MZRArticleList.h"
+#include "MZRFavorite.h"
+#include "MZRFavorites.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRMandant.h"
@@ -203,6 +206,28 @@ TEST_F(UserAuthenticationTest, LogoutRevokesForgetsAndAnnouncesTheUserWhoLeft)
     const auto revoke = formOf(backend.requestsTo("/oauth/revoke").at(0));
     EXPECT_EQ(revoke.value("token"), refreshToken);
     EXPECT_EQ(revoke.value("token_type"), "refresh_token");
+}
+
+TEST_F(UserAuthenticationTest, ClearingByMaskKeepsWhatTheMaskKeeps)
+{
+    MZRArticleList::resetDefaultLists();
+    const auto article = [](qint64 id) { return MZRShopArticle::createWithArticleId(id, QString(), QString(), "Titel"); };
+    MZRArticleList::defaultShoppingCart().addArticle(article(1));
+    MZRArticleList::defaultWishlist().addArticle(article(2));
+    MZRArticleList::defaultArticleHistory().addArticle(article(3));
+    MZRArticleList::defaultReadingSamplesHistory().addArticle(article(4));
+    MZRArchivedUserSettings().setScanResults({article(5)});
+    MZRFavorites().mzr_addFavorite(MZRFavorite::favoriteWithType(0, "Krimis", 1, "7"));
+
+    MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
+    EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 0u);
+    EXPECT_EQ(MZRArticleList::defaultWishlist().contentCount(), 0u);
+    EXPECT_EQ(MZRArticleList::defaultArticleHistory().contentCount(), 0u);
+    EXPECT_EQ(MZRArticleList::defaultReadingSamplesHistory().contentCount(), 0u);
+    EXPECT_TRUE(MZRArchivedUserSettings().scanResults().empty());
+    EXPECT_EQ(MZRFavorites().mzr_favorites().size(), 1u) << "the favourites stay";
+    MZRBackendService::clearLocalUserDataWithOptions(0xFFFFFFFF);
+    EXPECT_TRUE(MZRFavorites().mzr_favorites().empty());
 }
 
 TEST_F(UserAuthenticationTest, ConcurrentExpiredRequestsShareOneRefresh)

@@ -44,6 +44,8 @@ TEST(BootstrapSettings, CategoryInfoLookupsAndTheirDefaults)
     const auto s = settings();
     EXPECT_EQ(s->categoryInfoForCategoryId(12).value("layout").toString(), "grid") << "the first match wins";
     EXPECT_EQ(s->categoryInfoForCategoryId(12.0).value("shopType").toString(), "ebooks");
+    EXPECT_EQ(s->shopIdentifierForCategoryId(QStringLiteral("12")), "ebooks") << "categories keep their ids as text";
+    EXPECT_TRUE(s->categoryInfoForCategoryId(QStringLiteral("12a")).isEmpty());
     EXPECT_TRUE(s->categoryInfoForCategoryId(99).isEmpty());
     EXPECT_EQ(s->filterBlacklistForCategoryId(12).toArray().at(0).toString(), "P2");
     EXPECT_TRUE(s->filterBlacklistForCategoryId(30).isUndefined()) << "no fall-back to the default blacklist";

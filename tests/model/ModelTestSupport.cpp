@@ -1,5 +1,7 @@
 #include "ModelTestSupport.h"
 
+#include "MZRBootstrapSettings.h"
+
 #include <QFile>
 #include <QJsonDocument>
 
@@ -40,6 +42,7 @@ ModelEnvironment::ModelEnvironment(const QString& country, QHash<QString, QStrin
     m_previousColors = MZRModelEnvironment::setColorProvider(nullptr);
     m_previousFonts = MZRModelEnvironment::setFontProvider(nullptr);
     m_previousSortOptions = MZRModelEnvironment::setBootstrapSortOptionsProvider(nullptr);
+    m_previousSettings = MZRModelEnvironment::setApplicationSettingsProvider([this] { return m_settings; });
     m_previousTexts
         = platform::LocalizedStrings::setMainBundle(std::make_shared<platform::LocalizedStrings>(std::move(texts)));
 }
@@ -50,7 +53,30 @@ ModelEnvironment::~ModelEnvironment()
     MZRModelEnvironment::setColorProvider(m_previousColors);
     MZRModelEnvironment::setFontProvider(m_previousFonts);
     MZRModelEnvironment::setBootstrapSortOptionsProvider(m_previousSortOptions);
+    MZRModelEnvironment::setApplicationSettingsProvider(m_previousSettings);
     platform::LocalizedStrings::setMainBundle(m_previousTexts);
+}
+
+std::shared_ptr<MZRBootstrapSettings> bootstrapSettings(const QByteArray& json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        ADD_FAILURE() << "settings: " << error.errorString().toStdString();
+    return MZRBootstrapSettings::mzr_objectWithJSONDictionary(document.object());
+}
+
+ObjectStore::ObjectStore()
+{
+    m_previous = MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
+    MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
+}
+
+ObjectStore::~ObjectStore() { MZRCoreDataController::setDefaultController(m_previous); }
+
+platform::store::ManagedObjectContext& ObjectStore::context() const
+{
+    return *MZRCoreDataController::defaultController().defaultManagedObjectContext();
 }
 
 } // namespace modeltest

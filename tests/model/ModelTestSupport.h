@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MZRCoreDataController.h"
 #include "MZRModelEnvironment.h"
 
 #include "foundation/LocalizedStrings.h"
@@ -11,6 +12,10 @@
 #include <QString>
 
 #include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace modeltest {
 
@@ -30,14 +35,35 @@ public:
     ModelEnvironment& operator=(const ModelEnvironment&) = delete;
 
     void setCountry(const QString& country) { m_country = country; }
+    // The bootstrap "settings" the model sees; none by default.
+    void setApplicationSettings(std::shared_ptr<MZRBootstrapSettings> settings) { m_settings = std::move(settings); }
 
 private:
     QString m_country;
+    std::shared_ptr<MZRBootstrapSettings> m_settings;
+    MZRModelEnvironment::ApplicationSettingsProvider m_previousSettings;
     MZRModelEnvironment::CountryProvider m_previousCountry;
     MZRModelEnvironment::ColorProvider m_previousColors;
     MZRModelEnvironment::FontProvider m_previousFonts;
     MZRModelEnvironment::SortOptionsProvider m_previousSortOptions;
     std::shared_ptr<platform::LocalizedStrings> m_previousTexts;
+};
+
+// Bootstrap "settings" from a JSON text.
+std::shared_ptr<MZRBootstrapSettings> bootstrapSettings(const QByteArray& json);
+
+// A fresh, set-up object store for one test; the previous one comes back after.
+class ObjectStore {
+public:
+    ObjectStore();
+    ~ObjectStore();
+    ObjectStore(const ObjectStore&) = delete;
+    ObjectStore& operator=(const ObjectStore&) = delete;
+
+    platform::store::ManagedObjectContext& context() const;
+
+private:
+    std::shared_ptr<MZRCoreDataController> m_previous;
 };
 
 } // namespace modeltest

@@ -48,7 +48,7 @@ public:
 
 } // namespace
 
-TEST(ShopArticleArchive, KeepsTheNineteenObjectValuesAndThreeScalars)
+TEST(ShopArticleArchive, KeepsTheNineteenObjectValuesThreeScalarsAndThePrice)
 {
     modeltest::ModelEnvironment environment("DE");
     const auto book = MZRShopArticle::mzr_objectWithJSONDictionary(modeltest::articleRecord("articles.json", 1001));
@@ -60,7 +60,10 @@ TEST(ShopArticleArchive, KeepsTheNineteenObjectValuesAndThreeScalars)
     QStringList expected = MZRShopArticle::serializationKeys();
     expected << "shopType"
              << "onlineAvailabilityState"
-             << "deprecated";
+             << "deprecated"
+             << "currentPriceCents"
+             << "currency"
+             << "currencyISOCode";
     expected.sort();
     EXPECT_EQ(MZRShopArticle::serializationKeys().size(), 19);
     EXPECT_EQ(archivedKeys(*book), expected);
@@ -87,8 +90,11 @@ TEST(ShopArticleArchive, KeepsTheNineteenObjectValuesAndThreeScalars)
     EXPECT_EQ(copy->shopType(), MZRShopTypeBooks);
     EXPECT_EQ(copy->onlineAvailabilityState(), MZRShopArticle::OnlineAvailabilityG);
     EXPECT_TRUE(copy->deprecated());
+    EXPECT_EQ(copy->currentPriceCents(), book->currentPriceCents()) << "checkout reports need the price";
+    EXPECT_EQ(copy->currency(), book->currency());
+    EXPECT_EQ(copy->currencyISOCode(), book->currencyISOCode());
     // Everything else comes back with the next metadata refresh.
-    EXPECT_FALSE(copy->currentPrice().isValid());
+    EXPECT_FALSE(copy->originalPrice().isValid());
     EXPECT_TRUE(copy->linkedArticles().empty());
     EXPECT_TRUE(copy->reviews().empty());
     EXPECT_TRUE(copy->articleImageURLs().isEmpty());

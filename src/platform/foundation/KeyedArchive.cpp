@@ -67,6 +67,33 @@ QByteArray KeyedArchiver::wrapRoot(const QCborValue& root)
 
 QByteArray KeyedArchiver::archivedDataWithRootObject(const Coding& object) { return wrapRoot(encodedObject(object)); }
 
+QByteArray KeyedArchiver::encodedObjectData(const Coding& object) { return encodedObject(object).toCbor(); }
+
+QByteArray KeyedArchiver::archivedDataWithRootArrayOfEncodedObjects(const std::vector<QByteArray>& encodedObjects)
+{
+    // The root map ends with "$top"; an empty array there is the single byte 0x80, which
+    // is replaced by the header of the real array, followed by the chunks as they are.
+    QByteArray data = wrapRoot(QCborValue(QCborArray()));
+    Q_ASSERT(data.endsWith(char(0x80)));
+    data.chop(1);
+    const quint64 count = encodedObjects.size();
+    qsizetype size = data.size() + 9;
+    for (const QByteArray& chunk : encodedObjects)
+        size += chunk.size();
+    data.reserve(size);
+    if (count < 24) {
+        data.append(char(0x80 | count));
+    } else {
+        int bytes = count < 0x100 ? 1 : count < 0x10000 ? 2 : count < 0x100000000ULL ? 4 : 8;
+        data.append(char(bytes == 1 ? 0x98 : bytes == 2 ? 0x99 : bytes == 4 ? 0x9a : 0x9b));
+        for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
+            data.append(char((count >> shift) & 0xff));
+    }
+    for (const QByteArray& chunk : encodedObjects)
+        data.append(chunk);
+    return data;
+}
+
 void KeyedArchiver::encodeObject(const QString& key, const std::shared_ptr<const Coding>& object)
 {
     if (object)

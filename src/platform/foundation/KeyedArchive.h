@@ -41,6 +41,12 @@ public:
         return wrapRoot(QCborValue(array));
     }
 
+    // One object's archive, kept by callers that write long lists often: an array root is
+    // then put together from these chunks without encoding every object again. The result
+    // equals archivedDataWithRootObjects of the same objects.
+    static QByteArray encodedObjectData(const Coding& object);
+    static QByteArray archivedDataWithRootArrayOfEncodedObjects(const std::vector<QByteArray>& encodedObjects);
+
     // A nil value (null pointer, null string, invalid variant) stores nothing under the key.
     void encodeObject(const QString& key, const std::shared_ptr<const Coding>& object);
     template <typename T>

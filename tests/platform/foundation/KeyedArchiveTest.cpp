@@ -185,3 +185,19 @@ TEST(KeyedArchive, DamagedOrHostileDataGivesNil)
     EXPECT_GT(levels, 8);
     EXPECT_LT(levels, 64);
 }
+
+TEST(KeyedArchive, AnArrayPutTogetherFromEncodedObjectsIsTheSameArchive)
+{
+    for (std::size_t count : {0u, 1u, 23u, 24u, 255u, 256u, 70000u}) {
+        std::vector<std::shared_ptr<Sample>> list;
+        std::vector<QByteArray> chunks;
+        for (std::size_t i = 0; i < count; ++i) {
+            list.push_back(std::make_shared<Sample>());
+            list.back()->integer = qint64(i);
+            chunks.push_back(KeyedArchiver::encodedObjectData(*list.back()));
+        }
+        const QByteArray composed = KeyedArchiver::archivedDataWithRootArrayOfEncodedObjects(chunks);
+        EXPECT_EQ(composed, KeyedArchiver::archivedDataWithRootObjects(list)) << count;
+        EXPECT_EQ(KeyedUnarchiver::unarchiveArrayOfClass<Sample>(composed).size(), count);
+    }
+}

@@ -1,0 +1,96 @@
+#include "MZRFavorites.h"
+
+#include "foundation/Clock.h"
+#include "foundation/KeyedArchive.h"
+
+#include <algorithm>
+
+const QString kMZRUserDefaultsFavoritesKey = QStringLiteral("kMZRUserDefaultsFavoritesKey");
+const QString kMZRUserDefaultsFavoritesModifiedKey = QStringLiteral("kMZRUserDefaultsFavoritesModifiedKey");
+const QString kMZRUserDefaultsFavoritesLastModificationDateKey
+    = QStringLiteral("kMZRUserDefaultsFavoritesLastModificationDateKey");
+
+MZRFavoriteList favoritesWithType(const MZRFavoriteList& favorites, quint64 type)
+{
+    MZRFavoriteList result;
+    for (const auto& favorite : favorites)
+        if (favorite && favorite->type() == type)
+            result.push_back(favorite);
+    return result;
+}
+
+MZRFavoriteList MZRFavorites::stored() const
+{
+    MZRFavoriteList result;
+    for (auto& favorite : platform::KeyedUnarchiver::unarchiveArrayOfClass<MZRFavorite>(
+             m_defaults.dataForKey(kMZRUserDefaultsFavoritesKey))) {
+        const bool known = std::any_of(result.cbegin(), result.cend(),
+                                       [&favorite](const auto& other) { return other->isEqualToFavorite(favorite.get()); });
+        if (!known)
+            result.push_back(std::move(favorite));
+    }
+    return result;
+}
+
+void MZRFavorites::store(const MZRFavoriteList& favorites) const
+{
+    m_defaults.setObject(kMZRUserDefaultsFavoritesKey, platform::KeyedArchiver::archivedDataWithRootObjects(favorites));
+    m_defaults.setBool(kMZRUserDefaultsFavoritesModifiedKey, true);
+}
+
+MZRFavoriteList MZRFavorites::mzr_favorites() const
+{
+    MZRFavoriteList favorites = stored();
+    // Newest first; favourites stamped in the same instant come in reverse order of storing.
+    std::reverse(favorites.begin(), favorites.end());
+    std::stable_sort(favorites.begin(), favorites.end(),
+                     [](const auto& a, const auto& b) { return a->dateAdded() > b->dateAdded(); });
+    return favorites;
+}
+
+MZRFavoriteList MZRFavorites::mzr_favoritesOfType(quint64 type) const { return favoritesWithType(mzr_favorites(), type); }
+
+void MZRFavorites::mzr_addFavorite(const std::shared_ptr<MZRFavorite>& favorite) const
+{
+    if (!favorite)
+        return;
+    MZRFavoriteList favorites = stored();
+    favorite->setDateAdded(platform::Clock::current().now());
+    if (std::none_of(favorites.cbegin(), favorites.cend(),
+                     [&favorite](const auto& other) { return other->isEqualToFavorite(favorite.get()); }))
+        favorites.push_back(favorite);
+    store(favorites);
+    setMzr_lastFavoritesModificationDate(favorite->dateAdded());
+}
+
+void MZRFavorites::mzr_removeFavorite(const std::shared_ptr<MZRFavorite>& favorite) const
+{
+    MZRFavoriteList favorites = stored();
+    std::erase_if(favorites, [&favorite](const auto& other) { return other->isEqualToFavorite(favorite.get()); });
+    store(favorites);
+    setMzr_lastFavoritesModificationDate(platform::Clock::current().now());
+}
+
+bool MZRFavorites::mzr_userChangedFavorites() const { return m_defaults.boolForKey(kMZRUserDefaultsFavoritesModifiedKey); }
+
+void MZRFavorites::mzr_resetUserChangedFavoritesFlag() const
+{
+    m_defaults.setBool(kMZRUserDefaultsFavoritesModifiedKey, false);
+}
+
+void MZRFavorites::mzr_resetAllFavorites() const
+{
+    m_defaults.removeObjectForKey(kMZRUserDefaultsFavoritesKey);
+    mzr_resetUserChangedFavoritesFlag();
+    setMzr_lastFavoritesModificationDate(platform::Clock::current().now());
+}
+
+QDateTime MZRFavorites::mzr_lastFavoritesModificationDate() const
+{
+    return m_defaults.dateForKey(kMZRUserDefaultsFavoritesLastModificationDateKey);
+}
+
+void MZRFavorites::setMzr_lastFavoritesModificationDate(const QDateTime& date) const
+{
+    m_defaults.setObject(kMZRUserDefaultsFavoritesLastModificationDateKey, date);
+}

@@ -1,0 +1,92 @@
+#include "MZRInspirationConfiguration.h"
+
+#include "MZRFavorites.h"
+#include "MZRInspirationModuleCarousel.h"
+#include "MZRInspirationModuleReviews.h"
+#include "MZRModelEnvironment.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/Log.h"
+
+#include <algorithm>
+
+namespace {
+
+// More favourites of a kind than this are reached through one entry after the third.
+constexpr int kShownFavorites = 3;
+
+} // namespace
+
+std::shared_ptr<MZRInspirationModule> MZRInspirationConfiguration::allFavoritesModuleWithIdentifier(const QString& identifier)
+{
+    auto module = std::make_shared<MZRInspirationModule>();
+    module->setType(MZRInspirationModuleTypeAllFavorites);
+    module->setIdentifier(identifier);
+    return module;
+}
+
+std::shared_ptr<MZRInspirationConfiguration>
+MZRInspirationConfiguration::inspirationConfigurationWithIdentifier(const QString& identifier,
+                                                                    const QJsonArray& modulesJSONArray)
+{
+    auto configuration = std::make_shared<MZRInspirationConfiguration>();
+    configuration->m_identifier = identifier;
+
+    const MZRFavorites favorites;
+    const MZRFavoriteList stored = favorites.mzr_favorites();
+    const auto storedCategories = qsizetype(favoritesWithType(stored, MZRFavoriteTypeCategory).size());
+    const auto storedBooksellers = qsizetype(favoritesWithType(stored, MZRFavoriteTypeBookseller).size());
+    int categoryModules = 0;
+    int booksellerModules = 0;
+    std::shared_ptr<MZRInspirationModule> groupModule;
+    MZRInspirationModuleList modules;
+
+    for (const QJsonValue& value : modulesJSONArray) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject object = value.toObject();
+        const QString moduleIdentifier = object.value(QLatin1String("identifier")).toString();
+        if (moduleIdentifier == kMZRInspirationModuleIdentifierFavoriteCategory) {
+            auto module = MZRInspirationModule::mzr_objectWithJSONDictionary(object);
+            module->setShopType(quint64(std::max<qint64>(0, object.value(QLatin1String("shopType")).toInteger())));
+            modules.push_back(module);
+            if (++categoryModules == kShownFavorites && storedCategories > kShownFavorites)
+                modules.push_back(allFavoritesModuleWithIdentifier(kMZRInspirationModuleIdentifierAllFavoritesCategory));
+        } else if (moduleIdentifier == kMZRInspirationModuleIdentifierFavoriteBookseller) {
+            auto module = std::make_shared<MZRInspirationModuleReviews>();
+            module->setReviewerId(mzr_descriptionOfJSONValue(object.value(QLatin1String("navigationsId"))));
+            module->setTitle(object.value(QLatin1String("title")).toString());
+            module->setType(MZRInspirationModuleTypeFavoriteBookseller);
+            module->setIdentifier(kMZRInspirationModuleIdentifierFavoriteBookseller);
+            modules.push_back(module);
+            if (++booksellerModules == kShownFavorites && storedBooksellers > kShownFavorites)
+                modules.push_back(
+                    allFavoritesModuleWithIdentifier(kMZRInspirationModuleIdentifierAllFavoritesBookseller));
+        } else if (moduleIdentifier == kMZRInspirationModuleIdentifierFavoriteCategoriesGroup) {
+            auto module = MZRInspirationModule::mzr_objectWithJSONDictionary(object);
+            if (favorites.mzr_userChangedFavorites()) {
+                module->setTitle(platform::localizedString(QStringLiteral("inspiration_my_favorite_categories")));
+                module->setImage(MZRModelEnvironment::imageNamed(QStringLiteral("fav_heart")));
+            }
+            groupModule = module;
+            modules.push_back(module);
+        } else {
+            const QJsonValue type = object.value(QLatin1String("type"));
+            std::shared_ptr<MZRInspirationModule> module;
+            if (type == QLatin1String("carousel"))
+                module = MZRInspirationModuleCarousel::mzr_objectWithJSONDictionary(object);
+            else if (type == QLatin1String("reviews"))
+                module = MZRInspirationModuleReviews::mzr_objectWithJSONDictionary(object);
+            else
+                module = MZRInspirationModule::mzr_objectWithJSONDictionary(object);
+            if (module->type() != MZRInspirationModuleTypeNone)
+                modules.push_back(module);
+            else
+                MZR_LOG_ERROR(QStringLiteral("unknown module type: %1").arg(module->type()));
+        }
+    }
+    if (categoryModules == 0 && groupModule)
+        std::erase(modules, groupModule);
+    configuration->m_modules = std::move(modules);
+    return configuration;
+}

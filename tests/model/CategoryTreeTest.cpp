@@ -1,0 +1,219 @@
+#include "ModelTestSupport.h"
+#include "TestSupport.h"
+
+#include "MZRFilter.h"
+#include "MZRShopCategory.h"
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList ids(const std::vector<std::shared_ptr<MZRShopCategory>>& categories)
+{
+    QStringList list;
+    for (const auto& category : categories)
+        list << category->categoryId();
+    return list;
+}
+
+class CategoryTree : public ::testing::Test {
+protected:
+    void build() { MZRShopCategory::createShopCategoriesWithDictionary(modeltest::fixtureObject("navigation-tree.json")); }
+    std::shared_ptr<MZRShopCategory> category(const QString& id) { return MZRShopCategory::findCategoryWithID(id); }
+    std::size_t categoryCount() const { return store.context().countForEntityForName("MZRShopCategory"); }
+
+    testsupport::TemporaryHome home;
+    modeltest::ModelEnvironment environment;
+    modeltest::ObjectStore store;
+};
+
+} // namespace
+
+TEST_F(CategoryTree, RebuildFromANavigationDocument)
+{
+    build();
+    const auto root = MZRShopCategory::rootCategory();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->categoryId(), "1");
+    EXPECT_EQ(home.defaults().stringForKey("kMZRRootCategoryPeverencesKey"), "1");
+    EXPECT_TRUE(root->subCategoriesCached());
+    EXPECT_EQ(ids(root->subCategories()), QStringList({"100", "200"}))
+        << "headers in order; one without id, an empty one and a non-header child are not in the tree";
+    EXPECT_FALSE(category("400"));
+    EXPECT_FALSE(category("301"));
+    EXPECT_FALSE(category("600"));
+
+    const auto books = category("100");
+    EXPECT_EQ(books->name(), QStringLiteral("B\u00fccher"));
+    EXPECT_EQ(ids(books->subCategories()), QStringList({"101", "102", "103"}))
+        << "the categories node's children, whatever their own flag";
+    EXPECT_EQ(books->filterId(), "4711");
+    EXPECT_TRUE(books->subCategoriesCached());
+    EXPECT_EQ(ids(books->editorialCategories()), QStringList({"110"}));
+    EXPECT_EQ(ids(category("110")->editorialCategories()), QStringList({"111"}));
+    EXPECT_TRUE(category("101")->subCategories().empty()) << "one level below a main category";
+    EXPECT_FALSE(category("199")) << "the walk stops at the categories node";
+
+    const auto bestseller = MZRShopCategory::bestsellerRootCategory();
+    ASSERT_TRUE(bestseller);
+    EXPECT_EQ(bestseller->categoryId(), "900");
+    EXPECT_FALSE(bestseller->parentCategory());
+    EXPECT_EQ(home.defaults().stringForKey("kMZRBestsellerRootCategoryPeverencesKey"), "900");
+    EXPECT_EQ(ids(bestseller->subCategories()), QStringList({"901", "902"}));
+
+    EXPECT_EQ(ids(root->editorialCategories()), QStringList({"500"}));
+    EXPECT_EQ(ids(category("500")->editorialCategories()), QStringList({"510"}));
+    EXPECT_EQ(ids(category("510")->editorialCategories()), QStringList({"511"})) << "editorial subtree at full depth";
+    EXPECT_TRUE(category("500")->editorialCategoriesCached());
+    EXPECT_FALSE(category("510")->editorialCategoriesCached()) << "its last child is a category";
+}
+
+TEST_F(CategoryTree, ARebuildLeavesNothingOfTheOldTree)
+{
+    build();
+    const std::size_t count = categoryCount();
+    const auto oldBooks = category("100");
+    build();
+    EXPECT_EQ(categoryCount(), count);
+    EXPECT_TRUE(oldBooks->isDeleted());
+    EXPECT_NE(category("100"), oldBooks);
+    EXPECT_FALSE(MZRShopCategory::rootCategory()->isDeleted());
+
+    QJsonObject withoutBestseller = modeltest::fixtureObject("navigation-tree.json");
+    QJsonArray children = withoutBestseller.value("subElemente").toArray();
+    children.removeAt(4);
+    withoutBestseller.insert("subElemente", children);
+    MZRShopCategory::createShopCategoriesWithDictionary(withoutBestseller);
+    EXPECT_EQ(home.defaults().stringForKey("kMZRBestsellerRootCategoryPeverencesKey"), "900") << "the key stays";
+    EXPECT_FALSE(MZRShopCategory::bestsellerRootCategory()) << "but the old bestseller tree is gone";
+}
+
+TEST_F(CategoryTree, ADocumentThatIsNoObjectChangesNothing)
+{
+    build();
+    const std::size_t count = categoryCount();
+    MZRShopCategory::createShopCategoriesWithDictionary(QJsonArray{1, 2});
+    MZRShopCategory::createSubCategoriesForCategory(category("101"), QJsonValue("text"), false);
+    EXPECT_EQ(categoryCount(), count);
+    EXPECT_EQ(MZRShopCategory::rootCategory()->categoryId(), "1");
+}
+
+TEST_F(CategoryTree, LazyLoadOfSubcategories)
+{
+    build();
+    const auto novels = category("101");
+    const QJsonObject answer = modeltest::fixtureObject("navigation-subcategories.json");
+
+    MZRShopCategory::createSubCategoriesForCategory(novels, answer, false);
+    EXPECT_EQ(ids(novels->subCategories()), QStringList({"1011", "1012"}));
+    EXPECT_EQ(ids(category("1011")->subCategories()), QStringList({"10111"})) << "every category level of the answer";
+    EXPECT_FALSE(novels->subCategoriesCached()) << "the last child is no category";
+
+    const std::size_t count = categoryCount();
+    MZRShopCategory::createSubCategoriesForCategory(novels, answer, false);
+    EXPECT_EQ(categoryCount(), count) << "a second load replaces the first";
+
+    struct Case {
+        const char* what;
+        QJsonArray children;
+        bool cached;
+    };
+    QJsonArray lastIsCategory = answer.value("subElemente").toArray();
+    lastIsCategory.removeLast();
+    const Case cases[] = {
+        {"last child a category", lastIsCategory, true},
+        {"no children", QJsonArray(), false},
+    };
+    for (const Case& c : cases) {
+        QJsonObject node = answer;
+        node.insert("subElemente", c.children);
+        MZRShopCategory::createSubCategoriesForCategory(novels, node, false);
+        EXPECT_EQ(novels->subCategoriesCached(), c.cached) << c.what;
+    }
+
+    const auto withoutId = MZRShopCategory::categoryWithIdAndName(QVariant(), "Ohne");
+    withoutId->setSubCategoriesCached(true);
+    MZRShopCategory::createSubCategoriesForCategory(withoutId, answer, false);
+    EXPECT_TRUE(withoutId->subCategories().empty());
+    EXPECT_TRUE(withoutId->subCategoriesCached()) << "a category without id is not touched at all";
+}
+
+TEST_F(CategoryTree, MainCategoryAndShopType)
+{
+    build();
+    struct Case {
+        const char* id;
+        const char* main; // "" for none
+    };
+    const Case cases[] = {{"1", ""},     {"100", "100"}, {"101", "100"}, {"111", "100"},
+                          {"511", "500"}, {"900", ""},    {"901", ""}};
+    for (const Case& c : cases) {
+        const auto main = category(c.id)->mainCategory();
+        EXPECT_EQ(main ? main->categoryId() : QString(), QString(c.main)) << c.id;
+    }
+    EXPECT_EQ(MZRShopCategory::rootParentCategory(category("111"))->categoryId(), "100");
+    EXPECT_EQ(MZRShopCategory::rootParentCategory(category("902"))->categoryId(), "900");
+
+    environment.setApplicationSettings(modeltest::bootstrapSettings(R"({"categoryMapping": {
+        "categories": [{"categoryId": 100, "shopType": "ebooks"}],
+        "defaultCategoryInfo": {"shopType": "audioBooks"}}})"));
+    EXPECT_EQ(category("101")->shopType(), MZRShopTypeEBooks) << "the main category's entry";
+    EXPECT_EQ(category("201")->shopType(), MZRShopTypeAudioBooks) << "the default entry";
+    EXPECT_EQ(category("901")->shopType(), MZRShopTypeAudioBooks) << "no main category: the default entry";
+    category("101")->setForcedShopType(MZRShopTypeMovies);
+    EXPECT_EQ(category("101")->shopType(), MZRShopTypeMovies);
+
+    environment.setApplicationSettings(
+        modeltest::bootstrapSettings(R"({"categoryMapping": {"categories": [], "defaultCategoryInfo": {}}})"));
+    EXPECT_EQ(category("201")->shopType(), MZRShopTypeToys) << "nothing mapped is toys, not books";
+}
+
+TEST_F(CategoryTree, ACategoryMadeByIdStaysOutOfTheTreeAndGoesWhenReleased)
+{
+    build();
+    const std::size_t count = categoryCount();
+    auto made = MZRShopCategory::categoryWithIdAndName(100, "Aus der Inspiration");
+    made->setForcedShopType(MZRShopTypeBooks);
+    EXPECT_EQ(made->categoryId(), "100");
+    EXPECT_EQ(MZRShopCategory::findCategoryWithID("100"), category("100"));
+    EXPECT_NE(MZRShopCategory::findCategoryWithID("100"), made) << "lookups find the tree's record";
+    EXPECT_EQ(categoryCount(), count);
+
+    made->updateWithFiltersJSON(modeltest::fixtureObject("navigation-articles.json").value("asn").toObject());
+    ASSERT_FALSE(made->filters().empty());
+    std::weak_ptr<MZRShopCategory> watchCategory = made;
+    std::weak_ptr<MZRFilter> watchFilter = made->filters().front();
+    made.reset();
+    EXPECT_TRUE(watchCategory.expired());
+    EXPECT_TRUE(watchFilter.expired()) << "its filters go with it";
+}
+
+TEST_F(CategoryTree, IdentityOrderAndEmptyRelationships)
+{
+    build();
+    EXPECT_FALSE(category("101")->isEqualToCategory(nullptr));
+    EXPECT_TRUE(category("100")->isEqualToCategory(MZRShopCategory::categoryWithIdAndName(100, "x").get()));
+    EXPECT_TRUE(category("102")->sortedSubCategories().empty());
+    EXPECT_EQ(ids(category("100")->sortedSubCategories()), QStringList({"102", "101", "103"}));
+    EXPECT_EQ(MZRShopCategoryDummy::initWithId("42")->categoryId(), "42");
+}
+
+TEST_F(CategoryTree, DeleteAllSavesOnlyWhenThereWasSomething)
+{
+    int saves = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &saves, platform::store::ManagedObjectContextDidSaveNotification, [&saves](const auto&) { ++saves; });
+    MZRShopCategory::mzr_deleteAllEntities();
+    EXPECT_EQ(saves, 0);
+    build();
+    EXPECT_EQ(MZRShopCategory::mzr_allEntities().size(), categoryCount());
+    MZRShopCategory::mzr_deleteAllEntities();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(categoryCount(), 0u);
+    EXPECT_FALSE(MZRShopCategory::rootCategory());
+}

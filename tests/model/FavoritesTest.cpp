@@ -1,0 +1,151 @@
+#include "ModelTestSupport.h"
+#include "TestSupport.h"
+
+#include "MZRFavorites.h"
+#include "MZRUserProfile.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+std::shared_ptr<MZRFavorite> favorite(quint64 type, const QString& parameter, const QString& title = QStringLiteral("T"))
+{
+    return MZRFavorite::favoriteWithType(type, title, 1, parameter);
+}
+
+QStringList parameters(const MZRFavoriteList& favorites)
+{
+    QStringList list;
+    for (const auto& f : favorites)
+        list << QStringLiteral("%1:%2").arg(f->type()).arg(f->parameter());
+    return list;
+}
+
+class Favorites : public ::testing::Test {
+protected:
+    testsupport::TemporaryHome home{true};
+    MZRFavorites store;
+};
+
+} // namespace
+
+TEST_F(Favorites, SameTypeAndParameterIsTheSameFavorite)
+{
+    store.mzr_addFavorite(favorite(MZRFavoriteTypeBookseller, "17"));
+    home.clock().advance(10);
+    store.mzr_addFavorite(favorite(MZRFavoriteTypeCategory, "17"));
+    EXPECT_EQ(parameters(store.mzr_favorites()), QStringList({"1:17", "0:17"})) << "newest first";
+    EXPECT_EQ(parameters(store.mzr_favoritesOfType(MZRFavoriteTypeBookseller)), QStringList({"0:17"}));
+
+    store.mzr_resetUserChangedFavoritesFlag();
+    home.clock().advance(10);
+    store.mzr_addFavorite(favorite(MZRFavoriteTypeBookseller, "17", "Anderer Name"));
+    const auto stored = store.mzr_favoritesOfType(MZRFavoriteTypeBookseller);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->title(), "T") << "the stored one stays";
+    EXPECT_EQ(stored[0]->dateAdded(), home.clock().now().addSecs(-20));
+    EXPECT_TRUE(store.mzr_userChangedFavorites());
+    EXPECT_EQ(store.mzr_lastFavoritesModificationDate(), home.clock().now());
+
+    EXPECT_FALSE(favorite(0, QString())->isEqualToFavorite(favorite(0, QString()).get()));
+    EXPECT_EQ(favorite(1, "5", "a")->hash(), favorite(1, "5", "b")->hash());
+}
+
+TEST_F(Favorites, RemovingAndResetting)
+{
+    EXPECT_TRUE(store.mzr_favorites().empty());
+    EXPECT_TRUE(favoritesWithType({}, 0).empty());
+    EXPECT_FALSE(store.mzr_userChangedFavorites());
+
+    store.mzr_addFavorite(favorite(MZRFavoriteTypeCategory, "100"));
+    store.mzr_resetUserChangedFavoritesFlag();
+    home.clock().advance(5);
+    store.mzr_removeFavorite(favorite(MZRFavoriteTypeCategory, "999"));
+    EXPECT_EQ(store.mzr_favorites().size(), 1u);
+    EXPECT_TRUE(store.mzr_userChangedFavorites()) << "even when nothing was removed";
+    EXPECT_EQ(store.mzr_lastFavoritesModificationDate(), home.clock().now());
+
+    store.mzr_removeFavorite(favorite(MZRFavoriteTypeCategory, "100", "other title"));
+    EXPECT_TRUE(store.mzr_favorites().empty());
+
+    store.mzr_addFavorite(favorite(MZRFavoriteTypeCategory, "100"));
+    home.clock().advance(5);
+    store.mzr_resetAllFavorites();
+    EXPECT_TRUE(store.mzr_favorites().empty());
+    EXPECT_FALSE(home.defaults().containsPersistentKey("kMZRUserDefaultsFavoritesKey"));
+    EXPECT_FALSE(store.mzr_userChangedFavorites());
+    EXPECT_EQ(store.mzr_lastFavoritesModificationDate(), home.clock().now());
+}
+
+TEST_F(Favorites, ArchiveAndDamagedData)
+{
+    const auto undated = favorite(MZRFavoriteTypeCategory, "12", "Krimis");
+    const QByteArray data = platform::KeyedArchiver::archivedDataWithRootObject(*undated);
+    const auto copy = platform::KeyedUnarchiver::unarchiveObjectOfClass<MZRFavorite>(data);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->isEqualToFavorite(undated.get()));
+    EXPECT_EQ(copy->title(), "Krimis");
+    EXPECT_EQ(copy->shopType(), 1u);
+    EXPECT_FALSE(copy->dateAdded().isValid()) << "no date written, none read";
+
+    const QVariant damaged[] = {QByteArray("garbage"), QStringLiteral("text"),
+                                platform::KeyedArchiver::archivedDataWithRootObject(MZRUserProfile()), data.left(9)};
+    for (const QVariant& value : damaged) {
+        home.defaults().setObject("kMZRUserDefaultsFavoritesKey", value);
+        EXPECT_TRUE(store.mzr_favorites().empty()) << value.typeName();
+    }
+    store.mzr_addFavorite(favorite(MZRFavoriteTypeCategory, "1"));
+    EXPECT_EQ(store.mzr_favorites().size(), 1u) << "a damaged store starts afresh";
+}
+
+TEST_F(Favorites, ModuleDictionaries)
+{
+    struct Case {
+        const char* what;
+        std::shared_ptr<MZRFavorite> favorite;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"category", MZRFavorite::favoriteWithType(1, "Krimis", 1, "102"),
+         R"({"identifier":"modul_favorite_category","type":"articles","shopType":1,
+             "subElements":[{"title":"Krimis","navigationsId":102}]})"},
+        {"category with a parameter that is no number", MZRFavorite::favoriteWithType(1, "X", 2, "abc"),
+         R"({"identifier":"modul_favorite_category","type":"articles","shopType":2,
+             "subElements":[{"title":"X","navigationsId":0}]})"},
+        {"bookseller without title", MZRFavorite::favoriteWithType(0, QString(), 0, "42"),
+         R"({"identifier":"modul_favorite_bookseller","type":"bookseller","title":"","navigationsId":42})"},
+        {"another type", MZRFavorite::favoriteWithType(2, "Suche", 0, "1"), "{}"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.favorite->inspirationDictionaryRepresentation(), QJsonDocument::fromJson(c.json).object()) << c.what;
+    EXPECT_EQ(cases[2].favorite->title(), "") << "the favourite keeps the empty title";
+    EXPECT_FALSE(cases[2].favorite->title().isNull());
+}
+
+TEST_F(Favorites, DefaultFavoritesFromJSON)
+{
+    struct Case {
+        const char* json;
+        quint64 type;
+        const char* parameter;
+        const char* title;
+        quint64 shopType;
+    };
+    const Case cases[] = {
+        {R"({"type":"bookseller","subElements":[{"navigationsId":7,"title":"Frau Buch"}]})", 0, "7", "Frau Buch", 0},
+        {R"({"type":"articles","shopType":"ebooks","subElements":[{"navigationsId":"101","title":"Romane"},{}]})", 1,
+         "101", "Romane", 2},
+        {R"({"type":"search","subElements":[]})", quint64(std::numeric_limits<qint64>::max()), "", "", 0},
+    };
+    for (const Case& c : cases) {
+        const auto f = MZRFavorite::mzr_objectWithJSONDictionary(QJsonDocument::fromJson(c.json).object());
+        EXPECT_EQ(f->type(), c.type) << c.json;
+        EXPECT_EQ(f->parameter(), QString(c.parameter)) << c.json;
+        EXPECT_EQ(f->title(), QString(c.title)) << c.json;
+        EXPECT_EQ(f->shopType(), c.shopType) << c.json;
+    }
+}
