@@ -12,58 +12,23 @@ namespace MZRModelEnvironment {
 
 namespace {
 
-CountryProvider& countryProvider()
-{
-    static CountryProvider provider;
-    return provider;
-}
+// Every provider of the model, empty until the owning layer installs one.
+struct Providers {
+    CountryProvider country;
+    ColorProvider color;
+    FontProvider font;
+    ApplicationSettingsProvider applicationSettings;
+    SortOptionsProvider sortOptions;
+    ImageProvider image;
+    UsageEventLogger usageEvents;
+    ListMetaDataProvider listMetaData;
+    ReviewerProvider reviewer;
+};
 
-ColorProvider& colorProvider()
+Providers& providers()
 {
-    static ColorProvider provider;
-    return provider;
-}
-
-FontProvider& fontProvider()
-{
-    static FontProvider provider;
-    return provider;
-}
-
-ApplicationSettingsProvider& applicationSettingsProvider()
-{
-    static ApplicationSettingsProvider provider;
-    return provider;
-}
-
-SortOptionsProvider& sortOptionsProvider()
-{
-    static SortOptionsProvider provider;
-    return provider;
-}
-
-ImageProvider& imageProvider()
-{
-    static ImageProvider provider;
-    return provider;
-}
-
-UsageEventLogger& usageEventLogger()
-{
-    static UsageEventLogger logger;
-    return logger;
-}
-
-ListMetaDataProvider& listMetaDataProvider()
-{
-    static ListMetaDataProvider provider;
-    return provider;
-}
-
-ReviewerProvider& reviewerProvider()
-{
-    static ReviewerProvider provider;
-    return provider;
+    static Providers all;
+    return all;
 }
 
 platform::Error noBackendError()
@@ -80,60 +45,60 @@ template <typename Provider> Provider exchange(Provider& slot, Provider provider
 
 } // namespace
 
-QString currentMandantCountry() { return countryProvider() ? countryProvider()() : QString(); }
+QString currentMandantCountry() { return providers().country ? providers().country() : QString(); }
 
 CountryProvider setCurrentMandantCountryProvider(CountryProvider provider)
 {
-    return exchange(countryProvider(), std::move(provider));
+    return exchange(providers().country, std::move(provider));
 }
 
-QVariant colorWithName(const QString& colorName) { return colorProvider() ? colorProvider()(colorName) : QVariant(); }
+QVariant colorWithName(const QString& colorName) { return providers().color ? providers().color(colorName) : QVariant(); }
 
-ColorProvider setColorProvider(ColorProvider provider) { return exchange(colorProvider(), std::move(provider)); }
+ColorProvider setColorProvider(ColorProvider provider) { return exchange(providers().color, std::move(provider)); }
 
-QVariant fontWithClass(const QString& fontClass) { return fontProvider() ? fontProvider()(fontClass) : QVariant(); }
+QVariant fontWithClass(const QString& fontClass) { return providers().font ? providers().font(fontClass) : QVariant(); }
 
-FontProvider setFontProvider(FontProvider provider) { return exchange(fontProvider(), std::move(provider)); }
+FontProvider setFontProvider(FontProvider provider) { return exchange(providers().font, std::move(provider)); }
 
 std::shared_ptr<MZRBootstrapSettings> applicationSettings()
 {
-    return applicationSettingsProvider() ? applicationSettingsProvider()() : nullptr;
+    return providers().applicationSettings ? providers().applicationSettings() : nullptr;
 }
 
 ApplicationSettingsProvider setApplicationSettingsProvider(ApplicationSettingsProvider provider)
 {
-    return exchange(applicationSettingsProvider(), std::move(provider));
+    return exchange(providers().applicationSettings, std::move(provider));
 }
 
 std::vector<std::shared_ptr<MZRSortOption>> bootstrapSortOptions()
 {
-    if (sortOptionsProvider())
-        return sortOptionsProvider()();
+    if (providers().sortOptions)
+        return providers().sortOptions();
     const auto settings = applicationSettings();
     return settings ? settings->sortOptions() : std::vector<std::shared_ptr<MZRSortOption>>();
 }
 
 SortOptionsProvider setBootstrapSortOptionsProvider(SortOptionsProvider provider)
 {
-    return exchange(sortOptionsProvider(), std::move(provider));
+    return exchange(providers().sortOptions, std::move(provider));
 }
 
-QVariant imageNamed(const QString& imageName) { return imageProvider() ? imageProvider()(imageName) : QVariant(); }
+QVariant imageNamed(const QString& imageName) { return providers().image ? providers().image(imageName) : QVariant(); }
 
-ImageProvider setImageProvider(ImageProvider provider) { return exchange(imageProvider(), std::move(provider)); }
+ImageProvider setImageProvider(ImageProvider provider) { return exchange(providers().image, std::move(provider)); }
 
 void logUsageEvent(const QString& eventName, const QVariantMap& attributes)
 {
-    if (usageEventLogger())
-        usageEventLogger()(eventName, attributes);
+    if (providers().usageEvents)
+        providers().usageEvents(eventName, attributes);
 }
 
-UsageEventLogger setUsageEventLogger(UsageEventLogger logger) { return exchange(usageEventLogger(), std::move(logger)); }
+UsageEventLogger setUsageEventLogger(UsageEventLogger logger) { return exchange(providers().usageEvents, std::move(logger)); }
 
 void listMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion)
 {
-    if (listMetaDataProvider()) {
-        listMetaDataProvider()(articleIds, std::move(completion));
+    if (providers().listMetaData) {
+        providers().listMetaData(articleIds, std::move(completion));
         return;
     }
     platform::dispatchMainAsync([completion = std::move(completion)] {
@@ -144,13 +109,13 @@ void listMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesComple
 
 ListMetaDataProvider setListMetaDataProvider(ListMetaDataProvider provider)
 {
-    return exchange(listMetaDataProvider(), std::move(provider));
+    return exchange(providers().listMetaData, std::move(provider));
 }
 
 void reviewerAndReviewsWithReviewerId(const QString& reviewerId, ReviewerCompletion completion)
 {
-    if (reviewerProvider()) {
-        reviewerProvider()(reviewerId, std::move(completion));
+    if (providers().reviewer) {
+        providers().reviewer(reviewerId, std::move(completion));
         return;
     }
     platform::dispatchMainAsync([completion = std::move(completion)] {
@@ -159,6 +124,6 @@ void reviewerAndReviewsWithReviewerId(const QString& reviewerId, ReviewerComplet
     });
 }
 
-ReviewerProvider setReviewerProvider(ReviewerProvider provider) { return exchange(reviewerProvider(), std::move(provider)); }
+ReviewerProvider setReviewerProvider(ReviewerProvider provider) { return exchange(providers().reviewer, std::move(provider)); }
 
 } // namespace MZRModelEnvironment
