@@ -1,7 +1,10 @@
 #pragma once
 
+#include "MZRWebService.h"
+
 #include "foundation/Error.h"
 
+#include <QGeoCoordinate>
 #include <QString>
 
 #include <functional>
@@ -21,6 +24,13 @@ enum MZRLocalUserDataOptions : quint32 {
 };
 // Everything but the favourites: logout, a failed forced login, a tenant switch.
 constexpr quint32 MZRLocalUserDataAllButFavorites = 0xFFFFFFF7;
+
+// Posted with user info {"storeInfo": the main store now stored}, without the entry when
+// there is none.
+inline const QString MZRMainStoreChangeNotification = QStringLiteral("MZRMainStoreChangeNotification");
+inline const QString kMZRMainStoreChangeStoreInfoKey = QStringLiteral("storeInfo");
+// The date of the last local change or refresh of the main store.
+inline const QString kMZRLastMainStoreUpdateDate = QStringLiteral("kMZRLastMainStoreUpdateDate");
 
 // What screens call of the backend. Completions that follow a request run on the main
 // queue; those that answer without one run within the call.
@@ -45,4 +55,38 @@ public:
     // Method 0 uploads the local cart and wish list, then downloads both.
     static void syncShoppingCartAndWishListWithMethod(int method,
                                                       std::function<void(bool success, const platform::Error& error)> completion);
+
+    // --- errors
+    // kMZRBackendServiceErrorDomain with the code; the underlying error, when there is
+    // one, under platform::Error::UnderlyingErrorKey, else no user info.
+    static platform::Error backendErrorWithUnderLyingError(const platform::Error& underlyingError, int code);
+
+    // --- stores
+    static void numberOfStoresByRegionWithCompletion(MZRStoreRegionsCompletion completion);
+    static void storesInRegionWithId(const QString& regionId, MZRStoresCompletion completion);
+    // At most 100 stores.
+    static void storeSearchRequestWithSearchTerm(const QString& searchTerm, MZRStoresCompletion completion);
+    // No id: (none, none) at once.
+    static void storeInformationForStoreId(const QString& storeId, MZRStoreCompletion completion);
+    // The current location, then the stores around it without a radius; no location gives
+    // error code 4 with the location error underneath.
+    static void storeInformationForCurrentLocationWithMaxNumberOfResults(int maxNumberOfResults,
+                                                                         MZRStoresCompletion completion);
+    // Logged in: the account first, and only its success changes the local main store.
+    // Logged out: stored locally, (true, none) at once.
+    static void setUserMainStore(const std::shared_ptr<MZRStoreInfo>& store, MZRSuccessCompletion completion);
+    // Stores the main store (none removes it), stamps the date and posts the notification.
+    static void setMainStoreAndNotify(const std::shared_ptr<MZRStoreInfo>& store);
+    // Refreshes when there is no stamp or it is at least `interval` seconds away.
+    static void updateMainStoreMetadataIfTimeIntervalPassed(double interval);
+    // The account's main store (logged in) or the local one, fetched again and stored. The
+    // store is removed only when the store service says it no longer exists; a missing
+    // service or a failure leaves it as it is.
+    static void updateMainStoreMetadata();
+    // An article's availability in one store: an MZRStoreAvailability value (0 available,
+    // 1 limited, 2 not available, 3 no statement) and the stock figure as sent. Without
+    // article id or EAN: (0, none, error code 3) at once.
+    static void availabilityOfArticleWithId(
+        const QString& articleId, const QString& ean, const QString& storeId,
+        std::function<void(int availability, const QVariant& stock, const platform::Error& error)> completion);
 };
