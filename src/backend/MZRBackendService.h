@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class MZRNextTreeNode;
 class MZRUserProfile;
 
 inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
@@ -89,4 +90,18 @@ public:
     static void availabilityOfArticleWithId(
         const QString& articleId, const QString& ean, const QString& storeId,
         std::function<void(int availability, const QVariant& stock, const platform::Error& error)> completion);
+
+    // --- recommendations, linked works, PayBack, loyalty card, community
+    static void recommendedArticlesForArticles(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, int page,
+                                               int pageSize, MZRRecommendationsCompletion completion);
+    // The root of the linked-works tree; none without an answer.
+    static void morvinNextLinkedArticlesForArticle(
+        const std::shared_ptr<MZRShopArticle>& article, int page, int pageSize,
+        std::function<void(const std::shared_ptr<MZRNextTreeNode>& tree, const platform::Error& error)> completion);
+    static void paybackForArticle(const std::shared_ptr<MZRShopArticle>& article, MZRJSONCompletion completion);
+    // The loyalty card's number; none for a customer without a card.
+    static void userBonuscartCompletion(std::function<void(const QString& cardNumber, const platform::Error& error)> completion);
+    // A term that is blank after trimming gives error 1002 of kMZRArticleSearchErrorDomain
+    // at once; otherwise the term goes out untrimmed.
+    static void searchDovavurazuWithTerm(const QString& term, MZRShopArticlesCompletion completion);
 };

@@ -15,11 +15,15 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+class MZRPagingInfo;
+class MZRShopArticle;
 class MZRStoreInfo;
 class MZRStoreRegionInfo;
+class MZRWZWLink;
 
 inline const QString kMZRWebServiceErrorDomain = QStringLiteral("kMZRWebServiceErrorDomain");
 
@@ -32,12 +36,19 @@ using MZRWebServiceCompletion =
 // Decoded JSON of a service (undefined when none came) and the pipeline's error.
 using MZRJSONCompletion = std::function<void(const QJsonValue& json, const platform::Error& error)>;
 // Lists stand for "nothing" when empty; a missing object is a null pointer.
+using MZRShopArticlesCompletion =
+    std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const platform::Error& error)>;
 using MZRStoresCompletion =
     std::function<void(const std::vector<std::shared_ptr<MZRStoreInfo>>& stores, const platform::Error& error)>;
 using MZRStoreRegionsCompletion =
     std::function<void(const std::vector<std::shared_ptr<MZRStoreRegionInfo>>& regions, const platform::Error& error)>;
 using MZRStoreCompletion = std::function<void(const std::shared_ptr<MZRStoreInfo>& store, const platform::Error& error)>;
 using MZRSuccessCompletion = std::function<void(bool success, const platform::Error& error)>;
+// Recommended articles per group name, in the names' order.
+using MZRRecommendationGroups = std::map<QString, std::vector<std::shared_ptr<MZRShopArticle>>>;
+using MZRRecommendationsCompletion
+    = std::function<void(const MZRRecommendationGroups& groups, const std::shared_ptr<MZRPagingInfo>& pagingInfo,
+                         const std::vector<std::shared_ptr<MZRWZWLink>>& links, const platform::Error& error)>;
 
 // Whether a failed attempt may be sent once more. Requests that change data on the
 // server are not repeated unless the service is known to be idempotent.
@@ -113,4 +124,17 @@ public:
     // "inhalte" of the answer, unmapped. The radius is always sent.
     static void availabilityOfArticleWithId(const QString& articleId, const QString& ean, const QGeoCoordinate& coordinate,
                                             double radius, MZRJSONCompletion completion);
+
+    // --- recommendations, linked works, PayBack, loyalty card, community
+    // No articles: (empty groups, none, none, none) at once.
+    static void recosForArticles(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, int page, int pageSize,
+                                 MZRRecommendationsCompletion completion);
+    static void morvinNextLinkedArticlesForArticle(const std::shared_ptr<MZRShopArticle>& article, int page, int pageSize,
+                                                   MZRJSONCompletion completion);
+    static void paybackForArticle(const std::shared_ptr<MZRShopArticle>& article, MZRJSONCompletion completion);
+    // A customer without a card (HTTP 404) gets (none, none).
+    static void userBonuscardCompletion(MZRJSONCompletion completion);
+    static void dovavurazuProfileWithCompletion(MZRJSONCompletion completion);
+    // The term goes out as given.
+    static void searchDovavurazuWithTerm(const QString& term, MZRJSONCompletion completion);
 };

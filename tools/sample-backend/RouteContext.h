@@ -31,5 +31,8 @@ void sendJSON(httplib::Response& res, const QJsonValue& value, int status = 200)
 
 // Stores, regions, availability per store and the main store of an account.
 void installStoreRoutes(httplib::Server& server, const RouteContext& context);
+// Recommendations, the linked-works tree, PayBack points, the loyalty card, and the
+// community profile and search.
+void installRecommendationRoutes(httplib::Server& server, const RouteContext& context);
 
 } // namespace samplebackend
