@@ -104,4 +104,13 @@ public:
     // A term that is blank after trimming gives error 1002 of kMZRArticleSearchErrorDomain
     // at once; otherwise the term goes out untrimmed.
     static void searchDovavurazuWithTerm(const QString& term, MZRShopArticlesCompletion completion);
+
+    // --- the bookseller menu: forwards to the REST client's calls of the same names
+    static void nameOfBooksellerCompletion(std::function<void(const QString& name, const platform::Error& error)> completion);
+    static void reviewsOfBooksellerWithState(quint32 state, MZRShopArticlesCompletion completion);
+    static void readingCopysOfBooksellerCompletion(MZRShopArticlesCompletion completion);
+    static void deliverReadingCopyForArticle(const std::shared_ptr<MZRShopArticle>& article, MZRSuccessCompletion completion);
+    static void checkIfIsEligibleForReadingCopyForArticle(
+        const std::shared_ptr<MZRShopArticle>& article,
+        std::function<void(bool eligible, const QString& reason, const platform::Error& error)> completion);
 };

@@ -103,6 +103,11 @@ public:
     // status as code and the body (UTF-8) as description.
     static platform::Error errorFromResponse(const platform::net::HTTPURLResponse& response, const QByteArray& data);
 
+    // --- article records by work (the list records of the article service)
+    // No work ids: (none, none) at once. Work ids that are not decimal digits are refused.
+    static void listMetaDataOfArticlesWithWorkIds(const QVariantList& workIds, MZRShopArticlesCompletion completion);
+    static void listMetaDataOfArticlesWithURL(const QUrl& url, MZRShopArticlesCompletion completion);
+
     // --- stores. Ids that go into a path must be decimal digits; anything else completes
     // with a bad-URL error and sends nothing.
     static void sendStoreSearchRequestWithSearchTerm(const QString& searchTerm, int maxNumberOfResults,
@@ -137,4 +142,17 @@ public:
     static void dovavurazuProfileWithCompletion(MZRJSONCompletion completion);
     // The term goes out as given.
     static void searchDovavurazuWithTerm(const QString& term, MZRJSONCompletion completion);
+
+    // --- the bookseller menu; every call is authenticated
+    static void nameOfBooksellerCompletion(std::function<void(const QString& name, const platform::Error& error)> completion);
+    static void reviewsOfBooksellerWithState(quint32 state, MZRShopArticlesCompletion completion);
+    static void readingCopysOfBooksellerCompletion(MZRShopArticlesCompletion completion);
+    // Success is status 200 exactly.
+    static void deliverReadingCopyForArticle(const std::shared_ptr<MZRShopArticle>& article, MZRSuccessCompletion completion);
+    static void checkIfIsEligibleForReadingCopyForArticle(
+        const std::shared_ptr<MZRShopArticle>& article,
+        std::function<void(bool eligible, const QString& reason, const platform::Error& error)> completion);
+    // The pipeline completion of the two list calls: the works of the answer's records,
+    // then their list records; the completion runs once.
+    static MZRWebServiceCompletion articleParseBlockWithCompletionHandler(MZRShopArticlesCompletion completion);
 };

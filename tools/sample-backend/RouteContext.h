@@ -34,5 +34,7 @@ void installStoreRoutes(httplib::Server& server, const RouteContext& context);
 // Recommendations, the linked-works tree, PayBack points, the loyalty card, and the
 // community profile and search.
 void installRecommendationRoutes(httplib::Server& server, const RouteContext& context);
+// The bookseller menu's lists and reading copies, and article records by work.
+void installBooksellerMenuRoutes(httplib::Server& server, const RouteContext& context);
 
 } // namespace samplebackend

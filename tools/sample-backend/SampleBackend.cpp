@@ -213,6 +213,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     const RouteContext context{[this](const std::string& name) { return d->fixture(name); }, d->oauth.get()};
     installStoreRoutes(d->server, context);
     installRecommendationRoutes(d->server, context);
+    installBooksellerMenuRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }
