@@ -36,5 +36,7 @@ void installStoreRoutes(httplib::Server& server, const RouteContext& context);
 void installRecommendationRoutes(httplib::Server& server, const RouteContext& context);
 // The bookseller menu's lists and reading copies, and article records by work.
 void installBooksellerMenuRoutes(httplib::Server& server, const RouteContext& context);
+// Covers and bookseller avatars as images with dates, answering 304 when not modified.
+void installImageRoutes(httplib::Server& server, const RouteContext& context);
 
 } // namespace samplebackend

@@ -214,6 +214,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     installStoreRoutes(d->server, context);
     installRecommendationRoutes(d->server, context);
     installBooksellerMenuRoutes(d->server, context);
+    installImageRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }
