@@ -46,15 +46,21 @@ QJsonObject navigationAnswer()
     QJsonArray mains;
     for (int m = 0; m < 20; ++m) {
         QJsonArray subs, editorials;
-        for (int s = 0; s < 40; ++s)
-            subs.append(node(++id, QStringLiteral("Kategorie %1").arg(id), true));
+        for (int s = 0; s < 40; ++s) {
+            const int n = ++id;
+            subs.append(node(n, QStringLiteral("Kategorie %1").arg(n), true));
+        }
         for (int e = 0; e < 10; ++e) {
             QJsonArray leaves;
-            for (int l = 0; l < 5; ++l)
-                leaves.append(node(++id, QStringLiteral("Empfehlung %1").arg(id), false));
-            editorials.append(node(++id, QStringLiteral("Thema %1").arg(id), false, leaves));
+            for (int l = 0; l < 5; ++l) {
+                const int n = ++id;
+                leaves.append(node(n, QStringLiteral("Empfehlung %1").arg(n), false));
+            }
+            const int n = ++id;
+            editorials.append(node(n, QStringLiteral("Thema %1").arg(n), false, leaves));
         }
-        QJsonObject categoriesNode = node(++id, "Kategorien", true, subs);
+        ++id;
+        QJsonObject categoriesNode = node(id, "Kategorien", true, subs);
         categoriesNode.insert("kennung", QStringLiteral("main-kategorien-%1").arg(id));
         editorials.append(categoriesNode);
         QJsonObject main = node(100 + m, QStringLiteral("Hauptkategorie %1").arg(m), true, editorials);
@@ -62,9 +68,12 @@ QJsonObject navigationAnswer()
         mains.append(main);
     }
     QJsonArray bestsellers;
-    for (int b = 0; b < 20; ++b)
-        bestsellers.append(node(++id, QStringLiteral("Bestseller %1").arg(id), true));
-    QJsonObject bestsellerNode = node(++id, "Kategorien", true, bestsellers);
+    for (int b = 0; b < 20; ++b) {
+        const int n = ++id;
+        bestsellers.append(node(n, QStringLiteral("Bestseller %1").arg(n), true));
+    }
+    ++id;
+    QJsonObject bestsellerNode = node(id, "Kategorien", true, bestsellers);
     bestsellerNode.insert("kennung", "bestseller-kategorien-1");
     QJsonObject bestseller = node(900, "Bestseller", true, {bestsellerNode});
     bestseller.insert("kennung", "bestseller-app-gesamt");

@@ -193,6 +193,8 @@ Error judgeResponse(const QByteArray& body, const HTTPURLResponse& response, con
             QStringLiteral("Request failed: %1").arg(response.statusCode()));
         QVariantMap info = error.userInfo();
         info.insert(platform::net::ResponseDataErrorKey, body);
+        // Callers that only see the error still tell "not found" from a failure.
+        info.insert(platform::net::HTTPStatusCodeErrorKey, response.statusCode());
         return Error(error.domain(), error.code(), info);
     }
     if (!isAcceptedContentType(response.mimeType()) && !(response.mimeType().isEmpty() && body.isEmpty())) {

@@ -4,6 +4,7 @@
 #include "net/HTTPURLResponse.h"
 
 #include <QByteArray>
+#include <QGeoCoordinate>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -14,6 +15,15 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class MZRPagingInfo;
+class MZRShopArticle;
+class MZRStoreInfo;
+class MZRStoreRegionInfo;
+class MZRWZWLink;
 
 inline const QString kMZRWebServiceErrorDomain = QStringLiteral("kMZRWebServiceErrorDomain");
 
@@ -22,6 +32,23 @@ inline const QString kMZRWebServiceErrorDomain = QStringLiteral("kMZRWebServiceE
 using MZRWebServiceCompletion =
     std::function<void(const QJsonValue& responseObject, const platform::net::HTTPURLResponse& response,
                        const platform::Error& error)>;
+
+// Decoded JSON of a service (undefined when none came) and the pipeline's error.
+using MZRJSONCompletion = std::function<void(const QJsonValue& json, const platform::Error& error)>;
+// Lists stand for "nothing" when empty; a missing object is a null pointer.
+using MZRShopArticlesCompletion =
+    std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const platform::Error& error)>;
+using MZRStoresCompletion =
+    std::function<void(const std::vector<std::shared_ptr<MZRStoreInfo>>& stores, const platform::Error& error)>;
+using MZRStoreRegionsCompletion =
+    std::function<void(const std::vector<std::shared_ptr<MZRStoreRegionInfo>>& regions, const platform::Error& error)>;
+using MZRStoreCompletion = std::function<void(const std::shared_ptr<MZRStoreInfo>& store, const platform::Error& error)>;
+using MZRSuccessCompletion = std::function<void(bool success, const platform::Error& error)>;
+// Recommended articles per group name, in the names' order.
+using MZRRecommendationGroups = std::map<QString, std::vector<std::shared_ptr<MZRShopArticle>>>;
+using MZRRecommendationsCompletion
+    = std::function<void(const MZRRecommendationGroups& groups, const std::shared_ptr<MZRPagingInfo>& pagingInfo,
+                         const std::vector<std::shared_ptr<MZRWZWLink>>& links, const platform::Error& error)>;
 
 // Whether a failed attempt may be sent once more. Requests that change data on the
 // server are not repeated unless the service is known to be idempotent.
@@ -75,4 +102,57 @@ public:
     // Null below status 400; otherwise an error of kMZRWebServiceErrorDomain with the
     // status as code and the body (UTF-8) as description.
     static platform::Error errorFromResponse(const platform::net::HTTPURLResponse& response, const QByteArray& data);
+
+    // --- article records by work (the list records of the article service)
+    // No work ids: (none, none) at once. Work ids that are not decimal digits are refused.
+    static void listMetaDataOfArticlesWithWorkIds(const QVariantList& workIds, MZRShopArticlesCompletion completion);
+    static void listMetaDataOfArticlesWithURL(const QUrl& url, MZRShopArticlesCompletion completion);
+
+    // --- stores. Ids that go into a path must be decimal digits; anything else completes
+    // with a bad-URL error and sends nothing.
+    static void sendStoreSearchRequestWithSearchTerm(const QString& searchTerm, int maxNumberOfResults,
+                                                     MZRStoresCompletion completion);
+    // A radius of 0 or less sends no "limitmeter".
+    static void sendStoreGeoSearchRequestWithCoordinate(const QGeoCoordinate& coordinate, double radius,
+                                                        int maxNumberOfResults, MZRStoresCompletion completion);
+    static void numberOfStoresByRegionWithCompletion(MZRStoreRegionsCompletion completion);
+    static void storesInRegionWithId(const QString& regionId, MZRStoresCompletion completion);
+    // No usable record (an empty answer or an empty object): no store.
+    static void storeInformationForStoreWithId(const QString& storeId, MZRStoreCompletion completion);
+    // The account's main store. Success means the answer carried a body.
+    static void setUserStoreWithId(const QString& storeId, MZRSuccessCompletion completion);
+    // "favoritenFilialId" of the account, a number; invalid when the answer names none.
+    static void userStoreIdWithCompletion(std::function<void(const QVariant& storeId, const platform::Error& error)> completion);
+    // The answer object ("ampelEnum", "ampelBestand"), unmapped.
+    static void availabilityOfArticleWithId(const QString& articleId, const QString& ean, const QString& storeId,
+                                            MZRJSONCompletion completion);
+    // "inhalte" of the answer, unmapped. The radius is always sent.
+    static void availabilityOfArticleWithId(const QString& articleId, const QString& ean, const QGeoCoordinate& coordinate,
+                                            double radius, MZRJSONCompletion completion);
+
+    // --- recommendations, linked works, PayBack, loyalty card, community
+    // No articles: (empty groups, none, none, none) at once.
+    static void recosForArticles(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, int page, int pageSize,
+                                 MZRRecommendationsCompletion completion);
+    static void morvinNextLinkedArticlesForArticle(const std::shared_ptr<MZRShopArticle>& article, int page, int pageSize,
+                                                   MZRJSONCompletion completion);
+    static void paybackForArticle(const std::shared_ptr<MZRShopArticle>& article, MZRJSONCompletion completion);
+    // A customer without a card (HTTP 404) gets (none, none).
+    static void userBonuscardCompletion(MZRJSONCompletion completion);
+    static void dovavurazuProfileWithCompletion(MZRJSONCompletion completion);
+    // The term goes out as given.
+    static void searchDovavurazuWithTerm(const QString& term, MZRJSONCompletion completion);
+
+    // --- the bookseller menu; every call is authenticated
+    static void nameOfBooksellerCompletion(std::function<void(const QString& name, const platform::Error& error)> completion);
+    static void reviewsOfBooksellerWithState(quint32 state, MZRShopArticlesCompletion completion);
+    static void readingCopysOfBooksellerCompletion(MZRShopArticlesCompletion completion);
+    // Success is status 200 exactly.
+    static void deliverReadingCopyForArticle(const std::shared_ptr<MZRShopArticle>& article, MZRSuccessCompletion completion);
+    static void checkIfIsEligibleForReadingCopyForArticle(
+        const std::shared_ptr<MZRShopArticle>& article,
+        std::function<void(bool eligible, const QString& reason, const platform::Error& error)> completion);
+    // The pipeline completion of the two list calls: the works of the answer's records,
+    // then their list records; the completion runs once.
+    static MZRWebServiceCompletion articleParseBlockWithCompletionHandler(MZRShopArticlesCompletion completion);
 };

@@ -37,7 +37,8 @@ TEST(Reachability, ABackendOnThisMachineIsAlwaysReachable)
     Reachability& monitor = Reachability::shared();
     EXPECT_NE(monitor.status(), Reachability::Status::Unknown);
     monitor.setBackendIsLoopback(true);
-    if (!QNetworkInformation::instance())
+    if (!QNetworkInformation::instance()) {
         EXPECT_TRUE(monitor.isReachable());
+    }
     Reachability::setShared(previous);
 }

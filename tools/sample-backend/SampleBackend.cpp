@@ -1,6 +1,7 @@
 #include "SampleBackend.h"
 
 #include "OAuthServer.h"
+#include "RouteContext.h"
 
 #include <httplib.h>
 
@@ -211,6 +212,11 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     d->installRoutes();
     d->oauth = std::make_unique<OAuthServer>(d->dataDirectory);
     d->oauth->install(d->server);
+    const RouteContext context{[this](const std::string& name) { return d->fixture(name); }, d->oauth.get()};
+    installStoreRoutes(d->server, context);
+    installRecommendationRoutes(d->server, context);
+    installBooksellerMenuRoutes(d->server, context);
+    installImageRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }

@@ -93,6 +93,13 @@ void VirtualClock::cancel(TimerId id)
     }
 }
 
+double VirtualClock::secondsUntilNextDue() const
+{
+    if (m_pending.empty())
+        return -1;
+    return double(m_pending.begin()->first - m_now.toMSecsSinceEpoch()) / 1000.0;
+}
+
 void VirtualClock::advance(double seconds)
 {
     const qint64 target = m_now.toMSecsSinceEpoch() + std::llround(seconds * 1000.0);

@@ -52,6 +52,8 @@ public:
     void advance(double seconds);
     void setNow(const QDateTime& now) { m_now = now; }
     std::size_t pendingCount() const { return m_pending.size(); }
+    // Seconds until the earliest scheduled call is due; negative when none is.
+    double secondsUntilNextDue() const;
 
 private:
     struct Entry {

@@ -62,6 +62,10 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
         qrequest.setRawHeader(name, value);
     qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     qrequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (request.bypassCache) {
+        qrequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        qrequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    }
 
     QNetworkReply* reply = manager.sendCustomRequest(qrequest, request.method, request.body);
     state->reply = reply;

@@ -1,0 +1,92 @@
+// Recommendations, the linked-works tree, PayBack, the loyalty card and the community
+// search: the facade part.
+#include "MZRBackendService.h"
+
+#include "MZRNextTreeNode.h"
+#include "MZRShopArticle.h"
+#include "MZRStringAddition.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using platform::Error;
+
+namespace {
+
+const QString kArticleSearchErrorDomain = QStringLiteral("kMZRArticleSearchErrorDomain");
+const QString kLocalizedFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
+constexpr int kEmptySearchTermErrorCode = 1002;
+
+Error emptySearchTermError()
+{
+    return Error(kArticleSearchErrorDomain, kEmptySearchTermErrorCode,
+                 {{Error::LocalizedDescriptionKey, QStringLiteral("Article search could not be performed!")},
+                  {kLocalizedFailureReasonKey, QStringLiteral("No search term provided.")}});
+}
+
+// The records of a community answer. Each keeps its "coverbild" text exactly as sent: it
+// is already a full image URL, which the article mapping would otherwise build anew.
+// Records without an article id name nothing the app could open and are left out.
+MZRShopArticleList communityArticles(const QJsonArray& records)
+{
+    MZRShopArticleList articles;
+    for (const QJsonValue& value : records) {
+        QJsonObject record = value.toObject();
+        if (!record.value(QLatin1String("artikelId")).isDouble())
+            continue;
+        const QJsonValue cover = record.take(QLatin1String("coverbild"));
+        auto article = MZRShopArticle::mzr_objectWithJSONDictionary(record);
+        if (cover.isString())
+            article->setCoverbild(cover.toString());
+        articles.push_back(std::move(article));
+    }
+    return articles;
+}
+
+} // namespace
+
+void MZRBackendService::recommendedArticlesForArticles(const MZRShopArticleList& articles, int page, int pageSize,
+                                                       MZRRecommendationsCompletion completion)
+{
+    MZRWebService::recosForArticles(articles, page, pageSize, std::move(completion));
+}
+
+void MZRBackendService::morvinNextLinkedArticlesForArticle(
+    const std::shared_ptr<MZRShopArticle>& article, int page, int pageSize,
+    std::function<void(const std::shared_ptr<MZRNextTreeNode>&, const Error&)> completion)
+{
+    MZRWebService::morvinNextLinkedArticlesForArticle(article, page, pageSize, [completion](const QJsonValue& json, const Error& error) {
+        if (completion)
+            completion(MZRNextTreeNode::treeWithJSONDictionary(json), error);
+    });
+}
+
+void MZRBackendService::paybackForArticle(const std::shared_ptr<MZRShopArticle>& article, MZRJSONCompletion completion)
+{
+    MZRWebService::paybackForArticle(article, std::move(completion));
+}
+
+void MZRBackendService::userBonuscartCompletion(std::function<void(const QString&, const Error&)> completion)
+{
+    MZRWebService::userBonuscardCompletion([completion](const QJsonValue& json, const Error& error) {
+        if (!completion)
+            return;
+        const QJsonValue number = json.toObject().value(QLatin1String("bonuskartennummer"));
+        // Card numbers are long: a number is read as a whole one, never in exponent form.
+        completion(number.isDouble() ? QString::number(qint64(number.toDouble())) : number.toString(), error);
+    });
+}
+
+void MZRBackendService::searchDovavurazuWithTerm(const QString& term, MZRShopArticlesCompletion completion)
+{
+    if (mzr_stringByTrimmingWhitespaces(term).isEmpty()) {
+        if (completion)
+            completion({}, emptySearchTermError());
+        return;
+    }
+    // The term goes out as the user typed it; only the emptiness test trims.
+    MZRWebService::searchDovavurazuWithTerm(term, [completion](const QJsonValue& json, const Error& error) {
+        if (completion)
+            completion(communityArticles(json.toObject().value(QLatin1String("payload")).toArray()), error);
+    });
+}

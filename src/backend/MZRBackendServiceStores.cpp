@@ -1,0 +1,174 @@
+// The store part of the backend facade: lookups, availability and the user's main store.
+#include "MZRBackendService.h"
+#include "MZRUtils.h"
+
+#include "MZRDateAddition.h"
+#include "MZRGeoLocationManager.h"
+#include "MZRServiceAlert.h"
+#include "MZRServiceURL.h"
+#include "MZRStoreInfo.h"
+
+#include "foundation/Clock.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "net/URLError.h"
+
+#include <QJsonObject>
+
+using platform::Error;
+
+namespace {
+
+constexpr int kStoreSearchMaximum = 100;
+constexpr int kNoLocationErrorCode = 4;
+constexpr int kMissingArticleErrorCode = 3;
+
+// The store's number as its decimal text; an empty text (refused by the services) when
+// the store has none.
+QString storeIdText(const MZRStoreInfo& store)
+{
+    return store.storeId().isValid() ? QString::number(mzr_number::integerValue(store.storeId())) : QStringLiteral("");
+}
+
+// A store service that answers 404 without a body says the store does not exist.
+bool isNotFoundAnswer(const Error& error)
+{
+    return error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404
+           && error.userInfo().value(platform::net::ResponseDataErrorKey).toByteArray().trimmed().isEmpty();
+}
+
+void refreshMainStoreWithId(const QString& storeId)
+{
+    if (storeId.isEmpty())
+        return;
+    // Without the service nothing can be asked, and nothing is known of the store.
+    if (mzr_serviceURL(QStringLiteral("restStoreInfoURL")).isEmpty()) {
+        MZR_LOG_ERROR(QStringLiteral("No store service: main store %1 not refreshed").arg(storeId));
+        return;
+    }
+    MZRBackendService::storeInformationForStoreId(storeId, [storeId](const std::shared_ptr<MZRStoreInfo>& store, const Error& error) {
+        if (error && !isNotFoundAnswer(error)) {
+            MZR_LOG(QStringLiteral("error on updating store information for store with id %1").arg(storeId));
+            return;
+        }
+        MZRBackendService::setMainStoreAndNotify(store);
+        if (store)
+            return;
+        MZRServiceAlert::show({platform::localizedString(QStringLiteral("response_error_main_store_vanished")), QString(),
+                               platform::localizedString(QStringLiteral("generic_button_title_ok"))});
+    });
+}
+
+} // namespace
+
+void MZRBackendService::numberOfStoresByRegionWithCompletion(MZRStoreRegionsCompletion completion)
+{
+    MZRWebService::numberOfStoresByRegionWithCompletion(std::move(completion));
+}
+
+void MZRBackendService::storesInRegionWithId(const QString& regionId, MZRStoresCompletion completion)
+{
+    MZRWebService::storesInRegionWithId(regionId, std::move(completion));
+}
+
+void MZRBackendService::storeSearchRequestWithSearchTerm(const QString& searchTerm, MZRStoresCompletion completion)
+{
+    MZRWebService::sendStoreSearchRequestWithSearchTerm(searchTerm, kStoreSearchMaximum, std::move(completion));
+}
+
+void MZRBackendService::storeInformationForStoreId(const QString& storeId, MZRStoreCompletion completion)
+{
+    if (storeId.isNull()) {
+        if (completion)
+            completion(nullptr, {});
+        return;
+    }
+    MZRWebService::storeInformationForStoreWithId(storeId, std::move(completion));
+}
+
+void MZRBackendService::storeInformationForCurrentLocationWithMaxNumberOfResults(int maxNumberOfResults,
+                                                                                 MZRStoresCompletion completion)
+{
+    MZRGeoLocationManager::sharedLocationManager().requestCurrentGeoLocationWithCompletion(
+        [maxNumberOfResults, completion](const QGeoCoordinate& coordinate, const Error& error) {
+            if (coordinate.isValid()) {
+                MZRWebService::sendStoreGeoSearchRequestWithCoordinate(coordinate, 0, maxNumberOfResults, completion);
+                return;
+            }
+            if (completion)
+                completion({}, backendErrorWithUnderLyingError(error, kNoLocationErrorCode));
+        });
+}
+
+void MZRBackendService::setUserMainStore(const std::shared_ptr<MZRStoreInfo>& store, MZRSuccessCompletion completion)
+{
+    MZR_PARAMETER_ASSERT(store, "store");
+    if (!store) {
+        if (completion)
+            completion(false, {});
+        return;
+    }
+    if (!isUserAuthenticated()) {
+        setMainStoreAndNotify(store);
+        if (completion)
+            completion(true, {});
+        return;
+    }
+    MZRWebService::setUserStoreWithId(storeIdText(*store), [store, completion](bool success, const Error& error) {
+        if (success)
+            setMainStoreAndNotify(store);
+        if (completion)
+            completion(success, error);
+    });
+}
+
+void MZRBackendService::setMainStoreAndNotify(const std::shared_ptr<MZRStoreInfo>& store)
+{
+    MZRStoreInfo::setMainStore(store);
+    platform::UserDefaults::standardUserDefaults().setObject(kMZRLastMainStoreUpdateDate, platform::Clock::current().now());
+    QVariantMap userInfo;
+    if (const auto stored = MZRStoreInfo::mainStore())
+        userInfo.insert(kMZRMainStoreChangeStoreInfoKey, QVariant::fromValue(stored));
+    platform::NotificationCenter::defaultCenter().post(MZRMainStoreChangeNotification, nullptr, userInfo);
+}
+
+void MZRBackendService::updateMainStoreMetadataIfTimeIntervalPassed(double interval)
+{
+    const QDateTime last = platform::UserDefaults::standardUserDefaults().dateForKey(kMZRLastMainStoreUpdateDate);
+    if (!last.isValid() || mzr_isTimeIntervalPassed(last, interval))
+        updateMainStoreMetadata();
+}
+
+void MZRBackendService::updateMainStoreMetadata()
+{
+    const auto local = MZRStoreInfo::mainStore();
+    const QString localId = local ? storeIdText(*local) : QString();
+    if (!isUserAuthenticated()) {
+        platform::dispatchMainAsync([localId] { refreshMainStoreWithId(localId); });
+        return;
+    }
+    // The account's main store wins; without one (or when it cannot be asked) the local one stays.
+    MZRWebService::userStoreIdWithCompletion([localId](const QVariant& accountId, const Error&) {
+        refreshMainStoreWithId(mzr_number::isNumber(accountId) ? QString::number(mzr_number::integerValue(accountId)) : localId);
+    });
+}
+
+void MZRBackendService::availabilityOfArticleWithId(const QString& articleId, const QString& ean, const QString& storeId,
+                                                    std::function<void(int, const QVariant&, const Error&)> completion)
+{
+    if (articleId.isEmpty() || ean.isEmpty()) {
+        if (completion)
+            completion(0, QVariant(), backendErrorWithUnderLyingError({}, kMissingArticleErrorCode));
+        return;
+    }
+    MZRWebService::availabilityOfArticleWithId(articleId, ean, storeId, [completion](const QJsonValue& answer, const Error& error) {
+        if (!completion)
+            return;
+        const QJsonObject object = answer.toObject();
+        completion(MZRUtils::storeAvailabilityFromString(object.value(QLatin1String("ampelEnum")).toString()),
+                   object.value(QLatin1String("ampelBestand")).toVariant(), error);
+    });
+}

@@ -1,0 +1,331 @@
+#include "MZRImageManager.h"
+
+#include "MZRDateAddition.h"
+#include "MZRReviewer.h"
+#include "MZRServiceURL.h"
+#include "MZRShopArticle.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
+#include "net/HTTPRequestJob.h"
+#include "net/NetworkAccess.h"
+#include "net/URLCache.h"
+#include "net/URLError.h"
+#include "ui/ImageView.h"
+
+#include <QCache>
+#include <QHash>
+#include <QPointer>
+#include <QThreadPool>
+
+using platform::Error;
+using platform::net::HTTPURLResponse;
+using platform::net::URLCache;
+using platform::ui::Image;
+using platform::ui::ImageView;
+
+namespace {
+
+// The URL an image view was last given, so that an older answer does not replace it.
+constexpr char kRequestedURLProperty[] = "mzrRequestedImageURL";
+
+QByteArray headerValue(const QNetworkCacheMetaData& metaData, const QByteArray& name)
+{
+    for (const auto& [key, value] : metaData.rawHeaders())
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QNetworkCacheMetaData metaDataWithHeaders(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    QNetworkCacheMetaData metaData;
+    metaData.setUrl(url);
+    metaData.setRawHeaders(headers);
+    metaData.setSaveToDisk(true);
+    const QDateTime expires = mzr_dateFromHTTPDateString(QString::fromLatin1(headerValue(metaData, "Expires")));
+    if (expires.isValid())
+        metaData.setExpirationDate(expires);
+    const QDateTime lastModified = mzr_dateFromHTTPDateString(QString::fromLatin1(headerValue(metaData, "Last-Modified")));
+    if (lastModified.isValid())
+        metaData.setLastModified(lastModified);
+    return metaData;
+}
+
+// The cached answer's header fields with those of a 304 answer in place of theirs: the
+// fresh date and expiry travel with the unchanged data.
+QList<QPair<QByteArray, QByteArray>> mergedHeaders(const QNetworkCacheMetaData& cached, const HTTPURLResponse& notModified)
+{
+    QList<QPair<QByteArray, QByteArray>> headers = notModified.headerFields();
+    for (const auto& field : cached.rawHeaders())
+        if (notModified.valueForHTTPHeaderField(field.first).isEmpty())
+            headers.append(field);
+    return headers;
+}
+
+// "Expires" of a cached answer: the date read when the answer was stored, else its header.
+QDateTime expiryOf(const QNetworkCacheMetaData& metaData)
+{
+    if (metaData.expirationDate().isValid())
+        return metaData.expirationDate();
+    return mzr_dateFromHTTPDateString(QString::fromLatin1(headerValue(metaData, "Expires")));
+}
+
+void showImage(ImageView* view, const QString& key, const Image& image)
+{
+    if (view && view->property(kRequestedURLProperty).toString() == key)
+        view->setImage(image);
+}
+
+Error rejectedAnswerError(const QUrl& url, const HTTPURLResponse& response)
+{
+    const bool badStatus = response.statusCode() < 200 || response.statusCode() > 299;
+    Error error = badStatus ? platform::net::makeURLError(platform::net::URLErrorBadServerResponse, url,
+                                                          QStringLiteral("Request failed: %1").arg(response.statusCode()))
+                            : platform::net::makeURLError(platform::net::URLErrorCannotDecodeContentData, url,
+                                                          QStringLiteral("Request failed: unacceptable content-type: %1")
+                                                              .arg(QString::fromLatin1(response.mimeType())));
+    QVariantMap info = error.userInfo();
+    info.insert(platform::net::HTTPStatusCodeErrorKey, response.statusCode());
+    return Error(error.domain(), error.code(), info);
+}
+
+} // namespace
+
+struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::Private> {
+    struct Waiter {
+        QPointer<ImageView> view;
+        Completion completion;
+    };
+    struct Load {
+        QUrl url;
+        QString key;
+        // The cached answer a 304 refers to.
+        URLCache::CachedResponse cached;
+        bool conditional = false;
+        std::vector<Waiter> waiters;
+    };
+
+    QCache<QString, Image> memory{int(kDefaultMemoryCacheLimit)};
+    qint64 memoryLimit = kDefaultMemoryCacheLimit;
+    QHash<QString, std::shared_ptr<Load>> loads;
+
+    void remember(const QString& key, const Image& image)
+    {
+        memory.insert(key, new Image(image), qMax<qsizetype>(1, image.qimage().sizeInBytes()));
+    }
+
+    void start(const std::shared_ptr<Load>& load)
+    {
+        platform::net::HTTPRequest request;
+        request.url = load->url;
+        request.timeout = kTimeout;
+        request.bypassCache = true;
+        request.headerFields.append(qMakePair(QByteArray("Accept"), QByteArray("image/*")));
+        if (load->conditional)
+            request.headerFields.append(qMakePair(QByteArray("If-Modified-Since"), headerValue(load->cached.metaData, "Date")));
+        std::weak_ptr<Private> weak = weak_from_this();
+        platform::net::HTTPRequestJob::send(
+            platform::net::NetworkAccess::sharedManager(), request,
+            [weak, load](const QByteArray& body, const HTTPURLResponse& response, const Error& error) {
+                if (auto self = weak.lock())
+                    self->answered(load, body, response, error);
+            });
+    }
+
+    void answered(const std::shared_ptr<Load>& load, const QByteArray& body, const HTTPURLResponse& response,
+                  const Error& transportError)
+    {
+        if (transportError)
+            return fail(load, transportError);
+        if (response.statusCode() == 304 && load->conditional) {
+            // Not modified: the cached data is the image, now with the answer's dates.
+            const QNetworkCacheMetaData refreshed = metaDataWithHeaders(load->url, mergedHeaders(load->cached.metaData, response));
+            return decode(load, load->cached.data, refreshed, true);
+        }
+        const bool accepted = response.statusCode() >= 200 && response.statusCode() <= 299
+                              && response.mimeType().startsWith("image/");
+        if (!accepted)
+            return fail(load, rejectedAnswerError(load->url, response));
+        decode(load, body, metaDataWithHeaders(load->url, response.headerFields()), false);
+    }
+
+    // Decodes on a worker thread and finishes on the main queue.
+    void decode(const std::shared_ptr<Load>& load, const QByteArray& data, const QNetworkCacheMetaData& metaData,
+                bool fromCache)
+    {
+        // The worker holds plain data only; the load, with its views and completions, stays
+        // on the main thread and is found again by its key.
+        std::weak_ptr<Private> weak = weak_from_this();
+        QThreadPool::globalInstance()->start([weak, key = load->key, data, metaData, fromCache] {
+            const Image image = Image::fromData(data);
+            platform::dispatchMainAsync([weak, key, data, metaData, fromCache, image] {
+                const auto self = weak.lock();
+                if (const auto load = self ? self->loads.value(key) : nullptr)
+                    self->decoded(load, data, metaData, fromCache, image);
+            });
+        });
+    }
+
+    void decoded(const std::shared_ptr<Load>& load, const QByteArray& data, const QNetworkCacheMetaData& metaData,
+                 bool fromCache, const Image& image)
+    {
+        if (image.isNull() && fromCache) {
+            // The cached bytes are no image: forget them and ask for the whole answer.
+            if (URLCache* cache = URLCache::shared())
+                cache->remove(load->url);
+            load->conditional = false;
+            load->cached = {};
+            return start(load);
+        }
+        if (image.isNull())
+            return fail(load, platform::net::makeURLError(platform::net::URLErrorCannotDecodeContentData, load->url,
+                                                          QStringLiteral("The answer is no image")));
+        remember(load->key, image);
+        if (URLCache* cache = URLCache::shared())
+            cache->storeResponse(metaData, data);
+        finish(load, image, {});
+    }
+
+    void fail(const std::shared_ptr<Load>& load, const Error& error)
+    {
+        MZR_LOG_ERROR(QStringLiteral("Image loading error: %1 %2 %3").arg(error.domain()).arg(error.code()).arg(error.localizedDescription()));
+        finish(load, Image(), error);
+    }
+
+    void finish(const std::shared_ptr<Load>& load, const Image& image, const Error& error)
+    {
+        loads.remove(load->key);
+        for (const Waiter& waiter : load->waiters) {
+            if (!image.isNull())
+                showImage(waiter.view, load->key, image);
+            if (waiter.completion)
+                waiter.completion(image, error);
+        }
+    }
+};
+
+namespace {
+std::shared_ptr<MZRImageManager>& sharedSlot()
+{
+    static std::shared_ptr<MZRImageManager> manager;
+    return manager;
+}
+} // namespace
+
+MZRImageManager::MZRImageManager() : d(std::make_shared<Private>()) {}
+
+MZRImageManager::~MZRImageManager() = default;
+
+MZRImageManager& MZRImageManager::sharedInstance()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_shared<MZRImageManager>();
+    return *slot;
+}
+
+std::shared_ptr<MZRImageManager> MZRImageManager::setSharedInstance(std::shared_ptr<MZRImageManager> manager)
+{
+    auto previous = sharedSlot();
+    sharedSlot() = std::move(manager);
+    return previous;
+}
+
+void MZRImageManager::loadImageWithURL(const QUrl& url, ImageView* imageView, Completion completion)
+{
+    const QString key = url.isEmpty() || !url.isValid() ? QString() : url.toString(QUrl::FullyEncoded);
+    if (imageView)
+        imageView->setProperty(kRequestedURLProperty, key);
+    if (key.isEmpty()) {
+        if (completion)
+            completion(Image(), Error());
+        return;
+    }
+
+    Image image;
+    if (const Image* remembered = d->memory.object(key))
+        image = *remembered;
+    URLCache::CachedResponse cached;
+    bool expired = false;
+    if (URLCache* cache = URLCache::shared())
+        cached = cache->cachedResponse(url);
+    if (cached.isValid()) {
+        // Without a readable expiry the answer stays fresh.
+        const QDateTime expires = expiryOf(cached.metaData);
+        expired = expires.isValid() && platform::Clock::current().now() > expires;
+        if (expired) {
+            image = Image();
+        } else if (image.isNull()) {
+            image = Image::fromData(cached.data);
+            if (!image.isNull())
+                d->remember(key, image);
+        }
+    }
+    if (!image.isNull()) {
+        showImage(imageView, key, image);
+        if (completion)
+            completion(image, Error());
+        return;
+    }
+
+    const Private::Waiter waiter{imageView, std::move(completion)};
+    if (const auto running = d->loads.value(key)) {
+        running->waiters.push_back(waiter);
+        return;
+    }
+    auto load = std::make_shared<Private::Load>();
+    load->url = url;
+    load->key = key;
+    // Fresh bytes that are no image would come back as a 304: only an expired answer,
+    // whose bytes were an image when stored, is revalidated.
+    load->conditional = expired && !headerValue(cached.metaData, "Date").isEmpty();
+    if (load->conditional)
+        load->cached = cached;
+    load->waiters.push_back(waiter);
+    d->loads.insert(key, load);
+    d->start(load);
+}
+
+void MZRImageManager::loadArticleCoverImageForArticle(const MZRShopArticle& article, ImageView* imageView,
+                                                      Completion completion)
+{
+    loadImageWithURL(QUrl(article.coverbild()), imageView, std::move(completion));
+}
+
+void MZRImageManager::loadBooksellerProfileImageForBookseller(const MZRReviewer& reviewer, ImageView* imageView,
+                                                              Completion completion)
+{
+    if (reviewer.profilImageUrl().isEmpty()) {
+        if (imageView)
+            imageView->setProperty(kRequestedURLProperty, QString());
+        if (completion)
+            completion(Image(), Error());
+        return;
+    }
+    const QUrl service = mzr_serviceURL(QStringLiteral("restBooksellerImages"));
+    if (service.isEmpty())
+        return;
+    const QUrl url = mzr_URLByAppendingPathSegment(service, reviewer.profilImageUrl());
+    if (url.isEmpty()) {
+        if (completion)
+            completion(Image(), mzr_invalidPathSegmentError(reviewer.profilImageUrl()));
+        return;
+    }
+    loadImageWithURL(url, imageView, std::move(completion));
+}
+
+qint64 MZRImageManager::memoryCacheLimit() const { return d->memoryLimit; }
+
+void MZRImageManager::setMemoryCacheLimit(qint64 bytes)
+{
+    d->memoryLimit = bytes;
+    d->memory.setMaxCost(qsizetype(bytes));
+}
+
+qint64 MZRImageManager::memoryCacheCost() const { return d->memory.totalCost(); }
+
+void MZRImageManager::removeAllCachedImages() { d->memory.clear(); }
+
+int MZRImageManager::loadsInFlight() const { return int(d->loads.size()); }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "foundation/Error.h"
+#include "ui/Image.h"
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class MZRReviewer;
+class MZRShopArticle;
+
+namespace platform::ui {
+class ImageView;
+}
+
+// The one image loader of the app: covers, gallery images and bookseller avatars. It
+// answers from its memory cache, then from the shared URL cache while the cached answer
+// has not expired, and otherwise loads over HTTP, revalidating an expired answer with its
+// date ("If-Modified-Since"); a 304 shows the cached image again.
+//
+// Loads of one URL that overlap share one request. An image view shows the image of the
+// URL it was last given: an answer for an earlier URL only fills the caches and calls its
+// completion. Images from the network are decoded off the main thread.
+class MZRImageManager {
+public:
+    // (image, none) on success; (null image, error) on failure; (null, none) when there
+    // was nothing to load.
+    using Completion = std::function<void(const platform::ui::Image& image, const platform::Error& error)>;
+
+    // 50 MB of decoded pixels.
+    static constexpr qint64 kDefaultMemoryCacheLimit = 50LL * 1024 * 1024;
+    // Seconds a load may take.
+    static constexpr double kTimeout = 60.0;
+
+    MZRImageManager();
+    ~MZRImageManager();
+    MZRImageManager(const MZRImageManager&) = delete;
+    MZRImageManager& operator=(const MZRImageManager&) = delete;
+
+    static MZRImageManager& sharedInstance();
+    // For tests: installs a manager (nullptr: a fresh one on next use); returns the previous.
+    static std::shared_ptr<MZRImageManager> setSharedInstance(std::shared_ptr<MZRImageManager> manager);
+
+    // Main thread only. Answers from a cache complete before this returns; everything else
+    // completes later on the main queue. The image view is held weakly and may be null.
+    void loadImageWithURL(const QUrl& url, platform::ui::ImageView* imageView, Completion completion);
+    // The article's `coverbild` text as the URL, unchanged.
+    void loadArticleCoverImageForArticle(const MZRShopArticle& article, platform::ui::ImageView* imageView,
+                                         Completion completion);
+    // The bookseller image service's URL plus the reviewer's `profilImageUrl` as one path
+    // segment. No path: (null, none) at once. No such service: nothing happens at all.
+    void loadBooksellerProfileImageForBookseller(const MZRReviewer& reviewer, platform::ui::ImageView* imageView,
+                                                 Completion completion);
+
+    // The memory cache: decoded images by URL, bounded by their bytes of pixels and
+    // emptied least recently used first.
+    qint64 memoryCacheLimit() const;
+    void setMemoryCacheLimit(qint64 bytes);
+    qint64 memoryCacheCost() const;
+    void removeAllCachedImages();
+    // Requests on their way.
+    int loadsInFlight() const;
+
+private:
+    struct Private;
+    std::shared_ptr<Private> d;
+};

@@ -1,0 +1,40 @@
+#include "MZRServiceURL.h"
+
+#include "MZRBootstrap.h"
+
+#include "net/URLError.h"
+
+QUrl mzr_serviceURL(const QString& serviceKey)
+{
+    const auto bootstrap = MZRBootstrap::applicationBootstrap();
+    return bootstrap ? bootstrap->URLForService(serviceKey) : QUrl();
+}
+
+bool mzr_isDecimalIdentifier(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QUrl mzr_URLByAppendingPathSegment(const QUrl& url, const QString& segment)
+{
+    if (url.isEmpty() || segment.isEmpty() || segment == u"." || segment == u"..")
+        return {};
+    QByteArray text = url.toEncoded(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (!text.endsWith('/'))
+        text += '/';
+    text += QUrl::toPercentEncoding(segment, ",");
+    if (url.hasQuery())
+        text += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    return QUrl::fromEncoded(text, QUrl::StrictMode);
+}
+
+platform::Error mzr_invalidPathSegmentError(const QString& segment)
+{
+    return platform::net::makeURLError(platform::net::URLErrorBadURL, QUrl(),
+                                       QStringLiteral("Refused path value \"%1\"").arg(segment));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/Error.h"
+
+#include <QString>
+#include <QUrl>
+
+// Building request URLs from the bootstrap's service URLs and from values that come from
+// outside (scanned codes, ids in app URLs, paths in backend answers). A value that goes
+// into a path is one segment: percent-encoded, so "/", "?", "#" and "%" stay data.
+
+// The service's URL from the current bootstrap document; empty when there is none.
+QUrl mzr_serviceURL(const QString& serviceKey);
+
+// Decimal digits only (ids, work ids, EANs); nothing else may name a numbered resource.
+bool mzr_isDecimalIdentifier(const QString& text);
+
+// The URL with one more path segment. Empty for an empty URL, an empty segment, "." or
+// "..", which would name another resource. A "," stays as it is, so id lists read "1,22".
+QUrl mzr_URLByAppendingPathSegment(const QUrl& url, const QString& segment);
+
+// What a request gets whose path value was refused: a bad-URL error naming the value.
+platform::Error mzr_invalidPathSegmentError(const QString& segment);
+
+// A missing required argument is a programming error; with assertions off the caller
+// goes on and completes at once with empty results.
+#define MZR_PARAMETER_ASSERT(condition, name)                                                                          \
+    Q_ASSERT_X((condition), Q_FUNC_INFO, "Invalid parameter not satisfying: " name)

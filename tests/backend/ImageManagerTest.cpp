@@ -1,0 +1,340 @@
+#include "ServiceTestSupport.h"
+
+#include "MZRDateAddition.h"
+#include "MZRImageManager.h"
+#include "MZRReviewer.h"
+#include "MZRShopArticle.h"
+
+#include "net/URLCache.h"
+#include "net/URLError.h"
+#include "ui/ImageView.h"
+
+#include <QBuffer>
+#include <QImage>
+
+using platform::Error;
+using platform::net::URLCache;
+using platform::ui::Image;
+using platform::ui::ImageView;
+using samplebackend::Fault;
+
+namespace {
+
+struct Loaded {
+    int calls = 0;
+    Image image;
+    Error error;
+
+    MZRImageManager::Completion completion()
+    {
+        return [this](const Image& i, const Error& e) {
+            ++calls;
+            image = i;
+            error = e;
+        };
+    }
+};
+
+QByteArray pngOfSize(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ImageManagerTest : public servicetest::ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        cache = new URLCache(5 * 1024 * 1024, 50 * 1024 * 1024, home.path() + "/urlcache");
+        URLCache::setShared(cache);
+        previousManager = MZRImageManager::setSharedInstance(std::make_shared<MZRImageManager>());
+    }
+    void TearDown() override
+    {
+        MZRImageManager::setSharedInstance(previousManager);
+        URLCache::setShared(nullptr);
+        delete cache;
+        ServiceTest::TearDown();
+    }
+
+    MZRImageManager& manager() { return MZRImageManager::sharedInstance(); }
+    QUrl url(const QString& path) const { return backend.url(path); }
+
+    // A cached answer as an earlier load would have left it.
+    void storeCached(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& data)
+    {
+        QNetworkCacheMetaData metaData;
+        metaData.setUrl(url);
+        metaData.setRawHeaders(headers);
+        metaData.setSaveToDisk(true);
+        cache->storeResponse(metaData, data);
+    }
+
+    Loaded load(const QUrl& url, ImageView* view = nullptr)
+    {
+        Loaded loaded;
+        manager().loadImageWithURL(url, view, loaded.completion());
+        EXPECT_TRUE(runUntil([&] { return loaded.calls > 0; }));
+        return loaded;
+    }
+
+    URLCache* cache = nullptr;
+    std::shared_ptr<MZRImageManager> previousManager;
+};
+
+// The virtual clock stands at 2026-01-01 12:00 GMT.
+const QByteArray kAnHourAgo = "Thu, 01 Jan 2026 11:00:00 GMT";
+const QByteArray kHalfAnHourAgo = "Thu, 01 Jan 2026 11:30:00 GMT";
+
+} // namespace
+
+TEST_F(ImageManagerTest, AFirstLoadAsksPlainlyAndTheNextComesFromMemory)
+{
+    ImageView view;
+    const Loaded first = load(url("/images/covers/1001.jpg"), &view);
+    ASSERT_FALSE(first.error) << first.error.localizedDescription().toStdString();
+    EXPECT_EQ(first.image.size(), QSizeF(120, 180));
+    EXPECT_EQ(view.image(), first.image);
+    const auto request = requestsTo("/images/covers/1001.jpg").at(0);
+    EXPECT_EQ(request.header("Accept"), "image/*");
+    EXPECT_FALSE(request.hasHeader("If-Modified-Since"));
+    EXPECT_TRUE(cache->cachedResponse(url("/images/covers/1001.jpg")).isValid());
+
+    Loaded again;
+    manager().loadImageWithURL(url("/images/covers/1001.jpg"), &view, again.completion());
+    EXPECT_EQ(again.calls, 1) << "before the call returns";
+    EXPECT_EQ(again.image, first.image);
+    EXPECT_EQ(requestsTo("/images/covers/1001.jpg").size(), 1u);
+}
+
+TEST_F(ImageManagerTest, WithoutAnImageViewTheCompletionStillGetsTheImage)
+{
+    const Loaded loaded = load(url("/images/covers/1006.png"));
+    EXPECT_FALSE(loaded.error);
+    EXPECT_EQ(loaded.image.size(), QSizeF(120, 180));
+}
+
+TEST_F(ImageManagerTest, AnImageInMemoryNeedsNoCachedAnswer)
+{
+    const QUrl cover = url("/images/covers/1002.jpg");
+    ASSERT_FALSE(load(cover).image.isNull());
+    cache->remove(cover);
+    Loaded again;
+    manager().loadImageWithURL(cover, nullptr, again.completion());
+    EXPECT_EQ(again.calls, 1);
+    EXPECT_FALSE(again.image.isNull());
+    EXPECT_EQ(requestsTo("/images/covers/1002.jpg").size(), 1u);
+}
+
+// Without a readable expiry a cached answer counts as fresh.
+TEST_F(ImageManagerTest, AFreshCachedAnswerIsShownWithoutARequest)
+{
+    const QList<QPair<QByteArray, QByteArray>> headerCases[] = {
+        {{"Date", kAnHourAgo}},
+        {{"Date", kAnHourAgo}, {"Expires", "tomorrow, probably"}},
+        {{"Date", kAnHourAgo}, {"Expires", "Fri, 01 Jan 2027 00:00:00 GMT"}},
+        {{"Date", kAnHourAgo}, {"Expires", "Thu, 01 Jan 2026 12:00:00 GMT"}}, // expires now, not yet past
+    };
+    int n = 0;
+    for (const auto& headers : headerCases) {
+        const QUrl cover = url(QStringLiteral("/images/covers/%1.png").arg(3000 + n++));
+        storeCached(cover, headers, pngOfSize(10, 12));
+        ImageView view;
+        Loaded loaded;
+        manager().loadImageWithURL(cover, &view, loaded.completion());
+        EXPECT_EQ(loaded.calls, 1) << n;
+        EXPECT_EQ(loaded.image.size(), QSizeF(10, 12)) << n;
+        EXPECT_EQ(view.image(), loaded.image);
+    }
+    EXPECT_TRUE(backend.requests().empty());
+}
+
+// An expired answer is revalidated with its own date; "not modified" shows it again and
+// keeps it fresh for the new expiry.
+TEST_F(ImageManagerTest, AnExpiredAnswerIsRevalidatedAndShownWhenNotModified)
+{
+    const QUrl cover = url("/images/covers/42.png");
+    storeCached(cover, {{"Date", kAnHourAgo}, {"Expires", kHalfAnHourAgo}, {"Last-Modified", "Wed, 01 Jan 2025 00:00:00 GMT"}},
+                pngOfSize(10, 12));
+    ImageView view;
+    Loaded loaded;
+    manager().loadImageWithURL(cover, &view, loaded.completion());
+    EXPECT_EQ(loaded.calls, 0) << "expired: nothing to show before the server has answered";
+    ASSERT_TRUE(runUntil([&] { return loaded.calls > 0; }));
+    EXPECT_FALSE(loaded.error) << loaded.error.localizedDescription().toStdString();
+    EXPECT_EQ(loaded.image.size(), QSizeF(10, 12)) << "the cached image";
+    EXPECT_EQ(view.image(), loaded.image);
+    const auto request = requestsTo("/images/covers/42.png").at(0);
+    EXPECT_EQ(request.header("If-Modified-Since"), kAnHourAgo.toStdString());
+
+    const auto refreshed = cache->cachedResponse(cover);
+    QByteArray expires;
+    for (const auto& [name, value] : refreshed.metaData.rawHeaders())
+        if (name.compare("Expires", Qt::CaseInsensitive) == 0)
+            expires = value;
+    EXPECT_GT(mzr_dateFromHTTPDateString(QString::fromLatin1(expires)), home.clock().now()) << "the 304's expiry";
+    EXPECT_EQ(refreshed.data, pngOfSize(10, 12));
+
+    manager().removeAllCachedImages();
+    Loaded fresh;
+    manager().loadImageWithURL(cover, nullptr, fresh.completion());
+    EXPECT_EQ(fresh.calls, 1) << "fresh again after the 304";
+    EXPECT_EQ(requestsTo("/images/covers/42.png").size(), 1u);
+}
+
+TEST_F(ImageManagerTest, AnExpiredAnswerModifiedSinceIsReplaced)
+{
+    // The server's picture changed at 11:30; the cached one is from 11:00.
+    const QUrl cover = url("/images/covers/43.png?lastModified=1767267000");
+    storeCached(cover, {{"Date", kAnHourAgo}, {"Expires", kHalfAnHourAgo}}, pngOfSize(10, 12));
+    const Loaded loaded = load(cover);
+    EXPECT_FALSE(loaded.error);
+    EXPECT_EQ(loaded.image.size(), QSizeF(120, 180));
+    EXPECT_NE(cache->cachedResponse(cover).data, pngOfSize(10, 12));
+}
+
+TEST_F(ImageManagerTest, CachedBytesThatAreNoImageAreFetchedAgainInFull)
+{
+    const QUrl cover = url("/images/covers/44.png");
+    storeCached(cover, {{"Date", kAnHourAgo}}, "not an image");
+    const Loaded loaded = load(cover);
+    EXPECT_EQ(loaded.image.size(), QSizeF(120, 180));
+    EXPECT_FALSE(requestsTo("/images/covers/44.png").at(0).hasHeader("If-Modified-Since"));
+}
+
+TEST_F(ImageManagerTest, AFailedLoadLeavesThePlaceholder)
+{
+    const struct {
+        const char* path;
+        Fault fault;
+        int code;
+    } cases[] = {
+        {"/images/covers/unknown.jpg", Fault{}, platform::net::URLErrorBadServerResponse},
+        {"/images/covers/45.jpg", Fault{"/images/covers/45.jpg", "", 1, 200, 0, "<html/>", "text/html"},
+         platform::net::URLErrorCannotDecodeContentData},
+        {"/images/covers/46.jpg", Fault{"/images/covers/46.jpg", "", 1, 200, 0, "no jpeg", "image/jpeg"},
+         platform::net::URLErrorCannotDecodeContentData},
+    };
+    for (const auto& c : cases) {
+        if (!c.fault.path.empty())
+            backend.addFault(c.fault);
+        const Image placeholder(QImage(5, 5, QImage::Format_ARGB32));
+        ImageView view;
+        view.setImage(placeholder);
+        const Loaded loaded = load(url(c.path), &view);
+        EXPECT_TRUE(loaded.image.isNull()) << c.path;
+        EXPECT_EQ(loaded.error.code(), c.code) << c.path;
+        EXPECT_EQ(view.image(), placeholder);
+        EXPECT_FALSE(cache->cachedResponse(url(c.path)).isValid());
+    }
+}
+
+TEST_F(ImageManagerTest, OverlappingLoadsOfOneURLShareOneRequest)
+{
+    ImageView first;
+    ImageView second;
+    Loaded a;
+    Loaded b;
+    manager().loadImageWithURL(url("/images/covers/1003.jpg"), &first, a.completion());
+    manager().loadImageWithURL(url("/images/covers/1003.jpg"), &second, b.completion());
+    EXPECT_EQ(manager().loadsInFlight(), 1);
+    ASSERT_TRUE(runUntil([&] { return a.calls > 0 && b.calls > 0; }));
+    EXPECT_EQ(requestsTo("/images/covers/1003.jpg").size(), 1u);
+    EXPECT_EQ(first.image(), a.image);
+    EXPECT_EQ(second.image(), a.image);
+    EXPECT_EQ(manager().loadsInFlight(), 0);
+}
+
+// A reused cell shows the image it was last given, whichever answer comes last.
+TEST_F(ImageManagerTest, AViewShowsTheImageOfTheURLItWasLastGiven)
+{
+    const Image current = load(url("/images/covers/1005.jpg")).image;
+    ImageView view;
+    Loaded earlier;
+    manager().loadImageWithURL(url("/images/covers/1004.jpg"), &view, earlier.completion());
+    Loaded later;
+    manager().loadImageWithURL(url("/images/covers/1005.jpg"), &view, later.completion());
+    EXPECT_EQ(view.image(), current);
+    ASSERT_TRUE(runUntil([&] { return earlier.calls > 0; }));
+    EXPECT_FALSE(earlier.image.isNull()) << "the older load still completes";
+    EXPECT_EQ(view.image(), current);
+}
+
+TEST_F(ImageManagerTest, BooksellerAvatars)
+{
+    const struct {
+        QString path;
+        bool atOnce;
+        std::string requestedPath; // empty: no request
+        bool loaded;
+    } cases[] = {
+        {"77.png", false, "/images/booksellers/77.png", true},
+        {"", true, "", false},
+        {"77.png?size=big", false, "/images/booksellers/77.png?size=big", false}, // one segment, not a query
+        {"../../covers/1001.jpg", false, "/images/booksellers/../../covers/1001.jpg", false},
+        {"..", true, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        backend.clearRequests();
+        MZRReviewer reviewer;
+        reviewer.setProfilImageUrl(c.path);
+        Loaded loaded;
+        manager().loadBooksellerProfileImageForBookseller(reviewer, nullptr, loaded.completion());
+        EXPECT_EQ(loaded.calls, c.atOnce ? 1 : 0);
+        ASSERT_TRUE(runUntil([&] { return loaded.calls > 0; }));
+        EXPECT_EQ(!loaded.image.isNull(), c.loaded);
+        if (c.loaded) {
+            EXPECT_EQ(loaded.image.size(), QSizeF(64, 64));
+        }
+        if (c.requestedPath.empty()) {
+            EXPECT_TRUE(backend.requests().empty());
+        } else {
+            ASSERT_EQ(backend.requests().size(), 1u);
+            EXPECT_EQ(backend.requests()[0].path, c.requestedPath);
+            EXPECT_TRUE(backend.requests()[0].query.empty());
+        }
+    }
+}
+
+TEST_F(ImageManagerTest, WithoutTheAvatarServiceNothingHappens)
+{
+    removeServiceFromBootstrap("restBooksellerImages");
+    MZRReviewer reviewer;
+    reviewer.setProfilImageUrl("77.png");
+    Loaded loaded;
+    manager().loadBooksellerProfileImageForBookseller(reviewer, nullptr, loaded.completion());
+    testsupport::drainEvents();
+    EXPECT_EQ(loaded.calls, 0);
+    EXPECT_EQ(manager().loadsInFlight(), 0);
+}
+
+TEST_F(ImageManagerTest, TheCoverOfAnArticleIsItsCoverTextAsItStands)
+{
+    auto article = MZRShopArticle::createWithArticleId(1001, {}, backend.url("/images/covers/1001.jpg").toString(), {});
+    Loaded loaded;
+    manager().loadArticleCoverImageForArticle(*article, nullptr, loaded.completion());
+    ASSERT_TRUE(runUntil([&] { return loaded.calls > 0; }));
+    EXPECT_FALSE(loaded.image.isNull());
+
+    Loaded none;
+    manager().loadArticleCoverImageForArticle(*MZRShopArticle::createWithArticleId(1, {}, {}, {}), nullptr, none.completion());
+    EXPECT_EQ(none.calls, 1) << "no cover: nothing to load, at once";
+    EXPECT_FALSE(none.error);
+}
+
+TEST_F(ImageManagerTest, TheMemoryCacheKeepsToItsBound)
+{
+    const qint64 oneCover = 120 * 180 * 4;
+    manager().setMemoryCacheLimit(2 * oneCover);
+    for (int n = 0; n < 4; ++n)
+        ASSERT_FALSE(load(url(QStringLiteral("/images/covers/%1.jpg").arg(2000 + n))).image.isNull());
+    EXPECT_LE(manager().memoryCacheCost(), 2 * oneCover);
+    EXPECT_GE(manager().memoryCacheCost(), oneCover);
+}

@@ -1,0 +1,266 @@
+#include "ServiceTestSupport.h"
+
+#include "MZRBackendService.h"
+#include "MZRNextTreeNode.h"
+#include "MZRPagingInfo.h"
+#include "MZRShopArticle.h"
+#include "MZRWZWLink.h"
+#include "MZRWebService.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using platform::Error;
+using samplebackend::Fault;
+using servicetest::queryOf;
+
+namespace {
+
+// An article mapped from the local backend's article records.
+std::shared_ptr<MZRShopArticle> fixtureArticle(qint64 artikelId)
+{
+    QFile file(QString::fromStdString(samplebackend::SampleBackend::defaultDataDirectory() + "/articles.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    for (const QJsonValue& record : QJsonDocument::fromJson(file.readAll()).array())
+        if (record["artikelId"].toInteger() == artikelId)
+            return MZRShopArticle::mzr_objectWithJSONDictionary(record.toObject());
+    ADD_FAILURE() << "no article " << artikelId;
+    return nullptr;
+}
+
+QJsonObject bodyOf(const samplebackend::RecordedRequest& request)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+}
+
+using RecommendationServicesTest = servicetest::ServiceTest;
+
+} // namespace
+
+TEST_F(RecommendationServicesTest, RecommendationsOfSeveralArticlesWithTheirGroupsAndLinks)
+{
+    const MZRShopArticleList articles{MZRShopArticle::createWithArticleId(11, {}, {}, {}),
+                                      MZRShopArticle::createWithArticleId(12, {}, {}, {})};
+    bool done = false;
+    MZRRecommendationGroups groups;
+    std::shared_ptr<MZRPagingInfo> paging;
+    std::vector<std::shared_ptr<MZRWZWLink>> links;
+    MZRBackendService::recommendedArticlesForArticles(articles, 2, 10, [&](const auto& g, const auto& p, const auto& l, const Error& error) {
+        EXPECT_FALSE(error);
+        groups = g;
+        paging = p;
+        links = l;
+        done = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    const auto query = queryOf(requestsTo("/rest/recommendations/mzr-wzwempfehlungen").at(0));
+    EXPECT_EQ(query, (QMap<QString, QString>{{"artikelId", "11,12"}, {"sessionId", "123"}, {"artikelProSeite", "10"}, {"seite", "2"}}));
+
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups.begin()->first, "aehnlich") << "groups in the order of their names";
+    EXPECT_EQ(groups.at("empfehlungen").at(0)->artikelId().toInt(), 2001);
+    EXPECT_EQ(groups.at("aehnlich").at(0)->artikelId().toInt(), 1002);
+    ASSERT_TRUE(paging);
+    EXPECT_EQ(paging->totalNumberOfItems(), 5) << "the totals of all groups together (1 + 4)";
+    EXPECT_EQ(paging->currentPage(), 1);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0]->booksellerIds(), (QVariantList{qint64(77), qint64(78)}));
+}
+
+TEST_F(RecommendationServicesTest, NoArticlesNoRequest)
+{
+    bool answered = false;
+    MZRBackendService::recommendedArticlesForArticles({}, 1, 10, [&](const auto& groups, const auto& paging, const auto& links, const Error& error) {
+        EXPECT_TRUE(groups.empty());
+        EXPECT_FALSE(paging);
+        EXPECT_TRUE(links.empty());
+        EXPECT_FALSE(error);
+        answered = true;
+    });
+    EXPECT_TRUE(answered) << "within the call";
+    settle();
+    EXPECT_TRUE(backend.requests().empty());
+}
+
+TEST_F(RecommendationServicesTest, AFailedRecommendationRequestHandsOnTheError)
+{
+    backend.addFault(Fault{"/rest/recommendations/mzr-wzwempfehlungen", "", 1, 400});
+    bool done = false;
+    MZRBackendService::recommendedArticlesForArticles({fixtureArticle(1001)}, 1, 10, [&](const auto& groups, const auto& paging, const auto& links, const Error& error) {
+        EXPECT_TRUE(groups.empty());
+        EXPECT_FALSE(paging);
+        EXPECT_TRUE(links.empty());
+        EXPECT_TRUE(error);
+        done = true;
+    });
+    EXPECT_TRUE(runUntil([&] { return done; }));
+}
+
+TEST_F(RecommendationServicesTest, TheLinkedWorksTreeOfAnArticle)
+{
+    bool done = false;
+    std::shared_ptr<MZRNextTreeNode> tree;
+    MZRBackendService::morvinNextLinkedArticlesForArticle(fixtureArticle(1001), 1, 20, [&](const auto& root, const Error& error) {
+        EXPECT_FALSE(error);
+        tree = root;
+        done = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    const auto query = queryOf(requestsTo("/rest/recommendations/mzr-wzwempfehlungsbaum").at(0));
+    EXPECT_EQ(query, (QMap<QString, QString>{{"werkId", "500"}, {"sessionId", "123"}, {"artikelProSeite", "20"}, {"seite", "1"}}));
+
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->werkId(), 500);
+    EXPECT_EQ(tree->article().value("titel").toString(), "Der Sommer am See");
+    ASSERT_EQ(tree->children().size(), 2u);
+    EXPECT_EQ(tree->children()[0]->werkId(), 610);
+    EXPECT_TRUE(tree->children()[0]->children().empty());
+    const auto& nested = tree->children()[1];
+    EXPECT_EQ(nested->werkId(), 612);
+    EXPECT_EQ(nested->parent(), tree);
+    ASSERT_EQ(nested->children().size(), 1u);
+    EXPECT_EQ(nested->children()[0]->article().value("artikelId").toInt(), 4001);
+
+    backend.addFault(Fault{"/rest/recommendations/mzr-wzwempfehlungsbaum", "", 1, 400});
+    done = false;
+    MZRBackendService::morvinNextLinkedArticlesForArticle(fixtureArticle(1001), 1, 5, [&](const auto& root, const Error& error) {
+        EXPECT_FALSE(root);
+        EXPECT_TRUE(error);
+        done = true;
+    });
+    EXPECT_TRUE(runUntil([&] { return done; }));
+}
+
+// Amounts go out as whole cents, however the price reads as a decimal.
+TEST_F(RecommendationServicesTest, PaybackAsksWithWholeCents)
+{
+    const struct {
+        qint64 cents;
+        qint64 points;
+    } cases[] = {{1050, 10}, {1999, 19}, {2200, 22}, {1, 0}};
+    for (const auto& c : cases) {
+        backend.clearRequests();
+        auto article = fixtureArticle(1001);
+        article->setCurrentPriceCents(c.cents);
+        bool done = false;
+        QJsonValue answer;
+        MZRBackendService::paybackForArticle(article, [&](const QJsonValue& json, const Error& error) {
+            EXPECT_FALSE(error) << error.localizedDescription().toStdString();
+            answer = json;
+            done = true;
+        });
+        ASSERT_TRUE(runUntil([&] { return done; }));
+        const auto request = requestsTo("/rest/de/payback").at(0);
+        const QJsonObject body = bodyOf(request);
+        EXPECT_EQ(body.value("source"), "ARTIKELDETAILSEITE");
+        EXPECT_FALSE(body.contains("kundennummer")) << "nobody is logged in";
+        ASSERT_EQ(body.value("artikelPositions").toArray().size(), 1);
+        const QJsonObject position = body.value("artikelPositions").toArray().at(0).toObject();
+        EXPECT_EQ(position, (QJsonObject{{"id", 1},
+                                         {"artikelnummer", "1001"},
+                                         {"shopId", "1"},
+                                         {"menge", 1},
+                                         {"betrag", c.cents},
+                                         {"betragGesamt", c.cents},
+                                         {"preisbindung", true}}));
+        EXPECT_NE(request.body.find("\"betrag\":" + std::to_string(c.cents) + ","), std::string::npos) << request.body;
+        EXPECT_EQ(answer["totalPoints"].toInteger(), c.points);
+    }
+}
+
+// The points service expects the customer number on its anonymous request.
+TEST_F(RecommendationServicesTest, PaybackNamesTheLoggedInCustomerWithoutAToken)
+{
+    ASSERT_TRUE(login());
+    bool done = false;
+    MZRBackendService::paybackForArticle(fixtureArticle(1001), [&](const QJsonValue&, const Error&) { done = true; });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    const auto request = requestsTo("/rest/de/payback").at(0);
+    EXPECT_EQ(bodyOf(request).value("kundennummer"), "100001");
+    EXPECT_FALSE(request.hasHeader("Authorization"));
+}
+
+TEST_F(RecommendationServicesTest, LoyaltyCardOrNoneOrAFailure)
+{
+    const struct {
+        QString user;
+        int status; // of an injected fault on every attempt; 0: none
+        QString card;
+        bool failed;
+    } cases[] = {
+        {"kunde@test.mzr-shop.example", 0, "9276001234567890", false},
+        {"buchhandel@test.mzr-shop.example", 0, QString(), false}, // 404: no card
+        {"kunde@test.mzr-shop.example", 500, QString(), true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(login(c.user));
+        if (c.status)
+            backend.addFault(Fault{"/rest/de/bonuscard", "", -1, c.status});
+        bool done = false;
+        QString card;
+        Error error;
+        MZRBackendService::userBonuscartCompletion([&](const QString& number, const Error& e) {
+            card = number;
+            error = e;
+            done = true;
+        });
+        ASSERT_TRUE(runUntil([&] { return done; }));
+        EXPECT_EQ(card, c.card) << c.user.toStdString();
+        EXPECT_EQ(bool(error), c.failed) << c.user.toStdString();
+        EXPECT_EQ(requestsTo("/rest/de/bonuscard").at(0).header("Authorization").rfind("Bearer ", 0), 0u);
+        backend.clearFaults();
+    }
+}
+
+TEST_F(RecommendationServicesTest, CommunityProfileOfTheLoggedInUser)
+{
+    ASSERT_TRUE(login(booksellerUser()));
+    bool done = false;
+    MZRWebService::dovavurazuProfileWithCompletion([&](const QJsonValue& json, const Error& error) {
+        EXPECT_FALSE(error);
+        EXPECT_EQ(json["name"].toString(), "Bea Buchfink");
+        done = true;
+    });
+    EXPECT_TRUE(runUntil([&] { return done; }));
+}
+
+TEST_F(RecommendationServicesTest, ABlankCommunitySearchTermIsRefusedAtOnce)
+{
+    for (const QString& term : {QString(), QStringLiteral(""), QStringLiteral("  \n\t ")}) {
+        bool answered = false;
+        MZRBackendService::searchDovavurazuWithTerm(term, [&](const MZRShopArticleList& articles, const Error& error) {
+            EXPECT_TRUE(articles.empty());
+            EXPECT_EQ(error.domain(), "kMZRArticleSearchErrorDomain");
+            EXPECT_EQ(error.code(), 1002);
+            EXPECT_EQ(error.localizedDescription(), "Article search could not be performed!");
+            EXPECT_EQ(error.userInfo().value("NSLocalizedFailureReason"), "No search term provided.");
+            answered = true;
+        });
+        EXPECT_TRUE(answered) << "within the call";
+    }
+    settle();
+    EXPECT_TRUE(backend.requests().empty());
+}
+
+TEST_F(RecommendationServicesTest, CommunitySearchSendsTheTermAsTypedAndKeepsCoversVerbatim)
+{
+    bool done = false;
+    MZRShopArticleList articles;
+    MZRBackendService::searchDovavurazuWithTerm(QStringLiteral(" Sommer "), [&](const MZRShopArticleList& a, const Error& error) {
+        EXPECT_FALSE(error);
+        articles = a;
+        done = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    const auto request = requestsTo("/rest/community/search").at(0);
+    EXPECT_EQ(queryOf(request).value("q"), " Sommer ");
+    EXPECT_FALSE(request.hasHeader("Authorization"));
+
+    ASSERT_EQ(articles.size(), 2u) << "the record without an article id is left out";
+    const QString base = QString::fromStdString(backend.baseURL());
+    EXPECT_EQ(articles[0]->artikelId().toInt(), 1001);
+    EXPECT_EQ(articles[0]->coverbild(), base + "/images/covers/1001.jpg");
+    EXPECT_EQ(articles[1]->coverbild(), base + "/images/covers/1002.jpg?size=large&v=2");
+    EXPECT_EQ(articles[1]->titel(), "Der Sommer am See (Taschenbuch)");
+}

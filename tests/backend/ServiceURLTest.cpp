@@ -1,0 +1,39 @@
+#include "MZRServiceURL.h"
+
+#include <gtest/gtest.h>
+
+// A value from outside is one path segment: it can neither climb out of the service's
+// path nor start a query or a fragment.
+TEST(ServiceURL, AValueIsAppendedAsOneSegment)
+{
+    const struct {
+        const char* base;
+        QString segment;
+        const char* expected; // "" : refused
+    } cases[] = {
+        {"http://h/rest/stores/info", "4711", "http://h/rest/stores/info/4711"},
+        {"http://h/images/booksellers/", "77.png", "http://h/images/booksellers/77.png"},
+        {"http://h/rest/articles/werk", "1,22", "http://h/rest/articles/werk/1,22"},
+        {"http://h/a", "x/../y", "http://h/a/x%2F..%2Fy"},
+        {"http://h/a", "77.png?size=big#top", "http://h/a/77.png%3Fsize%3Dbig%23top"},
+        {"http://h/a", "100%", "http://h/a/100%25"},
+        {"http://h/a", "M\u00fcnster Markt", "http://h/a/M%C3%BCnster%20Markt"},
+        {"http://h/a?k=v", "1", "http://h/a/1?k=v"},
+        {"http://h/a", "..", ""},
+        {"http://h/a", ".", ""},
+        {"http://h/a", "", ""},
+        {"", "1", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mzr_URLByAppendingPathSegment(QUrl(c.base), c.segment).toString(QUrl::FullyEncoded), c.expected)
+            << c.base << " + " << c.segment.toStdString();
+}
+
+TEST(ServiceURL, NumberedResourcesTakeDigitsOnly)
+{
+    for (const char* id : {"0", "4711", "9783000010010"})
+        EXPECT_TRUE(mzr_isDecimalIdentifier(QString::fromLatin1(id))) << id;
+    for (const QString& id : {QString(), QString(""), QString("-1"), QString("1.5"), QString(" 12"), QString("12a"),
+                              QString("\u0661\u0662"), QString("1/2")})
+        EXPECT_FALSE(mzr_isDecimalIdentifier(id)) << id.toStdString();
+}

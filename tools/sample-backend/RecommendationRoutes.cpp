@@ -1,0 +1,102 @@
+// Recommendations with their work-to-work links, the linked-works tree, PayBack points,
+// the loyalty card, and the community profile and catalogue search.
+#include "OAuthServer.h"
+#include "RouteContext.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace samplebackend {
+
+namespace {
+
+bool isWholeNumber(const QJsonValue& value)
+{
+    return value.isDouble() && std::floor(value.toDouble()) == value.toDouble();
+}
+
+} // namespace
+
+void installRecommendationRoutes(httplib::Server& server, const RouteContext& context)
+{
+    server.Get("/rest/recommendations/mzr-wzwempfehlungen", [context](const httplib::Request& req, httplib::Response& res) {
+        if (!req.has_param("artikelId") || req.get_param_value("artikelId").empty()) {
+            sendJSON(res, QJsonObject{{"error", "artikelId is required"}}, 400);
+            return;
+        }
+        sendJSON(res, context.fixtureJSON("recommendations.json"));
+    });
+
+    // The tree of work 500 is written out; every other work has no linked works.
+    server.Get("/rest/recommendations/mzr-wzwempfehlungsbaum", [context](const httplib::Request& req, httplib::Response& res) {
+        const QString workId = QString::fromStdString(req.has_param("werkId") ? req.get_param_value("werkId") : "");
+        bool numeric = false;
+        const qint64 work = workId.toLongLong(&numeric);
+        if (!numeric) {
+            sendJSON(res, QJsonObject{{"error", "werkId is required"}}, 400);
+            return;
+        }
+        const QJsonObject tree = context.fixtureJSON("recommendation-tree.json").toObject();
+        if (tree.value("parent").toInteger() == work)
+            sendJSON(res, tree);
+        else
+            sendJSON(res, QJsonObject{{"articleList", QJsonArray()}, {"parent", work}, {"children", QJsonArray()}});
+    });
+
+    // One point per whole euro, half of them spendable; amounts must be whole cents.
+    server.Post(R"(/rest/(de|at|ch)/payback)", [](const httplib::Request& req, httplib::Response& res) {
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+        const QJsonArray positions = body.value("artikelPositions").toArray();
+        if (positions.isEmpty()) {
+            sendJSON(res, QJsonObject{{"error", "artikelPositions is required"}}, 400);
+            return;
+        }
+        qint64 cents = 0;
+        for (const QJsonValue& position : positions) {
+            if (!isWholeNumber(position["betrag"]) || !isWholeNumber(position["betragGesamt"])) {
+                sendJSON(res, QJsonObject{{"error", "betrag must be whole cents"}}, 400);
+                return;
+            }
+            cents += position["betragGesamt"].toInteger();
+        }
+        sendJSON(res, QJsonObject{{"totalPoints", cents / 100}, {"spendPoints", cents / 200}});
+    });
+
+    // A customer without a card is not found.
+    server.Get(R"(/rest/(de|at|ch)/bonuscard)", [context](const httplib::Request& req, httplib::Response& res) {
+        std::string user;
+        if (!context.oauth->requireUser(req, res, &user))
+            return;
+        const QJsonValue card = context.fixtureJSON("community.json")["loyaltyCards"][QString::fromStdString(user)];
+        if (!card.isString()) {
+            res.status = 404;
+            return;
+        }
+        sendJSON(res, QJsonObject{{"bonuskartennummer", card}});
+    });
+
+    server.Get("/rest/community/profile", [context](const httplib::Request& req, httplib::Response& res) {
+        std::string user;
+        if (!context.oauth->requireUser(req, res, &user))
+            return;
+        const QJsonValue profile = context.fixtureJSON("community.json")["profile"][QString::fromStdString(user)];
+        sendJSON(res, profile.isObject() ? profile.toObject() : QJsonObject{{"name", QString::fromStdString(user)}});
+    });
+
+    // Titles that contain the term, which the server trims itself.
+    server.Get("/rest/community/search", [context](const httplib::Request& req, httplib::Response& res) {
+        const QString term = QString::fromStdString(req.has_param("q") ? req.get_param_value("q") : "").trimmed();
+        QJsonArray payload;
+        for (const QJsonValue& record : context.fixtureJSON("community.json")["search"].toArray())
+            if (!term.isEmpty() && record["titel"].toString().contains(term, Qt::CaseInsensitive))
+                payload.append(record);
+        sendJSON(res, QJsonObject{{"payload", payload}});
+    });
+}
+
+} // namespace samplebackend
