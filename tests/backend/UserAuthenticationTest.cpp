@@ -1,6 +1,5 @@
-#include "LocalBackend.h"
 #include "OAuthServer.h"
-#include "TestSupport.h"
+#include "ServiceTestSupport.h"
 
 #include "MZRArchivedUserSettings.h"
 #include "MZRArticleList.h"
@@ -37,46 +36,15 @@ QMap<QString, QString> formOf(const samplebackend::RecordedRequest& request)
     return form;
 }
 
-class UserAuthenticationTest : public ::testing::Test {
+class UserAuthenticationTest : public servicetest::ServiceTest {
 protected:
-    void SetUp() override
-    {
-        // The desktop's keyring when the test command provides one.
-        previousKeychain = platform::keychain::Keychain::setShared(
-            qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ? platform::keychain::Keychain::makeMemory()
-                                                                    : platform::keychain::Keychain::makeSystem());
-        previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
-        MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
-        MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
-        MZRBootstrap::installLookups();
-        MZRBootstrap::resetBootstrap();
-        bool loaded = false;
-        MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const Error&) { loaded = true; });
-        testsupport::runUntil([&loaded] { return loaded; });
-        MZRMandant::loadMandantFromDefaults();
-        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
-        waitForStore();
-    }
-    void TearDown() override
-    {
-        if (MZRBackendService::isUserAuthenticated())
-            MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
-        testsupport::runUntil([] { return false; }, 50); // let the keychain deletion finish
-        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
-        MZRBootstrap::resetBootstrap();
-        MZRMandant::setApplicationMandant(nullptr);
-        MZRTestDebugSettings::setSharedInstance(previousDebug);
-        platform::keychain::Keychain::setShared(previousKeychain);
-        platform::net::NetworkAccess::setSharedManager(nullptr);
-    }
-
     MZRUserAuthenticationManager& manager() { return MZRUserAuthenticationManager::sharedUserAuthenticationManager(); }
 
     void waitForStore()
     {
         bool ready = false;
         manager().initializeOAuth2AccountStore([&ready] { ready = true; });
-        testsupport::runUntil([&ready] { return ready; });
+        runUntil([&ready] { return ready; });
     }
 
     Error login(const QString& user, const QString& password)
@@ -87,14 +55,9 @@ protected:
             done = true;
             result = error;
         });
-        testsupport::runUntil([&done] { return done; }, 15000);
+        runUntil([&done] { return done; });
         return result;
     }
-
-    testsupport::TemporaryHome home;
-    testsupport::LocalBackend backend;
-    std::shared_ptr<platform::keychain::Keychain> previousKeychain;
-    std::shared_ptr<MZRTestDebugSettings> previousDebug;
 };
 
 } // namespace
@@ -114,7 +77,7 @@ TEST_F(UserAuthenticationTest, PasswordLoginStoresProfileAndCredentialThenAnnoun
         order << "completion";
         done = true;
     });
-    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }, 15000));
+    ASSERT_TRUE(runUntil([&done] { return done; }));
     EXPECT_EQ(order, (QStringList{"completion", "notification"}));
     ASSERT_TRUE(announced);
     EXPECT_EQ(announced->loginName(), "buchhandel@test.mzr-shop.example");
@@ -137,7 +100,7 @@ TEST_F(UserAuthenticationTest, CodeFromAWebPageLogsInUnderTheNameItCameWith)
         EXPECT_FALSE(error);
         done = true;
     });
-    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }, 15000));
+    ASSERT_TRUE(runUntil([&done] { return done; }));
     EXPECT_EQ(MZRBackendService::userProfile()->loginName(), "Kundin");
     const auto form = formOf(backend.requestsTo("/oauth/token").at(0));
     EXPECT_EQ(form.keys(), (QStringList{"client_id", "client_secret", "code", "grant_type", "scope", "x_kelfar.device_id",
@@ -202,7 +165,7 @@ TEST_F(UserAuthenticationTest, LogoutRevokesForgetsAndAnnouncesTheUserWhoLeft)
     ASSERT_TRUE(leaving);
     EXPECT_EQ(leaving->loginName(), "kunde@test.mzr-shop.example");
     EXPECT_TRUE(settings.scanResults().empty());
-    ASSERT_TRUE(testsupport::runUntil([&] { return !backend.requestsTo("/oauth/revoke").empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !backend.requestsTo("/oauth/revoke").empty(); }));
     const auto revoke = formOf(backend.requestsTo("/oauth/revoke").at(0));
     EXPECT_EQ(revoke.value("token"), refreshToken);
     EXPECT_EQ(revoke.value("token_type"), "refresh_token");
@@ -242,7 +205,7 @@ TEST_F(UserAuthenticationTest, ConcurrentExpiredRequestsShareOneRefresh)
             ++answers;
             errors << error;
         });
-    ASSERT_TRUE(testsupport::runUntil([&answers] { return answers == 2; }, 15000));
+    ASSERT_TRUE(runUntil([&answers] { return answers == 2; }));
     EXPECT_FALSE(errors[0]);
     EXPECT_FALSE(errors[1]);
     EXPECT_EQ(backend.oauth().refreshCount(), 1);
@@ -261,7 +224,7 @@ TEST_F(UserAuthenticationTest, ACancelledForcedLoginAnswersOnceWithNo)
         ++calls;
         answer = authenticated;
     });
-    ASSERT_TRUE(testsupport::runUntil([&calls] { return calls > 0; }));
+    ASSERT_TRUE(runUntil([&calls] { return calls > 0; }));
     testsupport::drainEvents();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(answer);
