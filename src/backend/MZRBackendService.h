@@ -6,7 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class MZRArticleReview;
+class MZRPagingInfo;
+class MZRReviewer;
+class MZRShopArticle;
 class MZRUserProfile;
 
 inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
@@ -45,4 +50,32 @@ public:
     // Method 0 uploads the local cart and wish list, then downloads both.
     static void syncShoppingCartAndWishListWithMethod(int method,
                                                       std::function<void(bool success, const platform::Error& error)> completion);
+
+    // --- reviews and booksellers
+    using Articles = std::vector<std::shared_ptr<MZRShopArticle>>;
+    using Reviews = std::vector<std::shared_ptr<MZRArticleReview>>;
+    using ArticlesCompletion = std::function<void(const Articles& articles, const platform::Error& error)>;
+    using ArticlesPageCompletion = std::function<void(const Articles& articles, const std::shared_ptr<MZRPagingInfo>& pagingInfo,
+                                                      const platform::Error& error)>;
+    using ReviewerArticlesCompletion = std::function<void(const std::shared_ptr<MZRReviewer>& reviewer,
+                                                          const Articles& articles, const platform::Error& error)>;
+
+    // The articles of a module page's bookseller reviews, each with its review; customer
+    // reviews are left out.
+    static void booksellerReviewsWithURL(const QString& url, qint64 page, ArticlesPageCompletion completion);
+    // The reviewer with the articles of the six newest reviews.
+    static void reviewerAndReviewsWithReviewerId(const QString& reviewerId, ReviewerArticlesCompletion completion);
+    static void reviewerWithId(const QString& reviewerId, ReviewerArticlesCompletion completion);
+    static void reviewerWithUserId(const QString& userId, ReviewerArticlesCompletion completion);
+    static void reviewsOfReviewer(const std::shared_ptr<MZRReviewer>& reviewer, qint64 page,
+                                  std::function<void(const Reviews& reviews, const std::shared_ptr<MZRPagingInfo>& pagingInfo,
+                                                     const platform::Error& error)> completion);
+    static void topBooksellersWithCompletion(
+        std::function<void(const std::vector<std::shared_ptr<MZRReviewer>>& reviewers, const platform::Error& error)> completion);
+    static void sendReview(const std::shared_ptr<MZRArticleReview>& review,
+                           std::function<void(bool success, const platform::Error& error)> completion);
+    // The list records of the reviewed articles with the reviews attached.
+    static void loadArticlesForReviews(const Reviews& reviews, ArticlesCompletion completion);
+    // Each article gets the last review of it in the list; each review its article.
+    static void addReviews(const Reviews& reviews, const Articles& articles);
 };

@@ -1,6 +1,7 @@
 #include "SampleBackend.h"
 
 #include "OAuthServer.h"
+#include "ReviewRoutes.h"
 
 #include <httplib.h>
 
@@ -211,6 +212,8 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     d->installRoutes();
     d->oauth = std::make_unique<OAuthServer>(d->dataDirectory);
     d->oauth->install(d->server);
+    const RouteContext context{[p = d.get()](const std::string& name) { return p->fixture(name); }, d->oauth.get()};
+    installReviewRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }

@@ -1,0 +1,16 @@
+#include "MZRURLPathComponents.h"
+
+QUrl mzr_URLByAppendingPathComponents(const QUrl& base, const QStringList& components)
+{
+    if (base.isEmpty())
+        return {};
+    QString path = base.path(QUrl::FullyEncoded);
+    for (const QString& component : components) {
+        if (!path.endsWith(u'/'))
+            path += u'/';
+        path += QString::fromLatin1(QUrl::toPercentEncoding(component));
+    }
+    QUrl url = base;
+    url.setPath(path, QUrl::StrictMode);
+    return url;
+}
