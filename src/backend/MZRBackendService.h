@@ -2,7 +2,9 @@
 
 #include "foundation/Error.h"
 
+#include <QJsonValue>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -27,6 +29,12 @@ enum MZRLocalUserDataOptions : quint32 {
 // Everything but the favourites: logout, a failed forced login, a tenant switch.
 constexpr quint32 MZRLocalUserDataAllButFavorites = 0xFFFFFFF7;
 
+// Keys and separators of a shop web page's call-back with list contents.
+inline const QString MZRNUTSShoppingCartKey = QStringLiteral("shoppingCart");
+inline const QString MZRNUTSWishlistCartKey = QStringLiteral("wishList");
+inline const QString MZRNUTSItemSeparator = QStringLiteral(";");
+inline const QString MZRNUTSAmountSeparator = QStringLiteral(".");
+
 // What screens call of the backend. Completions that follow a request run on the main
 // queue; those that answer without one run within the call.
 class MZRBackendService {
@@ -47,9 +55,39 @@ public:
     static void clearLocalUserDataWithOptions(quint32 options);
 
     // --- lists
-    // Method 0 uploads the local cart and wish list, then downloads both.
-    static void syncShoppingCartAndWishListWithMethod(int method,
-                                                      std::function<void(bool success, const platform::Error& error)> completion);
+    // Logged in, the account's lists are the reference: changes go online first and are
+    // copied locally once accepted, and downloads replace the local lists. Logged out,
+    // the local lists change directly. An article is on the cart or the wish list, not both.
+    using SuccessCompletion = std::function<void(bool success, const platform::Error& error)>;
+    using ArticleListCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const platform::Error& error)>;
+
+    // Method 0 uploads the local cart and wish list, then downloads both; method 1 only
+    // downloads. (true, none) at once while logged out or with short-lived tokens.
+    static void syncShoppingCartAndWishListWithMethod(int method, SuccessCompletion completion);
+    static void syncShoppingCartWithCompletion(SuccessCompletion completion);
+    static void fetchShoppingCartWithCompletion(SuccessCompletion completion);
+    static void syncWishlistWithCompletion(SuccessCompletion completion);
+    static void fetchWishlistWithCompletion(SuccessCompletion completion);
+    static void addArticleToShoppingCart(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    static void removeArticleFromShoppingCart(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    static void addArticleToWishlist(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    static void removeArticleFromWishlist(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    static void moveArticleToLocalShoppingCart(const std::shared_ptr<MZRShopArticle>& article);
+    static void moveArticleToLocalWishlist(const std::shared_ptr<MZRShopArticle>& article);
+    static void isArticleOnShoppingCart(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    static void isArticleOnWishlist(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    // The reads of the list screens never fail: they hand over the local list after
+    // trying to refresh a stale one.
+    static void shoppingCartWithCompletion(ArticleListCompletion completion);
+    static void wishlistWithCompletion(ArticleListCompletion completion);
+    static void wishlistForUpdateInterval(double interval, ArticleListCompletion completion);
+    static void setUpAnounymousShoppingCartWithArticles(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+                                                        std::function<void(const QJsonValue& responseObject, const platform::Error& error)> completion);
+    // A shop web page's call-back parameters ("shoppingCart", "wishList"): replaces the
+    // local cart, adds to the local wish list. Whether the call-back came from the shop's
+    // own page is for its caller to check.
+    static void updateShoppingCartWithContentsFromVUVICallback(const QVariantMap& parameters, SuccessCompletion completion);
 
     // --- reviews and booksellers
     using Articles = std::vector<std::shared_ptr<MZRShopArticle>>;

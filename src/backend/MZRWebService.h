@@ -106,6 +106,25 @@ public:
     // The module's URL text already holds a query; the page is appended to it.
     static void booksellerReviewsWithURL(const QString& url, qint64 page, ObjectCompletion completion);
 
+    // --- the account's cart and wish list
+    // Success is status 200 only. An empty article list completes at once, without a
+    // request, with no success.
+    using ArticleList = std::vector<std::shared_ptr<MZRShopArticle>>;
+    using CartChangeCompletion =
+        std::function<void(bool success, const QJsonValue& responseObject, const platform::Error& error)>;
+    using ArticlesCompletion = std::function<void(const ArticleList& articles, const platform::Error& error)>;
+
+    static void addArticlesToShoppingCart(const ArticleList& articles, CartChangeCompletion completion);
+    static void deleteArticlesFromShoppingCart(const ArticleList& articles, SuccessCompletion completion);
+    // Authenticated only while logged in.
+    static void shoppingCartWithCompletion(ObjectCompletion completion);
+    // The server cart of a logged-out user, for the cart web page; the answer names its "url".
+    static void addArticlesToAnonymousShoppingCart(const ArticleList& articles, ObjectCompletion completion);
+    static void addArticlesToWishlist(const ArticleList& articles, SuccessCompletion completion);
+    static void deleteArticlesFromWishlist(const ArticleList& articles, SuccessCompletion completion);
+    static void wishlistWithCompletion(ObjectCompletion completion);
+    static void wishlistArticlesWithCompletion(ArticlesCompletion completion);
+
     // Null below status 400; otherwise an error of kMZRWebServiceErrorDomain with the
     // status as code and the body (UTF-8) as description.
     static platform::Error errorFromResponse(const platform::net::HTTPURLResponse& response, const QByteArray& data);

@@ -7,6 +7,7 @@
 #include "LocalBackend.h"
 #include "TestSupport.h"
 
+#include "MZRArticleList.h"
 #include "MZRBootstrap.h"
 #include "MZRMandant.h"
 #include "MZRModelEnvironment.h"
@@ -64,6 +65,7 @@ protected:
     void TearDown() override
     {
         MZRModelEnvironment::setListMetaDataProvider(previousMetaData);
+        MZRArticleList::resetDefaultLists();
         MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
         MZRBootstrap::resetBootstrap();
         MZRMandant::setApplicationMandant(nullptr);

@@ -1,6 +1,7 @@
 #include "SampleBackend.h"
 
 #include "OAuthServer.h"
+#include "ListRoutes.h"
 #include "ReviewRoutes.h"
 
 #include <httplib.h>
@@ -50,6 +51,7 @@ struct SampleBackend::Private {
     std::string dataDirectory;
     httplib::Server server;
     std::unique_ptr<OAuthServer> oauth;
+    std::shared_ptr<ListStore> lists = std::make_shared<ListStore>();
     std::thread thread;
     std::atomic<bool> listenEnded{false};
     int port = 0;
@@ -214,6 +216,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     d->oauth->install(d->server);
     const RouteContext context{[p = d.get()](const std::string& name) { return p->fixture(name); }, d->oauth.get()};
     installReviewRoutes(d->server, context);
+    installListRoutes(d->server, context, d->lists);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }
@@ -281,6 +284,8 @@ std::vector<RecordedRequest> SampleBackend::requestsTo(const std::string& path) 
 }
 
 OAuthServer& SampleBackend::oauth() { return *d->oauth; }
+
+ListStore& SampleBackend::lists() { return *d->lists; }
 
 void SampleBackend::clearRequests()
 {
