@@ -11,6 +11,7 @@
 #include <vector>
 
 class MZRArticleReview;
+class MZRFavorite;
 class MZRPagingInfo;
 class MZRReviewer;
 class MZRShopArticle;
@@ -116,4 +117,11 @@ public:
     static void loadArticlesForReviews(const Reviews& reviews, ArticlesCompletion completion);
     // Each article gets the last review of it in the list; each review its article.
     static void addReviews(const Reviews& reviews, const Articles& articles);
+
+    // --- favourites (kept on the device only); every completion runs within the call
+    static void favoritesWithCompletion(
+        std::function<void(const std::vector<std::shared_ptr<MZRFavorite>>& favorites, const platform::Error& error)> completion);
+    static void addFavorite(const std::shared_ptr<MZRFavorite>& favorite, SuccessCompletion completion);
+    static void removeFavorite(const std::shared_ptr<MZRFavorite>& favorite, SuccessCompletion completion);
+
 };
