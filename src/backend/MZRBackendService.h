@@ -124,4 +124,9 @@ public:
     static void addFavorite(const std::shared_ptr<MZRFavorite>& favorite, SuccessCompletion completion);
     static void removeFavorite(const std::shared_ptr<MZRFavorite>& favorite, SuccessCompletion completion);
 
+    // --- inspiration
+    // Loads the configurations, merges the stored favourites into the books page and
+    // puts them on the bootstrap; then MZRInspirationLoadingFinishedNotification. A
+    // failed reload keeps the configurations that were shown and reports the error.
+    static void initInspirationWithCompletion(SuccessCompletion completion);
 };

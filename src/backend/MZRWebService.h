@@ -125,6 +125,10 @@ public:
     static void wishlistWithCompletion(ObjectCompletion completion);
     static void wishlistArticlesWithCompletion(ArticlesCompletion completion);
 
+    // --- inspiration
+    // Configuration identifier -> module array; not authenticated.
+    static void inspirationConfigurationsWithCompletion(ObjectCompletion completion);
+
     // Null below status 400; otherwise an error of kMZRWebServiceErrorDomain with the
     // status as code and the body (UTF-8) as description.
     static platform::Error errorFromResponse(const platform::net::HTTPURLResponse& response, const QByteArray& data);

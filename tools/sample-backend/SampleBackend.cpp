@@ -1,6 +1,7 @@
 #include "SampleBackend.h"
 
 #include "OAuthServer.h"
+#include "InspirationRoutes.h"
 #include "ListRoutes.h"
 #include "ReviewRoutes.h"
 
@@ -217,6 +218,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     const RouteContext context{[p = d.get()](const std::string& name) { return p->fixture(name); }, d->oauth.get()};
     installReviewRoutes(d->server, context);
     installListRoutes(d->server, context, d->lists);
+    installInspirationRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }
