@@ -151,3 +151,10 @@ void MZRBackendService::addReviews(const Reviews& reviews, const Articles& artic
         review->setArticle(article);
     }
 }
+
+void MZRBackendService::installModelProviders()
+{
+    MZRModelEnvironment::setReviewerProvider([](const QString& reviewerId, MZRModelEnvironment::ReviewerCompletion completion) {
+        reviewerAndReviewsWithReviewerId(reviewerId, std::move(completion));
+    });
+}

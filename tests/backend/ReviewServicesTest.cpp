@@ -265,4 +265,21 @@ TEST_F(ReviewServicesTest, FailedArticleLoadKeepsReviewerAndReportsTheError)
     EXPECT_EQ(failure.code(), 1);
 }
 
+TEST_F(ReviewServicesTest, TheModelAsksTheBackendForAReviewer)
+{
+    const auto previous = MZRModelEnvironment::setReviewerProvider(nullptr);
+    MZRBackendService::installModelProviders();
+    std::shared_ptr<MZRReviewer> reviewer;
+    bool done = false;
+    MZRModelEnvironment::reviewerAndReviewsWithReviewerId("77", [&](const auto& r, const auto& articles, const Error&) {
+        reviewer = r;
+        EXPECT_EQ(articles.size(), 1u);
+        done = true;
+    });
+    EXPECT_TRUE(testsupport::runUntil([&done] { return done; }));
+    MZRModelEnvironment::setReviewerProvider(previous);
+    ASSERT_TRUE(reviewer);
+    EXPECT_EQ(reviewer->reviewerId().toLongLong(), 77);
+}
+
 } // namespace
