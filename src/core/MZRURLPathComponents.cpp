@@ -8,7 +8,9 @@ QUrl mzr_URLByAppendingPathComponents(const QUrl& base, const QStringList& compo
     for (const QString& component : components) {
         if (!path.endsWith(u'/'))
             path += u'/';
-        path += QString::fromLatin1(QUrl::toPercentEncoding(component));
+        // Characters a segment may hold as they are (RFC 3986 pchar) stay, so an id list
+        // keeps its ","; "/", "?", "#" and "%" are encoded.
+        path += QString::fromLatin1(QUrl::toPercentEncoding(component, "!$&'()*+,;=:@"));
     }
     QUrl url = base;
     url.setPath(path, QUrl::StrictMode);
