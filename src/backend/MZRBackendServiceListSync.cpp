@@ -368,10 +368,10 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
         QStringList ids;
         MZRArticleAmounts amounts;
         for (const QString& item : cartValue.toString().split(MZRNUTSItemSeparator, Qt::SkipEmptyParts)) {
-            const QStringList pieces = item.split(MZRNUTSAmountSeparator);
-            const QString id = pieces.first();
+            const QStringList idAndAmount = item.split(MZRNUTSAmountSeparator);
+            const QString id = idAndAmount.first();
             ids << id;
-            amounts.insert(id.toLongLong(), quint64(std::max(1LL, pieces.last().toLongLong())));
+            amounts.insert(id.toLongLong(), quint64(std::max(1LL, idAndAmount.last().toLongLong())));
         }
         if (ids.isEmpty()) {
             MZRArticleList::defaultShoppingCart().removeAllArticles();
