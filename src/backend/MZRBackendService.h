@@ -5,12 +5,20 @@
 #include "foundation/Error.h"
 
 #include <QGeoCoordinate>
+#include <QJsonValue>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class MZRNextTreeNode;
+class MZRArticleReview;
+class MZRFavorite;
+class MZRPagingInfo;
+class MZRReviewer;
+class MZRShopArticle;
 class MZRUserProfile;
 
 inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
@@ -32,6 +40,11 @@ inline const QString MZRMainStoreChangeNotification = QStringLiteral("MZRMainSto
 inline const QString kMZRMainStoreChangeStoreInfoKey = QStringLiteral("storeInfo");
 // The date of the last local change or refresh of the main store.
 inline const QString kMZRLastMainStoreUpdateDate = QStringLiteral("kMZRLastMainStoreUpdateDate");
+// Keys and separators of a shop web page's call-back with list contents.
+inline const QString MZRNUTSShoppingCartKey = QStringLiteral("shoppingCart");
+inline const QString MZRNUTSWishlistCartKey = QStringLiteral("wishList");
+inline const QString MZRNUTSItemSeparator = QStringLiteral(";");
+inline const QString MZRNUTSAmountSeparator = QStringLiteral(".");
 
 // What screens call of the backend. Completions that follow a request run on the main
 // queue; those that answer without one run within the call.
@@ -51,11 +64,6 @@ public:
     // Only while logged in: logout, then clearing by the mask.
     static void logoutAndClearLocalDataWithOptions(quint32 options);
     static void clearLocalUserDataWithOptions(quint32 options);
-
-    // --- lists
-    // Method 0 uploads the local cart and wish list, then downloads both.
-    static void syncShoppingCartAndWishListWithMethod(int method,
-                                                      std::function<void(bool success, const platform::Error& error)> completion);
 
     // --- errors
     // kMZRBackendServiceErrorDomain with the code; the underlying error, when there is
@@ -113,4 +121,75 @@ public:
     static void checkIfIsEligibleForReadingCopyForArticle(
         const std::shared_ptr<MZRShopArticle>& article,
         std::function<void(bool eligible, const QString& reason, const platform::Error& error)> completion);
+    // Logged in, the account's lists are the reference: changes go online first and are
+    // copied locally once accepted, and downloads replace the local lists. Logged out,
+    // the local lists change directly. An article is on the cart or the wish list, not both.
+    using SuccessCompletion = std::function<void(bool success, const platform::Error& error)>;
+    using ArticleListCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const platform::Error& error)>;
+    // Method 0 uploads the local cart and wish list, then downloads both; method 1 only
+    // downloads. (true, none) at once while logged out or with short-lived tokens.
+    static void syncShoppingCartAndWishListWithMethod(int method, SuccessCompletion completion);
+    static void syncShoppingCartWithCompletion(SuccessCompletion completion);
+    static void fetchShoppingCartWithCompletion(SuccessCompletion completion);
+    static void syncWishlistWithCompletion(SuccessCompletion completion);
+    static void fetchWishlistWithCompletion(SuccessCompletion completion);
+    static void addArticleToShoppingCart(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    static void removeArticleFromShoppingCart(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    static void addArticleToWishlist(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    static void removeArticleFromWishlist(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    static void moveArticleToLocalShoppingCart(const std::shared_ptr<MZRShopArticle>& article);
+    static void moveArticleToLocalWishlist(const std::shared_ptr<MZRShopArticle>& article);
+    static void isArticleOnShoppingCart(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    static void isArticleOnWishlist(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion);
+    // The reads of the list screens never fail: they hand over the local list after
+    // trying to refresh a stale one.
+    static void shoppingCartWithCompletion(ArticleListCompletion completion);
+    static void wishlistWithCompletion(ArticleListCompletion completion);
+    static void wishlistForUpdateInterval(double interval, ArticleListCompletion completion);
+    static void setUpAnounymousShoppingCartWithArticles(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+                                                        std::function<void(const QJsonValue& responseObject, const platform::Error& error)> completion);
+    // A shop web page's call-back parameters ("shoppingCart", "wishList"): replaces the
+    // local cart, adds to the local wish list. Whether the call-back came from the shop's
+    // own page is for its caller to check.
+    static void updateShoppingCartWithContentsFromVUVICallback(const QVariantMap& parameters, SuccessCompletion completion);
+    // --- reviews and booksellers
+    using Articles = std::vector<std::shared_ptr<MZRShopArticle>>;
+    using Reviews = std::vector<std::shared_ptr<MZRArticleReview>>;
+    using ArticlesCompletion = std::function<void(const Articles& articles, const platform::Error& error)>;
+    using ArticlesPageCompletion = std::function<void(const Articles& articles, const std::shared_ptr<MZRPagingInfo>& pagingInfo,
+                                                      const platform::Error& error)>;
+    using ReviewerArticlesCompletion = std::function<void(const std::shared_ptr<MZRReviewer>& reviewer,
+                                                          const Articles& articles, const platform::Error& error)>;
+    // The articles of a module page's bookseller reviews, each with its review; customer
+    // reviews are left out.
+    static void booksellerReviewsWithURL(const QString& url, qint64 page, ArticlesPageCompletion completion);
+    // The reviewer with the articles of the six newest reviews.
+    static void reviewerAndReviewsWithReviewerId(const QString& reviewerId, ReviewerArticlesCompletion completion);
+    static void reviewerWithId(const QString& reviewerId, ReviewerArticlesCompletion completion);
+    static void reviewerWithUserId(const QString& userId, ReviewerArticlesCompletion completion);
+    static void reviewsOfReviewer(const std::shared_ptr<MZRReviewer>& reviewer, qint64 page,
+                                  std::function<void(const Reviews& reviews, const std::shared_ptr<MZRPagingInfo>& pagingInfo,
+                                                     const platform::Error& error)> completion);
+    static void topBooksellersWithCompletion(
+        std::function<void(const std::vector<std::shared_ptr<MZRReviewer>>& reviewers, const platform::Error& error)> completion);
+    static void sendReview(const std::shared_ptr<MZRArticleReview>& review,
+                           std::function<void(bool success, const platform::Error& error)> completion);
+    // The list records of the reviewed articles with the reviews attached.
+    static void loadArticlesForReviews(const Reviews& reviews, ArticlesCompletion completion);
+    // Each article gets the last review of it in the list; each review its article.
+    static void addReviews(const Reviews& reviews, const Articles& articles);
+    // Answers the model's question for a reviewer with reviews (the favourite-bookseller
+    // module) from the backend.
+    static void installModelProviders();
+    // --- favourites (kept on the device only); every completion runs within the call
+    static void favoritesWithCompletion(
+        std::function<void(const std::vector<std::shared_ptr<MZRFavorite>>& favorites, const platform::Error& error)> completion);
+    static void addFavorite(const std::shared_ptr<MZRFavorite>& favorite, SuccessCompletion completion);
+    static void removeFavorite(const std::shared_ptr<MZRFavorite>& favorite, SuccessCompletion completion);
+    // --- inspiration
+    // Loads the configurations, merges the stored favourites into the books page and
+    // puts them on the bootstrap; then MZRInspirationLoadingFinishedNotification. A
+    // failed reload keeps the configurations that were shown and reports the error.
+    static void initInspirationWithCompletion(SuccessCompletion completion);
 };

@@ -1,15 +1,408 @@
 // The synchronisation of cart and wish list with the account.
 #include "MZRBackendService.h"
 
-#include "foundation/MainQueue.h"
+#include "MZRArticleList.h"
+#include "MZRDateAddition.h"
+#include "MZRJSONMapping.h"
+#include "MZRListToasts.h"
+#include "MZRModelEnvironment.h"
+#include "MZRShopArticle.h"
+#include "MZRTestDebugSettings.h"
+#include "MZRUtils.h"
+#include "MZRWebService.h"
 
-void MZRBackendService::syncShoppingCartAndWishListWithMethod(int method,
-                                                              std::function<void(bool, const platform::Error&)> completion)
+#include "foundation/Log.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+using Articles = std::vector<std::shared_ptr<MZRShopArticle>>;
+using Completion = MZRBackendService::SuccessCompletion;
+
+void call(const Completion& completion, bool success, const platform::Error& error)
 {
-    Q_UNUSED(method);
-    // The lists live only on this device until their synchronisation with the account exists.
-    platform::dispatchMainAsync([completion] {
-        if (completion)
-            completion(true, {});
+    if (completion)
+        completion(success, error);
+}
+
+// Uploads finished per list. A download that started before the latest upload ended
+// may carry the older content; the sync that follows the upload brings the newer.
+quint64& uploadsOf(MZRArticleList& list)
+{
+    static quint64 cart = 0;
+    static quint64 wishlist = 0;
+    return &list == &MZRArticleList::defaultShoppingCart() ? cart : wishlist;
+}
+
+Articles articlesOfItems(const MZRArticleListItems& items)
+{
+    Articles articles;
+    for (const auto& item : items) {
+        if (item->article())
+            articles.push_back(item->article());
+    }
+    return articles;
+}
+
+// Downloads a list and replaces the local one; amounts are paired with their articles by id.
+void fetchList(MZRArticleList& list, void (*request)(MZRWebService::ObjectCompletion), const char* what, Completion completion)
+{
+    const quint64 uploadsAtStart = uploadsOf(list);
+    request([&list, what, completion, uploadsAtStart](const QJsonValue& object, const platform::Error& error) {
+        if (!object.isObject()) {
+            MZR_LOG_ERROR(QStringLiteral("could not get articles from remote %1: %2").arg(QLatin1String(what), error.localizedDescription()));
+            call(completion, !error, error);
+            return;
+        }
+        QStringList ids;
+        MZRArticleAmounts amounts;
+        for (const QJsonValue& position : object[QLatin1String("positionen")].toArray()) {
+            const QJsonValue id = position[QLatin1String("artikelNr")];
+            if (id.isUndefined() || id.isNull())
+                continue;
+            ids << mzr_descriptionOfJSONValue(id);
+            const QVariant amount = mzr_number::fromJSON(position[QLatin1String("menge")]);
+            if (amount.isValid())
+                amounts.insert(ids.last().toLongLong(), quint64(std::max<qint64>(1, mzr_number::integerValue(amount))));
+        }
+        const auto isStale = [&list, uploadsAtStart] {
+            if (uploadsOf(list) == uploadsAtStart)
+                return false;
+            MZR_LOG(QStringLiteral("a download older than the last upload is not applied"));
+            return true;
+        };
+        if (ids.isEmpty()) {
+            if (!isStale())
+                list.removeAllArticles();
+            call(completion, true, {});
+            return;
+        }
+        MZRModelEnvironment::listMetaDataOfArticlesWithIds(
+            ids, [&list, ids, amounts, completion, isStale](const Articles& articles, const platform::Error& error) {
+                if (articles.empty())
+                    MZR_LOG_ERROR(QStringLiteral("could not get list metadata for articles %1: %2")
+                                      .arg(ids.join(u','), error.localizedDescription()));
+                else if (!isStale())
+                    list.setArticlesWithAmount(articles, amounts);
+                call(completion, !error, error);
+            });
     });
+}
+
+void showMoveToasts(const char* addedKey, const char* removedKey, bool removedFromOther)
+{
+    MZRListToasts::shared().showToastWithTextKey(QLatin1String(addedKey), 2.0);
+    if (removedFromOther) {
+        const QString removed = QLatin1String(removedKey);
+        MZRUtils::performBlockAfterDelay([removed] { MZRListToasts::shared().showToastWithTextKey(removed, MZRListToasts::defaultDuration); },
+                                         MZRListToasts::defaultDuration);
+    }
+}
+
+void moveToLocalList(const std::shared_ptr<MZRShopArticle>& article, MZRArticleList& target, MZRArticleList& other,
+                     const char* addedKey, const char* removedKey)
+{
+    target.addArticle(article);
+    const bool onOther = other.containsArticle(article);
+    if (onOther)
+        other.removeArticle(article);
+    showMoveToasts(addedKey, removedKey, onOther);
+}
+
+// Adding online: the list's own upload, then the local copy, then taking the article off
+// the other list (online, with its toast).
+void addOnline(const std::shared_ptr<MZRShopArticle>& article, MZRArticleList& target, MZRArticleList& other,
+               bool toCart, Completion completion)
+{
+    const bool onOther = other.containsArticle(article);
+    auto done = [article, &target, toCart, onOther, completion](bool success, const platform::Error& error) {
+        if (!success) {
+            MZR_LOG_ERROR(QStringLiteral("%1: %2")
+                              .arg(toCart ? QStringLiteral("Error adding article to online shopping cart")
+                                          : QStringLiteral("error while adding article to remote wishlist"),
+                                   error.localizedDescription()));
+            MZRListToasts::shared().showOfflineToast();
+            call(completion, false, error);
+            return;
+        }
+        ++uploadsOf(target);
+        target.addArticle(article);
+        if (!onOther) {
+            call(completion, true, error);
+            return;
+        }
+        if (toCart)
+            MZRBackendService::removeArticleFromWishlist(article, completion);
+        else
+            MZRBackendService::removeArticleFromShoppingCart(article, completion);
+    };
+    if (toCart)
+        MZRWebService::addArticlesToShoppingCart({article}, [done](bool success, const QJsonValue&, const platform::Error& error) { done(success, error); });
+    else
+        MZRWebService::addArticlesToWishlist({article}, done);
+}
+
+void removeFromList(const std::shared_ptr<MZRShopArticle>& article, MZRArticleList& list, bool fromCart, Completion completion)
+{
+    const char* toast = fromCart ? "article_button_remove_from_shoppingcart_success" : "article_button_remove_from_wishlist_success";
+    if (!MZRBackendService::isUserAuthenticated()) {
+        list.removeArticle(article);
+        MZRListToasts::shared().showToastWithTextKey(QLatin1String(toast), MZRListToasts::defaultDuration);
+        call(completion, true, {});
+        return;
+    }
+    auto done = [article, &list, toast, fromCart, completion](bool success, const platform::Error& error) {
+        if (success) {
+            ++uploadsOf(list);
+            list.removeArticle(article);
+            MZRListToasts::shared().showToastWithTextKey(QLatin1String(toast), MZRListToasts::defaultDuration);
+        } else {
+            MZR_LOG_ERROR(fromCart ? QStringLiteral("Error removing article from online shopping cart")
+                                   : QStringLiteral("Could not remove articles from online wishlist %1").arg(error.localizedDescription()));
+            MZRListToasts::shared().showOfflineToast();
+        }
+        call(completion, success, error);
+    };
+    if (fromCart)
+        MZRWebService::deleteArticlesFromShoppingCart({article}, done);
+    else
+        MZRWebService::deleteArticlesFromWishlist({article}, done);
+}
+
+bool isStale(MZRArticleList& list, double interval)
+{
+    const QDateTime date = list.lastUpdateDate();
+    return !date.isValid() || mzr_isTimeIntervalPassed(date, interval);
+}
+
+} // namespace
+
+void MZRBackendService::syncShoppingCartAndWishListWithMethod(int method, SuccessCompletion completion)
+{
+    if (MZRTestDebugSettings::sharedInstance().useShortLivedTokens() || !isUserAuthenticated()) {
+        call(completion, true, {});
+        return;
+    }
+    const bool upload = method == 0;
+    auto cartStep = upload ? &syncShoppingCartWithCompletion : &fetchShoppingCartWithCompletion;
+    auto wishlistStep = upload ? &syncWishlistWithCompletion : &fetchWishlistWithCompletion;
+    // The cart's error is not handed on, only its success.
+    cartStep([wishlistStep, completion](bool cartSucceeded, const platform::Error&) {
+        wishlistStep([cartSucceeded, completion](bool wishlistSucceeded, const platform::Error& error) {
+            call(completion, cartSucceeded && wishlistSucceeded, error);
+        });
+    });
+}
+
+void MZRBackendService::syncShoppingCartWithCompletion(SuccessCompletion completion)
+{
+    MZRArticleList& cart = MZRArticleList::defaultShoppingCart();
+    const Articles articles = articlesOfItems(cart.listItems());
+    if (articles.empty()) {
+        fetchShoppingCartWithCompletion(std::move(completion));
+        return;
+    }
+    MZRWebService::addArticlesToShoppingCart(articles, [&cart, completion](bool success, const QJsonValue&, const platform::Error& error) {
+        if (!success) {
+            MZR_LOG_ERROR(QStringLiteral("could not add articles to remote shopping cart: %1").arg(error.localizedDescription()));
+            call(completion, !error, error);
+            return;
+        }
+        ++uploadsOf(cart);
+        fetchShoppingCartWithCompletion(completion);
+    });
+}
+
+void MZRBackendService::fetchShoppingCartWithCompletion(SuccessCompletion completion)
+{
+    fetchList(MZRArticleList::defaultShoppingCart(), &MZRWebService::shoppingCartWithCompletion, "shopping cart", std::move(completion));
+}
+
+void MZRBackendService::syncWishlistWithCompletion(SuccessCompletion completion)
+{
+    MZRArticleList& wishlist = MZRArticleList::defaultWishlist();
+    MZRArticleList& cart = MZRArticleList::defaultShoppingCart();
+    MZRArticleListItems items;
+    for (const auto& item : wishlist.listItems()) {
+        if (!item->article() || !cart.containsArticle(item->article()))
+            items.push_back(item);
+    }
+    const Articles articles = articlesOfItems(items);
+    if (articles.empty()) {
+        fetchWishlistWithCompletion(std::move(completion));
+        return;
+    }
+    MZRWebService::addArticlesToWishlist(articles, [&wishlist, completion](bool success, const platform::Error& error) {
+        if (!success) {
+            MZR_LOG_ERROR(QStringLiteral("could not add articles to remote wishlist: %1").arg(error.localizedDescription()));
+            call(completion, !error, error);
+            return;
+        }
+        ++uploadsOf(wishlist);
+        fetchWishlistWithCompletion(completion);
+    });
+}
+
+void MZRBackendService::fetchWishlistWithCompletion(SuccessCompletion completion)
+{
+    fetchList(MZRArticleList::defaultWishlist(), &MZRWebService::wishlistWithCompletion, "wishlist", std::move(completion));
+}
+
+void MZRBackendService::addArticleToShoppingCart(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion)
+{
+    if (!isUserAuthenticated()) {
+        moveArticleToLocalShoppingCart(article);
+        call(completion, true, {});
+        return;
+    }
+    addOnline(article, MZRArticleList::defaultShoppingCart(), MZRArticleList::defaultWishlist(), true, std::move(completion));
+}
+
+void MZRBackendService::addArticleToWishlist(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion)
+{
+    if (!isUserAuthenticated()) {
+        moveArticleToLocalWishlist(article);
+        call(completion, true, {});
+        return;
+    }
+    addOnline(article, MZRArticleList::defaultWishlist(), MZRArticleList::defaultShoppingCart(), false, std::move(completion));
+}
+
+void MZRBackendService::removeArticleFromShoppingCart(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion)
+{
+    removeFromList(article, MZRArticleList::defaultShoppingCart(), true, std::move(completion));
+}
+
+void MZRBackendService::removeArticleFromWishlist(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion)
+{
+    removeFromList(article, MZRArticleList::defaultWishlist(), false, std::move(completion));
+}
+
+void MZRBackendService::moveArticleToLocalShoppingCart(const std::shared_ptr<MZRShopArticle>& article)
+{
+    moveToLocalList(article, MZRArticleList::defaultShoppingCart(), MZRArticleList::defaultWishlist(),
+                    "article_button_add_to_shoppingcart_success", "article_button_remove_from_wishlist_success");
+}
+
+void MZRBackendService::moveArticleToLocalWishlist(const std::shared_ptr<MZRShopArticle>& article)
+{
+    moveToLocalList(article, MZRArticleList::defaultWishlist(), MZRArticleList::defaultShoppingCart(),
+                    "article_button_add_to_wishlist_success", "article_button_remove_from_shoppingcart_success");
+}
+
+void MZRBackendService::isArticleOnShoppingCart(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion)
+{
+    call(completion, MZRArticleList::defaultShoppingCart().containsArticle(article), {});
+}
+
+void MZRBackendService::isArticleOnWishlist(const std::shared_ptr<MZRShopArticle>& article, SuccessCompletion completion)
+{
+    call(completion, MZRArticleList::defaultWishlist().containsArticle(article), {});
+}
+
+void MZRBackendService::shoppingCartWithCompletion(ArticleListCompletion completion)
+{
+    const auto handOver = [completion](bool, const platform::Error&) {
+        if (completion)
+            completion(MZRArticleList::defaultShoppingCart().articles(), {});
+    };
+    if (isUserAuthenticated() && isStale(MZRArticleList::defaultShoppingCart(), 60.0))
+        syncShoppingCartAndWishListWithMethod(1, handOver);
+    else
+        handOver(true, {});
+}
+
+void MZRBackendService::wishlistWithCompletion(ArticleListCompletion completion)
+{
+    const auto handOver = [completion](bool, const platform::Error&) {
+        if (completion)
+            completion(MZRArticleList::defaultWishlist().articles(), {});
+    };
+    if (isUserAuthenticated())
+        syncShoppingCartAndWishListWithMethod(1, handOver);
+    else
+        handOver(true, {});
+}
+
+void MZRBackendService::wishlistForUpdateInterval(double interval, ArticleListCompletion completion)
+{
+    if (isStale(MZRArticleList::defaultWishlist(), interval))
+        wishlistWithCompletion(std::move(completion));
+    else if (completion)
+        completion(MZRArticleList::defaultWishlist().articles(), {});
+}
+
+void MZRBackendService::setUpAnounymousShoppingCartWithArticles(
+    const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+    std::function<void(const QJsonValue&, const platform::Error&)> completion)
+{
+    MZRWebService::addArticlesToAnonymousShoppingCart(articles, [completion](const QJsonValue& object, const platform::Error& error) {
+        if (!object.isObject())
+            MZR_LOG_ERROR(QStringLiteral("Error adding article to unauthenticated online shopping cart: %1").arg(error.localizedDescription()));
+        if (completion)
+            completion(object, error);
+    });
+}
+
+void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVariantMap& parameters, SuccessCompletion completion)
+{
+    // Called once, when both lookups have ended, with the first error met.
+    struct Import {
+        int pending = 1;
+        platform::Error error;
+        Completion completion;
+        void finishOne()
+        {
+            if (--pending == 0)
+                call(completion, !error, error);
+        }
+    };
+    auto import = std::make_shared<Import>();
+    import->completion = std::move(completion);
+
+    // A key without a value (the null marker) carries no list and is ignored.
+    const QVariant cartValue = parameters.value(MZRNUTSShoppingCartKey);
+    if (cartValue.metaType().id() == QMetaType::QString) {
+        QStringList ids;
+        MZRArticleAmounts amounts;
+        for (const QString& item : cartValue.toString().split(MZRNUTSItemSeparator, Qt::SkipEmptyParts)) {
+            const QStringList idAndAmount = item.split(MZRNUTSAmountSeparator);
+            const QString id = idAndAmount.first();
+            ids << id;
+            amounts.insert(id.toLongLong(), quint64(std::max(1LL, idAndAmount.last().toLongLong())));
+        }
+        if (ids.isEmpty()) {
+            MZRArticleList::defaultShoppingCart().removeAllArticles();
+        } else {
+            ++import->pending;
+            MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, amounts, import](const Articles& articles, const platform::Error& error) {
+                if (articles.empty())
+                    MZR_LOG_ERROR(QStringLiteral("Could not fetch list meta data for articles %1: %2").arg(ids.join(u','), error.localizedDescription()));
+                else
+                    MZRArticleList::defaultShoppingCart().setArticlesWithAmount(articles, amounts);
+                if (error && !import->error)
+                    import->error = error;
+                import->finishOne();
+            });
+        }
+    }
+    const QVariant wishlistValue = parameters.value(MZRNUTSWishlistCartKey);
+    if (wishlistValue.metaType().id() == QMetaType::QString) {
+        const QStringList ids = wishlistValue.toString().split(MZRNUTSItemSeparator, Qt::SkipEmptyParts);
+        if (!ids.isEmpty()) {
+            ++import->pending;
+            MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, import](const Articles& articles, const platform::Error& error) {
+                if (articles.empty())
+                    MZR_LOG_ERROR(QStringLiteral("Could not fetch list meta data for articles %1: %2").arg(ids.join(u','), error.localizedDescription()));
+                else
+                    MZRArticleList::defaultWishlist().addArticles(articles);
+                if (error && !import->error)
+                    import->error = error;
+                import->finishOne();
+            });
+        }
+    }
+    import->finishOne();
 }

@@ -33,6 +33,14 @@ QUrl mzr_URLByAppendingPathSegment(const QUrl& url, const QString& segment)
     return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
 
+QUrl mzr_URLByAppendingPathSegments(const QUrl& url, const QStringList& segments)
+{
+    QUrl result = url;
+    for (const QString& segment : segments)
+        result = mzr_URLByAppendingPathSegment(result, segment);
+    return result;
+}
+
 platform::Error mzr_invalidPathSegmentError(const QString& segment)
 {
     return platform::net::makeURLError(platform::net::URLErrorBadURL, QUrl(),

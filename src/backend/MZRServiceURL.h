@@ -3,6 +3,7 @@
 #include "foundation/Error.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // Building request URLs from the bootstrap's service URLs and from values that come from
@@ -18,6 +19,9 @@ bool mzr_isDecimalIdentifier(const QString& text);
 // The URL with one more path segment. Empty for an empty URL, an empty segment, "." or
 // "..", which would name another resource. A "," stays as it is, so id lists read "1,22".
 QUrl mzr_URLByAppendingPathSegment(const QUrl& url, const QString& segment);
+
+// Several segments in order; empty when any of them is refused.
+QUrl mzr_URLByAppendingPathSegments(const QUrl& url, const QStringList& segments);
 
 // What a request gets whose path value was refused: a bad-URL error naming the value.
 platform::Error mzr_invalidPathSegmentError(const QString& segment);

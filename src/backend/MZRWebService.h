@@ -24,6 +24,8 @@ class MZRShopArticle;
 class MZRStoreInfo;
 class MZRStoreRegionInfo;
 class MZRWZWLink;
+class MZRArticleReview;
+class MZRReviewer;
 
 inline const QString kMZRWebServiceErrorDomain = QStringLiteral("kMZRWebServiceErrorDomain");
 
@@ -98,6 +100,56 @@ public:
     // The bundled debug document ("bootstrap_debug_fallback.json"); empty when not bundled.
     static QJsonObject loadFallbackBootstrap();
     static unsigned selectedBackendEnvironment();
+
+    // --- reviews and reviewers
+    using ObjectCompletion = std::function<void(const QJsonValue& responseObject, const platform::Error& error)>;
+    using ReviewsCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRArticleReview>>& reviews, const platform::Error& error)>;
+    using ReviewsPageCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRArticleReview>>& reviews,
+                           const std::shared_ptr<MZRPagingInfo>& pagingInfo, const platform::Error& error)>;
+    using ReviewersCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRReviewer>>& reviewers, const platform::Error& error)>;
+    using SuccessCompletion = std::function<void(bool success, const platform::Error& error)>;
+
+    // Up to 50 reviews; of the work when the article names one.
+    static void reviewsForArticle(const std::shared_ptr<MZRShopArticle>& article, ReviewsCompletion completion);
+    // The reviewer object with a page of the reviewer's newest reviews.
+    static void reviewerAndReviewsWithReviewerId(const QString& reviewerId, qint64 page, qint64 itemsPerPage,
+                                                 ObjectCompletion completion);
+    // 30 reviews a page; the paging's item count is the reviewer's total.
+    static void reviewsOfReviewer(const std::shared_ptr<MZRReviewer>& reviewer, qint64 page,
+                                  ReviewsPageCompletion completion);
+    static void topBooksellersWithCompletion(ReviewersCompletion completion);
+    static void reviewerProfileWithUserId(const QString& userId, ObjectCompletion completion);
+    // Authenticated; the rating in whole stars.
+    static void sendReviewForArticleId(const QVariant& articleId, const QString& title, const QString& text,
+                                       qint64 rating, SuccessCompletion completion);
+    // The module's URL text already holds a query; the page is appended to it.
+    static void booksellerReviewsWithURL(const QString& url, qint64 page, ObjectCompletion completion);
+
+    // --- the account's cart and wish list
+    // Success is status 200 only. An empty article list completes at once, without a
+    // request, with no success.
+    using ArticleList = std::vector<std::shared_ptr<MZRShopArticle>>;
+    using CartChangeCompletion =
+        std::function<void(bool success, const QJsonValue& responseObject, const platform::Error& error)>;
+    using ArticlesCompletion = std::function<void(const ArticleList& articles, const platform::Error& error)>;
+
+    static void addArticlesToShoppingCart(const ArticleList& articles, CartChangeCompletion completion);
+    static void deleteArticlesFromShoppingCart(const ArticleList& articles, SuccessCompletion completion);
+    // Authenticated only while logged in.
+    static void shoppingCartWithCompletion(ObjectCompletion completion);
+    // The server cart of a logged-out user, for the cart web page; the answer names its "url".
+    static void addArticlesToAnonymousShoppingCart(const ArticleList& articles, ObjectCompletion completion);
+    static void addArticlesToWishlist(const ArticleList& articles, SuccessCompletion completion);
+    static void deleteArticlesFromWishlist(const ArticleList& articles, SuccessCompletion completion);
+    static void wishlistWithCompletion(ObjectCompletion completion);
+    static void wishlistArticlesWithCompletion(ArticlesCompletion completion);
+
+    // --- inspiration
+    // Configuration identifier -> module array; not authenticated.
+    static void inspirationConfigurationsWithCompletion(ObjectCompletion completion);
 
     // Null below status 400; otherwise an error of kMZRWebServiceErrorDomain with the
     // status as code and the body (UTF-8) as description.

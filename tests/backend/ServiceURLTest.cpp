@@ -37,3 +37,13 @@ TEST(ServiceURL, NumberedResourcesTakeDigitsOnly)
                               QString("\u0661\u0662"), QString("1/2")})
         EXPECT_FALSE(mzr_isDecimalIdentifier(id)) << id.toStdString();
 }
+
+TEST(ServiceURL, SegmentsAreAppendedInOrderAndOneRefusalRefusesAll)
+{
+    EXPECT_EQ(mzr_URLByAppendingPathSegments(QUrl("http://h/rest/de/cart"), {"123,456", "1"}).toString(),
+              "http://h/rest/de/cart/123,456/1");
+    EXPECT_EQ(mzr_URLByAppendingPathSegments(QUrl("http://h/rest/reviewers"), {"kunde", "../top?x=1#f"}).toString(QUrl::FullyEncoded),
+              "http://h/rest/reviewers/kunde/..%2Ftop%3Fx%3D1%23f");
+    EXPECT_TRUE(mzr_URLByAppendingPathSegments(QUrl("http://h/a"), {"b", ".."}).isEmpty());
+    EXPECT_TRUE(mzr_URLByAppendingPathSegments(QUrl(), {"artikel", "1"}).isEmpty());
+}

@@ -2,6 +2,9 @@
 
 #include "OAuthServer.h"
 #include "RouteContext.h"
+#include "InspirationRoutes.h"
+#include "ListRoutes.h"
+#include "ReviewRoutes.h"
 
 #include <httplib.h>
 
@@ -50,6 +53,7 @@ struct SampleBackend::Private {
     std::string dataDirectory;
     httplib::Server server;
     std::unique_ptr<OAuthServer> oauth;
+    std::shared_ptr<ListStore> lists = std::make_shared<ListStore>();
     std::thread thread;
     std::atomic<bool> listenEnded{false};
     int port = 0;
@@ -217,6 +221,9 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     installRecommendationRoutes(d->server, context);
     installBooksellerMenuRoutes(d->server, context);
     installImageRoutes(d->server, context);
+    installReviewRoutes(d->server, context);
+    installListRoutes(d->server, context, d->lists);
+    installInspirationRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }
@@ -284,6 +291,8 @@ std::vector<RecordedRequest> SampleBackend::requestsTo(const std::string& path) 
 }
 
 OAuthServer& SampleBackend::oauth() { return *d->oauth; }
+
+ListStore& SampleBackend::lists() { return *d->lists; }
 
 void SampleBackend::clearRequests()
 {

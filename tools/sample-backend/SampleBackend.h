@@ -36,6 +36,7 @@ struct Fault {
     bool drop = false;             // send the status line and close
 };
 
+class ListStore;
 class OAuthServer;
 
 class SampleBackend {
@@ -62,6 +63,8 @@ public:
 
     // Tokens, users and grants of the token endpoint.
     OAuthServer& oauth();
+    // The accounts' carts and wish lists.
+    ListStore& lists();
 
 private:
     struct Private;

@@ -1,0 +1,166 @@
+// The REST calls of reviews and reviewers.
+#include "MZRWebService.h"
+
+#include "MZRArticleReview.h"
+#include "MZRBootstrap.h"
+#include "MZRJSONMapping.h"
+#include "MZRPagingInfo.h"
+#include "MZRReviewer.h"
+#include "MZRShopArticle.h"
+#include "MZRServiceURL.h"
+
+#include "foundation/Log.h"
+#include "net/URLError.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QUrl serviceURL(const QString& key, const QStringList& components)
+{
+    const auto bootstrap = MZRBootstrap::applicationBootstrap();
+    return mzr_URLByAppendingPathSegments(bootstrap ? bootstrap->URLForService(key) : QUrl(), components);
+}
+
+QString idText(const QVariant& id)
+{
+    return id.metaType().id() == QMetaType::QString ? id.toString() : QString::number(mzr_number::integerValue(id));
+}
+
+QVariantMap reviewerPageParameters(qint64 page, qint64 itemsPerPage)
+{
+    return {{QStringLiteral("seite"), QString::number(page)},
+            {QStringLiteral("seitenAnzahl"), QString::number(itemsPerPage)},
+            {QStringLiteral("sortiertNach"), QStringLiteral("NEUESTE")},
+            {QStringLiteral("ohneDubletten"), QStringLiteral("true")}};
+}
+
+void reportMissing(const char* where, const char* what)
+{
+    Q_ASSERT_X(false, where, qPrintable(QStringLiteral("Invalid parameter not satisfying: %1").arg(QLatin1String(what))));
+    Q_UNUSED(where);
+    Q_UNUSED(what);
+}
+
+} // namespace
+
+void MZRWebService::reviewsForArticle(const std::shared_ptr<MZRShopArticle>& article, ReviewsCompletion completion)
+{
+    if (!article) {
+        reportMissing("reviewsForArticle", "article");
+        if (completion)
+            completion({}, {});
+        return;
+    }
+    const QUrl url = article->werkId().isValid()
+        ? serviceURL(QStringLiteral("restWerkReviewsServiceURL"),
+                     {QStringLiteral("artikel"), idText(article->artikelId()), QStringLiteral("werk"), idText(article->werkId())})
+        : serviceURL(QStringLiteral("restReviewsServiceURL"), {QStringLiteral("artikel"), idText(article->artikelId())});
+    performGET(url, {{QStringLiteral("seitenAnzahl"), QStringLiteral("50")}}, false,
+               [completion](const QJsonValue& object, const platform::net::HTTPURLResponse&, const platform::Error& error) {
+                   if (!completion)
+                       return;
+                   completion(MZRArticleReview::mzr_arrayOfObjectsWithJSONArray(
+                                  object.toObject().value(QLatin1String("bewertungen")).toArray()),
+                              error);
+               });
+}
+
+void MZRWebService::reviewerAndReviewsWithReviewerId(const QString& reviewerId, qint64 page, qint64 itemsPerPage,
+                                                     ObjectCompletion completion)
+{
+    if (reviewerId.isEmpty()) {
+        reportMissing("reviewerAndReviewsWithReviewerId", "reviewerId");
+        if (completion)
+            completion(QJsonValue(QJsonValue::Undefined), {});
+        return;
+    }
+    performGET(serviceURL(QStringLiteral("restReviewsServiceURL"), {QStringLiteral("bewerter"), reviewerId}),
+               reviewerPageParameters(page, itemsPerPage), false,
+               [completion](const QJsonValue& object, const platform::net::HTTPURLResponse&, const platform::Error& error) {
+                   if (completion)
+                       completion(object, error);
+               });
+}
+
+void MZRWebService::reviewsOfReviewer(const std::shared_ptr<MZRReviewer>& reviewer, qint64 page,
+                                      ReviewsPageCompletion completion)
+{
+    if (!reviewer) {
+        reportMissing("reviewsOfReviewer", "reviewer");
+        if (completion)
+            completion({}, nullptr, {});
+        return;
+    }
+    reviewerAndReviewsWithReviewerId(idText(reviewer->reviewerId()), page, 30,
+                                     [completion](const QJsonValue& object, const platform::Error& error) {
+                                         if (!completion)
+                                             return;
+                                         if (!object.isObject()) {
+                                             completion({}, nullptr, error);
+                                             return;
+                                         }
+                                         const QJsonObject reviews = object[QLatin1String("bewertungen")].toObject();
+                                         auto paging = MZRPagingInfo::pagingInfoWithReviewsPagingDictionary(
+                                             reviews.value(QLatin1String("paging")).toObject());
+                                         paging->setTotalNumberOfItems(mzr_number::integerValue(
+                                             mzr_number::fromJSON(object[QLatin1String("anzahlBewertungen")])));
+                                         completion(MZRArticleReview::mzr_arrayOfObjectsWithJSONArray(
+                                                        reviews.value(QLatin1String("bewertungen")).toArray()),
+                                                    paging, error);
+                                     });
+}
+
+void MZRWebService::topBooksellersWithCompletion(ReviewersCompletion completion)
+{
+    performGET(serviceURL(QStringLiteral("restReviewerServiceURL"), {QStringLiteral("top")}),
+               {{QStringLiteral("seitenAnzahl"), QStringLiteral("100")}, {QStringLiteral("nurBuchhaendler"), QStringLiteral("true")}},
+               false, [completion](const QJsonValue& object, const platform::net::HTTPURLResponse&, const platform::Error& error) {
+                   if (completion)
+                       completion(MZRReviewer::mzr_arrayOfObjectsWithJSONArray(
+                                      object.toObject().value(QLatin1String("bewerterProfile")).toArray()),
+                                  error);
+               });
+}
+
+void MZRWebService::reviewerProfileWithUserId(const QString& userId, ObjectCompletion completion)
+{
+    performGET(serviceURL(QStringLiteral("restReviewerServiceURL"), {QStringLiteral("kunde"), userId}), {}, false,
+               [completion](const QJsonValue& object, const platform::net::HTTPURLResponse&, const platform::Error& error) {
+                   if (completion)
+                       completion(object, error);
+               });
+}
+
+void MZRWebService::sendReviewForArticleId(const QVariant& articleId, const QString& title, const QString& text,
+                                           qint64 rating, SuccessCompletion completion)
+{
+    const QVariantMap body{{QStringLiteral("status"), QStringLiteral("freigabe")},
+                           {QStringLiteral("bewertung"), QString::number(rating * 10)},
+                           {QStringLiteral("text"), text},
+                           {QStringLiteral("titel"), title}};
+    performPOST(serviceURL(QStringLiteral("restReviewsServiceURL"), {QStringLiteral("artikel"), idText(articleId)}), body,
+                {}, true, [completion](const QJsonValue&, const platform::net::HTTPURLResponse&, const platform::Error& error) {
+                    if (error) {
+                        MZR_LOG_ERROR(QStringLiteral("%1 %2: %3\n%4")
+                                          .arg(error.domain())
+                                          .arg(error.code())
+                                          .arg(error.localizedDescription(),
+                                               QString::fromUtf8(error.userInfo()
+                                                                     .value(platform::net::ResponseDataErrorKey)
+                                                                     .toByteArray())));
+                    }
+                    if (completion)
+                        completion(!error, error);
+                });
+}
+
+void MZRWebService::booksellerReviewsWithURL(const QString& url, qint64 page, ObjectCompletion completion)
+{
+    const QString pageURL = url.isEmpty() ? QString() : url + QStringLiteral("&seite=%1&ohneDubletten=true").arg(page);
+    performGET(QUrl(pageURL), {}, false,
+               [completion](const QJsonValue& object, const platform::net::HTTPURLResponse&, const platform::Error& error) {
+                   if (completion)
+                       completion(object, error);
+               });
+}

@@ -1,0 +1,338 @@
+#include "BackendServiceFixture.h"
+
+#include "ListRoutes.h"
+
+#include "MZRArticleList.h"
+#include "MZRBackendService.h"
+#include "MZRListToasts.h"
+#include "MZRWebService.h"
+
+#include "foundation/UserDefaults.h"
+
+using platform::Error;
+using Positions = samplebackend::ListStore::Positions;
+
+namespace {
+
+const std::string kUser = "buchhandel@test.mzr-shop.example";
+
+class RecordingToasts : public MZRListToasts {
+public:
+    explicit RecordingToasts(QStringList* log) : m_log(log) {}
+    void showToastWithTextKey(const QString& textKey, double duration) override
+    {
+        *m_log << QStringLiteral("%1 %2 at %3")
+                      .arg(textKey)
+                      .arg(duration)
+                      .arg(platform::Clock::current().now().toMSecsSinceEpoch() - m_start);
+    }
+    void showOfflineToast() override { *m_log << QStringLiteral("offline"); }
+    qint64 m_start = platform::Clock::current().now().toMSecsSinceEpoch();
+
+private:
+    QStringList* m_log;
+};
+
+std::shared_ptr<MZRShopArticle> article(qint64 id)
+{
+    auto article = std::make_shared<MZRShopArticle>();
+    article->setArtikelId(id);
+    return article;
+}
+
+MZRArticleList& cart() { return MZRArticleList::defaultShoppingCart(); }
+MZRArticleList& wishlist() { return MZRArticleList::defaultWishlist(); }
+
+Positions contentOf(MZRArticleList& list)
+{
+    Positions positions;
+    for (const auto& item : list.listItems())
+        positions.emplace_back(item->article()->artikelId().toLongLong(), qint64(item->amount()));
+    return positions;
+}
+
+class ListSyncTest : public BackendServiceFixture {
+protected:
+    ListSyncTest() : BackendServiceFixture(true) {}
+
+    void SetUp() override
+    {
+        BackendServiceFixture::SetUp();
+        previousToasts = MZRListToasts::setShared(std::make_shared<RecordingToasts>(&toasts));
+    }
+    void TearDown() override
+    {
+        MZRListToasts::setShared(previousToasts);
+        BackendServiceFixture::TearDown();
+    }
+
+    std::pair<bool, Error> sync(int method)
+    {
+        std::optional<std::pair<bool, Error>> result;
+        MZRBackendService::syncShoppingCartAndWishListWithMethod(method, [&](bool success, const Error& error) {
+            EXPECT_FALSE(result) << "completed twice";
+            result = std::make_pair(success, error);
+        });
+        EXPECT_TRUE(testsupport::runUntil([&result] { return result.has_value(); }));
+        testsupport::drainEvents();
+        return result.value_or(std::make_pair(false, Error()));
+    }
+
+    std::vector<std::string> listRequests()
+    {
+        std::vector<std::string> lines;
+        for (const auto& r : backend.requests()) {
+            if (r.path.find("/cart") != std::string::npos || r.path.find("/wishlist") != std::string::npos)
+                lines.push_back(r.method + " " + r.path);
+        }
+        return lines;
+    }
+
+    QStringList toasts;
+    std::shared_ptr<MZRListToasts> previousToasts;
+};
+
+TEST_F(ListSyncTest, NothingIsSentWhileLoggedOutOrWithShortLivedTokens)
+{
+    for (bool loggedIn : {false, true}) {
+        if (loggedIn) {
+            ASSERT_FALSE(login());
+            MZRTestDebugSettings::sharedInstance().setUseShortLivedTokens(true);
+        }
+        cart().addArticle(article(1));
+        backend.clearRequests();
+        bool completed = false;
+        MZRBackendService::syncShoppingCartAndWishListWithMethod(0, [&](bool success, const Error& error) {
+            EXPECT_TRUE(success);
+            EXPECT_FALSE(error);
+            completed = true;
+        });
+        EXPECT_TRUE(completed) << "answers within the call";
+        testsupport::drainEvents();
+        EXPECT_TRUE(listRequests().empty());
+    }
+}
+
+TEST_F(ListSyncTest, UploadThenDownloadCartBeforeWishlistWithoutCartArticles)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setCart(kUser, {{5, 3}});
+    backend.lists().setWishlist(kUser, {{7, 1}});
+    cart().addArticleWithAmount(article(1), 2);
+    cart().addArticle(article(2));
+    wishlist().addArticle(article(2)); // on both lists: not uploaded to the wish list
+    wishlist().addArticle(article(3));
+    backend.clearRequests();
+
+    const auto [success, error] = sync(0);
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(listRequests(), (std::vector<std::string>{"PUT /rest/de/cart/1,2/1", "GET /rest/de/cart",
+                                                        "PUT /rest/de/wishlist/3/", "GET /rest/de/wishlist"}));
+    EXPECT_TRUE(backend.requestsTo("/rest/de/cart/1,2/1")[0].body.empty());
+    // The downloads replace the local lists with the server's, amounts included.
+    // In the lookup's order (the test provider's answers come reversed).
+    EXPECT_EQ(contentOf(cart()), (Positions{{2, 1}, {1, 1}, {5, 3}}));
+    EXPECT_EQ(contentOf(wishlist()), (Positions{{3, 1}, {7, 1}}));
+}
+
+TEST_F(ListSyncTest, EmptyLocalListsSkipTheUploadsButDownload)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setCart(kUser, {{5, 2}});
+    cart().addArticle(article(99)); // not on the server: a download removes it
+    cart().removeArticle(article(99));
+    wishlist().addArticle(article(8));
+    wishlist().removeArticle(article(8));
+    wishlist().addArticle(article(4));
+    backend.lists().setWishlist(kUser, {});
+    cart().removeAllArticles();
+    backend.clearRequests();
+    EXPECT_TRUE(sync(0).first);
+    EXPECT_EQ(listRequests(), (std::vector<std::string>{"GET /rest/de/cart", "PUT /rest/de/wishlist/4/", "GET /rest/de/wishlist"}));
+    EXPECT_EQ(contentOf(cart()), (Positions{{5, 2}}));
+    EXPECT_EQ(contentOf(wishlist()), (Positions{{4, 1}}));
+}
+
+TEST_F(ListSyncTest, OnlyStatus200IsSuccessEvenAmongOther2xx)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setCart(kUser, {{5, 2}});
+    cart().addArticle(article(1));
+    backend.clearRequests();
+    backend.addFault({.path = "/rest/de/cart/1/1", .method = "PUT", .status = 202, .body = "{}"});
+    // A refused upload ends the cart step without a download (and without an error to
+    // report); the wish-list step still runs.
+    EXPECT_FALSE(sync(0).second);
+    EXPECT_EQ(listRequests(), (std::vector<std::string>{"PUT /rest/de/cart/1/1", "GET /rest/de/wishlist"}));
+    EXPECT_EQ(contentOf(cart()), (Positions{{1, 1}}));
+
+    backend.addFault({.path = "/rest/de/wishlist/1/", .method = "PUT", .status = 202, .body = "{}"});
+    std::optional<bool> succeeded;
+    MZRWebService::addArticlesToWishlist({article(1)}, [&](bool success, const Error& error) {
+        EXPECT_FALSE(error);
+        succeeded = success;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&succeeded] { return succeeded.has_value(); }));
+    EXPECT_FALSE(*succeeded);
+}
+
+TEST_F(ListSyncTest, AmountsStayWithTheirArticlesWhenTheLookupLeavesOneOut)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setCart(kUser, {{10, 2}, {11, 5}, {12, 3}});
+    unknownArticleIds = {"11"};
+    EXPECT_TRUE(sync(1).first);
+    // The provider answers in reverse order.
+    EXPECT_EQ(contentOf(cart()), (Positions{{12, 3}, {10, 2}}));
+}
+
+TEST_F(ListSyncTest, EmptyServerListEmptiesTheLocalOne)
+{
+    ASSERT_FALSE(login());
+    cart().addArticle(article(1));
+    EXPECT_TRUE(sync(1).first);
+    EXPECT_TRUE(cart().listItems().empty());
+}
+
+TEST_F(ListSyncTest, AddingAWishlistArticleToTheCartTakesItOffTheWishlistOnlineAndLocally)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setWishlist(kUser, {{3, 1}});
+    wishlist().addArticle(article(3));
+    bool done = false;
+    MZRBackendService::addArticleToShoppingCart(article(3), [&](bool success, const Error& error) {
+        EXPECT_TRUE(success);
+        EXPECT_FALSE(error);
+        done = true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    EXPECT_EQ(backend.lists().cart(kUser), (Positions{{3, 1}}));
+    EXPECT_TRUE(backend.lists().wishlist(kUser).empty());
+    EXPECT_EQ(contentOf(cart()), (Positions{{3, 1}}));
+    EXPECT_TRUE(wishlist().listItems().empty());
+    EXPECT_EQ(toasts, (QStringList{"article_button_remove_from_wishlist_success 3 at 0"}));
+}
+
+TEST_F(ListSyncTest, LoggedOutMoveChangesOnlyLocalListsWithTheSecondToastThreeSecondsLater)
+{
+    wishlist().addArticle(article(3));
+    bool done = false;
+    MZRBackendService::addArticleToShoppingCart(article(3), [&](bool success, const Error&) { done = success; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(contentOf(cart()), (Positions{{3, 1}}));
+    EXPECT_TRUE(wishlist().listItems().empty());
+    EXPECT_EQ(toasts, (QStringList{"article_button_add_to_shoppingcart_success 2 at 0"}));
+    home.clock().advance(2.9);
+    testsupport::drainEvents();
+    EXPECT_EQ(toasts.size(), 1);
+    home.clock().advance(0.1);
+    testsupport::drainEvents();
+    EXPECT_EQ(toasts.value(1), "article_button_remove_from_wishlist_success 3 at 3000");
+    EXPECT_TRUE(listRequests().empty());
+}
+
+TEST_F(ListSyncTest, FailedOnlineRemovalKeepsTheArticle)
+{
+    ASSERT_FALSE(login());
+    cart().addArticle(article(1));
+    backend.addFault({.path = "/rest/de/cart/1/1", .method = "DELETE", .status = 500});
+    bool done = false;
+    MZRBackendService::removeArticleFromShoppingCart(article(1), [&](bool success, const Error& error) {
+        EXPECT_FALSE(success);
+        EXPECT_TRUE(error);
+        done = true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    EXPECT_EQ(contentOf(cart()), (Positions{{1, 1}}));
+    EXPECT_EQ(toasts, (QStringList{"offline"}));
+}
+
+TEST_F(ListSyncTest, WishlistIsDownloadedOnlyWhenStale)
+{
+    ASSERT_FALSE(login());
+    struct Case {
+        const char* name;
+        double age; // seconds; < 0: no update date
+        bool downloads;
+    };
+    for (const Case& c : {Case{"59 s", 59, false}, Case{"60 s", 60, true}, Case{"no date", -1, true}}) {
+        wishlist().addArticle(article(3));
+        if (c.age < 0)
+            wishlist().setLastUpdateDate({});
+        else
+            wishlist().setLastUpdateDate(platform::Clock::current().now().addMSecs(qint64(-c.age * 1000)));
+        backend.clearRequests();
+        bool done = false;
+        MZRBackendService::wishlistForUpdateInterval(60.0, [&](const auto&, const Error& error) {
+            EXPECT_FALSE(error);
+            done = true;
+        });
+        ASSERT_TRUE(testsupport::runUntil([&done] { return done; })) << c.name;
+        EXPECT_EQ(listRequests().size(), c.downloads ? 2u : 0u) << c.name;
+    }
+}
+
+TEST_F(ListSyncTest, CallbackImportReplacesTheCartAndAddsToTheWishlist)
+{
+    wishlist().addArticle(article(1));
+    cart().addArticle(article(2));
+    bool done = false;
+    MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(
+        {{MZRNUTSShoppingCartKey, "123.2;456.0;;789.x"}, {MZRNUTSWishlistCartKey, "5;;6"}},
+        [&](bool success, const Error&) { done = success; });
+    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    EXPECT_EQ(metaDataRequests, (QList<QStringList>{{"123", "456", "789"}, {"5", "6"}}));
+    EXPECT_EQ(contentOf(cart()), (Positions{{789, 1}, {456, 1}, {123, 2}}));
+    EXPECT_EQ(contentOf(wishlist()), (Positions{{1, 1}, {6, 1}, {5, 1}}));
+
+    done = false;
+    MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(
+        {{MZRNUTSShoppingCartKey, ""}, {MZRNUTSWishlistCartKey, QVariant()}}, [&](bool success, const Error&) { done = success; });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(cart().listItems().empty());
+    EXPECT_EQ(wishlist().listItems().size(), 3u);
+}
+
+TEST_F(ListSyncTest, DownloadOlderThanAnUploadDoesNotOverwriteTheList)
+{
+    ASSERT_FALSE(login());
+    // The download's article lookup is held until the online addition has ended.
+    std::vector<std::function<void()>> held;
+    MZRModelEnvironment::setListMetaDataProvider([&held](const QStringList& ids, MZRModelEnvironment::ArticlesCompletion completion) {
+        std::vector<std::shared_ptr<MZRShopArticle>> articles;
+        for (const QString& id : ids)
+            articles.push_back(article(id.toLongLong()));
+        held.push_back([completion, articles] { completion(articles, {}); });
+    });
+    backend.lists().setCart(kUser, {{5, 1}});
+    bool fetched = false;
+    MZRBackendService::fetchShoppingCartWithCompletion([&](bool, const Error&) { fetched = true; });
+    ASSERT_TRUE(testsupport::runUntil([&held] { return held.size() == 1; }));
+    bool added = false;
+    MZRBackendService::addArticleToShoppingCart(article(6), [&](bool success, const Error&) { added = success; });
+    ASSERT_TRUE(testsupport::runUntil([&added] { return added; }));
+    held[0]();
+    EXPECT_TRUE(fetched);
+    EXPECT_EQ(contentOf(cart()), (Positions{{6, 1}}));
+}
+
+TEST_F(ListSyncTest, AnonymousCartAnswersItsPage)
+{
+    platform::UserDefaults::standardUserDefaults().registerDefaults({{"UserAgent", "Web/1 Client/2"}});
+    QJsonValue answer;
+    bool done = false;
+    MZRBackendService::setUpAnounymousShoppingCartWithArticles({article(1), article(2)}, [&](const QJsonValue& object, const Error& error) {
+        EXPECT_FALSE(error);
+        answer = object;
+        done = true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    EXPECT_TRUE(answer["url"].toString().contains("/web/de/cart"));
+    const auto requests = backend.requestsTo("/rest/de/cart/1,2/1");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].hasHeader("Authorization"));
+    EXPECT_EQ(requests[0].header("X-WebUserAgent"), "Web/1 Client/2");
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+#include "InspirationRoutes.h"
+
+#include <httplib.h>
+
+namespace samplebackend {
+
+void installInspirationRoutes(httplib::Server& server, const RouteContext& context)
+{
+    server.Get(R"(/rest/([a-z]+)/inspiration)", [context](const httplib::Request&, httplib::Response& res) {
+        res.set_content(context.fixture("inspiration.json"), "application/json");
+    });
+}
+
+} // namespace samplebackend

@@ -1,0 +1,100 @@
+#include "ReviewRoutes.h"
+
+#include "OAuthServer.h"
+
+#include <httplib.h>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace samplebackend {
+
+namespace {
+
+QJsonObject jsonFixture(const RouteContext& context, const std::string& name)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(context.fixture(name))).object();
+}
+
+void sendJSON(httplib::Response& res, const QJsonObject& object)
+{
+    res.set_content(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+}
+
+int intParam(const httplib::Request& req, const char* name, int fallback)
+{
+    return req.has_param(name) ? std::atoi(req.get_param_value(name).c_str()) : fallback;
+}
+
+} // namespace
+
+void installReviewRoutes(httplib::Server& server, const RouteContext& context)
+{
+    const auto articleReviews = [context](const httplib::Request&, httplib::Response& res) {
+        sendJSON(res, jsonFixture(context, "reviews-article.json"));
+    };
+    server.Get(R"(/rest/reviews/artikel/([^/]+))", articleReviews);
+    server.Get(R"(/rest/work-reviews/artikel/([^/]+)/werk/([^/]+))", articleReviews);
+
+    // Reviewer 77 has reviews, 78 none; others are unknown.
+    server.Get(R"(/rest/reviews/bewerter/([^/]+))", [context](const httplib::Request& req, httplib::Response& res) {
+        const std::string id = req.matches[1];
+        QJsonObject reviewer = jsonFixture(context, "reviewer.json");
+        if (id == "78") {
+            reviewer["identNr"] = 78;
+            reviewer["bewertungen"] = QJsonObject{{"bewertungen", QJsonArray()}, {"paging", QJsonObject{}}};
+            reviewer["anzahlBewertungen"] = 0;
+        } else if (id != "77") {
+            res.status = 404;
+            return;
+        }
+        sendJSON(res, reviewer);
+    });
+
+    server.Get("/rest/reviewers/top", [context](const httplib::Request&, httplib::Response& res) {
+        QJsonObject second = jsonFixture(context, "reviewer.json");
+        second.remove("bewertungen");
+        second["identNr"] = 79;
+        second["name"] = "Jonas Albrecht";
+        QJsonObject first = jsonFixture(context, "reviewer.json");
+        first.remove("bewertungen");
+        sendJSON(res, QJsonObject{{"bewerterProfile", QJsonArray{first, second}}});
+    });
+    server.Get(R"(/rest/reviewers/kunde/([^/]+))", [context](const httplib::Request& req, httplib::Response& res) {
+        QJsonObject reviewer = jsonFixture(context, "reviewer.json");
+        reviewer.remove("bewertungen");
+        reviewer["kundeId"] = std::atoi(std::string(req.matches[1]).c_str());
+        sendJSON(res, reviewer);
+    });
+
+    // A module's reviews: "buchhaendler" mixes booksellers and customers, "kunden" has
+    // customers only.
+    server.Get("/rest/reviews/module", [context](const httplib::Request& req, httplib::Response& res) {
+        QJsonArray reviews;
+        const bool customersOnly = req.get_param_value("typ") == "kunden";
+        for (const QJsonValue& review : jsonFixture(context, "reviews-article.json").value("bewertungen").toArray()) {
+            const bool bookseller = review["bewerterProfil"]["buchHaendler"].toBool();
+            if (!customersOnly || !bookseller)
+                reviews.append(review);
+        }
+        const int page = intParam(req, "seite", 0);
+        sendJSON(res, QJsonObject{{"bewertungen", reviews},
+                                  {"paging", QJsonObject{{"seite", page}, {"seitenAnzahl", 10}, {"naechsteSeiteVorhanden", page < 3}}}});
+    });
+
+    server.Post(R"(/rest/reviews/artikel/([^/]+))", [context](const httplib::Request& req, httplib::Response& res) {
+        if (!context.oauth->requireUser(req, res))
+            return;
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+        if (body.value("status").toString() != "freigabe" || body.value("bewertung").toString().isEmpty()) {
+            res.status = 400;
+            res.set_content("{\"fehler\":\"Bewertung unvollständig\"}", "application/json");
+            return;
+        }
+        sendJSON(res, QJsonObject{{"status", "eingegangen"}});
+    });
+}
+
+} // namespace samplebackend
