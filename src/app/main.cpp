@@ -1,4 +1,5 @@
 #include "MZRAppWindow.h"
+#include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRAppearance.h"
 #include "GVKTheming.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
 
     MZRUserSettings::registerDefaultSettings();
     MZRBootstrap::installLookups();
+    MZRBackendService::installArticleMetaDataProvider();
     platform::net::NetworkAccess::installURLCache(5 * 1024 * 1024, 50 * 1024 * 1024, QStringLiteral("urlcache"));
     // Loads the theme too; every view made from here on takes its look.
     MZRAppearance::sharedInstance().setupAppearance();

@@ -3,10 +3,13 @@
 #include "foundation/Error.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class MZRShopArticle;
 class MZRUserProfile;
 
 inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
@@ -45,4 +48,16 @@ public:
     // Method 0 uploads the local cart and wish list, then downloads both.
     static void syncShoppingCartAndWishListWithMethod(int method,
                                                       std::function<void(bool success, const platform::Error& error)> completion);
+
+    // --- article records: forwards to the REST client's calls of the same role
+    using ArticlesCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const platform::Error& error)>;
+    static void listMetaDataOfArticlesWithIDs(const QStringList& articleIds, ArticlesCompletion completion);
+    static void listMetaDataOfArticlesWithWorkIds(const QStringList& workIds, ArticlesCompletion completion);
+    static void fullMetaDataOfArticlesWithEANs(const QStringList& articleEANs, ArticlesCompletion completion);
+    static void updateArticleWithFullMetaData(
+        const std::shared_ptr<MZRShopArticle>& article,
+        std::function<void(const std::shared_ptr<MZRShopArticle>& article, const platform::Error& error, bool applied)> completion);
+    // Lets the model's article lists refresh their items through this service.
+    static void installArticleMetaDataProvider();
 };

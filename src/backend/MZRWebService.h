@@ -9,11 +9,16 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class MZRShopArticle;
 
 inline const QString kMZRWebServiceErrorDomain = QStringLiteral("kMZRWebServiceErrorDomain");
 
@@ -75,4 +80,23 @@ public:
     // Null below status 400; otherwise an error of kMZRWebServiceErrorDomain with the
     // status as code and the body (UTF-8) as description.
     static platform::Error errorFromResponse(const platform::net::HTTPURLResponse& response, const QByteArray& data);
+
+    // --- article records (service "restArticleServiceURL")
+    using ArticlesCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const platform::Error& error)>;
+    // List records. An empty id list completes within the call with nothing.
+    static void listMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompletion completion);
+    static void listMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion);
+    static void listMetaDataOfArticlesWithWorkIds(const QStringList& workIds, ArticlesCompletion completion);
+    // Detail records; even an empty list is sent. A 404 means no article matched:
+    // nothing and no error.
+    static void fullMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompletion completion);
+    static void fullMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion);
+    static void fullMetaDataOfArticlesWithEANs(const QStringList& articleEANs, ArticlesCompletion completion);
+    // Fills the given article with its detail record, then its reviews. `applied` tells
+    // whether a detail record came; the article is handed back in every case.
+    using UpdateArticleCompletion = std::function<void(const std::shared_ptr<MZRShopArticle>& article,
+                                                       const platform::Error& error, bool applied)>;
+    static void updateArticleWithFullMetaData(const std::shared_ptr<MZRShopArticle>& article,
+                                              UpdateArticleCompletion completion);
 };

@@ -1,5 +1,6 @@
 #include "SampleBackend.h"
 
+#include "ArticleRoutes.h"
 #include "OAuthServer.h"
 
 #include <httplib.h>
@@ -159,6 +160,9 @@ struct SampleBackend::Private {
             }
             res.set_content(body, "application/json");
         });
+
+        const FixtureReader reader = [this](const std::string& name) { return fixture(name); };
+        installArticleRoutes(server, reader);
 
         // Administration for running the app by hand: faults and the request record.
         server.Post("/__admin/faults", [this](const httplib::Request& req, httplib::Response& res) {
