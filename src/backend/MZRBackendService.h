@@ -4,12 +4,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class MZRPagingInfo;
 class MZRShopArticle;
+class MZRShopCategory;
 class MZRUserProfile;
 
 inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
@@ -60,4 +63,30 @@ public:
         std::function<void(const std::shared_ptr<MZRShopArticle>& article, const platform::Error& error, bool applied)> completion);
     // Lets the model's article lists refresh their items through this service.
     static void installArticleMetaDataProvider();
+
+    // --- categories
+    using CategoryCompletion = std::function<void(const std::shared_ptr<MZRShopCategory>& category, const platform::Error& error)>;
+    using CategoriesCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRShopCategory>>& categories, const platform::Error& error)>;
+    static void rootCategoryWithCompletion(CategoryCompletion completion);
+    // Loaded once per category; a caller that comes while the load runs gets what is
+    // there now.
+    static void subcategoriesOfCategory(const std::shared_ptr<MZRShopCategory>& category, CategoriesCompletion completion);
+    static void editorialCategoriesOfCategory(const std::shared_ptr<MZRShopCategory>& category,
+                                              CategoriesCompletion completion);
+    // false with no error only when the backend says the category does not exist (404);
+    // any other failure comes with its error, so an offline user is not told a
+    // category is gone.
+    static void checkIfExistsCategoryWithId(const QString& categoryId,
+                                            std::function<void(bool exists, const platform::Error& error)> completion);
+    static void updateNameOfCategory(const std::shared_ptr<MZRShopCategory>& category, CategoryCompletion completion);
+    // A page of the configured size ("SortimentArticleBatchSize").
+    static void nextShopArticlesOfCategory(
+        const std::shared_ptr<MZRShopCategory>& category, const QVariantMap& filterOptions, const QString& sortOption,
+        int page,
+        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+                           const std::shared_ptr<MZRPagingInfo>& pagingInfo, const platform::Error& error)> completion);
+    // The first `maxNumberOfResults` articles of a category known only by its id.
+    static void shopArticlesOfCategoryWithId(const QString& categoryId, int maxNumberOfResults, const QString& sortOption,
+                                             const QVariantMap& filterOptions, ArticlesCompletion completion);
 };

@@ -193,6 +193,8 @@ Error judgeResponse(const QByteArray& body, const HTTPURLResponse& response, con
             QStringLiteral("Request failed: %1").arg(response.statusCode()));
         QVariantMap info = error.userInfo();
         info.insert(platform::net::ResponseDataErrorKey, body);
+        // Callers tell "no longer exists" (404) from other failures by it.
+        info.insert(platform::net::HTTPStatusCodeErrorKey, response.statusCode());
         return Error(error.domain(), error.code(), info);
     }
     if (!isAcceptedContentType(response.mimeType()) && !(response.mimeType().isEmpty() && body.isEmpty())) {

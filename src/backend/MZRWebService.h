@@ -18,7 +18,9 @@
 #include <memory>
 #include <vector>
 
+class MZRPagingInfo;
 class MZRShopArticle;
+class MZRShopCategory;
 
 inline const QString kMZRWebServiceErrorDomain = QStringLiteral("kMZRWebServiceErrorDomain");
 
@@ -99,4 +101,17 @@ public:
                                                        const platform::Error& error, bool applied)>;
     static void updateArticleWithFullMetaData(const std::shared_ptr<MZRShopArticle>& article,
                                               UpdateArticleCompletion completion);
+
+    // --- categories (services "restNavigationTreeServiceURL", "restNavigationServiceURL")
+    // The tree from the start node (the root when empty) to `depth` levels below it.
+    static void categoryTreeWithStartId(const QString& startId, int depth,
+                                        std::function<void(const QJsonValue& tree, const platform::Error& error)> completion);
+    using ShopArticlesCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+                           const std::shared_ptr<MZRPagingInfo>& pagingInfo, const platform::Error& error)>;
+    // One page of a category's articles. A stored category takes the answer's filters,
+    // total and sort options; a dummy one is left as it is and gets no paging info.
+    static void shopArticlesOfCategory(const std::shared_ptr<MZRShopCategory>& category, int page, int pageSize,
+                                       const QVariantMap& filterOptions, const QString& sortOption,
+                                       ShopArticlesCompletion completion);
 };

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "MZRBootstrap.h"
+#include "MZRCoreDataController.h"
 #include "MZRMandant.h"
 #include "MZRTestDebugSettings.h"
 
@@ -21,6 +22,8 @@ class BackendServiceFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        previousStore = MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
+        MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
         previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
         MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
         MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
@@ -40,6 +43,7 @@ protected:
         MZRMandant::setApplicationMandant(nullptr);
         MZRTestDebugSettings::setSharedInstance(previousDebug);
         platform::net::NetworkAccess::setSharedManager(nullptr);
+        MZRCoreDataController::setDefaultController(previousStore);
     }
 
     void selectMandant(const QString& country)
@@ -69,4 +73,5 @@ protected:
     testsupport::TemporaryHome home;
     testsupport::LocalBackend backend;
     std::shared_ptr<MZRTestDebugSettings> previousDebug;
+    std::shared_ptr<MZRCoreDataController> previousStore;
 };

@@ -84,9 +84,20 @@ QStringList splitList(const std::string& text)
 
 } // namespace
 
+QJsonObject generatedFormat(qint64 id);
+
 std::string generatedEAN(qint64 articleId) { return "978" + QStringLiteral("%1").arg(articleId, 10, 10, QChar(u'0')).toStdString(); }
 
 QJsonObject generatedArticleRecord(qint64 id)
+{
+    QJsonObject record = generatedFormat(id);
+    // The first article of each ten lists the next two as other formats of its work.
+    if (id % 10 == 1 && id + 2 <= kLastArticleId)
+        record.insert("werkArtikel", QJsonArray{generatedFormat(id + 1), generatedFormat(id + 2)});
+    return record;
+}
+
+QJsonObject generatedFormat(qint64 id)
 {
     const char* shop = kShops[id % 4];
     const int price = 499 + int(id % 40) * 100;

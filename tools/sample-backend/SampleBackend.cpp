@@ -1,6 +1,7 @@
 #include "SampleBackend.h"
 
 #include "ArticleRoutes.h"
+#include "NavigationRoutes.h"
 #include "OAuthServer.h"
 
 #include <httplib.h>
@@ -163,6 +164,7 @@ struct SampleBackend::Private {
 
         const FixtureReader reader = [this](const std::string& name) { return fixture(name); };
         installArticleRoutes(server, reader);
+        installNavigationRoutes(server, reader);
 
         // Administration for running the app by hand: faults and the request record.
         server.Post("/__admin/faults", [this](const httplib::Request& req, httplib::Response& res) {
