@@ -10,12 +10,21 @@
 #include <memory>
 #include <vector>
 
+class MZRMandant;
 class MZRPagingInfo;
 class MZRShopArticle;
 class MZRShopCategory;
 class MZRUserProfile;
 
 inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
+
+// Posted at the end of a set-up that loaded a bootstrap, and when its load failed.
+inline const QString MZRBackendLoadingFinishedNotification = QStringLiteral("MZRBackendLoadingFinishedNotification");
+// Posted after every load of the category tree.
+inline const QString MZRCategoryTreeLoadingFinishedNotification = QStringLiteral("MZRCategoryTreeLoadingFinishedNotification");
+// User info of loading notifications: the result, and the error only when there is one.
+inline const QString MZRNotificationResultsKey = QStringLiteral("MZRNotificationResultsKey");
+inline const QString MZRNotificationErrorKey = QStringLiteral("MZRNotificationErrorKey");
 
 // Local user data that logout, a tenant switch and a reset clear.
 enum MZRLocalUserDataOptions : quint32 {
@@ -33,6 +42,27 @@ constexpr quint32 MZRLocalUserDataAllButFavorites = 0xFFFFFFF7;
 class MZRBackendService {
 public:
     MZRBackendService() = delete;
+
+    // --- set-up and tenant
+    using SuccessCompletion = std::function<void(bool success, const platform::Error& error)>;
+    // The start-up chain, run at every activation. A second call while one runs joins it:
+    // the running one posts the notification for both.
+    static void setupBackend();
+    static void setupAppFoundationCompletion(SuccessCompletion completion);
+    static void initCategoryTreeAndInspirationIfNeededWithCompletion(SuccessCompletion completion);
+    static void initCategoryTreeWithCompletion(SuccessCompletion completion);
+    // Switches the tenant; on failure the previous one is current again, with its tree.
+    static void setMandant(const std::shared_ptr<MZRMandant>& mandant, SuccessCompletion completion);
+    static bool isInternetAvailable();
+    static void resetBackend();
+    static platform::Error backendErrorWithUnderLyingError(const platform::Error& underlyingError, int code);
+    // The app's pending URL is handled at the end of every set-up that loaded a
+    // bootstrap; the app installs what handles (and clears) it.
+    static void setPendingAppURLHandler(std::function<void()> handler);
+
+    // --- services of other areas that the chain calls
+    static void initInspirationWithCompletion(SuccessCompletion completion);
+    static void updateMainStoreMetadata();
 
     // --- the user
     // A stored profile and a credential with an access token.
