@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MZRWebService.h"
+
 #include "foundation/Error.h"
 
 #include <QString>
@@ -8,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MZRMandant;
@@ -17,6 +20,7 @@ class MZRShopCategory;
 class MZRUserProfile;
 
 inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
+inline const QString kMZRArticleSearchErrorDomain = QStringLiteral("kMZRArticleSearchErrorDomain");
 
 // Posted at the end of a set-up that loaded a bootstrap, and when its load failed.
 inline const QString MZRBackendLoadingFinishedNotification = QStringLiteral("MZRBackendLoadingFinishedNotification");
@@ -59,6 +63,21 @@ public:
     // The app's pending URL is handled at the end of every set-up that loaded a
     // bootstrap; the app installs what handles (and clears) it.
     static void setPendingAppURLHandler(std::function<void()> handler);
+
+    // --- search
+    // A term that is missing (1003) or blank (1002) is refused without a request. The
+    // page size is fixed when a search starts (page 1) and kept for its later pages.
+    static void nextArticlesForSearchWithTerm(const std::optional<QString>& term, const QVariantMap& options, int page,
+                                              MZRWebService::SearchCompletion completion);
+    // Type 1 searches performers, any other type authors.
+    static void nextArticlesForExpertSearchWithType(int type, const QString& term, const QVariantMap& options, int page,
+                                                    MZRWebService::SearchCompletion completion);
+    static void searchAutoSuggestResultsWithSearchTerm(
+        const std::optional<QString>& searchTerm,
+        std::function<void(const QList<QVariantMap>& suggestions, const platform::Error& error)> completion);
+    static QList<QVariantMap> parseAutoSuggestResponse(const QJsonValue& response);
+    // The size of a new search's pages: the configured batch on Wi-Fi, else 10.
+    static int searchPageSize();
 
     // --- services of other areas that the chain calls
     static void initInspirationWithCompletion(SuccessCompletion completion);

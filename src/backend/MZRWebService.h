@@ -16,11 +16,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class MZRFilter;
 class MZRPagingInfo;
 class MZRShopArticle;
 class MZRShopCategory;
+class MZRSortOption;
 
 inline const QString kMZRWebServiceErrorDomain = QStringLiteral("kMZRWebServiceErrorDomain");
 
@@ -114,4 +117,20 @@ public:
     static void shopArticlesOfCategory(const std::shared_ptr<MZRShopCategory>& category, int page, int pageSize,
                                        const QVariantMap& filterOptions, const QString& sortOption,
                                        ShopArticlesCompletion completion);
+
+    // --- search (services "restQuickSearchSeviceURL", "restAutoSuggestURL")
+    // Sort options and filters are absent when the answer has none.
+    using SearchCompletion = std::function<void(
+        const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const std::shared_ptr<MZRPagingInfo>& pagingInfo,
+        const std::optional<std::vector<std::shared_ptr<MZRSortOption>>>& sortOptions,
+        const std::optional<std::vector<std::shared_ptr<MZRFilter>>>& filters, const platform::Error& error)>;
+    // The caller fixes the page size for all pages of one search.
+    static void sendSearchRequestWithSearchTerm(const QString& searchTerm, const QVariantMap& searchOptions, int page,
+                                                int pageSize, SearchCompletion completion);
+    static void sendExpertSearchRequestWithParameters(const QVariantMap& searchParameters, const QVariantMap& searchOptions,
+                                                      int page, int pageSize, SearchCompletion completion);
+    static void sendSearchRequestWithURL(const QUrl& url, const QVariantMap& parameters, const QVariantMap& searchOptions,
+                                         int page, int pageSize, SearchCompletion completion);
+    static void searchAutoSuggestResultsWithSearchTerm(
+        const QString& searchTerm, std::function<void(const QJsonValue& answer, const platform::Error& error)> completion);
 };

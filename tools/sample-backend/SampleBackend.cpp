@@ -3,6 +3,7 @@
 #include "ArticleRoutes.h"
 #include "NavigationRoutes.h"
 #include "OAuthServer.h"
+#include "SearchRoutes.h"
 
 #include <httplib.h>
 
@@ -165,6 +166,7 @@ struct SampleBackend::Private {
         const FixtureReader reader = [this](const std::string& name) { return fixture(name); };
         installArticleRoutes(server, reader);
         installNavigationRoutes(server, reader);
+        installSearchRoutes(server, reader);
 
         // Administration for running the app by hand: faults and the request record.
         server.Post("/__admin/faults", [this](const httplib::Request& req, httplib::Response& res) {
