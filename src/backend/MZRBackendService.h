@@ -52,6 +52,7 @@ public:
     // The start-up chain, run at every activation. A second call while one runs joins it:
     // the running one posts the notification for both.
     static void setupBackend();
+    static bool isSetupRunning();
     static void setupAppFoundationCompletion(SuccessCompletion completion);
     static void initCategoryTreeAndInspirationIfNeededWithCompletion(SuccessCompletion completion);
     static void initCategoryTreeWithCompletion(SuccessCompletion completion);

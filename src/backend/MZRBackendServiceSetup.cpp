@@ -65,6 +65,8 @@ bool MZRBackendService::isInternetAvailable() { return MZRWebService::isInternet
 
 void MZRBackendService::setPendingAppURLHandler(std::function<void()> handler) { pendingAppURLHandler() = std::move(handler); }
 
+bool MZRBackendService::isSetupRunning() { return gSetupRunning; }
+
 void MZRBackendService::setupBackend()
 {
     if (gSetupRunning)

@@ -19,7 +19,7 @@ const char* const kShops[] = {"books", "ebooks", "audiobooks", "films"};
 void sendJSON(httplib::Response& res, const QJsonValue& value)
 {
     const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
-    res.set_content(document.toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    res.set_content(document.toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
 }
 
 QJsonArray parse(const std::string& text)
@@ -161,7 +161,7 @@ void installArticleRoutes(httplib::Server& server, FixtureReader fixture)
 
     // An article's reviews, by article or by work.
     const auto reviews = [fixture](const httplib::Request&, httplib::Response& res) {
-        res.set_content(fixture("reviews-article.json"), "application/json");
+        res.set_content(fixture("reviews-article.json"), kJSONContentType);
     };
     server.Get(R"(/rest/reviews/artikel/(\d+))", reviews);
     server.Get(R"(/rest/work-reviews/artikel/(\d+)/werk/(\d+))", reviews);

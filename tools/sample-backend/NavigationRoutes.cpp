@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -141,7 +142,7 @@ struct Navigation {
 
 void sendJSON(httplib::Response& res, const QJsonObject& object)
 {
-    res.set_content(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    res.set_content(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
 }
 
 QString parameter(const httplib::Request& req, const char* name)
@@ -178,15 +179,30 @@ void installNavigationRoutes(httplib::Server& server, FixtureReader fixture)
     auto navigation = std::make_shared<Navigation>();
     navigation->fixture = fixture;
 
-    server.Get(R"(/rest/(de|at|ch)/navigation/tree)", [navigation](const httplib::Request& req, httplib::Response& res) {
+    // Answers are made once per question: the whole tree is asked at every start.
+    auto answers = std::make_shared<std::pair<std::mutex, std::map<std::string, std::string>>>();
+    server.Get(R"(/rest/(de|at|ch)/navigation/tree)", [navigation, answers](const httplib::Request& req, httplib::Response& res) {
+        const std::string key = std::string(req.matches[1]) + '|' + req.get_param_value("start") + '|' + req.get_param_value("tiefe");
+        {
+            std::lock_guard lock(answers->first);
+            if (const auto found = answers->second.find(key); found != answers->second.end()) {
+                res.set_content(found->second, kJSONContentType);
+                return;
+            }
+        }
         const QJsonObject node = navigation->node(parameter(req, "start"));
         if (node.isEmpty()) {
             res.status = 404;
             return;
         }
         const QString country = QString::fromStdString(req.matches[1]);
-        const QJsonObject answer = cut(node, parameter(req, "tiefe").toInt());
-        sendJSON(res, country == u"de" ? answer : renamed(answer, QStringLiteral(" (%1)").arg(country.toUpper())));
+        QJsonObject answer = cut(node, parameter(req, "tiefe").toInt());
+        if (country != u"de")
+            answer = renamed(answer, QStringLiteral(" (%1)").arg(country.toUpper()));
+        const std::string body = QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
+        std::lock_guard lock(answers->first);
+        answers->second.emplace(key, body);
+        res.set_content(body, kJSONContentType);
     });
 
     server.Get("/rest/navigation/articles", [navigation](const httplib::Request& req, httplib::Response& res) {

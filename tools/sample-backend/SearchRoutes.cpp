@@ -30,7 +30,7 @@ QJsonObject suggestion(const char* type, const QString& name, const char* shop, 
 
 void send(httplib::Response& res, const QJsonDocument& document)
 {
-    res.set_content(document.toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    res.set_content(document.toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
 }
 
 } // namespace
