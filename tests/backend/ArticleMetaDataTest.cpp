@@ -182,3 +182,26 @@ TEST_F(ArticleMetaDataTest, ArticleListsRefreshThroughTheInstalledProvider)
 }
 
 } // namespace
+
+#include "MZRUpdateArticleWithFullMetaDataOperation.h"
+
+#include "net/OperationQueue.h"
+
+namespace {
+
+TEST_F(ArticleMetaDataTest, TheUpdateOperationHandsBackTheFilledArticle)
+{
+    platform::net::OperationQueue queue(1);
+    auto empty = std::make_shared<MZRUpdateArticleWithFullMetaDataOperation>();
+    auto filling = std::make_shared<MZRUpdateArticleWithFullMetaDataOperation>();
+    const auto article = MZRShopArticle::createWithArticleId(1001, {}, {}, {});
+    filling->setListMetaDataArticle(article);
+    queue.addOperation(empty);
+    queue.addOperation(filling);
+    ASSERT_TRUE(testsupport::runUntil([&] { return empty->isFinished() && filling->isFinished(); }));
+    EXPECT_FALSE(empty->fullMetaDataArticle());
+    EXPECT_EQ(filling->fullMetaDataArticle(), article);
+    EXPECT_EQ(article->titel(), "Der Sommer am See");
+}
+
+} // namespace
