@@ -51,6 +51,7 @@ int main(int argc, char* argv[])
     MZRUserSettings::registerDefaultSettings();
     MZRBootstrap::installLookups();
     MZRBackendService::installModelProviders();
+    MZRBackendService::installArticleMetaDataProvider();
     platform::net::NetworkAccess::installURLCache(5 * 1024 * 1024, 50 * 1024 * 1024, QStringLiteral("urlcache"));
     // Loads the theme too; every view made from here on takes its look.
     MZRAppearance::sharedInstance().setupAppearance();

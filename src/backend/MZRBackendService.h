@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MZRBackendNotifications.h"
 #include "MZRWebService.h"
 
 #include "foundation/Error.h"
@@ -7,6 +8,7 @@
 #include <QGeoCoordinate>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -19,9 +21,15 @@ class MZRFavorite;
 class MZRPagingInfo;
 class MZRReviewer;
 class MZRShopArticle;
+#include <optional>
+
+class MZRMandant;
+class MZRShopCategory;
 class MZRUserProfile;
 
 inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
+inline const QString kMZRArticleSearchErrorDomain = QStringLiteral("kMZRArticleSearchErrorDomain");
+
 
 // Local user data that logout, a tenant switch and a reset clear.
 enum MZRLocalUserDataOptions : quint32 {
@@ -52,6 +60,41 @@ class MZRBackendService {
 public:
     MZRBackendService() = delete;
 
+    // --- set-up and tenant
+    using SuccessCompletion = std::function<void(bool success, const platform::Error& error)>;
+    // The start-up chain, run at every activation. A second call while one runs joins it:
+    // the running one posts the notification for both.
+    static void setupBackend();
+    static bool isSetupRunning();
+    static void setupAppFoundationCompletion(SuccessCompletion completion);
+    static void initCategoryTreeAndInspirationIfNeededWithCompletion(SuccessCompletion completion);
+    static void initCategoryTreeWithCompletion(SuccessCompletion completion);
+    // Switches the tenant; on failure the previous one is current again, with its tree.
+    static void setMandant(const std::shared_ptr<MZRMandant>& mandant, SuccessCompletion completion);
+    static bool isInternetAvailable();
+    static void resetBackend();
+    // kMZRBackendServiceErrorDomain with the code; the underlying error, when there is
+    // one, under platform::Error::UnderlyingErrorKey, else no user info.
+    static platform::Error backendErrorWithUnderLyingError(const platform::Error& underlyingError, int code);
+    // The app's pending URL is handled at the end of every set-up that loaded a
+    // bootstrap; the app installs what handles (and clears) it.
+    static void setPendingAppURLHandler(std::function<void()> handler);
+
+    // --- search
+    // A term that is missing (1003) or blank (1002) is refused without a request. The
+    // page size is fixed when a search starts (page 1) and kept for its later pages.
+    static void nextArticlesForSearchWithTerm(const std::optional<QString>& term, const QVariantMap& options, int page,
+                                              MZRWebService::SearchCompletion completion);
+    // Type 1 searches performers, any other type authors.
+    static void nextArticlesForExpertSearchWithType(int type, const QString& term, const QVariantMap& options, int page,
+                                                    MZRWebService::SearchCompletion completion);
+    static void searchAutoSuggestResultsWithSearchTerm(
+        const std::optional<QString>& searchTerm,
+        std::function<void(const QList<QVariantMap>& suggestions, const platform::Error& error)> completion);
+    static QList<QVariantMap> parseAutoSuggestResponse(const QJsonValue& response);
+    // The size of a new search's pages: the configured batch on Wi-Fi, else 10.
+    static int searchPageSize();
+
     // --- the user
     // A stored profile and a credential with an access token.
     static bool isUserAuthenticated();
@@ -64,11 +107,6 @@ public:
     // Only while logged in: logout, then clearing by the mask.
     static void logoutAndClearLocalDataWithOptions(quint32 options);
     static void clearLocalUserDataWithOptions(quint32 options);
-
-    // --- errors
-    // kMZRBackendServiceErrorDomain with the code; the underlying error, when there is
-    // one, under platform::Error::UnderlyingErrorKey, else no user info.
-    static platform::Error backendErrorWithUnderLyingError(const platform::Error& underlyingError, int code);
 
     // --- stores
     static void numberOfStoresByRegionWithCompletion(MZRStoreRegionsCompletion completion);
@@ -124,7 +162,6 @@ public:
     // Logged in, the account's lists are the reference: changes go online first and are
     // copied locally once accepted, and downloads replace the local lists. Logged out,
     // the local lists change directly. An article is on the cart or the wish list, not both.
-    using SuccessCompletion = std::function<void(bool success, const platform::Error& error)>;
     using ArticleListCompletion =
         std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const platform::Error& error)>;
     // Method 0 uploads the local cart and wish list, then downloads both; method 1 only
@@ -192,4 +229,39 @@ public:
     // puts them on the bootstrap; then MZRInspirationLoadingFinishedNotification. A
     // failed reload keeps the configurations that were shown and reports the error.
     static void initInspirationWithCompletion(SuccessCompletion completion);
+    // --- article records: forwards to the REST client's calls of the same role
+    static void listMetaDataOfArticlesWithIDs(const QStringList& articleIds, ArticlesCompletion completion);
+    static void listMetaDataOfArticlesWithWorkIds(const QStringList& workIds, ArticlesCompletion completion);
+    static void fullMetaDataOfArticlesWithEANs(const QStringList& articleEANs, ArticlesCompletion completion);
+    static void updateArticleWithFullMetaData(
+        const std::shared_ptr<MZRShopArticle>& article,
+        std::function<void(const std::shared_ptr<MZRShopArticle>& article, const platform::Error& error, bool applied)> completion);
+    // Lets the model's article lists refresh their items through this service.
+    static void installArticleMetaDataProvider();
+
+    // --- categories
+    using CategoryCompletion = std::function<void(const std::shared_ptr<MZRShopCategory>& category, const platform::Error& error)>;
+    using CategoriesCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRShopCategory>>& categories, const platform::Error& error)>;
+    static void rootCategoryWithCompletion(CategoryCompletion completion);
+    // Loaded once per category; a caller that comes while the load runs gets what is
+    // there now.
+    static void subcategoriesOfCategory(const std::shared_ptr<MZRShopCategory>& category, CategoriesCompletion completion);
+    static void editorialCategoriesOfCategory(const std::shared_ptr<MZRShopCategory>& category,
+                                              CategoriesCompletion completion);
+    // false with no error only when the backend says the category does not exist (404);
+    // any other failure comes with its error, so an offline user is not told a
+    // category is gone.
+    static void checkIfExistsCategoryWithId(const QString& categoryId,
+                                            std::function<void(bool exists, const platform::Error& error)> completion);
+    static void updateNameOfCategory(const std::shared_ptr<MZRShopCategory>& category, CategoryCompletion completion);
+    // A page of the configured size ("SortimentArticleBatchSize").
+    static void nextShopArticlesOfCategory(
+        const std::shared_ptr<MZRShopCategory>& category, const QVariantMap& filterOptions, const QString& sortOption,
+        int page,
+        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+                           const std::shared_ptr<MZRPagingInfo>& pagingInfo, const platform::Error& error)> completion);
+    // The first `maxNumberOfResults` articles of a category known only by its id.
+    static void shopArticlesOfCategoryWithId(const QString& categoryId, int maxNumberOfResults, const QString& sortOption,
+                                             const QVariantMap& filterOptions, ArticlesCompletion completion);
 };

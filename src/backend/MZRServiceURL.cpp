@@ -22,7 +22,7 @@ bool mzr_isDecimalIdentifier(const QString& text)
 
 QUrl mzr_URLByAppendingPathSegment(const QUrl& url, const QString& segment)
 {
-    if (url.isEmpty() || segment.isEmpty() || segment == u"." || segment == u"..")
+    if (url.isEmpty() || segment == u"." || segment == u"..")
         return {};
     QByteArray text = url.toEncoded(QUrl::RemoveQuery | QUrl::RemoveFragment);
     if (!text.endsWith('/'))

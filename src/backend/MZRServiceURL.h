@@ -16,8 +16,9 @@ QUrl mzr_serviceURL(const QString& serviceKey);
 // Decimal digits only (ids, work ids, EANs); nothing else may name a numbered resource.
 bool mzr_isDecimalIdentifier(const QString& text);
 
-// The URL with one more path segment. Empty for an empty URL, an empty segment, "." or
-// "..", which would name another resource. A "," stays as it is, so id lists read "1,22".
+// The URL with one more path segment. Empty for an empty URL, or for "." and "..", which
+// would name another resource; an empty segment is an empty path component. A "," stays
+// as it is, so id lists read "1,22".
 QUrl mzr_URLByAppendingPathSegment(const QUrl& url, const QString& segment);
 
 // Several segments in order; empty when any of them is refused.

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
@@ -26,6 +27,11 @@ class MZRStoreRegionInfo;
 class MZRWZWLink;
 class MZRArticleReview;
 class MZRReviewer;
+#include <optional>
+
+class MZRFilter;
+class MZRShopCategory;
+class MZRSortOption;
 
 inline const QString kMZRWebServiceErrorDomain = QStringLiteral("kMZRWebServiceErrorDomain");
 
@@ -155,11 +161,6 @@ public:
     // status as code and the body (UTF-8) as description.
     static platform::Error errorFromResponse(const platform::net::HTTPURLResponse& response, const QByteArray& data);
 
-    // --- article records by work (the list records of the article service)
-    // No work ids: (none, none) at once. Work ids that are not decimal digits are refused.
-    static void listMetaDataOfArticlesWithWorkIds(const QVariantList& workIds, MZRShopArticlesCompletion completion);
-    static void listMetaDataOfArticlesWithURL(const QUrl& url, MZRShopArticlesCompletion completion);
-
     // --- stores. Ids that go into a path must be decimal digits; anything else completes
     // with a bad-URL error and sends nothing.
     static void sendStoreSearchRequestWithSearchTerm(const QString& searchTerm, int maxNumberOfResults,
@@ -207,4 +208,49 @@ public:
     // The pipeline completion of the two list calls: the works of the answer's records,
     // then their list records; the completion runs once.
     static MZRWebServiceCompletion articleParseBlockWithCompletionHandler(MZRShopArticlesCompletion completion);
+    // --- article records (service "restArticleServiceURL")
+    // List records. An empty id list completes within the call with nothing.
+    static void listMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompletion completion);
+    static void listMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion);
+    static void listMetaDataOfArticlesWithWorkIds(const QStringList& workIds, ArticlesCompletion completion);
+    // Detail records; even an empty list is sent. A 404 means no article matched:
+    // nothing and no error.
+    static void fullMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompletion completion);
+    static void fullMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion);
+    static void fullMetaDataOfArticlesWithEANs(const QStringList& articleEANs, ArticlesCompletion completion);
+    // Fills the given article with its detail record, then its reviews. `applied` tells
+    // whether a detail record came; the article is handed back in every case.
+    using UpdateArticleCompletion = std::function<void(const std::shared_ptr<MZRShopArticle>& article,
+                                                       const platform::Error& error, bool applied)>;
+    static void updateArticleWithFullMetaData(const std::shared_ptr<MZRShopArticle>& article,
+                                              UpdateArticleCompletion completion);
+
+    // --- categories (services "restNavigationTreeServiceURL", "restNavigationServiceURL")
+    // The tree from the start node (the root when empty) to `depth` levels below it.
+    static void categoryTreeWithStartId(const QString& startId, int depth,
+                                        std::function<void(const QJsonValue& tree, const platform::Error& error)> completion);
+    using ShopArticlesCompletion =
+        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+                           const std::shared_ptr<MZRPagingInfo>& pagingInfo, const platform::Error& error)>;
+    // One page of a category's articles. A stored category takes the answer's filters,
+    // total and sort options; a dummy one is left as it is and gets no paging info.
+    static void shopArticlesOfCategory(const std::shared_ptr<MZRShopCategory>& category, int page, int pageSize,
+                                       const QVariantMap& filterOptions, const QString& sortOption,
+                                       ShopArticlesCompletion completion);
+
+    // --- search (services "restQuickSearchSeviceURL", "restAutoSuggestURL")
+    // Sort options and filters are absent when the answer has none.
+    using SearchCompletion = std::function<void(
+        const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const std::shared_ptr<MZRPagingInfo>& pagingInfo,
+        const std::optional<std::vector<std::shared_ptr<MZRSortOption>>>& sortOptions,
+        const std::optional<std::vector<std::shared_ptr<MZRFilter>>>& filters, const platform::Error& error)>;
+    // The caller fixes the page size for all pages of one search.
+    static void sendSearchRequestWithSearchTerm(const QString& searchTerm, const QVariantMap& searchOptions, int page,
+                                                int pageSize, SearchCompletion completion);
+    static void sendExpertSearchRequestWithParameters(const QVariantMap& searchParameters, const QVariantMap& searchOptions,
+                                                      int page, int pageSize, SearchCompletion completion);
+    static void sendSearchRequestWithURL(const QUrl& url, const QVariantMap& parameters, const QVariantMap& searchOptions,
+                                         int page, int pageSize, SearchCompletion completion);
+    static void searchAutoSuggestResultsWithSearchTerm(
+        const QString& searchTerm, std::function<void(const QJsonValue& answer, const platform::Error& error)> completion);
 };

@@ -88,11 +88,11 @@ MZRWebServiceCompletion MZRWebService::articleParseBlockWithCompletionHandler(MZ
                 completion({}, error);
             return;
         }
-        QVariantList workIds;
+        QStringList workIds;
         for (const QJsonValue& record : answer.toArray()) {
             const QJsonValue workId = record.toObject().value(QLatin1String("werkId"));
             if (!workId.isUndefined() && !workId.isNull())
-                workIds << workId.toVariant();
+                workIds << mzr_descriptionOfJSONValue(workId);
         }
         listMetaDataOfArticlesWithWorkIds(workIds, completion);
     };

@@ -21,7 +21,7 @@ TEST(ServiceURL, AValueIsAppendedAsOneSegment)
         {"http://h/a?k=v", "1", "http://h/a/1?k=v"},
         {"http://h/a", "..", ""},
         {"http://h/a", ".", ""},
-        {"http://h/a", "", ""},
+        {"http://h/a", "", "http://h/a/"},
         {"", "1", ""},
     };
     for (const auto& c : cases)

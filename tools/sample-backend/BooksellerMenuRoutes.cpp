@@ -67,18 +67,6 @@ void installBooksellerMenuRoutes(httplib::Server& server, const RouteContext& co
         }
         res.status = 200;
     });
-
-    // List records of the articles of works "1,22".
-    server.Get(R"(/rest/articles/werk/([0-9,]+))", [context](const httplib::Request& req, httplib::Response& res) {
-        QSet<qint64> works;
-        for (const QString& id : QString::fromStdString(req.matches[1]).split(u',', Qt::SkipEmptyParts))
-            works.insert(id.toLongLong());
-        QJsonArray records;
-        for (const QJsonValue& record : context.fixtureJSON("articles.json").toArray())
-            if (works.contains(record["werkId"].toInteger(-1)))
-                records.append(record);
-        sendJSON(res, records);
-    });
 }
 
 } // namespace samplebackend

@@ -1,10 +1,13 @@
 #include "SampleBackend.h"
 
+#include "ArticleRoutes.h"
+#include "NavigationRoutes.h"
 #include "OAuthServer.h"
 #include "RouteContext.h"
 #include "InspirationRoutes.h"
 #include "ListRoutes.h"
 #include "ReviewRoutes.h"
+#include "SearchRoutes.h"
 
 #include <httplib.h>
 
@@ -164,6 +167,11 @@ struct SampleBackend::Private {
             }
             res.set_content(body, "application/json");
         });
+
+        const FixtureReader reader = [this](const std::string& name) { return fixture(name); };
+        installArticleRoutes(server, reader);
+        installNavigationRoutes(server, reader);
+        installSearchRoutes(server, reader);
 
         // Administration for running the app by hand: faults and the request record.
         server.Post("/__admin/faults", [this](const httplib::Request& req, httplib::Response& res) {

@@ -1,0 +1,190 @@
+// The start-up chain, the tenant switch and the reset.
+#include "MZRBackendService.h"
+
+#include "MZRArchivedUserSettings.h"
+#include "MZRBootstrap.h"
+#include "MZRMandant.h"
+#include "MZRShopCategory.h"
+#include "MZRUserAuthenticationManager.h"
+#include "MZRWebService.h"
+
+#include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+
+#include <QJsonObject>
+
+using platform::Error;
+
+namespace {
+
+bool gSetupRunning = false;
+
+std::function<void()>& pendingAppURLHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+void postFinished(const QString& name, const QVariantMap& userInfo)
+{
+    platform::NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
+}
+
+void complete(const MZRBackendService::SuccessCompletion& completion, bool success, const Error& error)
+{
+    if (completion)
+        completion(success, error);
+}
+
+// Builds the tree from an answer, or turns its failure into the facade's error, and
+// announces either.
+bool takeTree(const QJsonValue& tree, const Error& error, Error* failure)
+{
+    if (tree.isObject()) {
+        MZRShopCategory::createShopCategoriesWithDictionary(tree);
+        postFinished(MZRCategoryTreeLoadingFinishedNotification,
+                     {{MZRNotificationResultsKey, QVariant::fromValue(tree.toObject())}});
+        return true;
+    }
+    *failure = MZRBackendService::backendErrorWithUnderLyingError(error, 1);
+    postFinished(MZRCategoryTreeLoadingFinishedNotification, {{MZRNotificationErrorKey, QVariant::fromValue(*failure)}});
+    return false;
+}
+
+} // namespace
+
+Error MZRBackendService::backendErrorWithUnderLyingError(const Error& underlyingError, int code)
+{
+    if (!underlyingError)
+        return Error(kMZRBackendServiceErrorDomain, code);
+    return Error(kMZRBackendServiceErrorDomain, code, {{Error::UnderlyingErrorKey, QVariant::fromValue(underlyingError)}});
+}
+
+bool MZRBackendService::isInternetAvailable() { return MZRWebService::isInternetAvailable(); }
+
+void MZRBackendService::setPendingAppURLHandler(std::function<void()> handler) { pendingAppURLHandler() = std::move(handler); }
+
+bool MZRBackendService::isSetupRunning() { return gSetupRunning; }
+
+void MZRBackendService::setupBackend()
+{
+    if (gSetupRunning)
+        return;
+    gSetupRunning = true;
+    MZRUserAuthenticationManager::sharedUserAuthenticationManager();
+    MZRBootstrap::loadApplicationBootstrapCompletion([](int state, const Error& error) {
+        if (error) {
+            gSetupRunning = false;
+            postFinished(MZRBackendLoadingFinishedNotification,
+                         {{MZRNotificationResultsKey, false},
+                          {MZRNotificationErrorKey, QVariant::fromValue(backendErrorWithUnderLyingError({}, 2))}});
+            return;
+        }
+        if (state == 0) {
+            gSetupRunning = false;
+            return;
+        }
+        setupAppFoundationCompletion([](bool success, const Error& foundationError) {
+            gSetupRunning = false;
+            if (const auto& handler = pendingAppURLHandler())
+                handler();
+            QVariantMap userInfo{{MZRNotificationResultsKey, success}};
+            if (foundationError)
+                userInfo.insert(MZRNotificationErrorKey, QVariant::fromValue(foundationError));
+            postFinished(MZRBackendLoadingFinishedNotification, userInfo);
+        });
+    });
+}
+
+void MZRBackendService::setupAppFoundationCompletion(SuccessCompletion completion)
+{
+    MZRMandant::loadMandantFromDefaults();
+    MZRUserAuthenticationManager::sharedUserAuthenticationManager().initializeOAuth2AccountStore([completion] {
+        // Reading brings a profile of older versions into the archived form.
+        MZRArchivedUserSettings settings;
+        settings.setUserProfile(settings.userProfile());
+        initCategoryTreeAndInspirationIfNeededWithCompletion([completion](bool success, const Error& error) {
+            if (!success) {
+                complete(completion, false, error);
+                return;
+            }
+            updateMainStoreMetadata();
+            syncShoppingCartAndWishListWithMethod(1, [completion](bool synced, const Error& syncError) {
+                complete(completion, synced, syncError);
+            });
+        });
+    });
+}
+
+void MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(SuccessCompletion completion)
+{
+    if (MZRShopCategory::rootCategory()) {
+        initInspirationWithCompletion(std::move(completion));
+        return;
+    }
+    initCategoryTreeWithCompletion([completion](bool success, const Error& error) {
+        if (!success) {
+            complete(completion, false, error);
+            return;
+        }
+        initInspirationWithCompletion(completion);
+    });
+}
+
+void MZRBackendService::initCategoryTreeWithCompletion(SuccessCompletion completion)
+{
+    MZRWebService::categoryTreeWithStartId({}, 3, [completion](const QJsonValue& tree, const Error& error) {
+        Error failure;
+        const bool built = takeTree(tree, error, &failure);
+        complete(completion, built, failure);
+    });
+}
+
+void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, SuccessCompletion completion)
+{
+    const auto previous = MZRMandant::applicationMandant();
+    if (!mandant || mandant == previous) {
+        complete(completion, false, {});
+        return;
+    }
+    MZRMandant::setApplicationMandant(mandant);
+    // The login stays; the backend decides whether its token serves the new tenant.
+    clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
+    // The new tree is built only once the inspiration has loaded too, so a switch that
+    // is rolled back leaves the previous tenant's tree in place.
+    MZRWebService::categoryTreeWithStartId({}, 3, [previous, completion](const QJsonValue& tree, const Error& error) {
+        if (!tree.isObject()) {
+            Error failure;
+            takeTree(tree, error, &failure);
+            MZRMandant::setApplicationMandant(previous);
+            complete(completion, false, failure);
+            return;
+        }
+        initInspirationWithCompletion([previous, completion, tree](bool success, const Error& inspirationError) {
+            if (!success) {
+                MZRMandant::setApplicationMandant(previous);
+                complete(completion, false, inspirationError);
+                return;
+            }
+            Error unused;
+            takeTree(tree, {}, &unused);
+            complete(completion, true, inspirationError);
+        });
+    });
+}
+
+void MZRBackendService::resetBackend()
+{
+    // Logging out clears only for a user who is logged in; a reset clears in any case.
+    if (isUserAuthenticated())
+        logoutAndClearLocalDataWithOptions(0xFFFFFFFF);
+    else
+        clearLocalUserDataWithOptions(0xFFFFFFFF);
+    MZRMandant::setApplicationMandant(nullptr);
+    MZRBootstrap::resetBootstrap();
+    MZRShopCategory::mzr_deleteAllEntities();
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(kMZRRootCategoryPreferencesKey);
+    defaults.synchronize();
+}

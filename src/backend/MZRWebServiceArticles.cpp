@@ -1,0 +1,143 @@
+// Article records by id, work and EAN.
+#include "MZRWebService.h"
+
+#include "MZRArticleReview.h"
+#include "MZRBootstrap.h"
+#include "MZRJSONMappingConfiguration.h"
+#include "MZRShopArticle.h"
+#include "MZRServiceURL.h"
+
+#include "foundation/Log.h"
+
+#include <QJsonArray>
+
+using platform::Error;
+using platform::net::HTTPURLResponse;
+
+namespace {
+
+const QString kArticleService = QStringLiteral("restArticleServiceURL");
+
+QUrl articleServiceURL()
+{
+    const auto bootstrap = MZRBootstrap::applicationBootstrap();
+    return bootstrap ? bootstrap->URLForService(kArticleService) : QUrl();
+}
+
+QString invalidParameter(const char* name) { return QStringLiteral("Invalid parameter not satisfying: %1").arg(QLatin1String(name)); }
+
+std::vector<std::shared_ptr<MZRShopArticle>> mapRecords(const QJsonArray& records)
+{
+    return MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(records);
+}
+
+} // namespace
+
+void MZRWebService::listMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompletion completion)
+{
+    performGET(url, {{QStringLiteral("werkArtikelPlus"), QStringLiteral("true")}}, false,
+               [completion](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
+                   if (!completion)
+                       return;
+                   if (!json.isArray()) {
+                       completion({}, error);
+                       return;
+                   }
+                   // The service wraps records in their work's leading format; only when every
+                   // record has one do the leading formats stand for the records.
+                   const QJsonArray records = json.toArray();
+                   QJsonArray leading;
+                   for (const QJsonValue& record : records) {
+                       const QJsonValue lead = record.toObject().value(QLatin1String("fuehrenderArtikel"));
+                       if (lead.isUndefined() || lead.isNull())
+                           break;
+                       leading.append(lead);
+                   }
+                   completion(mapRecords(leading.size() == records.size() ? leading : records), error);
+               });
+}
+
+void MZRWebService::listMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion)
+{
+    if (articleIds.isEmpty()) {
+        if (completion)
+            completion({}, {});
+        return;
+    }
+    listMetaDataOfArticlesWithURL(mzr_URLByAppendingPathSegment(articleServiceURL(), articleIds.join(u',')),
+                                  std::move(completion));
+}
+
+void MZRWebService::listMetaDataOfArticlesWithWorkIds(const QStringList& workIds, ArticlesCompletion completion)
+{
+    if (workIds.isEmpty()) {
+        if (completion)
+            completion({}, {});
+        return;
+    }
+    listMetaDataOfArticlesWithURL(
+        mzr_URLByAppendingPathSegments(articleServiceURL(), {QStringLiteral("werk"), workIds.join(u',')}),
+        std::move(completion));
+}
+
+void MZRWebService::fullMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompletion completion)
+{
+    performGET(url, {{QStringLiteral("werkArtikelPlus"), QStringLiteral("true")}, {QStringLiteral("textModus"), QStringLiteral("plain")}},
+               false, [completion](const QJsonValue& json, const HTTPURLResponse& response, const Error& error) {
+                   if (!completion)
+                       return;
+                   if (json.isArray())
+                       completion(mapRecords(json.toArray()), error);
+                   else if (response.statusCode() == 404)
+                       completion({}, {}); // no article matched
+                   else
+                       completion({}, error);
+               });
+}
+
+void MZRWebService::fullMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion)
+{
+    fullMetaDataOfArticlesWithURL(
+        mzr_URLByAppendingPathSegments(articleServiceURL(), {articleIds.join(u','), QStringLiteral("detail")}),
+        std::move(completion));
+}
+
+void MZRWebService::fullMetaDataOfArticlesWithEANs(const QStringList& articleEANs, ArticlesCompletion completion)
+{
+    fullMetaDataOfArticlesWithURL(mzr_URLByAppendingPathSegments(articleServiceURL(), {QStringLiteral("ean"),
+                                                                                       articleEANs.join(u','),
+                                                                                       QStringLiteral("detail")}),
+                                  std::move(completion));
+}
+
+void MZRWebService::updateArticleWithFullMetaData(const std::shared_ptr<MZRShopArticle>& article,
+                                                  UpdateArticleCompletion completion)
+{
+    Q_ASSERT_X(article, "MZRWebService", qPrintable(invalidParameter("article")));
+    if (!article) {
+        if (completion)
+            completion(nullptr, {}, false);
+        return;
+    }
+    const QUrl url = mzr_URLByAppendingPathSegments(
+        articleServiceURL(), {QString::number(article->artikelId().toLongLong()), QStringLiteral("detail")});
+    performGET(url, {{QStringLiteral("werkArtikelPlus"), QStringLiteral("true")}, {QStringLiteral("textModus"), QStringLiteral("plain")}},
+               false, [article, completion](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
+                   const QJsonArray records = json.toArray();
+                   const QJsonValue first = records.isEmpty() ? QJsonValue() : records.at(0);
+                   if (!first.isObject()) {
+                       if (completion)
+                           completion(article, error, false);
+                       return;
+                   }
+                   MZRJSONMappingConfiguration configuration;
+                   article->mzr_updatePropertiesWithJSONDictionary(first.toObject(), configuration);
+                   // A failed review request leaves the article's reviews as they were.
+                   reviewsForArticle(article, [article, completion](const auto& reviews, const Error& reviewError) {
+                       if (!reviewError)
+                           article->setReviews(reviews);
+                       if (completion)
+                           completion(article, {}, true);
+                   });
+               });
+}

@@ -1,0 +1,202 @@
+#include "CatalogServiceFixture.h"
+
+#include "MZRArticleList.h"
+#include "MZRBackendService.h"
+#include "MZRShopArticle.h"
+#include "MZRShopCategory.h"
+#include "MZRUserAuthenticationManager.h"
+
+#include "foundation/NotificationCenter.h"
+
+using platform::Error;
+
+namespace {
+
+struct Finished {
+    bool result = false;
+    Error error;
+};
+
+class BackendSetupTest : public CatalogServiceFixture {
+protected:
+    void SetUp() override
+    {
+        CatalogServiceFixture::SetUp();
+        // A cold start: nothing in memory, nothing chosen.
+        MZRBootstrap::resetBootstrap();
+        MZRMandant::setApplicationMandant(nullptr);
+        MZRArticleList::resetDefaultLists();
+        serveInspiration("de");
+        serveInspiration("at");
+        MZRBackendService::setPendingAppURLHandler([this] { ++handledURLs; });
+        auto& center = platform::NotificationCenter::defaultCenter();
+        center.addObserver(this, MZRBackendLoadingFinishedNotification, [this](const platform::Notification& n) {
+            finished.push_back({n.userInfo.value(MZRNotificationResultsKey).toBool(),
+                                n.userInfo.value(MZRNotificationErrorKey).value<Error>()});
+        });
+        center.addObserver(this, MZRApplicationMandantChangedNotification, [this](const platform::Notification&) {
+            ++mandantChanges;
+        });
+    }
+    void TearDown() override
+    {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+        MZRBackendService::setPendingAppURLHandler({});
+        MZRArticleList::resetDefaultLists();
+        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+        CatalogServiceFixture::TearDown();
+    }
+
+    // The inspiration service belongs to other work; the local backend answers it here.
+    void serveInspiration(const std::string& country)
+    {
+        backend.addFault({.path = "/rest/" + country + "/inspiration", .count = -1, .body = "{}"});
+    }
+
+    void setup(std::size_t expectedNotifications = 1)
+    {
+        MZRBackendService::setupBackend();
+        ASSERT_TRUE(testsupport::runUntil([&] { return finished.size() >= expectedNotifications; }));
+    }
+
+    std::pair<bool, Error> switchTo(const QString& country)
+    {
+        std::optional<std::pair<bool, Error>> result;
+        MZRBackendService::setMandant(mandant(country), [&](bool success, const Error& error) { result = {success, error}; });
+        testsupport::runUntil([&] { return result.has_value(); });
+        return result.value_or(std::pair<bool, Error>{});
+    }
+
+    static QString rootName() { return MZRShopCategory::rootCategory() ? MZRShopCategory::rootCategory()->name() : QString(); }
+
+    std::vector<Finished> finished;
+    int handledURLs = 0;
+    int mandantChanges = 0;
+};
+
+TEST_F(BackendSetupTest, AColdStartLoadsEverythingAndAnnouncesItOnce)
+{
+    setup();
+    EXPECT_TRUE(finished.at(0).result);
+    EXPECT_FALSE(finished.at(0).error);
+    EXPECT_EQ(handledURLs, 1);
+    ASSERT_TRUE(MZRMandant::applicationMandant());
+    EXPECT_EQ(rootName(), "Shop");
+    EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), 1u);
+
+    // The next activation finds the bootstrap fresh: nothing is loaded, nothing announced.
+    backend.clearRequests();
+    MZRBackendService::setupBackend();
+    testsupport::drainEvents();
+    testsupport::drainEvents();
+    EXPECT_EQ(finished.size(), 1u);
+    EXPECT_TRUE(backend.requests().empty());
+}
+
+TEST_F(BackendSetupTest, AFailedBootstrapKeepsTheAppURLPendingUntilALaterSetupLoadsOne)
+{
+    backend.addFault({.path = "/rest/bootstrap", .status = 400});
+    setup();
+    EXPECT_FALSE(finished.at(0).result);
+    EXPECT_EQ(finished.at(0).error, Error(kMZRBackendServiceErrorDomain, 2));
+    EXPECT_EQ(handledURLs, 0);
+
+    setup(2);
+    EXPECT_TRUE(finished.at(1).result);
+    EXPECT_EQ(handledURLs, 1);
+}
+
+TEST_F(BackendSetupTest, AFailedTreeEndsTheSetupWithItsErrorAndStillHandlesTheURL)
+{
+    std::optional<Error> treeError;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRCategoryTreeLoadingFinishedNotification,
+        [&](const platform::Notification& n) { treeError = n.userInfo.value(MZRNotificationErrorKey).value<Error>(); });
+    backend.addFault({.path = "/rest/de/navigation/tree", .status = 400});
+    setup();
+    EXPECT_FALSE(finished.at(0).result);
+    const Error error = finished.at(0).error;
+    EXPECT_EQ(error.domain(), kMZRBackendServiceErrorDomain);
+    EXPECT_EQ(error.code(), 1);
+    EXPECT_TRUE(error.userInfo().value(Error::UnderlyingErrorKey).value<Error>());
+    ASSERT_TRUE(treeError);
+    EXPECT_EQ(*treeError, error);
+    EXPECT_EQ(handledURLs, 1);
+}
+
+TEST_F(BackendSetupTest, SwitchingToTheCurrentTenantAnswersAtOnceAndClearsNothing)
+{
+    setup();
+    MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(12, {}, {}, {}));
+    std::optional<std::pair<bool, Error>> result;
+    MZRBackendService::setMandant(MZRMandant::applicationMandant(), [&](bool s, const Error& e) { result = {s, e}; });
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->first);
+    EXPECT_FALSE(result->second);
+    EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 1u);
+}
+
+TEST_F(BackendSetupTest, ASwitchLoadsTheNewTenantsTree)
+{
+    setup();
+    const auto [success, error] = switchTo("AT");
+    EXPECT_TRUE(success);
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("AT"));
+    EXPECT_EQ(rootName(), "Shop (AT)");
+}
+
+TEST_F(BackendSetupTest, AFailedSwitchBringsThePreviousTenantBackWithItsTree)
+{
+    struct Case {
+        const char* name;
+        samplebackend::Fault fault;
+    };
+    const std::vector<Case> cases{
+        {"tree fails", {.path = "/rest/at/navigation/tree", .status = 400}},
+        {"inspiration fails", {.path = "/rest/at/inspiration", .status = 400}},
+    };
+    setup();
+    for (const Case& c : cases) {
+        MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(12, {}, {}, {}));
+        backend.clearFaults();
+        backend.addFault(c.fault);
+        serveInspiration("at");
+        mandantChanges = 0;
+        const auto [success, error] = switchTo("AT");
+        EXPECT_FALSE(success) << c.name;
+        EXPECT_TRUE(error) << c.name;
+        EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE")) << c.name;
+        EXPECT_EQ(mandantChanges, 2) << c.name;
+        // The tree stays the one of the tenant that is current.
+        EXPECT_EQ(rootName(), "Shop") << c.name;
+        // Cleared data stays cleared.
+        EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 0u) << c.name;
+    }
+}
+
+TEST_F(BackendSetupTest, AResetReturnsToTheFirstStart)
+{
+    setup();
+    MZRBackendService::resetBackend();
+    EXPECT_FALSE(MZRShopCategory::rootCategory());
+    EXPECT_FALSE(MZRMandant::applicationMandant());
+    EXPECT_FALSE(MZRBootstrap::applicationBootstrap());
+
+    backend.clearRequests();
+    setup(2);
+    EXPECT_TRUE(finished.at(1).result);
+    EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 1u);
+    EXPECT_EQ(rootName(), "Shop");
+}
+
+TEST(BackendError, UnderlyingErrorIsTheOnlyUserInfo)
+{
+    EXPECT_EQ(MZRBackendService::backendErrorWithUnderLyingError({}, 4), Error(kMZRBackendServiceErrorDomain, 4));
+    const Error underlying("NSURLErrorDomain", -1009);
+    const Error error = MZRBackendService::backendErrorWithUnderLyingError(underlying, 1);
+    EXPECT_EQ(error.code(), 1);
+    EXPECT_EQ(error.userInfo().value(Error::UnderlyingErrorKey).value<Error>(), underlying);
+}
+
+} // namespace

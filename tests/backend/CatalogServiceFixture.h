@@ -1,0 +1,77 @@
+#pragma once
+
+// A test that talks to the local backend through a loaded bootstrap and a current tenant.
+
+#include "LocalBackend.h"
+#include "TestSupport.h"
+
+#include "MZRBootstrap.h"
+#include "MZRCoreDataController.h"
+#include "MZRMandant.h"
+#include "MZRTestDebugSettings.h"
+
+#include "net/NetworkAccess.h"
+
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class CatalogServiceFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousStore = MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
+        MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
+        previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
+        MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
+        MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
+        MZRBootstrap::installLookups();
+        MZRBootstrap::resetBootstrap();
+        MZRMandant::setApplicationMandant(nullptr);
+        bool loaded = false;
+        MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
+        ASSERT_TRUE(testsupport::runUntil([&loaded] { return loaded; }));
+        ASSERT_TRUE(MZRBootstrap::applicationBootstrap());
+        selectMandant("DE");
+        backend.clearRequests();
+    }
+    void TearDown() override
+    {
+        MZRBootstrap::resetBootstrap();
+        MZRMandant::setApplicationMandant(nullptr);
+        MZRTestDebugSettings::setSharedInstance(previousDebug);
+        platform::net::NetworkAccess::setSharedManager(nullptr);
+        MZRCoreDataController::setDefaultController(previousStore);
+    }
+
+    void selectMandant(const QString& country)
+    {
+        for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
+            if (mandant->isMandantWithIdentifier(country))
+                MZRMandant::setApplicationMandant(mandant);
+    }
+    std::shared_ptr<MZRMandant> mandant(const QString& country) const
+    {
+        for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
+            if (mandant->isMandantWithIdentifier(country))
+                return mandant;
+        return nullptr;
+    }
+
+    // The decoded query of a recorded request.
+    static QUrlQuery queryOf(const samplebackend::RecordedRequest& request)
+    {
+        return QUrlQuery(QString::fromStdString(request.query));
+    }
+    static QString value(const samplebackend::RecordedRequest& request, const QString& key)
+    {
+        return queryOf(request).queryItemValue(key, QUrl::FullyDecoded);
+    }
+
+    testsupport::TemporaryHome home;
+    testsupport::LocalBackend backend;
+    std::shared_ptr<MZRTestDebugSettings> previousDebug;
+    std::shared_ptr<MZRCoreDataController> previousStore;
+};

@@ -1,0 +1,245 @@
+#include "CatalogServiceFixture.h"
+
+#include "MZRBackendService.h"
+#include "MZRPagingInfo.h"
+#include "MZRShopArticle.h"
+#include "MZRShopCategory.h"
+#include "MZRWebService.h"
+
+#include "net/URLError.h"
+
+using platform::Error;
+
+namespace {
+
+QStringList ids(const std::vector<std::shared_ptr<MZRShopCategory>>& categories)
+{
+    QStringList list;
+    for (const auto& category : categories)
+        list << category->categoryId();
+    return list;
+}
+
+class CategoryServicesTest : public CatalogServiceFixture {
+protected:
+    void SetUp() override
+    {
+        CatalogServiceFixture::SetUp();
+        bool done = false;
+        MZRWebService::categoryTreeWithStartId({}, 3, [&done](const QJsonValue& tree, const Error&) {
+            MZRShopCategory::createShopCategoriesWithDictionary(tree);
+            done = true;
+        });
+        ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+        ASSERT_TRUE(MZRShopCategory::rootCategory());
+        backend.clearRequests();
+    }
+
+    struct Page {
+        bool done = false;
+        std::vector<std::shared_ptr<MZRShopArticle>> articles;
+        std::shared_ptr<MZRPagingInfo> paging;
+        Error error;
+    };
+    Page page(const std::shared_ptr<MZRShopCategory>& category, const QVariantMap& filters, const QString& sort, int number)
+    {
+        auto result = std::make_shared<Page>();
+        MZRBackendService::nextShopArticlesOfCategory(category, filters, sort, number,
+                                                      [result](const auto& articles, const auto& paging, const Error& error) {
+                                                          *result = {true, articles, paging, error};
+                                                      });
+        testsupport::runUntil([result] { return result->done; });
+        return *result;
+    }
+};
+
+TEST_F(CategoryServicesTest, TheTreeRequestNamesDepthAndStart)
+{
+    bool done = false;
+    MZRWebService::categoryTreeWithStartId("100101", 1, [&done](const QJsonValue&, const Error&) { done = true; });
+    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    const auto request = backend.requestsTo("/rest/de/navigation/tree").at(0);
+    EXPECT_EQ(value(request, "tiefe"), "1");
+    EXPECT_EQ(value(request, "start"), "100101");
+}
+
+TEST_F(CategoryServicesTest, SubcategoriesLoadOnceWhileCallersComeDuringTheLoad)
+{
+    const auto category = MZRShopCategory::findCategoryWithID("100101");
+    ASSERT_TRUE(category);
+    std::optional<QStringList> first;
+    std::optional<QStringList> second;
+    MZRBackendService::subcategoriesOfCategory(category, [&](const auto& list, const Error&) { first = ids(list); });
+    MZRBackendService::subcategoriesOfCategory(category, [&](const auto& list, const Error&) { second = ids(list); });
+    // The second caller is answered at once with what is there now.
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isEmpty());
+    ASSERT_TRUE(testsupport::runUntil([&] { return first.has_value(); }));
+    EXPECT_EQ(first->size(), 5);
+    EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), 1u);
+
+    // Loaded once: later calls are answered from the store.
+    std::optional<QStringList> third;
+    MZRBackendService::subcategoriesOfCategory(category, [&](const auto& list, const Error&) { third = ids(list); });
+    ASSERT_TRUE(third);
+    EXPECT_EQ(*third, *first);
+    EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), 1u);
+}
+
+TEST_F(CategoryServicesTest, AFailedSubcategoryLoadLeavesTheCacheUnsetForTheNextCall)
+{
+    const auto category = MZRShopCategory::findCategoryWithID("100102");
+    backend.addFault({.path = "/rest/de/navigation/tree", .status = 400});
+    std::optional<Error> error;
+    MZRBackendService::subcategoriesOfCategory(category, [&](const auto&, const Error& e) { error = e; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return error.has_value(); }));
+    EXPECT_TRUE(*error);
+    EXPECT_FALSE(category->subCategoriesCached());
+    EXPECT_FALSE(category->isCachingSubcategories());
+}
+
+TEST_F(CategoryServicesTest, EditorialCategoriesLoadTwoLevels)
+{
+    const auto category = MZRShopCategory::findCategoryWithID("100103");
+    std::optional<QStringList> editorial;
+    MZRBackendService::editorialCategoriesOfCategory(category, [&](const auto& list, const Error&) { editorial = ids(list); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return editorial.has_value(); }));
+    EXPECT_EQ(*editorial, QStringList{"1001039"});
+    EXPECT_EQ(value(backend.requestsTo("/rest/de/navigation/tree").at(0), "tiefe"), "2");
+}
+
+TEST_F(CategoryServicesTest, ExistenceIsDeniedOnlyWhenTheBackendSaysNotFound)
+{
+    struct Case {
+        const char* name;
+        QString id;
+        int faultStatus;
+        bool exists;
+        bool error;
+    };
+    const std::vector<Case> cases{
+        {"existing", "100101", 0, true, false},
+        {"not found", "99999", 0, false, false},
+        {"failed request", "100101", 400, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.faultStatus)
+            backend.addFault({.path = "/rest/de/navigation/tree", .status = c.faultStatus});
+        std::optional<std::pair<bool, Error>> result;
+        MZRBackendService::checkIfExistsCategoryWithId(c.id, [&](bool exists, const Error& error) { result = {exists, error}; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); })) << c.name;
+        EXPECT_EQ(result->first, c.exists) << c.name;
+        EXPECT_EQ(bool(result->second), c.error) << c.name;
+        EXPECT_EQ(value(backend.requests().back(), "tiefe"), "0") << c.name;
+    }
+}
+
+TEST_F(CategoryServicesTest, NameUpdateTakesTheNewNameAndKeepsTheOldOneOnNotFound)
+{
+    const auto known = MZRShopCategory::categoryWithIdAndName("100104", "Alt");
+    const auto gone = MZRShopCategory::categoryWithIdAndName("99999", "Alt");
+    std::optional<Error> knownError;
+    std::optional<Error> goneError;
+    MZRBackendService::updateNameOfCategory(known, [&](const auto&, const Error& e) { knownError = e; });
+    MZRBackendService::updateNameOfCategory(gone, [&](const auto&, const Error& e) { goneError = e; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return knownError && goneError; }));
+    EXPECT_FALSE(*knownError);
+    EXPECT_EQ(known->name(), "Kategorie 100104");
+    EXPECT_EQ(gone->name(), "Alt");
+    EXPECT_EQ(goneError->userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt(), 404);
+}
+
+TEST_F(CategoryServicesTest, APageSendsTheFixedParametersThenSortThenFilters)
+{
+    struct Case {
+        const char* name;
+        QVariantMap filters;
+        QString sort;
+        QStringList keys;
+        QString sent;
+    };
+    const QStringList fixed{"artikelProSeite", "bereich", "seite", "textModus", "werkArtikel"};
+    const std::vector<Case> cases{
+        {"plain", {}, {}, fixed, {}},
+        {"sorted", {}, "Preis_asc", fixed + QStringList{"sortierung"}, "Preis_asc"},
+        {"filter overrides sort", {{"sortierung", "Titel_asc"}, {"filterPREIS", "0-10"}}, "Preis_asc",
+         fixed + QStringList{"filterPREIS", "sortierung"}, "Titel_asc"},
+    };
+    const auto category = MZRShopCategory::findCategoryWithID("100101");
+    for (const Case& c : cases) {
+        backend.clearRequests();
+        const Page result = page(category, c.filters, c.sort, 2);
+        ASSERT_FALSE(result.error) << c.name;
+        const auto request = backend.requestsTo("/rest/navigation/articles").at(0);
+        QStringList keys;
+        for (const auto& [key, v] : queryOf(request).queryItems())
+            keys << key;
+        keys.sort();
+        QStringList expected = c.keys;
+        expected.sort();
+        EXPECT_EQ(keys, expected) << c.name;
+        EXPECT_EQ(value(request, "seite"), "2") << c.name;
+        EXPECT_EQ(value(request, "bereich"), "100101") << c.name;
+        EXPECT_EQ(value(request, "sortierung"), c.sent) << c.name;
+    }
+}
+
+TEST_F(CategoryServicesTest, APageUpdatesTheStoredCategory)
+{
+    const auto category = MZRShopCategory::findCategoryWithID("100101");
+    const Page result = page(category, {}, {}, 1);
+    ASSERT_FALSE(result.error);
+    EXPECT_FALSE(result.articles.empty());
+    ASSERT_TRUE(result.paging);
+    EXPECT_GT(category->totalNumberOfArticlesValue(), 0);
+    EXPECT_EQ(result.paging->totalNumberOfItems(), category->totalNumberOfArticlesValue());
+    EXPECT_FALSE(category->sortOptions().empty());
+    EXPECT_FALSE(category->filters().empty());
+
+    // A failed page keeps the filters of the pages already shown.
+    backend.addFault({.path = "/rest/navigation/articles", .status = 400});
+    const Page failed = page(category, {}, {}, 2);
+    EXPECT_TRUE(failed.error);
+    EXPECT_TRUE(failed.articles.empty());
+    EXPECT_FALSE(failed.paging);
+    EXPECT_FALSE(category->filters().empty());
+}
+
+TEST_F(CategoryServicesTest, ADummyCategoryAsksForPageZeroAndTouchesNoStoredRecord)
+{
+    const auto stored = MZRShopCategory::findCategoryWithID("100101");
+    std::optional<std::vector<std::shared_ptr<MZRShopArticle>>> articles;
+    MZRBackendService::shopArticlesOfCategoryWithId("100101", 5, {}, {}, [&](const auto& list, const Error&) { articles = list; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return articles.has_value(); }));
+    EXPECT_EQ(articles->size(), 5u);
+    const auto request = backend.requestsTo("/rest/navigation/articles").at(0);
+    EXPECT_EQ(value(request, "seite"), "0");
+    EXPECT_EQ(value(request, "artikelProSeite"), "5");
+    EXPECT_FALSE(stored->totalNumberOfArticles().isValid());
+    EXPECT_TRUE(stored->filters().empty());
+}
+
+TEST_F(CategoryServicesTest, AnArticleIsAmongItsFormatsOnceAndAsASeparateObject)
+{
+    // Category 101 answers with the hand-written page: article 1001 lists itself already.
+    const auto handWritten = page(MZRShopCategory::categoryWithIdAndName("101", "Romane"), {}, {}, 1);
+    ASSERT_FALSE(handWritten.articles.empty());
+    const auto& listed = handWritten.articles.front();
+    EXPECT_EQ(listed->linkedArticles().size(), 3u);
+
+    // Generated leading articles list only their other formats.
+    Page generated = page(MZRShopCategory::findCategoryWithID("100101"), {}, {}, 1);
+    const auto& leading = generated.articles.front();
+    ASSERT_EQ(leading->linkedArticles().size(), 3u);
+    const auto& self = leading->linkedArticles().back();
+    EXPECT_EQ(self->artikelId().toLongLong(), leading->artikelId().toLongLong());
+    EXPECT_NE(self.get(), leading.get());
+    EXPECT_TRUE(self->linkedArticles().empty());
+    EXPECT_EQ(leading->otherLinkedArticles().size(), 2u);
+    // Nothing holds the article but this test: no cycle keeps it alive.
+    std::weak_ptr<MZRShopArticle> weak = leading;
+    generated.articles.clear();
+    EXPECT_TRUE(weak.expired());
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "ArticleRoutes.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+namespace samplebackend {
+
+namespace {
+
+const char* const kShops[] = {"books", "ebooks", "audiobooks", "films"};
+
+void sendJSON(httplib::Response& res, const QJsonValue& value)
+{
+    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    res.set_content(document.toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
+}
+
+QJsonArray parse(const std::string& text)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
+}
+
+// The hand-written records, looked up before any article is generated.
+struct Catalogue {
+    FixtureReader fixture;
+    std::once_flag loaded;
+    QJsonArray handWritten;
+
+    // Read on first use: the fixtures name the server's port, known only once it listens.
+    void load()
+    {
+        std::call_once(loaded, [this] { handWritten = parse(fixture("articles.json")); });
+    }
+
+    QJsonObject byId(qint64 id)
+    {
+        load();
+        for (const QJsonValue& record : handWritten)
+            if (record.toObject().value("artikelId").toInteger() == id)
+                return record.toObject();
+        if (id < 1 || id > kLastArticleId)
+            return {};
+        return generatedArticleRecord(id);
+    }
+
+    // The hand-written records of a work, else the generated article that stands for it.
+    QJsonArray byWork(qint64 workId)
+    {
+        load();
+        QJsonArray records;
+        for (const QJsonValue& record : handWritten)
+            if (record.toObject().value("werkId").toInteger(-1) == workId)
+                records.append(record);
+        if (records.isEmpty() && workId > 0 && workId * 10 + 1 <= kLastArticleId)
+            records.append(byId(workId * 10 + 1));
+        return records;
+    }
+
+    QJsonObject byEAN(const QString& ean)
+    {
+        load();
+        for (const QJsonValue& record : handWritten)
+            if (record.toObject().value("ean").toString() == ean)
+                return record.toObject();
+        if (ean.size() != 13 || !ean.startsWith(u"978"))
+            return {};
+        bool ok = false;
+        const qint64 id = ean.mid(3).toLongLong(&ok);
+        return ok ? byId(id) : QJsonObject();
+    }
+};
+
+// A list record: generated articles come wrapped with their work's leading format, as
+// the service sends them; hand-written ones come bare.
+QJsonObject listRecord(const QJsonObject& record)
+{
+    const qint64 id = record.value("artikelId").toInteger();
+    if (record.value("titel").toString() != QStringLiteral("Artikel %1").arg(id))
+        return record;
+    return QJsonObject{{"artikelId", id},
+                       {"werkId", record.value("werkId")},
+                       {"titel", QStringLiteral("Listeneintrag %1").arg(id)},
+                       {"fuehrenderArtikel", record}};
+}
+
+QStringList splitList(const std::string& text)
+{
+    return QString::fromStdString(text).split(u',', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QJsonObject generatedFormat(qint64 id);
+
+std::string generatedEAN(qint64 articleId) { return "978" + QStringLiteral("%1").arg(articleId, 10, 10, QChar(u'0')).toStdString(); }
+
+QJsonObject generatedArticleRecord(qint64 id)
+{
+    QJsonObject record = generatedFormat(id);
+    // The first article of each ten lists the next two as other formats of its work.
+    if (id % 10 == 1 && id + 2 <= kLastArticleId)
+        record.insert("werkArtikel", QJsonArray{generatedFormat(id + 1), generatedFormat(id + 2)});
+    return record;
+}
+
+QJsonObject generatedFormat(qint64 id)
+{
+    const char* shop = kShops[id % 4];
+    const int price = 499 + int(id % 40) * 100;
+    return QJsonObject{
+        {"artikelId", id},
+        {"werkId", id / 10},
+        {"titel", QStringLiteral("Artikel %1").arg(id)},
+        {"ean", QString::fromStdString(generatedEAN(id))},
+        {"shop", QJsonObject{{"identNr", int(id % 4) + 1}, {"text", shop}}},
+        {"autor", QJsonArray{QJsonObject{{"identNr", int(id % 97)}, {"name", QStringLiteral("Autorin %1").arg(id % 97)}}}},
+        {"medium", QJsonObject{{"text", "Taschenbuch"}}},
+        {"verkaufspreis", QJsonObject{{"betrag", price}, {"waehrung", QJsonObject{{"identNr", 1}, {"text", "EUR"}}}}},
+        {"meldeschluessel", QJsonObject{{"kaufbar", "K"}, {"text", "Sofort lieferbar"}}},
+    };
+}
+
+void installArticleRoutes(httplib::Server& server, FixtureReader fixture)
+{
+    auto catalogue = std::make_shared<Catalogue>();
+    catalogue->fixture = fixture;
+
+    // Detail records; none matching is a 404 without a body.
+    const auto sendDetails = [](httplib::Response& res, const QJsonArray& records) {
+        if (records.isEmpty()) {
+            res.status = 404;
+            return;
+        }
+        sendJSON(res, records);
+    };
+
+    server.Get(R"(/rest/articles/ean/([^/]*)/detail)", [catalogue, sendDetails](const httplib::Request& req, httplib::Response& res) {
+        QJsonArray records;
+        for (const QString& ean : splitList(req.matches[1]))
+            if (const QJsonObject record = catalogue->byEAN(ean); !record.isEmpty())
+                records.append(record);
+        sendDetails(res, records);
+    });
+    server.Get(R"(/rest/articles/werk/([^/]*))", [catalogue](const httplib::Request& req, httplib::Response& res) {
+        QJsonArray records;
+        for (const QString& work : splitList(req.matches[1]))
+            for (const QJsonValue& record : catalogue->byWork(work.toLongLong()))
+                records.append(listRecord(record.toObject()));
+        sendJSON(res, records);
+    });
+    server.Get(R"(/rest/articles/([^/]*)/detail)", [catalogue, sendDetails](const httplib::Request& req, httplib::Response& res) {
+        QJsonArray records;
+        for (const QString& id : splitList(req.matches[1]))
+            if (const QJsonObject record = catalogue->byId(id.toLongLong()); !record.isEmpty())
+                records.append(record);
+        sendDetails(res, records);
+    });
+    server.Get(R"(/rest/articles/([^/]*))", [catalogue](const httplib::Request& req, httplib::Response& res) {
+        QJsonArray records;
+        for (const QString& id : splitList(req.matches[1]))
+            if (const QJsonObject record = catalogue->byId(id.toLongLong()); !record.isEmpty())
+                records.append(listRecord(record));
+        sendJSON(res, records);
+    });
+
+}
+
+} // namespace samplebackend

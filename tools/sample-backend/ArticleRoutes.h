@@ -1,0 +1,36 @@
+#pragma once
+
+// Article records of the local backend: list and detail records by id, by work and by
+// EAN, and an article's reviews. Articles the fixtures do not hold are generated from
+// their id, so any list can name hundreds of them.
+
+#include <QJsonObject>
+
+#include <functional>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace samplebackend {
+
+// A fixture's text with the server's address filled in; empty when there is none.
+using FixtureReader = std::function<std::string(const std::string& name)>;
+
+// The content type of these answers. With a parameter the server leaves them
+// uncompressed: on loopback compression gains nothing, and brotli costs more than
+// sending a large tree as it is.
+inline constexpr const char* kJSONContentType = "application/json; charset=utf-8";
+
+// Ids 1 to 8999999 name an article; above that nothing exists.
+constexpr qint64 kLastArticleId = 8999999;
+
+// The full record of a generated article: always the same for the same id.
+QJsonObject generatedArticleRecord(qint64 articleId);
+// "978" and the id in ten digits.
+std::string generatedEAN(qint64 articleId);
+
+void installArticleRoutes(httplib::Server& server, FixtureReader fixture);
+
+} // namespace samplebackend

@@ -1,0 +1,226 @@
+#include "NavigationRoutes.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace samplebackend {
+
+namespace {
+
+constexpr int kGeneratedMainCategories = 20;
+constexpr int kSubcategoriesPerMain = 98;
+
+QJsonObject category(const QString& id, const QString& name, bool isCategory, QJsonArray children = {})
+{
+    QJsonObject node{{"navigationsId", id}, {"bezeichnung", name}, {"kategorie", isCategory}};
+    if (!children.isEmpty())
+        node.insert("subElemente", children);
+    return node;
+}
+
+// Main categories 1001 to 1020, each with its categories node and 98 subcategories.
+QJsonArray generatedMainCategories()
+{
+    QJsonArray mains;
+    for (int m = 1001; m <= 1000 + kGeneratedMainCategories; ++m) {
+        QJsonArray subs;
+        for (int j = 1; j <= kSubcategoriesPerMain; ++j)
+            subs.append(category(QString::number(m * 100 + j), QStringLiteral("Kategorie %1").arg(m * 100 + j), true));
+        QJsonObject categoriesNode = category(QString::number(m * 100 + 99), "Kategorien", true, subs);
+        categoriesNode.insert("kennung", QStringLiteral("gen-kategorien-%1").arg(m));
+        QJsonObject main = category(QString::number(m), QStringLiteral("Bereich %1").arg(m), true,
+                                    QJsonArray{category(QString::number(m * 100 + 98), QStringLiteral("Tipps %1").arg(m), false),
+                                               categoriesNode});
+        main.insert("header", true);
+        main.insert("kennung", QStringLiteral("bereich-%1").arg(m));
+        mains.append(main);
+    }
+    return mains;
+}
+
+// Below the listed tree every numeric id of five digits or more names a category,
+// unless it starts with 9: five subcategories and one editorial category each.
+QJsonObject generatedCategory(const QString& id)
+{
+    bool ok = false;
+    const qint64 number = id.toLongLong(&ok);
+    if (!ok || id.size() < 5 || id.startsWith(u'9') || number <= 0)
+        return {};
+    QJsonArray children;
+    // The editorial one first: the app takes a list as complete when its last entry is a category.
+    if (number < 100000000000LL) {
+        children.append(category(QString::number(number * 10 + 9), QStringLiteral("Empfehlung %1").arg(number * 10 + 9), false));
+        for (int j = 1; j <= 5; ++j)
+            children.append(category(QString::number(number * 10 + j), QStringLiteral("Kategorie %1").arg(number * 10 + j), true));
+    }
+    return category(id, QStringLiteral("Kategorie %1").arg(id), true, children);
+}
+
+const QJsonObject* findNode(const QJsonObject& node, const QString& id, QJsonObject* storage)
+{
+    if (node.value("navigationsId").toString() == id) {
+        *storage = node;
+        return storage;
+    }
+    for (const QJsonValue& child : node.value("subElemente").toArray())
+        if (findNode(child.toObject(), id, storage))
+            return storage;
+    return nullptr;
+}
+
+// The node with its descendants to `depth` levels; listed nodes at the edge of the
+// listed tree go on with generated ones.
+QJsonObject cut(QJsonObject node, int depth)
+{
+    if (!node.contains("subElemente")) {
+        const QJsonObject generated = generatedCategory(node.value("navigationsId").toString());
+        if (generated.contains("subElemente"))
+            node.insert("subElemente", generated.value("subElemente"));
+    }
+    if (depth <= 0) {
+        node.remove("subElemente");
+        return node;
+    }
+    QJsonArray children;
+    for (const QJsonValue& child : node.value("subElemente").toArray())
+        children.append(cut(child.toObject(), depth - 1));
+    if (!children.isEmpty())
+        node.insert("subElemente", children);
+    return node;
+}
+
+// Each tenant's tree is the same shape; names outside Germany carry the country.
+QJsonObject renamed(QJsonObject node, const QString& suffix)
+{
+    node.insert("bezeichnung", node.value("bezeichnung").toString() + suffix);
+    if (node.contains("subElemente")) {
+        QJsonArray children;
+        for (const QJsonValue& child : node.value("subElemente").toArray())
+            children.append(renamed(child.toObject(), suffix));
+        node.insert("subElemente", children);
+    }
+    return node;
+}
+
+struct Navigation {
+    FixtureReader fixture;
+    std::once_flag loaded;
+    QJsonObject tree;
+    QJsonObject articlePage;
+
+    void load()
+    {
+        std::call_once(loaded, [this] {
+            tree = QJsonDocument::fromJson(QByteArray::fromStdString(fixture("navigation-tree.json"))).object();
+            QJsonArray mains = tree.value("subElemente").toArray();
+            for (const QJsonValue& main : generatedMainCategories())
+                mains.append(main);
+            tree.insert("subElemente", mains);
+            articlePage = QJsonDocument::fromJson(QByteArray::fromStdString(fixture("navigation-articles.json"))).object();
+        });
+    }
+
+    QJsonObject node(const QString& id)
+    {
+        load();
+        if (id.isEmpty())
+            return tree;
+        QJsonObject found;
+        if (findNode(tree, id, &found))
+            return found;
+        return generatedCategory(id);
+    }
+};
+
+void sendJSON(httplib::Response& res, const QJsonObject& object)
+{
+    res.set_content(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
+}
+
+QString parameter(const httplib::Request& req, const char* name)
+{
+    return QString::fromStdString(req.get_param_value(name));
+}
+
+} // namespace
+
+QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage)
+{
+    const int total = 100 + int(seed % 401);
+    page = std::max(page, 1);
+    pageSize = std::clamp(pageSize, 1, 500);
+    const qint64 firstId = (seed % 8000) * 1000 + 1;
+    QJsonArray articles;
+    for (int i = (page - 1) * pageSize; i < std::min(total, page * pageSize); ++i)
+        articles.append(generatedArticleRecord(firstId + i));
+    const int pages = (total + pageSize - 1) / pageSize;
+    return QJsonObject{
+        {"artikelliste", articles},
+        {"gesamtanzahlArtikel", total},
+        {"asn", fixturePage.value("asn")},
+        {"sortieroptionen", fixturePage.value("sortieroptionen")},
+        {"paginierung", QJsonObject{{"aktuelleSeite", page},
+                                    {"anzahlArtikelProSeite", pageSize},
+                                    {"naechsteSeiteVerfuegbar", page < pages},
+                                    {"anzahlSeiten", pages}}},
+    };
+}
+
+void installNavigationRoutes(httplib::Server& server, FixtureReader fixture)
+{
+    auto navigation = std::make_shared<Navigation>();
+    navigation->fixture = fixture;
+
+    // Answers are made once per question: the whole tree is asked at every start.
+    auto answers = std::make_shared<std::pair<std::mutex, std::map<std::string, std::string>>>();
+    server.Get(R"(/rest/(de|at|ch)/navigation/tree)", [navigation, answers](const httplib::Request& req, httplib::Response& res) {
+        const std::string key = std::string(req.matches[1]) + '|' + req.get_param_value("start") + '|' + req.get_param_value("tiefe");
+        {
+            std::lock_guard lock(answers->first);
+            if (const auto found = answers->second.find(key); found != answers->second.end()) {
+                res.set_content(found->second, kJSONContentType);
+                return;
+            }
+        }
+        const QJsonObject node = navigation->node(parameter(req, "start"));
+        if (node.isEmpty()) {
+            res.status = 404;
+            return;
+        }
+        const QString country = QString::fromStdString(req.matches[1]);
+        QJsonObject answer = cut(node, parameter(req, "tiefe").toInt());
+        if (country != u"de")
+            answer = renamed(answer, QStringLiteral(" (%1)").arg(country.toUpper()));
+        const std::string body = QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
+        std::lock_guard lock(answers->first);
+        answers->second.emplace(key, body);
+        res.set_content(body, kJSONContentType);
+    });
+
+    server.Get("/rest/navigation/articles", [navigation](const httplib::Request& req, httplib::Response& res) {
+        const QString categoryId = parameter(req, "bereich");
+        if (navigation->node(categoryId).isEmpty() || categoryId.isEmpty()) {
+            res.status = 404;
+            return;
+        }
+        // The hand-written page, for the fields generated articles do not carry.
+        if (categoryId == u"101" && parameter(req, "seite").toInt() <= 1) {
+            sendJSON(res, navigation->articlePage);
+            return;
+        }
+        // Ids of the listed tree are short; spread them over the article range.
+        const qint64 seed = categoryId.toLongLong() * 7919;
+        sendJSON(res, generatedArticlePage(seed, parameter(req, "seite").toInt(), parameter(req, "artikelProSeite").toInt(),
+                                           navigation->articlePage));
+    });
+}
+
+} // namespace samplebackend
