@@ -200,3 +200,20 @@ TEST(BackendError, UnderlyingErrorIsTheOnlyUserInfo)
 }
 
 } // namespace
+
+TEST_F(BackendSetupTest, ALoggedInStartWhoseCartDownloadFailsEndsWithoutSuccess)
+{
+    setup();
+    ASSERT_TRUE(finished.at(0).result);
+    std::optional<bool> loggedIn;
+    MZRBackendService::authenticateWithUsernamePassword("kunde@test.mzr-shop.example", "kunde2026",
+                                                        [&](bool success, const Error&) { loggedIn = success; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return loggedIn.has_value(); }));
+    ASSERT_TRUE(*loggedIn);
+
+    backend.addFault({.path = "/rest/de/cart", .method = "GET", .count = -1, .status = 404});
+    MZRBootstrap::setApplicationBootstrap(nullptr); // the next activation reads it from its file
+    setup(2);
+    EXPECT_FALSE(finished.at(1).result) << "the result is the lists' download";
+    EXPECT_FALSE(finished.at(1).error) << "the list sync hands on the wish list's error, and that one succeeded";
+}
