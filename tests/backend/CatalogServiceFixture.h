@@ -10,6 +10,7 @@
 #include "MZRMandant.h"
 #include "MZRTestDebugSettings.h"
 
+#include "keychain/Keychain.h"
 #include "net/NetworkAccess.h"
 
 #include <QUrlQuery>
@@ -25,6 +26,10 @@ protected:
         previousStore = MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
         MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
         previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
+        // The desktop's keyring when the test command provides one.
+        previousKeychain = platform::keychain::Keychain::setShared(
+            qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ? platform::keychain::Keychain::makeMemory()
+                                                                    : platform::keychain::Keychain::makeSystem());
         MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
         MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
         MZRBootstrap::installLookups();
@@ -42,6 +47,7 @@ protected:
         MZRBootstrap::resetBootstrap();
         MZRMandant::setApplicationMandant(nullptr);
         MZRTestDebugSettings::setSharedInstance(previousDebug);
+        platform::keychain::Keychain::setShared(previousKeychain);
         platform::net::NetworkAccess::setSharedManager(nullptr);
         MZRCoreDataController::setDefaultController(previousStore);
     }
@@ -73,5 +79,6 @@ protected:
     testsupport::TemporaryHome home;
     testsupport::LocalBackend backend;
     std::shared_ptr<MZRTestDebugSettings> previousDebug;
+    std::shared_ptr<platform::keychain::Keychain> previousKeychain;
     std::shared_ptr<MZRCoreDataController> previousStore;
 };
