@@ -5,6 +5,7 @@
 // groups are tested without the metadata service's own fixtures.
 
 #include "LocalBackend.h"
+#include "ServiceTestSupport.h"
 #include "TestSupport.h"
 
 #include "MZRArticleList.h"
@@ -32,13 +33,7 @@ protected:
     {
         previousKeychain = platform::keychain::Keychain::setShared(platform::keychain::Keychain::makeMemory());
         previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
-        MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
-        MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
-        MZRBootstrap::installLookups();
-        MZRBootstrap::resetBootstrap();
-        bool loaded = false;
-        MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
-        testsupport::runUntil([&loaded] { return loaded; });
+        servicetest::loadLocalBootstrap(backend, [](std::function<bool()> condition) { return testsupport::runUntil(condition); });
         MZRMandant::loadMandantFromDefaults();
         MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
         bool ready = false;

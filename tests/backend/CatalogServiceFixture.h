@@ -3,6 +3,7 @@
 // A test that talks to the local backend through a loaded bootstrap and a current tenant.
 
 #include "LocalBackend.h"
+#include "ServiceTestSupport.h"
 #include "TestSupport.h"
 
 #include "MZRBootstrap.h"
@@ -26,19 +27,11 @@ protected:
         previousStore = MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
         MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
         previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
-        // The desktop's keyring when the test command provides one.
-        previousKeychain = platform::keychain::Keychain::setShared(
-            qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ? platform::keychain::Keychain::makeMemory()
-                                                                    : platform::keychain::Keychain::makeSystem());
-        MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
-        MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
-        MZRBootstrap::installLookups();
-        MZRBootstrap::resetBootstrap();
+        previousKeychain = platform::keychain::Keychain::setShared(servicetest::sessionKeychain());
         MZRMandant::setApplicationMandant(nullptr);
-        bool loaded = false;
-        MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
-        ASSERT_TRUE(testsupport::runUntil([&loaded] { return loaded; }));
-        ASSERT_TRUE(MZRBootstrap::applicationBootstrap());
+        ASSERT_TRUE(servicetest::loadLocalBootstrap(backend, [](std::function<bool()> condition) {
+            return testsupport::runUntil(condition);
+        }));
         selectMandant("DE");
         backend.clearRequests();
     }

@@ -31,20 +31,28 @@ QMap<QString, QString> queryOf(const samplebackend::RecordedRequest& request)
     return query;
 }
 
-void ServiceTest::SetUp()
+std::shared_ptr<platform::keychain::Keychain> sessionKeychain()
 {
-    m_previousKeychain = platform::keychain::Keychain::setShared(
-        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ? platform::keychain::Keychain::makeMemory()
-                                                                : platform::keychain::Keychain::makeSystem());
-    m_previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
+    return qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ? platform::keychain::Keychain::makeMemory()
+                                                                   : platform::keychain::Keychain::makeSystem();
+}
+
+bool loadLocalBootstrap(const testsupport::LocalBackend& backend, const std::function<bool(std::function<bool()>)>& run)
+{
     MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
     MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
     MZRBootstrap::installLookups();
     MZRBootstrap::resetBootstrap();
     bool loaded = false;
     MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
-    ASSERT_TRUE(runUntil([&loaded] { return loaded; }));
-    ASSERT_TRUE(MZRBootstrap::applicationBootstrap());
+    return run([&loaded] { return loaded; }) && MZRBootstrap::applicationBootstrap();
+}
+
+void ServiceTest::SetUp()
+{
+    m_previousKeychain = platform::keychain::Keychain::setShared(sessionKeychain());
+    m_previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
+    ASSERT_TRUE(loadLocalBootstrap(backend, [this](std::function<bool()> condition) { return runUntil(condition); }));
     MZRMandant::loadMandantFromDefaults();
     MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
     bool ready = false;

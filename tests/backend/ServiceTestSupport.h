@@ -27,6 +27,13 @@ namespace servicetest {
 // The decoded query of a recorded request.
 QMap<QString, QString> queryOf(const samplebackend::RecordedRequest& request);
 
+// The desktop's keyring when the test command provides a session, else one in memory.
+std::shared_ptr<platform::keychain::Keychain> sessionKeychain();
+
+// Points the app at the local backend and loads its bootstrap document afresh, running
+// the event loop with `run`; false when no document was loaded.
+bool loadLocalBootstrap(const testsupport::LocalBackend& backend, const std::function<bool(std::function<bool()>)>& run);
+
 class ServiceTest : public ::testing::Test {
 protected:
     void SetUp() override;
