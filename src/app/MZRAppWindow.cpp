@@ -1,12 +1,10 @@
 #include "MZRAppWindow.h"
 
-#include "MZRLaunchViewController.h"
 #include "MZRUtils.h"
 
 MZRAppWindow::MZRAppWindow()
 {
     setWindowTitle(MZRUtils::appName());
-    setRootViewController(new MZRLaunchViewController);
 }
 
 bool MZRAppWindow::saveScreenshot(const QString& path)

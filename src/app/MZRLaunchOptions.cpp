@@ -6,7 +6,7 @@
 
 namespace {
 
-std::optional<unsigned> environmentNamed(const QString& name)
+[[maybe_unused]] std::optional<unsigned> environmentNamed(const QString& name)
 {
     for (unsigned environment = MZRBackendEnvironmentLive; environment <= MZRBackendEnvironmentLocal; ++environment) {
         const QString known = MZRTestDebugSettings::nameOfBackendEnvironment(environment);
@@ -24,10 +24,16 @@ void describe(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("idiom"), QStringLiteral("Run as a phone (default) or a tablet."), QStringLiteral("phone|pad")});
     parser.addOption({QStringLiteral("landscape"), QStringLiteral("Start in landscape orientation.")});
     parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Write a PNG of the window to FILE and quit."), QStringLiteral("FILE")});
+#ifdef MZR_DEVELOPER_BUILD
+    // Switching the backend is for developers only: a custom backend would receive
+    // the user's password and tokens.
     parser.addOption({QStringLiteral("backend"),
                       QStringLiteral("Backend environment: live, integration, static, staticlive, custom or local."),
                       QStringLiteral("ENV")});
     parser.addOption({QStringLiteral("backend-port"), QStringLiteral("Port of the local backend."), QStringLiteral("PORT")});
+#endif
+    parser.addOption({QStringLiteral("quit-after-setup"),
+                      QStringLiteral("Quit when the backend set-up has finished: status 0 on success, 1 on failure.")});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("An app URL to open."), QStringLiteral("[url]"));
 }
 
@@ -49,6 +55,8 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
     options.pad = idiom == u"pad";
     options.landscape = parser.isSet(QStringLiteral("landscape"));
     options.screenshotPath = parser.value(QStringLiteral("screenshot"));
+    options.quitAfterSetup = parser.isSet(QStringLiteral("quit-after-setup"));
+#ifdef MZR_DEVELOPER_BUILD
     if (parser.isSet(QStringLiteral("backend"))) {
         options.backendEnvironment = environmentNamed(parser.value(QStringLiteral("backend")));
         if (!options.backendEnvironment)
@@ -60,6 +68,7 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
         if (!ok || options.backendPort <= 0 || options.backendPort > 65535)
             options.errorText = QStringLiteral("Bad port \"%1\".").arg(parser.value(QStringLiteral("backend-port")));
     }
+#endif
     options.url = parser.positionalArguments().value(0);
     return options;
 }

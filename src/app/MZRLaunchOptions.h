@@ -13,6 +13,7 @@ struct MZRLaunchOptions {
     // A backend environment number, when one was named.
     std::optional<unsigned> backendEnvironment;
     int backendPort = 0;
+    bool quitAfterSetup = false;
     // An app URL to open (the launch URL).
     QString url;
     bool showHelp = false;

@@ -1,17 +1,21 @@
+#include "MZRAppDelegate.h"
 #include "MZRAppWindow.h"
+#include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
-#include "MZRAppearance.h"
 #include "GVKTheming.h"
-#include "MZRCoreDataController.h"
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
+#include "MZRPlaceholderViewController.h"
 #include "MZRTestDebugSettings.h"
-#include "MZRUserSettings.h"
 #include "MZRUtils.h"
+#include "MZRViewController.h"
+#include "MZRViewController_iPad.h"
 
 #include "foundation/Device.h"
-#include "net/NetworkAccess.h"
+#include "foundation/NotificationCenter.h"
+#include "net/SingleInstanceChannel.h"
+#include "ui/ApplicationLifecycle.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -40,6 +44,12 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // An app URL for an app that runs already goes to that app.
+    const QString launchURL = options.url;
+    const QString channelName = platform::net::SingleInstanceChannel::defaultServerName();
+    if (!launchURL.isEmpty() && platform::net::SingleInstanceChannel::sendToRunningInstance(channelName, {launchURL}))
+        return 0;
+
     platform::Device::setIdiom(options.pad ? platform::Device::Idiom::Pad : platform::Device::Idiom::Phone);
     platform::Device::setOrientation(options.landscape ? platform::Device::Orientation::Landscape
                                                        : platform::Device::Orientation::Portrait);
@@ -48,21 +58,50 @@ int main(int argc, char* argv[])
     if (options.backendPort > 0)
         MZRTestDebugSettings::sharedInstance().setLocalBackendPort(options.backendPort);
 
-    MZRUserSettings::registerDefaultSettings();
+    // How our layers find each other; the delegate's launch steps rely on it.
     MZRBootstrap::installLookups();
     MZRBackendService::installModelProviders();
     MZRBackendService::installArticleMetaDataProvider();
-    platform::net::NetworkAccess::installURLCache(5 * 1024 * 1024, 50 * 1024 * 1024, QStringLiteral("urlcache"));
-    // Loads the theme too; every view made from here on takes its look.
-    MZRAppearance::sharedInstance().setupAppearance();
-    // The model's texts take the theme's colours and fonts.
     MZRModelEnvironment::setColorProvider([](const QString& name) { return QVariant::fromValue(gvk_colorWithName(name)); });
     MZRModelEnvironment::setFontProvider([](const QString& fontClass) { return QVariant::fromValue(gvk_fontWithName(fontClass)); });
-    MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
+    // Screens of features this build lacks stand in by name, so every tab is there.
+    MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
+
+    MZRAppDelegate delegate;
+    QVariantMap launchOptions;
+    if (!launchURL.isEmpty())
+        launchOptions.insert(UIApplicationLaunchOptionsURLKey, launchURL);
+    delegate.didFinishLaunchingWithOptions(launchOptions);
 
     MZRAppWindow window;
+    window.setRootViewController(options.pad ? new MZRViewController_iPad : new MZRViewController);
+    delegate.setWindow(&window);
     window.makeKeyAndVisible();
 
+    platform::net::SingleInstanceChannel channel;
+    if (channel.listen(channelName))
+        QObject::connect(&channel, &platform::net::SingleInstanceChannel::urlReceived, &delegate,
+                         [&delegate](const QString& url) { delegate.openURL(url); });
+
+    auto& lifecycle = platform::ui::ApplicationLifecycle::shared();
+    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::didBecomeActive, &delegate,
+                     &MZRAppDelegate::applicationDidBecomeActive);
+    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::didEnterBackground, &delegate,
+                     &MZRAppDelegate::applicationDidEnterBackground);
+    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::willResignActive, &delegate,
+                     &MZRAppDelegate::applicationWillResignActive);
+    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::willEnterForeground, &delegate,
+                     &MZRAppDelegate::applicationWillEnterForeground);
+    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::willTerminate, &delegate,
+                     &MZRAppDelegate::applicationWillTerminate);
+
+    if (options.quitAfterSetup) {
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &app, MZRBackendLoadingFinishedNotification, [](const platform::Notification& notification) {
+                const bool success = notification.userInfo.value(MZRNotificationResultsKey).toBool();
+                QCoreApplication::exit(success ? 0 : 1);
+            });
+    }
     if (!options.screenshotPath.isEmpty()) {
         QTimer::singleShot(0, &app, [&window, &options]() {
             const bool saved = window.saveScreenshot(options.screenshotPath);
@@ -71,5 +110,6 @@ int main(int argc, char* argv[])
             QCoreApplication::exit(saved ? 0 : 1);
         });
     }
+    lifecycle.start();
     return app.exec();
 }

@@ -20,6 +20,8 @@ URLCache::URLCache(qint64 memoryBytes, qint64 diskBytes, const QString& director
     m_disk->setMaximumCacheSize(diskBytes);
 }
 
+qint64 URLCache::diskCapacity() const { return m_disk->maximumCacheSize(); }
+
 URLCache::~URLCache()
 {
     for (QIODevice* device : m_pending.keys())

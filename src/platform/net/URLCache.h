@@ -23,6 +23,9 @@ public:
     static URLCache* shared();
     static void setShared(URLCache* cache);
 
+    qint64 memoryCapacity() const { return m_memory.maxCost(); }
+    qint64 diskCapacity() const;
+
     struct CachedResponse {
         QNetworkCacheMetaData metaData;
         QByteArray data;

@@ -1,0 +1,108 @@
+#include "MZRAppDelegate.h"
+
+#include "MZRAppearance.h"
+#include "MZRBackendService.h"
+#include "MZRCoreDataController.h"
+#include "MZRNotImplemented.h"
+#include "MZRToastView.h"
+#include "MZRUsageEventReporter.h"
+#include "MZRUserSettings.h"
+#include "MZRUtils.h"
+
+#include "foundation/Log.h"
+#include "foundation/UncaughtExceptionHandler.h"
+#include "net/NetworkAccess.h"
+
+namespace {
+
+MZRAppDelegate*& sharedDelegateSlot()
+{
+    static MZRAppDelegate* delegate = nullptr;
+    return delegate;
+}
+
+} // namespace
+
+MZRAppDelegate::MZRAppDelegate(QObject* parent) : QObject(parent)
+{
+    sharedDelegateSlot() = this;
+    MZRBackendService::setPendingAppURLHandler([this]() { handlePendingAppURL(); });
+}
+
+MZRAppDelegate::~MZRAppDelegate()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (sharedDelegateSlot() == this) {
+        sharedDelegateSlot() = nullptr;
+        MZRBackendService::setPendingAppURLHandler({});
+    }
+}
+
+MZRAppDelegate* MZRAppDelegate::sharedAppDelegate() { return sharedDelegateSlot(); }
+
+bool MZRAppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions)
+{
+    // The order is fixed: later steps rely on earlier ones.
+    MZRUserSettings::registerDefaultSettings();
+    MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
+    MZRAppearance::sharedInstance().setupAppearance();
+    platform::net::NetworkAccess::installURLCache(5242880, 52428800, QStringLiteral("urlcache"));
+    mzr_launchUserTrackingWithApplication(launchOptions);
+    platform::setUncaughtExceptionHandler(&MZRAppDelegate::uncaughtExceptionHandler);
+
+    const QString launchURL = launchOptions.value(UIApplicationLaunchOptionsURLKey).toString();
+    if (!launchURL.isEmpty() && schemeOfURL(launchURL) == MZRUtils::appURLScheme())
+        m_urlToHandle = launchURL;
+    return m_urlToHandle.isEmpty();
+}
+
+void MZRAppDelegate::applicationDidBecomeActive()
+{
+    MZRBackendService::setupBackend();
+    mzr_startTrackingWithApplication();
+    MZRUsageEventReporter::logCustomEvent(QStringLiteral("MZR Active User"));
+    // Activations can follow each other without a stay in the background; one
+    // registration keeps it at one toast per notification.
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this, MZRNotImplementedNotification);
+    center.addObserver(this, MZRNotImplementedNotification,
+                       [this](const platform::Notification& notification) { notImplementedNotificationCaught(notification); });
+}
+
+void MZRAppDelegate::applicationDidEnterBackground() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+bool MZRAppDelegate::openURL(const QString& url, const QString& sourceApplication, const QVariant& annotation)
+{
+    if (mzr_trackingApplicationOpenURL(url, sourceApplication, annotation))
+        return true;
+    if (schemeOfURL(url) == MZRUtils::appURLScheme())
+        return mzr_handleAppURL(url);
+    return false;
+}
+
+void MZRAppDelegate::handlePendingAppURL()
+{
+    if (m_urlToHandle.isEmpty())
+        return;
+    const QString url = m_urlToHandle;
+    mzr_handleAppURL(url);
+    m_urlToHandle.clear();
+}
+
+void MZRAppDelegate::notImplementedNotificationCaught(const platform::Notification& notification)
+{
+    const QString title = notification.userInfo.value(QStringLiteral("title")).toString();
+    MZRToastView::presentToastWithTitle(QStringLiteral("%1: Funktion in dieser Version noch nicht verfügbar").arg(title), 1.0);
+}
+
+void MZRAppDelegate::uncaughtExceptionHandler(const QString& description, const QStringList& callStackSymbols)
+{
+    MZR_LOG(QStringLiteral("CRASH: %1").arg(description));
+    MZR_LOG(QStringLiteral("Stack Trace: %1").arg(callStackSymbols.join(QLatin1Char('\n'))));
+}
+
+bool MZRAppDelegate::mzr_launchUserTrackingWithApplication(const QVariantMap&) { return true; }
+
+void MZRAppDelegate::mzr_startTrackingWithApplication() {}
+
+bool MZRAppDelegate::mzr_trackingApplicationOpenURL(const QString&, const QString&, const QVariant&) { return false; }

@@ -1,0 +1,16 @@
+#include "MZRViewController_iPad.h"
+
+MZRNavigationController* MZRViewController_iPad::navigationControllerWithRootViewControllerClassName(const QString& className)
+{
+    // The configured tablet order names its tablet screens itself; these two are added
+    // by name and so need their tablet variant.
+    if (className == QLatin1String("MZRTestDebugViewController") || className == QLatin1String("MZRBooksellerMenuViewController"))
+        return MZRViewController::navigationControllerWithRootViewControllerClassName(className + QStringLiteral("_iPad"));
+    return MZRViewController::navigationControllerWithRootViewControllerClassName(className);
+}
+
+void MZRViewController_iPad::viewDidLoad()
+{
+    MZRViewController::viewDidLoad();
+    setCustomizableViewControllers({});
+}

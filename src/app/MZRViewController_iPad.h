@@ -1,0 +1,17 @@
+#pragma once
+
+#include "MZRViewController.h"
+
+// The tablet's root: its configured order names its own screens, and it offers no
+// rearranging.
+class MZRViewController_iPad : public MZRViewController {
+    Q_OBJECT
+
+public:
+    using MZRViewController::MZRViewController;
+
+    MZRNavigationController* navigationControllerWithRootViewControllerClassName(const QString& className) override;
+
+protected:
+    void viewDidLoad() override;
+};

@@ -1,0 +1,158 @@
+#include "AppTestFixture.h"
+
+#include "MZRAppDelegate.h"
+#include "MZRAppURLTargets.h"
+#include "MZRBackendNotifications.h"
+#include "MZRBackendService.h"
+#include "MZRNotImplemented.h"
+#include "MZRToastView.h"
+#include "MZRUtils.h"
+
+#include "net/URLCache.h"
+
+namespace {
+
+const QString kInspiration = QStringLiteral("MZRInspirationViewController");
+
+// Writes down what the app URLs open, instead of opening it.
+class AppDelegateTest : public AppTestFixture {
+protected:
+    void SetUp() override
+    {
+        AppTestFixture::SetUp();
+        previousTargets = MZRAppURLTargets::shared();
+        auto& targets = MZRAppURLTargets::shared();
+        targets.showArticle = [this](const QString& id, platform::ui::NavigationController& navigationController) {
+            opened << QStringLiteral("article %1 depth=%2").arg(id).arg(navigationController.viewControllers().size());
+        };
+        targets.showCategory = [this](platform::ui::ViewController& root, qint64 id, int shopType) {
+            const auto* base = dynamic_cast<MZRBaseViewControllerProtocol*>(&root);
+            opened << QStringLiteral("category %1 shopType=%2 on %3").arg(id).arg(shopType).arg(base->viewControllerIdentifier());
+        };
+        targets.showBookseller = [this](const QString& id, platform::ui::NavigationController&) {
+            opened << QStringLiteral("bookseller %1").arg(id);
+        };
+        delegate = std::make_unique<MZRAppDelegate>();
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        MZRAppURLTargets::shared() = previousTargets;
+        AppTestFixture::TearDown();
+    }
+
+    static QString appURL(const QString& rest) { return MZRUtils::appURLScheme() + QStringLiteral("://") + rest; }
+
+    QList<MZRToastView*> toasts() const { return window->findChildren<MZRToastView*>(); }
+
+    std::unique_ptr<MZRAppDelegate> delegate;
+    QStringList opened;
+    MZRAppURLTargets previousTargets;
+};
+
+TEST_F(AppDelegateTest, AppURLsOpenTheirTargetOnTheInspirationTab)
+{
+    struct Case {
+        QString url;
+        bool handled;
+        QString opened;
+    };
+    const QList<Case> cases{
+        {appURL(QStringLiteral("article/12345?action=show")), true, QStringLiteral("article 12345 depth=1")},
+        {appURL(QStringLiteral("Article/12345?action=show")), false, {}},
+        {appURL(QStringLiteral("article?action=show")), false, {}},
+        {appURL(QStringLiteral("article/12345")), false, {}},
+        {appURL(QStringLiteral("article/12345?action=edit")), false, {}},
+        {appURL(QStringLiteral("category/42?action=show&utm=mail")), true,
+         QStringLiteral("category 42 shopType=6 on ") + kInspiration},
+        {appURL(QStringLiteral("category/abc?action=show")), true, QStringLiteral("category 0 shopType=6 on ") + kInspiration},
+        {appURL(QStringLiteral("bookseller/7/reviews?action=show")), true, QStringLiteral("bookseller 7")},
+        {appURL(QStringLiteral("store/7?action=show")), false, {}},
+        {QStringLiteral("https://article/12345?action=show"), false, {}},
+    };
+    MZRViewController& tabBar = showTabBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        opened.clear();
+        tabBar.setSelectedIndex(2);
+        EXPECT_EQ(delegate->openURL(c.url), c.handled);
+        EXPECT_EQ(opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+        if (c.handled)
+            EXPECT_EQ(tabBar.selectedViewController(), tabBar.viewControllerForIdentifier(kInspiration));
+    }
+}
+
+TEST_F(AppDelegateTest, TheStandInTargetsPushAScreenOntoThePoppedInspirationTab)
+{
+    MZRAppURLTargets::shared() = previousTargets;
+    MZRViewController& tabBar = showTabBar();
+    auto* inspiration = qobject_cast<MZRNavigationController*>(tabBar.viewControllerForIdentifier(kInspiration));
+    inspiration->pushViewController(new MZRPlaceholderViewController(QStringLiteral("MZRDeepViewController")), false);
+
+    ASSERT_TRUE(delegate->openURL(appURL(QStringLiteral("article/12345?action=show"))));
+    ASSERT_EQ(inspiration->viewControllers().size(), 2);
+    EXPECT_EQ(inspiration->topViewController()->title(), QStringLiteral("Artikel 12345"));
+}
+
+TEST_F(AppDelegateTest, TheLaunchKeepsOnlyAURLOfTheOwnSchemeAsWritten)
+{
+    const QString own = appURL(QStringLiteral("article/1?action=show"));
+    EXPECT_FALSE(delegate->didFinishLaunchingWithOptions({{UIApplicationLaunchOptionsURLKey, own}}));
+    EXPECT_EQ(delegate->urlToHandle(), own);
+
+    MZRAppDelegate other;
+    const QString shouted = MZRUtils::appURLScheme().toUpper() + QStringLiteral("://article/1?action=show");
+    EXPECT_TRUE(other.didFinishLaunchingWithOptions({{UIApplicationLaunchOptionsURLKey, shouted}}));
+    EXPECT_TRUE(other.urlToHandle().isEmpty());
+    EXPECT_TRUE(other.didFinishLaunchingWithOptions({}));
+
+    auto* cache = platform::net::URLCache::shared();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->memoryCapacity(), 5242880);
+    EXPECT_EQ(cache->diskCapacity(), 52428800);
+}
+
+TEST_F(AppDelegateTest, ALaunchURLWaitsForASetUpThatLoadsTheBootstrapAndIsHandledOnce)
+{
+    showTabBar();
+    MZRBootstrap::resetBootstrap();
+    int finished = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRBackendLoadingFinishedNotification, [&finished](const platform::Notification&) { ++finished; });
+    backend.addFault({.path = "/rest/de/inspiration", .count = -1, .body = "{}"});
+    delegate->setUrlToHandle(appURL(QStringLiteral("article/12345?action=show")));
+
+    backend.addFault({.path = "/rest/bootstrap", .status = 400});
+    MZRBackendService::setupBackend();
+    ASSERT_TRUE(testsupport::runUntil([&] { return finished == 1; }));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(delegate->urlToHandle().isEmpty());
+
+    // A later step that fails does not keep it back.
+    backend.addFault({.path = "/rest/de/navigation/tree", .status = 400});
+    MZRBackendService::setupBackend();
+    ASSERT_TRUE(testsupport::runUntil([&] { return finished == 2; }, 15000));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("article 12345 depth=1")});
+    EXPECT_TRUE(delegate->urlToHandle().isEmpty());
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_F(AppDelegateTest, TheNotAvailableToastShowsOncePerNotificationWhileActive)
+{
+    showTabBar();
+    delegate->applicationDidBecomeActive();
+    delegate->applicationDidBecomeActive();
+    platform::NotificationCenter::defaultCenter().post(MZRNotImplementedNotification, nullptr,
+                                                       {{QStringLiteral("title"), QStringLiteral("Hörbuch")}});
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_EQ(toasts().first()->title(), QStringLiteral("Hörbuch: Funktion in dieser Version noch nicht verfügbar"));
+    EXPECT_EQ(toasts().first()->duration(), 1.0);
+    delete toasts().first();
+
+    delegate->applicationDidEnterBackground();
+    platform::NotificationCenter::defaultCenter().post(MZRNotImplementedNotification, nullptr,
+                                                       {{QStringLiteral("title"), QStringLiteral("Hörbuch")}});
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+} // namespace

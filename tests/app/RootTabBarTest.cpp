@@ -1,0 +1,278 @@
+#include "AppTestFixture.h"
+
+#include "MZRArticleList.h"
+#include "MZRBackendNotifications.h"
+#include "MZRBackendService.h"
+#include "MZRBaseViewController.h"
+#include "MZRMandant.h"
+#include "MZRShopArticle.h"
+#include "MZRUserSettings.h"
+#include "MZRViewController_iPad.h"
+
+#include "foundation/Device.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarItem.h"
+
+namespace {
+
+const QString kInspiration = QStringLiteral("MZRInspirationViewController");
+const QString kSearch = QStringLiteral("MZRSearchViewController");
+const QString kAccount = QStringLiteral("MZRAccountSettingsViewController");
+const QString kHelp = QStringLiteral("MZRHelpViewController");
+const QString kAGB = QStringLiteral("MZRAGBViewController");
+const QString kBooksellerMenu = QStringLiteral("MZRBooksellerMenuViewController");
+const QString kTestDebug = QStringLiteral("MZRTestDebugViewController");
+
+// A root screen that writes down what reaches it, and in which state of its tab.
+class RecordingScreen : public MZRBaseViewController {
+    Q_OBJECT
+    Q_PROPERTY(QString searchTerm READ searchTerm WRITE setSearchTerm)
+
+public:
+    explicit RecordingScreen(const QString& name) : m_name(name) {}
+    QString className() const override { return m_name; }
+
+    QString searchTerm() const { return m_searchTerm; }
+    void setSearchTerm(const QString& term)
+    {
+        m_searchTerm = term;
+        const auto* tabBar = MZRViewController::mainTabBarController();
+        events << QStringLiteral("set %1 depth=%2 selected=%3")
+                      .arg(term)
+                      .arg(navigationController() ? navigationController()->viewControllers().size() : 0)
+                      .arg(tabBar && tabBar->selectedViewController() == navigationController());
+    }
+
+    void didSelectViewControllerWithPreviousViewController(platform::ui::TabBarController&,
+                                                           platform::ui::ViewController* previous) override
+    {
+        const auto* base = dynamic_cast<MZRBaseViewControllerProtocol*>(previous);
+        events << QStringLiteral("selected after %1").arg(base ? base->viewControllerIdentifier() : QStringLiteral("none"));
+    }
+
+    static QStringList events;
+
+private:
+    QString m_name;
+    QString m_searchTerm;
+};
+
+QStringList RecordingScreen::events;
+
+void registerRecordingScreen(const QString& name)
+{
+    MZRScreenRegistry::registerClass(name, [name]() { return new RecordingScreen(name); });
+}
+
+class RootTabBarTest : public AppTestFixture {
+protected:
+    void SetUp() override
+    {
+        AppTestFixture::SetUp();
+        RecordingScreen::events.clear();
+    }
+
+    MZRNavigationController* tab(MZRViewController& tabBar, const QString& identifier)
+    {
+        return qobject_cast<MZRNavigationController*>(tabBar.viewControllerForIdentifier(identifier));
+    }
+
+    static void pushScreen(platform::ui::NavigationController& navigationController)
+    {
+        navigationController.pushViewController(new MZRPlaceholderViewController(QStringLiteral("MZRPushedViewController")),
+                                                false);
+    }
+
+    static std::shared_ptr<MZRShopArticle> article(qint64 id)
+    {
+        auto shopArticle = std::make_shared<MZRShopArticle>();
+        shopArticle->setArtikelId(id);
+        return shopArticle;
+    }
+};
+
+TEST_F(RootTabBarTest, ArrangesTheStoredOrderSkippingUnknownNamesWithTheDeveloperTabLast)
+{
+    MZRUserSettings().setUserTabOrder({kSearch, QStringLiteral("MZRNoSuchViewController"), QStringLiteral("MZRWebShopViewController"),
+                                       kHelp, QStringLiteral("MZRShoppingCartViewController")});
+    MZRViewController& tabBar = showTabBar();
+
+    QStringList expected{kSearch, QStringLiteral("MZRWebShopViewController"), kHelp, QStringLiteral("MZRShoppingCartViewController")};
+#ifdef MZR_DEVELOPER_BUILD
+    expected << kTestDebug;
+#endif
+    EXPECT_EQ(identifiers(tabBar.viewControllers()), expected);
+    EXPECT_FALSE(tabBar.customizableViewControllers().contains(tab(tabBar, kTestDebug)));
+    EXPECT_EQ(tabBar.tabBar()->accessibilityIdentifier(), QStringLiteral("sectionNavigation"));
+}
+
+TEST_F(RootTabBarTest, WithoutAStoredAndAConfiguredOrderThereAreNoTabsAtAll)
+{
+    QVariantMap config = MZRConfiguration::defaultConfiguration().config();
+    config.remove(QStringLiteral("DefaultTabOrder"));
+    auto previous = MZRConfiguration::setDefaultConfiguration(std::make_shared<MZRConfiguration>(config));
+    MZRViewController& tabBar = showTabBar();
+    EXPECT_TRUE(tabBar.viewControllers().isEmpty());
+    MZRConfiguration::setDefaultConfiguration(previous);
+}
+
+TEST_F(RootTabBarTest, WithoutAStoredOrderTheConfiguredOneHoldsAndOverflowsIntoMore)
+{
+    MZRViewController& tabBar = showTabBar();
+
+    const QStringList arranged = identifiers(tabBar.viewControllers());
+    EXPECT_EQ(arranged.mid(0, 12), MZRConfiguration::defaultConfiguration().defaultTabOrder());
+    EXPECT_EQ(identifiers(tabBar.customizableViewControllers()).size(), 12);
+    // Four tabs and the More item fit on a phone's bar.
+    EXPECT_EQ(tabBar.tabBar()->items().size(), 5);
+}
+
+TEST_F(RootTabBarTest, BadgesShowTheCountsFromTheStartAndFollowThem)
+{
+    MZRArticleList::defaultShoppingCart().addArticleWithAmount(article(1), 1);
+    MZRViewController& tabBar = showTabBar();
+    platform::ui::TabBarItem* cart = tab(tabBar, QStringLiteral("MZRShoppingCartViewController"))->tabBarItem();
+    platform::ui::TabBarItem* lists = tab(tabBar, QStringLiteral("MZRMyListsViewController"))->tabBarItem();
+
+    EXPECT_EQ(cart->badgeValue(), QStringLiteral("1"));
+    EXPECT_TRUE(lists->badgeValue().isNull());
+
+    MZRArticleList::defaultWishlist().addArticles({article(2), article(3)});
+    EXPECT_EQ(lists->badgeValue(), QStringLiteral("2"));
+    MZRArticleList::defaultShoppingCart().removeAllArticles();
+    EXPECT_TRUE(cart->badgeValue().isNull());
+}
+
+TEST_F(RootTabBarTest, TabsStayDisabledUntilTheFirstSetUpHasEndedWhateverItGave)
+{
+    MZRBootstrap::resetBootstrap();
+    MZRViewController& tabBar = showTabBar();
+    ASSERT_FALSE(tabBar.tabBar()->items().isEmpty());
+    for (platform::ui::TabBarItem* item : tabBar.tabBar()->items())
+        EXPECT_FALSE(item->isEnabled());
+
+    platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification, nullptr,
+                                                       {{MZRNotificationResultsKey, false}});
+    for (platform::ui::TabBarItem* item : tabBar.tabBar()->items())
+        EXPECT_TRUE(item->isEnabled());
+    EXPECT_FALSE(platform::NotificationCenter::defaultCenter().hasObserver(&tabBar, MZRBackendLoadingFinishedNotification));
+}
+
+TEST_F(RootTabBarTest, ABooksellerLoginInsertsTheMenuBeforeHelpAndTheLogoutRemovesItAndResets)
+{
+    MZRViewController& tabBar = showTabBar();
+    ASSERT_FALSE(login());
+    QStringList arranged = identifiers(tabBar.viewControllers());
+    ASSERT_TRUE(arranged.contains(kBooksellerMenu));
+    EXPECT_EQ(arranged.indexOf(kBooksellerMenu) + 1, arranged.indexOf(kHelp));
+    EXPECT_FALSE(tabBar.customizableViewControllers().contains(tab(tabBar, kBooksellerMenu)));
+
+    pushScreen(*tab(tabBar, kInspiration));
+    MZRBackendService::logoutAndClearLocalDataWithOptions(0xFFFFFFF7);
+    EXPECT_FALSE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
+    EXPECT_EQ(tab(tabBar, kInspiration)->viewControllers().size(), 1);
+}
+
+TEST_F(RootTabBarTest, ACustomerLoginAddsNothingAndResetsNothing)
+{
+    MZRViewController& tabBar = showTabBar();
+    const QStringList before = identifiers(tabBar.viewControllers());
+    pushScreen(*tab(tabBar, kInspiration));
+
+    ASSERT_FALSE(login(QStringLiteral("kunde@test.mzr-shop.example"), QStringLiteral("kunde2026")));
+    EXPECT_EQ(identifiers(tabBar.viewControllers()), before);
+    EXPECT_EQ(tab(tabBar, kInspiration)->viewControllers().size(), 2);
+}
+
+TEST_F(RootTabBarTest, ARearrangedOrderIsSavedWithoutTheDeveloperAndBooksellerTabs)
+{
+    MZRViewController& tabBar = showTabBar();
+    ASSERT_FALSE(login());
+    tabBar.beginCustomizingTabBar();
+    EXPECT_TRUE(tabBar.isCustomizingTabItems());
+    EXPECT_FALSE(tabBar.shouldAutorotate());
+    tabBar.moveCustomizableViewController(2, 0);
+    tabBar.endCustomizingTabBar();
+    EXPECT_FALSE(tabBar.isCustomizingTabItems());
+
+    const QStringList saved = MZRUserSettings().userTabOrder();
+    EXPECT_EQ(saved.first(), QStringLiteral("MZRSearchViewController"));
+    EXPECT_EQ(saved.size(), 12);
+    EXPECT_FALSE(saved.contains(kTestDebug));
+    EXPECT_FALSE(saved.contains(kBooksellerMenu));
+}
+
+TEST_F(RootTabBarTest, AStoredOrderNamingTheBooksellerMenuGivesNoSuchTabToALoggedOutUser)
+{
+    QStringList order = MZRConfiguration::defaultConfiguration().defaultTabOrder();
+    order.insert(order.indexOf(kHelp), kBooksellerMenu);
+    MZRUserSettings().setUserTabOrder(order);
+
+    MZRViewController& tabBar = showTabBar();
+    EXPECT_FALSE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
+}
+
+TEST_F(RootTabBarTest, GoingToATabPopsItThenSetsTheValuesThenSelectsIt)
+{
+    registerRecordingScreen(kSearch);
+    MZRViewController& tabBar = showTabBar();
+    MZRNavigationController* search = tab(tabBar, kSearch);
+    pushScreen(*search);
+    pushScreen(*search);
+    RecordingScreen::events.clear();
+
+    EXPECT_EQ(tabBar.moveToViewControllerWithIdentifier(kSearch, {{QStringLiteral("searchTerm"), QStringLiteral("Kafka")}}),
+              search);
+    EXPECT_EQ(RecordingScreen::events,
+              QStringList({QStringLiteral("set Kafka depth=1 selected=0"), QStringLiteral("selected after ") + kInspiration}));
+    EXPECT_EQ(tabBar.selectedViewController(), search);
+    EXPECT_EQ(tabBar.moveToViewControllerWithIdentifier(QStringLiteral("MZRNoSuchViewController")), nullptr);
+}
+
+TEST_F(RootTabBarTest, GoingToATabOfTheMoreListTellsItsRootOnce)
+{
+    registerRecordingScreen(kAGB);
+    MZRViewController& tabBar = showTabBar();
+
+    MZRNavigationController* agb = tabBar.moveToViewControllerWithIdentifier(kAGB);
+    ASSERT_NE(agb, nullptr);
+    EXPECT_TRUE(agb->viewControllers().isEmpty());
+    EXPECT_EQ(RecordingScreen::events, QStringList({QStringLiteral("selected after ") + kInspiration}));
+}
+
+TEST_F(RootTabBarTest, ATenantChangeResetsEveryTabButAnAccountScreenOpenInMore)
+{
+    MZRViewController& tabBar = showTabBar();
+    pushScreen(*tab(tabBar, kInspiration));
+    tabBar.setSelectedViewController(tab(tabBar, kAccount));
+    ASSERT_EQ(tabBar.moreNavigationController()->viewControllers().size(), 2);
+
+    platform::NotificationCenter::defaultCenter().post(MZRApplicationMandantChangedNotification);
+    EXPECT_EQ(tab(tabBar, kInspiration)->viewControllers().size(), 1);
+    EXPECT_EQ(tabBar.moreNavigationController()->viewControllers().size(), 2);
+
+    tabBar.setSelectedViewController(tab(tabBar, kAGB));
+    ASSERT_EQ(tabBar.moreNavigationController()->viewControllers().size(), 2);
+    platform::NotificationCenter::defaultCenter().post(MZRApplicationMandantChangedNotification);
+    EXPECT_EQ(tabBar.moreNavigationController()->viewControllers().size(), 1);
+    // The tab got its screen back.
+    EXPECT_EQ(tab(tabBar, kAGB)->viewControllers().size(), 1);
+}
+
+TEST_F(RootTabBarTest, TheTabletOffersNoRearrangingAndMakesItsOwnDeveloperTab)
+{
+    platform::Device::setIdiom(platform::Device::Idiom::Pad);
+    MZRViewController& tabBar = showTabBar<MZRViewController_iPad>();
+    platform::Device::setIdiom(platform::Device::Idiom::Phone);
+
+    EXPECT_TRUE(tabBar.customizableViewControllers().isEmpty());
+    EXPECT_EQ(identifiers(tabBar.viewControllers()).first(), kInspiration);
+#ifdef MZR_DEVELOPER_BUILD
+    auto* developer = qobject_cast<MZRNavigationController*>(tabBar.viewControllers().last());
+    EXPECT_EQ(mzr_classNameOfViewController(developer->rootViewController()), kTestDebug + QStringLiteral("_iPad"));
+#endif
+}
+
+} // namespace
+
+#include "RootTabBarTest.moc"
