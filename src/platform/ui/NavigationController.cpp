@@ -1,6 +1,10 @@
 #include "ui/NavigationController.h"
 
 #include "foundation/Device.h"
+#include "foundation/MainQueue.h"
+#include "ui/BarButton.h"
+#include "ui/Label.h"
+#include "ui/NavigationBar.h"
 #include "ui/View.h"
 
 namespace platform::ui {
@@ -8,7 +12,8 @@ namespace platform::ui {
 NavigationController::NavigationController(ViewController* rootViewController, QObject* parent)
     : ViewController(parent)
 {
-    addChildViewController(rootViewController);
+    if (rootViewController)
+        addChildViewController(rootViewController);
 }
 
 ViewController* NavigationController::topViewController() const
@@ -17,16 +22,217 @@ ViewController* NavigationController::topViewController() const
     return controllers.isEmpty() ? nullptr : controllers.last();
 }
 
+ViewController* NavigationController::visibleViewController() const
+{
+    if (ViewController* presented = presentedViewController())
+        return presented;
+    return topViewController();
+}
+
+QList<ViewController*> NavigationController::shownChildViewControllers() const
+{
+    if (ViewController* top = topViewController())
+        return {top};
+    return {};
+}
+
+void NavigationController::pushViewController(ViewController* controller, bool animated)
+{
+    QList<ViewController*> stack = viewControllers();
+    if (!controller || controller == this || stack.contains(controller))
+        return;
+    stack.append(controller);
+    replaceStack(stack, animated, true);
+}
+
+ViewController* NavigationController::popViewController(bool animated)
+{
+    QList<ViewController*> stack = viewControllers();
+    if (stack.size() <= 1)
+        return nullptr;
+    stack.removeLast();
+    QList<ViewController*> removed;
+    replaceStack(stack, animated, true, &removed);
+    return removed.value(0);
+}
+
+QList<ViewController*> NavigationController::popToRootViewController(bool animated)
+{
+    const QList<ViewController*> stack = viewControllers();
+    if (stack.isEmpty())
+        return {};
+    return popToViewController(stack.first(), animated);
+}
+
+QList<ViewController*> NavigationController::popToViewController(ViewController* controller, bool animated)
+{
+    const QList<ViewController*> stack = viewControllers();
+    const qsizetype index = stack.indexOf(controller);
+    if (index < 0 || index == stack.size() - 1)
+        return {};
+    QList<ViewController*> removed;
+    replaceStack(stack.mid(0, index + 1), animated, true, &removed);
+    return removed;
+}
+
+void NavigationController::setViewControllers(const QList<ViewController*>& controllers, bool animated)
+{
+    QList<ViewController*> stack;
+    for (ViewController* controller : controllers) {
+        if (controller && controller != this && !stack.contains(controller))
+            stack.append(controller);
+    }
+    replaceStack(stack, animated, true);
+}
+
+QList<ViewController*> NavigationController::takeViewControllers()
+{
+    const QList<ViewController*> stack = viewControllers();
+    replaceStack({}, false, false);
+    return stack;
+}
+
+void NavigationController::appendViewControllers(const QList<ViewController*>& controllers)
+{
+    QList<ViewController*> stack = viewControllers();
+    for (ViewController* controller : controllers) {
+        if (controller && controller != this && !stack.contains(controller))
+            stack.append(controller);
+    }
+    replaceStack(stack, false, false);
+}
+
+void NavigationController::replaceStack(const QList<ViewController*>& controllers, bool animated,
+                                        bool deleteRemoved, QList<ViewController*>* removedOut)
+{
+    const QList<ViewController*> old = viewControllers();
+    QList<ViewController*> removed;
+    for (ViewController* controller : old) {
+        if (!controllers.contains(controller))
+            removed.append(controller);
+    }
+    ViewController* oldTop = old.isEmpty() ? nullptr : old.last();
+    ViewController* newTop = controllers.isEmpty() ? nullptr : controllers.last();
+
+    transition(oldTop, newTop, animated, [&] {
+        // Re-adding in the new order is what orders the children.
+        for (ViewController* controller : old)
+            controller->removeFromParentViewController();
+        for (ViewController* controller : controllers)
+            addChildViewController(controller);
+        if (deleteRemoved) {
+            for (ViewController* controller : removed)
+                controller->setParent(this);
+        }
+        showTop();
+    });
+    updateNavigationBar();
+
+    if (removedOut)
+        *removedOut = removed;
+    if (deleteRemoved && !removed.isEmpty()) {
+        deleteLaterUnlessTaken(removed);
+        Q_EMIT viewControllersRemoved(removed);
+    }
+}
+
+void NavigationController::deleteLaterUnlessTaken(const QList<ViewController*>& controllers)
+{
+    for (ViewController* controller : controllers) {
+        dispatchMainAsync([self = QPointer<NavigationController>(this), removed = QPointer<ViewController>(controller)] {
+            if (self && removed && removed->parent() == self && !self->viewControllers().contains(removed))
+                delete removed.data();
+        });
+    }
+}
+
+NavigationBar* NavigationController::navigationBar()
+{
+    view();
+    return m_navigationBar;
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden)
+{
+    if (hidden == m_navigationBarHidden)
+        return;
+    m_navigationBarHidden = hidden;
+    layoutContent();
+}
+
+void NavigationController::setRightBarButton(const QString& title, std::function<void()> action)
+{
+    if (ViewController* top = topViewController())
+        top->setRightBarButton(title, std::move(action));
+}
+
 void NavigationController::loadView()
 {
-    auto* container = new View(QRectF(QPointF(), Device::screenSize()));
-    if (ViewController* top = topViewController()) {
-        View* content = top->view();
-        content->setFrame(container->bounds());
-        content->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-        container->addSubview(content);
-    }
+    const QSizeF size = Device::screenSize();
+    auto* container = new View(QRectF(QPointF(), size));
+    m_navigationBar = new NavigationBar(QRectF(0, 0, size.width(), kNavigationBarHeight));
+    m_navigationBar->setAutoresizingMask(View::FlexibleWidth | View::FlexibleBottomMargin);
+    container->addSubview(m_navigationBar);
+    connect(m_navigationBar->backButton(), &Button::tapped, this, [this] { popViewController(true); });
+    connect(m_navigationBar->rightButton(), &Button::tapped, this, [this] {
+        ViewController* top = topViewController();
+        // A copy: the action may replace the button.
+        if (std::function<void()> action = top ? top->rightBarButtonAction() : std::function<void()>())
+            action();
+    });
     setView(container);
+    showTop();
+    updateNavigationBar();
+}
+
+void NavigationController::showTop()
+{
+    if (!isViewLoaded())
+        return;
+    View* container = view();
+    ViewController* top = topViewController();
+    if (m_shownTop && m_shownTop != top && m_shownTop->isViewLoaded()
+        && m_shownTop->view()->superview() == container)
+        m_shownTop->view()->removeFromSuperview();
+    m_shownTop = top;
+    if (top) {
+        View* content = top->view();
+        content->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+        container->insertSubview(content, 0);
+    }
+    layoutContent();
+}
+
+void NavigationController::layoutContent()
+{
+    if (!isViewLoaded())
+        return;
+    const QRectF bounds = view()->bounds();
+    m_navigationBar->setHidden(m_navigationBarHidden);
+    m_navigationBar->setFrame(QRectF(0, 0, bounds.width(), kNavigationBarHeight));
+    const double top = m_navigationBarHidden ? 0 : kNavigationBarHeight;
+    if (m_shownTop && m_shownTop->isViewLoaded())
+        m_shownTop->view()->setFrame(QRectF(0, top, bounds.width(), std::max(0.0, bounds.height() - top)));
+}
+
+void NavigationController::updateNavigationBar()
+{
+    if (!m_navigationBar)
+        return;
+    const QList<ViewController*> stack = viewControllers();
+    ViewController* top = stack.isEmpty() ? nullptr : stack.last();
+    m_navigationBar->titleLabel()->setText(top ? top->title() : QString());
+
+    const bool canGoBack = stack.size() > 1;
+    m_navigationBar->backButton()->setHidden(!canGoBack);
+    if (canGoBack) {
+        const QString previous = stack.at(stack.size() - 2)->title();
+        m_navigationBar->backButton()->setTitle(previous.isEmpty() ? kDefaultBackTitle : previous);
+    }
+    const QString right = top ? top->rightBarButtonTitle() : QString();
+    m_navigationBar->rightButton()->setHidden(right.isEmpty());
+    m_navigationBar->rightButton()->setTitle(right);
+    m_navigationBar->setNeedsLayout();
 }
 
 } // namespace platform::ui

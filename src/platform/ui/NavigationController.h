@@ -2,22 +2,84 @@
 
 #include "ui/ViewController.h"
 
+#include <QList>
+
+#include <functional>
+
 namespace platform::ui {
 
-// A stack of screens of which the top one shows. For now it holds the root screen
-// only; pushing and popping come with the navigation bar.
+class NavigationBar;
+
+// A stack of screens of which the top one shows, below a navigation bar with its
+// title, a back button and its right button. Nothing animates: the `animated` flags
+// are passed on to the appearance calls only.
+//
+// Ownership: the stack owns its screens. A screen taken off by a pop or by
+// setViewControllers() stays a QObject child of this controller until the event loop
+// next runs and is deleted then, unless the caller has re-parented it in the meantime
+// (setParent, or pushing it onto another stack), in which case it lives on with
+// its new owner. takeViewControllers() hands the screens over at once instead.
 class NavigationController : public ViewController {
     Q_OBJECT
 
 public:
+    static constexpr double kNavigationBarHeight = 44;
+    // The back button's title when the screen below has none.
+    static inline const QString kDefaultBackTitle = QStringLiteral("Zurück");
+
+    // Takes ownership; nullptr starts with an empty stack.
     explicit NavigationController(ViewController* rootViewController, QObject* parent = nullptr);
 
     // Bottom to top.
     QList<ViewController*> viewControllers() const { return childViewControllers(); }
     ViewController* topViewController() const;
+    // The top screen, or the screen it presents.
+    ViewController* visibleViewController() const;
+
+    // Takes ownership; a screen already on the stack is not pushed again.
+    void pushViewController(ViewController* controller, bool animated);
+    // Never pops the root: returns nullptr then.
+    ViewController* popViewController(bool animated);
+    // The popped screens, bottom to top.
+    QList<ViewController*> popToRootViewController(bool animated);
+    // Pops the screens above `controller`; nothing when it is not on the stack.
+    QList<ViewController*> popToViewController(ViewController* controller, bool animated);
+    // Replaces the stack; takes ownership of the new screens.
+    void setViewControllers(const QList<ViewController*>& controllers, bool animated);
+
+    // Empties the stack without deleting anything: the caller owns the screens.
+    QList<ViewController*> takeViewControllers();
+    // Puts screens on top of the stack, taking ownership.
+    void appendViewControllers(const QList<ViewController*>& controllers);
+
+    NavigationBar* navigationBar();
+    bool isNavigationBarHidden() const { return m_navigationBarHidden; }
+    void setNavigationBarHidden(bool hidden);
+    // Sets the right button of the current top screen (see ViewController::setRightBarButton).
+    void setRightBarButton(const QString& title, std::function<void()> action);
+
+Q_SIGNALS:
+    // After screens left the stack by a pop or setViewControllers(), bottom to top; a
+    // receiver may re-parent them to keep them.
+    void viewControllersRemoved(const QList<platform::ui::ViewController*>& removed);
 
 protected:
     void loadView() override;
+    QList<ViewController*> shownChildViewControllers() const override;
+
+private:
+    friend class ViewController;
+    // Replaces the stack, keeping the screens that stay; `removed` are those that left.
+    void replaceStack(const QList<ViewController*>& controllers, bool animated, bool deleteRemoved,
+                      QList<ViewController*>* removed = nullptr);
+    void showTop();
+    void layoutContent();
+    void updateNavigationBar();
+    void deleteLaterUnlessTaken(const QList<ViewController*>& controllers);
+
+    NavigationBar* m_navigationBar = nullptr;
+    bool m_navigationBarHidden = false;
+    QPointer<ViewController> m_shownTop;
 };
 
 } // namespace platform::ui

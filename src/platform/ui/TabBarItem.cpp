@@ -26,4 +26,12 @@ void TabBarItem::setBadgeValue(const QString& value)
     Q_EMIT changed();
 }
 
+void TabBarItem::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    Q_EMIT changed();
+}
+
 } // namespace platform::ui

@@ -25,6 +25,9 @@ public:
     // Null: no badge.
     QString badgeValue() const { return m_badgeValue; }
     void setBadgeValue(const QString& value);
+    // A disabled item shows greyed out and ignores taps.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
 
 Q_SIGNALS:
     void changed();
@@ -34,6 +37,7 @@ private:
     Image m_image;
     Image m_selectedImage;
     QString m_badgeValue;
+    bool m_enabled = true;
 };
 
 } // namespace platform::ui

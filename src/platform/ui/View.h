@@ -147,6 +147,10 @@ public:
     void setNeedsDisplay() { update(); }
 
     // --- Touches ------------------------------------------------------------------
+    // Names the view for accessibility tools and UI tests; kept as the object name.
+    QString accessibilityIdentifier() const { return objectName(); }
+    void setAccessibilityIdentifier(const QString& identifier) { setObjectName(identifier); }
+
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     // Off: touches pass through the view and its subviews to what lies below.
     void setUserInteractionEnabled(bool enabled);

@@ -8,6 +8,8 @@
 #include "ui/TabBarItem.h"
 #include "ui/View.h"
 
+#include <QMetaProperty>
+
 namespace platform::ui {
 
 ViewController::ViewController(QObject* parent) : QObject(parent) {}
@@ -31,6 +33,134 @@ View* ViewController::view()
 void ViewController::loadView() { setView(new View(QRectF(QPointF(), Device::screenSize()))); }
 
 void ViewController::setView(View* view) { m_view = view; }
+
+void ViewController::setTitle(const QString& title)
+{
+    m_title = title;
+    tabBarItem()->setTitle(title);
+    if (NavigationController* navigation = navigationController())
+        navigation->updateNavigationBar();
+}
+
+void ViewController::setRightBarButton(const QString& title, std::function<void()> action)
+{
+    m_rightBarButtonTitle = title;
+    m_rightBarButtonAction = title.isEmpty() ? std::function<void()>() : std::move(action);
+    if (NavigationController* navigation = navigationController())
+        navigation->updateNavigationBar();
+}
+
+int ViewController::supportedInterfaceOrientations() const
+{
+    return Device::isPad() ? InterfaceOrientationMaskAll : InterfaceOrientationMaskAllButUpsideDown;
+}
+
+// --- Appearance ------------------------------------------------------------------------
+
+void ViewController::sendWillAppear(bool animated)
+{
+    if (isAppearing())
+        return;
+    m_appearance = Appearance::Appearing;
+    viewWillAppear(animated);
+    for (ViewController* child : shownChildViewControllers())
+        child->sendWillAppear(animated);
+    if (m_presentedViewController)
+        m_presentedViewController->sendWillAppear(animated);
+}
+
+void ViewController::sendDidAppear(bool animated)
+{
+    if (m_appearance != Appearance::Appearing)
+        return;
+    m_appearance = Appearance::Appeared;
+    viewDidAppear(animated);
+    for (ViewController* child : shownChildViewControllers())
+        child->sendDidAppear(animated);
+    if (m_presentedViewController)
+        m_presentedViewController->sendDidAppear(animated);
+}
+
+void ViewController::sendWillDisappear(bool animated)
+{
+    if (!isAppearing())
+        return;
+    m_appearance = Appearance::Disappearing;
+    viewWillDisappear(animated);
+    for (ViewController* child : shownChildViewControllers())
+        child->sendWillDisappear(animated);
+    if (m_presentedViewController)
+        m_presentedViewController->sendWillDisappear(animated);
+}
+
+void ViewController::sendDidDisappear(bool animated)
+{
+    if (m_appearance != Appearance::Disappearing)
+        return;
+    m_appearance = Appearance::Disappeared;
+    viewDidDisappear(animated);
+    for (ViewController* child : shownChildViewControllers())
+        child->sendDidDisappear(animated);
+    if (m_presentedViewController)
+        m_presentedViewController->sendDidDisappear(animated);
+}
+
+void ViewController::transition(ViewController* from, ViewController* to, bool animated,
+                                const std::function<void()>& swap)
+{
+    const bool visible = isAppearing() && from != to;
+    QPointer<ViewController> leaving = from;
+    QPointer<ViewController> coming = to;
+    if (visible && leaving)
+        leaving->sendWillDisappear(animated);
+    if (visible && coming)
+        coming->sendWillAppear(animated);
+    if (swap)
+        swap();
+    if (visible && leaving)
+        leaving->sendDidDisappear(animated);
+    if (visible && coming)
+        coming->sendDidAppear(animated);
+}
+
+// --- Values by key -----------------------------------------------------------------------
+
+bool ViewController::setValueForKey(const QString& key, const QVariant& value)
+{
+    const int index = metaObject()->indexOfProperty(key.toUtf8().constData());
+    if (index >= 0 && metaObject()->property(index).isWritable())
+        return metaObject()->property(index).write(this, value);
+    return setValueForUndefinedKey(key, value);
+}
+
+QVariant ViewController::valueForKey(const QString& key) const
+{
+    const int index = metaObject()->indexOfProperty(key.toUtf8().constData());
+    if (index >= 0 && metaObject()->property(index).isReadable())
+        return metaObject()->property(index).read(this);
+    return valueForUndefinedKey(key);
+}
+
+void ViewController::setValuesForKeysWithDictionary(const QVariantMap& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        setValueForKey(it.key(), it.value());
+}
+
+bool ViewController::setValueForUndefinedKey(const QString& key, const QVariant& value)
+{
+    Q_UNUSED(value);
+    MZR_LOG_ERROR(QStringLiteral("%1 is not key value coding-compliant for the key %2")
+                      .arg(QString::fromLatin1(metaObject()->className()), key));
+    return false;
+}
+
+QVariant ViewController::valueForUndefinedKey(const QString& key) const
+{
+    MZR_LOG_ERROR(QStringLiteral("%1 is not key value coding-compliant for the key %2")
+                      .arg(QString::fromLatin1(metaObject()->className()), key));
+    return {};
+}
 
 TabBarItem* ViewController::tabBarItem()
 {
@@ -93,7 +223,7 @@ void ViewController::presentViewController(ViewController* controller, std::func
     View* presented = controller->view();
     presented->setFrame(root->bounds());
     presented->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    root->addSubview(presented);
+    transition(nullptr, controller, false, [&] { root->addSubview(presented); });
 
     if (completion)
         dispatchMainAsync(std::move(completion));
@@ -109,10 +239,12 @@ void ViewController::dismissViewController(std::function<void()> completion)
     }
     if (presented->m_presentedViewController)
         presented->dismissViewController();
+    transition(presented, nullptr, false, [&] {
+        if (presented->m_view)
+            presented->m_view->removeFromSuperview();
+    });
     m_presentedViewController = nullptr;
     presented->m_presentingViewController = nullptr;
-    if (presented->m_view)
-        presented->m_view->removeFromSuperview();
     presented->deleteLater();
 
     if (completion)

@@ -25,7 +25,11 @@ void Window::setRootViewController(ViewController* controller)
 {
     if (controller == m_rootViewController)
         return;
-    delete m_rootViewController.data();
+    if (ViewController* old = m_rootViewController) {
+        old->sendWillDisappear(false);
+        old->sendDidDisappear(false);
+        delete old;
+    }
     m_rootViewController = controller;
     if (!controller)
         return;
@@ -33,13 +37,22 @@ void Window::setRootViewController(ViewController* controller)
     View* content = controller->view();
     content->setFrame(bounds());
     content->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    const bool shown = isVisible();
+    if (shown)
+        controller->sendWillAppear(false);
     insertSubview(content, 0);
+    if (shown)
+        controller->sendDidAppear(false);
 }
 
 void Window::makeKeyAndVisible()
 {
     keyWindowSlot() = this;
+    if (ViewController* root = m_rootViewController)
+        root->sendWillAppear(false);
     show();
+    if (ViewController* root = m_rootViewController)
+        root->sendDidAppear(false);
 }
 
 Window* Window::keyWindow() { return keyWindowSlot(); }

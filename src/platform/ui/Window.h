@@ -18,7 +18,8 @@ public:
     ~Window() override;
 
     ViewController* rootViewController() const { return m_rootViewController.data(); }
-    // Takes ownership (an earlier root is deleted); the controller's view fills the window.
+    // Takes ownership (an earlier root disappears and is deleted); the controller's view
+    // fills the window, and the controller appears when the window shows.
     void setRootViewController(ViewController* controller);
 
     void makeKeyAndVisible();

@@ -8,6 +8,8 @@
 #include "ui/View.h"
 #include "ui/Window.h"
 
+#include "foundation/Log.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -128,4 +130,112 @@ TEST_F(Presentation, AnAlertButtonClosesTheAlertAndThenRunsItsAction)
     EXPECT_TRUE(alert.isNull());
 }
 
+// Records its appearance calls in a shared log, as "<name> <call>".
+class Recorder : public ViewController {
+public:
+    Recorder(QString name, QStringList& log) : m_name(std::move(name)), m_log(log) {}
+    void viewWillAppear(bool) override { m_log << m_name + " willAppear"; }
+    void viewDidAppear(bool) override { m_log << m_name + " didAppear"; }
+    void viewWillDisappear(bool) override { m_log << m_name + " willDisappear"; }
+    void viewDidDisappear(bool) override { m_log << m_name + " didDisappear"; }
+
+private:
+    QString m_name;
+    QStringList& m_log;
+};
+
+TEST(ViewControllerAppearance, ContainersTellScreensWhenTheyStartAndStopShowing)
+{
+    QStringList log;
+    auto* home = new Recorder("home", log);
+    auto* detail = new Recorder("detail", log);
+    auto* search = new Recorder("search", log);
+    auto* navigation = new NavigationController(home);
+    auto* tabs = new TabBarController;
+    tabs->setViewControllers({navigation, search});
+    EXPECT_TRUE(log.isEmpty()) << "nothing shows before the window does";
+
+    Window window(QRectF(0, 0, 320, 480));
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+    EXPECT_EQ(log, (QStringList{"home willAppear", "home didAppear"}));
+
+    const struct {
+        const char* step;
+        std::function<void()> action;
+        QStringList calls;
+    } steps[] = {
+        {"push", [&] { navigation->pushViewController(detail, true); },
+         {"home willDisappear", "detail willAppear", "home didDisappear", "detail didAppear"}},
+        {"other tab", [&] { tabs->setSelectedIndex(1); },
+         {"detail willDisappear", "search willAppear", "detail didDisappear", "search didAppear"}},
+        {"pop while hidden", [&] { navigation->popViewController(true); }, {}},
+        {"back", [&] { tabs->setSelectedIndex(0); },
+         {"search willDisappear", "home willAppear", "search didDisappear", "home didAppear"}},
+        {"same tab again", [&] { tabs->setSelectedIndex(0); }, {}},
+    };
+    for (const auto& step : steps) {
+        log.clear();
+        step.action();
+        EXPECT_EQ(log, step.calls) << step.step;
+    }
+}
+
+class Product : public ViewController {
+    Q_OBJECT
+    Q_PROPERTY(int stock READ stock WRITE setStock)
+    Q_PROPERTY(QString code READ code)
+
+public:
+    int stock() const { return m_stock; }
+    void setStock(int stock) { m_stock = stock; }
+    QString code() const { return QStringLiteral("B-1"); }
+
+    int m_stock = 0;
+};
+
+class Lenient : public Product {
+    Q_OBJECT
+
+public:
+    bool setValueForUndefinedKey(const QString& key, const QVariant& value) override
+    {
+        undefined.insert(key, value);
+        return true;
+    }
+    QVariantMap undefined;
+};
+
+TEST(ViewControllerValuesByKey, PropertiesAreSetByNameAndOtherKeysAreReported)
+{
+    QStringList lines;
+    const platform::log::Sink previous = platform::log::setSink([&](const QString& line) { lines << line; });
+    const std::shared_ptr<void> restoreSink(nullptr, [&](void*) { platform::log::setSink(previous); });
+
+    Product product;
+    EXPECT_TRUE(product.setValueForKey("stock", 7));
+    EXPECT_TRUE(product.setValueForKey("title", QStringLiteral("Roman")));
+    EXPECT_EQ(product.stock(), 7);
+    EXPECT_EQ(product.tabBarItem()->title(), "Roman") << "the setter runs, not just the field";
+    EXPECT_EQ(product.valueForKey("code").toString(), "B-1");
+    EXPECT_TRUE(lines.isEmpty());
+
+    EXPECT_FALSE(product.setValueForKey("code", "X")) << "read-only";
+    EXPECT_FALSE(product.setValueForKey("price", 9));
+    EXPECT_FALSE(product.valueForKey("price").isValid());
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.at(1).startsWith("ERROR: ")) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(1).contains("Product is not key value coding-compliant for the key price"))
+        << lines.at(1).toStdString();
+    EXPECT_FALSE(product.property("price").isValid()) << "no dynamic property made up";
+
+    Lenient lenient;
+    lenient.setValuesForKeysWithDictionary({{"stock", 3}, {"kategorie", "Krimi"}});
+    EXPECT_EQ(lenient.stock(), 3);
+    EXPECT_EQ(lenient.undefined, (QVariantMap{{"kategorie", "Krimi"}}));
+    EXPECT_EQ(lines.size(), 3) << "the override decides what an undefined key means";
+}
+
 } // namespace
+
+#include "ViewControllerTest.moc"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/View.h"
+
+namespace platform::ui {
+
+class BarButton;
+class Label;
+
+// The bar across the top of a navigation stack: the top screen's title in the middle,
+// a back button on the left and the top screen's own button on the right. The
+// navigation controller fills it in and acts on its buttons.
+class NavigationBar : public View {
+    Q_OBJECT
+
+public:
+    static constexpr double kHeight = 44;
+
+    explicit NavigationBar(const QRectF& frame = QRectF());
+
+    Label* titleLabel() const { return m_titleLabel; }
+    // Hidden when there is nothing to go back to.
+    BarButton* backButton() const { return m_backButton; }
+    // Hidden when the top screen has no right button.
+    BarButton* rightButton() const { return m_rightButton; }
+
+    void layoutSubviews() override;
+
+protected:
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+    // Also understands appearance::kBarTintColorKey and kTitleTextAttributesKey.
+    bool applyAppearanceValue(const QString& key, const QVariant& value) override;
+
+private:
+    Label* m_titleLabel = nullptr;
+    BarButton* m_backButton = nullptr;
+    BarButton* m_rightButton = nullptr;
+};
+
+} // namespace platform::ui

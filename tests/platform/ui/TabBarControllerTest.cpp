@@ -1,0 +1,366 @@
+#include "SyntheticTap.h"
+#include "TestSupport.h"
+
+#include "foundation/Device.h"
+#include "ui/BarButton.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/MoreListViewController.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarButton.h"
+#include "ui/TabBarController.h"
+#include "ui/TabBarControllerDelegate.h"
+#include "ui/TabBarCustomizeView.h"
+#include "ui/TabBarItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPainter>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+using platform::Device;
+
+namespace {
+
+Image icon(const QColor& color)
+{
+    QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setBrush(color);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(8, 8, 44, 44), 10, 10);
+    painter.end();
+    return Image(image, 2.0, Image::RenderingMode::AlwaysOriginal);
+}
+
+// Tab i is a navigation stack whose root screen is titled "Tab i".
+QList<ViewController*> navigationTabs(int count)
+{
+    QList<ViewController*> tabs;
+    for (int i = 0; i < count; ++i) {
+        auto* root = new ViewController;
+        root->setTitle(QStringLiteral("Tab %1").arg(i));
+        auto* tab = new NavigationController(root);
+        tab->tabBarItem()->setTitle(root->title());
+        tab->tabBarItem()->setImage(icon(QColor::fromHsv(i * 30 % 360, 160, 220)));
+        tabs.append(tab);
+    }
+    return tabs;
+}
+
+NavigationController* navigationAt(TabBarController& tabs, int index)
+{
+    return qobject_cast<NavigationController*>(tabs.viewControllers().at(index));
+}
+
+class IdiomScope {
+public:
+    explicit IdiomScope(Device::Idiom idiom) : m_previous(Device::idiom()) { Device::setIdiom(idiom); }
+    ~IdiomScope() { Device::setIdiom(m_previous); }
+
+private:
+    Device::Idiom m_previous;
+};
+
+// Remembers what it is told, as "<call> <titles…> <changed>".
+class RecordingDelegate : public TabBarControllerDelegate {
+public:
+    static QString titles(const QList<ViewController*>& controllers)
+    {
+        QStringList titles;
+        for (ViewController* controller : controllers)
+            titles << controller->tabBarItem()->title().remove(QStringLiteral("Tab "));
+        return titles.join(QLatin1Char(','));
+    }
+    void didSelectViewController(TabBarController&, ViewController* controller) override
+    {
+        calls << "select " + controller->tabBarItem()->title();
+    }
+    void willBeginCustomizingViewControllers(TabBarController&, const QList<ViewController*>& controllers) override
+    {
+        calls << "willBegin " + titles(controllers);
+    }
+    void willEndCustomizingViewControllers(TabBarController&, const QList<ViewController*>& controllers,
+                                           bool changed) override
+    {
+        calls << "willEnd " + titles(controllers) + (changed ? " changed" : " same");
+    }
+    void didEndCustomizingViewControllers(TabBarController&, const QList<ViewController*>& controllers,
+                                          bool changed) override
+    {
+        calls << "didEnd " + titles(controllers) + (changed ? " changed" : " same");
+    }
+    QStringList calls;
+};
+
+// Keeps the first tab in its place, as the app keeps its home tab.
+class FixedFirstTab : public TabBarController {
+public:
+    void setCustomizableViewControllers(const QList<ViewController*>& controllers) override
+    {
+        offered = controllers;
+        TabBarController::setCustomizableViewControllers(controllers.mid(1));
+    }
+    QList<ViewController*> offered;
+};
+
+class Tabs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tabs.setDelegate(&delegate);
+        QObject::connect(&tabs, &TabBarController::selectedViewControllerChanged,
+                         [this](ViewController* previous, ViewController* current) {
+                             changes << qMakePair(QPointer<ViewController>(previous), QPointer<ViewController>(current));
+                         });
+        tabs.setViewControllers(navigationTabs(12));
+        tabs.view()->layoutIfNeeded();
+        changes.clear();
+    }
+
+    void tapItem(TabBarItem* item)
+    {
+        tabs.view()->layoutIfNeeded();
+        TabBarButton* button = tabs.tabBar()->buttonForItem(item);
+        ASSERT_NE(button, nullptr);
+        testsupport::tap(button);
+    }
+    MoreListViewController* moreList()
+    {
+        return qobject_cast<MoreListViewController*>(tabs.moreNavigationController()->viewControllers().value(0));
+    }
+
+    IdiomScope phone{Device::Idiom::Phone};
+    RecordingDelegate delegate;
+    FixedFirstTab tabs;
+    QList<QPair<QPointer<ViewController>, QPointer<ViewController>>> changes;
+};
+
+TEST(TabBarOverflow, TheBarShowsAsManyTabsAsTheDeviceAllows)
+{
+    const struct {
+        Device::Idiom idiom;
+        int tabs;
+        int buttons;
+        bool more;
+    } cases[] = {
+        {Device::Idiom::Phone, 12, 5, true},
+        {Device::Idiom::Phone, 5, 5, false},
+        {Device::Idiom::Phone, 6, 5, true},
+        {Device::Idiom::Pad, 12, 8, true},
+        {Device::Idiom::Pad, 8, 8, false},
+    };
+    for (const auto& c : cases) {
+        IdiomScope idiom(c.idiom);
+        TabBarController tabs;
+        tabs.setViewControllers(navigationTabs(c.tabs));
+        const QList<TabBarItem*> items = tabs.tabBar()->items();
+        const std::string name = (c.idiom == Device::Idiom::Pad ? "pad " : "phone ") + std::to_string(c.tabs);
+        ASSERT_EQ(items.size(), c.buttons) << name;
+        EXPECT_EQ(items.last() == tabs.moreNavigationController()->tabBarItem(), c.more) << name;
+        EXPECT_EQ(tabs.viewControllers().size(), c.tabs) << "the More stack is not a tab: " << name;
+        for (int i = 0; i < c.buttons - (c.more ? 1 : 0); ++i)
+            EXPECT_EQ(items.at(i), tabs.viewControllers().at(i)->tabBarItem()) << name;
+        auto* list = qobject_cast<MoreListViewController*>(tabs.moreNavigationController()->topViewController());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->viewControllers(), c.more ? tabs.viewControllers().mid(c.buttons - 1) : QList<ViewController*>())
+            << name;
+    }
+    EXPECT_EQ(TabBarController().moreNavigationController()->tabBarItem()->title(), "Mehr");
+}
+
+TEST_F(Tabs, AnOverflowTabLendsItsStackToTheMoreListUntilTheListShowsAgain)
+{
+    NavigationController* tab = navigationAt(tabs, 6);
+    ViewController* root = tab->topViewController();
+    QPointer<ViewController> detail = new ViewController;
+    tab->pushViewController(detail, false);
+    NavigationController* more = tabs.moreNavigationController();
+
+    tabs.setSelectedViewController(tab);
+    EXPECT_TRUE(tab->viewControllers().isEmpty()) << "the tab holds no screens while shown in More";
+    EXPECT_EQ(more->viewControllers(), (QList<ViewController*>{moreList(), root, detail}));
+    EXPECT_EQ(tabs.selectedViewController(), tab);
+    EXPECT_EQ(tabs.selectedIndex(), 6);
+    EXPECT_EQ(tabs.tabBar()->selectedItem(), more->tabBarItem());
+    EXPECT_EQ(more->view()->superview(), tabs.view());
+    EXPECT_EQ(detail->navigationController(), more);
+    EXPECT_EQ(detail->tabBarController(), &tabs);
+
+    EXPECT_EQ(more->popToRootViewController(false), (QList<ViewController*>{root, detail}));
+    testsupport::drainEvents();
+    EXPECT_EQ(tab->viewControllers(), (QList<ViewController*>{root, detail})) << "home again, and alive";
+    EXPECT_EQ(more->viewControllers(), QList<ViewController*>{moreList()});
+    EXPECT_EQ(tabs.selectedViewController(), more);
+    EXPECT_EQ(tabs.selectedIndex(), -1);
+
+    // Chosen from the list, and back by the back button.
+    tab->popViewController(false);
+    more->view()->layoutIfNeeded();
+    testsupport::tap(moreList()->rowForViewController(tab));
+    EXPECT_EQ(more->viewControllers(), (QList<ViewController*>{moreList(), root}));
+    more->view()->layoutIfNeeded();
+    EXPECT_EQ(more->navigationBar()->backButton()->currentTitle(), "Mehr");
+    testsupport::tap(more->navigationBar()->backButton());
+    testsupport::drainEvents();
+    EXPECT_EQ(tab->viewControllers(), QList<ViewController*>{root});
+
+    // Another tab selected, or the tabs replaced: the stack goes home too.
+    tabs.setSelectedViewController(tab);
+    tabs.setSelectedIndex(0);
+    EXPECT_EQ(tab->viewControllers(), QList<ViewController*>{root});
+    tabs.setSelectedViewController(tab);
+    tabs.setViewControllers(tabs.viewControllers());
+    EXPECT_EQ(tabs.selectedViewController(), tab) << "still present, so still selected";
+    EXPECT_TRUE(tab->viewControllers().isEmpty());
+    EXPECT_EQ(more->viewControllers(), (QList<ViewController*>{moreList(), root})) << "and shown in More again";
+}
+
+TEST_F(Tabs, EverySelectionChangeIsSignalledAndOnlyTheUsersReachTheDelegate)
+{
+    ViewController* first = tabs.viewControllers().at(0);
+    ViewController* second = tabs.viewControllers().at(1);
+    ViewController* seventh = tabs.viewControllers().at(7);
+    NavigationController* more = tabs.moreNavigationController();
+
+    tabs.setSelectedIndex(1);
+    tapItem(more->tabBarItem());
+    more->view()->layoutIfNeeded();
+    testsupport::tap(moreList()->rowForViewController(seventh));
+    tapItem(more->tabBarItem()); // back to the list
+    tapItem(first->tabBarItem());
+    tabs.setViewControllers(tabs.viewControllers().mid(1)); // the selected tab goes
+
+    const QList<QPair<ViewController*, ViewController*>> expected{
+        {first, second}, {second, more}, {more, seventh}, {seventh, more}, {more, first}, {first, second},
+    };
+    ASSERT_EQ(changes.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(changes.at(i).first, expected.at(i).first) << i;
+        EXPECT_EQ(changes.at(i).second, expected.at(i).second) << i;
+    }
+    EXPECT_EQ(delegate.calls, (QStringList{"select Mehr", "select Tab 7", "select Mehr", "select Tab 0"}));
+}
+
+TEST_F(Tabs, ReplacingTheTabsOffersThemForCustomisingThroughTheVirtualSetter)
+{
+    QList<ViewController*> fresh = navigationTabs(3);
+    QPointer<ViewController> dropped = tabs.viewControllers().at(2);
+    QPointer<ViewController> kept = tabs.viewControllers().at(0);
+    fresh.prepend(kept);
+    tabs.setViewControllers(fresh);
+    EXPECT_EQ(tabs.offered, fresh);
+    EXPECT_EQ(tabs.customizableViewControllers(), fresh.mid(1));
+    EXPECT_EQ(tabs.selectedViewController(), kept);
+
+    testsupport::drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dropped.isNull()) << "a tab no longer present is deleted";
+    EXPECT_FALSE(kept.isNull());
+}
+
+TEST_F(Tabs, RearrangingMovesOnlyCustomisableTabsAndTellsTheDelegate)
+{
+    NavigationController* more = tabs.moreNavigationController();
+    more->view()->layoutIfNeeded();
+    EXPECT_EQ(moreList()->rightBarButtonTitle(), "Bearbeiten");
+    testsupport::tap(more->navigationBar()->rightButton());
+    ASSERT_TRUE(tabs.isCustomizing());
+    ASSERT_NE(tabs.customizeView(), nullptr);
+
+    tabs.moveCustomizableViewController(2, 0); // onto the fixed first tab: it stays first
+    tabs.moveCustomizableViewController(0, 3); // the fixed tab does not move
+    tabs.moveCustomizableViewController(9, 1); // from the More list onto the bar
+    EXPECT_EQ(RecordingDelegate::titles(tabs.viewControllers()), "0,9,2,1,3,4,5,6,7,8,10,11");
+    EXPECT_NE(tabs.tabBar()->items().at(1), navigationAt(tabs, 9)->tabBarItem())
+        << "the bar changes when customising ends";
+    tabs.endCustomizingTabBar();
+
+    EXPECT_FALSE(tabs.isCustomizing());
+    EXPECT_EQ(tabs.customizeView(), nullptr);
+    const QList<TabBarItem*> items = tabs.tabBar()->items();
+    EXPECT_EQ(RecordingDelegate::titles(tabs.viewControllers().mid(0, 4)), "0,9,2,1");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(items.at(i), tabs.viewControllers().at(i)->tabBarItem());
+    EXPECT_EQ(moreList()->viewControllers(), tabs.viewControllers().mid(4));
+
+    tabs.beginCustomizingTabBar();
+    tabs.moveCustomizableViewController(1, 5);
+    tabs.moveCustomizableViewController(5, 1);
+    tabs.endCustomizingTabBar();
+    EXPECT_EQ(delegate.calls, (QStringList{
+                                  "willBegin 0,1,2,3,4,5,6,7,8,9,10,11",
+                                  "willEnd 0,9,2,1,3,4,5,6,7,8,10,11 changed",
+                                  "didEnd 0,9,2,1,3,4,5,6,7,8,10,11 changed",
+                                  "willBegin 0,9,2,1,3,4,5,6,7,8,10,11",
+                                  "willEnd 0,9,2,1,3,4,5,6,7,8,10,11 same",
+                                  "didEnd 0,9,2,1,3,4,5,6,7,8,10,11 same",
+                              }));
+
+    TabBarController plain;
+    plain.setViewControllers(navigationTabs(7));
+    plain.setCustomizableViewControllers({});
+    EXPECT_TRUE(qobject_cast<MoreListViewController*>(plain.moreNavigationController()->topViewController())
+                    ->rightBarButtonTitle()
+                    .isEmpty())
+        << "nothing to rearrange, nothing to edit";
+}
+
+TEST_F(Tabs, ARowDraggedInTheSheetMovesItsTab)
+{
+    tabs.beginCustomizingTabBar();
+    QListWidget* list = tabs.customizeView()->listWidget();
+    ASSERT_EQ(list->count(), 12);
+    EXPECT_FALSE(list->item(0)->flags().testFlag(Qt::ItemIsDragEnabled)) << "the fixed tab cannot be dragged";
+    EXPECT_TRUE(list->item(5)->flags().testFlag(Qt::ItemIsDragEnabled));
+
+    // What a drop does to the list's model.
+    ASSERT_TRUE(list->model()->moveRow(QModelIndex(), 5, QModelIndex(), 2));
+    testsupport::drainEvents();
+    EXPECT_EQ(RecordingDelegate::titles(tabs.viewControllers()), "0,1,5,2,3,4,6,7,8,9,10,11");
+    EXPECT_EQ(tabs.customizeView()->listWidget()->item(2)->text(), "Tab 5");
+
+    testsupport::tap(tabs.customizeView()->navigationBar()->rightButton());
+    EXPECT_FALSE(tabs.isCustomizing());
+    EXPECT_EQ(delegate.calls.last(), "didEnd 0,1,5,2,3,4,6,7,8,9,10,11 changed");
+}
+
+TEST_F(Tabs, ButtonsFollowTheirItemsBadgesAndDisabledState)
+{
+    TabBarItem* item = tabs.viewControllers().at(1)->tabBarItem();
+    TabBarButton* button = tabs.tabBar()->buttonForItem(item);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->badgeLabel()->isHidden());
+    item->setBadgeValue(QStringLiteral("3"));
+    EXPECT_FALSE(button->badgeLabel()->isHidden());
+    EXPECT_EQ(button->badgeLabel()->text(), "3");
+
+    item->setEnabled(false);
+    tapItem(item);
+    EXPECT_EQ(tabs.selectedIndex(), 0) << "a disabled item ignores taps";
+    EXPECT_TRUE(delegate.calls.isEmpty());
+    item->setEnabled(true);
+    tapItem(item);
+    EXPECT_EQ(tabs.selectedIndex(), 1);
+
+    item->setBadgeValue(QString());
+    EXPECT_TRUE(button->badgeLabel()->isHidden());
+
+    // For a look by eye: a badge on the bar and the More list above it.
+    item->setBadgeValue(QStringLiteral("12"));
+    tabs.tabBar()->setAccessibilityIdentifier(QStringLiteral("sectionNavigation"));
+    EXPECT_EQ(tabs.tabBar()->objectName(), "sectionNavigation");
+    tabs.setSelectedViewController(tabs.moreNavigationController());
+    tabs.view()->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::screenshot(
+        tabs.view(), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tab-bar-more.png"))));
+}
+
+} // namespace
