@@ -1,0 +1,212 @@
+#include "net/SingleInstanceChannel.h"
+
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace platform::net {
+
+namespace {
+
+const QByteArray kAcknowledgement = QByteArrayLiteral("OK\n");
+// A sender that neither finishes nor leaves is cut off after this many seconds.
+constexpr double kSenderTimeout = 5.0;
+// sun_path holds 108 bytes with its terminating zero.
+constexpr int kMaximumSocketPathLength = 100;
+
+// Per connection: what arrived so far, and whether its message was taken.
+const char* const kReceivedProperty = "mzrReceived";
+const char* const kAnsweredProperty = "mzrAnswered";
+
+enum class MessageState { Incomplete, Complete, Malformed };
+
+// The URLs of a whole message; lines that are no well-formed absolute URL are dropped.
+MessageState parseMessage(const QByteArray& message, QList<QUrl>* urls)
+{
+    qsizetype end = message.startsWith('\n') ? 0 : message.indexOf("\n\n");
+    if (end < 0)
+        return MessageState::Incomplete;
+    const qsizetype terminatorLength = end == 0 ? 1 : 2;
+    if (end + terminatorLength != message.size())
+        return MessageState::Malformed;
+    const QList<QByteArray> lines = message.left(end).split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty())
+            continue;
+        // Encoded URLs are printable ASCII; anything else is not one of ours.
+        const bool printable = std::all_of(line.begin(), line.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+        const QUrl url = printable ? QUrl::fromEncoded(line, QUrl::StrictMode) : QUrl();
+        if (!url.isValid() || url.isRelative()) {
+            MZR_LOG_ERROR(QStringLiteral("Dropped a line from another start of the app that is no URL"));
+            continue;
+        }
+        *urls << url;
+    }
+    return MessageState::Complete;
+}
+
+} // namespace
+
+SingleInstanceChannel::SingleInstanceChannel(QObject* parent) : QObject(parent) {}
+
+SingleInstanceChannel::~SingleInstanceChannel() { close(); }
+
+QString SingleInstanceChannel::defaultServerName()
+{
+    QString application = QCoreApplication::applicationName();
+    application.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    if (application.isEmpty())
+        application = QStringLiteral("app");
+    const QString name = QStringLiteral("%1-%2.urls").arg(application).arg(::getuid());
+
+    // The runtime directory is the user's own; a fresh one per session also keeps test
+    // runs and benchmarks with their own XDG_RUNTIME_DIR apart from a running app.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
+        const QString path = QDir(runtime).filePath(name);
+        if (path.toLocal8Bit().size() <= kMaximumSocketPathLength)
+            return path;
+    }
+    return name;
+}
+
+bool SingleInstanceChannel::sendToRunningInstance(const QString& serverName, const QList<QUrl>& urls, int timeoutMs)
+{
+    QByteArray message;
+    for (const QUrl& url : urls) {
+        if (!url.isValid() || url.isRelative())
+            continue;
+        message += url.toEncoded(QUrl::FullyEncoded) + '\n';
+    }
+    message += '\n';
+    if (message.size() > kMaximumMessageSize) {
+        MZR_LOG_ERROR(QStringLiteral("The URLs for the running app are too long to hand over"));
+        return false;
+    }
+
+    QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
+        return false;
+    socket.write(message);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+            return false;
+    }
+    QByteArray answer;
+    while (answer.size() < kAcknowledgement.size()) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        answer += socket.read(kAcknowledgement.size() - answer.size());
+    }
+    socket.disconnectFromServer();
+    return answer == kAcknowledgement;
+}
+
+bool SingleInstanceChannel::listen(const QString& serverName)
+{
+    close();
+    // Asked first: with access options Qt moves its new socket over any file of that
+    // name, a live instance's included.
+    QLocalSocket probe;
+    probe.connectToServer(serverName);
+    if (probe.waitForConnected(200)) {
+        // Another instance is there; it gets the URLs instead.
+        probe.abort();
+        return false;
+    }
+    // Whatever is left there belongs to an instance that ended without cleaning up.
+    QLocalServer::removeServer(serverName);
+
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceChannel::acceptConnections);
+    if (m_server->listen(serverName))
+        return true;
+    MZR_LOG_ERROR(QStringLiteral("Cannot listen for other starts of the app: %1").arg(m_server->errorString()));
+    close();
+    return false;
+}
+
+bool SingleInstanceChannel::isListening() const { return m_server && m_server->isListening(); }
+
+QString SingleInstanceChannel::fullServerName() const { return m_server ? m_server->fullServerName() : QString(); }
+
+void SingleInstanceChannel::close()
+{
+    if (!m_server)
+        return;
+    m_server->close();
+    delete m_server;
+    m_server = nullptr;
+}
+
+void SingleInstanceChannel::acceptConnections()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QLocalSocket* socket = m_server->nextPendingConnection();
+        // Owned by the channel from here on, so close() leaves a connection being read be.
+        socket->setParent(this);
+        socket->setReadBufferSize(kMaximumMessageSize + 1);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { readFrom(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QPointer<QLocalSocket> guard(socket);
+        dispatchMainAfter(kSenderTimeout, [guard]() {
+            if (guard && !guard->property(kAnsweredProperty).toBool()) {
+                guard->abort();
+                guard->deleteLater();
+            }
+        });
+        readFrom(socket);
+    }
+}
+
+void SingleInstanceChannel::readFrom(QLocalSocket* socket)
+{
+    if (socket->property(kAnsweredProperty).toBool()) {
+        socket->readAll();
+        return;
+    }
+    const QByteArray message = socket->property(kReceivedProperty).toByteArray() + socket->readAll();
+    if (message.size() > kMaximumMessageSize) {
+        MZR_LOG_ERROR(QStringLiteral("Dropped an oversized message from another start of the app"));
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    QList<QUrl> urls;
+    switch (parseMessage(message, &urls)) {
+    case MessageState::Incomplete:
+        socket->setProperty(kReceivedProperty, message);
+        return;
+    case MessageState::Malformed:
+        MZR_LOG_ERROR(QStringLiteral("Dropped a malformed message from another start of the app"));
+        socket->abort();
+        socket->deleteLater();
+        return;
+    case MessageState::Complete:
+        break;
+    }
+    socket->setProperty(kReceivedProperty, QVariant());
+    socket->setProperty(kAnsweredProperty, true);
+    socket->write(kAcknowledgement);
+    socket->disconnectFromServer();
+    for (const QUrl& url : std::as_const(urls))
+        Q_EMIT urlReceived(url);
+    Q_EMIT activationRequested();
+}
+
+} // namespace platform::net

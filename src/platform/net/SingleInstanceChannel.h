@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform::net {
+
+// Lets a second start of the program hand its URLs to the instance already running, over
+// a local socket only the same user can reach.
+//
+// A message is one URL per line (fully encoded) closed by an empty line; the running
+// instance answers "OK" once it took them. Anything malformed is dropped unanswered.
+class SingleInstanceChannel : public QObject {
+    Q_OBJECT
+public:
+    // Nothing larger is read from one sender.
+    static constexpr qint64 kMaximumMessageSize = 64 * 1024;
+
+    explicit SingleInstanceChannel(QObject* parent = nullptr);
+    ~SingleInstanceChannel() override;
+
+    // Per user and per application name, so two users or two programs never talk: in
+    // $XDG_RUNTIME_DIR when there is one, else a name in the temporary directory.
+    static QString defaultServerName();
+
+    // True when a running instance took the URLs; false at once when nobody listens.
+    // Blocks for at most about timeoutMs; meant for the start of a program, before its
+    // event loop runs.
+    static bool sendToRunningInstance(const QString& serverName, const QList<QUrl>& urls, int timeoutMs = 1000);
+
+    // False when another instance listens there already (or the socket cannot be made).
+    // A socket file left behind by an instance that died is removed first.
+    bool listen(const QString& serverName);
+    bool isListening() const;
+    // The socket's path once listening.
+    QString fullServerName() const;
+    void close();
+
+Q_SIGNALS:
+    // One per URL of a message, in the order sent.
+    void urlReceived(const QUrl& url);
+    // After the URLs of each accepted message, also one without URLs: the other start
+    // asks this instance to come forward.
+    void activationRequested();
+
+private:
+    void acceptConnections();
+    void readFrom(QLocalSocket* socket);
+
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace platform::net
