@@ -217,7 +217,7 @@ public:
     // Each article gets the last review of it in the list; each review its article.
     static void addReviews(const Reviews& reviews, const Articles& articles);
     // Answers the model's question for a reviewer with reviews (the favourite-bookseller
-    // module) from the backend.
+    // module) from the backend, and sends the model's usage events to the reporter.
     static void installModelProviders();
     // --- favourites (kept on the device only); every completion runs within the call
     static void favoritesWithCompletion(

@@ -6,6 +6,7 @@
 #include "MZRPagingInfo.h"
 #include "MZRReviewer.h"
 #include "MZRShopArticle.h"
+#include "MZRUsageEventReporter.h"
 #include "MZRWebService.h"
 
 #include <QHash>
@@ -157,4 +158,5 @@ void MZRBackendService::installModelProviders()
     MZRModelEnvironment::setReviewerProvider([](const QString& reviewerId, MZRModelEnvironment::ReviewerCompletion completion) {
         reviewerAndReviewsWithReviewerId(reviewerId, std::move(completion));
     });
+    MZRUsageEventReporter::installModelUsageEventLogger();
 }

@@ -156,3 +156,45 @@ QUrl MZRConfiguration::vuviTemplateURLForIdentifier(const QString& identifier) c
 }
 
 double MZRConfiguration::defaultTimeout() const { return m_config.value(QStringLiteral("DefaultTimeout")).toDouble(); }
+
+QUrl MZRConfiguration::localBackendURLWithPath(const QString& path) const
+{
+    QUrl url = bootstrapURLForEnvironment(MZRBackendEnvironmentLocal);
+    if (url.isEmpty() || path.isEmpty())
+        return {};
+    url.setPath(path);
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return url;
+}
+
+QUrl MZRConfiguration::pageTrackingServerURLForEnvironment(const QString& countryCode, unsigned environment) const
+{
+    const QString urlString = m_config.value(QStringLiteral("PageTrackingServerURL_%1").arg(countryCode)).toString();
+    if (countryCode.isEmpty() || urlString.isEmpty())
+        return {};
+    if (environment == MZRBackendEnvironmentLocal)
+        return localBackendURLWithPath(m_config.value(QStringLiteral("PageTrackingURLPath_Local")).toString());
+    const QUrl url(urlString, QUrl::StrictMode);
+    return url.isValid() ? url : QUrl();
+}
+
+QString MZRConfiguration::pageTrackingAccountIdForCountry(const QString& countryCode) const
+{
+    if (countryCode.isEmpty())
+        return {};
+    return m_config.value(QStringLiteral("PageTrackingAccountId_%1").arg(countryCode)).toString();
+}
+
+QString MZRConfiguration::pageTrackingTestAccountId() const
+{
+    return m_config.value(QStringLiteral("PageTrackingTestAccountId")).toString();
+}
+
+QUrl MZRConfiguration::usageEventURLForEnvironment(unsigned environment) const
+{
+    if (environment == MZRBackendEnvironmentLocal)
+        return localBackendURLWithPath(m_config.value(QStringLiteral("UsageEventURLPath_Local")).toString());
+    const QUrl url(m_config.value(QStringLiteral("UsageEventURL")).toString(), QUrl::StrictMode);
+    return url.isValid() ? url : QUrl();
+}

@@ -51,8 +51,20 @@ public:
     QUrl vuviTemplateURLForIdentifier(const QString& identifier) const;
     double defaultTimeout() const;
 
+    // Page tracking of a tenant country ("DE", "AT", "CH"): its tracking server, in the
+    // local environment the local backend's route; empty for any other country.
+    QUrl pageTrackingServerURLForEnvironment(const QString& countryCode, unsigned environment) const;
+    // The tracking account of a tenant country; empty for any other country.
+    QString pageTrackingAccountIdForCountry(const QString& countryCode) const;
+    // The account that takes the traffic of every environment but the live one.
+    QString pageTrackingTestAccountId() const;
+    // Where usage events go; in the local environment the local backend's route.
+    QUrl usageEventURLForEnvironment(unsigned environment) const;
+
 private:
     qint64 integerForKey(const QString& key) const;
+    // `path` on the local backend's address, as the local bootstrap URL names it.
+    QUrl localBackendURLWithPath(const QString& path) const;
 
     QVariantMap m_config;
 };

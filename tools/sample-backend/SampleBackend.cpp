@@ -8,6 +8,7 @@
 #include "ListRoutes.h"
 #include "ReviewRoutes.h"
 #include "SearchRoutes.h"
+#include "TrackingRoutes.h"
 
 #include <httplib.h>
 
@@ -232,6 +233,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     installReviewRoutes(d->server, context);
     installListRoutes(d->server, context, d->lists);
     installInspirationRoutes(d->server, context);
+    installTrackingRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }
