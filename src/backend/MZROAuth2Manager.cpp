@@ -1,6 +1,10 @@
 #include "MZROAuth2Manager.h"
 
 #include "MZRConfiguration.h"
+#include "MZRWebService.h"
+
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
 
 #include <QJsonValue>
 
@@ -67,6 +71,16 @@ void MZROAuth2Manager::performAuthenticationWithURLString(const QString& urlStri
                                                           const QList<QPair<QString, QString>>& form, Success success,
                                                           Failure failure, const QString& sentRefreshToken)
 {
+    // Every grant carries the client secret and a password, code or refresh token.
+    const QUrl tokenURL = baseURL().resolved(QUrl(urlString));
+    if (!MZRConfiguration::defaultConfiguration().isTrustedServiceURL(tokenURL)) {
+        MZR_LOG_ERROR(QStringLiteral("Grant not sent: %1 is not trusted").arg(tokenURL.toDisplayString()));
+        platform::dispatchMainAsync([failure, tokenURL] {
+            if (failure)
+                failure(MZRWebService::untrustedServiceURLError(tokenURL));
+        });
+        return;
+    }
     authenticateUsingOAuthWithURLString(
         urlString, form,
         [success](const platform::oauth::OAuthCredential& credential, const QJsonObject& answer) {

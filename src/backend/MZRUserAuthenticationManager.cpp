@@ -3,6 +3,7 @@
 #include "MZRArchivedUserSettings.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
+#include "MZRConfiguration.h"
 #include "MZRLoginFormPresenter.h"
 #include "MZRMandant.h"
 #include "MZROAuth2Manager.h"
@@ -241,6 +242,10 @@ void MZRUserAuthenticationManager::sendRevokeRequestWithToken(const QString& ref
     const QUrl url = serviceURL(QStringLiteral("restOAuthRevokeURL"));
     if (url.isEmpty()) {
         MZR_LOG_ERROR(QStringLiteral("No revocation URL: the refresh token stays valid on the server"));
+        return;
+    }
+    if (!MZRConfiguration::defaultConfiguration().isTrustedServiceURL(url)) {
+        MZR_LOG_ERROR(QStringLiteral("Revocation not sent: %1 is not trusted with the refresh token").arg(url.toDisplayString()));
         return;
     }
     platform::net::HTTPRequest request;

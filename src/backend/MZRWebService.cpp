@@ -326,6 +326,14 @@ void runPipeline(std::shared_ptr<PipelineRequest> request)
         complete(request, kNoObject, {}, {});
         return;
     }
+    if (request->authenticated) {
+        const QUrl url(request->url, QUrl::StrictMode);
+        if (!MZRConfiguration::defaultConfiguration().isTrustedServiceURL(url)) {
+            MZR_LOG_ERROR(QStringLiteral("Not sent: %1 is not trusted with the user's token").arg(url.toDisplayString()));
+            complete(request, kNoObject, {}, MZRWebService::untrustedServiceURLError(url));
+            return;
+        }
+    }
     const QString& method = request->method;
     MZRWebService::setNetworkActivityIndicatorVisible(true);
     if (method != u"GET" && method != u"PUT" && method != u"POST" && method != u"DELETE") {
@@ -380,6 +388,16 @@ void MZRWebService::performRequest(const QString& method, const QString& url, co
     request->retry = retry;
     request->completion = std::move(completion);
     runPipeline(std::move(request));
+}
+
+Error MZRWebService::untrustedServiceURLError(const QUrl& url)
+{
+    const Error underlying = platform::net::makeURLError(
+        platform::net::URLErrorAppTransportSecurityRequiresSecureConnection, url,
+        QStringLiteral("Not allowed: the URL is not trusted with credentials"));
+    return Error(QStringLiteral("kMZRBackendServiceErrorDomain"), 1,
+                 {{Error::LocalizedDescriptionKey, QStringLiteral("The service URL is not trusted with credentials")},
+                  {Error::UnderlyingErrorKey, QVariant::fromValue(underlying)}});
 }
 
 const QList<QPair<QByteArray, QByteArray>>& MZRWebService::defaultHeaderFields()

@@ -85,6 +85,12 @@ public:
                                const QVariantMap& headerFields, bool authenticated, bool authenticatedRetry,
                                MZRWebServiceCompletion completion, MZRRetryPolicy retry = MZRRetryPolicy::Default);
 
+    // A request with credentials (an authenticated one, a grant, a revocation) to a URL the
+    // configuration does not trust (MZRConfiguration::isTrustedServiceURL) is not sent and
+    // fails with this: kMZRBackendServiceErrorDomain code 1, its underlying error the URL
+    // error -1022 (URLErrorAppTransportSecurityRequiresSecureConnection) for that URL.
+    static platform::Error untrustedServiceURLError(const QUrl& url);
+
     // The six fields every request carries, made once per process.
     static const QList<QPair<QByteArray, QByteArray>>& defaultHeaderFields();
 

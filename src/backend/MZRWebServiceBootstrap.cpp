@@ -4,6 +4,8 @@
 #include "MZRConfiguration.h"
 #include "MZRTestDebugSettings.h"
 
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
 #include "net/Reachability.h"
 
 #include <QFile>
@@ -45,6 +47,15 @@ void MZRWebService::bootstrapWithCompletion(std::function<void(const QJsonObject
         performGET(url, {}, false, [completion](const QJsonValue&, const platform::net::HTTPURLResponse&, const platform::Error&) {
             if (completion)
                 completion({}, noDocumentError(QStringLiteral("No bootstrap URL for this backend environment")));
+        });
+        return;
+    }
+    // The document names the token endpoint and every service: only a trusted host may.
+    if (!MZRConfiguration::defaultConfiguration().isTrustedServiceURL(url)) {
+        MZR_LOG_ERROR(QStringLiteral("Bootstrap not requested: %1 is not trusted").arg(url.toDisplayString()));
+        platform::dispatchMainAsync([completion] {
+            if (completion)
+                completion({}, noDocumentError(QStringLiteral("The bootstrap URL is not trusted")));
         });
         return;
     }

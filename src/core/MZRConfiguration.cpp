@@ -5,6 +5,7 @@
 #include "foundation/Device.h"
 #include "foundation/PropertyList.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 
 namespace {
@@ -102,6 +103,37 @@ QUrl MZRConfiguration::bootstrapURLForEnvironment(unsigned environment) const
         return {};
     QUrl url(urlString, QUrl::StrictMode);
     return url.isValid() ? url : QUrl();
+}
+
+// --- trusted service hosts
+
+QStringList MZRConfiguration::trustedServiceHosts() const { return stringList(m_config.value(QStringLiteral("TrustedServiceHosts"))); }
+
+bool MZRConfiguration::isTrustedServiceURL(const QUrl& url) const
+{
+    if (!url.isValid() || url.isRelative())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    // QUrl gives the host in lower case and in its ASCII (punycode) form; the userinfo of
+    // "https://trusted@evil" is no part of it.
+    const QString host = url.host(QUrl::FullyEncoded).toLower();
+    // "host." names the same machine as "host", but we compare names exactly.
+    if (host.isEmpty() || host.endsWith(u'.'))
+        return false;
+#ifdef MZR_DEVELOPER_BUILD
+    if ((scheme == u"http" || scheme == u"https") && (host == u"localhost" || QHostAddress(host).isLoopback()))
+        return true;
+#endif
+    if (scheme != u"https")
+        return false;
+    for (QString trusted : trustedServiceHosts()) {
+        trusted = trusted.trimmed().toLower();
+        if (trusted.isEmpty() || trusted.startsWith(u'.') || trusted.endsWith(u'.'))
+            continue;
+        if (host == trusted || host.endsWith(u'.' + trusted))
+            return true;
+    }
+    return false;
 }
 
 QStringList MZRConfiguration::supportedCountryCodes() const { return stringList(m_config.value(QStringLiteral("Countries"))); }

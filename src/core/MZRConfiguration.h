@@ -41,6 +41,15 @@ public:
     QVariant objectForKeyPath(const QString& keyPath) const;
 
     QUrl bootstrapURLForEnvironment(unsigned environment) const;
+
+    // --- trusted service hosts
+    // "TrustedServiceHosts": the retailer's domains, each with its subdomains.
+    QStringList trustedServiceHosts() const;
+    // Whether the URL may be sent the user's password or tokens (and the bootstrap
+    // document, which names every service): https to a trusted host. Developer builds
+    // also trust http and https to this machine (127.0.0.0/8, ::1, "localhost").
+    bool isTrustedServiceURL(const QUrl& url) const;
+
     QStringList supportedCountryCodes() const;
     qint64 sortimentArticleBatchSize() const;
     qint64 maxArticleHistoryItems() const;

@@ -32,6 +32,8 @@ enum URLErrorCode : int {
     URLErrorUserAuthenticationRequired = -1013,
     URLErrorCannotDecodeContentData = -1016,
     URLErrorCannotParseResponse = -1017,
+    // The client refused the URL: its scheme or host may not be sent credentials.
+    URLErrorAppTransportSecurityRequiresSecureConnection = -1022,
     URLErrorSecureConnectionFailed = -1200,
     URLErrorServerCertificateHasBadDate = -1201,
     URLErrorServerCertificateUntrusted = -1202,
