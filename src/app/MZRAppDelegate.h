@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NotificationCenter.h"
+#include "ui/Window.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,10 +9,6 @@
 #include <QVariantMap>
 
 class MZRNavigationController;
-
-namespace platform::ui {
-class Window;
-}
 
 // App URLs: the type (host), the query key and its one action.
 inline const QString MZRURLResourceTypeArticle = QStringLiteral("article");

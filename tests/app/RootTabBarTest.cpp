@@ -4,6 +4,7 @@
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRBaseViewController.h"
+#include "MZRConfiguration.h"
 #include "MZRMandant.h"
 #include "MZRShopArticle.h"
 #include "MZRUserSettings.h"
@@ -257,6 +258,29 @@ TEST_F(RootTabBarTest, ATenantChangeResetsEveryTabButAnAccountScreenOpenInMore)
     EXPECT_EQ(tabBar.moreNavigationController()->viewControllers().size(), 1);
     // The tab got its screen back.
     EXPECT_EQ(tab(tabBar, kAGB)->viewControllers().size(), 1);
+}
+
+TEST_F(RootTabBarTest, ScreensPushedOntoATabShownInMoreLandAboveItsRootAndGoWithAReset)
+{
+    QStringList order = MZRConfiguration::defaultConfiguration().defaultTabOrder();
+    order.move(order.indexOf(kInspiration), order.size() - 1);
+    MZRUserSettings().setUserTabOrder(order);
+    MZRViewController& tabBar = showTabBar();
+    platform::ui::NavigationController* more = tabBar.moreNavigationController();
+
+    MZRNavigationController* inspiration = tabBar.moveToViewControllerWithIdentifier(kInspiration);
+    pushScreen(*inspiration);
+    ASSERT_EQ(more->viewControllers().size(), 3);
+    EXPECT_EQ(more->viewControllers().at(1), inspiration->rootViewController());
+
+    // Going there again returns to the tab's root, still inside More.
+    EXPECT_EQ(tabBar.moveToViewControllerWithIdentifier(kInspiration), inspiration);
+    EXPECT_EQ(more->viewControllers().size(), 2);
+
+    pushScreen(*inspiration);
+    platform::NotificationCenter::defaultCenter().post(MZRApplicationMandantChangedNotification);
+    EXPECT_EQ(more->viewControllers().size(), 1);
+    EXPECT_EQ(inspiration->viewControllers(), QList<platform::ui::ViewController*>{inspiration->rootViewController()});
 }
 
 TEST_F(RootTabBarTest, TheTabletOffersNoRearrangingAndMakesItsOwnDeveloperTab)

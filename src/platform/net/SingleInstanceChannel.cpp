@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -32,8 +33,19 @@ const char* const kAnsweredProperty = "mzrAnswered";
 
 enum class MessageState { Incomplete, Complete, Malformed };
 
+// Every printable ASCII character but "%" travels as it is, so a URL arrives exactly as
+// it was written: a parsed URL would lowercase its scheme and host.
+const QByteArray kUnescaped = [] {
+    QByteArray characters;
+    for (char c = 0x21; c < 0x7f; ++c) {
+        if (c != '%')
+            characters += c;
+    }
+    return characters;
+}();
+
 // The URLs of a whole message; lines that are no well-formed absolute URL are dropped.
-MessageState parseMessage(const QByteArray& message, QList<QUrl>* urls)
+MessageState parseMessage(const QByteArray& message, QStringList* urls)
 {
     qsizetype end = message.startsWith('\n') ? 0 : message.indexOf("\n\n");
     if (end < 0)
@@ -47,12 +59,13 @@ MessageState parseMessage(const QByteArray& message, QList<QUrl>* urls)
             continue;
         // Encoded URLs are printable ASCII; anything else is not one of ours.
         const bool printable = std::all_of(line.begin(), line.end(), [](char c) { return c > 0x20 && c < 0x7f; });
-        const QUrl url = printable ? QUrl::fromEncoded(line, QUrl::StrictMode) : QUrl();
-        if (!url.isValid() || url.isRelative()) {
+        const QString text = printable ? QString::fromUtf8(QByteArray::fromPercentEncoding(line)) : QString();
+        const QUrl url(text);
+        if (text.isEmpty() || !url.isValid() || url.isRelative()) {
             MZR_LOG_ERROR(QStringLiteral("Dropped a line from another start of the app that is no URL"));
             continue;
         }
-        *urls << url;
+        *urls << text;
     }
     return MessageState::Complete;
 }
@@ -82,13 +95,14 @@ QString SingleInstanceChannel::defaultServerName()
     return name;
 }
 
-bool SingleInstanceChannel::sendToRunningInstance(const QString& serverName, const QList<QUrl>& urls, int timeoutMs)
+bool SingleInstanceChannel::sendToRunningInstance(const QString& serverName, const QStringList& urls, int timeoutMs)
 {
     QByteArray message;
-    for (const QUrl& url : urls) {
+    for (const QString& text : urls) {
+        const QUrl url(text);
         if (!url.isValid() || url.isRelative())
             continue;
-        message += url.toEncoded(QUrl::FullyEncoded) + '\n';
+        message += text.toUtf8().toPercentEncoding(kUnescaped) + '\n';
     }
     message += '\n';
     if (message.size() > kMaximumMessageSize) {
@@ -187,7 +201,7 @@ void SingleInstanceChannel::readFrom(QLocalSocket* socket)
         socket->deleteLater();
         return;
     }
-    QList<QUrl> urls;
+    QStringList urls;
     switch (parseMessage(message, &urls)) {
     case MessageState::Incomplete:
         socket->setProperty(kReceivedProperty, message);
@@ -204,7 +218,7 @@ void SingleInstanceChannel::readFrom(QLocalSocket* socket)
     socket->setProperty(kAnsweredProperty, true);
     socket->write(kAcknowledgement);
     socket->disconnectFromServer();
-    for (const QUrl& url : std::as_const(urls))
+    for (const QString& url : std::as_const(urls))
         Q_EMIT urlReceived(url);
     Q_EMIT activationRequested();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 
 class QLocalServer;
 class QLocalSocket;
@@ -13,7 +12,8 @@ namespace platform::net {
 // Lets a second start of the program hand its URLs to the instance already running, over
 // a local socket only the same user can reach.
 //
-// A message is one URL per line (fully encoded) closed by an empty line; the running
+// A message is one URL per line (as written, "%" and what is not printable ASCII
+// percent-encoded) closed by an empty line; the running
 // instance answers "OK" once it took them. Anything malformed is dropped unanswered.
 class SingleInstanceChannel : public QObject {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     // True when a running instance took the URLs; false at once when nobody listens.
     // Blocks for at most about timeoutMs; meant for the start of a program, before its
     // event loop runs.
-    static bool sendToRunningInstance(const QString& serverName, const QList<QUrl>& urls, int timeoutMs = 1000);
+    static bool sendToRunningInstance(const QString& serverName, const QStringList& urls, int timeoutMs = 1000);
 
     // False when another instance listens there already (or the socket cannot be made).
     // A socket file left behind by an instance that died is removed first.
@@ -43,7 +43,7 @@ public:
 
 Q_SIGNALS:
     // One per URL of a message, in the order sent.
-    void urlReceived(const QUrl& url);
+    void urlReceived(const QString& url);
     // After the URLs of each accepted message, also one without URLs: the other start
     // asks this instance to come forward.
     void activationRequested();

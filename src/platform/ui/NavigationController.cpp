@@ -36,8 +36,18 @@ QList<ViewController*> NavigationController::shownChildViewControllers() const
     return {};
 }
 
+void NavigationController::setHostNavigationController(NavigationController* host, ViewController* hostedRoot)
+{
+    m_host = host;
+    m_hostedRoot = host ? hostedRoot : nullptr;
+}
+
 void NavigationController::pushViewController(ViewController* controller, bool animated)
 {
+    if (m_host) {
+        m_host->pushViewController(controller, animated);
+        return;
+    }
     QList<ViewController*> stack = viewControllers();
     if (!controller || controller == this || stack.contains(controller))
         return;
@@ -47,6 +57,8 @@ void NavigationController::pushViewController(ViewController* controller, bool a
 
 ViewController* NavigationController::popViewController(bool animated)
 {
+    if (m_host)
+        return m_host->topViewController() == m_hostedRoot ? nullptr : m_host->popViewController(animated);
     QList<ViewController*> stack = viewControllers();
     if (stack.size() <= 1)
         return nullptr;
@@ -58,6 +70,8 @@ ViewController* NavigationController::popViewController(bool animated)
 
 QList<ViewController*> NavigationController::popToRootViewController(bool animated)
 {
+    if (m_host)
+        return m_hostedRoot ? m_host->popToViewController(m_hostedRoot, animated) : QList<ViewController*>();
     const QList<ViewController*> stack = viewControllers();
     if (stack.isEmpty())
         return {};

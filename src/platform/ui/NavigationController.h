@@ -49,6 +49,12 @@ public:
 
     // Empties the stack without deleting anything: the caller owns the screens.
     QList<ViewController*> takeViewControllers();
+
+    // While a tab bar shows this stack in its More list, the More list's navigation
+    // controller holds the screens, from `hostedRoot` up; pushes and pops go there, so
+    // a screen pushed onto the tab still lands above the tab's own screens.
+    void setHostNavigationController(NavigationController* host, ViewController* hostedRoot);
+    NavigationController* hostNavigationController() const { return m_host.data(); }
     // Puts screens on top of the stack, taking ownership.
     void appendViewControllers(const QList<ViewController*>& controllers);
 
@@ -80,6 +86,8 @@ private:
     NavigationBar* m_navigationBar = nullptr;
     bool m_navigationBarHidden = false;
     QPointer<ViewController> m_shownTop;
+    QPointer<NavigationController> m_host;
+    QPointer<ViewController> m_hostedRoot;
 };
 
 } // namespace platform::ui

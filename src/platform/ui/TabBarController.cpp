@@ -205,9 +205,11 @@ void TabBarController::moveIntoMore(ViewController* controller)
     if (more->viewControllers().size() > 1)
         returnFromMore();
     m_shownInMore = controller;
-    if (auto* navigation = qobject_cast<NavigationController*>(controller))
-        more->appendViewControllers(navigation->takeViewControllers());
-    else
+    if (auto* navigation = qobject_cast<NavigationController*>(controller)) {
+        const QList<ViewController*> stack = navigation->takeViewControllers();
+        navigation->setHostNavigationController(more, stack.value(0));
+        more->appendViewControllers(stack);
+    } else
         more->appendViewControllers({controller});
 }
 
@@ -223,6 +225,7 @@ void TabBarController::returnFromMore()
     ViewController* list = stack.takeFirst();
     m_more->appendViewControllers({list});
     if (auto* navigation = qobject_cast<NavigationController*>(owner)) {
+        navigation->setHostNavigationController(nullptr, nullptr);
         navigation->appendViewControllers(stack);
         return;
     }
@@ -242,9 +245,13 @@ void TabBarController::morePopped(const QList<ViewController*>& removed)
         return;
     ViewController* owner = m_shownInMore;
     m_shownInMore = nullptr;
-    // Taking the screens over before the event loop runs keeps them alive.
-    if (auto* navigation = qobject_cast<NavigationController*>(owner))
-        navigation->appendViewControllers(removed);
+    // Taking the screens over before the event loop runs keeps them alive. Going back
+    // to the list discards what was pushed above the tab's root screen, which returns.
+    if (auto* navigation = qobject_cast<NavigationController*>(owner)) {
+        navigation->setHostNavigationController(nullptr, nullptr);
+        if (!removed.isEmpty())
+            navigation->appendViewControllers({removed.first()});
+    }
     else if (removed.contains(owner))
         addChildViewController(owner);
 

@@ -25,13 +25,13 @@ class SingleInstanceChannelTest : public ::testing::Test {
 protected:
     SingleInstanceChannelTest() : serverName(directory.filePath(QStringLiteral("channel")))
     {
-        QObject::connect(&channel, &SingleInstanceChannel::urlReceived, [this](const QUrl& url) { received << url; });
+        QObject::connect(&channel, &SingleInstanceChannel::urlReceived, [this](const QString& url) { received << url; });
         QObject::connect(&channel, &SingleInstanceChannel::activationRequested, [this]() { ++activations; });
     }
 
     // The second start runs in another process; here another thread stands in for it
     // while this one runs the event loop of the running instance.
-    bool sendFromSecondStart(const QList<QUrl>& urls)
+    bool sendFromSecondStart(const QStringList& urls)
     {
         auto sent = std::async(std::launch::async, [this, urls]() {
             return SingleInstanceChannel::sendToRunningInstance(serverName, urls, 10000);
@@ -44,7 +44,7 @@ protected:
     QTemporaryDir directory;
     QString serverName;
     SingleInstanceChannel channel;
-    QList<QUrl> received;
+    QStringList received;
     int activations = 0;
 };
 
@@ -54,9 +54,11 @@ TEST_F(SingleInstanceChannelTest, HandsTheURLsOfASecondStartToTheRunningInstance
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
         | QFile::WriteOther | QFile::ExeOther;
     EXPECT_FALSE(QFileInfo(channel.fullServerName()).permissions() & others) << "only the same user may connect";
-    const QList<QUrl> urls{QUrl(QStringLiteral("mzrshop://article/9783161484100")),
-                           QUrl(QStringLiteral("mzrshop://search?term=Die Blechtrommel")),
-                           QUrl(QStringLiteral("https://www.mzr-shop.example/b\u00fccher/#neu"))};
+    // Exactly as written: case, spaces, escapes and non-ASCII letters.
+    const QStringList urls{QStringLiteral("mzrshop://article/9783161484100"),
+                           QStringLiteral("MZRShop://Article/1?action=show"),
+                           QStringLiteral("mzrshop://search?term=Die Blechtrommel&x=%41"),
+                           QStringLiteral("https://www.mzr-shop.example/b\u00fccher/#neu")};
 
     EXPECT_TRUE(sendFromSecondStart(urls));
     EXPECT_EQ(received, urls);
@@ -71,10 +73,10 @@ TEST_F(SingleInstanceChannelTest, WithoutARunningInstanceSendingFailsAtOnce)
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_FALSE(SingleInstanceChannel::sendToRunningInstance(serverName, {QUrl("mzrshop://home")}, 60000));
+    EXPECT_FALSE(SingleInstanceChannel::sendToRunningInstance(serverName, {QStringLiteral("mzrshop://home")}, 60000));
     ASSERT_TRUE(channel.listen(serverName));
     channel.close();
-    EXPECT_FALSE(SingleInstanceChannel::sendToRunningInstance(serverName, {QUrl("mzrshop://home")}, 60000))
+    EXPECT_FALSE(SingleInstanceChannel::sendToRunningInstance(serverName, {QStringLiteral("mzrshop://home")}, 60000))
         << "nobody listens after the running instance closed";
     EXPECT_LT(elapsed.elapsed(), 30000) << "no wait for the time-out";
 }
@@ -84,7 +86,7 @@ TEST_F(SingleInstanceChannelTest, ASecondInstanceNeverTakesOverALiveSocketButRep
     ASSERT_TRUE(channel.listen(serverName));
     SingleInstanceChannel second;
     EXPECT_FALSE(second.listen(serverName));
-    EXPECT_TRUE(sendFromSecondStart({QUrl("mzrshop://home")})) << "the first instance still listens";
+    EXPECT_TRUE(sendFromSecondStart({QStringLiteral("mzrshop://home")})) << "the first instance still listens";
     channel.close();
 
     // An instance that died leaves its socket file behind, bound to nobody.
@@ -102,8 +104,8 @@ TEST_F(SingleInstanceChannelTest, ASecondInstanceNeverTakesOverALiveSocketButRep
     serverName = stalePath;
     ASSERT_TRUE(channel.listen(serverName));
     received.clear();
-    EXPECT_TRUE(sendFromSecondStart({QUrl("mzrshop://cart")}));
-    EXPECT_EQ(received, QList<QUrl>{QUrl("mzrshop://cart")});
+    EXPECT_TRUE(sendFromSecondStart({QStringLiteral("mzrshop://cart")}));
+    EXPECT_EQ(received, QStringList{QStringLiteral("mzrshop://cart")});
 }
 
 TEST_F(SingleInstanceChannelTest, DropsWhatIsNotAWellFormedMessageOfAbsoluteURLs)
@@ -111,7 +113,7 @@ TEST_F(SingleInstanceChannelTest, DropsWhatIsNotAWellFormedMessageOfAbsoluteURLs
     struct Case {
         const char* name;
         QByteArray bytes;
-        QList<QUrl> expected;
+        QStringList expected;
     };
     QByteArray manyLines;
     while (manyLines.size() <= SingleInstanceChannel::kMaximumMessageSize)
@@ -119,7 +121,7 @@ TEST_F(SingleInstanceChannelTest, DropsWhatIsNotAWellFormedMessageOfAbsoluteURLs
     const QList<Case> cases{
         {"lines that are no absolute URL",
          QByteArray("not a url\nrelative/path\nhttp://[::1\n\x01\x02\xff\nmzrshop://article/1\n\n"),
-         {QUrl("mzrshop://article/1")}},
+         {QStringLiteral("mzrshop://article/1")}},
         {"more than fits in a message", manyLines, {}},
         {"more than fits, even when closed properly", manyLines + "\n", {}},
         {"bytes after the end of the message", "mzrshop://article/1\n\nmzrshop://article/2\n\n", {}},
@@ -142,8 +144,8 @@ TEST_F(SingleInstanceChannelTest, DropsWhatIsNotAWellFormedMessageOfAbsoluteURLs
         EXPECT_EQ(received, c.expected) << c.name;
     }
     received.clear();
-    EXPECT_TRUE(sendFromSecondStart({QUrl("mzrshop://home")})) << "the channel still serves";
-    EXPECT_EQ(received, QList<QUrl>{QUrl("mzrshop://home")});
+    EXPECT_TRUE(sendFromSecondStart({QStringLiteral("mzrshop://home")})) << "the channel still serves";
+    EXPECT_EQ(received, QStringList{QStringLiteral("mzrshop://home")});
 }
 
 TEST_F(SingleInstanceChannelTest, CutsOffASenderThatNeverFinishes)

@@ -194,15 +194,23 @@ TEST_F(Tabs, AnOverflowTabLendsItsStackToTheMoreListUntilTheListShowsAgain)
     EXPECT_EQ(detail->navigationController(), more);
     EXPECT_EQ(detail->tabBarController(), &tabs);
 
+    // A screen pushed onto the tab while it shows in More lands there too.
+    QPointer<ViewController> pushed = new ViewController;
+    tab->pushViewController(pushed, false);
+    EXPECT_EQ(more->viewControllers(), (QList<ViewController*>{moreList(), root, detail, pushed}));
+    EXPECT_TRUE(tab->viewControllers().isEmpty());
+    EXPECT_EQ(tab->popToRootViewController(false), (QList<ViewController*>{detail, pushed})) << "to the tab's root, in More";
+
+    tab->pushViewController(detail = new ViewController, false);
     EXPECT_EQ(more->popToRootViewController(false), (QList<ViewController*>{root, detail}));
     testsupport::drainEvents();
-    EXPECT_EQ(tab->viewControllers(), (QList<ViewController*>{root, detail})) << "home again, and alive";
+    EXPECT_EQ(tab->viewControllers(), (QList<ViewController*>{root})) << "the root is home again, and alive";
+    EXPECT_TRUE(detail.isNull()) << "what was pushed above it went with the list";
     EXPECT_EQ(more->viewControllers(), QList<ViewController*>{moreList()});
     EXPECT_EQ(tabs.selectedViewController(), more);
     EXPECT_EQ(tabs.selectedIndex(), -1);
 
     // Chosen from the list, and back by the back button.
-    tab->popViewController(false);
     more->view()->layoutIfNeeded();
     testsupport::tap(moreList()->rowForViewController(tab));
     EXPECT_EQ(more->viewControllers(), (QList<ViewController*>{moreList(), root}));
