@@ -137,6 +137,19 @@ TEST_F(AppDelegateTest, ALaunchURLWaitsForASetUpThatLoadsTheBootstrapAndIsHandle
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+TEST_F(AppDelegateTest, EveryActivationStartsTheSetUpAndReportsAnActiveUser)
+{
+    showTabBar();
+    MZRBootstrap::resetBootstrap();
+    backend.addFault({.path = "/rest/de/inspiration", .count = -1, .body = "{}"});
+    backend.clearRequests();
+    delegate->applicationDidBecomeActive();
+    EXPECT_TRUE(MZRBackendService::isSetupRunning());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !backend.requestsTo("/tracking/events").empty(); }));
+    EXPECT_NE(backend.requestsTo("/tracking/events").front().body.find("MZR Active User"), std::string::npos);
+    testsupport::runUntil([] { return !MZRBackendService::isSetupRunning(); }, 15000);
+}
+
 TEST_F(AppDelegateTest, TheNotAvailableToastShowsOncePerNotificationWhileActive)
 {
     showTabBar();

@@ -120,7 +120,10 @@ TEST_F(ConfigurationTest, BundledFileHasEveryKeyTheAppReads)
                             "BootstrapURLPath_StaticLive", "BootstrapURLPath_Local", "useFallbackBootstrap", "Countries",
                             "SortimentArticleBatchSize", "DefaultTabOrder", "DefaultTabOrder_iPad", "SortOptions",
                             "VUVITemplateURLs", "DefaultTimeout", "MaxArticleHistoryItems",
-                            "MaxReadingSampleHistoryItems", "SearchInputDelay", "OAuth2ClientID", "OAuth2ClientSecret"})
+                            "MaxReadingSampleHistoryItems", "SearchInputDelay", "OAuth2ClientID", "OAuth2ClientSecret", "TrustedServiceHosts",
+                            "PageTrackingServerURL_DE", "PageTrackingServerURL_AT", "PageTrackingServerURL_CH",
+                            "PageTrackingAccountId_DE", "PageTrackingAccountId_AT", "PageTrackingAccountId_CH",
+                            "PageTrackingTestAccountId", "UsageEventURL"})
         EXPECT_TRUE(bundled.config().contains(key)) << key;
     for (unsigned environment = 0; environment <= 3; ++environment)
         EXPECT_TRUE(bundled.bootstrapURLForEnvironment(environment).isValid()) << environment;

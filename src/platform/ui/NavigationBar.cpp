@@ -5,6 +5,8 @@
 #include "ui/BarButton.h"
 #include "ui/Label.h"
 
+#include "foundation/Device.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -52,6 +54,10 @@ void NavigationBar::drawRect(QPainter& painter, const QRectF& rect)
 {
     Q_UNUSED(rect);
     const QRectF area = bounds();
+    const Image& background =
+        Device::isLandscape() && !m_backgroundImageCompact.isNull() ? m_backgroundImageCompact : m_backgroundImage;
+    if (!background.isNull())
+        background.draw(painter, area);
     painter.fillRect(QRectF(area.left(), area.bottom() - 0.5, area.width(), 0.5), QColor(0, 0, 0, 60));
 }
 
@@ -59,6 +65,11 @@ bool NavigationBar::applyAppearanceValue(const QString& key, const QVariant& val
 {
     if (key == appearance::kBarTintColorKey) {
         setBackgroundColor(Color::fromVariant(value));
+        return true;
+    }
+    if (key == appearance::kBackgroundImageKey || key == appearance::kBackgroundImageCompactKey) {
+        (key == appearance::kBackgroundImageKey ? m_backgroundImage : m_backgroundImageCompact) = value.value<Image>();
+        update();
         return true;
     }
     if (key == appearance::kTitleTextAttributesKey) {

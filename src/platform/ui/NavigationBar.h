@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Image.h"
 #include "ui/View.h"
 
 namespace platform::ui {
@@ -28,13 +29,16 @@ public:
 
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
-    // Also understands appearance::kBarTintColorKey and kTitleTextAttributesKey.
+    // Also understands appearance::kBarTintColorKey, kTitleTextAttributesKey and the
+    // background images (the compact one in landscape), which cover the tint.
     bool applyAppearanceValue(const QString& key, const QVariant& value) override;
 
 private:
     Label* m_titleLabel = nullptr;
     BarButton* m_backButton = nullptr;
     BarButton* m_rightButton = nullptr;
+    Image m_backgroundImage;
+    Image m_backgroundImageCompact;
 };
 
 } // namespace platform::ui
