@@ -63,7 +63,9 @@ void ServiceTest::SetUp()
 
 void ServiceTest::TearDown()
 {
-    if (MZRBackendService::isUserAuthenticated())
+    // A credential without a profile (a test that ended half logged in) would reach the
+    // next test through the shared keyring.
+    if (MZRUserAuthenticationManager::sharedUserAuthenticationManager().account())
         MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
     testsupport::runUntil([] { return false; }, 50); // let the keychain deletion finish
     MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();

@@ -108,7 +108,7 @@ protected:
     void TearDown() override
     {
         // The logout's revocation is answered before the manager goes.
-        if (MZRBackendService::isUserAuthenticated())
+        if (manager().account())
             manager().removeAccount();
         if (m_proxied)
             allAnswered();
