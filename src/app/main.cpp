@@ -44,10 +44,14 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    // An app URL for an app that runs already goes to that app.
+    // One app per user: a second start hands its URL to the running one, which comes
+    // forward, and ends (two would write one settings file). Scripted runs stay apart.
     const QString launchURL = options.url;
     const QString channelName = platform::net::SingleInstanceChannel::defaultServerName();
-    if (!launchURL.isEmpty() && platform::net::SingleInstanceChannel::sendToRunningInstance(channelName, {launchURL}))
+    const bool scripted = options.quitAfterSetup || !options.screenshotPath.isEmpty();
+    if (!scripted
+        && platform::net::SingleInstanceChannel::sendToRunningInstance(
+            channelName, launchURL.isEmpty() ? QStringList() : QStringList{launchURL}))
         return 0;
 
     platform::Device::setIdiom(options.pad ? platform::Device::Idiom::Pad : platform::Device::Idiom::Phone);
@@ -79,9 +83,16 @@ int main(int argc, char* argv[])
     window.makeKeyAndVisible();
 
     platform::net::SingleInstanceChannel channel;
-    if (channel.listen(channelName))
+    if (!scripted && channel.listen(channelName)) {
         QObject::connect(&channel, &platform::net::SingleInstanceChannel::urlReceived, &delegate,
                          [&delegate](const QString& url) { delegate.openURL(url); });
+        // A second start comes here instead: the window comes forward.
+        QObject::connect(&channel, &platform::net::SingleInstanceChannel::activationRequested, &window, [&window]() {
+            window.showNormal();
+            window.raise();
+            window.activateWindow();
+        });
+    }
 
     auto& lifecycle = platform::ui::ApplicationLifecycle::shared();
     QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::didBecomeActive, &delegate,

@@ -1,6 +1,7 @@
 #include "MZRBaseViewController.h"
 
 #include "MZRAppearance.h"
+#include "MZRUtils.h"
 
 #include "foundation/LocalizedStrings.h"
 #include "ui/Color.h"
@@ -63,6 +64,18 @@ void MZRBaseViewController::viewDidLoad()
     ViewController::viewDidLoad();
     prepareIfNeeded();
     view()->setBackgroundColor(platform::ui::Color::whiteColor());
+}
+
+void MZRBaseViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (auto* hook = dynamic_cast<MZRContentInsetsHook*>(this))
+        hook->setViewContentInsetWithProposedInsets(mzr_proposedViewContentInsets(this));
+}
+
+QMarginsF mzr_proposedViewContentInsets(const platform::ui::ViewController* controller)
+{
+    return MZRUtils::viewInsetsForViewController(controller);
 }
 
 QString mzr_classNameOfViewController(const platform::ui::ViewController* controller)

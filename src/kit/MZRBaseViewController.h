@@ -2,6 +2,7 @@
 
 #include "ui/ViewController.h"
 
+#include <QMarginsF>
 #include <QString>
 
 namespace platform::ui {
@@ -25,6 +26,18 @@ public:
     virtual void didSelectViewControllerWithPreviousViewController(platform::ui::TabBarController& tabBarController,
                                                                    platform::ui::ViewController* previous) = 0;
 };
+
+// Screens with scrolling content take the insets the bars leave free, before every
+// appearance.
+class MZRContentInsetsHook {
+public:
+    virtual ~MZRContentInsetsHook() = default;
+    virtual void setViewContentInsetWithProposedInsets(const QMarginsF& insets) = 0;
+};
+
+// Room for the tab bar at the bottom: its height inside a tab bar controller, 49 in the
+// tablet's modal search, else nothing.
+QMarginsF mzr_proposedViewContentInsets(const platform::ui::ViewController* controller);
 
 // The base of every plain screen: takes its tab item and title from the appearance
 // entry "tabBarMenu.<identifier>".
@@ -53,6 +66,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     // The identifier comes from the most derived class, which a constructor cannot see

@@ -60,6 +60,16 @@ private:
 
 QStringList RecordingScreen::events;
 
+// A scrolling screen: takes the insets the bars leave it.
+class InsetScreen : public MZRBaseViewController, public MZRContentInsetsHook {
+    Q_OBJECT
+
+public:
+    QString className() const override { return QStringLiteral("MZRStoreLocatorViewController"); }
+    void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override { proposed << insets; }
+    QList<QMarginsF> proposed;
+};
+
 void registerRecordingScreen(const QString& name)
 {
     MZRScreenRegistry::registerClass(name, [name]() { return new RecordingScreen(name); });
@@ -281,6 +291,23 @@ TEST_F(RootTabBarTest, ScreensPushedOntoATabShownInMoreLandAboveItsRootAndGoWith
     platform::NotificationCenter::defaultCenter().post(MZRApplicationMandantChangedNotification);
     EXPECT_EQ(more->viewControllers().size(), 1);
     EXPECT_EQ(inspiration->viewControllers(), QList<platform::ui::ViewController*>{inspiration->rootViewController()});
+}
+
+TEST_F(RootTabBarTest, AScrollingScreenGetsRoomForTheTabBarEachTimeItAppears)
+{
+    InsetScreen* screen = nullptr;
+    MZRScreenRegistry::registerClass(QStringLiteral("MZRStoreLocatorViewController"), [&screen]() {
+        return screen = new InsetScreen;
+    });
+    MZRUserSettings().setUserTabOrder({kInspiration, QStringLiteral("MZRStoreLocatorViewController")});
+    MZRViewController& tabBar = showTabBar();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->proposed.isEmpty()) << "not shown yet";
+
+    tabBar.setSelectedIndex(1);
+    tabBar.setSelectedIndex(0);
+    tabBar.setSelectedIndex(1);
+    EXPECT_EQ(screen->proposed, QList<QMarginsF>(2, QMarginsF(0, 0, 0, platform::ui::TabBarController::kTabBarHeight)));
 }
 
 TEST_F(RootTabBarTest, TheTabletOffersNoRearrangingAndMakesItsOwnDeveloperTab)
