@@ -106,20 +106,22 @@ int main(int argc, char* argv[])
     QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::willTerminate, &delegate,
                      &MZRAppDelegate::applicationWillTerminate);
 
+    const auto saveScreenshot = [&window, &options]() {
+        const bool saved = window.saveScreenshot(options.screenshotPath);
+        if (!saved)
+            std::fprintf(stderr, "Cannot write %s\n", qPrintable(options.screenshotPath));
+        return saved;
+    };
     if (options.quitAfterSetup) {
+        // With a screenshot too, it shows the window as the set-up left it.
         platform::NotificationCenter::defaultCenter().addObserver(
-            &app, MZRBackendLoadingFinishedNotification, [](const platform::Notification& notification) {
+            &app, MZRBackendLoadingFinishedNotification, [&options, saveScreenshot](const platform::Notification& notification) {
                 const bool success = notification.userInfo.value(MZRNotificationResultsKey).toBool();
-                QCoreApplication::exit(success ? 0 : 1);
+                const bool saved = options.screenshotPath.isEmpty() || saveScreenshot();
+                QCoreApplication::exit(success && saved ? 0 : 1);
             });
-    }
-    if (!options.screenshotPath.isEmpty()) {
-        QTimer::singleShot(0, &app, [&window, &options]() {
-            const bool saved = window.saveScreenshot(options.screenshotPath);
-            if (!saved)
-                std::fprintf(stderr, "Cannot write %s\n", qPrintable(options.screenshotPath));
-            QCoreApplication::exit(saved ? 0 : 1);
-        });
+    } else if (!options.screenshotPath.isEmpty()) {
+        QTimer::singleShot(0, &app, [saveScreenshot]() { QCoreApplication::exit(saveScreenshot() ? 0 : 1); });
     }
     lifecycle.start();
     return app.exec();
