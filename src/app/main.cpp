@@ -77,6 +77,21 @@ int main(int argc, char* argv[])
         launchOptions.insert(UIApplicationLaunchOptionsURLKey, launchURL);
     delegate.didFinishLaunchingWithOptions(launchOptions);
 
+    // The first activation is queued ahead of the window's first frame, as on the
+    // phone, so the backend answers while the window paints.
+    auto& lifecycle = platform::ui::ApplicationLifecycle::shared();
+    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::didBecomeActive, &delegate,
+                     &MZRAppDelegate::applicationDidBecomeActive);
+    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::didEnterBackground, &delegate,
+                     &MZRAppDelegate::applicationDidEnterBackground);
+    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::willResignActive, &delegate,
+                     &MZRAppDelegate::applicationWillResignActive);
+    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::willEnterForeground, &delegate,
+                     &MZRAppDelegate::applicationWillEnterForeground);
+    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::willTerminate, &delegate,
+                     &MZRAppDelegate::applicationWillTerminate);
+    lifecycle.start();
+
     MZRAppWindow window;
     window.setRootViewController(options.pad ? new MZRViewController_iPad : new MZRViewController);
     delegate.setWindow(&window);
@@ -93,18 +108,6 @@ int main(int argc, char* argv[])
             window.activateWindow();
         });
     }
-
-    auto& lifecycle = platform::ui::ApplicationLifecycle::shared();
-    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::didBecomeActive, &delegate,
-                     &MZRAppDelegate::applicationDidBecomeActive);
-    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::didEnterBackground, &delegate,
-                     &MZRAppDelegate::applicationDidEnterBackground);
-    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::willResignActive, &delegate,
-                     &MZRAppDelegate::applicationWillResignActive);
-    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::willEnterForeground, &delegate,
-                     &MZRAppDelegate::applicationWillEnterForeground);
-    QObject::connect(&lifecycle, &platform::ui::ApplicationLifecycle::willTerminate, &delegate,
-                     &MZRAppDelegate::applicationWillTerminate);
 
     const auto saveScreenshot = [&window, &options]() {
         const bool saved = window.saveScreenshot(options.screenshotPath);
@@ -123,6 +126,5 @@ int main(int argc, char* argv[])
     } else if (!options.screenshotPath.isEmpty()) {
         QTimer::singleShot(0, &app, [saveScreenshot]() { QCoreApplication::exit(saveScreenshot() ? 0 : 1); });
     }
-    lifecycle.start();
     return app.exec();
 }
