@@ -4,6 +4,8 @@
 // EAN, and an article's reviews. Articles the fixtures do not hold are generated from
 // their id, so any list can name hundreds of them.
 
+#include "SampleBackend.h"
+
 #include <QJsonObject>
 
 #include <functional>
@@ -17,11 +19,6 @@ namespace samplebackend {
 
 // A fixture's text with the server's address filled in; empty when there is none.
 using FixtureReader = std::function<std::string(const std::string& name)>;
-
-// The content type of these answers. With a parameter the server leaves them
-// uncompressed: on loopback compression gains nothing, and brotli costs more than
-// sending a large tree as it is.
-inline constexpr const char* kJSONContentType = "application/json; charset=utf-8";
 
 // Ids 1 to 8999999 name an article; above that nothing exists.
 constexpr qint64 kLastArticleId = 8999999;

@@ -1,4 +1,5 @@
 #include "InspirationRoutes.h"
+#include "SampleBackend.h"
 
 #include <httplib.h>
 
@@ -7,7 +8,7 @@ namespace samplebackend {
 void installInspirationRoutes(httplib::Server& server, const RouteContext& context)
 {
     server.Get(R"(/rest/([a-z]+)/inspiration)", [context](const httplib::Request&, httplib::Response& res) {
-        res.set_content(context.fixture("inspiration.json"), "application/json");
+        res.set_content(context.fixture("inspiration.json"), kJSONContentType);
     });
 }
 

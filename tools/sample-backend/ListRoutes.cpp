@@ -1,4 +1,5 @@
 #include "ListRoutes.h"
+#include "SampleBackend.h"
 
 #include "OAuthServer.h"
 
@@ -70,7 +71,7 @@ void installListRoutes(httplib::Server& server, const RouteContext& context, con
                 const int number = ++store->m_anonymousCarts;
                 const std::string url = "http://" + req.get_header_value("Host") + "/web/" + tenant + "/cart?anonym=" + std::to_string(number);
                 res.set_content(QJsonDocument(QJsonObject{{"url", QString::fromStdString(url)}}).toJson(QJsonDocument::Compact).toStdString(),
-                                "application/json");
+                                kJSONContentType);
                 return;
             }
             if (!oauth->requireUser(req, res, &user))
@@ -84,7 +85,7 @@ void installListRoutes(httplib::Server& server, const RouteContext& context, con
                 else if (!add && found != positions.end())
                     positions.erase(found);
             }
-            res.set_content("{}", "application/json");
+            res.set_content("{}", kJSONContentType);
         };
     };
     const auto read = [store, oauth](const char* list) {
@@ -97,7 +98,7 @@ void installListRoutes(httplib::Server& server, const RouteContext& context, con
             for (const auto& [id, amount] : store->m_lists[keyOf(user, req.matches[1], list)])
                 positions.append(QJsonObject{{"artikelNr", id}, {"menge", amount}});
             res.set_content(QJsonDocument(QJsonObject{{"positionen", positions}}).toJson(QJsonDocument::Compact).toStdString(),
-                            "application/json");
+                            kJSONContentType);
         };
     };
     server.Put(R"(/rest/([a-z]+)/cart/([^/]+)/1)", change("cart", true));

@@ -1,4 +1,5 @@
 #include "OAuthServer.h"
+#include "SampleBackend.h"
 
 #include <httplib.h>
 
@@ -15,7 +16,7 @@ void answerError(httplib::Response& res, int status, const std::string& error, c
 {
     QJsonObject body{{"error", QString::fromStdString(error)}, {"error_description", QString::fromStdString(description)}};
     res.status = status;
-    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
 }
 
 std::string param(const httplib::Request& req, const char* name)
@@ -52,7 +53,7 @@ void OAuthServer::install(httplib::Server& server)
         std::string user;
         if (!requireUser(req, res, &user))
             return;
-        res.set_content("{\"user\":\"" + user + "\"}", "application/json");
+        res.set_content("{\"user\":\"" + user + "\"}", kJSONContentType);
     });
 }
 
@@ -75,7 +76,7 @@ std::string OAuthServer::grant(const std::string& username, httplib::Response& r
                      {"expires_in", qint64(m_lifetime.count())},
                      {"scope", QString::fromStdString(user.scope)},
                      {"x_kelfar.user_id", QString::fromStdString(user.userId)}};
-    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
     return access;
 }
 
@@ -146,7 +147,7 @@ void OAuthServer::handleRevoke(const httplib::Request& req, httplib::Response& r
     const std::string token = param(req, "token");
     m_refreshTokens.erase(token);
     std::erase_if(m_accessTokens, [&token](const auto& entry) { return entry.second.refreshToken == token; });
-    res.set_content("{}", "application/json");
+    res.set_content("{}", kJSONContentType);
 }
 
 std::optional<std::string> OAuthServer::userForRequest(const httplib::Request& req)

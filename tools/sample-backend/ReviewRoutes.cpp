@@ -1,4 +1,5 @@
 #include "ReviewRoutes.h"
+#include "SampleBackend.h"
 
 #include "OAuthServer.h"
 
@@ -20,7 +21,7 @@ QJsonObject jsonFixture(const RouteContext& context, const std::string& name)
 
 void sendJSON(httplib::Response& res, const QJsonObject& object)
 {
-    res.set_content(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    res.set_content(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
 }
 
 int intParam(const httplib::Request& req, const char* name, int fallback)
@@ -90,7 +91,7 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
         const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
         if (body.value("status").toString() != "freigabe" || body.value("bewertung").toString().isEmpty()) {
             res.status = 400;
-            res.set_content("{\"fehler\":\"Bewertung unvollständig\"}", "application/json");
+            res.set_content("{\"fehler\":\"Bewertung unvollständig\"}", kJSONContentType);
             return;
         }
         sendJSON(res, QJsonObject{{"status", "eingegangen"}});

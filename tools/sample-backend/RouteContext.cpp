@@ -1,4 +1,5 @@
 #include "RouteContext.h"
+#include "SampleBackend.h"
 
 #include <httplib.h>
 
@@ -22,7 +23,7 @@ void sendJSON(httplib::Response& res, const QJsonValue& value, int status)
 {
     res.status = status;
     const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
-    res.set_content(document.toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    res.set_content(document.toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
 }
 
 } // namespace samplebackend

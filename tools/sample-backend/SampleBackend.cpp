@@ -108,7 +108,7 @@ struct SampleBackend::Private {
             std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
         res.status = fault.status > 0 ? fault.status : 200;
         if (fault.drop) {
-            res.set_content_provider(1024, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+            res.set_content_provider(1024, kJSONContentType, [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
         const std::string body = fault.body.empty() ? std::string("{\"error\":\"injected\"}") : fault.body;
@@ -148,13 +148,13 @@ struct SampleBackend::Private {
         });
 
         server.Get("/health", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("{\"status\":\"ok\"}", "application/json");
+            res.set_content("{\"status\":\"ok\"}", kJSONContentType);
         });
         // Answers any method with what it received, for checking what a client sends.
         const auto echo = [](const httplib::Request& req, httplib::Response& res) {
             QJsonObject answer{{"method", QString::fromStdString(req.method)},
                                {"body", QString::fromStdString(req.body)}};
-            res.set_content(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+            res.set_content(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
         };
         server.Get("/echo", echo);
         server.Post("/echo", echo);
@@ -166,7 +166,7 @@ struct SampleBackend::Private {
                 res.status = 404;
                 return;
             }
-            res.set_content(body, "application/json");
+            res.set_content(body, kJSONContentType);
         });
 
         const FixtureReader reader = [this](const std::string& name) { return fixture(name); };
@@ -188,12 +188,12 @@ struct SampleBackend::Private {
             fault.drop = json.value("drop").toBool();
             if (fault.path.empty()) {
                 res.status = 400;
-                res.set_content("{\"error\":\"path missing\"}", "application/json");
+                res.set_content("{\"error\":\"path missing\"}", kJSONContentType);
                 return;
             }
             std::lock_guard lock(mutex);
             faults.push_back(fault);
-            res.set_content("{}", "application/json");
+            res.set_content("{}", kJSONContentType);
         });
         server.Get("/__admin/requests", [this](const httplib::Request&, httplib::Response& res) {
             QJsonArray list;
@@ -208,13 +208,13 @@ struct SampleBackend::Private {
                                         {"headers", headers},
                                         {"body", QString::fromStdString(r.body)}});
             }
-            res.set_content(QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+            res.set_content(QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
         });
         server.Post("/__admin/reset", [this](const httplib::Request&, httplib::Response& res) {
             std::lock_guard lock(mutex);
             faults.clear();
             requests.clear();
-            res.set_content("{}", "application/json");
+            res.set_content("{}", kJSONContentType);
         });
     }
 };

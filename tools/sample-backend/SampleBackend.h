@@ -11,6 +11,11 @@
 
 namespace samplebackend {
 
+// The content type of JSON answers. With a parameter the server leaves them
+// uncompressed: on loopback compression gains nothing, and brotli costs milliseconds
+// per answer, more than sending even a large tree as it is.
+inline constexpr const char* kJSONContentType = "application/json; charset=utf-8";
+
 // A request as the server received it; one that a fault answered carries no body.
 struct RecordedRequest {
     std::string method;
@@ -31,7 +36,7 @@ struct Fault {
     int status = 0;                // answer with this status (0: the normal status)
     int delayMs = 0;               // wait before answering
     std::string body;              // answer with this body instead (with `status` or 200)
-    std::string contentType = "application/json";
+    std::string contentType = kJSONContentType;
     bool truncate = false;         // announce the whole body, send half, close
     bool drop = false;             // send the status line and close
 };
