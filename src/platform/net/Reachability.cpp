@@ -1,7 +1,10 @@
 #include "net/Reachability.h"
 
+#include "foundation/MainQueue.h"
+
 #include <QNetworkInformation>
 #include <QNetworkInterface>
+#include <QPointer>
 
 namespace platform::net {
 
@@ -69,6 +72,18 @@ void Reachability::setBackendIsLoopback(bool loopback)
 void Reachability::startMonitoring()
 {
     m_monitoring = true;
+    setStatus(evaluate());
+    // Loading the system's network plugins takes about as long as the app's whole
+    // backend set-up; the start does not wait for it, the interfaces answer meanwhile.
+    QPointer<Reachability> monitor(this);
+    dispatchMainAfter(kSystemMonitorDelay, [monitor] {
+        if (monitor)
+            monitor->loadSystemMonitor();
+    });
+}
+
+void Reachability::loadSystemMonitor()
+{
     m_systemBackend = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (m_systemBackend) {
         auto* info = QNetworkInformation::instance();

@@ -8,7 +8,8 @@ namespace platform::net {
 
 // Whether the network can be reached, and over what. Wired connections count as Wi-Fi
 // (no metered link). On a machine without a reachability backend, a non-loopback
-// interface that is up counts as reachable rather than answering "offline" for ever.
+// interface that is up counts as reachable rather than answering "offline" for ever;
+// the system monitor also answers so for its first second, before its plugins load.
 class Reachability : public QObject {
     Q_OBJECT
 public:
@@ -35,10 +36,13 @@ Q_SIGNALS:
     void statusChanged(platform::net::Reachability::Status status);
 
 protected:
+    static constexpr double kSystemMonitorDelay = 1.0;
+
     Reachability() = default;
     void startMonitoring();
 
 private:
+    void loadSystemMonitor();
     Status evaluate() const;
 
     Status m_status = Status::Unknown;
