@@ -43,6 +43,11 @@ protected:
         platform::NotificationCenter::defaultCenter().removeObserver(this);
         MZRBackendService::setPendingAppURLHandler({});
         MZRArticleList::resetDefaultLists();
+        // A login would otherwise stay in the session's keyring for the next test.
+        if (MZRUserAuthenticationManager::sharedUserAuthenticationManager().account()) {
+            MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
+            testsupport::runUntil([] { return false; }, 50); // let the keychain deletion finish
+        }
         MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
         CatalogServiceFixture::TearDown();
     }

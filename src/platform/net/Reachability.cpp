@@ -1,10 +1,8 @@
 #include "net/Reachability.h"
 
-#include "foundation/MainQueue.h"
-
 #include <QNetworkInformation>
 #include <QNetworkInterface>
-#include <QPointer>
+#include <QTimer>
 
 namespace platform::net {
 
@@ -75,11 +73,10 @@ void Reachability::startMonitoring()
     setStatus(evaluate());
     // Loading the system's network plugins takes about as long as the app's whole
     // backend set-up; the start does not wait for it, the interfaces answer meanwhile.
-    QPointer<Reachability> monitor(this);
-    dispatchMainAfter(kSystemMonitorDelay, [monitor] {
-        if (monitor)
-            monitor->loadSystemMonitor();
-    });
+    // Real time, not the app's clock: a test's virtual time says nothing about when the
+    // machine is done starting.
+    QTimer::singleShot(std::chrono::milliseconds(qint64(kSystemMonitorDelay * 1000)), this,
+                       [this] { loadSystemMonitor(); });
 }
 
 void Reachability::loadSystemMonitor()
