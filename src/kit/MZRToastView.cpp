@@ -50,10 +50,7 @@ void MZRToastView::presentToastWithTitle(const QString& title, double duration)
     toast->raise();
     toast->show();
     QPointer<MZRToastView> shown(toast);
-    platform::dispatchMainAfter(duration, [shown]() {
-        if (shown)
-            shown->deleteLater();
-    });
+    platform::dispatchMainAfter(duration, [shown]() { delete shown.data(); });
 }
 
 void MZRToastView::presentGenericOfflineToast()

@@ -1,0 +1,117 @@
+#include "MZRBaseViewController.h"
+#include "MZRNavigationController.h"
+#include "MZRTabBarItemAdditions.h"
+#include "MZRToastView.h"
+
+#include "TestSupport.h"
+
+#include "ui/TabBarItem.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A screen created under any class name, with one property to set by name.
+class NamedScreen : public MZRBaseViewController {
+    Q_OBJECT
+    Q_PROPERTY(QString searchTerm READ searchTerm WRITE setSearchTerm)
+
+public:
+    explicit NamedScreen(const QString& name) : m_name(name) {}
+    QString className() const override { return m_name; }
+    QString searchTerm() const { return m_searchTerm; }
+    void setSearchTerm(const QString& term) { m_searchTerm = term; }
+
+private:
+    QString m_name;
+    QString m_searchTerm;
+};
+
+TEST(BaseScreen, TheIdentifierIsTheClassNameWithoutTabletMarks)
+{
+    const QList<QPair<QString, QString>> cases{
+        {QStringLiteral("MZRWebShopViewController_iPad"), QStringLiteral("MZRWebShopViewController")},
+        {QStringLiteral("MZRSearchViewController"), QStringLiteral("MZRSearchViewController")},
+        {QStringLiteral("MZR_iPadList_iPadViewController"), QStringLiteral("MZRListViewController")},
+    };
+    for (const auto& [className, identifier] : cases)
+        EXPECT_EQ(NamedScreen(className).viewControllerIdentifier(), identifier) << className.toStdString();
+}
+
+TEST(BaseScreen, TabItemAndTitleComeFromTheAppearanceEntry)
+{
+    testsupport::TemporaryHome home;
+    NamedScreen inspiration(QStringLiteral("MZRInspirationViewController_iPad"));
+    EXPECT_FALSE(inspiration.tabBarItem()->title().isEmpty());
+    EXPECT_EQ(inspiration.title(), inspiration.tabBarItem()->title());
+    EXPECT_FALSE(inspiration.tabBarItem()->image().isNull());
+
+    NamedScreen unknown(QStringLiteral("MZRNoEntryViewController"));
+    EXPECT_TRUE(unknown.tabBarItem()->title().isEmpty());
+    EXPECT_TRUE(unknown.title().isEmpty());
+}
+
+TEST(TabContainer, StandsInForItsRootScreen)
+{
+    testsupport::TemporaryHome home;
+    auto* root = new NamedScreen(QStringLiteral("MZRSearchViewController"));
+    MZRNavigationController container(root);
+    container.pushViewController(new NamedScreen(QStringLiteral("MZRDetailViewController")), false);
+    container.pushViewController(new NamedScreen(QStringLiteral("MZRDeeperViewController")), false);
+
+    EXPECT_EQ(container.rootViewController(), root);
+    EXPECT_EQ(mzr_rootViewController(&container), root);
+    EXPECT_EQ(container.tabBarItem(), root->tabBarItem());
+    EXPECT_EQ(container.viewControllerIdentifier(), QStringLiteral("MZRSearchViewController"));
+
+    EXPECT_TRUE(container.setValueForKey(QStringLiteral("searchTerm"), QStringLiteral("Kafka")));
+    EXPECT_EQ(root->searchTerm(), QStringLiteral("Kafka"));
+    EXPECT_EQ(container.valueForKey(QStringLiteral("searchTerm")).toString(), QStringLiteral("Kafka"));
+    EXPECT_FALSE(container.setValueForKey(QStringLiteral("noSuchKey"), 1)) << "fails as it would on the root";
+}
+
+TEST(TabContainer, ARootThatIsNoBaseScreenHasNoIdentifier)
+{
+    MZRNavigationController container(new platform::ui::ViewController);
+    EXPECT_EQ(container.viewControllerIdentifier(), QString());
+    EXPECT_EQ(mzr_rootViewController(nullptr), nullptr);
+}
+
+TEST(TabBadge, ACountBelowOneShowsNoBadge)
+{
+    const QList<QPair<qint64, QString>> cases{{-1, QString()}, {0, QString()}, {1, QStringLiteral("1")}, {42, QStringLiteral("42")}};
+    for (const auto& [count, badge] : cases) {
+        platform::ui::TabBarItem item;
+        item.setBadgeValue(QStringLiteral("7"));
+        mzr_updateBadgeForTabBarItem(item, count);
+        EXPECT_EQ(item.badgeValue(), badge) << count;
+        EXPECT_EQ(item.badgeValue().isNull(), badge.isNull()) << count;
+    }
+}
+
+TEST(Toast, ShowsOverTheKeyWindowForItsTimeAndThenGoes)
+{
+    testsupport::TemporaryHome home(true);
+    MZRToastView::presentToastWithTitle(QStringLiteral("Ohne Fenster"), 1.0); // nowhere to show: nothing happens
+
+    platform::ui::Window window;
+    window.makeKeyAndVisible();
+    MZRToastView::presentToastWithTitle(QStringLiteral("Gemerkt"));
+    ASSERT_EQ(window.findChildren<MZRToastView*>().size(), 1);
+    const MZRToastView* toast = window.findChildren<MZRToastView*>().first();
+    EXPECT_EQ(toast->title(), QStringLiteral("Gemerkt"));
+    EXPECT_EQ(toast->duration(), 2.0);
+    EXPECT_TRUE(window.bounds().contains(toast->frame()));
+
+    home.clock().advance(1.9);
+    testsupport::drainEvents();
+    EXPECT_EQ(window.findChildren<MZRToastView*>().size(), 1);
+    home.clock().advance(0.2);
+    testsupport::drainEvents();
+    EXPECT_TRUE(window.findChildren<MZRToastView*>().isEmpty());
+}
+
+} // namespace
+
+#include "ShellKitTest.moc"
