@@ -97,7 +97,8 @@ void MZRViewController::viewDidLoad()
     tabBar()->setAccessibilityIdentifier(QStringLiteral("sectionNavigation"));
     setViewControllers(arrangedTabViewControllers());
     // A stored order from before may name the bookseller menu; only a logged-in
-    // bookseller keeps it.
+    // bookseller keeps it. At a cold start nobody counts as logged in yet: the set-up
+    // reads the credential, and its end brings the menu back (below).
     addOrRemoveBooksellerMenuIfNeeded();
     setCustomizableViewControllers(viewControllersWithIdentifier(customizableIdentifiers()));
 
@@ -238,6 +239,9 @@ void MZRViewController::backendLoadingFinishedAction(const platform::Notificatio
 {
     setTabBarEnabled(true);
     platform::NotificationCenter::defaultCenter().removeObserver(this, MZRBackendLoadingFinishedNotification);
+    // The set-up has read the stored login: a bookseller logged in before the start
+    // gets the menu again.
+    addOrRemoveBooksellerMenuIfNeeded();
 }
 
 void MZRViewController::selectedMandantChanged(const platform::Notification&)

@@ -223,6 +223,25 @@ TEST_F(RootTabBarTest, AStoredOrderNamingTheBooksellerMenuGivesNoSuchTabToALogge
     EXPECT_FALSE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
 }
 
+TEST_F(RootTabBarTest, ABooksellerLoggedInBeforeTheStartGetsTheMenuOnceTheSetUpHasReadTheLogin)
+{
+    ASSERT_FALSE(login());
+    // A new start: nothing loaded, the credential not read yet.
+    MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+    MZRBootstrap::resetBootstrap();
+    backend.addFault({.path = "/rest/de/inspiration", .count = -1, .body = "{}"});
+    MZRViewController& tabBar = showTabBar();
+    EXPECT_FALSE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
+
+    bool finished = false;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRBackendLoadingFinishedNotification, [&finished](const platform::Notification&) { finished = true; });
+    MZRBackendService::setupBackend();
+    ASSERT_TRUE(testsupport::runUntil([&] { return finished; }, 15000));
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_TRUE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
+}
+
 TEST_F(RootTabBarTest, GoingToATabPopsItThenSetsTheValuesThenSelectsIt)
 {
     registerRecordingScreen(kSearch);
