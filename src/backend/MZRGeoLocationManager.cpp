@@ -3,6 +3,7 @@
 #include "MZRErrorTypes.h"
 
 #include "foundation/MainQueue.h"
+#include "foundation/SharedInstance.h"
 
 namespace {
 
@@ -12,21 +13,16 @@ std::shared_ptr<MZRGeoLocationManager> makeStandIn()
         kMZRGeoLocationManagerErrorDomain, 0, {{platform::Error::LocalizedDescriptionKey, QStringLiteral("No position source")}}));
 }
 
-std::shared_ptr<MZRGeoLocationManager>& sharedSlot()
-{
-    static std::shared_ptr<MZRGeoLocationManager> manager = makeStandIn();
-    return manager;
-}
-
 } // namespace
 
-MZRGeoLocationManager& MZRGeoLocationManager::sharedLocationManager() { return *sharedSlot(); }
+MZRGeoLocationManager& MZRGeoLocationManager::sharedLocationManager()
+{
+    return platform::SharedInstance<MZRGeoLocationManager>::get(&makeStandIn);
+}
 
 std::shared_ptr<MZRGeoLocationManager> MZRGeoLocationManager::setSharedLocationManager(std::shared_ptr<MZRGeoLocationManager> manager)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = manager ? std::move(manager) : makeStandIn();
-    return previous;
+    return platform::SharedInstance<MZRGeoLocationManager>::replace(std::move(manager));
 }
 
 void MZRFixedGeoLocationManager::requestCurrentGeoLocationWithCompletion(Completion completion)

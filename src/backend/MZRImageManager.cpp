@@ -8,6 +8,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "foundation/SharedInstance.h"
 #include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
 #include "net/URLCache.h"
@@ -206,31 +207,18 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
     }
 };
 
-namespace {
-std::shared_ptr<MZRImageManager>& sharedSlot()
-{
-    static std::shared_ptr<MZRImageManager> manager;
-    return manager;
-}
-} // namespace
-
 MZRImageManager::MZRImageManager() : d(std::make_shared<Private>()) {}
 
 MZRImageManager::~MZRImageManager() = default;
 
 MZRImageManager& MZRImageManager::sharedInstance()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_shared<MZRImageManager>();
-    return *slot;
+    return platform::SharedInstance<MZRImageManager>::get(&platform::makeShared<MZRImageManager>);
 }
 
 std::shared_ptr<MZRImageManager> MZRImageManager::setSharedInstance(std::shared_ptr<MZRImageManager> manager)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = std::move(manager);
-    return previous;
+    return platform::SharedInstance<MZRImageManager>::replace(std::move(manager));
 }
 
 void MZRImageManager::loadImageWithURL(const QUrl& url, ImageView* imageView, Completion completion)

@@ -1,6 +1,7 @@
 #include "MZRLoginFormPresenter.h"
 
 #include "foundation/MainQueue.h"
+#include "foundation/SharedInstance.h"
 
 namespace {
 
@@ -15,19 +16,14 @@ public:
     }
 };
 
-std::shared_ptr<MZRLoginFormPresenter>& sharedSlot()
-{
-    static std::shared_ptr<MZRLoginFormPresenter> presenter = std::make_shared<NoLoginForm>();
-    return presenter;
-}
-
 } // namespace
 
-MZRLoginFormPresenter& MZRLoginFormPresenter::shared() { return *sharedSlot(); }
+MZRLoginFormPresenter& MZRLoginFormPresenter::shared()
+{
+    return platform::SharedInstance<MZRLoginFormPresenter>::get(&platform::makeShared<MZRLoginFormPresenter, NoLoginForm>);
+}
 
 std::shared_ptr<MZRLoginFormPresenter> MZRLoginFormPresenter::setShared(std::shared_ptr<MZRLoginFormPresenter> presenter)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = presenter ? std::move(presenter) : std::make_shared<NoLoginForm>();
-    return previous;
+    return platform::SharedInstance<MZRLoginFormPresenter>::replace(std::move(presenter));
 }

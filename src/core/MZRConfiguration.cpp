@@ -4,6 +4,7 @@
 
 #include "foundation/Device.h"
 #include "foundation/PropertyList.h"
+#include "foundation/SharedInstance.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -11,12 +12,6 @@
 namespace {
 
 const QString kBootstrapScheme = QStringLiteral("bootstrap");
-
-std::shared_ptr<MZRConfiguration>& defaultSlot()
-{
-    static std::shared_ptr<MZRConfiguration> configuration;
-    return configuration;
-}
 
 MZRConfiguration::BootstrapProvider& bootstrapProvider()
 {
@@ -50,17 +45,12 @@ MZRConfiguration::MZRConfiguration() : m_config(readBundleFile()) {}
 
 MZRConfiguration& MZRConfiguration::defaultConfiguration()
 {
-    auto& slot = defaultSlot();
-    if (!slot)
-        slot = std::make_shared<MZRConfiguration>();
-    return *slot;
+    return platform::SharedInstance<MZRConfiguration>::get(&platform::makeShared<MZRConfiguration>);
 }
 
 std::shared_ptr<MZRConfiguration> MZRConfiguration::setDefaultConfiguration(std::shared_ptr<MZRConfiguration> configuration)
 {
-    auto previous = defaultSlot();
-    defaultSlot() = std::move(configuration);
-    return previous;
+    return platform::SharedInstance<MZRConfiguration>::replace(std::move(configuration));
 }
 
 void MZRConfiguration::setBootstrapProvider(BootstrapProvider provider) { bootstrapProvider() = std::move(provider); }

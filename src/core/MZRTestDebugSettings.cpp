@@ -1,5 +1,6 @@
 #include "MZRTestDebugSettings.h"
 
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 
 using platform::UserDefaults;
@@ -12,27 +13,16 @@ const QString kCustomBootstrapURLKey = QStringLiteral("kMZRBackendEnvironmentCus
 const QString kFloatingAlertDefinitionKey = QStringLiteral("kMZRFloatingAlertDefinitionPreverencesKey");
 const QString kShowMockDataKey = QStringLiteral("kMZRShowMockDataPreverencesKey");
 
-std::shared_ptr<MZRTestDebugSettings>& sharedSlot()
-{
-    static std::shared_ptr<MZRTestDebugSettings> settings;
-    return settings;
-}
-
 } // namespace
 
 MZRTestDebugSettings& MZRTestDebugSettings::sharedInstance()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_shared<MZRTestDebugSettings>();
-    return *slot;
+    return platform::SharedInstance<MZRTestDebugSettings>::get(&platform::makeShared<MZRTestDebugSettings>);
 }
 
 std::shared_ptr<MZRTestDebugSettings> MZRTestDebugSettings::setSharedInstance(std::shared_ptr<MZRTestDebugSettings> settings)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = std::move(settings);
-    return previous;
+    return platform::SharedInstance<MZRTestDebugSettings>::replace(std::move(settings));
 }
 
 QString MZRTestDebugSettings::nameOfBackendEnvironment(unsigned environment)

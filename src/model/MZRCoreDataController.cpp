@@ -4,30 +4,17 @@
 #include "MZRFilterElement.h"
 #include "MZRShopCategory.h"
 
-namespace {
-
-std::shared_ptr<MZRCoreDataController>& controllerSlot()
-{
-    static std::shared_ptr<MZRCoreDataController> controller;
-    return controller;
-}
-
-} // namespace
+#include "foundation/SharedInstance.h"
 
 MZRCoreDataController& MZRCoreDataController::defaultController()
 {
-    auto& slot = controllerSlot();
-    if (!slot)
-        slot = std::make_shared<MZRCoreDataController>();
-    return *slot;
+    return platform::SharedInstance<MZRCoreDataController>::get(&platform::makeShared<MZRCoreDataController>);
 }
 
 std::shared_ptr<MZRCoreDataController>
 MZRCoreDataController::setDefaultController(std::shared_ptr<MZRCoreDataController> controller)
 {
-    auto previous = controllerSlot();
-    controllerSlot() = std::move(controller);
-    return previous;
+    return platform::SharedInstance<MZRCoreDataController>::replace(std::move(controller));
 }
 
 std::shared_ptr<const platform::store::ManagedObjectModel> MZRCoreDataController::managedObjectModel()

@@ -3,37 +3,23 @@
 #include "analytics/AnalyticsPost.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "foundation/SharedInstance.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace platform::analytics {
 
-namespace {
-
-std::shared_ptr<PageTrackingClient>& sharedSlot()
-{
-    static std::shared_ptr<PageTrackingClient> client;
-    return client;
-}
-
-} // namespace
-
 PageTrackingClient::~PageTrackingClient() { cancelTimer(); }
 
 PageTrackingClient& PageTrackingClient::shared()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_shared<PageTrackingClient>();
-    return *slot;
+    return SharedInstance<PageTrackingClient>::get(&makeShared<PageTrackingClient>);
 }
 
 std::shared_ptr<PageTrackingClient> PageTrackingClient::setShared(std::shared_ptr<PageTrackingClient> client)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = std::move(client);
-    return previous;
+    return SharedInstance<PageTrackingClient>::replace(std::move(client));
 }
 
 void PageTrackingClient::start(const QUrl& serverURL, const QString& trackingId, int samplingRate, double sendDelaySeconds,

@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsPost.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "foundation/SharedInstance.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,29 +12,18 @@ namespace platform::analytics {
 
 namespace {
 
-std::shared_ptr<UsageEventReporter>& sharedSlot()
-{
-    static std::shared_ptr<UsageEventReporter> reporter;
-    return reporter;
-}
-
 QVariant textOrNull(const QString& text) { return text.isNull() ? QVariant::fromValue(nullptr) : QVariant(text); }
 
 } // namespace
 
 UsageEventReporter& UsageEventReporter::shared()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_shared<UsageEventReporter>();
-    return *slot;
+    return SharedInstance<UsageEventReporter>::get(&makeShared<UsageEventReporter>);
 }
 
 std::shared_ptr<UsageEventReporter> UsageEventReporter::setShared(std::shared_ptr<UsageEventReporter> reporter)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = std::move(reporter);
-    return previous;
+    return SharedInstance<UsageEventReporter>::replace(std::move(reporter));
 }
 
 void UsageEventReporter::logCustomEvent(const QString& name, const QVariantMap& attributes)

@@ -1,5 +1,7 @@
 #include "foundation/Clock.h"
 
+#include "foundation/SharedInstance.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -8,21 +10,11 @@
 
 namespace platform {
 
-namespace {
-std::shared_ptr<Clock>& currentSlot()
-{
-    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-    return clock;
-}
-} // namespace
-
-Clock& Clock::current() { return *currentSlot(); }
+Clock& Clock::current() { return SharedInstance<Clock>::get(&makeShared<Clock, SystemClock>); }
 
 std::shared_ptr<Clock> Clock::setCurrent(std::shared_ptr<Clock> clock)
 {
-    auto previous = currentSlot();
-    currentSlot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
-    return previous;
+    return SharedInstance<Clock>::replace(std::move(clock));
 }
 
 double nowSeconds() { return Clock::current().now().toMSecsSinceEpoch() / 1000.0; }

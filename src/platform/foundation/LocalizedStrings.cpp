@@ -1,6 +1,7 @@
 #include "foundation/LocalizedStrings.h"
 
 #include "foundation/Log.h"
+#include "foundation/SharedInstance.h"
 
 #include <QFile>
 #include <QLocale>
@@ -14,12 +15,6 @@ const QString kFallbackLanguage = QStringLiteral("de");
 QString resourcePath(const QString& language)
 {
     return QStringLiteral(":/texts/%1.lproj/Localizable.strings").arg(language);
-}
-
-std::shared_ptr<LocalizedStrings>& mainSlot()
-{
-    static std::shared_ptr<LocalizedStrings> strings;
-    return strings;
 }
 
 class Parser {
@@ -175,17 +170,12 @@ std::shared_ptr<LocalizedStrings> LocalizedStrings::fromResources(const QString&
 
 LocalizedStrings& LocalizedStrings::mainBundle()
 {
-    auto& slot = mainSlot();
-    if (!slot)
-        slot = fromResources();
-    return *slot;
+    return SharedInstance<LocalizedStrings>::get([] { return fromResources(); });
 }
 
 std::shared_ptr<LocalizedStrings> LocalizedStrings::setMainBundle(std::shared_ptr<LocalizedStrings> strings)
 {
-    auto previous = mainSlot();
-    mainSlot() = std::move(strings);
-    return previous;
+    return SharedInstance<LocalizedStrings>::replace(std::move(strings));
 }
 
 QString LocalizedStrings::localizedString(const QString& key, const QString& value) const

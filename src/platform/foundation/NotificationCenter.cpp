@@ -1,24 +1,19 @@
 #include "foundation/NotificationCenter.h"
 
+#include "foundation/SharedInstance.h"
+
 #include <algorithm>
 
 namespace platform {
 
-namespace {
-std::shared_ptr<NotificationCenter>& defaultSlot()
+NotificationCenter& NotificationCenter::defaultCenter()
 {
-    static std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
-    return center;
+    return SharedInstance<NotificationCenter>::get(&makeShared<NotificationCenter>);
 }
-} // namespace
-
-NotificationCenter& NotificationCenter::defaultCenter() { return *defaultSlot(); }
 
 std::shared_ptr<NotificationCenter> NotificationCenter::setDefaultCenter(std::shared_ptr<NotificationCenter> center)
 {
-    auto previous = defaultSlot();
-    defaultSlot() = center ? std::move(center) : std::make_shared<NotificationCenter>();
-    return previous;
+    return SharedInstance<NotificationCenter>::replace(std::move(center));
 }
 
 NotificationCenter::ObserverId NotificationCenter::addObserver(const void* owner, const QString& name, Handler handler,

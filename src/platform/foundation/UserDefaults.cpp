@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/VariantNumber.h"
 
 #include <QCborMap>
@@ -16,12 +17,6 @@
 namespace platform {
 
 namespace {
-
-std::shared_ptr<UserDefaults>& standardSlot()
-{
-    static std::shared_ptr<UserDefaults> defaults;
-    return defaults;
-}
 
 bool isPropertyListValue(const QVariant& value)
 {
@@ -55,7 +50,6 @@ bool isPropertyListValue(const QVariant& value)
     }
 }
 
-
 } // namespace
 
 UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath)) { load(); }
@@ -68,17 +62,12 @@ UserDefaults::~UserDefaults()
 
 UserDefaults& UserDefaults::standardUserDefaults()
 {
-    auto& slot = standardSlot();
-    if (!slot)
-        slot = std::make_shared<UserDefaults>(defaultFilePath());
-    return *slot;
+    return SharedInstance<UserDefaults>::get([] { return std::make_shared<UserDefaults>(defaultFilePath()); });
 }
 
 std::shared_ptr<UserDefaults> UserDefaults::setStandardUserDefaults(std::shared_ptr<UserDefaults> defaults)
 {
-    auto previous = standardSlot();
-    standardSlot() = std::move(defaults);
-    return previous;
+    return SharedInstance<UserDefaults>::replace(std::move(defaults));
 }
 
 QString UserDefaults::defaultFilePath()

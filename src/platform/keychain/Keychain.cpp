@@ -1,6 +1,7 @@
 #include "keychain/Keychain.h"
 
 #include "foundation/MainQueue.h"
+#include "foundation/SharedInstance.h"
 
 #include <QHash>
 #include <qt6keychain/keychain.h>
@@ -113,27 +114,16 @@ private:
     QHash<QString, QByteArray> m_items;
 };
 
-std::shared_ptr<Keychain>& sharedSlot()
-{
-    static std::shared_ptr<Keychain> keychain;
-    return keychain;
-}
-
 } // namespace
 
 Keychain& Keychain::shared()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = makeSystem();
-    return *slot;
+    return SharedInstance<Keychain>::get(&Keychain::makeSystem);
 }
 
 std::shared_ptr<Keychain> Keychain::setShared(std::shared_ptr<Keychain> keychain)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = std::move(keychain);
-    return previous;
+    return SharedInstance<Keychain>::replace(std::move(keychain));
 }
 
 std::shared_ptr<Keychain> Keychain::makeSystem() { return std::make_shared<SystemKeychain>(); }

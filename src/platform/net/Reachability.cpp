@@ -1,5 +1,7 @@
 #include "net/Reachability.h"
 
+#include "foundation/SharedInstance.h"
+
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 #include <QTimer>
@@ -7,11 +9,6 @@
 namespace platform::net {
 
 namespace {
-std::shared_ptr<Reachability>& sharedSlot()
-{
-    static std::shared_ptr<Reachability> reachability;
-    return reachability;
-}
 
 bool anyInterfaceUp()
 {
@@ -37,17 +34,12 @@ public:
 
 Reachability& Reachability::shared()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_shared<SystemReachability>();
-    return *slot;
+    return SharedInstance<Reachability>::get(&makeShared<Reachability, SystemReachability>);
 }
 
 std::shared_ptr<Reachability> Reachability::setShared(std::shared_ptr<Reachability> reachability)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = std::move(reachability);
-    return previous;
+    return SharedInstance<Reachability>::replace(std::move(reachability));
 }
 
 std::shared_ptr<Reachability> Reachability::fixed(Status status) { return std::make_shared<FixedReachability>(status); }

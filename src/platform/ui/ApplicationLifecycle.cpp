@@ -1,21 +1,12 @@
 #include "ui/ApplicationLifecycle.h"
 
 #include "foundation/MainQueue.h"
+#include "foundation/SharedInstance.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 
 namespace platform::ui {
-
-namespace {
-
-std::shared_ptr<ApplicationLifecycle>& sharedSlot()
-{
-    static std::shared_ptr<ApplicationLifecycle> lifecycle;
-    return lifecycle;
-}
-
-} // namespace
 
 ApplicationLifecycle::ApplicationLifecycle(QObject* parent) : QObject(parent) {}
 
@@ -23,17 +14,12 @@ ApplicationLifecycle::~ApplicationLifecycle() = default;
 
 ApplicationLifecycle& ApplicationLifecycle::shared()
 {
-    auto& slot = sharedSlot();
-    if (!slot)
-        slot = std::make_shared<ApplicationLifecycle>();
-    return *slot;
+    return SharedInstance<ApplicationLifecycle>::get(&makeShared<ApplicationLifecycle>);
 }
 
 std::shared_ptr<ApplicationLifecycle> ApplicationLifecycle::setShared(std::shared_ptr<ApplicationLifecycle> lifecycle)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = std::move(lifecycle);
-    return previous;
+    return SharedInstance<ApplicationLifecycle>::replace(std::move(lifecycle));
 }
 
 void ApplicationLifecycle::start()
