@@ -74,7 +74,7 @@ bool MZRAppDelegate::handleResourceURL(const QString& url, void (MZRAppDelegate:
         return false;
     }
     const QVariant action = mzr_queryParameter(QUrl(url)).value(MZRURLParameterKeyAction);
-    if (action.toString() != MZRURLActionTypeShow || !action.isValid()) {
+    if (action.toString() != MZRURLActionTypeShow) {
         MZR_LOG_ERROR(QStringLiteral("unknown action: %1").arg(action.isValid() ? action.toString() : QStringLiteral("(null)")));
         return false;
     }

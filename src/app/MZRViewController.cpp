@@ -80,9 +80,8 @@ MZRViewController::MZRViewController(QObject* parent) : TabBarController(parent)
 
 MZRViewController::~MZRViewController()
 {
+    // The count observations end with this object, their context.
     platform::NotificationCenter::defaultCenter().removeObserver(this);
-    for (const QMetaObject::Connection& connection : std::as_const(m_listConnections))
-        disconnect(connection);
 }
 
 MZRViewController* MZRViewController::mainTabBarController()
@@ -114,8 +113,8 @@ void MZRViewController::viewDidLoad()
                        [this](const platform::Notification& notification) { userDidLoggedOut(notification); });
 
     const auto observeCount = [this](MZRArticleList& list, const QString& identifier) {
-        m_listConnections.append(connect(&list, &MZRArticleList::contentCountChanged, this,
-                                         [this, identifier](quint64 count) { updateTabItemBadgeForIdentifier(identifier, count); }));
+        connect(&list, &MZRArticleList::contentCountChanged, this,
+                [this, identifier](quint64 count) { updateTabItemBadgeForIdentifier(identifier, count); });
         updateTabItemBadgeForIdentifier(identifier, list.contentCount());
     };
     observeCount(MZRArticleList::defaultWishlist(), kMyListsIdentifier);

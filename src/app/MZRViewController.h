@@ -73,5 +73,4 @@ private:
     void loginStateChanged();
 
     bool m_isCustomizingTabItems = false;
-    QList<QMetaObject::Connection> m_listConnections;
 };
