@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -23,9 +24,9 @@ struct ShopRun {
 
 class ShutdownTest : public ::testing::Test {
 protected:
-    // mzr-shop --quit-after-setup against the local backend, with every file it reads or
-    // writes inside `home`.
-    ShopRun runShop()
+    // mzr-shop with the local backend as its backend, every file it reads or writes
+    // inside `home`.
+    ShopRun runShop(const QStringList& arguments)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -39,8 +40,9 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(MZR_SHOP_EXECUTABLE),
-                      {QStringLiteral("--quit-after-setup"), QStringLiteral("--backend"), QStringLiteral("local"),
-                       QStringLiteral("--backend-port"), QString::number(backend.port())});
+                      arguments
+                          + QStringList{QStringLiteral("--backend"), QStringLiteral("local"), QStringLiteral("--backend-port"),
+                                        QString::number(backend.port())});
         ShopRun run;
         run.finished = process.waitForFinished(60000);
         if (!run.finished) {
@@ -63,8 +65,12 @@ protected:
 
 TEST_F(ShutdownTest, AQuitKeepsTheDatesOfTheSettingsAndTheNextStartUsesThem)
 {
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only a developer build of the app talks to the local backend";
+#endif
+    const QStringList quitAfterSetUp{QStringLiteral("--quit-after-setup")};
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-    const ShopRun first = runShop();
+    const ShopRun first = runShop(quitAfterSetUp);
     ASSERT_TRUE(first.finished);
     ASSERT_EQ(first.status, QProcess::NormalExit);
     ASSERT_EQ(first.exitCode, 0) << first.errorLines.join(QLatin1Char('\n')).toStdString();
@@ -79,7 +85,7 @@ TEST_F(ShutdownTest, AQuitKeepsTheDatesOfTheSettingsAndTheNextStartUsesThem)
             << key.toStdString() << " was lost at the quit: \"" << date.toString(Qt::ISODate).toStdString() << '"';
     }
 
-    const ShopRun second = runShop();
+    const ShopRun second = runShop(quitAfterSetUp);
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.status, QProcess::NormalExit);
     EXPECT_EQ(second.exitCode, 0) << second.errorLines.join(QLatin1Char('\n')).toStdString();
@@ -90,10 +96,12 @@ TEST_F(ShutdownTest, SettingsThatCannotBeSavedEndTheRunWithOneLineAndAFailureSta
 {
     // A directory where the settings file belongs: no write can succeed.
     ASSERT_TRUE(QDir().mkpath(settingsFile()));
-    const ShopRun run = runShop();
+    // A run that ends with status 0 of its own once the window is written.
+    const ShopRun run = runShop({QStringLiteral("--screenshot"), home.filePath(QStringLiteral("window.png"))});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, QProcess::NormalExit) << "no abort at the exit";
-    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("window.png")))) << "the run itself went well";
     const QStringList settingsLines = run.errorLines.filter(QStringLiteral("UserDefaults.cbor"));
     ASSERT_EQ(settingsLines.size(), 1) << run.errorLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(settingsLines.first().contains(QStringLiteral("cannot be saved"))) << settingsLines.first().toStdString();
