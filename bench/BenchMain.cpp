@@ -1,13 +1,11 @@
-// The one main of the benchmarks: Qt needs its application object for files and texts.
-#include <QCoreApplication>
+// The one main of the benchmarks: Qt needs its application object for files and texts,
+// and the fixtures end while it is still there.
+#include "BenchSupport.h"
 
-#include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // bootstrap and no settings) against the local backend until its backend set-up is done,
 // and beside it a minimal Qt Widgets program started the same way. Prints both means and
 // their ratio: how much of the start-up is the app's own.
+#include "BenchSupport.h"
 #include "SampleBackend.h"
 
 #include <QCoreApplication>
@@ -21,13 +22,11 @@ constexpr int kProcessTimeoutMs = 60000;
 const char* const kShopBenchmark = "BM_ShopColdStartToBackendSetUp";
 const char* const kMinimalBenchmark = "BM_MinimalQtWidgetsProgram";
 
-samplebackend::SampleBackend& localBackend()
-{
-    static samplebackend::SampleBackend backend;
-    static const bool started = backend.start(0);
-    Q_UNUSED(started);
-    return backend;
-}
+struct StartedBackend : samplebackend::SampleBackend {
+    StartedBackend() { start(0); }
+};
+
+samplebackend::SampleBackend& localBackend() { return bench::sharedFixture<StartedBackend>(); }
 
 // Everything a Qt program reads or caches goes to `home`, so each start is a first one.
 QProcessEnvironment coldEnvironment(const QTemporaryDir& home)
@@ -110,11 +109,11 @@ void BM_MinimalQtWidgetsProgram(benchmark::State& state)
 BENCHMARK(BM_MinimalQtWidgetsProgram)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The console's table, and the mean real time per benchmark for the closing lines.
-class MeansReporter : public benchmark::ConsoleReporter {
+class MeansReporter : public bench::PlainConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        PlainConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
@@ -144,12 +143,9 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     MeansReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (const int status = bench::runBenchmarks(argc, argv, &reporter); status != 0)
+        return status;
 
     const double shop = reporter.meanMs(kShopBenchmark);
     const double minimal = reporter.meanMs(kMinimalBenchmark);

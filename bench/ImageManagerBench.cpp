@@ -2,6 +2,7 @@
 // over loopback (all asked for at once, as a grid does), the same 200 again from the
 // memory cache, and again from the URL cache alone (memory cache emptied, so every
 // image is decoded from its cached answer). Peak memory is the process's high-water mark.
+#include "BenchSupport.h"
 #include "MZRImageManager.h"
 #include "SampleBackend.h"
 
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <sys/resource.h>
 
@@ -35,6 +38,12 @@ struct World {
             covers.emplace_back(QString::fromStdString(backend.baseURL()) + QStringLiteral("/images/covers/%1.jpg").arg(10000 + n));
         // The server draws each picture once; the first round keeps that out of the figures.
         loadAll();
+    }
+    ~World()
+    {
+        MZRImageManager::sharedInstance().removeAllCachedImages();
+        platform::net::URLCache::setShared(nullptr);
+        delete cache;
     }
 
     // Asks for every cover and waits for all; the number of images that came back.
@@ -61,18 +70,12 @@ struct World {
     }
 };
 
-World& world()
-{
-    static World w;
-    return w;
-}
+World& world() { return bench::sharedFixture<World>(); }
 
-void reportPerImage(benchmark::State& state)
+void reportPerImage(benchmark::State& state, const bench::Stopwatch& loading)
 {
     state.SetItemsProcessed(state.iterations() * kCovers);
-    // Seconds per image, printed with its SI prefix (u: microseconds, m: milliseconds).
-    state.counters["per_image"] = benchmark::Counter(double(state.iterations() * kCovers),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_image_us"] = loading.microseconds() / double(std::max<benchmark::IterationCount>(1, state.iterations()) * kCovers);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
@@ -82,14 +85,18 @@ void reportPerImage(benchmark::State& state)
 void BM_ImageManagerCoversFromTheBackend(benchmark::State& state)
 {
     World& w = world();
+    bench::Stopwatch loading;
     for (auto _ : state) {
         state.PauseTiming();
         w.forgetEverything();
         state.ResumeTiming();
-        if (w.loadAll() != kCovers)
+        loading.start();
+        const int loaded = w.loadAll();
+        loading.stop();
+        if (loaded != kCovers)
             state.SkipWithError("a cover did not load");
     }
-    reportPerImage(state);
+    reportPerImage(state, loading);
 }
 BENCHMARK(BM_ImageManagerCoversFromTheBackend)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -97,10 +104,15 @@ void BM_ImageManagerCoversFromMemory(benchmark::State& state)
 {
     World& w = world();
     w.loadAll();
-    for (auto _ : state)
-        if (w.loadAll() != kCovers)
+    bench::Stopwatch loading;
+    for (auto _ : state) {
+        loading.start();
+        const int loaded = w.loadAll();
+        loading.stop();
+        if (loaded != kCovers)
             state.SkipWithError("a cover was not in memory");
-    reportPerImage(state);
+    }
+    reportPerImage(state, loading);
 }
 BENCHMARK(BM_ImageManagerCoversFromMemory)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -108,14 +120,18 @@ void BM_ImageManagerCoversFromTheURLCache(benchmark::State& state)
 {
     World& w = world();
     w.loadAll();
+    bench::Stopwatch loading;
     for (auto _ : state) {
         state.PauseTiming();
         MZRImageManager::sharedInstance().removeAllCachedImages();
         state.ResumeTiming();
-        if (w.loadAll() != kCovers)
+        loading.start();
+        const int loaded = w.loadAll();
+        loading.stop();
+        if (loaded != kCovers)
             state.SkipWithError("a cover was not in the URL cache");
     }
-    reportPerImage(state);
+    reportPerImage(state, loading);
 }
 BENCHMARK(BM_ImageManagerCoversFromTheURLCache)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 // Requests through the REST pipeline against the local backend on loopback, beside the
 // same requests on a bare network manager: what the pipeline adds per request.
+#include "BenchSupport.h"
 #include "MZRWebService.h"
 #include "SampleBackend.h"
 
@@ -13,13 +14,11 @@
 
 namespace {
 
-samplebackend::SampleBackend& backend()
-{
-    static samplebackend::SampleBackend server;
-    static const bool started = server.start(0);
-    (void)started;
-    return server;
-}
+struct StartedBackend : samplebackend::SampleBackend {
+    StartedBackend() { start(0); }
+};
+
+samplebackend::SampleBackend& backend() { return bench::sharedFixture<StartedBackend>(); }
 
 QUrl healthURL() { return QUrl(QString::fromStdString(backend().baseURL()) + QStringLiteral("/health")); }
 

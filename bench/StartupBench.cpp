@@ -1,6 +1,7 @@
 // From the start of the set-up to the backend-finished notification, against the local
 // backend on loopback: a cold start (bootstrap fetched, the whole category tree built,
 // lists empty) and a warm activation (the bootstrap in memory is fresh).
+#include "BenchSupport.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRCoreDataController.h"
@@ -73,11 +74,7 @@ struct StartupEnvironment {
     }
 };
 
-StartupEnvironment& environment()
-{
-    static StartupEnvironment env;
-    return env;
-}
+StartupEnvironment& environment() { return bench::sharedFixture<StartupEnvironment>(); }
 
 void BM_ColdStartToBackendFinished(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // The category tree of a start-up (a navigation answer of depth 3, about 2,000
 // categories) and the queries the shop screens make of it; and the price of persisting
 // the wish list on every single addition.
+#include "BenchSupport.h"
 #include "MZRArticleList.h"
 #include "MZRCoreDataController.h"
 #include "MZRFilter.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,6 +172,7 @@ void wishlistAdds(benchmark::State& state, bool synchronizeEach)
         articles.push_back(MZRShopArticle::mzr_objectWithJSONDictionary(record));
     }
     qsizetype archiveSize = 0;
+    bench::Stopwatch adding;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -176,19 +180,20 @@ void wishlistAdds(benchmark::State& state, bool synchronizeEach)
             std::make_shared<platform::UserDefaults>(dir.filePath(QStringLiteral("UserDefaults.cbor"))));
         MZRArticleList list(MZRWishlistStorage);
         state.ResumeTiming();
+        adding.start();
         for (const auto& article : articles) {
             list.addArticle(article);
             if (synchronizeEach)
                 platform::UserDefaults::standardUserDefaults().synchronize();
         }
         platform::UserDefaults::standardUserDefaults().synchronize();
+        adding.stop();
         state.PauseTiming();
         archiveSize = platform::UserDefaults::standardUserDefaults().dataForKey(MZRWishlistStorage).size();
         platform::UserDefaults::setStandardUserDefaults(previous);
         state.ResumeTiming();
     }
-    state.counters["per_add_us"] = benchmark::Counter(1000.0 * 1e-6, benchmark::Counter::kIsIterationInvariantRate
-                                                                          | benchmark::Counter::kInvert);
+    state.counters["per_add_us"] = adding.microseconds() / (1000.0 * double(std::max<benchmark::IterationCount>(1, state.iterations())));
     state.counters["archive_kB"] = double(archiveSize) / 1024.0;
 }
 

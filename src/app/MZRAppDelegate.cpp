@@ -11,6 +11,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/UncaughtExceptionHandler.h"
+#include "foundation/UserDefaults.h"
 #include "net/NetworkAccess.h"
 
 namespace {
@@ -70,6 +71,12 @@ void MZRAppDelegate::applicationDidBecomeActive()
 }
 
 void MZRAppDelegate::applicationDidEnterBackground() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void MZRAppDelegate::applicationWillTerminate()
+{
+    // A failure has already been logged by the settings.
+    m_settingsSavedAtTermination = platform::UserDefaults::standardUserDefaults().synchronize();
+}
 
 bool MZRAppDelegate::openURL(const QString& url, const QString& sourceApplication, const QVariant& annotation)
 {

@@ -48,7 +48,12 @@ public:
     void applicationDidEnterBackground();
     void applicationWillResignActive() {}
     void applicationWillEnterForeground() {}
-    void applicationWillTerminate() {}
+    // Saves the settings while Qt still lives (after main returns, dates would be
+    // written empty).
+    void applicationWillTerminate();
+    // False when the settings could not be saved at termination; the process then ends
+    // with a failure status.
+    bool settingsSavedAtTermination() const { return m_settingsSavedAtTermination; }
     // Whether the URL was handled.
     bool openURL(const QString& url, const QString& sourceApplication = {}, const QVariant& annotation = {});
 
@@ -83,4 +88,5 @@ private:
 
     QPointer<platform::ui::Window> m_window;
     QString m_urlToHandle;
+    bool m_settingsSavedAtTermination = true;
 };

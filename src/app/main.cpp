@@ -126,5 +126,7 @@ int main(int argc, char* argv[])
     } else if (!options.screenshotPath.isEmpty()) {
         QTimer::singleShot(0, &app, [saveScreenshot]() { QCoreApplication::exit(saveScreenshot() ? 0 : 1); });
     }
-    return app.exec();
+    const int status = app.exec();
+    // The delegate saved the settings on the way out; a run whose settings are lost failed.
+    return status == 0 && !delegate.settingsSavedAtTermination() ? 1 : status;
 }

@@ -1,36 +1,35 @@
 #include "foundation/Log.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <cstring>
 
 namespace platform::log {
 
 namespace {
 
-Sink& sink()
-{
-    static Sink current;
-    return current;
-}
-
-// Names whose values are credentials or personal data, in headers, form fields and JSON.
-const QRegularExpression& secretField()
-{
-    static const QRegularExpression re(
+// The logger's state lives on the heap and is never destroyed: a line logged by a static
+// destructor after main returned still finds its sink and its patterns. The patterns are
+// never JIT-compiled, because the JIT's per-thread stacks are Qt statics that may be gone
+// by then.
+struct State {
+    Sink sink;
+    // Names whose values are credentials or personal data, in headers, form fields and JSON.
+    const QRegularExpression secretField{
         QStringLiteral(R"((\b(?:authorization|proxy-authorization|oauthclientsecret|oauthclientid|x-deviceid|appdeviceid|)"
                        R"(x_kelfar\.device_id|cookie|set-cookie|password|client_secret|refresh_token|access_token|)"
                        R"(id_token|code|token)\b"?\s*[:=]\s*)("(?:[^"\\]|\\.)*"|'[^']*'|[^&\r\n,;}\)]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
+        QRegularExpression::CaseInsensitiveOption};
+    const QRegularExpression bearerToken{QStringLiteral(R"(\b(bearer|basic)\s+[A-Za-z0-9\-._~+/]+=*)"),
+                                         QRegularExpression::CaseInsensitiveOption
+                                            };
+};
 
-const QRegularExpression& bearerToken()
+State& state()
 {
-    static const QRegularExpression re(QStringLiteral(R"(\b(bearer|basic)\s+[A-Za-z0-9\-._~+/]+=*)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
+    static State* const instance = new State;
+    return *instance;
 }
 
 } // namespace
@@ -40,7 +39,7 @@ QString maskSecrets(const QString& text)
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;
-    auto it = secretField().globalMatch(text);
+    auto it = state().secretField.globalMatch(text);
     while (it.hasNext()) {
         const auto match = it.next();
         const QString value = match.captured(2);
@@ -52,27 +51,29 @@ QString maskSecrets(const QString& text)
         last = match.capturedEnd(2);
     }
     out += QStringView(text).mid(last);
-    out.replace(bearerToken(), QStringLiteral("\\1 <redacted>"));
+    out.replace(state().bearerToken, QStringLiteral("\\1 <redacted>"));
     return out;
 }
 
 void write(Level level, const char* file, int line, const QString& message)
 {
-    const QString name = QFileInfo(QString::fromUtf8(file)).fileName();
+    // Only the name; QFileInfo would need the file system engine's statics.
+    const char* slash = std::strrchr(file, '/');
+    const QString name = QString::fromUtf8(slash ? slash + 1 : file);
     QString text = QStringLiteral("%1:%2 #DEBUG %3").arg(name).arg(line).arg(maskSecrets(message));
     if (level == Level::Error)
         text.prepend(QStringLiteral("ERROR: "));
-    if (sink()) {
-        sink()(text);
+    if (const Sink& sink = state().sink) {
+        sink(text);
         return;
     }
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
 }
 
 Sink setSink(Sink newSink)
 {
-    Sink previous = std::move(sink());
-    sink() = std::move(newSink);
+    Sink previous = std::move(state().sink);
+    state().sink = std::move(newSink);
     return previous;
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -52,11 +53,17 @@ bool isPropertyListValue(const QVariant& value)
 
 } // namespace
 
-UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath)) { load(); }
+UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath))
+{
+    removeStaleTemporaryFiles();
+    load();
+}
 
 UserDefaults::~UserDefaults()
 {
-    if (m_dirty)
+    // Without the application object this runs in static destruction, where Qt writes
+    // every date as an empty string: the owner saves before (the app on aboutToQuit).
+    if (m_dirty && QCoreApplication::instance())
         synchronize();
 }
 
@@ -75,12 +82,32 @@ QString UserDefaults::defaultFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/UserDefaults.cbor");
 }
 
+void UserDefaults::removeStaleTemporaryFiles()
+{
+    if (m_filePath.isEmpty())
+        return;
+    // A write killed before its commit leaves QSaveFile's "<name>.XXXXXX" behind. One app
+    // writes these settings, so none of them belongs to a write still running.
+    const QFileInfo info(m_filePath);
+    const QRegularExpression temporaryName(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral(R"(\.[A-Za-z0-9]{6})")));
+    QDir directory = info.absoluteDir();
+    const QStringList names = directory.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        if (temporaryName.match(name).hasMatch())
+            directory.remove(name);
+}
+
 void UserDefaults::load()
 {
     if (m_filePath.isEmpty())
         return;
     QFile file(m_filePath);
     if (!file.exists())
+        return;
+    // Something else in the file's place (a directory) is not read; the first save says
+    // that the settings cannot be kept.
+    if (!QFileInfo(m_filePath).isFile())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
         MZR_LOG_ERROR(QStringLiteral("Cannot read settings file %1").arg(m_filePath));
@@ -243,15 +270,17 @@ bool UserDefaults::synchronize()
         return true;
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        MZR_LOG_ERROR(QStringLiteral("Cannot write settings file %1").arg(m_filePath));
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(QCborValue::fromVariant(m_values).toCbor()) >= 0
+        && file.commit();
+    if (!written) {
+        // Once until a save succeeds again: every later change fails the same way.
+        if (!m_saveFailureReported)
+            MZR_LOG_ERROR(QStringLiteral("The settings cannot be saved to %1 (%2); changed settings are lost when the app ends")
+                              .arg(m_filePath, file.errorString()));
+        m_saveFailureReported = true;
         return false;
     }
-    file.write(QCborValue::fromVariant(m_values).toCbor());
-    if (!file.commit()) {
-        MZR_LOG_ERROR(QStringLiteral("Cannot write settings file %1").arg(m_filePath));
-        return false;
-    }
+    m_saveFailureReported = false;
     m_dirty = false;
     return true;
 }

@@ -15,6 +15,9 @@ namespace platform {
 // consulted on a miss) and the persistent domain, kept in one file that is always
 // replaced whole (QSaveFile), so a crash never leaves half a file.
 //
+// Nothing is written from the destructor once the application object is gone: the owner
+// calls synchronize() before (the app does on aboutToQuit).
+//
 // Values are property-list values: QString, bool, integers, double, QByteArray,
 // QDateTime, QVariantList and QVariantMap of those.
 class UserDefaults {
@@ -56,10 +59,12 @@ public:
     void setDouble(const QString& key, double value) { setObject(key, value); }
     void removeObjectForKey(const QString& key);
 
-    // Writes pending changes now; false when the file could not be written.
+    // Writes pending changes now; false when the file could not be written. The first of
+    // a row of failures is logged.
     bool synchronize();
 
 private:
+    void removeStaleTemporaryFiles();
     void load();
     void scheduleSave();
 
@@ -68,6 +73,7 @@ private:
     QVariantMap m_values;
     bool m_dirty = false;
     bool m_saveScheduled = false;
+    bool m_saveFailureReported = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

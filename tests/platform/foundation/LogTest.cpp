@@ -48,3 +48,32 @@ TEST(Log, SecretsAreMaskedWhereverTheyAppear)
     }
     EXPECT_EQ(maskSecrets("error code 2 of the bootstrap"), "error code 2 of the bootstrap");
 }
+
+namespace {
+
+// Made before main, so destroyed after every function-static made while main ran: its
+// line is logged when the logger's own statics and Qt's would already be gone.
+struct LogsFromStaticDestruction {
+    bool armed = false;
+    ~LogsFromStaticDestruction()
+    {
+        if (armed)
+            MZR_LOG(QStringLiteral("leaving with Authorization: Bearer s3cr3t"));
+    }
+} logsFromStaticDestruction;
+
+} // namespace
+
+TEST(LogDeathTest, ALineLoggedDuringStaticDestructionIsStillMaskedAndWritten)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Enough use that the patterns are as warm as in a long run.
+            for (int i = 0; i < 50; ++i)
+                maskSecrets(QStringLiteral("password=%1").arg(i));
+            logsFromStaticDestruction.armed = true;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "leaving with Authorization: <redacted>");
+}

@@ -1,8 +1,11 @@
 #include "TestSupport.h"
 
+#include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -96,4 +99,55 @@ TEST(UserDefaults, DamagedFileStartsEmptyAndIsKeptAside)
     defaults.setObject("fresh", 1);
     EXPECT_TRUE(defaults.synchronize());
     EXPECT_EQ(UserDefaults(home.settingsFile()).integerForKey("fresh"), 1);
+}
+
+TEST(UserDefaults, AStartRemovesOnlyTheTemporaryFilesOfAnInterruptedSave)
+{
+    testsupport::TemporaryHome home;
+    home.defaults().setObject("kept", 1);
+    ASSERT_TRUE(home.defaults().synchronize());
+    const QDir dir(home.path());
+    const QString settingsName = QFileInfo(home.settingsFile()).fileName();
+    // What a save killed before its commit leaves, beside files that are not such leftovers.
+    const QStringList stale{settingsName + ".a1B2c3", settingsName + ".ZZZZZZ"};
+    const QStringList others{settingsName + ".damaged", settingsName + ".abc", "Other.cbor.a1B2c3", "UserDefaults.cbor7.a1B2c3"};
+    for (const QString& name : stale + others) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a settings file");
+    }
+
+    UserDefaults restarted(home.settingsFile());
+    EXPECT_EQ(restarted.integerForKey("kept"), 1);
+    for (const QString& name : stale)
+        EXPECT_FALSE(dir.exists(name)) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_TRUE(dir.exists(name)) << name.toStdString();
+}
+
+TEST(UserDefaults, ASaveThatCannotBeWrittenIsReportedOnceAndKeptForTheNextSave)
+{
+    testsupport::TemporaryHome home;
+    // A directory where the file belongs: no save can succeed.
+    ASSERT_TRUE(QDir().mkpath(home.settingsFile()));
+    QStringList lines;
+    auto previousSink = platform::log::setSink([&lines](const QString& line) { lines << line; });
+    {
+        UserDefaults defaults(home.settingsFile());
+        defaults.setObject("date", QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
+        EXPECT_FALSE(defaults.synchronize());
+        defaults.setObject("other", 2);
+        testsupport::drainEvents(); // the scheduled save fails too
+        EXPECT_FALSE(defaults.synchronize());
+        EXPECT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.value(0).contains(home.settingsFile())) << lines.value(0).toStdString();
+
+        // Once the file can be written, the changes are all still there to save.
+        ASSERT_TRUE(QDir(home.settingsFile()).removeRecursively());
+        EXPECT_TRUE(defaults.synchronize());
+    }
+    platform::log::setSink(previousSink);
+    const UserDefaults reread(home.settingsFile());
+    EXPECT_EQ(reread.dateForKey("date"), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
+    EXPECT_EQ(reread.integerForKey("other"), 2);
 }

@@ -1,0 +1,110 @@
+// The real program, started and quit as a user would, in a home of its own: what its
+// settings keep after a normal quit, and how it ends when it cannot keep them.
+#include "LocalBackend.h"
+#include "MZRBootstrap.h"
+
+#include "foundation/UserDefaults.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShopRun {
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QStringList errorLines;
+};
+
+class ShutdownTest : public ::testing::Test {
+protected:
+    // mzr-shop with the local backend as its backend, every file it reads or writes
+    // inside `home`.
+    ShopRun runShop(const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.insert(QString::fromLatin1(variable), home.filePath(QString::fromLatin1(variable).toLower()));
+        // Keeps the program away from the test session's keyring.
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(MZR_SHOP_EXECUTABLE),
+                      arguments
+                          + QStringList{QStringLiteral("--backend"), QStringLiteral("local"), QStringLiteral("--backend-port"),
+                                        QString::number(backend.port())});
+        ShopRun run;
+        run.finished = process.waitForFinished(60000);
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.status = process.exitStatus();
+        run.exitCode = process.exitCode();
+        run.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return run;
+    }
+
+    QString settingsFile() const { return home.filePath(QStringLiteral("xdg_config_home/MZR/mzr-shop/UserDefaults.cbor")); }
+
+    std::size_t bootstrapFetches() const { return backend.requestsTo("/rest/bootstrap").size(); }
+
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+};
+
+TEST_F(ShutdownTest, AQuitKeepsTheDatesOfTheSettingsAndTheNextStartUsesThem)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only a developer build of the app talks to the local backend";
+#endif
+    const QStringList quitAfterSetUp{QStringLiteral("--quit-after-setup")};
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const ShopRun first = runShop(quitAfterSetUp);
+    ASSERT_TRUE(first.finished);
+    ASSERT_EQ(first.status, QProcess::NormalExit);
+    ASSERT_EQ(first.exitCode, 0) << first.errorLines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(bootstrapFetches(), 1u);
+
+    // Written while the set-up ran and saved only at the quit.
+    const platform::UserDefaults settings(settingsFile());
+    for (const QString& key : {kMZRBootstrapLastFetchDatePreverencesKey,
+                               QStringLiteral("kMZRUserDefaultsFavoritesLastModificationDateKey")}) {
+        const QDateTime date = settings.dateForKey(key);
+        EXPECT_TRUE(date.isValid() && date >= before)
+            << key.toStdString() << " was lost at the quit: \"" << date.toString(Qt::ISODate).toStdString() << '"';
+    }
+
+    const ShopRun second = runShop(quitAfterSetUp);
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.status, QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode, 0) << second.errorLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(bootstrapFetches(), 1u) << "a start on the same day reads the bootstrap from its cache";
+}
+
+TEST_F(ShutdownTest, SettingsThatCannotBeSavedEndTheRunWithOneLineAndAFailureStatus)
+{
+    // A directory where the settings file belongs: no write can succeed.
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    // A run that ends with status 0 of its own once the window is written.
+    const ShopRun run = runShop({QStringLiteral("--screenshot"), home.filePath(QStringLiteral("window.png"))});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, QProcess::NormalExit) << "no abort at the exit";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("window.png")))) << "the run itself went well";
+    const QStringList settingsLines = run.errorLines.filter(QStringLiteral("UserDefaults.cbor"));
+    ASSERT_EQ(settingsLines.size(), 1) << run.errorLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(settingsLines.first().contains(QStringLiteral("cannot be saved"))) << settingsLines.first().toStdString();
+}
+
+} // namespace
