@@ -2,12 +2,12 @@
 
 #include "MZRArchivedUserSettings.h"
 #include "MZRBackendService.h"
-#include "MZRBootstrap.h"
 #include "MZRConfiguration.h"
 #include "MZRLoginFormPresenter.h"
 #include "MZRMandant.h"
 #include "MZROAuth2Manager.h"
 #include "MZRQueryParameters.h"
+#include "MZRServiceURL.h"
 #include "MZRUserProfile.h"
 
 #include "foundation/Device.h"
@@ -26,8 +26,6 @@ using platform::oauth::OAuthCredentialStore;
 
 namespace {
 
-const QString kBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
-
 std::unique_ptr<MZRUserAuthenticationManager>& sharedSlot()
 {
     static std::unique_ptr<MZRUserAuthenticationManager> manager;
@@ -36,14 +34,8 @@ std::unique_ptr<MZRUserAuthenticationManager>& sharedSlot()
 
 Error noTokenEndpointError()
 {
-    return Error(kBackendServiceErrorDomain, 1,
+    return Error(kMZRBackendServiceErrorDomain, 1,
                  {{Error::LocalizedDescriptionKey, QStringLiteral("No token endpoint is known yet")}});
-}
-
-QUrl serviceURL(const QString& key)
-{
-    const auto bootstrap = MZRBootstrap::applicationBootstrap();
-    return bootstrap ? bootstrap->URLForService(key) : QUrl();
 }
 
 void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>& profile)
@@ -70,7 +62,7 @@ void MZRUserAuthenticationManager::resetSharedUserAuthenticationManager() { shar
 
 void MZRUserAuthenticationManager::initializeOAuth2AccountStore(std::function<void()> completion)
 {
-    const QUrl tokenURL = serviceURL(QStringLiteral("restOAuthLoginURL"));
+    const QUrl tokenURL = mzr_serviceURL(QStringLiteral("restOAuthLoginURL"));
     if (tokenURL.isEmpty()) {
         platform::dispatchMainAsync([completion] {
             if (completion)
@@ -110,7 +102,7 @@ QString MZRUserAuthenticationManager::deviceId() const { return platform::Device
 
 QString MZRUserAuthenticationManager::tokenURLString() const
 {
-    return serviceURL(QStringLiteral("restOAuthLoginURL")).toString(QUrl::FullyEncoded);
+    return mzr_serviceURL(QStringLiteral("restOAuthLoginURL")).toString(QUrl::FullyEncoded);
 }
 
 QString MZRUserAuthenticationManager::mandantIdString() const
@@ -239,7 +231,7 @@ void MZRUserAuthenticationManager::sendRevokeRequestWithToken(const QString& ref
 {
     if (refreshToken.isEmpty())
         return;
-    const QUrl url = serviceURL(QStringLiteral("restOAuthRevokeURL"));
+    const QUrl url = mzr_serviceURL(QStringLiteral("restOAuthRevokeURL"));
     if (url.isEmpty()) {
         MZR_LOG_ERROR(QStringLiteral("No revocation URL: the refresh token stays valid on the server"));
         return;
