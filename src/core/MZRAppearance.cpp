@@ -68,12 +68,7 @@ QVariantMap MZRAppearance::loadDictionaryNamed(const QString& name) const
 
 QVariant MZRAppearance::objectForKeyPath(const QString& keyPath, QMetaType type) const
 {
-    QVariant value = m_appAppearance;
-    for (const QString& key : keyPath.split(QLatin1Char('.'))) {
-        if (value.typeId() != QMetaType::QVariantMap)
-            return {};
-        value = value.toMap().value(key);
-    }
+    const QVariant value = platform::PropertyList::valueForKeyPath(m_appAppearance, keyPath);
     return value.metaType() == type ? value : QVariant();
 }
 
