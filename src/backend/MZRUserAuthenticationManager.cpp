@@ -14,6 +14,7 @@
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
 
@@ -25,12 +26,6 @@ using platform::oauth::OAuthCredential;
 using platform::oauth::OAuthCredentialStore;
 
 namespace {
-
-std::unique_ptr<MZRUserAuthenticationManager>& sharedSlot()
-{
-    static std::unique_ptr<MZRUserAuthenticationManager> manager;
-    return manager;
-}
 
 Error noTokenEndpointError()
 {
@@ -50,15 +45,17 @@ void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>&
 
 MZRUserAuthenticationManager& MZRUserAuthenticationManager::sharedUserAuthenticationManager()
 {
-    auto& slot = sharedSlot();
-    if (!slot) {
-        slot.reset(new MZRUserAuthenticationManager);
-        slot->initializeOAuth2AccountStore();
-    }
-    return *slot;
+    return platform::SharedInstance<MZRUserAuthenticationManager>::get([] {
+        std::shared_ptr<MZRUserAuthenticationManager> manager(new MZRUserAuthenticationManager);
+        manager->initializeOAuth2AccountStore();
+        return manager;
+    });
 }
 
-void MZRUserAuthenticationManager::resetSharedUserAuthenticationManager() { sharedSlot().reset(); }
+void MZRUserAuthenticationManager::resetSharedUserAuthenticationManager()
+{
+    platform::SharedInstance<MZRUserAuthenticationManager>::replace(nullptr);
+}
 
 void MZRUserAuthenticationManager::initializeOAuth2AccountStore(std::function<void()> completion)
 {
