@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Error.h"
+#include "net/URLError.h"
 
 #include <QList>
 
@@ -12,7 +13,7 @@ inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackend
 // Search errors: 1002 a blank term, 1003 a missing one.
 inline const QString kMZRArticleSearchErrorDomain = QStringLiteral("kMZRArticleSearchErrorDomain");
 // Transport failures carry the URL loading codes below in this domain.
-inline const QString kMZRURLErrorDomain = QStringLiteral("NSURLErrorDomain");
+inline const QString& kMZRURLErrorDomain = platform::net::URLErrorDomain;
 
 // Transport failure codes (timed out, host not found, connection lost, offline, bad
 // server response, ...), whatever the domain.
