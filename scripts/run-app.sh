@@ -14,4 +14,11 @@ trap 'kill $backend 2>/dev/null || true; rm -f "$portfile"' EXIT
 for _ in $(seq 50); do [ -s "$portfile" ] && break; sleep 0.1; done
 port="$(head -n1 "$portfile")"
 echo "local backend on http://127.0.0.1:$port"
+# The app falls back to the offscreen platform without a display (see src/app/main.cpp).
+if [ "${QT_QPA_PLATFORM:-}" = offscreen ] || { [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; }; then
+  case " $* " in
+    *" --screenshot "*) ;;
+    *) echo "no display: the window is offscreen and shows nothing; for a picture of it run $0 --screenshot shot.png --quit-after-setup" ;;
+  esac
+fi
 "$build/bin/mzr-shop" --backend local --backend-port "$port" "$@"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MZRBackendNotifications.h"
+#include "MZRErrorTypes.h"
 #include "MZRWebService.h"
 
 #include "foundation/Error.h"
@@ -27,8 +28,6 @@ class MZRMandant;
 class MZRShopCategory;
 class MZRUserProfile;
 
-inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
-inline const QString kMZRArticleSearchErrorDomain = QStringLiteral("kMZRArticleSearchErrorDomain");
 
 
 // Local user data that logout, a tenant switch and a reset clear.

@@ -5,6 +5,7 @@
 #include "MZRBootstrap.h"
 #include "MZRInspirationConfiguration.h"
 #include "MZRInspirationFavoritesMerge.h"
+#include "MZRServiceURL.h"
 #include "MZRWebService.h"
 
 #include "foundation/NotificationCenter.h"
@@ -14,8 +15,7 @@
 
 void MZRWebService::inspirationConfigurationsWithCompletion(ObjectCompletion completion)
 {
-    const auto bootstrap = MZRBootstrap::applicationBootstrap();
-    performGET(bootstrap ? bootstrap->URLForService(QStringLiteral("restInspirationServiceURL")) : QUrl(), {}, false,
+    performGET(mzr_serviceURL(QStringLiteral("restInspirationServiceURL")), {}, false,
                [completion](const QJsonValue& object, const platform::net::HTTPURLResponse&, const platform::Error& error) {
                    if (completion)
                        completion(object, error);

@@ -13,17 +13,6 @@ using platform::Error;
 
 namespace {
 
-const QString kArticleSearchErrorDomain = QStringLiteral("kMZRArticleSearchErrorDomain");
-const QString kLocalizedFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
-constexpr int kEmptySearchTermErrorCode = 1002;
-
-Error emptySearchTermError()
-{
-    return Error(kArticleSearchErrorDomain, kEmptySearchTermErrorCode,
-                 {{Error::LocalizedDescriptionKey, QStringLiteral("Article search could not be performed!")},
-                  {kLocalizedFailureReasonKey, QStringLiteral("No search term provided.")}});
-}
-
 // The records of a community answer. Each keeps its "coverbild" text exactly as sent: it
 // is already a full image URL, which the article mapping would otherwise build anew.
 // Records without an article id name nothing the app could open and are left out.
@@ -81,7 +70,7 @@ void MZRBackendService::searchDovavurazuWithTerm(const QString& term, MZRShopArt
 {
     if (mzr_stringByTrimmingWhitespaces(term).isEmpty()) {
         if (completion)
-            completion({}, emptySearchTermError());
+            completion({}, mzr_emptySearchTermError());
         return;
     }
     // The term goes out as the user typed it; only the emptiness test trims.

@@ -75,9 +75,7 @@ void MZRBackendService::nextArticlesForSearchWithTerm(const std::optional<QStrin
     }
     const QString trimmed = mzr_stringByTrimmingWhitespaces(*term);
     if (trimmed.isEmpty()) {
-        failEarly(completion, Error(kMZRArticleSearchErrorDomain, 1002,
-                                    {{Error::LocalizedDescriptionKey, QStringLiteral("Article search could not be performed!")},
-                                     {QStringLiteral("NSLocalizedFailureReason"), QStringLiteral("No search term provided.")}}));
+        failEarly(completion, mzr_emptySearchTermError());
         return;
     }
     const int pageSize = pageSizeForSearch(searchKey(QStringLiteral("quick"), trimmed, options), page);

@@ -2,18 +2,19 @@
 
 #include "MZRArchivedUserSettings.h"
 #include "MZRBackendService.h"
-#include "MZRBootstrap.h"
 #include "MZRConfiguration.h"
 #include "MZRLoginFormPresenter.h"
 #include "MZRMandant.h"
 #include "MZROAuth2Manager.h"
 #include "MZRQueryParameters.h"
+#include "MZRServiceURL.h"
 #include "MZRUserProfile.h"
 
 #include "foundation/Device.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
 
@@ -26,24 +27,10 @@ using platform::oauth::OAuthCredentialStore;
 
 namespace {
 
-const QString kBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
-
-std::unique_ptr<MZRUserAuthenticationManager>& sharedSlot()
-{
-    static std::unique_ptr<MZRUserAuthenticationManager> manager;
-    return manager;
-}
-
 Error noTokenEndpointError()
 {
-    return Error(kBackendServiceErrorDomain, 1,
+    return Error(kMZRBackendServiceErrorDomain, 1,
                  {{Error::LocalizedDescriptionKey, QStringLiteral("No token endpoint is known yet")}});
-}
-
-QUrl serviceURL(const QString& key)
-{
-    const auto bootstrap = MZRBootstrap::applicationBootstrap();
-    return bootstrap ? bootstrap->URLForService(key) : QUrl();
 }
 
 void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>& profile)
@@ -58,19 +45,21 @@ void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>&
 
 MZRUserAuthenticationManager& MZRUserAuthenticationManager::sharedUserAuthenticationManager()
 {
-    auto& slot = sharedSlot();
-    if (!slot) {
-        slot.reset(new MZRUserAuthenticationManager);
-        slot->initializeOAuth2AccountStore();
-    }
-    return *slot;
+    return platform::SharedInstance<MZRUserAuthenticationManager>::get([] {
+        std::shared_ptr<MZRUserAuthenticationManager> manager(new MZRUserAuthenticationManager);
+        manager->initializeOAuth2AccountStore();
+        return manager;
+    });
 }
 
-void MZRUserAuthenticationManager::resetSharedUserAuthenticationManager() { sharedSlot().reset(); }
+void MZRUserAuthenticationManager::resetSharedUserAuthenticationManager()
+{
+    platform::SharedInstance<MZRUserAuthenticationManager>::replace(nullptr);
+}
 
 void MZRUserAuthenticationManager::initializeOAuth2AccountStore(std::function<void()> completion)
 {
-    const QUrl tokenURL = serviceURL(QStringLiteral("restOAuthLoginURL"));
+    const QUrl tokenURL = mzr_serviceURL(QStringLiteral("restOAuthLoginURL"));
     if (tokenURL.isEmpty()) {
         platform::dispatchMainAsync([completion] {
             if (completion)
@@ -110,7 +99,7 @@ QString MZRUserAuthenticationManager::deviceId() const { return platform::Device
 
 QString MZRUserAuthenticationManager::tokenURLString() const
 {
-    return serviceURL(QStringLiteral("restOAuthLoginURL")).toString(QUrl::FullyEncoded);
+    return mzr_serviceURL(QStringLiteral("restOAuthLoginURL")).toString(QUrl::FullyEncoded);
 }
 
 QString MZRUserAuthenticationManager::mandantIdString() const
@@ -239,7 +228,7 @@ void MZRUserAuthenticationManager::sendRevokeRequestWithToken(const QString& ref
 {
     if (refreshToken.isEmpty())
         return;
-    const QUrl url = serviceURL(QStringLiteral("restOAuthRevokeURL"));
+    const QUrl url = mzr_serviceURL(QStringLiteral("restOAuthRevokeURL"));
     if (url.isEmpty()) {
         MZR_LOG_ERROR(QStringLiteral("No revocation URL: the refresh token stays valid on the server"));
         return;

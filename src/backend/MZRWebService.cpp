@@ -395,7 +395,7 @@ Error MZRWebService::untrustedServiceURLError(const QUrl& url)
     const Error underlying = platform::net::makeURLError(
         platform::net::URLErrorAppTransportSecurityRequiresSecureConnection, url,
         QStringLiteral("Not allowed: the URL is not trusted with credentials"));
-    return Error(QStringLiteral("kMZRBackendServiceErrorDomain"), 1,
+    return Error(kMZRBackendServiceErrorDomain, 1,
                  {{Error::LocalizedDescriptionKey, QStringLiteral("The service URL is not trusted with credentials")},
                   {Error::UnderlyingErrorKey, QVariant::fromValue(underlying)}});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MZRErrorTypes.h"
+
 #include "foundation/Error.h"
 #include "net/HTTPURLResponse.h"
 

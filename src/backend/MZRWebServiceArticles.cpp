@@ -2,7 +2,6 @@
 #include "MZRWebService.h"
 
 #include "MZRArticleReview.h"
-#include "MZRBootstrap.h"
 #include "MZRJSONMappingConfiguration.h"
 #include "MZRShopArticle.h"
 #include "MZRServiceURL.h"
@@ -17,12 +16,6 @@ using platform::net::HTTPURLResponse;
 namespace {
 
 const QString kArticleService = QStringLiteral("restArticleServiceURL");
-
-QUrl articleServiceURL()
-{
-    const auto bootstrap = MZRBootstrap::applicationBootstrap();
-    return bootstrap ? bootstrap->URLForService(kArticleService) : QUrl();
-}
 
 QString invalidParameter(const char* name) { return QStringLiteral("Invalid parameter not satisfying: %1").arg(QLatin1String(name)); }
 
@@ -64,7 +57,7 @@ void MZRWebService::listMetaDataOfArticlesWithIds(const QStringList& articleIds,
             completion({}, {});
         return;
     }
-    listMetaDataOfArticlesWithURL(mzr_URLByAppendingPathSegment(articleServiceURL(), articleIds.join(u',')),
+    listMetaDataOfArticlesWithURL(mzr_URLByAppendingPathSegment(mzr_serviceURL(kArticleService), articleIds.join(u',')),
                                   std::move(completion));
 }
 
@@ -76,7 +69,7 @@ void MZRWebService::listMetaDataOfArticlesWithWorkIds(const QStringList& workIds
         return;
     }
     listMetaDataOfArticlesWithURL(
-        mzr_URLByAppendingPathSegments(articleServiceURL(), {QStringLiteral("werk"), workIds.join(u',')}),
+        mzr_URLByAppendingPathSegments(mzr_serviceURL(kArticleService), {QStringLiteral("werk"), workIds.join(u',')}),
         std::move(completion));
 }
 
@@ -98,13 +91,13 @@ void MZRWebService::fullMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompl
 void MZRWebService::fullMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion)
 {
     fullMetaDataOfArticlesWithURL(
-        mzr_URLByAppendingPathSegments(articleServiceURL(), {articleIds.join(u','), QStringLiteral("detail")}),
+        mzr_URLByAppendingPathSegments(mzr_serviceURL(kArticleService), {articleIds.join(u','), QStringLiteral("detail")}),
         std::move(completion));
 }
 
 void MZRWebService::fullMetaDataOfArticlesWithEANs(const QStringList& articleEANs, ArticlesCompletion completion)
 {
-    fullMetaDataOfArticlesWithURL(mzr_URLByAppendingPathSegments(articleServiceURL(), {QStringLiteral("ean"),
+    fullMetaDataOfArticlesWithURL(mzr_URLByAppendingPathSegments(mzr_serviceURL(kArticleService), {QStringLiteral("ean"),
                                                                                        articleEANs.join(u','),
                                                                                        QStringLiteral("detail")}),
                                   std::move(completion));
@@ -120,7 +113,7 @@ void MZRWebService::updateArticleWithFullMetaData(const std::shared_ptr<MZRShopA
         return;
     }
     const QUrl url = mzr_URLByAppendingPathSegments(
-        articleServiceURL(), {QString::number(article->artikelId().toLongLong()), QStringLiteral("detail")});
+        mzr_serviceURL(kArticleService), {QString::number(article->artikelId().toLongLong()), QStringLiteral("detail")});
     performGET(url, {{QStringLiteral("werkArtikelPlus"), QStringLiteral("true")}, {QStringLiteral("textModus"), QStringLiteral("plain")}},
                false, [article, completion](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
                    const QJsonArray records = json.toArray();

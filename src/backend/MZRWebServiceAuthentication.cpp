@@ -2,17 +2,12 @@
 
 #include "MZRUserAuthenticationManager.h"
 
-namespace {
-std::shared_ptr<MZRWebServiceAuthentication>& sharedSlot()
-{
-    static std::shared_ptr<MZRWebServiceAuthentication> authentication;
-    return authentication;
-}
-} // namespace
+#include "foundation/SharedInstance.h"
 
 MZRWebServiceAuthentication& MZRWebServiceAuthentication::shared()
 {
-    if (const auto& replaced = sharedSlot())
+    // Only what a test installs; otherwise the user's authentication manager.
+    if (const auto replaced = platform::SharedInstance<MZRWebServiceAuthentication>::current())
         return *replaced;
     return MZRUserAuthenticationManager::sharedUserAuthenticationManager();
 }
@@ -20,7 +15,5 @@ MZRWebServiceAuthentication& MZRWebServiceAuthentication::shared()
 std::shared_ptr<MZRWebServiceAuthentication> MZRWebServiceAuthentication::setShared(
     std::shared_ptr<MZRWebServiceAuthentication> authentication)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = std::move(authentication);
-    return previous;
+    return platform::SharedInstance<MZRWebServiceAuthentication>::replace(std::move(authentication));
 }

@@ -13,11 +13,9 @@
 #include <QJsonDocument>
 
 namespace {
-const QString kBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
-
 platform::Error noDocumentError(const QString& why)
 {
-    return platform::Error(kBackendServiceErrorDomain, 2, {{platform::Error::LocalizedDescriptionKey, why}});
+    return platform::Error(kMZRBackendServiceErrorDomain, 2, {{platform::Error::LocalizedDescriptionKey, why}});
 }
 } // namespace
 

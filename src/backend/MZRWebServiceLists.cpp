@@ -2,7 +2,6 @@
 #include "MZRWebService.h"
 
 #include "MZRBackendService.h"
-#include "MZRBootstrap.h"
 #include "MZRJSONMapping.h"
 #include "MZRModelEnvironment.h"
 #include "MZRShopArticle.h"
@@ -13,12 +12,6 @@
 #include <QJsonArray>
 
 namespace {
-
-QUrl serviceURL(const QString& key)
-{
-    const auto bootstrap = MZRBootstrap::applicationBootstrap();
-    return bootstrap ? bootstrap->URLForService(key) : QUrl();
-}
 
 QString idList(const MZRWebService::ArticleList& articles)
 {
@@ -32,13 +25,13 @@ QString idList(const MZRWebService::ArticleList& articles)
 
 QUrl cartChangeURL(const MZRWebService::ArticleList& articles)
 {
-    return mzr_URLByAppendingPathSegments(serviceURL(QStringLiteral("restShoppingCartServiceURL")),
+    return mzr_URLByAppendingPathSegments(mzr_serviceURL(QStringLiteral("restShoppingCartServiceURL")),
                                             {idList(articles), QStringLiteral("1")});
 }
 
 QUrl wishlistChangeURL(const MZRWebService::ArticleList& articles)
 {
-    QUrl url = mzr_URLByAppendingPathSegments(serviceURL(QStringLiteral("restWishlistServiceURL")), {idList(articles)});
+    QUrl url = mzr_URLByAppendingPathSegments(mzr_serviceURL(QStringLiteral("restWishlistServiceURL")), {idList(articles)});
     if (!url.isEmpty())
         url.setPath(url.path(QUrl::FullyEncoded) + u'/', QUrl::StrictMode);
     return url;
@@ -90,7 +83,7 @@ void MZRWebService::deleteArticlesFromShoppingCart(const ArticleList& articles, 
 
 void MZRWebService::shoppingCartWithCompletion(ObjectCompletion completion)
 {
-    performGET(serviceURL(QStringLiteral("restShoppingCartServiceURL")), {}, MZRBackendService::isUserAuthenticated(),
+    performGET(mzr_serviceURL(QStringLiteral("restShoppingCartServiceURL")), {}, MZRBackendService::isUserAuthenticated(),
                objectOnly(std::move(completion)));
 }
 
@@ -128,7 +121,7 @@ void MZRWebService::deleteArticlesFromWishlist(const ArticleList& articles, Succ
 
 void MZRWebService::wishlistWithCompletion(ObjectCompletion completion)
 {
-    performGET(serviceURL(QStringLiteral("restWishlistServiceURL")), {}, true, objectOnly(std::move(completion)));
+    performGET(mzr_serviceURL(QStringLiteral("restWishlistServiceURL")), {}, true, objectOnly(std::move(completion)));
 }
 
 void MZRWebService::wishlistArticlesWithCompletion(ArticlesCompletion completion)

@@ -1,8 +1,8 @@
 // The category tree and a category's article pages.
 #include "MZRWebService.h"
 
-#include "MZRBootstrap.h"
 #include "MZRPagingInfo.h"
+#include "MZRServiceURL.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
 #include "MZRSortOption.h"
@@ -15,12 +15,6 @@ using platform::Error;
 using platform::net::HTTPURLResponse;
 
 namespace {
-
-QUrl serviceURL(const QString& key)
-{
-    const auto bootstrap = MZRBootstrap::applicationBootstrap();
-    return bootstrap ? bootstrap->URLForService(key) : QUrl();
-}
 
 // The formats of a work include the article itself. It joins the list as a separate
 // copy without formats of its own, so no article holds itself and none is listed twice.
@@ -46,7 +40,7 @@ void MZRWebService::categoryTreeWithStartId(const QString& startId, int depth,
     QVariantMap parameters{{QStringLiteral("tiefe"), QString::number(depth)}};
     if (!startId.isEmpty())
         parameters.insert(QStringLiteral("start"), startId);
-    performGET(serviceURL(QStringLiteral("restNavigationTreeServiceURL")), parameters, false,
+    performGET(mzr_serviceURL(QStringLiteral("restNavigationTreeServiceURL")), parameters, false,
                [completion](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
                    if (completion)
                        completion(json, error);
@@ -76,7 +70,7 @@ void MZRWebService::shopArticlesOfCategory(const std::shared_ptr<MZRShopCategory
     for (auto it = filterOptions.cbegin(); it != filterOptions.cend(); ++it)
         parameters.insert(it.key(), it.value());
 
-    performGET(serviceURL(QStringLiteral("restNavigationServiceURL")), parameters, false,
+    performGET(mzr_serviceURL(QStringLiteral("restNavigationServiceURL")), parameters, false,
                [category, completion](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
                    if (!json.isObject()) {
                        if (!category->isDummy())

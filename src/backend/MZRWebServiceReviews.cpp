@@ -2,7 +2,6 @@
 #include "MZRWebService.h"
 
 #include "MZRArticleReview.h"
-#include "MZRBootstrap.h"
 #include "MZRJSONMapping.h"
 #include "MZRPagingInfo.h"
 #include "MZRReviewer.h"
@@ -18,8 +17,7 @@ namespace {
 
 QUrl serviceURL(const QString& key, const QStringList& components)
 {
-    const auto bootstrap = MZRBootstrap::applicationBootstrap();
-    return mzr_URLByAppendingPathSegments(bootstrap ? bootstrap->URLForService(key) : QUrl(), components);
+    return mzr_URLByAppendingPathSegments(mzr_serviceURL(key), components);
 }
 
 QString idText(const QVariant& id)

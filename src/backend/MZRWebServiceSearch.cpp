@@ -1,11 +1,11 @@
 // Quick and expert search, and auto-suggest.
 #include "MZRWebService.h"
 
-#include "MZRBootstrap.h"
 #include "MZRCoreDataController.h"
 #include "MZRFilter.h"
 #include "MZRMandant.h"
 #include "MZRPagingInfo.h"
+#include "MZRServiceURL.h"
 #include "MZRShopArticle.h"
 #include "MZRSortOption.h"
 
@@ -18,18 +18,12 @@ namespace {
 
 const QString kQuickSearchService = QStringLiteral("restQuickSearchSeviceURL");
 
-QUrl serviceURL(const QString& key)
-{
-    const auto bootstrap = MZRBootstrap::applicationBootstrap();
-    return bootstrap ? bootstrap->URLForService(key) : QUrl();
-}
-
 } // namespace
 
 void MZRWebService::sendSearchRequestWithSearchTerm(const QString& searchTerm, const QVariantMap& searchOptions, int page,
                                                     int pageSize, SearchCompletion completion)
 {
-    sendSearchRequestWithURL(serviceURL(kQuickSearchService), {{QStringLiteral("suchbegriff"), searchTerm}}, searchOptions,
+    sendSearchRequestWithURL(mzr_serviceURL(kQuickSearchService), {{QStringLiteral("suchbegriff"), searchTerm}}, searchOptions,
                              page, pageSize, std::move(completion));
 }
 
@@ -37,7 +31,7 @@ void MZRWebService::sendExpertSearchRequestWithParameters(const QVariantMap& sea
                                                           const QVariantMap& searchOptions, int page, int pageSize,
                                                           SearchCompletion completion)
 {
-    const QString quick = serviceURL(kQuickSearchService).toString(QUrl::FullyEncoded);
+    const QString quick = mzr_serviceURL(kQuickSearchService).toString(QUrl::FullyEncoded);
     QUrl url;
     if (!quick.isEmpty())
         url = QUrl(QString(quick).replace(QLatin1String("suche/v1"), QLatin1String("suche/experte/v1")), QUrl::StrictMode);
@@ -89,7 +83,7 @@ void MZRWebService::searchAutoSuggestResultsWithSearchTerm(const QString& search
     } else {
         parameters.insert(QStringLiteral("filterMANDANTEN"), QStringLiteral("2"));
     }
-    performGET(serviceURL(QStringLiteral("restAutoSuggestURL")), parameters, false,
+    performGET(mzr_serviceURL(QStringLiteral("restAutoSuggestURL")), parameters, false,
                [completion](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
                    if (completion)
                        completion(json, error);

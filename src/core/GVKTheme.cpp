@@ -3,6 +3,7 @@
 #include "foundation/Device.h"
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
+#include "foundation/SharedInstance.h"
 
 #include <array>
 #include <utility>
@@ -11,12 +12,6 @@ using platform::ui::Color;
 using platform::ui::Font;
 
 namespace {
-
-std::shared_ptr<GVKTheme>& sharedSlot()
-{
-    static std::shared_ptr<GVKTheme> theme;
-    return theme;
-}
 
 const QString kColorsKey = QStringLiteral("colors");
 const QString kFontsKey = QStringLiteral("fonts");
@@ -27,20 +22,20 @@ const QString kSystemFontName = QStringLiteral("system");
 
 } // namespace
 
-void GVKTheme::setupThemeWithFile(const QString& path) { sharedSlot() = std::make_shared<GVKTheme>(path); }
+void GVKTheme::setupThemeWithFile(const QString& path) { setSharedInstance(std::make_shared<GVKTheme>(path)); }
 
 std::shared_ptr<GVKTheme> GVKTheme::sharedInstance()
 {
-    if (!sharedSlot())
+    // No default theme: only setupThemeWithFile() makes one.
+    auto theme = platform::SharedInstance<GVKTheme>::current();
+    if (!theme)
         MZR_LOG(QStringLiteral("GVKTheme ERROR - setupThemeWithFile: was not called yet"));
-    return sharedSlot();
+    return theme;
 }
 
 std::shared_ptr<GVKTheme> GVKTheme::setSharedInstance(std::shared_ptr<GVKTheme> theme)
 {
-    auto previous = sharedSlot();
-    sharedSlot() = std::move(theme);
-    return previous;
+    return platform::SharedInstance<GVKTheme>::replace(std::move(theme));
 }
 
 GVKTheme::GVKTheme(const QString& filePath)

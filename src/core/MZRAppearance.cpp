@@ -6,6 +6,7 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "foundation/PropertyList.h"
+#include "foundation/SharedInstance.h"
 #include "ui/AppearanceKeys.h"
 #include "ui/AppearanceRegistry.h"
 #include "ui/AttributedString.h"
@@ -49,8 +50,12 @@ void setFontClassWhenContainedIn(AppearanceRegistry& registry, const QString& co
 
 MZRAppearance& MZRAppearance::sharedInstance()
 {
-    static MZRAppearance instance;
-    return instance;
+    return platform::SharedInstance<MZRAppearance>::get(&platform::makeShared<MZRAppearance>);
+}
+
+std::shared_ptr<MZRAppearance> MZRAppearance::setSharedInstance(std::shared_ptr<MZRAppearance> appearance)
+{
+    return platform::SharedInstance<MZRAppearance>::replace(std::move(appearance));
 }
 
 MZRAppearance::MZRAppearance() : m_appAppearance(loadDictionaryNamed(QStringLiteral("AppAppearance")))
@@ -68,12 +73,7 @@ QVariantMap MZRAppearance::loadDictionaryNamed(const QString& name) const
 
 QVariant MZRAppearance::objectForKeyPath(const QString& keyPath, QMetaType type) const
 {
-    QVariant value = m_appAppearance;
-    for (const QString& key : keyPath.split(QLatin1Char('.'))) {
-        if (value.typeId() != QMetaType::QVariantMap)
-            return {};
-        value = value.toMap().value(key);
-    }
+    const QVariant value = platform::PropertyList::valueForKeyPath(m_appAppearance, keyPath);
     return value.metaType() == type ? value : QVariant();
 }
 

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
 namespace platform::ui {
 class TabBarItem;
 }
@@ -20,6 +22,9 @@ class MZRAppearance {
 public:
     // Made on first use; that first use loads the theme.
     static MZRAppearance& sharedInstance();
+    // For tests: installs an appearance (nullptr: a fresh one, and the theme loaded
+    // again, on next use); returns the previous one.
+    static std::shared_ptr<MZRAppearance> setSharedInstance(std::shared_ptr<MZRAppearance> appearance);
 
     MZRAppearance();
     // For tests: an appearance with this content that leaves the theme alone.

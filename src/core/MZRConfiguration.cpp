@@ -57,17 +57,7 @@ void MZRConfiguration::setBootstrapProvider(BootstrapProvider provider) { bootst
 
 QVariant MZRConfiguration::objectForKeyPath(const QString& keyPath) const
 {
-    QVariant current = QVariant(m_config);
-    for (const QString& key : keyPath.split(u'.')) {
-        if (current.typeId() != QMetaType::QVariantMap)
-            return {};
-        const QVariantMap map = current.toMap();
-        auto found = map.constFind(key);
-        if (found == map.cend())
-            return {};
-        current = *found;
-    }
-    return current;
+    return platform::PropertyList::valueForKeyPath(m_config, keyPath);
 }
 
 QUrl MZRConfiguration::bootstrapURLForEnvironment(unsigned environment) const

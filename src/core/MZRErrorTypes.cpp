@@ -21,3 +21,10 @@ bool mzr_isLocationNotAllowedError(const platform::Error& error)
 {
     return error.domain() == kMZRGeoLocationManagerErrorDomain && mzr_locationNotAllowedErrorCodes().contains(error.code());
 }
+
+platform::Error mzr_emptySearchTermError()
+{
+    return platform::Error(kMZRArticleSearchErrorDomain, 1002,
+                           {{platform::Error::LocalizedDescriptionKey, QStringLiteral("Article search could not be performed!")},
+                            {platform::Error::LocalizedFailureReasonKey, QStringLiteral("No search term provided.")}});
+}

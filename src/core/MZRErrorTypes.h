@@ -1,13 +1,19 @@
 #pragma once
 
 #include "foundation/Error.h"
+#include "net/URLError.h"
 
 #include <QList>
 
 // The error domain of the current-location provider; its codes are authorisation states.
 inline const QString kMZRGeoLocationManagerErrorDomain = QStringLiteral("kMZRGeoLocationManagerErrorDomain");
+// The backend facade's errors: 1 a load failed, 2 the bootstrap failed, 3 and 4 store
+// searches that lack an article or a position.
+inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
+// Search errors: 1002 a blank term, 1003 a missing one.
+inline const QString kMZRArticleSearchErrorDomain = QStringLiteral("kMZRArticleSearchErrorDomain");
 // Transport failures carry the URL loading codes below in this domain.
-inline const QString kMZRURLErrorDomain = QStringLiteral("NSURLErrorDomain");
+inline const QString& kMZRURLErrorDomain = platform::net::URLErrorDomain;
 
 // Transport failure codes (timed out, host not found, connection lost, offline, bad
 // server response, ...), whatever the domain.
@@ -17,3 +23,6 @@ const QList<int>& mzr_locationNotAllowedErrorCodes();
 
 bool mzr_isNetworkError(const platform::Error& error);
 bool mzr_isLocationNotAllowedError(const platform::Error& error);
+
+// Error 1002 of kMZRArticleSearchErrorDomain, with the texts the search screens show.
+platform::Error mzr_emptySearchTermError();

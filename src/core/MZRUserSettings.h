@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // Typed settings over the user defaults, under their stored keys. The archived ones
-// (stores, profile, scan results) are in the model layer (MZRUserSettingsArchives.h).
+// (stores, profile, scan results) are in the model layer (MZRArchivedUserSettings.h).
 class MZRUserSettings {
 public:
     // Settings of the standard user defaults.

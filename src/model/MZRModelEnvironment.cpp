@@ -1,6 +1,7 @@
 #include "MZRModelEnvironment.h"
 
 #include "MZRBootstrapSettings.h"
+#include "MZRErrorTypes.h"
 #include "MZRReviewer.h"
 #include "MZRShopArticle.h"
 #include "MZRSortOption.h"
@@ -33,7 +34,7 @@ Providers& providers()
 
 platform::Error noBackendError()
 {
-    return platform::Error(QStringLiteral("kMZRBackendServiceErrorDomain"), 1);
+    return platform::Error(kMZRBackendServiceErrorDomain, 1);
 }
 
 template <typename Provider> Provider exchange(Provider& slot, Provider provider)

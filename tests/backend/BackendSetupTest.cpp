@@ -26,8 +26,6 @@ protected:
         MZRBootstrap::resetBootstrap();
         MZRMandant::setApplicationMandant(nullptr);
         MZRArticleList::resetDefaultLists();
-        serveInspiration("de");
-        serveInspiration("at");
         MZRBackendService::setPendingAppURLHandler([this] { ++handledURLs; });
         auto& center = platform::NotificationCenter::defaultCenter();
         center.addObserver(this, MZRBackendLoadingFinishedNotification, [this](const platform::Notification& n) {
@@ -50,12 +48,6 @@ protected:
         }
         MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
         CatalogServiceFixture::TearDown();
-    }
-
-    // The inspiration service belongs to other work; the local backend answers it here.
-    void serveInspiration(const std::string& country)
-    {
-        backend.addFault({.path = "/rest/" + country + "/inspiration", .count = -1, .body = "{}"});
     }
 
     void setup(std::size_t expectedNotifications = 1)
@@ -166,7 +158,6 @@ TEST_F(BackendSetupTest, AFailedSwitchBringsThePreviousTenantBackWithItsTree)
         MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(12, {}, {}, {}));
         backend.clearFaults();
         backend.addFault(c.fault);
-        serveInspiration("at");
         mandantChanges = 0;
         const auto [success, error] = switchTo("AT");
         EXPECT_FALSE(success) << c.name;

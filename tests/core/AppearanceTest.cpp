@@ -179,11 +179,15 @@ TEST_F(AppearanceTest, TheGraphSearchBarStylesItsLabelsAndFields)
 
 TEST(AppearanceShared, TheSharedAppearanceLoadsTheAppsFilesOnce)
 {
-    const auto previous = GVKTheme::setSharedInstance(nullptr);
+    const auto previousTheme = GVKTheme::setSharedInstance(nullptr);
+    const auto previous = MZRAppearance::setSharedInstance(nullptr);
     MZRAppearance& appearance = MZRAppearance::sharedInstance();
     EXPECT_EQ(&appearance, &MZRAppearance::sharedInstance());
     EXPECT_FALSE(appearance.appAppearance().isEmpty());
-    EXPECT_NE(GVKTheme::setSharedInstance(previous), nullptr) << "making it loaded the theme";
+    EXPECT_NE(GVKTheme::setSharedInstance(nullptr), nullptr) << "making it loaded the theme";
+    MZRAppearance::sharedInstance();
+    EXPECT_EQ(GVKTheme::setSharedInstance(previousTheme), nullptr) << "using it again loads nothing";
+    MZRAppearance::setSharedInstance(previous);
 }
 
 // --- The app's own files -------------------------------------------------------------------

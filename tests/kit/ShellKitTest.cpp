@@ -1,3 +1,4 @@
+#include "MZRAppearance.h"
 #include "MZRBaseViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRTabBarItemAdditions.h"
@@ -50,6 +51,19 @@ TEST(BaseScreen, TabItemAndTitleComeFromTheAppearanceEntry)
     NamedScreen unknown(QStringLiteral("MZRNoEntryViewController"));
     EXPECT_TRUE(unknown.tabBarItem()->title().isEmpty());
     EXPECT_TRUE(unknown.title().isEmpty());
+}
+
+TEST(BaseScreen, ScreensTakeTheirLookFromTheInstalledAppearance)
+{
+    testsupport::TemporaryHome home;
+    const QVariantMap entry{{"tabBarItemTitle", QStringLiteral("Nur hier")}};
+    const auto previous = MZRAppearance::setSharedInstance(
+        std::make_shared<MZRAppearance>(QVariantMap{{"tabBarMenu", QVariantMap{{"MZRInspirationViewController", entry}}}}));
+    NamedScreen inspiration(QStringLiteral("MZRInspirationViewController_iPad"));
+    EXPECT_EQ(inspiration.tabBarItem()->title(), "Nur hier");
+    EXPECT_EQ(inspiration.title(), "Nur hier");
+    EXPECT_TRUE(inspiration.tabBarItem()->image().isNull()) << "the entry names no icon";
+    MZRAppearance::setSharedInstance(previous);
 }
 
 TEST(TabContainer, StandsInForItsRootScreen)

@@ -210,7 +210,12 @@ struct SampleBackend::Private {
             }
             res.set_content(QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
         });
-        server.Post("/__admin/reset", [this](const httplib::Request&, httplib::Response& res) {
+        // Taking the body itself lets a bare POST without Content-Length through, which
+        // the server would refuse before routing; a body that is sent is read and dropped.
+        server.Post("/__admin/reset", [this](const httplib::Request& req, httplib::Response& res,
+                                             const httplib::ContentReader& content) {
+            if (req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
+                content([](const char*, size_t) { return true; });
             std::lock_guard lock(mutex);
             faults.clear();
             requests.clear();

@@ -15,6 +15,7 @@ public:
 
     static inline const QString LocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
     static inline const QString UnderlyingErrorKey = QStringLiteral("NSUnderlyingError");
+    static inline const QString LocalizedFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
 
     bool isNull() const { return m_domain.isEmpty(); }
     explicit operator bool() const { return !isNull(); }

@@ -207,4 +207,15 @@ bool PropertyList::writeFile(const QString& path, const QVariant& value)
     return file.commit();
 }
 
+QVariant PropertyList::valueForKeyPath(const QVariant& root, const QString& keyPath)
+{
+    QVariant value = root;
+    for (const QString& key : keyPath.split(u'.')) {
+        if (value.typeId() != QMetaType::QVariantMap)
+            return {};
+        value = value.toMap().value(key);
+    }
+    return value;
+}
+
 } // namespace platform

@@ -17,6 +17,10 @@ public:
     static QByteArray write(const QVariant& value);
     // Replaces the file whole, never leaving half of it behind.
     static bool writeFile(const QString& path, const QVariant& value);
+
+    // The value at a dotted key path ("a.b.c") through nested dictionaries; an invalid
+    // QVariant when a step is missing or not a dictionary.
+    static QVariant valueForKeyPath(const QVariant& root, const QString& keyPath);
 };
 
 } // namespace platform

@@ -20,6 +20,9 @@ public:
         return *instance;
     }
 
+    // The instance as it is, without making one: nullptr before the first use.
+    static std::shared_ptr<T> current() { return slot(); }
+
     // Returns the instance replaced.
     static std::shared_ptr<T> replace(std::shared_ptr<T> instance)
     {

@@ -1,5 +1,6 @@
 #include "net/NetworkAccess.h"
 
+#include "foundation/SharedInstance.h"
 #include "net/HTTPCookieStorage.h"
 #include "net/URLCache.h"
 
@@ -9,28 +10,19 @@
 namespace platform::net {
 
 namespace {
-std::shared_ptr<QNetworkAccessManager>& managerSlot()
+std::shared_ptr<QNetworkAccessManager> makeManager()
 {
-    static std::shared_ptr<QNetworkAccessManager> manager;
+    auto manager = std::make_shared<QNetworkAccessManager>();
+    manager->setCookieJar(new HTTPCookieStorage); // the manager owns it
     return manager;
 }
 } // namespace
 
-QNetworkAccessManager& NetworkAccess::sharedManager()
-{
-    auto& slot = managerSlot();
-    if (!slot) {
-        slot = std::make_shared<QNetworkAccessManager>();
-        slot->setCookieJar(new HTTPCookieStorage); // the manager owns it
-    }
-    return *slot;
-}
+QNetworkAccessManager& NetworkAccess::sharedManager() { return SharedInstance<QNetworkAccessManager>::get(&makeManager); }
 
 std::shared_ptr<QNetworkAccessManager> NetworkAccess::setSharedManager(std::shared_ptr<QNetworkAccessManager> manager)
 {
-    auto previous = managerSlot();
-    managerSlot() = std::move(manager);
-    return previous;
+    return SharedInstance<QNetworkAccessManager>::replace(std::move(manager));
 }
 
 void NetworkAccess::installURLCache(qint64 memoryBytes, qint64 diskBytes, const QString& diskPath)

@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "foundation/Log.h"
+#include "foundation/SharedInstance.h"
 
 #include <QDesktopServices>
 #include <QHash>
@@ -46,19 +47,7 @@ private:
     QHash<QString, bool> m_handlers;
 };
 
-std::shared_ptr<URLOpener>& openerSlot()
-{
-    static std::shared_ptr<URLOpener> opener;
-    return opener;
-}
-
-URLOpener& opener()
-{
-    auto& slot = openerSlot();
-    if (!slot)
-        slot = std::make_shared<DesktopURLOpener>();
-    return *slot;
-}
+URLOpener& opener() { return SharedInstance<URLOpener>::get(&makeShared<URLOpener, DesktopURLOpener>); }
 
 } // namespace
 
@@ -70,9 +59,7 @@ bool Application::openURL(const QUrl& url) { return url.isValid() && opener().op
 
 std::shared_ptr<URLOpener> Application::setURLOpener(std::shared_ptr<URLOpener> replacement)
 {
-    auto previous = openerSlot();
-    openerSlot() = std::move(replacement);
-    return previous;
+    return SharedInstance<URLOpener>::replace(std::move(replacement));
 }
 
 } // namespace platform::ui

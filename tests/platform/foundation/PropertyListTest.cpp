@@ -65,3 +65,29 @@ TEST(PropertyList, BundledConfigurationIsReadable)
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_FALSE(config.value("DefaultTabOrder").toList().isEmpty());
 }
+
+TEST(PropertyList, KeyPathsDescendOnlyThroughDictionaries)
+{
+    const QVariantMap root{
+        {"tabBarMenu", QVariantMap{{"Home", QVariantMap{{"tabBarItemTitle", QStringLiteral("tab.home")}}}}},
+        {"list", QVariantList{QVariantMap{{"0", QStringLiteral("in an array")}}}},
+        {"text", QStringLiteral("leaf")},
+        {"", QVariantMap{{"", qint64(7)}}},
+    };
+    const struct {
+        const char* keyPath;
+        QVariant expected;
+    } cases[] = {
+        {"tabBarMenu.Home.tabBarItemTitle", QStringLiteral("tab.home")},
+        {"tabBarMenu.Home", QVariantMap{{"tabBarItemTitle", QStringLiteral("tab.home")}}},
+        {"text", QStringLiteral("leaf")},
+        {"text.length", QVariant()},              // a leaf has no keys
+        {"list.0", QVariant()},                   // arrays are not indexed
+        {"tabBarMenu.Shop.title", QVariant()},    // a missing step ends the walk
+        {"tabBarMenu.Home.tabBarItemTitle.", QVariant()},
+        {".", qint64(7)},                         // empty keys are keys like any other
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PropertyList::valueForKeyPath(root, c.keyPath), c.expected) << c.keyPath;
+    EXPECT_FALSE(PropertyList::valueForKeyPath(QStringLiteral("not a dictionary"), "a").isValid());
+}
