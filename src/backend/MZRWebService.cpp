@@ -1,6 +1,7 @@
 #include "MZRWebService.h"
 
 #include "MZRConfiguration.h"
+#include "MZRJSONReader.h"
 #include "MZRQueryParameters.h"
 #include "MZRUtils.h"
 #include "MZRWebServiceAuthentication.h"
@@ -210,13 +211,13 @@ Error judgeResponse(const QByteArray& body, const HTTPURLResponse& response, con
         return {};
     }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    const QJsonValue value = MZRJSONReader::valueWithData(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         return Error(kCocoaErrorDomain, kJSONReadingError,
                      {{Error::LocalizedDescriptionKey, parseError.errorString()},
                       {platform::net::ResponseDataErrorKey, body}});
     }
-    *json = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    *json = value;
     return {};
 }
 
