@@ -95,34 +95,6 @@ QString utf8OrEmpty(const QByteArray& data)
     return decoder.hasError() ? QString() : text;
 }
 
-QByteArray queryValue(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? "true" : "false";
-    return QUrl::toPercentEncoding(value.toString());
-}
-
-// GET and DELETE parameters: each key and value encoded as a query component; a list
-// repeats its key.
-QUrl urlWithQuery(const QUrl& url, const QVariantMap& parameters)
-{
-    if (parameters.isEmpty())
-        return url;
-    QList<QByteArray> pairs;
-    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
-        const QByteArray key = QUrl::toPercentEncoding(it.key());
-        if (it.value().typeId() == QMetaType::QVariantList || it.value().typeId() == QMetaType::QStringList) {
-            for (const QVariant& element : it.value().toList())
-                pairs << key + '=' + queryValue(element);
-        } else {
-            pairs << key + '=' + queryValue(it.value());
-        }
-    }
-    QString text = url.toString(QUrl::FullyEncoded);
-    text += (url.hasQuery() ? u'&' : u'?') + QString::fromLatin1(pairs.join('&'));
-    return QUrl(text, QUrl::StrictMode);
-}
-
 struct PipelineRequest {
     QString method;
     QString url;
@@ -296,7 +268,7 @@ void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
     const QUrl url(request->url, QUrl::StrictMode);
     const bool bodyInQuery = request->method == u"GET" || request->method == u"DELETE";
     if (bodyInQuery) {
-        http.url = urlWithQuery(url, request->parameters.toMap());
+        http.url = mzr_URLByAddingParameters(url, request->parameters.toMap());
     } else {
         http.url = url;
         if (request->parameters.isValid())
