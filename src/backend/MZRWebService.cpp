@@ -193,17 +193,18 @@ Error judgeResponse(const QByteArray& body, const HTTPURLResponse& response, con
     return {};
 }
 
+// A GET, or a request its service marked idempotent, is sent once more after a transport
+// failure that is not fatal or a server error.
 bool mayResend(const PipelineRequest& request, const HTTPURLResponse& response, const Error& error)
 {
     if (request.retry == MZRRetryPolicy::Never)
         return false;
-    const bool isGet = request.method == u"GET";
-    if (!isGet && request.retry != MZRRetryPolicy::Idempotent)
+    if (request.method != u"GET" && request.retry != MZRRetryPolicy::Idempotent)
         return false;
     if (response.isNull()) // no answer: a transport failure
         return !isFatalCode(error.code());
     const int status = response.statusCode();
-    return isGet && (status == 500 || status == 502 || status == 503 || status == 504);
+    return status == 500 || status == 502 || status == 503 || status == 504;
 }
 
 void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<QPair<QByteArray, QByteArray>>& headers,
@@ -341,10 +342,10 @@ void MZRWebService::performPOST(const QUrl& url, const QVariant& parameters, con
 }
 
 void MZRWebService::performDELETE(const QUrl& url, const QVariantMap& parameters, bool authenticated,
-                                  MZRWebServiceCompletion completion)
+                                  MZRWebServiceCompletion completion, MZRRetryPolicy retry)
 {
     performRequest(QStringLiteral("DELETE"), url.toString(QUrl::FullyEncoded), parameters, {}, authenticated, true,
-                   std::move(completion));
+                   std::move(completion), retry);
 }
 
 void MZRWebService::performRequest(const QString& method, const QString& url, const QVariant& parameters,

@@ -182,7 +182,11 @@ TEST_F(WebServiceTest, OnlyIdempotentRequestsAreSentTwiceAndOnlyAfterTransportFa
         {"POST", {.path = "/echo", .drop = true}, MZRRetryPolicy::Default, 1},
         {"PUT", {.path = "/echo", .drop = true}, MZRRetryPolicy::Default, 1},
         {"PUT", {.path = "/echo", .drop = true}, MZRRetryPolicy::Idempotent, 2},
-        {"PUT", {.path = "/echo", .status = 500}, MZRRetryPolicy::Idempotent, 1},
+        {"PUT", {.path = "/echo", .status = 500}, MZRRetryPolicy::Idempotent, 2},
+        {"DELETE", {.path = "/echo", .status = 503}, MZRRetryPolicy::Idempotent, 2},
+        {"DELETE", {.path = "/echo", .status = 404}, MZRRetryPolicy::Idempotent, 1},
+        {"DELETE", {.path = "/echo", .drop = true}, MZRRetryPolicy::Default, 1},
+        {"GET", {.path = "/echo", .drop = true}, MZRRetryPolicy::Never, 1},
     };
     for (const Case& c : cases) {
         backend.clearRequests();
