@@ -9,6 +9,7 @@
 #include "MZROAuth2Manager.h"
 #include "MZRQueryParameters.h"
 #include "MZRUserProfile.h"
+#include "MZRUtils.h"
 
 #include "foundation/Device.h"
 #include "foundation/Log.h"
@@ -17,8 +18,6 @@
 #include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
 
 using platform::Error;
 using platform::oauth::OAuthCredential;
@@ -230,8 +229,8 @@ void MZRUserAuthenticationManager::removeAccount()
         });
     }
     m_credential.reset();
-    // Cookies carry the shop web pages' own login.
-    platform::net::NetworkAccess::sharedManager().setCookieJar(new QNetworkCookieJar);
+    // Cookies carry the shop web pages' own login; this empties every cookie store.
+    MZRUtils::deleteCookieCache();
     postWithProfile(MZRUserLoggedOutNotification, profile);
 }
 
