@@ -215,6 +215,8 @@ void MZRUserAuthenticationManager::forceAuthenticationCompletion(std::function<v
     MZRLoginFormPresenter::shared().presentModalLoginViewControllerWithAuthenticationCompleteBlock(std::move(completion));
 }
 
+bool MZRUserAuthenticationManager::canShowLoginForm() const { return MZRLoginFormPresenter::shared().hasLoginForm(); }
+
 void MZRUserAuthenticationManager::removeAccount()
 {
     MZRArchivedUserSettings settings;

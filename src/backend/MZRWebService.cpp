@@ -245,14 +245,17 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
             return;
         }
         MZR_LOG(QStringLiteral("trying to authenticate user..."));
-        MZRWebServiceAuthentication::shared().forceAuthenticationCompletion([request, response, error](bool success) {
+        // With no form to show, nobody declined a login: the credential goes, but the
+        // cart, the wish list and the rest of the user's local data stay.
+        const quint32 clearOptions = MZRWebServiceAuthentication::shared().canShowLoginForm() ? kLogoutClearOptions : 0;
+        MZRWebServiceAuthentication::shared().forceAuthenticationCompletion([request, response, error, clearOptions](bool success) {
             MZR_LOG(QStringLiteral("authentication success: %1").arg(success ? 1 : 0));
             if (success) {
                 request->authenticatedRetry = false;
                 runPipeline(request);
                 return;
             }
-            MZRWebServiceAuthentication::shared().logoutAndClearLocalDataWithOptions(kLogoutClearOptions);
+            MZRWebServiceAuthentication::shared().logoutAndClearLocalDataWithOptions(clearOptions);
             complete(request, kNoObject, response, error);
         });
     });
