@@ -205,6 +205,35 @@ TEST_F(WebServiceTest, OnlyIdempotentRequestsAreSentTwiceAndOnlyAfterTransportFa
     EXPECT_EQ(home.clock().pendingCount(), 0u) << "a bad URL is not tried again";
 }
 
+TEST_F(WebServiceTest, AGetThatTimesOutIsSentOnceMoreTwoSecondsLater)
+{
+    // The backend holds its answer back, and the time-out runs on the virtual clock:
+    // moving the clock past it ends the attempt before any answer can come.
+    MZRConfiguration::setDefaultConfiguration(std::make_shared<MZRConfiguration>(QVariantMap{{"DefaultTimeout", 30}}));
+    for (const MZRRetryPolicy policy : {MZRRetryPolicy::Default, MZRRetryPolicy::Never}) {
+        backend.clearFaults();
+        backend.addFault({.path = "/echo", .delayMs = 300});
+        Result result;
+        MZRWebService::performRequest("GET", backend.url("/echo").toString(), {}, {}, false, true, into(result), policy);
+        home.clock().advance(30);
+        ASSERT_TRUE(testsupport::runUntil([&] { return result.calls > 0 || home.clock().secondsUntilNextDue() >= 0; }));
+        if (policy == MZRRetryPolicy::Never) {
+            ASSERT_TRUE(testsupport::runUntil([&] { return result.calls > 0; }));
+            EXPECT_EQ(result.error.code(), platform::net::URLErrorTimedOut);
+            EXPECT_EQ(home.clock().pendingCount(), 0u);
+        } else {
+            EXPECT_EQ(result.calls, 0) << "the time-out is not the answer";
+            EXPECT_DOUBLE_EQ(home.clock().secondsUntilNextDue(), 2.0);
+            home.clock().advance(2.0);
+            ASSERT_TRUE(testsupport::runUntil([&] { return result.calls > 0; }));
+            EXPECT_FALSE(result.error);
+            EXPECT_EQ(result.object.toObject().value("method").toString(), "GET");
+        }
+        EXPECT_EQ(result.calls, 1);
+        EXPECT_EQ(MZRWebService::networkActivityCount(), 0);
+    }
+}
+
 TEST_F(WebServiceTest, A401IsRefreshedOnceAndResentWithTheNewToken)
 {
     backend.addFault({.path = "/echo", .status = 401});
