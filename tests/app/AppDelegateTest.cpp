@@ -4,10 +4,13 @@
 #include "MZRAppURLTargets.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
+#include "MZRListToasts.h"
 #include "MZRNotImplemented.h"
+#include "MZRShopArticle.h"
 #include "MZRToastView.h"
 #include "MZRUtils.h"
 
+#include "foundation/LocalizedStrings.h"
 #include "net/URLCache.h"
 
 namespace {
@@ -33,9 +36,11 @@ protected:
             opened << QStringLiteral("bookseller %1").arg(id);
         };
         delegate = std::make_unique<MZRAppDelegate>();
+        previousListToasts = MZRListToasts::setShared(nullptr);
     }
     void TearDown() override
     {
+        MZRListToasts::setShared(previousListToasts);
         delegate.reset();
         MZRAppURLTargets::shared() = previousTargets;
         AppTestFixture::TearDown();
@@ -48,6 +53,7 @@ protected:
     std::unique_ptr<MZRAppDelegate> delegate;
     QStringList opened;
     MZRAppURLTargets previousTargets;
+    std::shared_ptr<MZRListToasts> previousListToasts;
 };
 
 TEST_F(AppDelegateTest, AppURLsOpenTheirTargetOnTheInspirationTab)
@@ -188,6 +194,28 @@ TEST_F(AppDelegateTest, TheNotAvailableToastShowsOncePerNotificationWhileActive)
     platform::NotificationCenter::defaultCenter().post(MZRNotImplementedNotification, nullptr,
                                                        {{QStringLiteral("title"), QStringLiteral("Hörbuch")}});
     EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(AppDelegateTest, AfterLaunchTheListNoticesAreToastViews)
+{
+    showTabBar();
+    delegate->didFinishLaunchingWithOptions({});
+
+    // Logged out, putting an article on the cart only confirms it, for 2 seconds.
+    auto article = std::make_shared<MZRShopArticle>();
+    article->setArtikelId(qint64(1001));
+    MZRBackendService::addArticleToShoppingCart(article, {});
+    ASSERT_EQ(toasts().size(), 1);
+    const QString added = platform::localizedString(QStringLiteral("article_button_add_to_shoppingcart_success"));
+    EXPECT_NE(added, QStringLiteral("article_button_add_to_shoppingcart_success")) << "a text, not its key";
+    EXPECT_EQ(toasts().first()->title(), added);
+    EXPECT_EQ(toasts().first()->duration(), 2.0);
+    delete toasts().first();
+
+    MZRListToasts::shared().showOfflineToast();
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_EQ(toasts().first()->title(), platform::localizedString(QStringLiteral("generic_no_connection")));
+    EXPECT_EQ(toasts().first()->duration(), MZRToastView::defaultDuration());
 }
 
 } // namespace
