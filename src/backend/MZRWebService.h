@@ -69,7 +69,8 @@ enum class MZRRetryPolicy {
 
 // The REST client: every call to the backend goes through this one pipeline, with the
 // fixed header fields, the bearer token when asked, one automatic resend of a failed
-// GET after 2 seconds, and the token refresh or login on HTTP 401.
+// GET (or idempotent request, MZRRetryPolicy) after 2 seconds, and the token refresh or
+// login on HTTP 401.
 class MZRWebService {
 public:
     MZRWebService() = delete;
