@@ -18,7 +18,6 @@
 #include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
 
-
 using platform::Error;
 using platform::oauth::OAuthCredential;
 using platform::oauth::OAuthCredentialStore;
