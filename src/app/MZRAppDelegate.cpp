@@ -3,8 +3,10 @@
 #include "MZRAppearance.h"
 #include "MZRBackendService.h"
 #include "MZRCoreDataController.h"
+#include "MZRListToasts.h"
 #include "MZRNotImplemented.h"
 #include "MZRToastView.h"
+#include "MZRToastViewListToasts.h"
 #include "MZRUsageEventReporter.h"
 #include "MZRUserSettings.h"
 #include "MZRUtils.h"
@@ -50,6 +52,7 @@ bool MZRAppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOpti
     platform::net::NetworkAccess::installURLCache(5242880, 52428800, QStringLiteral("urlcache"));
     mzr_launchUserTrackingWithApplication(launchOptions);
     platform::setUncaughtExceptionHandler(&MZRAppDelegate::uncaughtExceptionHandler);
+    MZRListToasts::setShared(std::make_shared<MZRToastViewListToasts>());
 
     const QString launchURL = launchOptions.value(UIApplicationLaunchOptionsURLKey).toString();
     if (!launchURL.isEmpty() && schemeOfURL(launchURL) == MZRUtils::appURLScheme())

@@ -83,7 +83,8 @@ public:
     void mzr_showBooksellerWithId(const QString& booksellerId);
 
 private:
-    bool handleResourceURL(const QString& url, void (MZRAppDelegate::*show)(const QString&));
+    // An id that is no plain decimal number counts as missing where `needsPlainNumber`.
+    bool handleResourceURL(const QString& url, void (MZRAppDelegate::*show)(const QString&), bool needsPlainNumber);
     void handlePendingAppURL();
 
     QPointer<platform::ui::Window> m_window;

@@ -6,6 +6,7 @@
 #include "MZRAppURLTargets.h"
 #include "MZRNavigationController.h"
 #include "MZRQueryParameters.h"
+#include "MZRStringAddition.h"
 #include "MZRViewController.h"
 
 #include "foundation/Log.h"
@@ -13,32 +14,15 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <limits>
-
 namespace {
 
 const QString kInspirationIdentifier = QStringLiteral("MZRInspirationViewController");
 // Category links always open in the display of this shop type.
 constexpr int kCategoryURLShopType = 6;
 
-// Leading white space, a sign and digits, as far as they go; 0 when there are none.
-qint64 integerValueOfString(const QString& text)
-{
-    int position = 0;
-    while (position < text.size() && text.at(position).isSpace())
-        ++position;
-    bool negative = false;
-    if (position < text.size() && (text.at(position) == QLatin1Char('-') || text.at(position) == QLatin1Char('+')))
-        negative = text.at(position++) == QLatin1Char('-');
-    qint64 value = 0;
-    for (; position < text.size() && text.at(position).isDigit(); ++position) {
-        const int digit = text.at(position).digitValue();
-        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
+// Article and bookseller ids go to screens and into backend paths as text: only a plain
+// decimal number as long as a 64-bit id at most is one.
+constexpr qsizetype kMaxIdDigits = 19;
 
 } // namespace
 
@@ -54,22 +38,26 @@ bool MZRAppDelegate::mzr_handleAppURL(const QString& url)
     return false;
 }
 
-bool MZRAppDelegate::mzr_handleArticleURL(const QString& url) { return handleResourceURL(url, &MZRAppDelegate::mzr_showArticleWithId); }
+bool MZRAppDelegate::mzr_handleArticleURL(const QString& url)
+{
+    return handleResourceURL(url, &MZRAppDelegate::mzr_showArticleWithId, true);
+}
 
 bool MZRAppDelegate::mzr_handleCategoryURL(const QString& url)
 {
-    return handleResourceURL(url, &MZRAppDelegate::mzr_showCategoryWithId);
+    return handleResourceURL(url, &MZRAppDelegate::mzr_showCategoryWithId, false);
 }
 
 bool MZRAppDelegate::mzr_handleBooksellerURL(const QString& url)
 {
-    return handleResourceURL(url, &MZRAppDelegate::mzr_showBooksellerWithId);
+    return handleResourceURL(url, &MZRAppDelegate::mzr_showBooksellerWithId, true);
 }
 
-bool MZRAppDelegate::handleResourceURL(const QString& url, void (MZRAppDelegate::*show)(const QString&))
+bool MZRAppDelegate::handleResourceURL(const QString& url, void (MZRAppDelegate::*show)(const QString&),
+                                       bool needsPlainNumber)
 {
     const QString resourceId = mzr_resourceIdFromURL(url);
-    if (resourceId.isEmpty()) {
+    if (resourceId.isEmpty() || (needsPlainNumber && !mzr_isPlainDecimalNumber(resourceId, kMaxIdDigits))) {
         MZR_LOG_ERROR(QStringLiteral("no resource ID"));
         return false;
     }
@@ -136,7 +124,7 @@ void MZRAppDelegate::mzr_showCategoryWithId(const QString& categoryId)
     MZRNavigationController* navigationController = mzr_inspirationNavigationController();
     if (!navigationController || !navigationController->rootViewController())
         return;
-    MZRAppURLTargets::shared().showCategory(*navigationController->rootViewController(), integerValueOfString(categoryId),
+    MZRAppURLTargets::shared().showCategory(*navigationController->rootViewController(), mzr_integerValue(categoryId),
                                             kCategoryURLShopType);
 }
 

@@ -4,8 +4,9 @@
 
 #include <memory>
 
-// The short notices the list operations show. The toast views come with the shared UI
-// framework; until then a stand-in writes them to the log. Tests install their own.
+// The short notices the list operations show. The application installs the toast views
+// of the shared UI framework at launch; without them a stand-in writes the notices to
+// the log. Tests install their own.
 class MZRListToasts {
 public:
     // How long a toast stays when nothing else is said.

@@ -14,6 +14,7 @@ public:
                 completion(false);
         });
     }
+    bool hasLoginForm() const override { return false; }
 };
 
 } // namespace

@@ -9,6 +9,8 @@ class MZRLoginFormPresenter {
 public:
     virtual ~MZRLoginFormPresenter() = default;
     virtual void presentModalLoginViewControllerWithAuthenticationCompleteBlock(std::function<void(bool success)> completion) = 0;
+    // False for the stand-in, which has no form to show.
+    virtual bool hasLoginForm() const { return true; }
 
     static MZRLoginFormPresenter& shared();
     // nullptr: the stand-in, which has no form and answers false.

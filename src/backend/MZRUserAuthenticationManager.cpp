@@ -9,6 +9,7 @@
 #include "MZRQueryParameters.h"
 #include "MZRServiceURL.h"
 #include "MZRUserProfile.h"
+#include "MZRUtils.h"
 
 #include "foundation/Device.h"
 #include "foundation/Log.h"
@@ -17,9 +18,6 @@
 #include "foundation/SharedInstance.h"
 #include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
 
 using platform::Error;
 using platform::oauth::OAuthCredential;
@@ -205,6 +203,8 @@ void MZRUserAuthenticationManager::forceAuthenticationCompletion(std::function<v
     MZRLoginFormPresenter::shared().presentModalLoginViewControllerWithAuthenticationCompleteBlock(std::move(completion));
 }
 
+bool MZRUserAuthenticationManager::canShowLoginForm() const { return MZRLoginFormPresenter::shared().hasLoginForm(); }
+
 void MZRUserAuthenticationManager::removeAccount()
 {
     MZRArchivedUserSettings settings;
@@ -219,8 +219,8 @@ void MZRUserAuthenticationManager::removeAccount()
         });
     }
     m_credential.reset();
-    // Cookies carry the shop web pages' own login.
-    platform::net::NetworkAccess::sharedManager().setCookieJar(new QNetworkCookieJar);
+    // Cookies carry the shop web pages' own login; this empties every cookie store.
+    MZRUtils::deleteCookieCache();
     postWithProfile(MZRUserLoggedOutNotification, profile);
 }
 

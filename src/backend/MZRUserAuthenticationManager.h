@@ -50,6 +50,7 @@ public:
     void refreshAuthenticationWithCompletion(std::function<void(const platform::Error&)> completion) override;
     void performAuthenticatedBlock(std::function<void(bool authenticated)> block);
     void forceAuthenticationCompletion(std::function<void(bool success)> completion) override;
+    bool canShowLoginForm() const override;
     void removeAccount();
     void sendRevokeRequestWithToken(const QString& refreshToken);
     // Keeps the credential (keychain first; a failure stores nothing) and a new profile.

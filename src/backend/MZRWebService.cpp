@@ -1,6 +1,7 @@
 #include "MZRWebService.h"
 
 #include "MZRConfiguration.h"
+#include "MZRJSONReader.h"
 #include "MZRQueryParameters.h"
 #include "MZRUtils.h"
 #include "MZRWebServiceAuthentication.h"
@@ -94,34 +95,6 @@ QString utf8OrEmpty(const QByteArray& data)
     return decoder.hasError() ? QString() : text;
 }
 
-QByteArray queryValue(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? "true" : "false";
-    return QUrl::toPercentEncoding(value.toString());
-}
-
-// GET and DELETE parameters: each key and value encoded as a query component; a list
-// repeats its key.
-QUrl urlWithQuery(const QUrl& url, const QVariantMap& parameters)
-{
-    if (parameters.isEmpty())
-        return url;
-    QList<QByteArray> pairs;
-    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
-        const QByteArray key = QUrl::toPercentEncoding(it.key());
-        if (it.value().typeId() == QMetaType::QVariantList || it.value().typeId() == QMetaType::QStringList) {
-            for (const QVariant& element : it.value().toList())
-                pairs << key + '=' + queryValue(element);
-        } else {
-            pairs << key + '=' + queryValue(it.value());
-        }
-    }
-    QString text = url.toString(QUrl::FullyEncoded);
-    text += (url.hasQuery() ? u'&' : u'?') + QString::fromLatin1(pairs.join('&'));
-    return QUrl(text, QUrl::StrictMode);
-}
-
 struct PipelineRequest {
     QString method;
     QString url;
@@ -210,27 +183,28 @@ Error judgeResponse(const QByteArray& body, const HTTPURLResponse& response, con
         return {};
     }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    const QJsonValue value = MZRJSONReader::valueWithData(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         return Error(kCocoaErrorDomain, kJSONReadingError,
                      {{Error::LocalizedDescriptionKey, parseError.errorString()},
                       {platform::net::ResponseDataErrorKey, body}});
     }
-    *json = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    *json = value;
     return {};
 }
 
+// A GET, or a request its service marked idempotent, is sent once more after a transport
+// failure that is not fatal or a server error.
 bool mayResend(const PipelineRequest& request, const HTTPURLResponse& response, const Error& error)
 {
     if (request.retry == MZRRetryPolicy::Never)
         return false;
-    const bool isGet = request.method == u"GET";
-    if (!isGet && request.retry != MZRRetryPolicy::Idempotent)
+    if (request.method != u"GET" && request.retry != MZRRetryPolicy::Idempotent)
         return false;
     if (response.isNull()) // no answer: a transport failure
         return !isFatalCode(error.code());
     const int status = response.statusCode();
-    return isGet && (status == 500 || status == 502 || status == 503 || status == 504);
+    return status == 500 || status == 502 || status == 503 || status == 504;
 }
 
 void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<QPair<QByteArray, QByteArray>>& headers,
@@ -271,14 +245,17 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
             return;
         }
         MZR_LOG(QStringLiteral("trying to authenticate user..."));
-        MZRWebServiceAuthentication::shared().forceAuthenticationCompletion([request, response, error](bool success) {
+        // With no form to show, nobody declined a login: the credential goes, but the
+        // cart, the wish list and the rest of the user's local data stay.
+        const quint32 clearOptions = MZRWebServiceAuthentication::shared().canShowLoginForm() ? kLogoutClearOptions : 0;
+        MZRWebServiceAuthentication::shared().forceAuthenticationCompletion([request, response, error, clearOptions](bool success) {
             MZR_LOG(QStringLiteral("authentication success: %1").arg(success ? 1 : 0));
             if (success) {
                 request->authenticatedRetry = false;
                 runPipeline(request);
                 return;
             }
-            MZRWebServiceAuthentication::shared().logoutAndClearLocalDataWithOptions(kLogoutClearOptions);
+            MZRWebServiceAuthentication::shared().logoutAndClearLocalDataWithOptions(clearOptions);
             complete(request, kNoObject, response, error);
         });
     });
@@ -295,7 +272,7 @@ void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
     const QUrl url(request->url, QUrl::StrictMode);
     const bool bodyInQuery = request->method == u"GET" || request->method == u"DELETE";
     if (bodyInQuery) {
-        http.url = urlWithQuery(url, request->parameters.toMap());
+        http.url = mzr_URLByAddingParameters(url, request->parameters.toMap());
     } else {
         http.url = url;
         if (request->parameters.isValid())
@@ -368,10 +345,10 @@ void MZRWebService::performPOST(const QUrl& url, const QVariant& parameters, con
 }
 
 void MZRWebService::performDELETE(const QUrl& url, const QVariantMap& parameters, bool authenticated,
-                                  MZRWebServiceCompletion completion)
+                                  MZRWebServiceCompletion completion, MZRRetryPolicy retry)
 {
     performRequest(QStringLiteral("DELETE"), url.toString(QUrl::FullyEncoded), parameters, {}, authenticated, true,
-                   std::move(completion));
+                   std::move(completion), retry);
 }
 
 void MZRWebService::performRequest(const QString& method, const QString& url, const QVariant& parameters,

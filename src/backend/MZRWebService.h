@@ -60,17 +60,19 @@ using MZRRecommendationsCompletion
     = std::function<void(const MZRRecommendationGroups& groups, const std::shared_ptr<MZRPagingInfo>& pagingInfo,
                          const std::vector<std::shared_ptr<MZRWZWLink>>& links, const platform::Error& error)>;
 
-// Whether a failed attempt may be sent once more. Requests that change data on the
-// server are not repeated unless the service is known to be idempotent.
+// Whether a failed attempt may be sent once more, 2 seconds later, after a transport
+// failure that is not fatal or a server error (500, 502, 503, 504). Requests that change
+// data on the server are not repeated unless the service is known to be idempotent.
 enum class MZRRetryPolicy {
     Default,    // GET only
-    Idempotent, // also this request's method
+    Idempotent, // also this request's method: sending it twice leaves what sending it once does
     Never,
 };
 
 // The REST client: every call to the backend goes through this one pipeline, with the
 // fixed header fields, the bearer token when asked, one automatic resend of a failed
-// GET after 2 seconds, and the token refresh or login on HTTP 401.
+// GET (or idempotent request, MZRRetryPolicy) after 2 seconds, and the token refresh or
+// login on HTTP 401.
 class MZRWebService {
 public:
     MZRWebService() = delete;
@@ -82,7 +84,7 @@ public:
     static void performPOST(const QUrl& url, const QVariant& parameters, const QVariantMap& header, bool authenticated,
                             MZRWebServiceCompletion completion);
     static void performDELETE(const QUrl& url, const QVariantMap& parameters, bool authenticated,
-                              MZRWebServiceCompletion completion);
+                              MZRWebServiceCompletion completion, MZRRetryPolicy retry = MZRRetryPolicy::Default);
     static void performRequest(const QString& method, const QString& url, const QVariant& parameters,
                                const QVariantMap& headerFields, bool authenticated, bool authenticatedRetry,
                                MZRWebServiceCompletion completion, MZRRetryPolicy retry = MZRRetryPolicy::Default);

@@ -19,6 +19,9 @@ public:
     virtual void refreshAuthenticationWithCompletion(std::function<void(const platform::Error&)> completion) = 0;
     // Shows the login form; the completion gets true after a successful login.
     virtual void forceAuthenticationCompletion(std::function<void(bool success)> completion) = 0;
+    // Whether there is a login form to show; without one, the forced login answers no
+    // without asking anybody.
+    virtual bool canShowLoginForm() const { return true; }
     // Logs out and clears the local user data named by the bit mask.
     virtual void logoutAndClearLocalDataWithOptions(quint32 options) = 0;
 

@@ -37,6 +37,10 @@ QUrl wishlistChangeURL(const MZRWebService::ArticleList& articles)
     return url;
 }
 
+// Putting the listed articles on a list or taking them off sets their state; a second
+// send changes nothing more. (The anonymous cart's PUT makes a new cart every time.)
+constexpr MZRRetryPolicy kListChangeRetry = MZRRetryPolicy::Idempotent;
+
 bool isOK(const platform::net::HTTPURLResponse& response) { return response.statusCode() == 200; }
 
 MZRWebServiceCompletion successOnly(MZRWebService::SuccessCompletion completion)
@@ -64,11 +68,13 @@ void MZRWebService::addArticlesToShoppingCart(const ArticleList& articles, CartC
             completion(false, QJsonValue(QJsonValue::Undefined), {});
         return;
     }
-    performPUT(cartChangeURL(articles), QVariant(), {}, true,
-               [completion](const QJsonValue& object, const platform::net::HTTPURLResponse& response, const platform::Error& error) {
-                   if (completion)
-                       completion(isOK(response), object, error);
-               });
+    performPUT(
+        cartChangeURL(articles), QVariant(), {}, true,
+        [completion](const QJsonValue& object, const platform::net::HTTPURLResponse& response, const platform::Error& error) {
+            if (completion)
+                completion(isOK(response), object, error);
+        },
+        kListChangeRetry);
 }
 
 void MZRWebService::deleteArticlesFromShoppingCart(const ArticleList& articles, SuccessCompletion completion)
@@ -78,7 +84,7 @@ void MZRWebService::deleteArticlesFromShoppingCart(const ArticleList& articles, 
             completion(false, {});
         return;
     }
-    performDELETE(cartChangeURL(articles), {}, true, successOnly(std::move(completion)));
+    performDELETE(cartChangeURL(articles), {}, true, successOnly(std::move(completion)), kListChangeRetry);
 }
 
 void MZRWebService::shoppingCartWithCompletion(ObjectCompletion completion)
@@ -106,7 +112,7 @@ void MZRWebService::addArticlesToWishlist(const ArticleList& articles, SuccessCo
             completion(false, {});
         return;
     }
-    performPUT(wishlistChangeURL(articles), QVariant(), {}, true, successOnly(std::move(completion)));
+    performPUT(wishlistChangeURL(articles), QVariant(), {}, true, successOnly(std::move(completion)), kListChangeRetry);
 }
 
 void MZRWebService::deleteArticlesFromWishlist(const ArticleList& articles, SuccessCompletion completion)
@@ -116,7 +122,7 @@ void MZRWebService::deleteArticlesFromWishlist(const ArticleList& articles, Succ
             completion(false, {});
         return;
     }
-    performDELETE(wishlistChangeURL(articles), {}, true, successOnly(std::move(completion)));
+    performDELETE(wishlistChangeURL(articles), {}, true, successOnly(std::move(completion)), kListChangeRetry);
 }
 
 void MZRWebService::wishlistWithCompletion(ObjectCompletion completion)

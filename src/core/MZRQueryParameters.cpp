@@ -6,11 +6,18 @@
 
 namespace {
 
+// Booleans as the backend's requests spell them ("werkArtikel" = "true"); numbers in
+// their decimal form; text as it is.
 QString describe(const QVariant& value)
 {
     if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return value.toString();
+}
+
+bool isList(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
 }
 
 int hexValue(char c)
@@ -60,13 +67,20 @@ QUrl mzr_URLByAddingParameters(const QUrl& url, const QVariantMap& parameters, b
     if (parameters.isEmpty())
         return url;
     QStringList pairs;
-    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
-        const QString key = it.key();
-        const QString value = describe(it.value());
+    const auto addPair = [&pairs, encoding](const QString& key, const QVariant& element) {
+        const QString value = describe(element);
         if (encoding)
             pairs << QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value));
         else
             pairs << key + u'=' + value;
+    };
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        if (isList(it.value())) {
+            for (const QVariant& element : it.value().toList())
+                addPair(it.key(), element);
+        } else {
+            addPair(it.key(), it.value());
+        }
     }
     const QString base = url.toString(QUrl::FullyEncoded);
     const QString joined = base + (base.contains(u'?') ? u'&' : u'?') + pairs.join(u'&');

@@ -1,5 +1,8 @@
 #include "MZRStringAddition.h"
 
+#include <algorithm>
+#include <limits>
+
 QString mzr_stringByTrimmingWhitespaces(const QString& text)
 {
     if (text.isNull())
@@ -10,4 +13,32 @@ QString mzr_stringByTrimmingWhitespaces(const QString& text)
 platform::AttributedString mzr_strikeThroughAttributedString(const QString& text)
 {
     return platform::AttributedString(text, {{platform::AttributedString::StrikethroughStyleAttributeName, 1}});
+}
+
+qint64 mzr_integerValue(const QString& text)
+{
+    qsizetype position = 0;
+    while (position < text.size() && text.at(position).isSpace())
+        ++position;
+    bool negative = false;
+    if (position < text.size() && (text.at(position) == u'-' || text.at(position) == u'+'))
+        negative = text.at(position++) == u'-';
+    // Counted towards the negative limit, which is one further out than the positive.
+    qint64 value = 0;
+    for (; position < text.size() && text.at(position) >= u'0' && text.at(position) <= u'9'; ++position) {
+        const int digit = text.at(position).unicode() - u'0';
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    return value == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -value;
+}
+
+bool mzr_isPlainDecimalNumber(const QString& text, qsizetype maxDigits)
+{
+    if (text.isEmpty() || text.size() > maxDigits)
+        return false;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }

@@ -107,7 +107,10 @@ public:
     static void openMapsWithAddress(const QString& address);
     // Opens the e-reading app at the parameter, or offers to get the app.
     static void openEBookAppWithParameter(const QString& parameter);
-    // Every cookie of the shared cookie store.
+    // Deletes every cookie of every cookie store the app keeps (the shared store of the
+    // REST client and its web requests), keeping the stores themselves in place. The one
+    // place that forgets cookies, for logout among others: a store added later is
+    // emptied here too.
     static void deleteCookieCache();
 
     // The URLs of those hand-offs.

@@ -185,7 +185,9 @@ void MZRArticleList::updateListItmesWithMethod(UpdateMethod method, const MZRSho
             }
             continue;
         }
-        const quint64 amount = std::max<quint64>(1, amounts.value(id, 1));
+        // A given amount wins; without one, an entry that was listed keeps its amount.
+        const auto given = amounts.constFind(id);
+        const quint64 amount = std::max<quint64>(1, given != amounts.cend() ? *given : existing ? existing->amount() : 1);
         auto item = MZRArticleListItem::initWithArticle(article);
         item->setAmount(amount);
         // A replace takes what it is given; an entry that was listed keeps its date.

@@ -56,8 +56,9 @@ public:
     void setListItems(MZRArticleListItems items);
     MZRShopArticleList articles();
 
-    // Replace the content: given articles, in their order, with the given amounts (1
-    // where none is given). Articles already listed keep their date.
+    // Replace the content: given articles, in their order, with the given amounts. Where
+    // no amount is given, an article already listed keeps its amount and a new one gets
+    // 1. Articles already listed keep their date.
     void setArticles(const MZRShopArticleList& articles);
     void setArticlesWithAmount(const MZRShopArticleList& articles, const MZRArticleAmounts& amounts);
     // Append what is not listed yet; listed articles keep place and amount.

@@ -1,6 +1,7 @@
 #include "MZRFavorite.h"
 
 #include "MZRShopType.h"
+#include "MZRStringAddition.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -16,8 +17,8 @@ const QString kParameterKey = QStringLiteral("parameter");
 const QString kDateAddedKey = QStringLiteral("dateAdded");
 const QString kNavigationsIdKey = QStringLiteral("navigationsId");
 
-// An integer id of the favourite's parameter; 0 when it is not a number.
-qint64 navigationsId(const QString& parameter) { return parameter.trimmed().toLongLong(); }
+// The integer value of the favourite's parameter; 0 when it does not start with a number.
+qint64 navigationsId(const QString& parameter) { return mzr_integerValue(parameter); }
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "MZRReviewer.h"
 
+#include "MZRJSONReader.h"
+
 #include "foundation/LocalizedStrings.h"
 
 QString MZRReviewer::name()
@@ -53,9 +55,8 @@ void MZRReviewer::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& dict
                 if (!value.isObject())
                     return mzr_JSONNull();
                 QVariantList identifiers;
-                const QJsonObject titles = value.toObject();
-                for (auto it = titles.constBegin(); it != titles.constEnd(); ++it) {
-                    const QJsonValue identifier = it.value().toObject().value(QLatin1String("identifier"));
+                for (const auto& [name, title] : MZRJSONReader::membersInDocumentOrder(value.toObject())) {
+                    const QJsonValue identifier = title.toObject().value(QLatin1String("identifier"));
                     if (!identifier.isUndefined() && !identifier.isNull())
                         identifiers.append(identifier.toVariant());
                 }

@@ -37,7 +37,8 @@ public:
     void setDepartment(const QString& department) { m_department = department; }
     const QString& favoriteAuthors() const { return m_favoriteAuthors; }
     void setFavoriteAuthors(const QString& authors) { m_favoriteAuthors = authors; }
-    // The "identifier" of every member of "topTitel", in the order of the member names.
+    // The "identifier" of every member of "topTitel", in the members' order in the answer
+    // (read through MZRJSONReader; in name order otherwise).
     const QVariantList& favoriteArticleEANs() const { return m_favoriteArticleEANs; }
     void setFavoriteArticleEANs(const QVariantList& eans) { m_favoriteArticleEANs = eans; }
 

@@ -4,10 +4,13 @@
 #include "MZRAppURLTargets.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
+#include "MZRListToasts.h"
 #include "MZRNotImplemented.h"
+#include "MZRShopArticle.h"
 #include "MZRToastView.h"
 #include "MZRUtils.h"
 
+#include "foundation/LocalizedStrings.h"
 #include "net/URLCache.h"
 
 namespace {
@@ -33,9 +36,11 @@ protected:
             opened << QStringLiteral("bookseller %1").arg(id);
         };
         delegate = std::make_unique<MZRAppDelegate>();
+        previousListToasts = MZRListToasts::setShared(nullptr);
     }
     void TearDown() override
     {
+        MZRListToasts::setShared(previousListToasts);
         delegate.reset();
         MZRAppURLTargets::shared() = previousTargets;
         AppTestFixture::TearDown();
@@ -48,6 +53,7 @@ protected:
     std::unique_ptr<MZRAppDelegate> delegate;
     QStringList opened;
     MZRAppURLTargets previousTargets;
+    std::shared_ptr<MZRListToasts> previousListToasts;
 };
 
 TEST_F(AppDelegateTest, AppURLsOpenTheirTargetOnTheInspirationTab)
@@ -69,10 +75,32 @@ TEST_F(AppDelegateTest, AppURLsOpenTheirTargetOnTheInspirationTab)
         {appURL(QStringLiteral("bookseller/7/reviews?action=show")), true, QStringLiteral("bookseller 7")},
         {appURL(QStringLiteral("store/7?action=show")), false, {}},
         {QStringLiteral("https://article/12345?action=show"), false, {}},
+        // Article and bookseller ids are plain decimal numbers of at most 19 digits;
+        // anything else counts as no id. Category ids take their integer value.
+        {appURL(QStringLiteral("article/9999999999999999999?action=show")), true,
+         QStringLiteral("article 9999999999999999999 depth=1")},
+        {appURL(QStringLiteral("article/00042?action=show")), true, QStringLiteral("article 00042 depth=1")},
+        {appURL(QStringLiteral("article/%31%32?action=show")), true, QStringLiteral("article 12 depth=1")},
+        {appURL(QStringLiteral("article/12345678901234567890?action=show")), false, {}},
+        {appURL(QStringLiteral("article/") + QString(100 * 1024, u'x') + QStringLiteral("?action=show")), false, {}},
+        {appURL(QStringLiteral("article/%00?action=show")), false, {}},
+        {appURL(QStringLiteral("article/12%0A?action=show")), false, {}},
+        {appURL(QStringLiteral("article/-12?action=show")), false, {}},
+        {appURL(QStringLiteral("article/+12?action=show")), false, {}},
+        {appURL(QStringLiteral("article/1.5?action=show")), false, {}},
+        {appURL(QStringLiteral("article/%20%2012?action=show")), false, {}},
+        {appURL(QStringLiteral("article/%D9%A1%D9%A2?action=show")), false, {}}, // Arabic-Indic digits
+        {appURL(QStringLiteral("bookseller/7x?action=show")), false, {}},
+        {appURL(QStringLiteral("bookseller/%00?action=show")), false, {}},
+        {appURL(QStringLiteral("category/%2042abc?action=show")), true,
+         QStringLiteral("category 42 shopType=6 on ") + kInspiration},
+        {appURL(QStringLiteral("category/-7?action=show")), true, QStringLiteral("category -7 shopType=6 on ") + kInspiration},
+        {appURL(QStringLiteral("category/99999999999999999999?action=show")), true,
+         QStringLiteral("category 9223372036854775807 shopType=6 on ") + kInspiration},
     };
     MZRViewController& tabBar = showTabBar();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.url.toStdString());
+        SCOPED_TRACE(c.url.left(120).toStdString());
         opened.clear();
         tabBar.setSelectedIndex(2);
         EXPECT_EQ(delegate->openURL(c.url), c.handled);
@@ -166,6 +194,28 @@ TEST_F(AppDelegateTest, TheNotAvailableToastShowsOncePerNotificationWhileActive)
     platform::NotificationCenter::defaultCenter().post(MZRNotImplementedNotification, nullptr,
                                                        {{QStringLiteral("title"), QStringLiteral("Hörbuch")}});
     EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(AppDelegateTest, AfterLaunchTheListNoticesAreToastViews)
+{
+    showTabBar();
+    delegate->didFinishLaunchingWithOptions({});
+
+    // Logged out, putting an article on the cart only confirms it, for 2 seconds.
+    auto article = std::make_shared<MZRShopArticle>();
+    article->setArtikelId(qint64(1001));
+    MZRBackendService::addArticleToShoppingCart(article, {});
+    ASSERT_EQ(toasts().size(), 1);
+    const QString added = platform::localizedString(QStringLiteral("article_button_add_to_shoppingcart_success"));
+    EXPECT_NE(added, QStringLiteral("article_button_add_to_shoppingcart_success")) << "a text, not its key";
+    EXPECT_EQ(toasts().first()->title(), added);
+    EXPECT_EQ(toasts().first()->duration(), 2.0);
+    delete toasts().first();
+
+    MZRListToasts::shared().showOfflineToast();
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_EQ(toasts().first()->title(), platform::localizedString(QStringLiteral("generic_no_connection")));
+    EXPECT_EQ(toasts().first()->duration(), MZRToastView::defaultDuration());
 }
 
 } // namespace

@@ -40,6 +40,14 @@ std::shared_ptr<MZRShopArticle> article(qint64 id)
     return article;
 }
 
+MZRWebService::ArticleList articlesOf(std::initializer_list<qint64> ids)
+{
+    MZRWebService::ArticleList list;
+    for (qint64 id : ids)
+        list.push_back(article(id));
+    return list;
+}
+
 MZRArticleList& cart() { return MZRArticleList::defaultShoppingCart(); }
 MZRArticleList& wishlist() { return MZRArticleList::defaultWishlist(); }
 
@@ -86,6 +94,18 @@ protected:
                 lines.push_back(r.method + " " + r.path);
         }
         return lines;
+    }
+
+    // Runs the event loop, moving the virtual clock on to a resend that waits its 2
+    // seconds (and no further, so no request times out).
+    bool runUntilPassingResendDelays(const std::function<bool()>& condition)
+    {
+        return testsupport::runUntil([&] {
+            const double due = home.clock().secondsUntilNextDue();
+            if (due >= 0 && due <= 2.0 && MZRWebService::networkActivityCount() > 0)
+                home.clock().advance(due);
+            return condition();
+        });
     }
 
     QStringList toasts;
@@ -236,16 +256,73 @@ TEST_F(ListSyncTest, FailedOnlineRemovalKeepsTheArticle)
 {
     ASSERT_FALSE(login());
     cart().addArticle(article(1));
-    backend.addFault({.path = "/rest/de/cart/1/1", .method = "DELETE", .status = 500});
+    // Both the request and its resend fail.
+    backend.addFault({.path = "/rest/de/cart/1/1", .method = "DELETE", .count = -1, .status = 500});
     bool done = false;
     MZRBackendService::removeArticleFromShoppingCart(article(1), [&](bool success, const Error& error) {
         EXPECT_FALSE(success);
         EXPECT_TRUE(error);
         done = true;
     });
-    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    ASSERT_TRUE(runUntilPassingResendDelays([&done] { return done; }));
+    EXPECT_EQ(backend.requestsTo("/rest/de/cart/1/1").size(), 2u);
     EXPECT_EQ(contentOf(cart()), (Positions{{1, 1}}));
     EXPECT_EQ(toasts, (QStringList{"offline"}));
+}
+
+TEST_F(ListSyncTest, ListChangesAreSentOnceMoreAfterATransportFailureOrServerError)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setWishlist(kUser, {{4, 1}});
+    backend.lists().setCart(kUser, {{6, 1}});
+    using Change = std::function<void(MZRWebService::SuccessCompletion)>;
+    struct Case {
+        const char* what;
+        samplebackend::Fault fault;
+        Change change;
+        std::size_t attempts;
+        bool success;
+    };
+    const QList<Case> cases{
+        {"cart upload, connection dropped", {.path = "/rest/de/cart/1,2/1", .method = "PUT", .drop = true},
+         [](auto done) {
+             MZRWebService::addArticlesToShoppingCart(articlesOf({1, 2}),
+                                                      [done](bool ok, const QJsonValue&, const Error& e) { done(ok, e); });
+         },
+         2, true},
+        {"cart removal, 503", {.path = "/rest/de/cart/6/1", .method = "DELETE", .status = 503},
+         [](auto done) { MZRWebService::deleteArticlesFromShoppingCart(articlesOf({6}), done); }, 2, true},
+        {"wish-list upload, 500", {.path = "/rest/de/wishlist/3/", .method = "PUT", .status = 500},
+         [](auto done) { MZRWebService::addArticlesToWishlist(articlesOf({3}), done); }, 2, true},
+        {"wish-list removal, connection dropped", {.path = "/rest/de/wishlist/4/", .method = "DELETE", .drop = true},
+         [](auto done) { MZRWebService::deleteArticlesFromWishlist(articlesOf({4}), done); }, 2, true},
+        {"a refusal is final", {.path = "/rest/de/wishlist/5/", .method = "PUT", .status = 409},
+         [](auto done) { MZRWebService::addArticlesToWishlist(articlesOf({5}), done); }, 1, false},
+    };
+    for (const Case& c : cases) {
+        backend.clearRequests();
+        backend.addFault(c.fault);
+        std::optional<bool> succeeded;
+        c.change([&succeeded](bool success, const Error&) { succeeded = success; });
+        ASSERT_TRUE(runUntilPassingResendDelays([&succeeded] { return succeeded.has_value(); })) << c.what;
+        EXPECT_EQ(*succeeded, c.success) << c.what;
+        EXPECT_EQ(backend.requestsTo(c.fault.path).size(), c.attempts) << c.what;
+    }
+    // Sending twice left each list as sending once would.
+    EXPECT_EQ(backend.lists().cart(kUser), (Positions{{1, 1}, {2, 1}}));
+    EXPECT_EQ(backend.lists().wishlist(kUser), (Positions{{3, 1}}));
+}
+
+TEST_F(ListSyncTest, TheAnonymousCartIsNotSentTwice)
+{
+    backend.addFault({.path = "/rest/de/cart/1/1", .method = "PUT", .drop = true});
+    bool done = false;
+    MZRBackendService::setUpAnounymousShoppingCartWithArticles(articlesOf({1}), [&](const QJsonValue&, const Error& error) {
+        EXPECT_TRUE(error);
+        done = true;
+    });
+    ASSERT_TRUE(runUntilPassingResendDelays([&done] { return done; }));
+    EXPECT_EQ(backend.requestsTo("/rest/de/cart/1/1").size(), 1u) << "every PUT makes a new anonymous cart";
 }
 
 TEST_F(ListSyncTest, WishlistIsDownloadedOnlyWhenStale)

@@ -283,3 +283,22 @@ TEST_F(ReviewServicesTest, TheModelAsksTheBackendForAReviewer)
 }
 
 } // namespace
+
+TEST_F(ReviewServicesTest, TheFavouriteTitlesOfTopBooksellersKeepTheAnswersOrder)
+{
+    // Names that sort "1", "10", "2", in two reviewers of one list.
+    backend.addFault({.path = "/rest/reviewers/top",
+                      .body = R"({"bewerterProfile":[
+                          {"identNr":1,"topTitel":{"1":{"identifier":"A"},"2":{"identifier":"B"},"10":{"identifier":"C"}}},
+                          {"identNr":2,"topTitel":{"b":{"identifier":"Y"},"a":{"identifier":"X"}}}]})"});
+    std::vector<std::shared_ptr<MZRReviewer>> top;
+    bool done = false;
+    MZRBackendService::topBooksellersWithCompletion([&](const auto& reviewers, const Error&) {
+        top = reviewers;
+        done = true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0]->favoriteArticleEANs(), (QVariantList{"A", "B", "C"}));
+    EXPECT_EQ(top[1]->favoriteArticleEANs(), (QVariantList{"Y", "X"}));
+}

@@ -18,7 +18,11 @@
 
 #include "foundation/NotificationCenter.h"
 #include "keychain/Keychain.h"
+#include "net/HTTPCookieStorage.h"
 #include "net/NetworkAccess.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
 
 #include <QUrlQuery>
 
@@ -155,6 +159,10 @@ TEST_F(UserAuthenticationTest, LogoutRevokesForgetsAndAnnouncesTheUserWhoLeft)
 
     ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
     const QString refreshToken = manager().account()->refreshToken;
+    auto& cookies = platform::net::HTTPCookieStorage::sharedHTTPCookieStorage();
+    QNetworkCookie webLogin("shopSession", "s3cret");
+    webLogin.setDomain("127.0.0.1");
+    cookies.insertCookie(webLogin);
     int owner = 0;
     std::shared_ptr<MZRUserProfile> leaving;
     platform::NotificationCenter::defaultCenter().addObserver(&owner, MZRUserLoggedOutNotification, [&](const platform::Notification& n) {
@@ -165,6 +173,9 @@ TEST_F(UserAuthenticationTest, LogoutRevokesForgetsAndAnnouncesTheUserWhoLeft)
     ASSERT_TRUE(leaving);
     EXPECT_EQ(leaving->loginName(), "kunde@test.mzr-shop.example");
     EXPECT_TRUE(settings.scanResults().empty());
+    // The web pages' login cookie is gone from the store every request uses, which stays.
+    ASSERT_EQ(platform::net::NetworkAccess::sharedManager().cookieJar(), &cookies);
+    EXPECT_TRUE(cookies.cookies().isEmpty());
     ASSERT_TRUE(runUntil([&] { return !backend.requestsTo("/oauth/revoke").empty(); }));
     const auto revoke = formOf(backend.requestsTo("/oauth/revoke").at(0));
     EXPECT_EQ(revoke.value("token"), refreshToken);

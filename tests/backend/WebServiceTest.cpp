@@ -2,10 +2,13 @@
 #include "TestSupport.h"
 
 #include "MZRConfiguration.h"
+#include "MZRQueryParameters.h"
+#include "MZRURLRequestAddition.h"
 #include "MZRWebService.h"
 #include "MZRWebServiceAuthentication.h"
 
 #include "foundation/MainQueue.h"
+#include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
 #include "net/URLError.h"
 
@@ -119,6 +122,48 @@ TEST_F(WebServiceTest, EveryAttemptCarriesTheFixedHeadersAndItsBearerToken)
     EXPECT_EQ(MZRWebService::networkActivityCount(), 0);
 }
 
+TEST_F(WebServiceTest, GetAndDeleteParametersUseTheAppsOneQueryEncoder)
+{
+    const QVariantMap parameters{{"werkArtikel", true}, {"leer", false}, {"seite", 2}, {"id", QVariantList{7, 8}},
+                                 {"q", "a b&c"}};
+    const std::string expected = mzr_URLByAddingParameters(QUrl("http://x/"), parameters).query(QUrl::FullyEncoded).toStdString();
+    EXPECT_EQ(expected, "id=7&id=8&leer=false&q=a%20b%26c&seite=2&werkArtikel=true");
+    Result get, remove;
+    MZRWebService::performGET(backend.url("/echo"), parameters, false, into(get));
+    ASSERT_TRUE(finish(get));
+    MZRWebService::performDELETE(backend.url("/echo"), parameters, false, into(remove));
+    ASSERT_TRUE(finish(remove));
+    const auto requests = backend.requestsTo("/echo");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].query, expected);
+    EXPECT_EQ(requests[1].query, expected);
+}
+
+TEST_F(WebServiceTest, ARequestMadeByTheFactoryCarriesItsQueryAndExactlyItsHeaders)
+{
+    const platform::net::HTTPRequest request = mzr_requestWithURL(
+        backend.url("/echo").toString() + "?a=1", {{"eingeloggt", true}, {"q", "x y"}},
+        {{"Authorization", "Bearer t"}, {"X-WebUserAgent", "Shop"}});
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.headerFields.size(), 2);
+
+    bool done = false;
+    platform::net::HTTPRequestJob::send(platform::net::NetworkAccess::sharedManager(), request,
+                                        [&done](const QByteArray&, const HTTPURLResponse&, const Error&) { done = true; });
+    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    const auto requests = backend.requestsTo("/echo");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, "a=1&eingeloggt=true&q=x%20y");
+    EXPECT_EQ(requests[0].header("Authorization"), "Bearer t");
+    EXPECT_EQ(requests[0].header("X-WebUserAgent"), "Shop");
+    EXPECT_FALSE(requests[0].hasHeader("X-ClientName")) << "none of the pipeline's fixed fields";
+
+    EXPECT_EQ(mzr_requestWithURL("https://shop.example/p", {}, {}).url, QUrl("https://shop.example/p"));
+    EXPECT_TRUE(mzr_requestWithURL("https://shop.example/p", {}, {}).headerFields.isEmpty());
+    EXPECT_TRUE(mzr_requestWithURL(QString(), {{"a", 1}}, {}).url.isEmpty());
+    EXPECT_TRUE(mzr_requestWithURL("http://bad host/", {{"a", 1}}, {}).url.isEmpty());
+}
+
 TEST_F(WebServiceTest, OnlyIdempotentRequestsAreSentTwiceAndOnlyAfterTransportFailuresOrServerErrors)
 {
     struct Case {
@@ -137,7 +182,11 @@ TEST_F(WebServiceTest, OnlyIdempotentRequestsAreSentTwiceAndOnlyAfterTransportFa
         {"POST", {.path = "/echo", .drop = true}, MZRRetryPolicy::Default, 1},
         {"PUT", {.path = "/echo", .drop = true}, MZRRetryPolicy::Default, 1},
         {"PUT", {.path = "/echo", .drop = true}, MZRRetryPolicy::Idempotent, 2},
-        {"PUT", {.path = "/echo", .status = 500}, MZRRetryPolicy::Idempotent, 1},
+        {"PUT", {.path = "/echo", .status = 500}, MZRRetryPolicy::Idempotent, 2},
+        {"DELETE", {.path = "/echo", .status = 503}, MZRRetryPolicy::Idempotent, 2},
+        {"DELETE", {.path = "/echo", .status = 404}, MZRRetryPolicy::Idempotent, 1},
+        {"DELETE", {.path = "/echo", .drop = true}, MZRRetryPolicy::Default, 1},
+        {"GET", {.path = "/echo", .drop = true}, MZRRetryPolicy::Never, 1},
     };
     for (const Case& c : cases) {
         backend.clearRequests();
@@ -154,6 +203,35 @@ TEST_F(WebServiceTest, OnlyIdempotentRequestsAreSentTwiceAndOnlyAfterTransportFa
     ASSERT_TRUE(finish(badURL));
     EXPECT_EQ(badURL.error.code(), platform::net::URLErrorBadURL);
     EXPECT_EQ(home.clock().pendingCount(), 0u) << "a bad URL is not tried again";
+}
+
+TEST_F(WebServiceTest, AGetThatTimesOutIsSentOnceMoreTwoSecondsLater)
+{
+    // The backend holds its answer back, and the time-out runs on the virtual clock:
+    // moving the clock past it ends the attempt before any answer can come.
+    MZRConfiguration::setDefaultConfiguration(std::make_shared<MZRConfiguration>(QVariantMap{{"DefaultTimeout", 30}}));
+    for (const MZRRetryPolicy policy : {MZRRetryPolicy::Default, MZRRetryPolicy::Never}) {
+        backend.clearFaults();
+        backend.addFault({.path = "/echo", .delayMs = 300});
+        Result result;
+        MZRWebService::performRequest("GET", backend.url("/echo").toString(), {}, {}, false, true, into(result), policy);
+        home.clock().advance(30);
+        ASSERT_TRUE(testsupport::runUntil([&] { return result.calls > 0 || home.clock().secondsUntilNextDue() >= 0; }));
+        if (policy == MZRRetryPolicy::Never) {
+            ASSERT_TRUE(testsupport::runUntil([&] { return result.calls > 0; }));
+            EXPECT_EQ(result.error.code(), platform::net::URLErrorTimedOut);
+            EXPECT_EQ(home.clock().pendingCount(), 0u);
+        } else {
+            EXPECT_EQ(result.calls, 0) << "the time-out is not the answer";
+            EXPECT_DOUBLE_EQ(home.clock().secondsUntilNextDue(), 2.0);
+            home.clock().advance(2.0);
+            ASSERT_TRUE(testsupport::runUntil([&] { return result.calls > 0; }));
+            EXPECT_FALSE(result.error);
+            EXPECT_EQ(result.object.toObject().value("method").toString(), "GET");
+        }
+        EXPECT_EQ(result.calls, 1);
+        EXPECT_EQ(MZRWebService::networkActivityCount(), 0);
+    }
 }
 
 TEST_F(WebServiceTest, A401IsRefreshedOnceAndResentWithTheNewToken)

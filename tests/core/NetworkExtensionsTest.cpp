@@ -21,6 +21,26 @@ TEST(QueryParameters, AddingKeepsTheQueryAndEncodesEachComponent)
     EXPECT_EQ(back.value("k y").toString(), QString::fromUtf8("ä"));
 }
 
+TEST(QueryParameters, OneSpellingForBooleansNumbersAndLists)
+{
+    struct Case {
+        QVariantMap parameters;
+        const char* query;
+    };
+    const QList<Case> cases{
+        {{{"werkArtikel", true}, {"leer", false}}, "leer=false&werkArtikel=true"},
+        {{{"werkArtikel", "true"}}, "werkArtikel=true"},
+        {{{"seite", 0}, {"preis", 12.5}, {"gross", qint64(9007199254740993)}}, "gross=9007199254740993&preis=12.5&seite=0"},
+        {{{"id", QVariantList{1, "a b", true}}}, "id=1&id=a%20b&id=true"},
+        {{{"id", QStringList{"x", "y"}}}, "id=x&id=y"},
+        {{{"leer", QVariantList{}}, {"a", 1}}, "a=1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mzr_URLByAddingParameters(QUrl("https://shop.example/s"), c.parameters).query(QUrl::FullyEncoded), c.query);
+    EXPECT_EQ(mzr_URLByAddingParameters(QUrl("https://shop.example/s"), {{"an", true}}, false).query(), "an=true")
+        << "the same spelling without encoding";
+}
+
 TEST(QueryParameters, WithoutEncodingParametersGoInAsTheyAre)
 {
     EXPECT_EQ(mzr_URLByAddingParameters(QUrl("https://r.example/s"), {{"p", "a%20b"}}, false).toString(QUrl::FullyEncoded),

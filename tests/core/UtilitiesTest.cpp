@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "MZRQueryParameters.h"
+#include "MZRStringAddition.h"
 #include "MZRUtils.h"
 
 #include "foundation/Device.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace platform::ui;
 using platform::Device;
@@ -369,6 +371,38 @@ TEST(Utilities, ABlockRunsOnceOnTheMainQueueAfterItsDelay)
     home.clock().advance(5);
     testsupport::drainEvents();
     EXPECT_EQ(runs, 1);
+}
+
+TEST(StringAddition, IntegerValueReadsTheLeadingNumberAndStopsAtTheLimits)
+{
+    struct Case {
+        QString text;
+        qint64 value;
+    };
+    const QList<Case> cases{
+        {"42", 42},
+        {"  \t-17", -17},
+        {"+8", 8},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"1 2", 1},
+        {"00042", 42},
+        {QString::fromUtf8("\u0661\u0662"), 0}, // other scripts' digits are no number here
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"9223372036854775808", std::numeric_limits<qint64>::max()},
+        {"99999999999999999999999", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"-9223372036854775809", std::numeric_limits<qint64>::min()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mzr_integerValue(c.text), c.value) << c.text.toStdString();
+
+    EXPECT_TRUE(mzr_isPlainDecimalNumber("0123456789", 10));
+    EXPECT_FALSE(mzr_isPlainDecimalNumber("0123456789", 9));
+    for (const char* text : {"", "-1", "+1", " 1", "1 ", "1.0", "1e3", "\xd9\xa1"})
+        EXPECT_FALSE(mzr_isPlainDecimalNumber(QString::fromUtf8(text), 19)) << text;
 }
 
 TEST(Utilities, DeletingTheCookieCacheEmptiesTheSharedStore)

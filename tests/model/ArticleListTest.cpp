@@ -82,6 +82,12 @@ TEST_F(ArticleLists, CoreUpdate)
         {"a repeated id counts once", {}, add, articles({1, 2, 1}), {{1, 3}}, {{1, 3}, {2, 1}}},
         {"a listed article keeps place and amount", {{2, 3}}, add, articles({1, 2}), {{2, 7}}, {{2, 3}, {1, 1}}},
         {"a replace is the given content", {{2, 3}, {3, 1}}, replace, articles({1, 2}), {{2, 5}}, {{1, 1}, {2, 5}}},
+        // A replace without an amount for an article: a listed one keeps its amount, a
+        // new one gets 1. A given amount, 0 counting as 1, always wins.
+        {"a replace without amounts keeps the listed amounts", {{2, 3}, {3, 4}}, replace, articles({3, 1, 2}), {},
+         {{3, 4}, {1, 1}, {2, 3}}},
+        {"a replace with some amounts", {{2, 3}, {3, 4}}, replace, articles({1, 2, 3}), {{1, 6}, {3, 0}},
+         {{1, 6}, {2, 3}, {3, 1}}},
         {"no articles change nothing", {{2, 3}}, replace, {}, {}, {{2, 3}}},
     };
     for (const Case& c : cases) {
@@ -108,6 +114,17 @@ TEST_F(ArticleLists, AReplaceTakesTheServersArticleAndAmount)
     EXPECT_EQ(entry.amount(), 1u);
     EXPECT_EQ(entry.dateAdded(), added) << "the date it was first added stays";
     EXPECT_EQ(cart.contentCount(), 1u);
+}
+
+TEST_F(ArticleLists, SettingArticlesWithoutAmountsKeepsTheAmountsOfListedEntries)
+{
+    // setArticles replaces which articles are listed; how many of each the user wants
+    // stays for the ones that remain, and a new article comes once.
+    cart.addArticleWithAmount(article(2), 3);
+    cart.addArticleWithAmount(article(5), 2);
+    cart.setArticles(articles({7, 2}));
+    EXPECT_EQ(entries(cart), (Entries{{7, 1}, {2, 3}}));
+    EXPECT_EQ(cart.contentCount(), 4u);
 }
 
 TEST_F(ArticleLists, AmountsFollowTheirArticleWhenTheLookupDropsOne)

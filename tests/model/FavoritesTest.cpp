@@ -116,14 +116,17 @@ TEST_F(Favorites, ModuleDictionaries)
         {"category with a parameter that is no number", MZRFavorite::favoriteWithType(1, "X", 2, "abc"),
          R"({"identifier":"modul_favorite_category","type":"articles","shopType":2,
              "subElements":[{"title":"X","navigationsId":0}]})"},
+        {"category with blanks before its number and text after it", MZRFavorite::favoriteWithType(1, "Y", 2, " 17b"),
+         R"({"identifier":"modul_favorite_category","type":"articles","shopType":2,
+             "subElements":[{"title":"Y","navigationsId":17}]})"},
         {"bookseller without title", MZRFavorite::favoriteWithType(0, QString(), 0, "42"),
          R"({"identifier":"modul_favorite_bookseller","type":"bookseller","title":"","navigationsId":42})"},
         {"another type", MZRFavorite::favoriteWithType(2, "Suche", 0, "1"), "{}"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.favorite->inspirationDictionaryRepresentation(), QJsonDocument::fromJson(c.json).object()) << c.what;
-    EXPECT_EQ(cases[2].favorite->title(), "") << "the favourite keeps the empty title";
-    EXPECT_FALSE(cases[2].favorite->title().isNull());
+    EXPECT_EQ(cases[3].favorite->title(), "") << "the favourite keeps the empty title";
+    EXPECT_FALSE(cases[3].favorite->title().isNull());
 }
 
 TEST_F(Favorites, DefaultFavoritesFromJSON)

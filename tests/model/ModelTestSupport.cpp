@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include "MZRBootstrapSettings.h"
+#include "MZRJSONReader.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -16,11 +17,12 @@ QJsonValue fixture(const QString& fileName)
         ADD_FAILURE() << "cannot read fixture " << fileName.toStdString();
         return {};
     }
+    // Read as the app reads backend answers.
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonValue value = MZRJSONReader::valueWithData(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
         ADD_FAILURE() << "fixture " << fileName.toStdString() << ": " << error.errorString().toStdString();
-    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    return value;
 }
 
 QJsonObject fixtureObject(const QString& fileName) { return fixture(fileName).toObject(); }

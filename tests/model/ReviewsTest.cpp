@@ -95,7 +95,8 @@ TEST(ReviewerMapping, BooksellerProfile)
     EXPECT_EQ(reviewer->city(), QStringLiteral("M\u00fcnster"));
     EXPECT_EQ(reviewer->department(), "Belletristik");
     EXPECT_TRUE(reviewer->isBookseller().toBool());
-    EXPECT_EQ(reviewer->favoriteArticleEANs(), (QVariantList{"9783000010010", "9783000020019"}));
+    EXPECT_EQ(reviewer->favoriteArticleEANs(), (QVariantList{"9783000010010", "9783000020019", "9783000030018"}))
+        << "the members \"1\", \"2\", \"10\" in their order, not sorted by name";
 }
 
 TEST(ArticleReviews, SplitByTheReviewersBooksellerFlag)

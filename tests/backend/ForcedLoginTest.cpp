@@ -1,0 +1,132 @@
+#include "BackendServiceFixture.h"
+#include "OAuthServer.h"
+
+#include "MZRArticleList.h"
+#include "MZRBackendService.h"
+#include "MZRFavorite.h"
+#include "MZRFavorites.h"
+#include "MZRLoginFormPresenter.h"
+#include "MZRWebService.h"
+
+using platform::Error;
+using platform::net::HTTPURLResponse;
+
+namespace {
+
+// A login form that writes down each time it is shown and does what the test says.
+class RecordingLoginForm : public MZRLoginFormPresenter {
+public:
+    int shown = 0;
+    // What the user does in the form; by default closes it without logging in.
+    std::function<void(std::function<void(bool)>)> user = [](std::function<void(bool)> done) { done(false); };
+
+    void presentModalLoginViewControllerWithAuthenticationCompleteBlock(std::function<void(bool)> completion) override
+    {
+        ++shown;
+        platform::dispatchMainAsync([this, completion] { user(completion); });
+    }
+};
+
+struct Answer {
+    bool done = false;
+    HTTPURLResponse response;
+    Error error;
+};
+
+class ForcedLoginTest : public BackendServiceFixture {
+protected:
+    void SetUp() override
+    {
+        BackendServiceFixture::SetUp();
+        previousForm = MZRLoginFormPresenter::setShared(form);
+    }
+    void TearDown() override
+    {
+        MZRLoginFormPresenter::setShared(previousForm);
+        BackendServiceFixture::TearDown();
+    }
+
+    // The protected resource of the local backend, asked for as the logged-in user.
+    Answer askAsTheUser()
+    {
+        Answer answer;
+        MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true,
+                                  [&answer](const QJsonValue&, const HTTPURLResponse& response, const Error& error) {
+                                      answer = {true, response, error};
+                                  });
+        EXPECT_TRUE(testsupport::runUntil([&answer] { return answer.done; }, 15000));
+        testsupport::drainEvents();
+        return answer;
+    }
+
+    std::shared_ptr<RecordingLoginForm> form = std::make_shared<RecordingLoginForm>();
+    std::shared_ptr<MZRLoginFormPresenter> previousForm;
+};
+
+std::shared_ptr<MZRShopArticle> article(qint64 id)
+{
+    auto article = std::make_shared<MZRShopArticle>();
+    article->setArtikelId(id);
+    return article;
+}
+
+} // namespace
+
+TEST_F(ForcedLoginTest, AnAuthenticatedRequestWithoutACredentialReachesTheLoginForm)
+{
+    ASSERT_FALSE(MZRBackendService::isUserAuthenticated());
+
+    // The user closes the form: the caller gets the server's 401.
+    const Answer closed = askAsTheUser();
+    EXPECT_EQ(form->shown, 1);
+    EXPECT_EQ(closed.response.statusCode(), 401);
+    EXPECT_TRUE(closed.error);
+    const auto attempts = backend.requestsTo("/rest/protected/ping");
+    ASSERT_EQ(attempts.size(), 1u);
+    EXPECT_FALSE(attempts[0].hasHeader("Authorization")) << "no credential, no token";
+
+    // The user logs in through the form: the request goes again with the new token.
+    backend.clearRequests();
+    form->user = [](std::function<void(bool)> done) {
+        MZRUserAuthenticationManager::sharedUserAuthenticationManager().authenticateWithUsernamePassword(
+            "kunde@test.mzr-shop.example", "kunde2026", [done](const Error& error) { done(!error); });
+    };
+    const Answer loggedIn = askAsTheUser();
+    EXPECT_EQ(form->shown, 2);
+    EXPECT_FALSE(loggedIn.error);
+    EXPECT_EQ(loggedIn.response.statusCode(), 200);
+    const auto resent = backend.requestsTo("/rest/protected/ping");
+    ASSERT_EQ(resent.size(), 2u);
+    EXPECT_EQ(resent[1].header("Authorization"),
+              "Bearer " + MZRUserAuthenticationManager::sharedUserAuthenticationManager().bearerAccessToken().toStdString());
+}
+
+TEST_F(ForcedLoginTest, AFailedRefreshLogsOutAndClearsTheListsOnlyWhenAFormWasShown)
+{
+    struct Case {
+        const char* what;
+        bool standIn; // the build's stand-in, which has no form
+        bool listsStay;
+    };
+    for (const Case& c : {Case{"no form to show", true, true}, Case{"the user closed the form", false, false}}) {
+        SCOPED_TRACE(c.what);
+        MZRLoginFormPresenter::setShared(c.standIn ? nullptr : form);
+        ASSERT_FALSE(login());
+        MZRArticleList::defaultShoppingCart().addArticleWithAmount(article(1), 2);
+        MZRArticleList::defaultWishlist().addArticle(article(2));
+        MZRFavorites().mzr_addFavorite(MZRFavorite::favoriteWithType(0, "Frau Buch", 0, "7"));
+        backend.oauth().expireAllAccessTokens();
+        backend.addFault({.path = "/oauth/token", .status = 400, .body = R"({"error":"invalid_grant"})"});
+
+        const Answer answer = askAsTheUser();
+        EXPECT_EQ(answer.response.statusCode(), 401);
+        EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
+        EXPECT_FALSE(MZRUserAuthenticationManager::sharedUserAuthenticationManager().account()) << "the credential goes";
+        EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), c.listsStay ? 2u : 0u);
+        EXPECT_EQ(MZRArticleList::defaultWishlist().contentCount(), c.listsStay ? 1u : 0u);
+        EXPECT_EQ(MZRFavorites().mzr_favorites().size(), 1u) << "the favourites always stay";
+
+        MZRBackendService::clearLocalUserDataWithOptions(0xFFFFFFFF);
+        backend.clearFaults();
+    }
+}
