@@ -24,7 +24,8 @@ QUrl articleServiceURL()
     return bootstrap ? bootstrap->URLForService(kArticleService) : QUrl();
 }
 
-QString invalidParameter(const char* name) { return QStringLiteral("Invalid parameter not satisfying: %1").arg(QLatin1String(name)); }
+// Only the debug build's assertions name the parameter.
+[[maybe_unused]] QString invalidParameter(const char* name) { return QStringLiteral("Invalid parameter not satisfying: %1").arg(QLatin1String(name)); }
 
 std::vector<std::shared_ptr<MZRShopArticle>> mapRecords(const QJsonArray& records)
 {
