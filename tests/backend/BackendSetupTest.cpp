@@ -43,11 +43,10 @@ protected:
         platform::NotificationCenter::defaultCenter().removeObserver(this);
         MZRBackendService::setPendingAppURLHandler({});
         MZRArticleList::resetDefaultLists();
-        // A login would otherwise stay in the session's keyring for the next test.
-        if (MZRUserAuthenticationManager::sharedUserAuthenticationManager().account()) {
+        // The logout's deletion is answered before the manager goes.
+        if (MZRUserAuthenticationManager::sharedUserAuthenticationManager().account())
             MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
-            testsupport::runUntil([] { return false; }, 50); // let the keychain deletion finish
-        }
+        EXPECT_TRUE(testsupport::runUntil([this] { return keychain->idle(); }));
         MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
         CatalogServiceFixture::TearDown();
     }
