@@ -20,7 +20,7 @@ export QT_QPA_PLATFORM=offscreen
 dbus-run-session -- bash -c '
   set -euo pipefail
   # A new login keyring, unlocked; the password only guards this session.
-  printf "mzr-test\n" | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null &
+  printf "mzr-test\n" | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>"$XDG_RUNTIME_DIR/keyring.log" &
   keyring=$!
   trap "kill $keyring 2>/dev/null; wait $keyring 2>/dev/null || true" EXIT
   ready() {
@@ -31,6 +31,6 @@ dbus-run-session -- bash -c '
     ready || ! kill -0 "$keyring" 2>/dev/null && break
     sleep 0.1
   done
-  ready || { echo "The test keyring daemon did not start." >&2; exit 1; }
+  ready || { echo "The test keyring daemon did not start:" >&2; cat "$XDG_RUNTIME_DIR/keyring.log" >&2; exit 1; }
   ctest --test-dir "$0" --output-on-failure --timeout 120 -j "$(nproc)"
 ' "$build"
