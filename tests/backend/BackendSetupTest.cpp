@@ -146,6 +146,7 @@ TEST_F(BackendSetupTest, ASwitchLoadsTheNewTenantsTree)
     const auto [success, error] = switchTo("AT");
     EXPECT_TRUE(success);
     EXPECT_FALSE(error);
+    ASSERT_TRUE(MZRMandant::applicationMandant());
     EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("AT"));
     EXPECT_EQ(rootName(), "Shop (AT)");
 }
@@ -170,6 +171,7 @@ TEST_F(BackendSetupTest, AFailedSwitchBringsThePreviousTenantBackWithItsTree)
         const auto [success, error] = switchTo("AT");
         EXPECT_FALSE(success) << c.name;
         EXPECT_TRUE(error) << c.name;
+        ASSERT_TRUE(MZRMandant::applicationMandant()) << c.name;
         EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE")) << c.name;
         EXPECT_EQ(mandantChanges, 2) << c.name;
         // The tree stays the one of the tenant that is current.

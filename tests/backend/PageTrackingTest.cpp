@@ -70,6 +70,7 @@ protected:
         for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
             if (mandant->isMandantWithIdentifier(country))
                 MZRMandant::setApplicationMandant(mandant);
+        ASSERT_TRUE(MZRMandant::applicationMandant());
         ASSERT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier(country));
     }
 
