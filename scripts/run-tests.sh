@@ -32,5 +32,6 @@ dbus-run-session -- bash -c '
     sleep 0.1
   done
   ready || { echo "The test keyring daemon did not start:" >&2; cat "$XDG_RUNTIME_DIR/keyring.log" >&2; exit 1; }
+  export MZR_TEST_KEYRING=private # the tests may use the secret service of this session
   ctest --test-dir "$0" --output-on-failure --timeout 120 -j "$(nproc)"
 ' "$build"

@@ -68,9 +68,8 @@ void TestKeychain::deleteItem(const QString& service, const QString& key, WriteC
 
 std::shared_ptr<TestKeychain> sessionKeychain()
 {
-    return std::make_shared<TestKeychain>(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
-                                              ? platform::keychain::Keychain::makeMemory()
-                                              : platform::keychain::Keychain::makeSystem());
+    return std::make_shared<TestKeychain>(testsupport::privateKeyringSession() ? platform::keychain::Keychain::makeSystem()
+                                                                                : platform::keychain::Keychain::makeMemory());
 }
 
 bool loadLocalBootstrap(const testsupport::LocalBackend& backend, const std::function<bool(std::function<bool()>)>& run)

@@ -53,7 +53,7 @@ private:
     platform::Error m_writeError;
 };
 
-// The desktop's keyring when the test command provides a session, else one in memory.
+// The test command's private keyring when it runs, else one in memory.
 std::shared_ptr<TestKeychain> sessionKeychain();
 
 // Points the app at the local backend and loads its bootstrap document afresh, running
