@@ -98,8 +98,7 @@ void ServiceTest::SetUp()
 
 void ServiceTest::TearDown()
 {
-    // A credential without a profile (a test that ended half logged in) would reach the
-    // next test through the shared keyring.
+    // A test that ended logged in (or half logged in) leaves nothing in the keyring.
     if (MZRUserAuthenticationManager::sharedUserAuthenticationManager().account())
         MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
     EXPECT_TRUE(runUntil([this] { return keychain->idle(); })) << "the keychain answers every call";

@@ -8,6 +8,7 @@
 
 #include "foundation/Error.h"
 #include "foundation/NotificationCenter.h"
+#include "keychain/Keychain.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "keychain/Keychain.h"
 
 class MZRTestDebugSettings;
 
