@@ -17,7 +17,8 @@ namespace {
 
 const QString kArticleService = QStringLiteral("restArticleServiceURL");
 
-QString invalidParameter(const char* name) { return QStringLiteral("Invalid parameter not satisfying: %1").arg(QLatin1String(name)); }
+// Only the debug build's assertions name the parameter.
+[[maybe_unused]] QString invalidParameter(const char* name) { return QStringLiteral("Invalid parameter not satisfying: %1").arg(QLatin1String(name)); }
 
 std::vector<std::shared_ptr<MZRShopArticle>> mapRecords(const QJsonArray& records)
 {

@@ -87,6 +87,17 @@ QUrl MZRConfiguration::bootstrapURLForEnvironment(unsigned environment) const
 
 // --- trusted service hosts
 
+namespace {
+#ifdef MZR_DEVELOPER_BUILD
+constexpr bool kLoopbackTrustedInThisBuild = true;
+#else
+constexpr bool kLoopbackTrustedInThisBuild = false;
+#endif
+bool loopbackTrustedForTesting = false;
+} // namespace
+
+void MZRConfiguration::setLoopbackTrustedForTesting(bool trusted) { loopbackTrustedForTesting = trusted; }
+
 QStringList MZRConfiguration::trustedServiceHosts() const { return stringList(m_config.value(QStringLiteral("TrustedServiceHosts"))); }
 
 bool MZRConfiguration::isTrustedServiceURL(const QUrl& url) const
@@ -100,10 +111,9 @@ bool MZRConfiguration::isTrustedServiceURL(const QUrl& url) const
     // "host." names the same machine as "host", but we compare names exactly.
     if (host.isEmpty() || host.endsWith(u'.'))
         return false;
-#ifdef MZR_DEVELOPER_BUILD
-    if ((scheme == u"http" || scheme == u"https") && (host == u"localhost" || QHostAddress(host).isLoopback()))
+    if ((kLoopbackTrustedInThisBuild || loopbackTrustedForTesting) && (scheme == u"http" || scheme == u"https")
+        && (host == u"localhost" || QHostAddress(host).isLoopback()))
         return true;
-#endif
     if (scheme != u"https")
         return false;
     for (QString trusted : trustedServiceHosts()) {

@@ -49,6 +49,9 @@ public:
     // document, which names every service): https to a trusted host. Developer builds
     // also trust http and https to this machine (127.0.0.0/8, ::1, "localhost").
     bool isTrustedServiceURL(const QUrl& url) const;
+    // Test programs only: this machine is trusted as in developer builds, so the tests reach
+    // the local backend in every build type. The app never sets it.
+    static void setLoopbackTrustedForTesting(bool trusted);
 
     QStringList supportedCountryCodes() const;
     qint64 sortimentArticleBatchSize() const;

@@ -105,8 +105,9 @@ TEST_F(AppDelegateTest, AppURLsOpenTheirTargetOnTheInspirationTab)
         tabBar.setSelectedIndex(2);
         EXPECT_EQ(delegate->openURL(c.url), c.handled);
         EXPECT_EQ(opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
-        if (c.handled)
+        if (c.handled) {
             EXPECT_EQ(tabBar.selectedViewController(), tabBar.viewControllerForIdentifier(kInspiration));
+        }
     }
 }
 

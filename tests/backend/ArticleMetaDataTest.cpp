@@ -64,8 +64,9 @@ TEST_F(ArticleMetaDataTest, EachRequestGoesToItsPathWithItsParameters)
         EXPECT_EQ(requests[0].path, c.path) << c.name;
         EXPECT_EQ(value(requests[0], "werkArtikelPlus"), "true") << c.name;
         EXPECT_EQ(queryOf(requests[0]).hasQueryItem("textModus"), c.detail) << c.name;
-        if (c.detail)
+        if (c.detail) {
             EXPECT_EQ(value(requests[0], "textModus"), "plain") << c.name;
+        }
     }
 }
 

@@ -41,11 +41,10 @@ protected:
         platform::NotificationCenter::defaultCenter().removeObserver(this);
         MZRBackendService::setPendingAppURLHandler({});
         MZRArticleList::resetDefaultLists();
-        // A login would otherwise stay in the session's keyring for the next test.
-        if (MZRUserAuthenticationManager::sharedUserAuthenticationManager().account()) {
+        // The logout's deletion is answered before the manager goes.
+        if (MZRUserAuthenticationManager::sharedUserAuthenticationManager().account())
             MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
-            testsupport::runUntil([] { return false; }, 50); // let the keychain deletion finish
-        }
+        EXPECT_TRUE(testsupport::runUntil([this] { return keychain->idle(); }));
         MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
         CatalogServiceFixture::TearDown();
     }
@@ -139,6 +138,7 @@ TEST_F(BackendSetupTest, ASwitchLoadsTheNewTenantsTree)
     const auto [success, error] = switchTo("AT");
     EXPECT_TRUE(success);
     EXPECT_FALSE(error);
+    ASSERT_TRUE(MZRMandant::applicationMandant());
     EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("AT"));
     EXPECT_EQ(rootName(), "Shop (AT)");
 }
@@ -162,6 +162,7 @@ TEST_F(BackendSetupTest, AFailedSwitchBringsThePreviousTenantBackWithItsTree)
         const auto [success, error] = switchTo("AT");
         EXPECT_FALSE(success) << c.name;
         EXPECT_TRUE(error) << c.name;
+        ASSERT_TRUE(MZRMandant::applicationMandant()) << c.name;
         EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE")) << c.name;
         EXPECT_EQ(mandantChanges, 2) << c.name;
         // The tree stays the one of the tenant that is current.

@@ -157,6 +157,7 @@ TEST_F(BootstrapTest, ServiceLookupPrefersSharedLinksThenTheCurrentTenantsOnly)
 {
     MZRBootstrap::setApplicationBootstrap(documentWithLinks());
     const auto bootstrap = MZRBootstrap::applicationBootstrap();
+    ASSERT_TRUE(bootstrap);
     EXPECT_FALSE(bootstrap->isServiceURLAvailable("cart")) << "no tenant: only shared links";
     MZRMandant::setApplicationMandant(bootstrap->availableMandants().at(0));
     EXPECT_EQ(bootstrap->URLForService("shared"), QUrl("https://all.example/shared"));
@@ -193,10 +194,12 @@ TEST_F(BootstrapTest, StoredTenantIsKeptWhileOfferedAndReplacedOtherwise)
     ASSERT_EQ(load().state, 2);
     home.defaults().setObject("mandantId", 3);
     MZRMandant::loadMandantFromDefaults();
+    ASSERT_TRUE(MZRMandant::applicationMandant());
     EXPECT_EQ(MZRMandant::applicationMandant()->country(), "CH");
 
     home.defaults().setObject("mandantId", 7);
     MZRMandant::loadMandantFromDefaults();
+    ASSERT_TRUE(MZRMandant::applicationMandant());
     EXPECT_EQ(MZRMandant::applicationMandant()->country(), "DE");
     EXPECT_EQ(home.defaults().integerForKey("mandantId"), 1);
 }

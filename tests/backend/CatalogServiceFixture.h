@@ -27,7 +27,7 @@ protected:
         previousStore = MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
         MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
         previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
-        previousKeychain = platform::keychain::Keychain::setShared(servicetest::sessionKeychain());
+        previousKeychain = platform::keychain::Keychain::setShared(keychain);
         MZRMandant::setApplicationMandant(nullptr);
         ASSERT_TRUE(servicetest::loadLocalBootstrap(backend, [](std::function<bool()> condition) {
             return testsupport::runUntil(condition);
@@ -37,6 +37,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_TRUE(testsupport::runUntil([this] { return keychain->idle(); })) << "the keychain answers every call";
         MZRBootstrap::resetBootstrap();
         MZRMandant::setApplicationMandant(nullptr);
         MZRTestDebugSettings::setSharedInstance(previousDebug);
@@ -72,6 +73,7 @@ protected:
     testsupport::TemporaryHome home;
     testsupport::LocalBackend backend;
     std::shared_ptr<MZRTestDebugSettings> previousDebug;
+    std::shared_ptr<servicetest::TestKeychain> keychain = servicetest::sessionKeychain();
     std::shared_ptr<platform::keychain::Keychain> previousKeychain;
     std::shared_ptr<MZRCoreDataController> previousStore;
 };

@@ -89,6 +89,7 @@ TEST_F(CategoryServicesTest, SubcategoriesLoadOnceWhileCallersComeDuringTheLoad)
 TEST_F(CategoryServicesTest, AFailedSubcategoryLoadLeavesTheCacheUnsetForTheNextCall)
 {
     const auto category = MZRShopCategory::findCategoryWithID("100102");
+    ASSERT_TRUE(category);
     backend.addFault({.path = "/rest/de/navigation/tree", .status = 400});
     std::optional<Error> error;
     MZRBackendService::subcategoriesOfCategory(category, [&](const auto&, const Error& e) { error = e; });
@@ -166,6 +167,7 @@ TEST_F(CategoryServicesTest, APageSendsTheFixedParametersThenSortThenFilters)
          fixed + QStringList{"filterPREIS", "sortierung"}, "Titel_asc"},
     };
     const auto category = MZRShopCategory::findCategoryWithID("100101");
+    ASSERT_TRUE(category);
     for (const Case& c : cases) {
         backend.clearRequests();
         const Page result = page(category, c.filters, c.sort, 2);
@@ -187,6 +189,7 @@ TEST_F(CategoryServicesTest, APageSendsTheFixedParametersThenSortThenFilters)
 TEST_F(CategoryServicesTest, APageUpdatesTheStoredCategory)
 {
     const auto category = MZRShopCategory::findCategoryWithID("100101");
+    ASSERT_TRUE(category);
     const Page result = page(category, {}, {}, 1);
     ASSERT_FALSE(result.error);
     EXPECT_FALSE(result.articles.empty());
@@ -208,6 +211,7 @@ TEST_F(CategoryServicesTest, APageUpdatesTheStoredCategory)
 TEST_F(CategoryServicesTest, ADummyCategoryAsksForPageZeroAndTouchesNoStoredRecord)
 {
     const auto stored = MZRShopCategory::findCategoryWithID("100101");
+    ASSERT_TRUE(stored);
     std::optional<std::vector<std::shared_ptr<MZRShopArticle>>> articles;
     MZRBackendService::shopArticlesOfCategoryWithId("100101", 5, {}, {}, [&](const auto& list, const Error&) { articles = list; });
     ASSERT_TRUE(testsupport::runUntil([&] { return articles.has_value(); }));

@@ -28,6 +28,10 @@ protected:
     QStringList identifiers()
     {
         QStringList result;
+        if (!MZRBootstrap::applicationBootstrap()) {
+            ADD_FAILURE() << "no bootstrap document";
+            return result;
+        }
         for (const QVariant& configuration : MZRBootstrap::applicationBootstrap()->inspirationConfigurations())
             result << configuration.value<std::shared_ptr<MZRInspirationConfiguration>>()->identifier();
         return result;

@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,7 @@ protected:
         for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
             if (mandant->isMandantWithIdentifier(country))
                 MZRMandant::setApplicationMandant(mandant);
+        ASSERT_TRUE(MZRMandant::applicationMandant());
         ASSERT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier(country));
     }
 
@@ -109,11 +111,17 @@ TEST_F(PageTracking, ATenantSwitchSendsTheNextViewUnderTheNewTenantsPrefix)
 
     const auto batches = bodiesArrivedAt(kPagesPath, 2);
     ASSERT_EQ(batches.size(), 2u) << "the view collected under DE goes out when AT starts, not with AT's";
-    EXPECT_EQ(batches[0]["pages"][0]["contentId"].toString(), "test_mzr_gvk_de.start.inspiration");
-    const QJsonObject atBatch = batches[1];
-    EXPECT_EQ(atBatch["trackingId"].toString(), testAccountId());
-    ASSERT_EQ(atBatch["pages"].toArray().size(), 1);
-    const QJsonObject page = atBatch["pages"][0].toObject();
+    // Two posts under way arrive in either order: a batch is known by its account and prefix.
+    QMap<QString, QJsonObject> pageByBatch;
+    for (const QJsonObject& batch : batches) {
+        ASSERT_EQ(batch["pages"].toArray().size(), 1);
+        const QJsonObject page = batch["pages"][0].toObject();
+        pageByBatch.insert(batch["trackingId"].toString() + u' ' + page["contentId"].toString().section(u'.', 0, 0), page);
+    }
+    const QString deBatch = testAccountId() + " test_mzr_gvk_de", atBatch = testAccountId() + " test_mzr_gvk_at";
+    ASSERT_EQ(pageByBatch.keys(), (QStringList{atBatch, deBatch}));
+    EXPECT_EQ(pageByBatch[deBatch]["contentId"].toString(), "test_mzr_gvk_de.start.inspiration");
+    const QJsonObject page = pageByBatch[atBatch];
     EXPECT_EQ(page["contentId"].toString(), "test_mzr_gvk_at.start.inspiration");
     EXPECT_EQ(page["parameters"]["cg1"].toString(), "mz-app");
     EXPECT_EQ(page["parameters"]["cp5"].toString(), MZRUtils::appVersion());

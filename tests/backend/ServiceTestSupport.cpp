@@ -7,7 +7,7 @@
 #include "MZRUserAuthenticationManager.h"
 #include "MZRWebService.h"
 
-#include "keychain/Keychain.h"
+#include "foundation/MainQueue.h"
 #include "net/NetworkAccess.h"
 
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrlQuery>
+#include <QUuid>
 
 namespace servicetest {
 
@@ -31,10 +32,44 @@ QMap<QString, QString> queryOf(const samplebackend::RecordedRequest& request)
     return query;
 }
 
-std::shared_ptr<platform::keychain::Keychain> sessionKeychain()
+TestKeychain::TestKeychain(std::shared_ptr<Keychain> store)
+    : m_store(std::move(store)), m_mark(QStringLiteral("#test-") + QUuid::createUuid().toString(QUuid::Id128))
 {
-    return qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ? platform::keychain::Keychain::makeMemory()
-                                                                   : platform::keychain::Keychain::makeSystem();
+}
+
+template <typename Completion> Completion TestKeychain::counted(Completion completion)
+{
+    ++m_running;
+    return [this, completion](const auto&... answer) {
+        --m_running;
+        if (completion)
+            completion(answer...);
+    };
+}
+
+void TestKeychain::readItem(const QString& service, const QString& key, ReadCompletion completion)
+{
+    m_store->readItem(itemService(service), key, counted(std::move(completion)));
+}
+
+void TestKeychain::writeItem(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion)
+{
+    if (m_writeError) {
+        platform::dispatchMainAsync([completion = counted(std::move(completion)), error = m_writeError] { completion(error); });
+        return;
+    }
+    m_store->writeItem(itemService(service), key, data, counted(std::move(completion)));
+}
+
+void TestKeychain::deleteItem(const QString& service, const QString& key, WriteCompletion completion)
+{
+    m_store->deleteItem(itemService(service), key, counted(std::move(completion)));
+}
+
+std::shared_ptr<TestKeychain> sessionKeychain()
+{
+    return std::make_shared<TestKeychain>(testsupport::privateKeyringSession() ? platform::keychain::Keychain::makeSystem()
+                                                                                : platform::keychain::Keychain::makeMemory());
 }
 
 bool loadLocalBootstrap(const testsupport::LocalBackend& backend, const std::function<bool(std::function<bool()>)>& run)
@@ -50,7 +85,7 @@ bool loadLocalBootstrap(const testsupport::LocalBackend& backend, const std::fun
 
 void ServiceTest::SetUp()
 {
-    m_previousKeychain = platform::keychain::Keychain::setShared(sessionKeychain());
+    m_previousKeychain = platform::keychain::Keychain::setShared(keychain);
     m_previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
     ASSERT_TRUE(loadLocalBootstrap(backend, [this](std::function<bool()> condition) { return runUntil(condition); }));
     MZRMandant::loadMandantFromDefaults();
@@ -63,11 +98,10 @@ void ServiceTest::SetUp()
 
 void ServiceTest::TearDown()
 {
-    // A credential without a profile (a test that ended half logged in) would reach the
-    // next test through the shared keyring.
+    // A test that ended logged in (or half logged in) leaves nothing in the keyring.
     if (MZRUserAuthenticationManager::sharedUserAuthenticationManager().account())
         MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
-    testsupport::runUntil([] { return false; }, 50); // let the keychain deletion finish
+    EXPECT_TRUE(runUntil([this] { return keychain->idle(); })) << "the keychain answers every call";
     MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
     MZRBootstrap::resetBootstrap();
     MZRMandant::setApplicationMandant(nullptr);

@@ -8,6 +8,7 @@
 
 #include "foundation/Error.h"
 #include "foundation/NotificationCenter.h"
+#include "keychain/Keychain.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -18,17 +19,41 @@
 #include <memory>
 
 class MZRTestDebugSettings;
-namespace platform::keychain {
-class Keychain;
-}
 
 namespace servicetest {
 
 // The decoded query of a recorded request.
 QMap<QString, QString> queryOf(const samplebackend::RecordedRequest& request);
 
-// The desktop's keyring when the test command provides a session, else one in memory.
-std::shared_ptr<platform::keychain::Keychain> sessionKeychain();
+// A test's own view of a keychain: every item name carries a mark of this instance, so
+// tests that share a keyring (one item per token host) never see each other's items,
+// and a test can run until its last write or deletion is done.
+class TestKeychain : public platform::keychain::Keychain {
+public:
+    explicit TestKeychain(std::shared_ptr<Keychain> store);
+
+    void readItem(const QString& service, const QString& key, ReadCompletion completion) override;
+    void writeItem(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion) override;
+    void deleteItem(const QString& service, const QString& key, WriteCompletion completion) override;
+
+    // No call is waiting for its answer.
+    bool idle() const { return m_running == 0; }
+    // From now on every write answers with `error` and stores nothing; an empty error
+    // lets writes through again.
+    void failWritesWith(const platform::Error& error) { m_writeError = error; }
+
+private:
+    QString itemService(const QString& service) const { return service + m_mark; }
+    template <typename Completion> Completion counted(Completion completion);
+
+    std::shared_ptr<Keychain> m_store;
+    QString m_mark;
+    int m_running = 0;
+    platform::Error m_writeError;
+};
+
+// The test command's private keyring when it runs, else one in memory.
+std::shared_ptr<TestKeychain> sessionKeychain();
 
 // Points the app at the local backend and loads its bootstrap document afresh, running
 // the event loop with `run`; false when no document was loaded.
@@ -57,6 +82,7 @@ protected:
 
     testsupport::TemporaryHome home{true};
     testsupport::LocalBackend backend;
+    std::shared_ptr<TestKeychain> keychain = sessionKeychain();
 
 private:
     std::shared_ptr<platform::keychain::Keychain> m_previousKeychain;

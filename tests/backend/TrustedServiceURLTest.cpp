@@ -33,8 +33,16 @@ struct TrustCase {
     bool trusted;
 };
 
+// The app's own rule, without the trust in this machine that every test program is given.
+class AppRule {
+public:
+    AppRule() { MZRConfiguration::setLoopbackTrustedForTesting(false); }
+    ~AppRule() { MZRConfiguration::setLoopbackTrustedForTesting(true); }
+};
+
 TEST(TrustedServiceURL, OnlyHttpsToTheRetailersDomainsAndInDeveloperBuildsThisMachine)
 {
+    const AppRule appRule;
     const MZRConfiguration configuration; // the bundled file
     const TrustCase cases[] = {
         {"https://app.mzr-shop.example/rest/bootstrap", true},
@@ -66,6 +74,7 @@ TEST(TrustedServiceURL, OnlyHttpsToTheRetailersDomainsAndInDeveloperBuildsThisMa
 
 TEST(TrustedServiceURL, TheConfiguredBackendsAreTrusted)
 {
+    const AppRule appRule;
     const MZRConfiguration configuration;
     for (unsigned environment : {MZRBackendEnvironmentLive, MZRBackendEnvironmentIntegration, MZRBackendEnvironmentStatic,
                                  MZRBackendEnvironmentStaticLive}) {
@@ -75,6 +84,23 @@ TEST(TrustedServiceURL, TheConfiguredBackendsAreTrusted)
     }
     EXPECT_EQ(configuration.isTrustedServiceURL(configuration.bootstrapURLForEnvironment(MZRBackendEnvironmentLocal)),
               kDeveloperBuild);
+}
+
+TEST(TrustedServiceURL, TestProgramsTrustThisMachineInEveryBuildAndNothingMore)
+{
+    const MZRConfiguration configuration;
+    const TrustCase cases[] = {
+        {"http://127.0.0.1:8642/oauth/token", true},
+        {"http://[::1]:8642/oauth/token", true},
+        {"http://localhost:8642/oauth/token", true},
+        {"ftp://127.0.0.1/oauth/token", false},
+        {"http://127.0.0.1.evil.example/oauth/token", false},
+        {"http://10.0.0.1/oauth/token", false},
+        {"http://app.mzr-shop.example/oauth/token", false},
+    };
+    for (const TrustCase& c : cases)
+        EXPECT_EQ(configuration.isTrustedServiceURL(QUrl(QString::fromLatin1(c.url))), c.trusted) << c.url;
+    EXPECT_TRUE(configuration.isTrustedServiceURL(configuration.bootstrapURLForEnvironment(MZRBackendEnvironmentLocal)));
 }
 
 // An untrusted host that the local backend answers: every request goes through the

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using platform::Error;
 
 namespace {
@@ -105,7 +107,9 @@ TEST_F(UserAuthenticationTest, CodeFromAWebPageLogsInUnderTheNameItCameWith)
         done = true;
     });
     ASSERT_TRUE(runUntil([&done] { return done; }));
-    EXPECT_EQ(MZRBackendService::userProfile()->loginName(), "Kundin");
+    const auto profile = MZRBackendService::userProfile();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->loginName(), "Kundin");
     const auto form = formOf(backend.requestsTo("/oauth/token").at(0));
     EXPECT_EQ(form.keys(), (QStringList{"client_id", "client_secret", "code", "grant_type", "scope", "x_kelfar.device_id",
                                         "x_kelfar.mandant_id"}));
@@ -119,6 +123,38 @@ TEST_F(UserAuthenticationTest, WrongPasswordStoresNothing)
     EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
     EXPECT_FALSE(MZRBackendService::userProfile());
     EXPECT_FALSE(manager().account());
+}
+
+TEST_F(UserAuthenticationTest, ALoginWhoseCredentialTheKeychainRefusesStoresNothingAndFails)
+{
+    const Error refused(platform::keychain::KeychainErrorDomain, platform::keychain::KeychainErrorAccessDenied);
+    keychain->failWritesWith(refused);
+    int owner = 0;
+    int announcements = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, MZRUserLoggedInNotification,
+                                                              [&](const platform::Notification&) { ++announcements; });
+    std::optional<std::pair<bool, Error>> result;
+    MZRBackendService::authenticateWithUsernamePassword("kunde@test.mzr-shop.example", "kunde2026",
+                                                        [&](bool success, const Error& error) { result = {success, error}; });
+    ASSERT_TRUE(runUntil([&result] { return result.has_value(); }));
+    settle();
+    platform::NotificationCenter::defaultCenter().removeObserver(&owner);
+
+    EXPECT_FALSE(result->first);
+    EXPECT_EQ(result->second, refused);
+    EXPECT_EQ(announcements, 0);
+    EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
+    EXPECT_FALSE(MZRBackendService::userProfile());
+    EXPECT_FALSE(manager().account());
+    for (const auto& request : backend.requests())
+        EXPECT_EQ(request.path, "/oauth/token") << "no list synchronisation without a login";
+
+    // The next launch, with a keyring that works again, finds no credential either.
+    keychain->failWritesWith({});
+    MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+    waitForStore();
+    EXPECT_FALSE(manager().account());
+    EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
 }
 
 TEST_F(UserAuthenticationTest, LoggedInNeedsBothProfileAndToken)
@@ -146,6 +182,7 @@ TEST_F(UserAuthenticationTest, WebPageHeaderFieldsByOptionAndLoginState)
     ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
     const QVariantMap bearer = manager().vuviAuthenticationHeaderForType(1);
     EXPECT_EQ(bearer.keys(), QStringList{"Authorization"});
+    ASSERT_TRUE(manager().account());
     EXPECT_EQ(bearer.value("Authorization").toString(), "Bearer " + manager().account()->accessToken);
     EXPECT_EQ(manager().vuviAuthenticationHeaderForType(3).size(), 5);
 }
@@ -158,6 +195,7 @@ TEST_F(UserAuthenticationTest, LogoutRevokesForgetsAndAnnouncesTheUserWhoLeft)
     EXPECT_EQ(settings.scanResults().size(), 1u) << "logged out: nothing is cleared";
 
     ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    ASSERT_TRUE(manager().account());
     const QString refreshToken = manager().account()->refreshToken;
     auto& cookies = platform::net::HTTPCookieStorage::sharedHTTPCookieStorage();
     QNetworkCookie webLogin("shopSession", "s3cret");
@@ -207,6 +245,7 @@ TEST_F(UserAuthenticationTest, ClearingByMaskKeepsWhatTheMaskKeeps)
 TEST_F(UserAuthenticationTest, ConcurrentExpiredRequestsShareOneRefresh)
 {
     ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    ASSERT_TRUE(MZRBackendService::userProfile());
     const QString loginName = MZRBackendService::userProfile()->loginName();
     backend.oauth().expireAllAccessTokens();
     int answers = 0;
@@ -220,6 +259,7 @@ TEST_F(UserAuthenticationTest, ConcurrentExpiredRequestsShareOneRefresh)
     EXPECT_FALSE(errors[0]);
     EXPECT_FALSE(errors[1]);
     EXPECT_EQ(backend.oauth().refreshCount(), 1);
+    ASSERT_TRUE(MZRBackendService::userProfile());
     EXPECT_EQ(MZRBackendService::userProfile()->loginName(), loginName) << "a refresh keeps the login name";
     EXPECT_EQ(formOf(backend.requestsTo("/oauth/token").at(1)).keys(),
               (QStringList{"client_id", "client_secret", "grant_type", "refresh_token", "scope", "x_kelfar.device_id",

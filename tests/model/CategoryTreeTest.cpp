@@ -78,10 +78,12 @@ TEST_F(CategoryTree, ARebuildLeavesNothingOfTheOldTree)
     build();
     const std::size_t count = categoryCount();
     const auto oldBooks = category("100");
+    ASSERT_TRUE(oldBooks);
     build();
     EXPECT_EQ(categoryCount(), count);
     EXPECT_TRUE(oldBooks->isDeleted());
     EXPECT_NE(category("100"), oldBooks);
+    ASSERT_TRUE(MZRShopCategory::rootCategory());
     EXPECT_FALSE(MZRShopCategory::rootCategory()->isDeleted());
 
     QJsonObject withoutBestseller = modeltest::fixtureObject("navigation-tree.json");
@@ -100,6 +102,7 @@ TEST_F(CategoryTree, ADocumentThatIsNoObjectChangesNothing)
     MZRShopCategory::createShopCategoriesWithDictionary(QJsonArray{1, 2});
     MZRShopCategory::createSubCategoriesForCategory(category("101"), QJsonValue("text"), false);
     EXPECT_EQ(categoryCount(), count);
+    ASSERT_TRUE(MZRShopCategory::rootCategory());
     EXPECT_EQ(MZRShopCategory::rootCategory()->categoryId(), "1");
 }
 

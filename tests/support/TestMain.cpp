@@ -1,5 +1,7 @@
 // The main of every test program: a QApplication on the offscreen platform, in a home of
 // its own so no test reads or writes the developer's files.
+#include "MZRConfiguration.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +16,10 @@ int main(int argc, char* argv[])
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, (home.path() + QLatin1Char('/') + QLatin1String(variable)).toUtf8());
     qputenv("HOME", home.path().toUtf8());
+
+    // The local backend listens on this machine, which only developer builds of the app
+    // trust; the tests reach it in every build type.
+    MZRConfiguration::setLoopbackTrustedForTesting(true);
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -20,6 +20,12 @@ bool runUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+bool privateKeyringSession()
+{
+    return qEnvironmentVariable("MZR_TEST_KEYRING") == QLatin1String("private")
+        && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+}
+
 void drainEvents()
 {
     for (int i = 0; i < 3; ++i)

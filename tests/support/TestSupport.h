@@ -47,6 +47,10 @@ private:
     std::shared_ptr<platform::Clock> m_previousClock;
 };
 
+// Whether the test command's own keyring session runs: only then do tests use the desktop's
+// secret service, so a test run by hand never writes to the user's keyring.
+bool privateKeyringSession();
+
 // Writes a PNG of the widget; false when it cannot be written.
 bool screenshot(QWidget* widget, const QString& path);
 

@@ -66,8 +66,8 @@ void exerciseStore(Keychain& keychain)
 
 TEST(Keychain, SystemStoreKeepsReplacesAndDeletesItems)
 {
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        GTEST_SKIP() << "no D-Bus session: run through the project's test command";
+    if (!testsupport::privateKeyringSession())
+        GTEST_SKIP() << "no keyring of the tests' own: run through the project's test command";
     auto keychain = Keychain::makeSystem();
     exerciseStore(*keychain);
 }
