@@ -7,6 +7,7 @@
 #include "MZRUserAuthenticationManager.h"
 #include "MZRWebService.h"
 
+#include "foundation/Log.h"
 #include "keychain/Keychain.h"
 #include "net/NetworkAccess.h"
 
@@ -150,5 +151,9 @@ NotificationRecorder::NotificationRecorder(const QString& name)
 }
 
 NotificationRecorder::~NotificationRecorder() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+LogCapture::LogCapture() : m_previous(platform::log::setSink([this](const QString& line) { m_lines << line; })) {}
+
+LogCapture::~LogCapture() { platform::log::setSink(m_previous); }
 
 } // namespace servicetest

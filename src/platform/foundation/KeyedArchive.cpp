@@ -172,7 +172,8 @@ QCborValue KeyedUnarchiver::unwrapRoot(const QByteArray& data)
     QCborParserError error;
     const QCborValue archive = QCborValue::fromCbor(data, &error);
     if (error.error != QCborError::NoError || !archive.isMap()) {
-        MZR_LOG_ERROR(QStringLiteral("Archive is damaged: %1").arg(error.errorString()));
+        MZR_LOG_ERROR(QStringLiteral("Archive is damaged: %1")
+                          .arg(error.error != QCborError::NoError ? error.errorString() : QStringLiteral("no archive")));
         return {};
     }
     const QCborMap map = archive.toMap();
