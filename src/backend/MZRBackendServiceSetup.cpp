@@ -113,9 +113,10 @@ void MZRBackendService::setupAppFoundationCompletion(SuccessCompletion completio
             }
             updateMainStoreMetadata();
             syncShoppingCartAndWishListWithMethod(1, [completion](bool synced, const Error& syncError) {
-                if (!synced) // without an error of its own, the list that failed has said why
-                    MZR_LOG_ERROR(QStringLiteral("Downloading the cart and wish list failed: %1")
-                                      .arg(syncError ? mzr_failureReason(syncError) : QStringLiteral("a list was refused")));
+                // Without an error of its own, the list that failed has logged why.
+                const QString reason = syncError ? mzr_failureReason(syncError) : QStringLiteral("a list failed, as logged");
+                if (!synced)
+                    MZR_LOG_ERROR(QStringLiteral("Downloading the cart and wish list failed: %1").arg(reason));
                 complete(completion, synced, syncError);
             });
         });
