@@ -3,11 +3,13 @@
 
 #include "MZRBackendNotifications.h"
 #include "MZRBootstrap.h"
+#include "MZRFailureReason.h"
 #include "MZRInspirationConfiguration.h"
 #include "MZRInspirationFavoritesMerge.h"
 #include "MZRServiceURL.h"
 #include "MZRWebService.h"
 
+#include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 
 #include <QJsonArray>
@@ -40,6 +42,7 @@ void MZRBackendService::initInspirationWithCompletion(SuccessCompletion completi
             if (bootstrap)
                 bootstrap->setInspirationConfigurations(configurations);
         } else {
+            MZR_LOG_ERROR(QStringLiteral("Loading the inspiration failed: %1").arg(mzr_failureReason(requestError, object)));
             // A transient failure must not blank a page that works: the configurations
             // already shown stay.
             QVariantMap info;

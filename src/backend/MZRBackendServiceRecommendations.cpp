@@ -6,6 +6,8 @@
 #include "MZRShopArticle.h"
 #include "MZRStringAddition.h"
 
+#include "foundation/VariantNumber.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -61,8 +63,10 @@ void MZRBackendService::userBonuscartCompletion(std::function<void(const QString
         if (!completion)
             return;
         const QJsonValue number = json.toObject().value(QLatin1String("bonuskartennummer"));
-        // Card numbers are long: a number is read as a whole one, never in exponent form.
-        completion(number.isDouble() ? QString::number(qint64(number.toDouble())) : number.toString(), error);
+        // Card numbers are long: a number is read as a whole one, never in exponent form;
+        // one no integer holds is no card number.
+        const auto whole = platform::integerFromDouble(number.toDouble());
+        completion(number.isDouble() ? (whole ? QString::number(*whole) : QString()) : number.toString(), error);
     });
 }
 

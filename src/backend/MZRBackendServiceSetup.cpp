@@ -3,6 +3,7 @@
 
 #include "MZRArchivedUserSettings.h"
 #include "MZRBootstrap.h"
+#include "MZRFailureReason.h"
 #include "MZRMandant.h"
 #include "MZRShopCategory.h"
 #include "MZRUserAuthenticationManager.h"
@@ -75,6 +76,7 @@ void MZRBackendService::setupBackend()
     MZRUserAuthenticationManager::sharedUserAuthenticationManager();
     MZRBootstrap::loadApplicationBootstrapCompletion([](int state, const Error& error) {
         if (error) {
+            MZR_LOG_ERROR(QStringLiteral("Loading the bootstrap document failed: %1").arg(mzr_failureReason(error)));
             gSetupRunning = false;
             postFinished(MZRBackendLoadingFinishedNotification,
                          {{MZRNotificationResultsKey, false},
@@ -111,6 +113,10 @@ void MZRBackendService::setupAppFoundationCompletion(SuccessCompletion completio
             }
             updateMainStoreMetadata();
             syncShoppingCartAndWishListWithMethod(1, [completion](bool synced, const Error& syncError) {
+                // Without an error of its own, the list that failed has logged why.
+                const QString reason = syncError ? mzr_failureReason(syncError) : QStringLiteral("a list failed, as logged");
+                if (!synced)
+                    MZR_LOG_ERROR(QStringLiteral("Downloading the cart and wish list failed: %1").arg(reason));
                 complete(completion, synced, syncError);
             });
         });
@@ -137,6 +143,8 @@ void MZRBackendService::initCategoryTreeWithCompletion(SuccessCompletion complet
     MZRWebService::categoryTreeWithStartId({}, 3, [completion](const QJsonValue& tree, const Error& error) {
         Error failure;
         const bool built = takeTree(tree, error, &failure);
+        if (!built)
+            MZR_LOG_ERROR(QStringLiteral("Loading the category tree failed: %1").arg(mzr_failureReason(error, tree)));
         complete(completion, built, failure);
     });
 }
@@ -155,6 +163,7 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
     // is rolled back leaves the previous tenant's tree in place.
     MZRWebService::categoryTreeWithStartId({}, 3, [previous, completion](const QJsonValue& tree, const Error& error) {
         if (!tree.isObject()) {
+            MZR_LOG_ERROR(QStringLiteral("Loading the category tree of the new tenant failed: %1").arg(mzr_failureReason(error, tree)));
             Error failure;
             takeTree(tree, error, &failure);
             MZRMandant::setApplicationMandant(previous);

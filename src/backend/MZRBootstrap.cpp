@@ -193,7 +193,7 @@ QString MZRBootstrap::bootstrapFilePath()
     return directory + QStringLiteral("/Bootstrap_%1_%2.plist").arg(MZRUtils::appVersion(), MZRUtils::appBuild());
 }
 
-bool MZRBootstrap::hasFilesystemBootstrap() { return QFile::exists(bootstrapFilePath()); }
+bool MZRBootstrap::hasFilesystemBootstrap() { return QFileInfo(bootstrapFilePath()).isFile(); }
 
 std::shared_ptr<MZRBootstrap> MZRBootstrap::loadBootstrapFromFileSystemWithError(Error* error)
 {
@@ -234,27 +234,36 @@ void MZRBootstrap::storeRawBootstrapToFileSystem(const QJsonObject& document)
 
 void MZRBootstrap::loadApplicationBootstrapCompletion(LoadCompletion completion)
 {
-    if (shouldReinitialize()) {
-        MZRWebService::bootstrapWithCompletion([completion](const QJsonObject& document, const Error& error) {
-            if (!error) {
-                storeRawBootstrapToFileSystem(document);
-                setLastBootstrapUpdate(platform::Clock::current().now());
-                setApplicationBootstrap(mzr_objectWithJSONDictionary(document));
-            }
+    if (!shouldReinitialize()) {
+        if (applicationBootstrap()) {
             if (completion)
-                completion(2, error);
-        });
-        return;
+                completion(0, {});
+            return;
+        }
+        Error error;
+        if (auto cached = loadBootstrapFromFileSystemWithError(&error)) {
+            setApplicationBootstrap(std::move(cached));
+            if (completion)
+                completion(1, {});
+            return;
+        }
+        // Left in place, a cache that cannot be read would fail every start until its day
+        // has passed: it goes, and this load fetches the document instead.
+        MZR_LOG_WARNING(QStringLiteral("Reading the bootstrap cache failed (%1 %2: %3): deleted, fetching the document")
+                            .arg(error.domain())
+                            .arg(error.code())
+                            .arg(error.localizedDescription()));
+        QFile::remove(bootstrapFilePath());
     }
-    if (applicationBootstrap()) {
+    MZRWebService::bootstrapWithCompletion([completion](const QJsonObject& document, const Error& error) {
+        if (!error) {
+            storeRawBootstrapToFileSystem(document);
+            setLastBootstrapUpdate(platform::Clock::current().now());
+            setApplicationBootstrap(mzr_objectWithJSONDictionary(document));
+        }
         if (completion)
-            completion(0, {});
-        return;
-    }
-    Error error;
-    setApplicationBootstrap(loadBootstrapFromFileSystemWithError(&error));
-    if (completion)
-        completion(1, error);
+            completion(2, error);
+    });
 }
 
 void MZRBootstrap::installLookups()

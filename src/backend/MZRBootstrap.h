@@ -30,7 +30,8 @@ inline const QString kMZRErrorDomain = QStringLiteral("kMZRErrorDomain");
 class MZRBootstrap : public MZRJSONObject<MZRBootstrap> {
 public:
     // How a load ended: 0 the document in memory is fresh, 1 read from the cache file,
-    // 2 fetched (or its fetch failed).
+    // 2 fetched (or its fetch failed). A cache file that cannot be read is deleted and the
+    // document fetched in the same load, so a damaged file never outlives one start.
     using LoadCompletion = std::function<void(int state, const platform::Error& error)>;
 
     static std::shared_ptr<MZRBootstrap> applicationBootstrap();

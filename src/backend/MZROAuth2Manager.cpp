@@ -5,6 +5,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "foundation/VariantNumber.h"
 
 #include <QJsonValue>
 
@@ -105,6 +106,7 @@ QString MZROAuth2Manager::userId(const QJsonObject& answer)
     if (value.isString())
         return value.toString();
     if (value.isDouble())
-        return QString::number(qint64(value.toDouble()));
+        if (const auto number = platform::integerFromDouble(value.toDouble()))
+            return QString::number(*number);
     return {};
 }

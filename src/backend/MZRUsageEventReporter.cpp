@@ -33,11 +33,13 @@ MZRUsageEventReporter::CheckoutValues MZRUsageEventReporter::checkoutValuesOfArt
     auto& list = const_cast<MZRArticleList&>(articleList);
     CheckoutValues values;
     values.itemCount = list.contentCount();
-    qint64 cents = 0;
+    // Summed as doubles: exact for every real cart, and a stored amount or price far out of
+    // range cannot overflow an integer sum.
+    double cents = 0;
     for (const auto& item : list.listItems())
         if (item && item->article())
-            cents += qint64(item->amount()) * item->article()->currentPriceCents().value_or(0);
-    values.price = double(cents) / 100.0;
+            cents += double(item->amount()) * double(item->article()->currentPriceCents().value_or(0));
+    values.price = cents / 100.0;
     const MZRShopArticleList articles = list.articles();
     if (!articles.empty() && articles.front()) {
         const auto& article = *articles.front();

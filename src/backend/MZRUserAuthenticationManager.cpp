@@ -16,6 +16,7 @@
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SharedInstance.h"
+#include "keychain/Keychain.h"
 #include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
 
@@ -78,7 +79,12 @@ void MZRUserAuthenticationManager::initializeOAuth2AccountStore(std::function<vo
         manager->serviceProviderIdentifier(), [this, alive, reading, completion](const std::optional<OAuthCredential>& credential, const Error& error) {
             if (alive.expired())
                 return;
-            if (error)
+            // Without a secret service nobody can be logged in: expected on a desktop without
+            // one, so a warning; any other failure of the keyring is an error.
+            if (error && error.domain() == platform::keychain::KeychainErrorDomain
+                && error.code() == platform::keychain::KeychainErrorNoSecretService)
+                MZR_LOG_WARNING(QStringLiteral("Reading the credential failed: %1").arg(error.localizedDescription()));
+            else if (error)
                 MZR_LOG_ERROR(QStringLiteral("Reading the credential failed: %1").arg(error.localizedDescription()));
             // Only for the client that asked; a login meanwhile has stored a newer one.
             if (!reading.expired() && reading.lock() == m_oAuth2Manager && !m_credential)

@@ -114,7 +114,7 @@ void MZRWebService::updateArticleWithFullMetaData(const std::shared_ptr<MZRShopA
         return;
     }
     const QUrl url = mzr_URLByAppendingPathSegments(
-        mzr_serviceURL(kArticleService), {QString::number(article->artikelId().toLongLong()), QStringLiteral("detail")});
+        mzr_serviceURL(kArticleService), {QString::number(mzr_number::integerValue(article->artikelId())), QStringLiteral("detail")});
     performGET(url, {{QStringLiteral("werkArtikelPlus"), QStringLiteral("true")}, {QStringLiteral("textModus"), QStringLiteral("plain")}},
                false, [article, completion](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
                    const QJsonArray records = json.toArray();

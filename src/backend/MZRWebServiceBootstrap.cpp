@@ -2,6 +2,7 @@
 #include "MZRWebService.h"
 
 #include "MZRConfiguration.h"
+#include "MZRFailureReason.h"
 #include "MZRTestDebugSettings.h"
 
 #include "foundation/Log.h"
@@ -63,7 +64,7 @@ void MZRWebService::bootstrapWithCompletion(std::function<void(const QJsonObject
         if (error)
             completion({}, error);
         else if (!object.isObject())
-            completion({}, noDocumentError(QStringLiteral("The bootstrap answer is no document")));
+            completion({}, noDocumentError(mzr_failureReason({}, object)));
         else
             completion(object.toObject(), {});
     });

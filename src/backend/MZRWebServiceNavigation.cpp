@@ -24,7 +24,7 @@ void includeSelfInLinkedArticles(const std::shared_ptr<MZRShopArticle>& article)
     if (linked.empty())
         return;
     for (const auto& format : linked)
-        if (format && format->artikelId().toLongLong() == article->artikelId().toLongLong())
+        if (format && mzr_number::integerValue(format->artikelId()) == mzr_number::integerValue(article->artikelId()))
             return;
     auto self = std::make_shared<MZRShopArticle>(*article);
     self->setLinkedArticles({});

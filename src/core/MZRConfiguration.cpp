@@ -5,6 +5,7 @@
 #include "foundation/Device.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SharedInstance.h"
+#include "foundation/VariantNumber.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -130,7 +131,7 @@ QStringList MZRConfiguration::supportedCountryCodes() const { return stringList(
 
 qint64 MZRConfiguration::integerForKey(const QString& key) const
 {
-    return qint64(m_config.value(key).toDouble());
+    return platform::integerFromNumberOrText(m_config.value(key)).value_or(0);
 }
 
 qint64 MZRConfiguration::sortimentArticleBatchSize() const { return integerForKey(QStringLiteral("SortimentArticleBatchSize")); }

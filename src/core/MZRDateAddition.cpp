@@ -1,6 +1,7 @@
 #include "MZRDateAddition.h"
 
 #include "foundation/Clock.h"
+#include "foundation/VariantNumber.h"
 
 #include <QLocale>
 
@@ -41,5 +42,6 @@ QDateTime mzr_dateFromHTTPDateString(const QString& text)
 
 QDateTime mzr_dateFromUNIXTimeStamp(double milliseconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(std::llround(milliseconds), Qt::UTC);
+    const auto whole = platform::integerFromDouble(std::round(milliseconds));
+    return whole ? QDateTime::fromMSecsSinceEpoch(*whole, Qt::UTC) : QDateTime();
 }

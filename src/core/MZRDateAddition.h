@@ -13,5 +13,6 @@ bool mzr_isSameDayAsDate(const QDateTime& date, const QDateTime& other);
 QString mzr_httpDateString(const QDateTime& date);
 // An invalid QDateTime when the text is not in that form.
 QDateTime mzr_dateFromHTTPDateString(const QString& text);
-// Milliseconds since 1970 (UTC); fractions of a second are kept.
+// Milliseconds since 1970 (UTC); fractions of a second are kept. An invalid QDateTime for
+// a number no clock holds (1e300, NaN).
 QDateTime mzr_dateFromUNIXTimeStamp(double milliseconds);

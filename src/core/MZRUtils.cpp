@@ -7,6 +7,7 @@
 #include "foundation/AppInfo.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
+#include "foundation/VariantNumber.h"
 #include "net/HTTPCookieStorage.h"
 #include "ui/AlertController.h"
 #include "ui/Application.h"
@@ -139,8 +140,8 @@ unsigned MZRUtils::numberOfArticleCellsInRowForWidth(double width, double conten
     const double cellWidth = defaultArticleGridCellSize().width();
     if (cellWidth <= 0)
         return 0;
-    const double cells = std::floor((width - 2 * contentMargin) / cellWidth);
-    return cells > 0 ? static_cast<unsigned>(cells) : 0;
+    const auto cells = platform::integerFromDouble((width - 2 * contentMargin) / cellWidth);
+    return cells && *cells > 0 ? unsigned(std::min<qint64>(*cells, std::numeric_limits<unsigned>::max())) : 0;
 }
 
 QSizeF MZRUtils::defaultArticleGridCellSize()

@@ -63,7 +63,6 @@ const MZRJSONPropertyTable& MZRArticleReview::jsonPropertyTable()
         mzr_jsonProperty<&R::m_numberOfPositiveReviewRatings>(QStringLiteral("numberOfPositiveReviewRatings")),
         mzr_jsonProperty<&R::m_articleId>(QStringLiteral("articleId")),
         mzr_jsonProperty<&R::m_reviewer>(QStringLiteral("reviewer")),
-        mzr_jsonProperty<&R::m_article>(QStringLiteral("article")),
         mzr_jsonProperty<&R::m_reviewSource>(QStringLiteral("reviewSource")),
     };
     return table;

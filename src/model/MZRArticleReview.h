@@ -34,7 +34,8 @@ public:
     void setArticleId(const QVariant& articleId) { m_articleId = articleId; }
     const std::shared_ptr<MZRReviewer>& reviewer() const { return m_reviewer; }
     void setReviewer(const std::shared_ptr<MZRReviewer>& reviewer) { m_reviewer = reviewer; }
-    const std::shared_ptr<MZRShopArticle>& article() const { return m_article; }
+    // The reviewed article, held weakly: the article owns its reviews.
+    std::shared_ptr<MZRShopArticle> article() const { return m_article.lock(); }
     void setArticle(const std::shared_ptr<MZRShopArticle>& article) { m_article = article; }
     const QString& reviewSource() const { return m_reviewSource; }
     void setReviewSource(const QString& source) { m_reviewSource = source; }
@@ -61,6 +62,6 @@ private:
     QVariant m_numberOfPositiveReviewRatings;
     QVariant m_articleId;
     std::shared_ptr<MZRReviewer> m_reviewer;
-    std::shared_ptr<MZRShopArticle> m_article;
+    std::weak_ptr<MZRShopArticle> m_article;
     QString m_reviewSource;
 };

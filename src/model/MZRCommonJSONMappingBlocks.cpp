@@ -5,6 +5,8 @@
 #include "MZRDisplayDateFormat.h"
 #include "MZRJSONMapping.h"
 
+#include "foundation/VariantNumber.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -35,9 +37,10 @@ const MZRCommonJSONMappingBlocks::TransformBlock& MZRCommonJSONMappingBlocks::da
     static const TransformBlock block
         = [](MZRJSONMappable&, const QString&, const QString&, const QJsonValue& value) -> QVariant {
         double milliseconds = 0;
-        if (!doubleFromValue(value, &milliseconds))
+        const QDateTime date = doubleFromValue(value, &milliseconds) ? mzr_dateFromUNIXTimeStamp(milliseconds) : QDateTime();
+        if (!date.isValid())
             return mzr_JSONNull();
-        return mzr_dateString(mzr_dateFromUNIXTimeStamp(milliseconds));
+        return mzr_dateString(date);
     };
     return block;
 }
@@ -47,9 +50,10 @@ const MZRCommonJSONMappingBlocks::TransformBlock& MZRCommonJSONMappingBlocks::un
     static const TransformBlock block
         = [](MZRJSONMappable&, const QString&, const QString&, const QJsonValue& value) -> QVariant {
         double milliseconds = 0;
-        if (!doubleFromValue(value, &milliseconds))
+        const QDateTime date = doubleFromValue(value, &milliseconds) ? mzr_dateFromUNIXTimeStamp(milliseconds) : QDateTime();
+        if (!date.isValid())
             return mzr_JSONNull();
-        return mzr_dateFromUNIXTimeStamp(milliseconds);
+        return date;
     };
     return block;
 }
@@ -59,10 +63,10 @@ const MZRCommonJSONMappingBlocks::TransformBlock& MZRCommonJSONMappingBlocks::ra
     static const TransformBlock block
         = [](MZRJSONMappable&, const QString&, const QString&, const QJsonValue& value) -> QVariant {
         double number = 0;
-        if (!doubleFromValue(value, &number))
+        const auto tenths = doubleFromValue(value, &number) ? platform::integerFromDouble(number) : std::nullopt;
+        if (!tenths) // no number, or one no rating can be (1e300): no rating
             return mzr_JSONNull();
-        const qint64 tenths = std::min(mzr_number::integerValue(number), std::numeric_limits<qint64>::max() - 5);
-        return QVariant(qint64((tenths + 5) / 10));
+        return QVariant(qint64((std::min(*tenths, std::numeric_limits<qint64>::max() - 5) + 5) / 10));
     };
     return block;
 }

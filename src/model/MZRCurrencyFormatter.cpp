@@ -1,5 +1,7 @@
 #include "MZRCurrencyFormatter.h"
 
+#include "foundation/VariantNumber.h"
+
 #include <QHash>
 
 #include <cmath>
@@ -116,7 +118,6 @@ QString MZRCurrencyFormatter::stringFromCents(qint64 cents) const
 
 QString MZRCurrencyFormatter::stringFromNumber(double amount) const
 {
-    if (!std::isfinite(amount) || std::fabs(amount) > 9.0e16)
-        return {};
-    return stringFromCents(std::llround(amount * 100.0));
+    const auto cents = platform::integerFromDouble(std::round(amount * 100.0));
+    return cents ? stringFromCents(*cents) : QString();
 }

@@ -81,8 +81,12 @@ MZRInspirationConfiguration::inspirationConfigurationWithIdentifier(const QStrin
                 module = MZRInspirationModule::mzr_objectWithJSONDictionary(object);
             if (module->type() != MZRInspirationModuleTypeNone)
                 modules.push_back(module);
-            else
-                MZR_LOG_ERROR(QStringLiteral("unknown module type: %1").arg(module->type()));
+            else // the backend may offer modules this version does not know: not a failure
+                MZR_LOG(QStringLiteral("unknown module type %1 of module \"%2\": left out")
+                            .arg(type.isString()      ? QStringLiteral("\"%1\"").arg(type.toString())
+                                 : type.isUndefined() ? QStringLiteral("(none)")
+                                                      : mzr_descriptionOfJSONValue(type),
+                                 moduleIdentifier));
         }
     }
     if (categoryModules == 0 && groupModule)

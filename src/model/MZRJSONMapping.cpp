@@ -7,8 +7,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -84,28 +82,7 @@ QVariant fromJSON(const QJsonValue& value)
 
 bool isNumber(const QVariant& value) { return platform::isNumber(value); }
 
-qint64 integerValue(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number))
-            return 0;
-        if (number >= 9.2e18 || number <= -9.2e18)
-            return number > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-        return static_cast<qint64>(number); // cut toward zero
-    }
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    default:
-        return 0;
-    }
-}
+qint64 integerValue(const QVariant& value) { return platform::integerFromNumber(value).value_or(0); }
 
 } // namespace mzr_number
 

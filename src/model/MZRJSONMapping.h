@@ -38,7 +38,8 @@ namespace mzr_number {
 // An integer when the JSON number has no fraction, else a double; invalid for non-numbers.
 QVariant fromJSON(const QJsonValue& value);
 bool isNumber(const QVariant& value);
-// The integer value, fractions cut off toward zero; 0 for nil and for non-numbers.
+// The integer value, fractions cut off toward zero; 0 for nil, for non-numbers and for
+// numbers no integer holds (1e300, NaN), which are damaged.
 qint64 integerValue(const QVariant& value);
 } // namespace mzr_number
 

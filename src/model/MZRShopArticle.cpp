@@ -8,6 +8,7 @@
 #include "MZRReviewer.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "foundation/VariantNumber.h"
 
 #include <QLocale>
 
@@ -50,9 +51,7 @@ std::optional<qint64> centsFromJSON(const QJsonValue& value)
     } else {
         return std::nullopt;
     }
-    if (!std::isfinite(amount) || std::fabs(amount) > 9.0e18)
-        return std::nullopt;
-    return std::llround(amount);
+    return platform::integerFromDouble(std::round(amount));
 }
 
 QString usableText(const QJsonValue& value)
@@ -924,8 +923,8 @@ std::shared_ptr<MZRShopArticle> MZRShopArticle::decode(platform::KeyedUnarchiver
     article->m_shopType = MZRShopType(std::max<qint64>(0, coder.decodeInteger(kShopTypeKey)));
     article->m_onlineAvailabilityState = quint64(std::max<qint64>(0, coder.decodeInteger(kOnlineAvailabilityStateKey)));
     article->m_deprecated = coder.decodeBool(kDeprecatedKey);
-    if (coder.containsValueForKey(kCurrentPriceCentsKey))
-        article->m_currentPriceCents = coder.decodeInteger(kCurrentPriceCentsKey);
+    // A damaged price (1e300) is no price, never a made-up one.
+    article->m_currentPriceCents = platform::integerFromNumber(coder.decodeNumber(kCurrentPriceCentsKey));
     article->m_currency = coder.decodeString(kCurrencyKey);
     article->m_currencyISOCode = coder.decodeString(kCurrencyISOCodeKey);
     return article;

@@ -55,7 +55,8 @@ QString MZRStoreInfo::valueForKey(const QString& key) const
 
 bool MZRStoreInfo::isSameStore(const MZRStoreInfo& other) const
 {
-    return m_storeId.isValid() && other.m_storeId.isValid() && m_storeId.toLongLong() == other.m_storeId.toLongLong();
+    return m_storeId.isValid() && other.m_storeId.isValid()
+        && mzr_number::integerValue(m_storeId) == mzr_number::integerValue(other.m_storeId);
 }
 
 QString MZRStoreInfo::centerNameOrAddress() const

@@ -8,6 +8,9 @@
 
 #include "foundation/NotificationCenter.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 using platform::Error;
 
 namespace {
@@ -172,6 +175,58 @@ TEST_F(BackendSetupTest, AFailedSwitchBringsThePreviousTenantBackWithItsTree)
     }
 }
 
+TEST_F(BackendSetupTest, EveryFailedStepLogsOneLineNamingItAndWhy)
+{
+    struct Case {
+        samplebackend::Fault fault;
+        const char* line; // the whole message after "#DEBUG "; a prefix where the text is Qt's
+    };
+    const Case cases[] = {
+        {{.path = "/rest/bootstrap", .status = 404}, "Loading the bootstrap document failed: HTTP status 404"},
+        {{.path = "/rest/bootstrap", .body = "[1,2,3]"},
+         "Loading the bootstrap document failed: wrong shape: a JSON array where an object belongs"},
+        {{.path = "/rest/de/navigation/tree", .body = "[1,2,3]"},
+         "Loading the category tree failed: wrong shape: a JSON array where an object belongs"},
+        {{.path = "/rest/de/navigation/tree", .body = R"({"kategorien": [)"}, "Loading the category tree failed: parse error: "},
+        {{.path = "/rest/de/navigation/tree", .status = 400}, "Loading the category tree failed: HTTP status 400"},
+        {{.path = "/rest/de/inspiration", .count = -1, .body = "[]"},
+         "Loading the inspiration failed: wrong shape: a JSON array where an object belongs"},
+    };
+    for (const Case& c : cases) {
+        MZRBackendService::resetBackend(); // a first start
+        finished.clear();
+        backend.clearFaults();
+        backend.addFault(c.fault);
+        serveInspiration("de");
+        servicetest::LogCapture log;
+        setup();
+        EXPECT_FALSE(finished.at(0).result) << c.line;
+        QStringList stepLines = log.linesWith(" failed: ");
+        stepLines = stepLines.filter(QRegularExpression(QStringLiteral("#DEBUG (Loading|Downloading) ")));
+        ASSERT_EQ(stepLines.size(), 1) << c.line << "\n" << log.lines().join("\n").toStdString();
+        EXPECT_TRUE(stepLines[0].startsWith("ERROR: ")) << stepLines[0].toStdString();
+        EXPECT_TRUE(stepLines[0].contains(QStringLiteral("#DEBUG ") + c.line)) << stepLines[0].toStdString();
+    }
+}
+
+TEST_F(BackendSetupTest, ADamagedBootstrapCacheIsReplacedWithoutFailingTheStart)
+{
+    setup();
+    ASSERT_TRUE(finished.at(0).result);
+    {
+        QFile cache(MZRBootstrap::bootstrapFilePath());
+        ASSERT_TRUE(cache.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cache.write("not what this version wrote");
+    }
+    MZRBootstrap::setApplicationBootstrap(nullptr); // a cold start on the same day
+    backend.clearRequests();
+    setup(2);
+    EXPECT_TRUE(finished.at(1).result);
+    EXPECT_FALSE(finished.at(1).error);
+    EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 1u) << "fetched again at once";
+    EXPECT_TRUE(MZRBootstrap::loadBootstrapFromFileSystemWithError(nullptr)) << "and cached anew";
+}
+
 TEST_F(BackendSetupTest, AResetReturnsToTheFirstStart)
 {
     setup();
@@ -210,7 +265,9 @@ TEST_F(BackendSetupTest, ALoggedInStartWhoseCartDownloadFailsEndsWithoutSuccess)
 
     backend.addFault({.path = "/rest/de/cart", .method = "GET", .count = -1, .status = 404});
     MZRBootstrap::setApplicationBootstrap(nullptr); // the next activation reads it from its file
+    servicetest::LogCapture log;
     setup(2);
     EXPECT_FALSE(finished.at(1).result) << "the result is the lists' download";
     EXPECT_FALSE(finished.at(1).error) << "the list sync hands on the wish list's error, and that one succeeded";
+    EXPECT_EQ(log.linesWith("Downloading the cart and wish list failed").size(), 1);
 }

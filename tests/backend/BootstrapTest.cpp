@@ -1,4 +1,5 @@
 #include "LocalBackend.h"
+#include "ServiceTestSupport.h"
 #include "TestSupport.h"
 
 #include "MZRBootstrap.h"
@@ -7,6 +8,7 @@
 #include "MZRMandant.h"
 #include "MZRTestDebugSettings.h"
 
+#include "foundation/KeyedArchive.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "net/NetworkAccess.h"
@@ -83,6 +85,29 @@ std::shared_ptr<MZRBootstrap> documentWithLinks()
     return MZRBootstrap::mzr_objectWithJSONDictionary(QJsonDocument::fromJson(json).object());
 }
 
+// The cache file's archive as this version writes it, around any text.
+class CachedDocument : public platform::Coding {
+public:
+    static inline const QString ClassName = QStringLiteral("MZRBootstrapDocument");
+    QByteArray json;
+    QString archiveClassName() const override { return ClassName; }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override { coder.encodeData(QStringLiteral("document"), json); }
+};
+
+QByteArray cacheFileHolding(const QByteArray& json)
+{
+    CachedDocument document;
+    document.json = json;
+    return platform::KeyedArchiver::archivedDataWithRootObject(document);
+}
+
+void writeCacheFile(const QByteArray& content)
+{
+    QFile file(MZRBootstrap::bootstrapFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
 } // namespace
 
 TEST_F(BootstrapTest, FetchedOncePerDayAndOtherwiseKeptOrReadFromItsFile)
@@ -126,6 +151,66 @@ TEST_F(BootstrapTest, FailedFetchKeepsTheStaleDocumentFileAndDate)
     EXPECT_TRUE(failed.error);
     EXPECT_EQ(MZRBootstrap::applicationBootstrap(), stale);
     EXPECT_EQ(MZRBootstrap::lastBootstrapUpdate(), date);
+    EXPECT_TRUE(MZRBootstrap::hasFilesystemBootstrap());
+}
+
+TEST_F(BootstrapTest, AnUnreadableCacheFileIsDeletedAndTheDocumentFetchedInTheSameLoad)
+{
+    ASSERT_EQ(load().state, 2);
+    const QByteArray good = [] {
+        QFile file(MZRBootstrap::bootstrapFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(good.isEmpty());
+    struct Case {
+        const char* what;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"garbage", QByteArray("\xff\xfe not an archive", 18)},
+        {"an empty file", QByteArray()},
+        {"a cut-off archive", good.left(good.size() / 2)},
+        {"a document of the wrong shape", cacheFileHolding("[1,2,3]")},
+        {"a document that is no JSON", cacheFileHolding("{\"links\": [")},
+    };
+    for (const Case& c : cases) {
+        writeCacheFile(c.content);
+        Error error;
+        EXPECT_FALSE(MZRBootstrap::loadBootstrapFromFileSystemWithError(&error)) << c.what;
+        EXPECT_EQ(error.domain(), kMZRErrorDomain) << c.what;
+        EXPECT_EQ(error.code(), 1000) << c.what;
+
+        // A cold start within the day of the fetch.
+        MZRBootstrap::setApplicationBootstrap(nullptr);
+        const std::size_t fetchesBefore = fetches();
+        servicetest::LogCapture log;
+        const LoadResult result = load();
+        EXPECT_EQ(result.state, 2) << c.what;
+        EXPECT_FALSE(result.error) << c.what;
+        EXPECT_TRUE(MZRBootstrap::applicationBootstrap()) << c.what;
+        EXPECT_EQ(fetches(), fetchesBefore + 1) << c.what;
+        EXPECT_TRUE(MZRBootstrap::loadBootstrapFromFileSystemWithError(nullptr)) << c.what << ": a readable file again";
+        const QStringList warnings = log.linesWith("Reading the bootstrap cache failed");
+        ASSERT_EQ(warnings.size(), 1) << c.what;
+        EXPECT_TRUE(warnings[0].startsWith("WARNING: ")) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains("kMZRErrorDomain 1000")) << warnings[0].toStdString();
+    }
+}
+
+TEST_F(BootstrapTest, AnUnreadableCacheFileIsGoneEvenWhenTheFetchFails)
+{
+    ASSERT_EQ(load().state, 2);
+    writeCacheFile("damaged");
+    MZRBootstrap::setApplicationBootstrap(nullptr);
+    backend.addFault({.path = "/rest/bootstrap", .status = 404});
+    const LoadResult failed = load();
+    EXPECT_EQ(failed.state, 2);
+    EXPECT_TRUE(failed.error);
+    EXPECT_FALSE(MZRBootstrap::hasFilesystemBootstrap()) << "the next start fetches instead of failing for a day";
+
+    const LoadResult next = load();
+    EXPECT_EQ(next.state, 2);
+    EXPECT_FALSE(next.error);
     EXPECT_TRUE(MZRBootstrap::hasFilesystemBootstrap());
 }
 

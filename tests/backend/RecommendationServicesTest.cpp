@@ -188,15 +188,17 @@ TEST_F(RecommendationServicesTest, LoyaltyCardOrNoneOrAFailure)
         int status; // of an injected fault on every attempt; 0: none
         QString card;
         bool failed;
+        std::string body = {}; // of an injected answer
     } cases[] = {
         {"kunde@test.mzr-shop.example", 0, "9276001234567890", false},
         {"buchhandel@test.mzr-shop.example", 0, QString(), false}, // 404: no card
         {"kunde@test.mzr-shop.example", 500, QString(), true},
+        {"kunde@test.mzr-shop.example", 0, QString(), false, R"({"bonuskartennummer": 1e300})"}, // no card number
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(login(c.user));
-        if (c.status)
-            backend.addFault(Fault{"/rest/de/bonuscard", "", -1, c.status});
+        if (c.status || !c.body.empty())
+            backend.addFault(Fault{.path = "/rest/de/bonuscard", .count = -1, .status = c.status, .body = c.body});
         bool done = false;
         QString card;
         Error error;

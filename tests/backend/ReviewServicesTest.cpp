@@ -122,6 +122,10 @@ TEST_F(ReviewServicesTest, ReviewerWithLatestReviewsAsksForSixNewestAndAttachesT
     ASSERT_EQ(articles[0]->reviews().size(), 1u);
     EXPECT_EQ(articles[0]->reviews()[0]->title(), "Ganz nett");
     EXPECT_EQ(articles[0]->reviews()[0]->reviewer(), reviewer);
+
+    const std::weak_ptr<MZRShopArticle> loaded = articles[0];
+    articles.clear();
+    EXPECT_TRUE(loaded.expired()) << "an article with its reviews attached is freed with its list";
 }
 
 TEST_F(ReviewServicesTest, ReviewerWithoutReviewsHasNoArticlesAndLoadsNone)
@@ -158,6 +162,12 @@ TEST_F(ReviewServicesTest, AttachingLinksEveryReviewAndLeavesUnknownArticlesWith
     EXPECT_EQ(first->article(), article);
     EXPECT_EQ(second->article(), article);
     EXPECT_EQ(unmatched->article(), nullptr);
+
+    // The article owns its review; the review's way back does not keep the article alive.
+    const std::weak_ptr<MZRShopArticle> watched = article;
+    article.reset();
+    EXPECT_TRUE(watched.expired()) << "the article is freed once nobody but its review points to it";
+    EXPECT_EQ(second->article(), nullptr);
 }
 
 TEST_F(ReviewServicesTest, ModulePageKeepsOnlyBooksellerReviews)

@@ -7,7 +7,9 @@
 #include "MZRUserAuthenticationManager.h"
 #include "MZRWebService.h"
 
+#include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "keychain/Keychain.h"
 #include "net/NetworkAccess.h"
 
 #include <QCoreApplication>
@@ -184,5 +186,9 @@ NotificationRecorder::NotificationRecorder(const QString& name)
 }
 
 NotificationRecorder::~NotificationRecorder() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+LogCapture::LogCapture() : m_previous(platform::log::setSink([this](const QString& line) { m_lines << line; })) {}
+
+LogCapture::~LogCapture() { platform::log::setSink(m_previous); }
 
 } // namespace servicetest

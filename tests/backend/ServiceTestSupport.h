@@ -13,9 +13,11 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class MZRTestDebugSettings;
@@ -100,6 +102,20 @@ public:
 private:
     int m_count = 0;
     platform::Notification m_last;
+};
+
+// Takes the log lines while it lives, instead of stderr.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    const QStringList& lines() const { return m_lines; }
+    // The lines that contain `text`.
+    QStringList linesWith(const QString& text) const { return m_lines.filter(text); }
+
+private:
+    QStringList m_lines;
+    std::function<void(const QString&)> m_previous;
 };
 
 } // namespace servicetest

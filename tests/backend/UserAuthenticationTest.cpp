@@ -298,4 +298,5 @@ TEST(OAuth2Manager, BooksellerScopeIsAWholeCaseSensitiveWord)
     EXPECT_FALSE(MZROAuth2Manager::isBooksellerResponse({}));
     EXPECT_EQ(MZROAuth2Manager::userId({{"x_kelfar.user_id", 4711}}), "4711");
     EXPECT_TRUE(MZROAuth2Manager::userId({}).isEmpty());
+    EXPECT_TRUE(MZROAuth2Manager::userId({{"x_kelfar.user_id", 1e300}}).isEmpty()) << "no user id, not a made-up one";
 }

@@ -110,6 +110,9 @@ TEST_F(ConfigurationTest, MissingFileAnswersNothing)
     EXPECT_FALSE(empty.objectForKeyPath("VUVITemplateURLs.MZRHelpViewController").isValid());
     EXPECT_EQ(config.sortimentArticleBatchSize(), 20);
     EXPECT_EQ(config.defaultTimeout(), 12.5);
+    for (const QVariant& damaged : {QVariant(1e300), QVariant(-1e300), QVariant(QStringLiteral("1e999"))})
+        EXPECT_EQ(MZRConfiguration(QVariantMap{{"SortimentArticleBatchSize", damaged}}).sortimentArticleBatchSize(), 0)
+            << damaged.toString().toStdString();
     EXPECT_EQ(config.objectForKeyPath("VUVITemplateURLs.MZRHelpViewController").toString(), "https://shop.example/help");
 }
 

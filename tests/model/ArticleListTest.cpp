@@ -9,7 +9,14 @@
 #include "foundation/MainQueue.h"
 #include "foundation/UserDefaults.h"
 
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -60,6 +67,27 @@ class OlderEntry : public MZRArticleListItem {
 public:
     QString archiveClassName() const override { return QStringLiteral("MZRShoppingCartItem"); }
 };
+
+// The same archive with every member named in `keys` replaced by `number`, at any depth.
+QCborValue withNumber(const QCborValue& value, const QStringList& keys, double number)
+{
+    if (value.isTag())
+        return QCborValue(value.tag(), withNumber(value.taggedValue(), keys, number));
+    if (value.isArray()) {
+        QCborArray array;
+        for (const QCborValue& element : value.toArray())
+            array.append(withNumber(element, keys, number));
+        return array;
+    }
+    if (!value.isMap())
+        return value;
+    QCborMap map;
+    for (auto it = value.toMap().cbegin(); it != value.toMap().cend(); ++it) {
+        const bool damaged = keys.contains(it.key().toString());
+        map.insert(it.key(), damaged ? QCborValue(number) : withNumber(it.value(), keys, number));
+    }
+    return map;
+}
 
 } // namespace
 
@@ -240,6 +268,32 @@ TEST_F(ArticleLists, ReadsEntriesOfOlderVersionsAndSurvivesDamage)
     }
     MZRArticleList::defaultShoppingCart().addArticle(article(8));
     EXPECT_EQ(ids(MZRArticleList::defaultShoppingCart()), std::vector<qint64>{8}) << "a damaged list starts afresh";
+}
+
+TEST_F(ArticleLists, ACartWhoseStoredNumbersNoIntegerHoldsKeepsItsArticlesWithDefaults)
+{
+    auto priced = article(7, "Mit Preis");
+    priced->setCurrentPriceCents(1250);
+    priced->setShopType(MZRShopTypeBooks);
+    priced->setOnlineAvailabilityState(2);
+    cart.addArticleWithAmount(priced, 2);
+    testsupport::drainEvents();
+    const QCborValue stored = QCborValue::fromCbor(home.defaults().dataForKey("MZRShoppingCartStorage"));
+    ASSERT_TRUE(stored.isMap());
+
+    for (const double damage : {1e300, -1e300, std::nan(""), -std::numeric_limits<double>::infinity()}) {
+        const QCborValue damaged
+            = withNumber(stored, {"amount", "shopType", "onlineAvailabilityState", "currentPriceCents"}, damage);
+        home.defaults().setObject("MZRShoppingCartStorage", damaged.toCbor());
+        MZRArticleList::resetDefaultLists();
+        const auto& items = MZRArticleList::defaultShoppingCart().listItems();
+        ASSERT_EQ(items.size(), 1u) << damage;
+        EXPECT_EQ(items[0]->amount(), 1u) << "an entry is on the list at least once";
+        EXPECT_EQ(items[0]->article()->titel(), "Mit Preis");
+        EXPECT_EQ(items[0]->article()->shopType(), MZRShopTypeNone) << damage;
+        EXPECT_EQ(items[0]->article()->onlineAvailabilityState(), 0u) << damage;
+        EXPECT_EQ(items[0]->article()->currentPriceCents(), std::nullopt) << "no price rather than a made-up one";
+    }
 }
 
 TEST_F(ArticleLists, EBooksOnTheWishListAreReported)

@@ -9,6 +9,7 @@
 #include "MZRReviewer.h"
 
 #include "foundation/Error.h"
+#include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 
 #include <QJsonArray>
@@ -73,7 +74,14 @@ TEST_F(Inspiration, ModulesOfUnknownTypeAreDroppedInOrder)
     for (const QJsonValue& module : books())
         if (module.toObject().value("type") != "placeholder")
             modules.append(module);
+    QStringList log;
+    const auto previousSink = platform::log::setSink([&log](const QString& line) { log << line; });
     const auto configuration = MZRInspirationConfiguration::inspirationConfigurationWithIdentifier("inspiration_buch", modules);
+    platform::log::setSink(previousSink);
+    EXPECT_EQ(log.size(), 2) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.filter("ERROR").isEmpty()) << "modules of a later version are no failure";
+    EXPECT_EQ(log.filter("unknown module type \"weather\" of module \"modul_wetter\": left out").size(), 1);
+    EXPECT_EQ(log.filter("unknown module type (none) of module \"modul_ohne_typ\": left out").size(), 1);
     EXPECT_EQ(configuration->identifier(), "inspiration_buch");
     EXPECT_EQ(identifiers(configuration->modules()),
               QStringList({"modul_bestseller", "modul_recommendations", "modul_themen", "modul_next", "modul_sortiment"}))

@@ -241,3 +241,20 @@ TEST_F(JSONMapping, TimeStampBlocks)
     EXPECT_EQ(MZRCommonJSONMappingBlocks::toStringMappingBlock()(p, "p", "plz", 12345).toString(), "12345");
     EXPECT_EQ(MZRCommonJSONMappingBlocks::toStringMappingBlock()(p, "p", "plz", 2.5).toString(), "2.5");
 }
+
+TEST_F(JSONMapping, ReceivedNumbersNoIntegerHoldsReadAsMissing)
+{
+    Probe p;
+    const auto& rating = MZRCommonJSONMappingBlocks::ratingMappingBlock();
+    const auto& date = MZRCommonJSONMappingBlocks::unixTimestampToDateMappingBlock();
+    const auto& dateText = MZRCommonJSONMappingBlocks::dateFormattingMappingBlock();
+    for (const QJsonValue& received : {QJsonValue(1e300), QJsonValue(-1e300), QJsonValue(9.3e18), QJsonValue("1e999")}) {
+        const QString what = mzr_descriptionOfJSONValue(received);
+        EXPECT_TRUE(mzr_isJSONNull(rating(p, "rating", "bewertung", received))) << what.toStdString();
+        EXPECT_TRUE(mzr_isJSONNull(date(p, "date", "angelegtAm", received))) << what.toStdString();
+        EXPECT_TRUE(mzr_isJSONNull(dateText(p, "date", "datum", received))) << what.toStdString();
+        EXPECT_EQ(mzr_number::integerValue(mzr_number::fromJSON(received)), 0) << what.toStdString();
+    }
+    EXPECT_EQ(rating(p, "rating", "bewertung", 9.2e18).toLongLong(), 920000000000000000) << "large, but an integer";
+    EXPECT_EQ(mzr_number::integerValue(-7.9), -7);
+}

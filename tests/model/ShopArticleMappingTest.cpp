@@ -120,6 +120,18 @@ TEST(ShopArticleMapping, AnAmountWithoutCurrencySetsOnlyTheNumber)
     EXPECT_FALSE(a->hasDiscount());
 }
 
+TEST(ShopArticleMapping, AnAmountNoIntegerHoldsIsNoPrice)
+{
+    modeltest::ModelEnvironment environment("DE");
+    for (const QJsonValue& amount : {QJsonValue(1e300), QJsonValue(-1e300), QJsonValue("1e999"), QJsonValue("-inf")}) {
+        const auto a = MZRShopArticle::mzr_objectWithJSONDictionary(
+            {{"artikelId", 1},
+             {"verkaufspreis", QJsonObject{{"betrag", amount}, {"waehrung", QJsonObject{{"text", "EUR"}}}}}});
+        EXPECT_EQ(a->currentPriceCents(), std::nullopt) << amount.toVariant().toString().toStdString();
+        EXPECT_TRUE(a->verkaufspreis().isNull());
+    }
+}
+
 TEST(ShopArticleMapping, AStrikePriceEqualToTheSellingPriceIsNoDiscount)
 {
     modeltest::ModelEnvironment environment("DE");

@@ -1,14 +1,33 @@
 #include "foundation/Clock.h"
 
 #include "foundation/SharedInstance.h"
+#include "foundation/VariantNumber.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace platform {
+
+namespace {
+
+// Far enough for any delay, near enough that "now" plus it never overflows.
+constexpr qint64 kLongestVirtualDelayMs = qint64(1) << 50;
+
+// A delay in whole milliseconds, at most `limit`: none for NaN and negatives, the longest
+// for anything longer (1e300 seconds).
+qint64 delayMilliseconds(double seconds, qint64 limit)
+{
+    if (!(seconds > 0))
+        return 0;
+    return std::min(integerFromDouble(std::round(seconds * 1000.0)).value_or(limit), limit);
+}
+
+} // namespace
 
 Clock& Clock::current() { return SharedInstance<Clock>::get(&makeShared<Clock, SystemClock>); }
 
@@ -51,7 +70,7 @@ Clock::TimerId SystemClock::schedule(double seconds, std::function<void()> work)
         work();
     });
     d->timers.emplace(id, timer);
-    timer->start(std::max(0, int(std::lround(seconds * 1000.0))));
+    timer->start(int(delayMilliseconds(seconds, std::numeric_limits<int>::max())));
     return id;
 }
 
@@ -70,7 +89,7 @@ VirtualClock::VirtualClock(QDateTime start) : m_now(std::move(start)) {}
 Clock::TimerId VirtualClock::schedule(double seconds, std::function<void()> work)
 {
     const TimerId id = m_nextId++;
-    const qint64 due = m_now.toMSecsSinceEpoch() + std::max<qint64>(0, std::llround(seconds * 1000.0));
+    const qint64 due = m_now.toMSecsSinceEpoch() + delayMilliseconds(seconds, kLongestVirtualDelayMs);
     m_pending.emplace(due, Entry{id, std::move(work)});
     return id;
 }
@@ -94,7 +113,9 @@ double VirtualClock::secondsUntilNextDue() const
 
 void VirtualClock::advance(double seconds)
 {
-    const qint64 target = m_now.toMSecsSinceEpoch() + std::llround(seconds * 1000.0);
+    const qint64 step = seconds < 0 ? -delayMilliseconds(-seconds, kLongestVirtualDelayMs)
+                                    : delayMilliseconds(seconds, kLongestVirtualDelayMs);
+    const qint64 target = m_now.toMSecsSinceEpoch() + step;
     // Work may schedule more work; anything due before the target still runs in this call.
     while (!m_pending.empty() && m_pending.begin()->first <= target) {
         auto first = m_pending.begin();

@@ -1,6 +1,7 @@
 #include "foundation/KeyedArchive.h"
 
 #include "foundation/Log.h"
+#include "foundation/VariantNumber.h"
 
 #include <QCborArray>
 #include <QHash>
@@ -171,11 +172,13 @@ QCborValue KeyedUnarchiver::unwrapRoot(const QByteArray& data)
     QCborParserError error;
     const QCborValue archive = QCborValue::fromCbor(data, &error);
     if (error.error != QCborError::NoError || !archive.isMap()) {
-        MZR_LOG_ERROR(QStringLiteral("Archive is damaged: %1").arg(error.errorString()));
+        MZR_LOG_ERROR(QStringLiteral("Archive is damaged: %1")
+                          .arg(error.error != QCborError::NoError ? error.errorString() : QStringLiteral("no archive")));
         return {};
     }
     const QCborMap map = archive.toMap();
-    if (map.value(kFormatKey).toString() != kFormatName || map.value(kVersionKey).toInteger(-1) != 1) {
+    // The version compares as a double: a damaged 1e300 must not be cast to an integer.
+    if (map.value(kFormatKey).toString() != kFormatName || map.value(kVersionKey).toDouble(-1) != 1.0) {
         MZR_LOG_ERROR(QStringLiteral("Archive is of an unknown format"));
         return {};
     }
@@ -223,8 +226,8 @@ qint64 KeyedUnarchiver::decodeInteger(const QString& key) const
     const QCborValue value = m_map.value(key);
     if (value.isInteger())
         return value.toInteger();
-    if (value.isDouble())
-        return qint64(value.toDouble());
+    if (value.isDouble()) // 1e300, NaN or -inf is damage: read as missing
+        return integerFromDouble(value.toDouble()).value_or(0);
     if (value.isBool())
         return value.toBool() ? 1 : 0;
     return 0;

@@ -63,6 +63,8 @@ void write(Level level, const char* file, int line, const QString& message)
     QString text = QStringLiteral("%1:%2 #DEBUG %3").arg(name).arg(line).arg(maskSecrets(message));
     if (level == Level::Error)
         text.prepend(QStringLiteral("ERROR: "));
+    else if (level == Level::Warning)
+        text.prepend(QStringLiteral("WARNING: "));
     if (const Sink& sink = state().sink) {
         sink(text);
         return;

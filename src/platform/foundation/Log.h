@@ -5,11 +5,13 @@
 
 namespace platform {
 
-// One road for log lines: "ERROR: <file>:<line> #DEBUG <message>" for failures and
-// "<file>:<line> #DEBUG <message>" for progress. Secrets are masked before anything is written.
+// One road for log lines: "ERROR: <file>:<line> #DEBUG <message>" for failures,
+// "WARNING: <file>:<line> #DEBUG <message>" for expected situations worth knowing (no secret
+// service, a damaged cache that is replaced) and "<file>:<line> #DEBUG <message>" for
+// progress. Secrets are masked before anything is written.
 namespace log {
 
-enum class Level { Debug, Error };
+enum class Level { Debug, Warning, Error };
 
 void write(Level level, const char* file, int line, const QString& message);
 
@@ -24,4 +26,5 @@ Sink setSink(Sink sink);
 } // namespace platform
 
 #define MZR_LOG(message) ::platform::log::write(::platform::log::Level::Debug, __FILE__, __LINE__, (message))
+#define MZR_LOG_WARNING(message) ::platform::log::write(::platform::log::Level::Warning, __FILE__, __LINE__, (message))
 #define MZR_LOG_ERROR(message) ::platform::log::write(::platform::log::Level::Error, __FILE__, __LINE__, (message))

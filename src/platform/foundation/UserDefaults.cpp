@@ -165,12 +165,12 @@ bool UserDefaults::boolForKey(const QString& key) const
 
 qint64 UserDefaults::integerForKey(const QString& key) const
 {
-    const QVariant value = objectForKey(key);
-    if (isNumber(value))
-        return qint64(value.toDouble());
-    if (value.typeId() == QMetaType::QString)
-        return qint64(value.toString().trimmed().toDouble());
-    return 0;
+    // A stored value no integer holds (1e300, "1e999", a list) is damaged: the registered
+    // default stands in for it, as for a missing key.
+    if (const auto stored = m_values.constFind(key); stored != m_values.cend())
+        if (const auto integer = integerFromNumberOrText(*stored))
+            return *integer;
+    return integerFromNumberOrText(m_registered.value(key)).value_or(0);
 }
 
 double UserDefaults::doubleForKey(const QString& key) const

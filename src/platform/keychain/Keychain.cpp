@@ -12,6 +12,10 @@ namespace {
 
 Error errorFor(QKeychain::Error code, const QString& text)
 {
+    // Without a session bus the secret service cannot be reached at all; the library says
+    // so only in words ("Cannot autolaunch D-Bus without X11 $DISPLAY").
+    if (code == QKeychain::OtherError && (text.contains(u"D-Bus", Qt::CaseInsensitive) || text.contains(u"DBus", Qt::CaseInsensitive)))
+        code = QKeychain::NoBackendAvailable;
     switch (code) {
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:

@@ -1,6 +1,7 @@
 #include "oauth/OAuth2Client.h"
 
 #include "foundation/Clock.h"
+#include "foundation/VariantNumber.h"
 #include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
 #include "net/URLError.h"
@@ -98,7 +99,9 @@ void OAuth2Client::authenticateUsingOAuthWithURLString(const QString& urlString,
             const QJsonValue expiresIn = answer.value("expires_in");
             if (expiresIn.isDouble() || expiresIn.isString()) {
                 const double seconds = expiresIn.isDouble() ? expiresIn.toDouble() : expiresIn.toString().toDouble();
-                credential.expiration = Clock::current().now().addMSecs(qint64(seconds * 1000));
+                // A lifetime no clock holds (1e300) is no statement: the token lives until a 401.
+                if (const auto milliseconds = integerFromDouble(seconds * 1000))
+                    credential.expiration = Clock::current().now().addMSecs(*milliseconds);
             }
             if (success)
                 success(credential, answer);

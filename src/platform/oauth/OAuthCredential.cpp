@@ -1,6 +1,7 @@
 #include "oauth/OAuthCredential.h"
 
 #include "foundation/Clock.h"
+#include "foundation/VariantNumber.h"
 #include "keychain/Keychain.h"
 
 #include <QJsonDocument>
@@ -36,8 +37,10 @@ std::optional<OAuthCredential> OAuthCredential::fromJSON(const QByteArray& json)
     credential.accessToken = object.value("access_token").toString();
     credential.tokenType = object.value("token_type").toString();
     credential.refreshToken = object.value("refresh_token").toString();
-    if (object.value("expiration").isDouble())
-        credential.expiration = QDateTime::fromMSecsSinceEpoch(qint64(object.value("expiration").toDouble()), Qt::UTC);
+    // A damaged expiration (1e300) reads as none: the next 401 refreshes the token.
+    if (const QJsonValue expiration = object.value("expiration"); expiration.isDouble())
+        if (const auto milliseconds = integerFromDouble(expiration.toDouble()))
+            credential.expiration = QDateTime::fromMSecsSinceEpoch(*milliseconds, Qt::UTC);
     if (!credential.isValid())
         return std::nullopt;
     return credential;

@@ -1,5 +1,7 @@
 #include "ui/Font.h"
 
+#include "foundation/VariantNumber.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 
@@ -110,7 +112,9 @@ QFont Font::toQFont() const
     if (isNull())
         return font;
     font.setFamilies({m_family});
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(m_pointSize))));
+    // A size no integer holds (a damaged theme entry, NaN) is the smallest one.
+    const qint64 pixels = integerFromDouble(std::round(m_pointSize)).value_or(1);
+    font.setPixelSize(int(std::clamp<qint64>(pixels, 1, INT_MAX)));
     font.setWeight(qtWeight(m_weight));
     font.setItalic(m_italic);
     font.setHintingPreference(QFont::PreferNoHinting);

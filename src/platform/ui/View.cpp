@@ -1,6 +1,7 @@
 #include "ui/View.h"
 
 #include "foundation/Device.h"
+#include "foundation/VariantNumber.h"
 #include "ui/AppearanceRegistry.h"
 
 #include <QGraphicsOpacityEffect>
@@ -17,7 +18,12 @@ namespace platform::ui {
 
 namespace {
 
-int roundToPixel(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+// Frames beyond what a widget can take are pinned to its limits; NaN is 0.
+int roundToPixel(double value)
+{
+    const qint64 pixel = integerFromDouble(std::floor(value + 0.5)).value_or(value > 0 ? QWIDGETSIZE_MAX : value < 0 ? -QWIDGETSIZE_MAX : 0);
+    return int(std::clamp<qint64>(pixel, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
 
 // One axis of an autoresize: the origin and length after the superview's length
 // went from oldSuper to newSuper.

@@ -1,8 +1,12 @@
 #include "TestSupport.h"
 
+#include "foundation/Clock.h"
 #include "foundation/MainQueue.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 TEST(MainQueue, AsyncWorkNeverRunsInsideTheCallThatHandsItOver)
 {
@@ -39,6 +43,33 @@ TEST(VirtualClock, RunsDueWorkInTimeOrderAndMovesNow)
     EXPECT_EQ(order, (QStringList{"1s", "1.5s", "2s"}));
     EXPECT_EQ(start.msecsTo(home.clock().now()), 2000);
     EXPECT_EQ(home.clock().pendingCount(), 0u);
+}
+
+TEST(VirtualClock, ADelayNoClockHoldsIsTheLongestOrNone)
+{
+    testsupport::TemporaryHome home(true);
+    QStringList ran;
+    platform::dispatchMainAfter(1e300, [&] { ran << "1e300"; });
+    platform::dispatchMainAfter(std::numeric_limits<double>::infinity(), [&] { ran << "inf"; });
+    platform::dispatchMainAfter(std::nan(""), [&] { ran << "nan"; });
+    platform::dispatchMainAfter(-1e300, [&] { ran << "-1e300"; });
+    home.clock().advance(0);
+    EXPECT_EQ(ran, (QStringList{"nan", "-1e300"})) << "no delay";
+    home.clock().advance(1e12); // some 30,000 years
+    EXPECT_EQ(ran.size(), 2) << "the longest delay";
+    const QDateTime before = home.clock().now();
+    home.clock().advance(1e300);
+    EXPECT_EQ(ran.size(), 4);
+    EXPECT_GT(home.clock().now(), before);
+
+
+    // The real clock's timers take the same road: the longest wait, not an instant one.
+    platform::SystemClock real;
+    const auto id = real.schedule(1e300, [&] { ran << "real"; });
+    testsupport::drainEvents();
+    testsupport::drainEvents();
+    EXPECT_EQ(ran.size(), 4);
+    real.cancel(id);
 }
 
 TEST(Timer, RestartPostponesStopCancelsAndRepeatsKeepFiring)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using platform::KeyedArchiver;
 using platform::KeyedUnarchiver;
 
@@ -149,6 +152,30 @@ TEST(KeyedArchive, ValuesOfTheWrongTypeDecodeAsNil)
     EXPECT_FALSE(sample->date.isValid());
     EXPECT_FALSE(sample->child);
     EXPECT_TRUE(sample->children.empty());
+}
+
+TEST(KeyedArchive, AnIntegerNoInt64HoldsDecodesAsMissing)
+{
+    KeyedUnarchiver::ensureRegistered<Sample>();
+    struct Case {
+        double stored;
+        qint64 expected;
+    };
+    const Case cases[] = {{1e300, 0}, {-1e300, 0}, {std::nan(""), 0}, {-std::numeric_limits<double>::infinity(), 0},
+                          {9.3e18, 0}, {-41.7, -41}};
+    for (const Case& c : cases) {
+        QCborMap object{{QStringLiteral("$class"), Sample::ClassName}, {QStringLiteral("integer"), c.stored},
+                        {QStringLiteral("text"), QStringLiteral("kept")}};
+        const auto sample = KeyedUnarchiver::unarchiveObjectOfClass<Sample>(archiveOf(QCborValue(QCborTag(0x4d5a52), object)));
+        ASSERT_TRUE(sample) << c.stored;
+        EXPECT_EQ(sample->integer, c.expected) << c.stored;
+        EXPECT_EQ(sample->text, "kept") << "the rest of the object is read";
+    }
+
+    // A damaged format version is no version 1.
+    QCborMap archive{{QStringLiteral("$archiver"), QStringLiteral("MZRKeyedArchive")}, {QStringLiteral("$version"), 1e300},
+                     {QStringLiteral("$top"), QCborValue(QCborTag(0x4d5a52), QCborMap{{QStringLiteral("$class"), Sample::ClassName}})}};
+    EXPECT_FALSE(KeyedUnarchiver::unarchiveObjectOfClass<Sample>(archive.toCborValue().toCbor()));
 }
 
 TEST(KeyedArchive, DamagedOrHostileDataGivesNil)

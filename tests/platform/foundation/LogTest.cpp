@@ -49,6 +49,18 @@ TEST(Log, SecretsAreMaskedWhereverTheyAppear)
     EXPECT_EQ(maskSecrets("error code 2 of the bootstrap"), "error code 2 of the bootstrap");
 }
 
+TEST(Log, WarningsAreMarkedAndMasked)
+{
+    QStringList lines;
+    auto previous = platform::log::setSink([&lines](const QString& line) { lines << line; });
+    const int line = __LINE__ + 1;
+    MZR_LOG_WARNING(QStringLiteral("no secret service for password=s3cret"));
+    platform::log::setSink(previous);
+
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0], QStringLiteral("WARNING: LogTest.cpp:%1 #DEBUG no secret service for password=<redacted>").arg(line));
+}
+
 namespace {
 
 // Made before main, so destroyed after every function-static made while main ran: its

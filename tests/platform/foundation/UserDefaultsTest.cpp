@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using platform::UserDefaults;
 
 TEST(UserDefaults, PersistentValueWinsOverRegisteredAndMissingKeysFallBack)
@@ -50,6 +53,34 @@ TEST(UserDefaults, TypedGettersConvertLikeTheSettingsStoreAndRefuseOtherTypes)
     EXPECT_TRUE(defaults.stringForKey("map").isNull());
     EXPECT_TRUE(defaults.stringArrayForKey("list").isEmpty()) << "a list of numbers is no list of strings";
     EXPECT_EQ(defaults.dictionaryForKey("map").value("a").toInt(), 1);
+}
+
+TEST(UserDefaults, AStoredNumberNoIntegerHoldsReadsAsTheDefault)
+{
+    testsupport::TemporaryHome home;
+    struct Case {
+        const char* what;
+        QVariant stored;
+        qint64 withoutDefault;
+        qint64 withDefault;
+    };
+    const Case cases[] = {
+        {"a huge number", 1e300, 0, 3},
+        {"minus infinity", -std::numeric_limits<double>::infinity(), 0, 3},
+        {"not a number", std::nan(""), 0, 3},
+        {"text of a huge number", QStringLiteral("1e999"), 0, 3},
+        {"text that is no number", QStringLiteral("viele"), 0, 3},
+        {"a fraction", 2.75, 2, 2},
+        {"text of a number", QStringLiteral(" 12 "), 12, 12},
+    };
+    for (const Case& c : cases) {
+        home.defaults().setObject("plain", c.stored);
+        home.defaults().setObject("registered", c.stored);
+        home.relaunch(); // read from the settings file, as a damaged file would be
+        home.defaults().registerDefaults({{"registered", 3}});
+        EXPECT_EQ(home.defaults().integerForKey("plain"), c.withoutDefault) << c.what;
+        EXPECT_EQ(home.defaults().integerForKey("registered"), c.withDefault) << c.what;
+    }
 }
 
 TEST(UserDefaults, ValuesSurviveARelaunchWithTheirTypes)

@@ -99,6 +99,26 @@ TEST_F(OAuth2ClientTest, AnswerWithoutRefreshTokenOrLifetimeKeepsTheSentTokenAnd
     EXPECT_FALSE(outcome.credential.isExpired());
 }
 
+TEST_F(OAuth2ClientTest, ALifetimeOrExpirationNoClockHoldsIsNone)
+{
+    for (const char* lifetime : {"1e300", "-1e300", "\"1e999\"", "\"-inf\""}) {
+        backend.addFault({.path = "/oauth/token",
+                          .body = std::string(R"({"access_token":"new","token_type":"Bearer","expires_in":)") + lifetime + "}"});
+        const Outcome outcome = post(passwordForm);
+        ASSERT_FALSE(outcome.error) << lifetime;
+        EXPECT_EQ(outcome.credential.accessToken, "new") << lifetime;
+        EXPECT_FALSE(outcome.credential.expiration.isValid()) << lifetime << ": lives until the server says otherwise";
+    }
+    // The same for a credential read back from the keychain.
+    for (const char* expiration : {"1e300", "-1e300"}) {
+        const auto stored = OAuthCredential::fromJSON(
+            QByteArray(R"({"access_token":"a","token_type":"Bearer","refresh_token":"r","expiration":)") + expiration + "}");
+        ASSERT_TRUE(stored) << expiration;
+        EXPECT_EQ(stored->refreshToken, "r");
+        EXPECT_FALSE(stored->expiration.isValid()) << expiration;
+    }
+}
+
 TEST_F(OAuth2ClientTest, AnswersWithoutATokenAreErrorsNeverSuccesses)
 {
     backend.addFault({.path = "/oauth/token", .body = "{}"});

@@ -1,9 +1,12 @@
 #include "foundation/Device.h"
+#include "ui/Font.h"
 #include "ui/View.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -55,6 +58,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // Each edge rounds on its own, so the width may differ from width x scale.
                       PixelCase{1, QRectF(10.4, 0, 20.2, 5), QRect(10, 0, 21, 5)},
                       PixelCase{2, QRectF(0.25, 0, 0.25, 1), QRect(1, 0, 0, 2)}));
+
+TEST(ViewGeometry, FramesAndFontSizesNoWidgetCanTakeArePinnedToItsLimits)
+{
+    ScaleGuard scale(1);
+    const double nan = std::nan("");
+    struct Case {
+        QRectF frame;
+        QRect pixels;
+    };
+    const Case cases[] = {
+        {QRectF(1e300, 0, 10, 10), QRect(QWIDGETSIZE_MAX, 0, 0, 10)},
+        {QRectF(-1e300, 0, 1e300, 10), QRect(-QWIDGETSIZE_MAX, 0, QWIDGETSIZE_MAX, 10)},
+        {QRectF(0, 0, std::numeric_limits<double>::infinity(), 10), QRect(0, 0, QWIDGETSIZE_MAX, 10)},
+        {QRectF(nan, nan, 10, 10), QRect(0, 0, 0, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(View::pixelRectForFrame(c.frame, {}), c.pixels) << c.frame.x() << ' ' << c.frame.width();
+
+    for (const double size : {1e300, -1e300, nan})
+        EXPECT_EQ(platform::ui::Font::systemFontOfSize(size).toQFont().pixelSize(), 1) << size;
+}
 
 TEST(ViewGeometry, ViewsSharingAnEdgeInPointsShareItInPixels)
 {
