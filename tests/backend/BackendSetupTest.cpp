@@ -197,7 +197,6 @@ TEST_F(BackendSetupTest, EveryFailedStepLogsOneLineNamingItAndWhy)
         finished.clear();
         backend.clearFaults();
         backend.addFault(c.fault);
-        serveInspiration("de");
         servicetest::LogCapture log;
         setup();
         EXPECT_FALSE(finished.at(0).result) << c.line;
