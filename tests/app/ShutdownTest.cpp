@@ -24,8 +24,8 @@ struct ShopRun {
 
 class ShutdownTest : public ::testing::Test {
 protected:
-    // mzr-shop with the local backend as its backend, every file it reads or writes
-    // inside `home`.
+    // mzr-shop (in a developer build with the local backend as its backend), every file it
+    // reads or writes inside `home`.
     ShopRun runShop(const QStringList& arguments)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -37,12 +37,15 @@ protected:
         // Keeps the program away from the test session's keyring.
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
+        QStringList allArguments = arguments;
+#ifdef MZR_DEVELOPER_BUILD
+        // Other builds know no backend options and always talk to the live backend.
+        allArguments << QStringLiteral("--backend") << QStringLiteral("local") << QStringLiteral("--backend-port")
+                     << QString::number(backend.port());
+#endif
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(MZR_SHOP_EXECUTABLE),
-                      arguments
-                          + QStringList{QStringLiteral("--backend"), QStringLiteral("local"), QStringLiteral("--backend-port"),
-                                        QString::number(backend.port())});
+        process.start(QStringLiteral(MZR_SHOP_EXECUTABLE), allArguments);
         ShopRun run;
         run.finished = process.waitForFinished(60000);
         if (!run.finished) {
