@@ -1,9 +1,6 @@
 #include "LocalBackend.h"
+#include "ShopProgram.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -11,38 +8,15 @@
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    QStringList lines; // what the program wrote to stderr
-};
-
-// The real program's first set-up against the local backend, in a home of its own and
-// without a secret service (no session bus, no display), as on a fresh server.
-ProgramRun startProgram(const testsupport::LocalBackend& backend)
+// The real program's first set-up against the local backend, in a fresh home and without
+// a secret service.
+apptest::ShopRun startProgram(const testsupport::LocalBackend& backend)
 {
-    ProgramRun run;
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/mzr-shop");
-    EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the whole project first: " << program.toStdString();
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                             "XDG_CACHE_HOME"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, {QStringLiteral("--backend"), QStringLiteral("local"), QStringLiteral("--backend-port"),
-                            QString::number(backend.port()), QStringLiteral("--quit-after-setup")});
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "the program did not end";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    // Multi-line messages go on below their first line; only first lines carry a level.
-    run.lines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")});
+    EXPECT_TRUE(run.finished) << "the program did not end";
+    if (run.status != QProcess::NormalExit)
+        run.exitCode = -1;
     return run;
 }
 
@@ -54,15 +28,15 @@ TEST(ProgramStart, ANormalStartReportsExpectedSituationsWithoutErrorLines)
     GTEST_SKIP() << "a release build talks only to the live backend";
 #endif
     testsupport::LocalBackend backend;
-    const ProgramRun run = startProgram(backend);
+    const apptest::ShopRun run = startProgram(backend);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.lines.filter(QRegularExpression(QStringLiteral("^ERROR: "))).isEmpty()) << run.lines.join(u'\n').toStdString();
-    const QStringList credential = run.lines.filter(QStringLiteral("Reading the credential failed"));
-    ASSERT_EQ(credential.size(), 1) << run.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(run.errorLines.filter(QRegularExpression(QStringLiteral("^ERROR: "))).isEmpty()) << run.errorLines.join(u'\n').toStdString();
+    const QStringList credential = run.errorLines.filter(QStringLiteral("Reading the credential failed"));
+    ASSERT_EQ(credential.size(), 1) << run.errorLines.join(u'\n').toStdString();
     EXPECT_TRUE(credential[0].startsWith(QStringLiteral("WARNING: "))) << credential[0].toStdString();
     // The sample inspiration holds two modules this version does not know: named, not errors.
-    EXPECT_EQ(run.lines.filter(QStringLiteral("unknown module type \"weather\" of module \"modul_wetter\"")).size(), 1);
-    EXPECT_EQ(run.lines.filter(QStringLiteral("unknown module type (none) of module \"modul_ohne_typ\"")).size(), 1);
+    EXPECT_EQ(run.errorLines.filter(QStringLiteral("unknown module type \"weather\" of module \"modul_wetter\"")).size(), 1);
+    EXPECT_EQ(run.errorLines.filter(QStringLiteral("unknown module type (none) of module \"modul_ohne_typ\"")).size(), 1);
 }
 
 TEST(ProgramStart, ATreeAnswerOfTheWrongShapeEndsTheStartWithOneLineSayingSo)
@@ -72,10 +46,10 @@ TEST(ProgramStart, ATreeAnswerOfTheWrongShapeEndsTheStartWithOneLineSayingSo)
 #endif
     testsupport::LocalBackend backend;
     backend.addFault({.path = "/rest/de/navigation/tree", .count = -1, .body = "[1,2,3]"});
-    const ProgramRun run = startProgram(backend);
+    const apptest::ShopRun run = startProgram(backend);
     EXPECT_EQ(run.exitCode, 1);
-    const QStringList errors = run.lines.filter(QRegularExpression(QStringLiteral("^ERROR: ")));
-    ASSERT_EQ(errors.size(), 1) << run.lines.join(u'\n').toStdString();
+    const QStringList errors = run.errorLines.filter(QRegularExpression(QStringLiteral("^ERROR: ")));
+    ASSERT_EQ(errors.size(), 1) << run.errorLines.join(u'\n').toStdString();
     EXPECT_TRUE(errors[0].endsWith(
         QStringLiteral("#DEBUG Loading the category tree failed: wrong shape: a JSON array where an object belongs")))
         << errors[0].toStdString();

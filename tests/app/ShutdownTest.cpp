@@ -2,63 +2,26 @@
 // settings keep after a normal quit, and how it ends when it cannot keep them.
 #include "LocalBackend.h"
 #include "MZRBootstrap.h"
+#include "ShopProgram.h"
 
 #include "foundation/UserDefaults.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ShopRun {
-    bool finished = false;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int exitCode = -1;
-    QStringList errorLines;
-};
+using apptest::ShopRun;
 
 class ShutdownTest : public ::testing::Test {
 protected:
-    // mzr-shop (in a developer build with the local backend as its backend), every file it
-    // reads or writes inside `home`.
-    ShopRun runShop(const QStringList& arguments)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            environment.insert(QString::fromLatin1(variable), home.filePath(QString::fromLatin1(variable).toLower()));
-        // Keeps the program away from the test session's keyring.
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    ShopRun runShop(const QStringList& arguments) { return apptest::runShop(home.path(), backend, arguments); }
 
-        QStringList allArguments = arguments;
-#ifdef MZR_DEVELOPER_BUILD
-        // Other builds know no backend options and always talk to the live backend.
-        allArguments << QStringLiteral("--backend") << QStringLiteral("local") << QStringLiteral("--backend-port")
-                     << QString::number(backend.port());
-#endif
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(MZR_SHOP_EXECUTABLE), allArguments);
-        ShopRun run;
-        run.finished = process.waitForFinished(60000);
-        if (!run.finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        run.status = process.exitStatus();
-        run.exitCode = process.exitCode();
-        run.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        return run;
-    }
-
-    QString settingsFile() const { return home.filePath(QStringLiteral("xdg_config_home/MZR/mzr-shop/UserDefaults.cbor")); }
+    QString settingsFile() const { return apptest::settingsFileInHome(home.path()); }
 
     std::size_t bootstrapFetches() const { return backend.requestsTo("/rest/bootstrap").size(); }
 

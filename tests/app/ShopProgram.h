@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+class LocalBackend;
+}
+
+namespace apptest {
+
+struct ShopRun {
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QStringList errorLines; // what the program wrote to stderr, a line each
+};
+
+// Runs the real mzr-shop to its end as on a fresh server: offscreen, without a session bus
+// (so without a secret service), every file it reads or writes inside `home`. A developer
+// build talks to `backend`; other builds know no backend options.
+ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, const QStringList& arguments);
+
+// Where the program keeps its settings inside such a home.
+QString settingsFileInHome(const QString& home);
+
+} // namespace apptest
