@@ -22,7 +22,7 @@ void checkArrayRoundTrip(const QByteArray& data, const char* property)
     const auto objects = KeyedUnarchiver::unarchiveArrayOfClass<T>(data);
     const QByteArray written = KeyedArchiver::archivedDataWithRootObjects(objects);
     const QByteArray again = KeyedArchiver::archivedDataWithRootObjects(KeyedUnarchiver::unarchiveArrayOfClass<T>(written));
-    fuzz::check(written == again, property, QString::fromLatin1(written.toHex()) + QStringLiteral(" / ") + QString::fromLatin1(again.toHex()));
+    fuzz::checkSameCbor(written, again, property);
 }
 
 template <typename T>
@@ -35,7 +35,7 @@ void checkObjectRoundTrip(const QByteArray& data, const char* property)
     const auto reread = KeyedUnarchiver::unarchiveObjectOfClass<T>(written);
     fuzz::check(reread != nullptr, property, QString::fromLatin1(written.toHex()));
     const QByteArray again = KeyedArchiver::archivedDataWithRootObject(*reread);
-    fuzz::check(written == again, property, QString::fromLatin1(written.toHex()) + QStringLiteral(" / ") + QString::fromLatin1(again.toHex()));
+    fuzz::checkSameCbor(written, again, property);
 }
 
 } // namespace

@@ -30,8 +30,7 @@ void useArticle(const std::shared_ptr<MZRShopArticle>& article)
     const auto reread = KeyedUnarchiver::unarchiveObjectOfClass<MZRShopArticle>(written);
     fuzz::check(reread != nullptr, "a mapped article can be read from its archive", QString::fromLatin1(written.toHex()));
     const QByteArray again = KeyedArchiver::archivedDataWithRootObject(*reread);
-    fuzz::check(written == again, "a mapped article reads back from its archive as written",
-                QString::fromLatin1(written.toHex()) + QStringLiteral(" / ") + QString::fromLatin1(again.toHex()));
+    fuzz::checkSameCbor(written, again, "a mapped article reads back from its archive as written");
     fuzz::check(reread->isEqualToShopArticle(article), "a mapped article equals its archived copy");
 }
 

@@ -18,4 +18,10 @@ QByteArray bytes(const uint8_t* data, size_t size);
 // keeps the input as a crash.
 void check(bool condition, const char* property, const QString& detail = {});
 
+// Where two CBOR documents first differ: the path and both values; empty when they hold the
+// same (an empty text or data counts as absent).
+QString cborDifference(const QByteArray& first, const QByteArray& second);
+// check() that two CBOR documents hold the same, naming where they differ.
+void checkSameCbor(const QByteArray& first, const QByteArray& second, const char* property);
+
 } // namespace fuzz

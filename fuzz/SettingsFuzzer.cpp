@@ -129,8 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::check(reread.synchronize(), "the settings file can be written again");
     }
     const QByteArray again = readFile();
-    fuzz::check(written == again, "settings read back as written",
-                QString::fromLatin1(written.toHex()) + QStringLiteral(" / ") + QString::fromLatin1(again.toHex()));
+    fuzz::checkSameCbor(written, again, "settings read back as written");
 
     MZRArticleList::resetDefaultLists();
     // Saves the settings scheduled on the main queue; the instances are gone by now.

@@ -88,6 +88,8 @@ if [ "$run_tests" = 1 ]; then
       name = substr($0, RSTART, RLENGTH); sub(/Test +#[0-9]+: /, "", name)
       if (match($0, /\*\*\*[A-Za-z]+|Subprocess aborted|SEGFAULT|Timeout|Exception: [A-Za-z]+/)) failed[name] = substr($0, RSTART, RLENGTH)
     }
+    /runtime error:|ERROR: AddressSanitizer/ { inreport = 1 }
+    inreport && name != "" && !(name in at) && match($0, /\/src\/[^ ]*:[0-9]+/) { at[name] = substr($0, RSTART + 1, RLENGTH - 1) }
     /leak of .* allocated from/ { inleak = 1 }
     inleak && name != "" && !(name in leaked) && match($0, /make_shared<[^>]*>/) { leaked[name] = substr($0, RSTART, RLENGTH) }
     inleak && name != "" && !(name in ours) && index($0, root) && / in / {
@@ -96,6 +98,7 @@ if [ "$run_tests" = 1 ]; then
     /^$/ { inleak = 0 }
     /^SUMMARY: / && name != "" && !(name in fault) {
       fault[name] = $0
+      if ((name in at) && index($0, at[name]) == 0) fault[name] = fault[name] " at " at[name]
       if ($0 ~ /leaked in/ && ((name in leaked) || (name in ours)))
         fault[name] = "SUMMARY: AddressSanitizer: leak, first lost object from " ((name in leaked) ? leaked[name] : ours[name])
     }
@@ -120,12 +123,15 @@ if [ "$run_fuzz" = 1 ]; then
     ( cd "$out" && "$build/fuzz/mzr-fuzz-$name" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
         -dict="$root/fuzz/$dict" -artifact_prefix="$out/" "$corpus" "$seeds/$name" ) >"$out/fuzz.log" 2>&1
-    tail -n 3 "$out/fuzz.log"
+    grep -E '^#[0-9]+: cov:' "$out/fuzz.log" | tail -n 1
     # Each kept input is run once more to name its fault (the first 100 of a run).
     for input in $(ls -t "$out"/crash-* "$out"/timeout-* "$out"/oom-* "$out"/leak-* 2>/dev/null | grep -v '\.txt$' | head -n 100); do
       report="$input.txt"
       [ -e "$report" ] || "$build/fuzz/mzr-fuzz-$name" -runs=1 -timeout=10 "$input" >"$report" 2>&1
-      fault="$(grep -m1 -h '^SUMMARY: \|==FUZZ CHECK FAILED==\|ERROR: libFuzzer' "$report" | cut -c1-300)"
+      fault="$(grep -m1 -h '^SUMMARY: \|==FUZZ CHECK FAILED==\|ERROR: libFuzzer' "$report" | sed 's/\(==FUZZ CHECK FAILED== [^:]*\):.*/\1/' | cut -c1-300)"
+      # A fault inside a Qt header is named by the first of our frames that led there.
+      at="$(grep '^ *#[0-9]' "$report" | grep -m1 -o '/src/[^ ]*:[0-9]*' | sed 's|^/||')"
+      case "$fault" in SUMMARY:*) [ -z "$at" ] || [[ "$fault" == *"$at"* ]] || fault="$fault at $at" ;; esac
       summary+=("fuzz $name: ${fault:-no fault when run again} (for example $input)")
     done
   done
