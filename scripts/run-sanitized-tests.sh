@@ -47,7 +47,7 @@ fi
 
 # float-cast-overflow is part of "undefined" in clang 14; named so that it stays when that changes.
 sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer"
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$(command -v clang++-14)" \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
   -DMZR_BUILD_BENCH=OFF -DMZR_BUILD_FUZZ=ON >/dev/null || exit 1
