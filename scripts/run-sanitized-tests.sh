@@ -47,10 +47,16 @@ fi
 
 # float-cast-overflow is part of "undefined" in clang 14; named so that it stays when that changes.
 sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$(command -v clang++-14)" \
+cxx="$(command -v clang++-14)"
+# A build folder made with another compiler starts afresh: CMake would drop the flags below.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
   -DMZR_BUILD_BENCH=OFF -DMZR_BUILD_FUZZ=ON >/dev/null || exit 1
+grep -qxF "CMAKE_CXX_FLAGS:STRING=$sanitize" "$build/CMakeCache.txt" || { echo "$build is not set up for the sanitizers" >&2; exit 1; }
 cmake --build "$build" --parallel "${SANITIZE_JOBS:-$(nproc)}" || exit 1
 
 symbolizer="$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)"
