@@ -1,0 +1,159 @@
+// Writes the fuzzers' first inputs: the local backend's fixtures as they are, and the
+// files the app itself writes (list, favourite, store and profile archives, and a whole
+// settings file) made by the app's own code from those fixtures.
+// Usage: mzr-fuzz-seeds <fixture dir> <app URL list> <output dir>
+#include "MZRArchivedUserSettings.h"
+#include "MZRArticleList.h"
+#include "MZRArticleListItem.h"
+#include "MZRFavorite.h"
+#include "MZRFavorites.h"
+#include "MZRShopArticle.h"
+#include "MZRStoreInfo.h"
+#include "MZRUserProfile.h"
+
+#include "foundation/KeyedArchive.h"
+#include "foundation/Log.h"
+#include "foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+using platform::KeyedArchiver;
+using platform::UserDefaults;
+
+namespace {
+
+QDir outputDir;
+
+void write(const QString& folder, const QString& name, const QByteArray& contents)
+{
+    outputDir.mkpath(folder);
+    QFile file(outputDir.filePath(folder + u'/' + name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        std::exit(1);
+    }
+}
+
+QJsonDocument readJSON(const QDir& fixtures, const QString& name)
+{
+    QFile file(fixtures.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+        std::exit(1);
+    }
+    return QJsonDocument::fromJson(file.readAll());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <fixture dir> <app URL list> <output dir>\n", argv[0]);
+        return 2;
+    }
+    const QDir fixtures(QString::fromLocal8Bit(argv[1]));
+    outputDir = QDir(QString::fromLocal8Bit(argv[3]));
+    platform::log::setSink([](const QString&) {});
+
+    // JSON answers: every fixture.
+    for (const QString& name : fixtures.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(fixtures.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            write(QStringLiteral("article-json"), name, file.readAll());
+    }
+
+    // App URLs: one seed per line of the list.
+    QFile urls(QString::fromLocal8Bit(argv[2]));
+    if (!urls.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[2]);
+        return 1;
+    }
+    int number = 0;
+    for (const QByteArray& line : urls.readAll().split('\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+            write(QStringLiteral("app-url"), QStringLiteral("url-%1").arg(++number), QByteArray(line).replace("\\n", "\n"));
+
+    // Archives, as the lists and settings write them.
+    const auto articles = MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(readJSON(fixtures, QStringLiteral("articles.json")).array());
+    const auto swissArticles
+        = MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(readJSON(fixtures, QStringLiteral("articles-ch.json")).array());
+    std::vector<std::shared_ptr<MZRArticleListItem>> items;
+    quint64 amount = 1;
+    for (const auto& article : articles) {
+        auto item = MZRArticleListItem::initWithArticle(article);
+        item->setAmount(amount++);
+        items.push_back(item);
+    }
+    const std::vector<std::shared_ptr<MZRFavorite>> favorites{
+        MZRFavorite::favoriteWithType(0, QStringLiteral("Krimis"), 1, QStringLiteral("4711")),
+        MZRFavorite::favoriteWithType(1, QStringLiteral("Anna aus Hamburg"), 1, QStringLiteral("42")),
+    };
+    const QJsonObject stores = readJSON(fixtures, QStringLiteral("stores.json")).object();
+    const auto store = MZRStoreInfo::mzr_objectWithJSONDictionary(stores.value(QLatin1String("inhalte")).toArray().first().toObject());
+    auto profile = std::make_shared<MZRUserProfile>();
+    profile->setUserId(QStringLiteral("1234567"));
+    profile->setLoginName(QStringLiteral("anna@example.org"));
+    profile->setIsBookseller(true);
+
+    write(QStringLiteral("archive"), QStringLiteral("list-entries"), KeyedArchiver::archivedDataWithRootObjects(items));
+    write(QStringLiteral("archive"), QStringLiteral("articles"), KeyedArchiver::archivedDataWithRootObjects(articles));
+    write(QStringLiteral("archive"), QStringLiteral("articles-ch"), KeyedArchiver::archivedDataWithRootObjects(swissArticles));
+    write(QStringLiteral("archive"), QStringLiteral("favorites"), KeyedArchiver::archivedDataWithRootObjects(favorites));
+    write(QStringLiteral("archive"), QStringLiteral("profile"), KeyedArchiver::archivedDataWithRootObject(*profile));
+    if (store)
+        write(QStringLiteral("archive"), QStringLiteral("store"), KeyedArchiver::archivedDataWithRootObject(*store));
+
+    // A settings file with everything the app keeps there.
+    const QString settingsPath = outputDir.filePath(QStringLiteral("settings-work/UserDefaults.cbor"));
+    QFile::remove(settingsPath);
+    {
+        auto defaults = std::make_shared<UserDefaults>(settingsPath);
+        UserDefaults::setStandardUserDefaults(defaults);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        MZRArticleList::defaultShoppingCart().setListItems(items);
+        MZRArticleList::defaultShoppingCart().setLastUpdateDate(now);
+        MZRArticleList::defaultWishlist().setArticles(swissArticles);
+        MZRArticleList::defaultArticleHistory().addArticles(articles);
+        MZRArticleList::defaultReadingSamplesHistory().addArticle(articles.front());
+        const MZRFavorites stored(*defaults);
+        for (const auto& favorite : favorites)
+            stored.mzr_addFavorite(favorite);
+        MZRArchivedUserSettings settings(*defaults);
+        if (store)
+            settings.setSelectedMainStore(store);
+        settings.setUserProfile(profile);
+        settings.setScanResults(articles);
+        settings.setScanResultsLastUpdate(now);
+        settings.setTransmitAnonymousUsageData(false);
+        settings.setActiveSortOptionIdentifierSearch(QStringLiteral("Preis_asc"));
+        defaults->setInteger(QStringLiteral("MZRUserDefaultsLayoutModeKey"), 2);
+        defaults->setDouble(QStringLiteral("SearchInputDelay"), 0.35);
+        defaults->setObject(QStringLiteral("MZRUserDefaultsUserTabOrderKey"),
+                            QStringList{QStringLiteral("MZRInspirationViewController"), QStringLiteral("MZRShopViewController")});
+        defaults->setObject(QStringLiteral("bootstrapLastFetchDate"), now);
+        if (!defaults->synchronize()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(settingsPath));
+            return 1;
+        }
+        MZRArticleList::resetDefaultLists();
+        UserDefaults::setStandardUserDefaults(std::make_shared<UserDefaults>());
+    }
+    QFile settingsFile(settingsPath);
+    if (!settingsFile.open(QIODevice::ReadOnly))
+        return 1;
+    write(QStringLiteral("settings"), QStringLiteral("UserDefaults.cbor"), settingsFile.readAll());
+    write(QStringLiteral("settings"), QStringLiteral("empty.cbor"), QByteArray::fromHex("a0"));
+    QDir(outputDir.filePath(QStringLiteral("settings-work"))).removeRecursively();
+    return 0;
+}
