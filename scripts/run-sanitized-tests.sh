@@ -83,6 +83,7 @@ if [ "$run_tests" = 1 ]; then
       eval "$(printf "mzr-test\n" | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
       eval "$(gnome-keyring-daemon --start --components=secrets)" >/dev/null
       export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
+      export MZR_TEST_KEYRING=private # the keyring of this session lives in the private home
       ctest --test-dir "$0" --output-on-failure --timeout 600 -j "${SANITIZE_JOBS:-$(nproc)}" ${1:+-R "$1"}
     ' "$build" "$test_regex" ) 2>&1 | tee "$log"
   [ "${PIPESTATUS[0]}" = 0 ] || status=1
@@ -92,7 +93,7 @@ if [ "$run_tests" = 1 ]; then
   while IFS= read -r line; do summary+=("$line"); done < <(awk -v root="$root/" '
     match($0, /Test +#[0-9]+: [^ ]+/) {
       name = substr($0, RSTART, RLENGTH); sub(/Test +#[0-9]+: /, "", name)
-      if (match($0, /\*\*\*[A-Za-z]+|Subprocess aborted|SEGFAULT|Timeout|Exception: [A-Za-z]+/)) failed[name] = substr($0, RSTART, RLENGTH)
+      if ($0 !~ /\*\*\*Skipped/ && match($0, /\*\*\*[A-Za-z]+|Subprocess aborted|SEGFAULT|Timeout|Exception: [A-Za-z]+/)) failed[name] = substr($0, RSTART, RLENGTH)
     }
     /runtime error:|ERROR: AddressSanitizer/ { inreport = 1 }
     inreport && name != "" && !(name in at) && match($0, /\/src\/[^ ]*:[0-9]+/) { at[name] = substr($0, RSTART + 1, RLENGTH - 1) }

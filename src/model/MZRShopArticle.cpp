@@ -787,8 +787,10 @@ ArchiveField numberField(const QString& key)
         key,
         [](const MZRShopArticle& a, platform::KeyedArchiver& c, const QString& k) { c.encodeNumber(k, (a.*Get)()); },
         [](MZRShopArticle& a, const platform::KeyedUnarchiver& c, const QString& k) {
+            // A JSON true or false is a number to the mapping, so it is one here too: what an
+            // article held before the archive it holds after.
             const QVariant number = c.decodeNumber(k);
-            if (number.isValid() && number.typeId() != QMetaType::Bool)
+            if (number.isValid())
                 (a.*Set)(number);
         }};
 }

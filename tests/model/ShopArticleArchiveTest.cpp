@@ -6,6 +6,7 @@
 
 #include <QCborMap>
 #include <QCborValue>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,21 @@ TEST(ShopArticleArchive, MissingAndMistypedKeysReadAsUnset)
     EXPECT_FALSE(article->hasTrailer()) << "a text under a flag";
     EXPECT_FALSE(article->deprecated());
     EXPECT_EQ(article->shopType(), MZRShopTypeNone);
+}
+
+TEST(ShopArticleArchive, IdsTheMappingTookAsTrueOrFalseSurviveTheArchive)
+{
+    modeltest::ModelEnvironment environment("DE");
+    // The mapping stores a usable value as the JSON gave it; the archive gives it back.
+    for (const bool value : {true, false}) {
+        const auto article = MZRShopArticle::mzr_objectWithJSONDictionary(
+            QJsonObject{{QStringLiteral("artikelId"), value}, {QStringLiteral("werkId"), value}});
+        ASSERT_TRUE(article && article->artikelId().isValid() && article->werkId().isValid());
+        const auto copy = roundTrip(*article);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->artikelId(), article->artikelId());
+        EXPECT_EQ(copy->werkId(), article->werkId());
+    }
 }
 
 TEST(ShopArticleArchive, ListsOfArticlesSkipForeignObjects)
