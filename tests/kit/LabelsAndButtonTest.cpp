@@ -1,3 +1,5 @@
+#include "GVKTheme.h"
+#include "GVKTheming.h"
 #include "MZRAutoLayoutLabel.h"
 #include "MZRBorderedButton.h"
 #include "MZRExpandableLabel.h"
@@ -141,6 +143,28 @@ TEST_F(ExpandableLabel, ADelegateTakesOverTheTaps)
     description->setDelegate(nullptr);
     testsupport::tap(description.get());
     EXPECT_FALSE(description->isExpanded());
+}
+
+TEST_F(ExpandableLabel, TheTextTakesTheLabelsFontClassAndTheMarkerTheLinkClass)
+{
+    const QVariantMap body{{"font", "system"}, {"size", 14}, {"color", "CB1"}};
+    const QVariantMap link{{"font", "system-bold"}, {"size", 15}, {"color", "CP"}};
+    const auto previous = GVKTheme::setSharedInstance(GVKTheme::themeWithDictionary(
+        {{"colors", QVariantMap{{"CB1", "#333333"}, {"CP", "#2E6B5E"}}},
+         {"fonts", QVariantMap{{"FBody", body}, {"FLi", link}}}}));
+    const auto review = label(230, 180);
+    setFontClass(*review, QStringLiteral("FBody"));
+    review->setText(textOfLength(231));
+    const auto runs = review->attributedText().runs();
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs.at(0).attributes.value(platform::ui::kFontAttributeName).value<platform::ui::Font>(),
+              gvk_fontWithName(QStringLiteral("FBody")));
+    EXPECT_EQ(runs.at(1).text, kMore);
+    EXPECT_EQ(runs.at(1).attributes.value(platform::ui::kFontAttributeName).value<platform::ui::Font>(),
+              gvk_fontWithName(QStringLiteral("FLi")));
+    EXPECT_EQ(Color::fromVariant(runs.at(1).attributes.value(platform::ui::kForegroundColorAttributeName)),
+              gvk_colorWithName(QStringLiteral("CP")));
+    GVKTheme::setSharedInstance(previous);
 }
 
 TEST(AutoLayoutLabel, WrapsAtTheWidthItWasLaidOutWith)
