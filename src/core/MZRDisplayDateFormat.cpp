@@ -35,5 +35,21 @@ QString mzr_verboseDateString(const QDateTime& date)
     const qint64 daysAgo = day.daysTo(platform::Clock::current().now().toLocalTime().date());
     if (daysAgo >= 0 && daysAgo < 3)
         return platform::localizedString(QLatin1String(relativeDays[daysAgo]));
-    return QLocale::system().toString(day, QStringLiteral("dddd, dd.MM.yyyy"));
+    // Like the display format, the locale is the one of the first use.
+    static const QLocale locale = QLocale::system();
+    return locale.toString(day, QStringLiteral("dddd, dd.MM.yyyy"));
+}
+
+QString mzr_dateTimeString(const QDateTime& date)
+{
+    if (!date.isValid())
+        return QString(QLatin1String(""));
+    return QLocale::c().toString(date.toLocalTime(), QStringLiteral("dd.MM.yyyy, HH:mm"));
+}
+
+QString mzr_timeString(const QDateTime& date)
+{
+    if (!date.isValid())
+        return QString(QLatin1String(""));
+    return QLocale::c().toString(date.toLocalTime(), QStringLiteral("HH:mm:ss"));
 }

@@ -15,3 +15,9 @@ QString mzr_displayDateFormat(const QLocale& locale);
 // yesterday" (translated) for those days by the current clock, else the weekday and the
 // date ("Monday, 02.03.2026"). An invalid date gives the empty text.
 QString mzr_verboseDateString(const QDateTime& date);
+
+// "05.03.2016, 14:07": fixed pattern, Western digits and a 24-hour clock whatever the
+// user's locale, in local time. An invalid date gives the empty text.
+QString mzr_dateTimeString(const QDateTime& date);
+// "14:07:09", the same way.
+QString mzr_timeString(const QDateTime& date);

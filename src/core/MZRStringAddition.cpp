@@ -1,5 +1,8 @@
 #include "MZRStringAddition.h"
 
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <limits>
 
@@ -8,6 +11,41 @@ QString mzr_stringByTrimmingWhitespaces(const QString& text)
     if (text.isNull())
         return text;
     return text.trimmed();
+}
+
+bool mzr_containsString(const QString& text, const QString& other) { return text.contains(other); }
+
+bool mzr_isValidEmailAddress(const QString& text)
+{
+    static const QRegularExpression address(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}")),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && address.match(trimmed).hasMatch();
+}
+
+namespace {
+
+// Calls `word` with each word of the text, in order.
+template <typename Visitor>
+void enumerateWords(const QString& text, Visitor word)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end >= 0; start = end, end = finder.toNextBoundary()) {
+        const QStringView part = QStringView(text).mid(start, end - start);
+        if (std::any_of(part.begin(), part.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+            word(part);
+    }
+}
+
+} // namespace
+
+qsizetype mzr_numberOfWords(const QString& text)
+{
+    qsizetype count = 0;
+    enumerateWords(text, [&count](QStringView) { ++count; });
+    return count;
 }
 
 platform::AttributedString mzr_strikeThroughAttributedString(const QString& text)

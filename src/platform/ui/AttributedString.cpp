@@ -1,10 +1,12 @@
 #include "ui/AttributedString.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace platform::ui {
 
@@ -33,13 +35,15 @@ double lineHeight(const AttributedString& text, qsizetype start, qsizetype end)
     return height;
 }
 
-} // namespace
+// The text in lines no wider than maxWidth, each placed below the one before it: the
+// tallest font of a line sets its height, the paragraph's spacing comes between lines.
+struct LaidText {
+    std::unique_ptr<QTextLayout> layout;
+    QSizeF size;
+};
 
-QSizeF boundingSize(const AttributedString& text, double maxWidth)
+LaidText layOut(const AttributedString& text, double maxWidth, bool withColours)
 {
-    if (text.isEmpty())
-        return QSizeF(0, 0);
-
     QString laid = text.string();
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
 
@@ -50,11 +54,18 @@ QSizeF boundingSize(const AttributedString& text, double maxWidth)
         range.start = static_cast<int>(start);
         range.length = static_cast<int>(run.text.size());
         range.format.setFont(fontOf(run.attributes).toQFont());
+        if (withColours) {
+            const Color color = Color::fromVariant(run.attributes.value(kForegroundColorAttributeName));
+            range.format.setForeground(color.isValid() ? color.toQColor() : QColor(Qt::black));
+            range.format.setFontStrikeOut(run.attributes.value(kStrikethroughStyleAttributeName).toInt() != 0);
+        }
         formats.append(range);
         start += run.text.size();
     }
 
-    QTextLayout layout(laid, fontOf(text.attributesAtIndex(0)).toQFont());
+    LaidText result;
+    result.layout = std::make_unique<QTextLayout>(laid, fontOf(text.attributesAtIndex(0)).toQFont());
+    QTextLayout& layout = *result.layout;
     layout.setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -72,11 +83,34 @@ QSizeF boundingSize(const AttributedString& text, double maxWidth)
                           .value<ParagraphStyle>()
                           .lineSpacing;
         first = false;
+        const double lineTall = lineHeight(text, line.textStart(), line.textStart() + line.textLength());
+        line.setPosition(QPointF(0, height));
         width = std::max(width, line.naturalTextWidth());
-        height += lineHeight(text, line.textStart(), line.textStart() + line.textLength());
+        height += lineTall;
     }
     layout.endLayout();
-    return QSizeF(std::ceil(width), std::ceil(height));
+    result.size = QSizeF(std::ceil(width), std::ceil(height));
+    return result;
+}
+
+} // namespace
+
+QSizeF boundingSize(const AttributedString& text, double maxWidth)
+{
+    if (text.isEmpty())
+        return QSizeF(0, 0);
+    return layOut(text, maxWidth, false).size;
+}
+
+void drawAttributedString(QPainter& painter, const AttributedString& text, const QRectF& rect)
+{
+    if (text.isEmpty())
+        return;
+    const LaidText laid = layOut(text, rect.width(), true);
+    painter.save();
+    painter.setPen(Qt::black);
+    laid.layout->draw(&painter, rect.topLeft());
+    painter.restore();
 }
 
 } // namespace platform::ui

@@ -5,9 +5,12 @@
 #include "ui/Font.h"
 
 #include <QMetaType>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
+
+class QPainter;
 
 namespace platform::ui {
 
@@ -38,6 +41,11 @@ inline const QString& kStrikethroughStyleAttributeName = platform::AttributedStr
 // limit), each side rounded up to whole points. Text without a font is measured in the
 // 12-point system font.
 QSizeF boundingSize(const AttributedString& text, double maxWidth);
+
+// Draws the text laid out as boundingSize() measures it, its first line at the top of the
+// rectangle and wrapped at its width: each run in its font and colour (black when it has
+// none), struck through where it says so.
+void drawAttributedString(QPainter& painter, const AttributedString& text, const QRectF& rect);
 
 } // namespace platform::ui
 

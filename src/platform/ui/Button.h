@@ -47,7 +47,7 @@ public:
     void setTitle(const QString& title, ControlState state = Normal);
     QString titleForState(ControlState state) const;
     QString currentTitle() const { return titleForState(state()); }
-    void setTitleColor(const Color& color, ControlState state = Normal);
+    virtual void setTitleColor(const Color& color, ControlState state = Normal);
     // Without any colour set: the tint colour for a system button, white for a custom one.
     Color titleColorForState(ControlState state) const;
     Color currentTitleColor() const { return titleColorForState(state()); }

@@ -143,7 +143,7 @@ public:
     // The own tint, else the superview's, else the system blue.
     Color tintColor() const;
     // An invalid colour returns the view to inheriting.
-    void setTintColor(const Color& color);
+    virtual void setTintColor(const Color& color);
     void setNeedsDisplay() { update(); }
 
     // --- Touches ------------------------------------------------------------------
