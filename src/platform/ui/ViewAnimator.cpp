@@ -74,11 +74,24 @@ void ViewAnimator::commitCapture(double duration, double delay, QEasingCurve cur
                                  std::function<void(bool)> completion)
 {
     Q_ASSERT(m_captureDepth > 0);
-    if (--m_captureDepth > 0)
-        return; // an animation block inside another joins the outer one
+    if (--m_captureDepth > 0) {
+        // An animation block inside another joins the outer one, completion and all.
+        if (completion)
+            m_nestedCompletions.append(std::move(completion));
+        return;
+    }
     const QList<Captured> captured = std::exchange(m_captured, {});
     auto group = std::make_shared<Group>();
     group->completion = std::move(completion);
+    if (!m_nestedCompletions.isEmpty()) {
+        group->completion = [outer = std::move(group->completion),
+                             nested = std::exchange(m_nestedCompletions, {})](bool finished) {
+            if (outer)
+                outer(finished);
+            for (const auto& completion : nested)
+                completion(finished);
+        };
+    }
     duration = std::max(0.0, duration);
     delay = std::max(0.0, delay);
     const double start = nowSeconds() + delay;

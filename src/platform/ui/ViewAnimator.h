@@ -65,6 +65,7 @@ private:
     QList<Track> m_tracks;
     int m_captureDepth = 0;
     QList<Captured> m_captured;
+    QList<std::function<void(bool)>> m_nestedCompletions;
     bool m_applying = false;
     unsigned m_tickGeneration = 0;
     bool m_tickScheduled = false;

@@ -144,6 +144,21 @@ TEST_F(ViewAnimation, BlockWithoutChangesAndZeroDurationEndAtOnceButNotInsideThe
     EXPECT_EQ(empty, true);
 }
 
+TEST_F(ViewAnimation, ABlockInsideABlockJoinsItAndIsToldToo)
+{
+    std::optional<bool> inner;
+    View::animate(1.0, [this, &inner] {
+        view->setAlpha(0);
+        View::animate(0.2, [this] { view->setFrame(QRectF(50, 0, 100, 100)); }, [&inner](bool done) { inner = done; });
+    }, [this](bool done) { finished = done; });
+    advance(0.5);
+    EXPECT_FALSE(inner.has_value()) << "the outer block's timing holds";
+    advance(0.5);
+    EXPECT_EQ(finished, true);
+    EXPECT_EQ(inner, true);
+    EXPECT_EQ(view->frame().x(), 50);
+}
+
 TEST_F(ViewAnimation, ASpringSettlesWithoutOvershoot)
 {
     View::animateWithSpring(1.0, 0, 0.5, 10, [this] { view->setFrame(QRectF(100, 0, 100, 100)); },
