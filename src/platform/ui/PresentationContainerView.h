@@ -3,6 +3,7 @@
 #include "ui/View.h"
 
 #include <functional>
+#include <memory>
 
 namespace platform::ui {
 
@@ -21,7 +22,7 @@ public:
     // The content's frame for the container's bounds; run at every layout.
     void setPlacement(std::function<QRectF(const QRectF& bounds)> placement);
     // Draws the popover box with its arrow pointing at the popover's anchor.
-    void setPopover(PopoverPresentationController* popover) { m_popover = popover; }
+    void setPopover(std::shared_ptr<PopoverPresentationController> popover) { m_popover = std::move(popover); }
     void setTapOutsideHandler(std::function<void()> handler) { m_tapOutside = std::move(handler); }
 
     void layoutSubviews() override;
@@ -34,7 +35,7 @@ protected:
 private:
     View* m_content;
     std::function<QRectF(const QRectF&)> m_placement;
-    PopoverPresentationController* m_popover = nullptr;
+    std::shared_ptr<PopoverPresentationController> m_popover;
     std::function<void()> m_tapOutside;
     QRectF m_anchor;
     bool m_pressedOutside = false;

@@ -19,6 +19,8 @@ ViewController::ViewController(QObject* parent) : QObject(parent) {}
 ViewController::~ViewController()
 {
     delete m_view.data();
+    // A sheet's backdrop does not outlive its screen.
+    delete m_presentationContainer.data();
 }
 
 View* ViewController::view()
@@ -308,7 +310,8 @@ View* ViewController::makePresentationContainer(View* presented)
         return wanted.boundedTo(area.size());
     };
     if (popover) {
-        PopoverPresentationController* anchor = popoverPresentationController();
+        popoverPresentationController();
+        const std::shared_ptr<PopoverPresentationController> anchor = m_popoverPresentationController;
         container->setPopover(anchor);
         // The box of the popover has round corners; the content follows them.
         if (presented->cornerRadius() <= 0)

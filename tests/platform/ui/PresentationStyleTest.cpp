@@ -173,6 +173,18 @@ TEST(PresentationStyle, ATapBesideAPopoverClosesItButNotBesideAFormSheet)
     EXPECT_EQ(p.root->presentedViewController(), sheet);
 }
 
+TEST(PresentationStyle, ASheetDeletedWhilePresentedTakesItsBackdropAlong)
+{
+    Presenting p(Device::Idiom::Pad);
+    auto* sheet = new ViewController;
+    sheet->setModalPresentationStyle(Style::FormSheet);
+    p.root->presentViewController(sheet);
+    EXPECT_EQ(p.window->subviews().size(), 2);
+    delete sheet;
+    EXPECT_EQ(p.window->subviews().size(), 1);
+    EXPECT_EQ(p.root->presentedViewController(), nullptr);
+}
+
 TEST(ActionSheet, ListsDestructiveFirstAndCancelLast)
 {
     AlertController sheet("Artikel", QString(), AlertController::Style::ActionSheet);
