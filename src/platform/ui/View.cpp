@@ -3,6 +3,7 @@
 #include "foundation/Device.h"
 #include "foundation/VariantNumber.h"
 #include "ui/AppearanceRegistry.h"
+#include "ui/ViewAnimator.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
@@ -59,7 +60,7 @@ View::View(const QRectF& frame)
     applyGeometry();
 }
 
-View::~View() = default;
+View::~View() { ViewAnimator::shared().forgetView(this); }
 
 // --- Geometry ------------------------------------------------------------------
 
@@ -100,6 +101,13 @@ void View::applyGeometry()
 
 void View::setFrame(const QRectF& frame)
 {
+    // Frames set while autoresizing follow the frame that was set, not the animation.
+    static int depth = 0;
+    ++depth;
+    ViewAnimator::shared().propertyWillChange(this, ViewAnimator::Property::Frame, depth == 1);
+    const struct Leave {
+        ~Leave() { --depth; }
+    } leave;
     const QSizeF oldSize = m_frame.size();
     m_frame = frame;
     applyGeometry();
@@ -202,6 +210,7 @@ void View::removeFromSuperview()
 {
     if (!parentWidget())
         return;
+    ViewAnimator::shared().stopAnimations(this, true);
     View* oldSuperview = superview();
     setParent(nullptr);
     if (oldSuperview)
@@ -324,6 +333,7 @@ void View::setHidden(bool hidden)
 void View::setAlpha(double alpha)
 {
     alpha = std::clamp(alpha, 0.0, 1.0);
+    ViewAnimator::shared().propertyWillChange(this, ViewAnimator::Property::Alpha, true);
     if (alpha == m_alpha)
         return;
     m_alpha = alpha;
@@ -432,6 +442,35 @@ void View::paintEvent(QPaintEvent* event)
 }
 
 void View::drawRect(QPainter&, const QRectF&) {}
+
+// --- Animation -----------------------------------------------------------------
+
+void View::animate(double duration, double delay, const std::function<void()>& changes,
+                   std::function<void(bool)> completion, AnimationCurve curve)
+{
+    static const QEasingCurve::Type types[] = {QEasingCurve::InOutQuad, QEasingCurve::InQuad, QEasingCurve::OutQuad,
+                                               QEasingCurve::Linear};
+    ViewAnimator& animator = ViewAnimator::shared();
+    animator.beginCapture();
+    if (changes)
+        changes();
+    animator.commitCapture(duration, delay, QEasingCurve(types[int(curve)]), std::move(completion));
+}
+
+void View::animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion)
+{
+    animate(duration, 0, changes, std::move(completion));
+}
+
+void View::animateWithSpring(double duration, double delay, double, double, const std::function<void()>& changes,
+                             std::function<void(bool)> completion)
+{
+    animate(duration, delay, changes, std::move(completion), AnimationCurve::EaseOut);
+}
+
+void View::stopAnimations() { ViewAnimator::shared().stopAnimations(this, false); }
+
+bool View::hasAnimations() const { return ViewAnimator::shared().hasAnimations(this); }
 
 // --- Touches -------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <mutex>
 
 class QPainter;
@@ -145,6 +146,28 @@ public:
     // An invalid colour returns the view to inheriting.
     virtual void setTintColor(const Color& color);
     void setNeedsDisplay() { update(); }
+
+    // --- Animation ------------------------------------------------------------------
+    // The pace of an animation; a spring is taken as EaseOut (it settles, never overshoots).
+    enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
+    // Alpha and frame set by `changes` move there over `duration` seconds of the platform
+    // clock, after `delay`. The view shows the value of the moment. The completion runs
+    // once every property of the block has ended: with true when all reached their end,
+    // false when a later animation or a plain set of the property, a stop, or the view's
+    // removal cut one short (then on the main queue, never inside the cutting call).
+    static void animate(double duration, double delay, const std::function<void()>& changes,
+                        std::function<void(bool finished)> completion = {},
+                        AnimationCurve curve = AnimationCurve::EaseInOut);
+    static void animate(double duration, const std::function<void()>& changes,
+                        std::function<void(bool finished)> completion = {});
+    // The damped spring of the phone platform; damping and velocity do not change the
+    // curve, which is an ease-out without overshoot.
+    static void animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
+                                  const std::function<void()>& changes,
+                                  std::function<void(bool finished)> completion = {});
+    // Cuts this view's animations: each property jumps to its end value.
+    void stopAnimations();
+    bool hasAnimations() const;
 
     // --- Touches ------------------------------------------------------------------
     // Names the view for accessibility tools and UI tests; kept as the object name.

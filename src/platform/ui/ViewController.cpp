@@ -4,6 +4,8 @@
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "ui/NavigationController.h"
+#include "ui/PopoverPresentationController.h"
+#include "ui/PresentationContainerView.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 #include "ui/View.h"
@@ -17,6 +19,8 @@ ViewController::ViewController(QObject* parent) : QObject(parent) {}
 ViewController::~ViewController()
 {
     delete m_view.data();
+    // A sheet's backdrop does not outlive its screen.
+    delete m_presentationContainer.data();
 }
 
 View* ViewController::view()
@@ -221,9 +225,13 @@ void ViewController::presentViewController(ViewController* controller, std::func
     while (View* superview = root->superview())
         root = superview;
     View* presented = controller->view();
-    presented->setFrame(root->bounds());
-    presented->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    transition(nullptr, controller, false, [&] { root->addSubview(presented); });
+    View* shown = controller->makePresentationContainer(presented);
+    shown->setFrame(root->bounds());
+    shown->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    transition(nullptr, controller, false, [&] {
+        root->addSubview(shown);
+        shown->layoutIfNeeded();
+    });
 
     if (completion)
         dispatchMainAsync(std::move(completion));
@@ -242,6 +250,10 @@ void ViewController::dismissViewController(std::function<void()> completion)
     transition(presented, nullptr, false, [&] {
         if (presented->m_view)
             presented->m_view->removeFromSuperview();
+        if (PresentationContainerView* container = presented->m_presentationContainer) {
+            container->removeFromSuperview();
+            container->deleteLater();
+        }
     });
     m_presentedViewController = nullptr;
     presented->m_presentingViewController = nullptr;
@@ -249,6 +261,79 @@ void ViewController::dismissViewController(std::function<void()> completion)
 
     if (completion)
         dispatchMainAsync(std::move(completion));
+}
+
+PopoverPresentationController* ViewController::popoverPresentationController()
+{
+    if (m_modalPresentationStyle != ModalPresentationStyle::Popover)
+        return nullptr;
+    if (!m_popoverPresentationController)
+        m_popoverPresentationController = std::make_shared<PopoverPresentationController>();
+    return m_popoverPresentationController.get();
+}
+
+ViewController::ModalPresentationStyle ViewController::adaptivePresentationStyle() const
+{
+    switch (m_modalPresentationStyle) {
+    case ModalPresentationStyle::PageSheet:
+    case ModalPresentationStyle::FormSheet:
+        return Device::isPad() ? ModalPresentationStyle::FormSheet : ModalPresentationStyle::FullScreen;
+    case ModalPresentationStyle::Popover:
+        return Device::isPad() && m_popoverPresentationController && m_popoverPresentationController->hasAnchor()
+                   ? ModalPresentationStyle::Popover
+                   : ModalPresentationStyle::FullScreen;
+    case ModalPresentationStyle::CurrentContext:
+        return ModalPresentationStyle::FullScreen;
+    case ModalPresentationStyle::OverCurrentContext:
+        return ModalPresentationStyle::OverFullScreen;
+    default:
+        return m_modalPresentationStyle;
+    }
+}
+
+View* ViewController::makePresentationContainer(View* presented)
+{
+    const ModalPresentationStyle style = adaptivePresentationStyle();
+    if (style != ModalPresentationStyle::FormSheet && style != ModalPresentationStyle::Popover) {
+        presented->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+        return presented;
+    }
+    presented->setAutoresizingMask(View::AutoresizingNone);
+    const bool popover = style == ModalPresentationStyle::Popover;
+    auto* container = new PresentationContainerView(presented, popover ? Color::fromWhite(0, 0.15f) : Color::fromWhite(0, 0.4f));
+    m_presentationContainer = container;
+    QPointer<ViewController> self(this);
+    const auto size = [self, popover](const QRectF& area) {
+        QSizeF wanted = self ? self->preferredContentSize() : QSizeF();
+        if (wanted.isEmpty())
+            wanted = popover ? QSizeF(320, 480) : QSizeF(540, 620);
+        return wanted.boundedTo(area.size());
+    };
+    if (popover) {
+        popoverPresentationController();
+        const std::shared_ptr<PopoverPresentationController> anchor = m_popoverPresentationController;
+        container->setPopover(anchor);
+        // The box of the popover has round corners; the content follows them.
+        if (presented->cornerRadius() <= 0)
+            presented->setCornerRadius(13);
+        presented->setClipsToBounds(true);
+        container->setPlacement([size, anchor, container](const QRectF& area) {
+            return anchor->placePopover(size(area), anchor->anchorRectInView(container), area);
+        });
+        container->setTapOutsideHandler([self] {
+            if (!self || !self->m_presentingViewController)
+                return;
+            self->dismissViewController();
+            self->popoverDismissedByTapOutside();
+        });
+    } else {
+        container->setPlacement([size](const QRectF& area) {
+            QRectF frame(QPointF(), size(area));
+            frame.moveCenter(area.center());
+            return frame;
+        });
+    }
+    return container;
 }
 
 template <typename T>

@@ -7,11 +7,16 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <QSizeF>
+
 #include <functional>
+#include <memory>
 
 namespace platform::ui {
 
 class NavigationController;
+class PopoverPresentationController;
+class PresentationContainerView;
 class TabBarController;
 class TabBarItem;
 class View;
@@ -95,13 +100,36 @@ public:
     void removeFromParentViewController();
 
     // --- Modal presentation -------------------------------------------------------
-    // Shows the controller's view over the whole window of this controller's view and
-    // takes ownership. A controller presents one controller at a time: while it
-    // presents, a further call does nothing and the caller keeps the controller.
-    // The completion runs on the main queue once the controller is shown.
+    // The phone platform's numbering. All of them are overlays inside the window of the
+    // presenting screen; the presenting screen stays under them and keeps appearing.
+    enum class ModalPresentationStyle {
+        FullScreen = 0,
+        PageSheet = 1, // as a form sheet
+        FormSheet = 2, // centred on the tablet over a dimmed window; full screen on the phone
+        CurrentContext = 3, // as full screen
+        OverFullScreen = 5,
+        OverCurrentContext = 6, // as over full screen
+        Popover = 7, // pointing at its anchor on the tablet; full screen on the phone
+    };
+    // As set, whatever the device makes of it.
+    ModalPresentationStyle modalPresentationStyle() const { return m_modalPresentationStyle; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { m_modalPresentationStyle = style; }
+    // The anchor of a popover: made on first use while the style is Popover, else null.
+    PopoverPresentationController* popoverPresentationController();
+    // The size a form sheet or popover gives the view; empty means the style's default
+    // (a form sheet 540 x 620, a popover 320 x 480), always kept inside the window.
+    virtual QSizeF preferredContentSize() const { return m_preferredContentSize; }
+    void setPreferredContentSize(const QSizeF& size) { m_preferredContentSize = size; }
+
+    // Shows the controller's view in this controller's window, in the controller's
+    // presentation style, and takes ownership. A controller presents one controller at a
+    // time: while it presents, a further call does nothing and the caller keeps the
+    // controller. The completion runs on the main queue once the controller is shown;
+    // nothing waits for it (no nested event loop).
     void presentViewController(ViewController* controller, std::function<void()> completion = {});
     // Sent to the presenting or the presented controller: takes the presented one
-    // (and what it presents in turn) away and deletes it later.
+    // (and what it presents in turn) away and deletes it later. The completion runs on
+    // the main queue after that.
     void dismissViewController(std::function<void()> completion = {});
     ViewController* presentedViewController() const { return m_presentedViewController; }
     ViewController* presentingViewController() const { return m_presentingViewController; }
@@ -111,6 +139,12 @@ public:
     TabBarController* tabBarController() const;
 
 protected:
+    // What the presentation style becomes on this device: on the phone, sheets and
+    // popovers are full screen.
+    virtual ModalPresentationStyle adaptivePresentationStyle() const;
+    // A tap beside a popover closed it; called after the dismissal.
+    virtual void popoverDismissedByTapOutside() {}
+
     // Makes the root view and hands it to setView(); the default is an empty view the
     // size of the screen.
     virtual void loadView();
@@ -137,6 +171,8 @@ private:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
     template <typename T>
     T* nearestAncestor() const;
+    // The presented view itself, or the backdrop it stands on for a sheet or popover.
+    View* makePresentationContainer(View* presented);
 
     QPointer<View> m_view;
     QString m_title;
@@ -148,6 +184,11 @@ private:
     QList<QPointer<ViewController>> m_childViewControllers;
     QPointer<ViewController> m_presentedViewController;
     QPointer<ViewController> m_presentingViewController;
+    ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
+    std::shared_ptr<PopoverPresentationController> m_popoverPresentationController;
+    QSizeF m_preferredContentSize;
+    // The backdrop a sheet or popover stands on, while presented that way.
+    QPointer<PresentationContainerView> m_presentationContainer;
 };
 
 } // namespace platform::ui
