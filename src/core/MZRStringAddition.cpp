@@ -1,7 +1,8 @@
 #include "MZRStringAddition.h"
 
+#include "foundation/TextWords.h"
+
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <limits>
@@ -24,29 +25,7 @@ bool mzr_isValidEmailAddress(const QString& text)
     return !trimmed.isEmpty() && address.match(trimmed).hasMatch();
 }
 
-namespace {
-
-// Calls `word` with each word of the text, in order.
-template <typename Visitor>
-void enumerateWords(const QString& text, Visitor word)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end >= 0; start = end, end = finder.toNextBoundary()) {
-        const QStringView part = QStringView(text).mid(start, end - start);
-        if (std::any_of(part.begin(), part.end(), [](QChar c) { return c.isLetterOrNumber(); }))
-            word(part);
-    }
-}
-
-} // namespace
-
-qsizetype mzr_numberOfWords(const QString& text)
-{
-    qsizetype count = 0;
-    enumerateWords(text, [&count](QStringView) { ++count; });
-    return count;
-}
+qsizetype mzr_numberOfWords(const QString& text) { return platform::wordCount(text); }
 
 platform::AttributedString mzr_strikeThroughAttributedString(const QString& text)
 {
