@@ -70,10 +70,8 @@ void CollectionView::registerSupplementaryViewClass(SupplementaryViewFactory fac
     m_supplementaryFactories.insert(kind + QLatin1Char('/') + reuseIdentifier, std::move(factory));
 }
 
-CollectionViewCell* CollectionView::dequeueReusableCellWithReuseIdentifier(const QString& reuseIdentifier,
-                                                                           const IndexPath& indexPath)
+CollectionViewCell* CollectionView::dequeuePooledCell(const QString& reuseIdentifier)
 {
-    Q_UNUSED(indexPath);
     QList<CollectionReusableView*>& pool = m_pool[reuseIdentifier];
     for (qsizetype i = pool.size() - 1; i >= 0; --i) {
         if (auto* cell = qobject_cast<CollectionViewCell*>(pool.at(i))) {
@@ -82,6 +80,15 @@ CollectionViewCell* CollectionView::dequeueReusableCellWithReuseIdentifier(const
             return cell;
         }
     }
+    return nullptr;
+}
+
+CollectionViewCell* CollectionView::dequeueReusableCellWithReuseIdentifier(const QString& reuseIdentifier,
+                                                                           const IndexPath& indexPath)
+{
+    Q_UNUSED(indexPath);
+    if (CollectionViewCell* cell = dequeuePooledCell(reuseIdentifier))
+        return cell;
     const CellFactory factory = m_cellFactories.value(reuseIdentifier);
     Q_ASSERT_X(factory, "dequeueReusableCellWithReuseIdentifier", "no cell class registered for the identifier");
     if (!factory)
@@ -149,6 +156,23 @@ void CollectionView::reloadData()
     if (m_layout)
         m_layout->invalidateLayout();
     setNeedsLayout();
+}
+
+void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath>& indexPaths)
+{
+    for (const IndexPath& indexPath : indexPaths) {
+        const ElementKey key{Category::Cell, QString(), indexPath};
+        CollectionReusableView* view = m_visible.take(key);
+        if (!view)
+            continue;
+        if (auto* cell = qobject_cast<CollectionViewCell*>(view); cell && m_delegate)
+            m_delegate->didEndDisplayingCell(*this, *cell, indexPath);
+        enqueue(view);
+    }
+    if (m_layout)
+        m_layout->invalidateLayout();
+    setNeedsLayout();
+    layoutIfNeeded();
 }
 
 void CollectionView::reloadCountsIfNeeded()
@@ -459,9 +483,11 @@ void CollectionView::mousePressEvent(QMouseEvent* event)
     const IndexPath indexPath = indexPathForItemAtPoint(pointFromWidgetPosition(event->position()));
     if (indexPath.isEmpty())
         return;
+    // An item that may not be highlighted cannot be tapped either.
+    if (m_delegate && !m_delegate->shouldHighlightItemAtIndexPath(*this, indexPath))
+        return;
     m_pressed = indexPath;
-    if (!m_delegate || m_delegate->shouldHighlightItemAtIndexPath(*this, indexPath))
-        setHighlightedIndexPath(indexPath);
+    setHighlightedIndexPath(indexPath);
 }
 
 void CollectionView::mouseMoveEvent(QMouseEvent* event)

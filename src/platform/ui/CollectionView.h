@@ -83,6 +83,9 @@ public:
     // --- Data ----------------------------------------------------------------------
     // Forgets every shown element and asks the data source again at the next layout pass.
     void reloadData();
+    // Asks the data source again for these items now (their selection stays); the
+    // layout is prepared again, as their sizes may have changed.
+    void reloadItemsAtIndexPaths(const QList<IndexPath>& indexPaths);
     qsizetype numberOfSections();
     qsizetype numberOfItemsInSection(qsizetype section);
 
@@ -123,6 +126,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+    bool hasRegisteredCellClass(const QString& reuseIdentifier) const
+    {
+        return m_cellFactories.contains(reuseIdentifier);
+    }
+    // A pooled cell of the identifier (after prepareForReuse), else nullptr.
+    CollectionViewCell* dequeuePooledCell(const QString& reuseIdentifier);
 
     // A tap ended on the item; selects it as the selection rules say and tells the
     // delegate. Subclasses that translate the calls override the hooks below.
