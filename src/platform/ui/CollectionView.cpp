@@ -490,6 +490,13 @@ void CollectionView::mousePressEvent(QMouseEvent* event)
     setHighlightedIndexPath(indexPath);
 }
 
+void CollectionView::draggingWillBegin()
+{
+    // A press held long enough to highlight an item before the drag selects nothing.
+    m_pressed = IndexPath();
+    setHighlightedIndexPath(IndexPath());
+}
+
 void CollectionView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();

@@ -123,6 +123,7 @@ public:
 protected:
     void layoutSubviews() override;
     void contentOffsetDidChange() override;
+    void draggingWillBegin() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

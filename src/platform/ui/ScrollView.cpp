@@ -172,6 +172,7 @@ void ScrollView::scrollerStateChanged(QScroller::State state)
     m_dragging = state == QScroller::Dragging;
     m_decelerating = state == QScroller::Scrolling;
     if (state == QScroller::Dragging && !wasDragging) {
+        draggingWillBegin();
         if (m_keyboardDismissMode == KeyboardDismissMode::OnDrag) {
             if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == window())
                 focused->clearFocus();

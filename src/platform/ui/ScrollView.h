@@ -59,6 +59,9 @@ public:
     void setAlwaysBounceVertical(bool bounce) { m_alwaysBounceVertical = bounce; }
     bool alwaysBounceHorizontal() const { return m_alwaysBounceHorizontal; }
     void setAlwaysBounceHorizontal(bool bounce) { m_alwaysBounceHorizontal = bounce; }
+    // Kept for callers: there is no status bar to tap.
+    bool scrollsToTop() const { return m_scrollsToTop; }
+    void setScrollsToTop(bool scrolls) { m_scrollsToTop = scrolls; }
     // On drag: the start of a drag takes the keyboard focus away (the keyboard "goes").
     KeyboardDismissMode keyboardDismissMode() const { return m_keyboardDismissMode; }
     void setKeyboardDismissMode(KeyboardDismissMode mode) { m_keyboardDismissMode = mode; }
@@ -79,6 +82,8 @@ Q_SIGNALS:
 protected:
     // The offset changed; the default asks for a layout pass.
     virtual void contentOffsetDidChange() { setNeedsLayout(); }
+    // A drag starts: whatever a press inside began is cancelled.
+    virtual void draggingWillBegin() {}
 
     bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -98,6 +103,7 @@ private:
     bool m_bounces = true;
     bool m_alwaysBounceVertical = false;
     bool m_alwaysBounceHorizontal = false;
+    bool m_scrollsToTop = true;
     KeyboardDismissMode m_keyboardDismissMode = KeyboardDismissMode::None;
     bool m_dragging = false;
     bool m_decelerating = false;

@@ -8,6 +8,8 @@
 #include "SyntheticTap.h"
 #include "TestSupport.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -261,6 +263,40 @@ TEST_F(CollectionViewTest, PlacesHeadersFootersAndSectionInsets)
     EXPECT_EQ(frameOf(view->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader, {1, 0})),
               QRectF(0, 198, 320, 30));
     EXPECT_EQ(view->contentSize().height(), 198 + 30 + 5 + 44 + 15 + 60);
+}
+
+TEST_F(CollectionViewTest, ADragThatStartsOnAnItemScrollsWithoutSelectingIt)
+{
+    View root(QRectF(0, 0, 320, 480));
+    root.addSubview(view);
+    root.show();
+    QScroller* scroller = QScroller::scroller(view);
+    const QVariant heldBack = scroller->scrollerProperties().scrollMetric(QScrollerProperties::MousePressEventDelay);
+    // A quick drag, whose press the scroller holds back, and a slow one, whose press
+    // reached the item (and highlighted it) before the finger moved.
+    for (const QVariant& pressDelay : {heldBack, QVariant(0.0)}) {
+        QScrollerProperties properties = scroller->scrollerProperties();
+        properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, pressDelay);
+        scroller->setScrollerProperties(properties);
+        view->setContentOffset(QPointF(0, 0));
+        CollectionViewCell* cell = view->cellForItemAtIndexPath(IndexPath::forItem(5, 0));
+        ASSERT_NE(cell, nullptr);
+
+        QPoint point = cell->rect().center();
+        QTest::mousePress(cell, Qt::LeftButton, {}, point);
+        for (int step = 0; step < 10; ++step) {
+            point.ry() -= 15;
+            QTest::mouseMove(cell, point);
+        }
+        EXPECT_TRUE(testsupport::runUntil([&] { return view->contentOffset().y() > 0; }));
+        // The content followed the finger: it is lifted over the item it went down on.
+        QTest::mouseRelease(cell, Qt::LeftButton, {}, cell->rect().center());
+        scroller->stop();
+
+        EXPECT_TRUE(numbers.selected.isEmpty()) << pressDelay.toDouble();
+        EXPECT_FALSE(cell->isHighlighted()) << pressDelay.toDouble();
+    }
+    view->removeFromSuperview();
 }
 
 TEST(CollectionViewLayoutAttributes, CopiesKeepTheirSubclassValuesAndCompareThem)
