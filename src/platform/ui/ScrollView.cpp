@@ -4,6 +4,7 @@
 #include "ui/ScrollViewDelegate.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollEvent>
 #include <QScrollPrepareEvent>
@@ -152,6 +153,7 @@ bool ScrollView::event(QEvent* event)
         prepare->setViewportSize(QSizeF(size()));
         prepare->setContentPosRange(QRectF(minimum * scale, QSizeF(maximum.x() - minimum.x(), maximum.y() - minimum.y()) * scale));
         prepare->setContentPos(clampedOffset(contentOffset()) * scale);
+        m_pressPosition = prepare->startPos();
         prepare->accept();
         return true;
     }
@@ -172,6 +174,7 @@ void ScrollView::scrollerStateChanged(QScroller::State state)
     m_dragging = state == QScroller::Dragging;
     m_decelerating = state == QScroller::Scrolling;
     if (state == QScroller::Dragging && !wasDragging) {
+        cancelPressInside();
         draggingWillBegin();
         if (m_keyboardDismissMode == KeyboardDismissMode::OnDrag) {
             if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == window())
@@ -185,6 +188,21 @@ void ScrollView::scrollerStateChanged(QScroller::State state)
     if (wasDecelerating && state == QScroller::Inactive && m_delegate)
         m_delegate->scrollViewDidEndDecelerating(*this);
     updateIndicators();
+}
+
+void ScrollView::cancelPressInside()
+{
+    // A press that reached a control before the finger moved (held longer than the
+    // scroller holds presses back) ends far outside it, so the control lets go
+    // without acting. Sent straight to the widgets, past the scroller's gesture.
+    QWidget* target = childAt(m_pressPosition.toPoint());
+    const QPointF outside(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+    for (QWidget* widget = target; widget && widget != this; widget = widget->parentWidget()) {
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, outside, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        if (static_cast<QObject*>(widget)->event(&release) && release.isAccepted())
+            break;
+    }
 }
 
 void ScrollView::wheelEvent(QWheelEvent* event)

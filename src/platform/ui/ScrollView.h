@@ -91,6 +91,7 @@ protected:
 
 private:
     void scrollerStateChanged(QScroller::State state);
+    void cancelPressInside();
     QPointF clampedOffset(const QPointF& offset) const;
     void updateIndicators();
 
@@ -108,6 +109,8 @@ private:
     bool m_dragging = false;
     bool m_decelerating = false;
     ScrollViewDelegate* m_delegate = nullptr;
+    // Where the scroller's last press went down, in pixels of this widget.
+    QPointF m_pressPosition;
     QWidget* m_verticalIndicator = nullptr;
     QWidget* m_horizontalIndicator = nullptr;
 };

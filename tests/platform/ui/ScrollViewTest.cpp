@@ -82,30 +82,43 @@ TEST_F(ScrollViewTest, ADragThatStartsOnAButtonScrollsWithoutPressingIt)
     scrollView->setScrollViewDelegate(&delegate);
     scrollView->setKeyboardDismissMode(ScrollView::KeyboardDismissMode::OnDrag);
     auto* field = new QLineEdit(root);
-    field->setFocus();
     auto* button = new Button(Button::ButtonType::System, QRectF(10, 200, 300, 44));
     scrollView->addSubview(button);
     int taps = 0;
     button->addTarget([&] { ++taps; });
+    QScroller* scroller = QScroller::scroller(scrollView);
+    const QVariant heldBack = scroller->scrollerProperties().scrollMetric(QScrollerProperties::MousePressEventDelay);
 
-    QPoint point = button->rect().center();
-    QTest::mousePress(button, Qt::LeftButton, {}, point);
-    for (int step = 0; step < 10; ++step) {
-        point.ry() -= 15;
-        QTest::mouseMove(button, point);
+    // A quick drag, whose press the scroller holds back, and a slow one, whose press
+    // reached the button before the finger moved.
+    int drags = 0;
+    for (const QVariant& pressDelay : {heldBack, QVariant(0.0)}) {
+        QScrollerProperties properties = scroller->scrollerProperties();
+        properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, pressDelay);
+        scroller->setScrollerProperties(properties);
+        scrollView->setContentOffset(QPointF(0, 0));
+        field->setFocus();
+        ++drags;
+
+        QPoint point = button->rect().center();
+        QTest::mousePress(button, Qt::LeftButton, {}, point);
+        for (int step = 0; step < 10; ++step) {
+            point.ry() -= 15;
+            QTest::mouseMove(button, point);
+        }
+        // The scroller moves the content on its own frame timer.
+        EXPECT_TRUE(testsupport::runUntil([&] { return scrollView->contentOffset().y() > 0; }));
+        // The content followed the finger: it is lifted over the button.
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        scroller->stop();
+
+        EXPECT_EQ(taps, 0) << pressDelay.toDouble();
+        EXPECT_FALSE(button->isHighlighted()) << pressDelay.toDouble();
+        EXPECT_EQ(delegate.beganDragging, drags);
+        EXPECT_EQ(delegate.endedDragging, drags);
+        EXPECT_FALSE(field->hasFocus());
     }
-    // The scroller moves the content on its own frame timer.
-    EXPECT_TRUE(testsupport::runUntil([&] { return scrollView->contentOffset().y() > 0; }));
-    QTest::mouseRelease(button, Qt::LeftButton, {}, point);
-
-    EXPECT_GT(scrollView->contentOffset().y(), 0);
-    EXPECT_EQ(taps, 0);
-    EXPECT_FALSE(button->isHighlighted());
-    EXPECT_EQ(delegate.beganDragging, 1);
-    EXPECT_EQ(delegate.endedDragging, 1);
     EXPECT_GT(delegate.scrolls, 0);
-    EXPECT_FALSE(field->hasFocus());
-    QScroller::scroller(scrollView)->stop();
 
     // A tap on the same button still presses it.
     const double before = scrollView->contentOffset().y();
