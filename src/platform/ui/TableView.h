@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ui/CollectionView.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform::ui {
+
+class TableViewCell;
+class TableViewDataSource;
+class TableViewDelegate;
+
+// A list of rows in sections, built on the collection view's reuse: only the rows
+// in the visible area (plus a margin) exist as cells. Index paths are (section, row).
+//
+// Plain tables show a section header only for a section with a title (or a height
+// from the delegate); grouped tables put a header and a footer around every section,
+// which spaces the sections apart, on a grey background.
+//
+// The table's own data source and delegate replace the collection ones, which the
+// table uses itself; do not set those.
+class TableView : public CollectionView {
+    Q_OBJECT
+
+public:
+    enum class Style { Plain, Grouped };
+    enum class SeparatorStyle { None, SingleLine };
+    using CellFactory = std::function<TableViewCell*()>;
+
+    explicit TableView(const QRectF& frame = QRectF(), Style style = Style::Plain);
+    ~TableView() override;
+
+    Style style() const { return m_style; }
+
+    TableViewDataSource* dataSource() const { return m_tableDataSource; }
+    void setDataSource(TableViewDataSource* dataSource);
+    TableViewDelegate* delegate() const { return m_tableDelegate; }
+    void setDelegate(TableViewDelegate* delegate);
+
+    double rowHeight() const { return m_rowHeight; }
+    void setRowHeight(double height);
+    // Used for every section of a grouped table, and for sections with a title in a
+    // plain one, unless the delegate answers a height.
+    double sectionHeaderHeight() const { return m_sectionHeaderHeight; }
+    void setSectionHeaderHeight(double height);
+    double sectionFooterHeight() const { return m_sectionFooterHeight; }
+    void setSectionFooterHeight(double height);
+    // Above the first section and below the last, as high as their frames, as wide as
+    // the table. The table takes ownership and deletes the one it replaces.
+    View* tableHeaderView() const { return m_tableHeaderView; }
+    void setTableHeaderView(View* view);
+    View* tableFooterView() const { return m_tableFooterView; }
+    void setTableFooterView(View* view);
+    SeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    void setSeparatorStyle(SeparatorStyle style);
+    Color separatorColor() const { return m_separatorColor; }
+    void setSeparatorColor(const Color& color);
+
+    // --- Cells -------------------------------------------------------------------
+    void registerCellClass(CellFactory factory, const QString& reuseIdentifier);
+    template <typename Cell>
+    void registerCellClass(const QString& reuseIdentifier)
+    {
+        registerCellClass([] { return new Cell(); }, reuseIdentifier);
+    }
+    // A pooled cell, else a new one of the registered class, else nullptr: the data
+    // source then makes the cell itself (with the identifier, so it is pooled).
+    TableViewCell* dequeueReusableCellWithIdentifier(const QString& reuseIdentifier);
+    // Always a cell: the identifier must be registered.
+    TableViewCell* dequeueReusableCellWithIdentifier(const QString& reuseIdentifier, const IndexPath& indexPath);
+
+    // --- Rows --------------------------------------------------------------------
+    qsizetype numberOfRowsInSection(qsizetype section) { return numberOfItemsInSection(section); }
+    TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath) const;
+    IndexPath indexPathForRowAtPoint(const QPointF& point) { return indexPathForItemAtPoint(point); }
+    IndexPath indexPathForCell(const TableViewCell* cell) const;
+    QList<TableViewCell*> visibleCells() const;
+    QList<IndexPath> indexPathsForVisibleRows() const { return indexPathsForVisibleItems(); }
+    QRectF rectForRowAtIndexPath(const IndexPath& indexPath);
+    void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths) { reloadItemsAtIndexPaths(indexPaths); }
+    void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated = false)
+    {
+        scrollToItemAtIndexPath(indexPath, position, animated);
+    }
+
+    // --- Selection -----------------------------------------------------------------
+    // Selections made by code do not tell the delegate.
+    void selectRowAtIndexPath(const IndexPath& indexPath, bool animated = false,
+                              ScrollPosition position = ScrollPositionNone)
+    {
+        selectItemAtIndexPath(indexPath, animated, position);
+    }
+    void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated = false)
+    {
+        deselectItemAtIndexPath(indexPath, animated);
+    }
+    // The first selected row; empty when none.
+    IndexPath indexPathForSelectedRow() const;
+    QList<IndexPath> indexPathsForSelectedRows() const { return indexPathsForSelectedItems(); }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    class Adapter;
+    class Layout;
+    friend class Adapter;
+    friend class Layout;
+
+    TableView(const QRectF& frame, Style style, std::shared_ptr<Layout> layout);
+
+    Style m_style;
+    std::shared_ptr<Layout> m_tableLayout;
+    std::unique_ptr<Adapter> m_adapter;
+    TableViewDataSource* m_tableDataSource = nullptr;
+    TableViewDelegate* m_tableDelegate = nullptr;
+    double m_rowHeight = 44;
+    double m_sectionHeaderHeight;
+    double m_sectionFooterHeight;
+    View* m_tableHeaderView = nullptr;
+    View* m_tableFooterView = nullptr;
+    SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
+    Color m_separatorColor = Color::fromWhite(0.78f);
+};
+
+} // namespace platform::ui

@@ -1,0 +1,70 @@
+#include "ui/TableViewHeaderFooterView.h"
+
+#include "ui/Font.h"
+#include "ui/Label.h"
+
+namespace platform::ui {
+
+namespace {
+constexpr double kTitleInset = 15;
+constexpr double kTitleGap = 6;
+} // namespace
+
+TableViewHeaderFooterView::TableViewHeaderFooterView()
+    : m_textLabel(new Label())
+{
+    addSubview(m_textLabel);
+    setTitleStyle(false, false);
+}
+
+void TableViewHeaderFooterView::setCustomView(View* view)
+{
+    if (view == m_customView)
+        return;
+    delete m_customView;
+    m_customView = view;
+    if (view)
+        addSubview(view);
+    m_textLabel->setHidden(view != nullptr);
+    setNeedsLayout();
+}
+
+void TableViewHeaderFooterView::setTitleStyle(bool grouped, bool footer)
+{
+    m_grouped = grouped;
+    m_footer = footer;
+    if (grouped || footer) {
+        m_textLabel->setFont(Font::systemFontOfSize(13));
+        m_textLabel->setTextColor(Color::fromWhite(0.43f));
+        setBackgroundColor(Color::clearColor());
+    } else {
+        m_textLabel->setFont(Font::boldSystemFontOfSize(15));
+        m_textLabel->setTextColor(Color::blackColor());
+        setBackgroundColor(Color::fromWhite(0.97f));
+    }
+    setNeedsLayout();
+}
+
+void TableViewHeaderFooterView::prepareForReuse()
+{
+    CollectionReusableView::prepareForReuse();
+    setCustomView(nullptr);
+    m_textLabel->setText(QString());
+}
+
+void TableViewHeaderFooterView::layoutSubviews()
+{
+    const QRectF rect(QPointF(), bounds().size());
+    if (m_customView)
+        m_customView->setFrame(rect);
+    const double width = std::max(0.0, rect.width() - 2 * kTitleInset);
+    const double height = m_textLabel->sizeThatFits(QSizeF(width, rect.height())).height();
+    double y = (rect.height() - height) / 2;
+    if (m_grouped && !m_footer)
+        y = rect.height() - height - kTitleGap;
+    else if (m_footer)
+        y = kTitleGap;
+    m_textLabel->setFrame(QRectF(kTitleInset, y, width, height));
+}
+
+} // namespace platform::ui

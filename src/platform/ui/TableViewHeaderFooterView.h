@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/CollectionReusableView.h"
+
+namespace platform::ui {
+
+class Label;
+
+// A section header or footer of a table view: the section's title in the text
+// label, or a view the table's delegate made for the section, which fills it.
+class TableViewHeaderFooterView : public CollectionReusableView {
+    Q_OBJECT
+
+public:
+    TableViewHeaderFooterView();
+
+    Label* textLabel() const { return m_textLabel; }
+    View* customView() const { return m_customView; }
+    // Takes ownership; replaces (and deletes) the previous one.
+    void setCustomView(View* view);
+    // Titles of grouped tables stand at the bottom of a header, small and grey;
+    // footers put their titles at the top.
+    void setTitleStyle(bool grouped, bool footer);
+
+    void prepareForReuse() override;
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    Label* m_textLabel = nullptr;
+    View* m_customView = nullptr;
+    bool m_grouped = false;
+    bool m_footer = false;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,316 @@
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/CollectionViewDataSource.h"
+#include "ui/CollectionViewDelegateFlowLayout.h"
+#include "ui/CollectionViewFlowLayout.h"
+#include "ui/Label.h"
+
+#include "SyntheticTap.h"
+#include "TestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+// Carries one more value per element, as the article layouts do.
+class OutlineAttributes : public CollectionViewLayoutAttributes {
+public:
+    int outline = 0;
+    LayoutAttributesPtr copy() const override
+    {
+        auto attributes = std::make_shared<OutlineAttributes>();
+        copyBaseValuesTo(*attributes);
+        attributes->outline = outline;
+        return attributes;
+    }
+    bool isEqual(const CollectionViewLayoutAttributes& other) const override
+    {
+        const auto* outlined = dynamic_cast<const OutlineAttributes*>(&other);
+        return outlined && CollectionViewLayoutAttributes::isEqual(other) && outline == outlined->outline;
+    }
+};
+
+class OutlineLayout : public CollectionViewFlowLayout {
+public:
+    LayoutAttributesPtr makeLayoutAttributes() const override { return std::make_shared<OutlineAttributes>(); }
+    QList<LayoutAttributesPtr> layoutAttributesForElementsInRect(const QRectF& rect) const override
+    {
+        QList<LayoutAttributesPtr> all = CollectionViewFlowLayout::layoutAttributesForElementsInRect(rect);
+        for (const LayoutAttributesPtr& attributes : all) {
+            if (auto* outlined = dynamic_cast<OutlineAttributes*>(attributes.get()))
+                outlined->outline = int(attributes->indexPath.item() % 4);
+        }
+        return all;
+    }
+};
+
+class NumberCell : public CollectionViewCell {
+public:
+    NumberCell()
+    {
+        label = new Label(QRectF(8, 0, 200, 44));
+        contentView()->addSubview(label);
+        setBackgroundColor(Color::whiteColor());
+    }
+    void applyLayoutAttributes(const CollectionViewLayoutAttributes& attributes) override
+    {
+        if (const auto* outlined = dynamic_cast<const OutlineAttributes*>(&attributes))
+            outline = outlined->outline;
+    }
+    void prepareForReuse() override
+    {
+        CollectionViewCell::prepareForReuse();
+        ++reuses;
+    }
+    Label* label = nullptr;
+    int outline = -1;
+    int reuses = 0;
+};
+
+class HeaderView : public CollectionReusableView {
+public:
+    HeaderView() { setBackgroundColor(Color::lightGrayColor()); }
+};
+
+struct Numbers : CollectionViewDataSource, CollectionViewDelegateFlowLayout {
+    QList<int> sections{1000};
+    QList<IndexPath> selected;
+    QList<IndexPath> displayed;
+    std::optional<QSizeF> footerSize;
+
+    qsizetype numberOfSectionsInCollectionView(CollectionView&) override { return sections.size(); }
+    qsizetype numberOfItemsInSection(CollectionView&, qsizetype section) override { return sections.at(section); }
+    CollectionViewCell* cellForItemAtIndexPath(CollectionView& view, const IndexPath& indexPath) override
+    {
+        auto* cell = static_cast<NumberCell*>(view.dequeueReusableCellWithReuseIdentifier("Number", indexPath));
+        cell->label->setText(QString::number(indexPath.item()));
+        return cell;
+    }
+    CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView& view, const QString& kind,
+                                                              const IndexPath& indexPath) override
+    {
+        return view.dequeueReusableSupplementaryViewOfKind(kind, "Header", indexPath);
+    }
+    void didSelectItemAtIndexPath(CollectionView&, const IndexPath& indexPath) override { selected.append(indexPath); }
+    void willDisplayCell(CollectionView&, CollectionViewCell&, const IndexPath& indexPath) override
+    {
+        displayed.append(indexPath);
+    }
+    std::optional<QSizeF> referenceSizeForFooterInSection(CollectionView&, CollectionViewLayout&, qsizetype) override
+    {
+        return footerSize;
+    }
+};
+
+class CollectionViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        layout = std::make_shared<OutlineLayout>();
+        layout->setItemSize(QSizeF(320, 44));
+        layout->setMinimumLineSpacing(0);
+        view = new CollectionView(QRectF(0, 0, 320, 480), layout);
+        view->setBackgroundColor(Color::fromWhite(0.9f));
+        view->registerCellClass<NumberCell>("Number");
+        view->registerSupplementaryViewClass<HeaderView>(CollectionView::elementKindSectionHeader, "Header");
+        view->registerSupplementaryViewClass<HeaderView>(CollectionView::elementKindSectionFooter, "Header");
+        view->setDataSource(&numbers);
+        view->setDelegate(&numbers);
+        view->layoutIfNeeded();
+    }
+    void TearDown() override { delete view; }
+
+    // A grid of 100 x 100 items, three to a row of 320 with 10 points between them.
+    void useGrid(int items)
+    {
+        layout->setItemSize(QSizeF(100, 100));
+        layout->setMinimumLineSpacing(10);
+        layout->setMinimumInteritemSpacing(10);
+        numbers.sections = {items};
+        view->reloadData();
+        view->layoutIfNeeded();
+    }
+
+    Numbers numbers;
+    std::shared_ptr<OutlineLayout> layout;
+    CollectionView* view = nullptr;
+};
+
+TEST_F(CollectionViewTest, MakesCellsOnlyForTheVisibleAreaAndReusesThemWhileScrolling)
+{
+    const auto expectOnlyVisibleAreaCells = [&] {
+        const QRectF area = view->bounds().adjusted(0, -CollectionView::visibleMargin, 0, CollectionView::visibleMargin);
+        for (CollectionViewCell* cell : view->visibleCells()) {
+            EXPECT_TRUE(cell->frame().intersects(area)) << cell->frame().y();
+            const IndexPath indexPath = view->indexPathForCell(cell);
+            EXPECT_EQ(static_cast<NumberCell*>(cell)->label->text(), QString::number(indexPath.item()));
+            EXPECT_EQ(cell->frame(), QRectF(0, indexPath.item() * 44.0, 320, 44));
+        }
+    };
+    // 480 + 100 below: items 0 to 13.
+    EXPECT_EQ(view->visibleCells().size(), 14);
+    EXPECT_EQ(view->contentSize(), QSizeF(320, 44000));
+    expectOnlyVisibleAreaCells();
+
+    for (double y = 0; y <= 20000; y += 97)
+        view->setContentOffset(QPointF(0, y));
+    expectOnlyVisibleAreaCells();
+    // 480 + 2 x 100 shows at most 17 rows of 44; a few more stay pooled.
+    EXPECT_LE(view->numberOfCreatedViews(), 18);
+    EXPECT_GE(numbers.displayed.size(), 450);
+    EXPECT_EQ(view->cellForItemAtIndexPath(IndexPath::forItem(0, 0)), nullptr);
+    ASSERT_NE(view->cellForItemAtIndexPath(IndexPath::forItem(460, 0)), nullptr);
+    EXPECT_GT(static_cast<NumberCell*>(view->cellForItemAtIndexPath(IndexPath::forItem(460, 0)))->reuses, 0);
+    // The layout's own attributes class reaches the cells.
+    EXPECT_EQ(static_cast<NumberCell*>(view->cellForItemAtIndexPath(IndexPath::forItem(461, 0)))->outline, 1);
+}
+
+TEST_F(CollectionViewTest, ContentInsideTheTopInsetShowsAboveTheFirstItem)
+{
+    auto* strip = new View(QRectF(0, -60, 320, 60));
+    view->addSubview(strip);
+    view->setContentInset(QMarginsF(0, 60, 0, 0));
+    view->layoutIfNeeded();
+
+    EXPECT_EQ(view->contentOffset(), QPointF(0, -60));
+    EXPECT_EQ(view->hitTest(QPointF(10, -50)), strip);
+    CollectionViewCell* first = view->cellForItemAtIndexPath(IndexPath::forItem(0, 0));
+    ASSERT_NE(first, nullptr);
+    // On screen, 60 points below the top of the view.
+    EXPECT_EQ(first->frame().topLeft() - view->bounds().topLeft(), QPointF(0, 60));
+    // The strip stays in front of the cells.
+    EXPECT_GT(view->subviews().indexOf(strip), view->subviews().indexOf(first));
+}
+
+TEST_F(CollectionViewTest, ScrollsAnItemToTheRequestedPosition)
+{
+    useGrid(90); // 30 rows, content 30 x 110 - 10 = 3290 high
+    view->setContentInset(QMarginsF(0, 64, 0, 49));
+    struct Case {
+        int item;
+        CollectionView::ScrollPosition position;
+        double expectedY;
+    };
+    const Case cases[] = {
+        {30, CollectionView::ScrollPositionTop, 10 * 110 - 64},
+        {30, CollectionView::ScrollPositionBottom, 10 * 110 + 100 - (480 - 49)},
+        // centre of the row at 1150, centre of the inset area 64 + (480 - 113) / 2
+        {30, CollectionView::ScrollPositionCenteredVertically, 1150 - 183.5 - 64},
+        {31, CollectionView::ScrollPositionCenteredVertically | CollectionView::ScrollPositionCenteredHorizontally,
+         1150 - 183.5 - 64},
+        // Near either end the offset stays inside the scrollable range.
+        {0, CollectionView::ScrollPositionCenteredVertically, -64},
+        {89, CollectionView::ScrollPositionTop, 3290 + 49 - 480},
+        {30, CollectionView::ScrollPositionNone, 500},
+    };
+    for (const Case& c : cases) {
+        view->setContentOffset(QPointF(0, 500));
+        view->scrollToItemAtIndexPath(IndexPath::forItem(c.item, 0), c.position);
+        EXPECT_EQ(view->contentOffset(), QPointF(0, c.expectedY)) << c.item << " " << int(c.position);
+    }
+}
+
+TEST_F(CollectionViewTest, FindsTheItemAtAPointAndSelectsItOnATap)
+{
+    useGrid(7);
+    struct Case {
+        QPointF point;
+        IndexPath expected;
+    };
+    const Case cases[] = {
+        {{50, 50}, IndexPath::forItem(0, 0)},
+        {{150, 150}, IndexPath::forItem(4, 0)},
+        {{105, 50}, IndexPath()},  // in the spacing between items
+        {{110, 110}, IndexPath::forItem(4, 0)}, // top-left corner belongs to the item
+        {{150, 250}, IndexPath()}, // row 2 ends after item 6 in column 0
+        {{50, 250}, IndexPath::forItem(6, 0)},
+        {{50, -5}, IndexPath()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(view->indexPathForItemAtPoint(c.point), c.expected) << c.point.x() << "," << c.point.y();
+
+    testsupport::tap(view, QPointF(150, 150));
+    EXPECT_EQ(numbers.selected, QList<IndexPath>{IndexPath::forItem(4, 0)});
+    EXPECT_EQ(view->indexPathsForSelectedItems(), QList<IndexPath>{IndexPath::forItem(4, 0)});
+    EXPECT_TRUE(view->cellForItemAtIndexPath(IndexPath::forItem(4, 0))->isSelected());
+    EXPECT_FALSE(view->cellForItemAtIndexPath(IndexPath::forItem(4, 0))->isHighlighted());
+
+    // A finger that slides off the item selects nothing.
+    testsupport::pressAndRelease(view, QPointF(50, 50), QPointF(50, 400));
+    EXPECT_EQ(numbers.selected.size(), 1);
+}
+
+TEST_F(CollectionViewTest, PlacesHeadersFootersAndSectionInsets)
+{
+    layout->setHeaderReferenceSize(QSizeF(0, 30));
+    layout->setSectionInset(QMarginsF(10, 5, 10, 15));
+    layout->setItemSize(QSizeF(300, 44));
+    numbers.sections = {2, 1};
+    numbers.footerSize = QSizeF(0, 60);
+    view->reloadData();
+    view->layoutIfNeeded();
+
+    const auto frameOf = [&](View* element) { return element ? element->frame() : QRectF(); };
+    EXPECT_EQ(frameOf(view->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader, {0, 0})),
+              QRectF(0, 0, 320, 30));
+    EXPECT_EQ(frameOf(view->cellForItemAtIndexPath({0, 1})), QRectF(10, 30 + 5 + 44, 300, 44));
+    EXPECT_EQ(frameOf(view->supplementaryViewForElementKind(CollectionView::elementKindSectionFooter, {0, 0})),
+              QRectF(0, 30 + 5 + 88 + 15, 320, 60));
+    EXPECT_EQ(frameOf(view->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader, {1, 0})),
+              QRectF(0, 198, 320, 30));
+    EXPECT_EQ(view->contentSize().height(), 198 + 30 + 5 + 44 + 15 + 60);
+}
+
+TEST_F(CollectionViewTest, ADragThatStartsOnAnItemScrollsWithoutSelectingIt)
+{
+    View root(QRectF(0, 0, 320, 480));
+    root.addSubview(view);
+    root.show();
+    QScroller* scroller = QScroller::scroller(view);
+    const QVariant heldBack = scroller->scrollerProperties().scrollMetric(QScrollerProperties::MousePressEventDelay);
+    // A quick drag, whose press the scroller holds back, and a slow one, whose press
+    // reached the item (and highlighted it) before the finger moved.
+    for (const QVariant& pressDelay : {heldBack, QVariant(0.0)}) {
+        QScrollerProperties properties = scroller->scrollerProperties();
+        properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, pressDelay);
+        scroller->setScrollerProperties(properties);
+        view->setContentOffset(QPointF(0, 0));
+        CollectionViewCell* cell = view->cellForItemAtIndexPath(IndexPath::forItem(5, 0));
+        ASSERT_NE(cell, nullptr);
+
+        QPoint point = cell->rect().center();
+        QTest::mousePress(cell, Qt::LeftButton, {}, point);
+        for (int step = 0; step < 10; ++step) {
+            point.ry() -= 15;
+            QTest::mouseMove(cell, point);
+        }
+        EXPECT_TRUE(testsupport::runUntil([&] { return view->contentOffset().y() > 0; }));
+        // The content followed the finger: it is lifted over the item it went down on.
+        QTest::mouseRelease(cell, Qt::LeftButton, {}, cell->rect().center());
+        scroller->stop();
+
+        EXPECT_TRUE(numbers.selected.isEmpty()) << pressDelay.toDouble();
+        EXPECT_FALSE(cell->isHighlighted()) << pressDelay.toDouble();
+    }
+    view->removeFromSuperview();
+}
+
+TEST(CollectionViewLayoutAttributes, CopiesKeepTheirSubclassValuesAndCompareThem)
+{
+    OutlineAttributes attributes;
+    attributes.indexPath = IndexPath::forItem(3, 0);
+    attributes.frame = QRectF(0, 0, 10, 10);
+    attributes.outline = 11;
+    const LayoutAttributesPtr copy = attributes.copy();
+    EXPECT_EQ(dynamic_cast<OutlineAttributes*>(copy.get())->outline, 11);
+    EXPECT_TRUE(copy->isEqual(attributes));
+    EXPECT_EQ(copy->hash(), attributes.hash());
+    attributes.outline = 3;
+    EXPECT_FALSE(copy->isEqual(attributes));
+}
+
+} // namespace
