@@ -67,7 +67,7 @@ AttributedString MZRExpandableLabel::attributedString(const QString& text, const
                                  {platform::ui::kForegroundColorAttributeName, textColor().toVariant()}};
     AttributedString result(text, gvk_attributesForFontName(fontClass(*this)).value_or(ownLook));
     if (!appendixKey.isEmpty()) {
-        // No-break spaces keep the marker in one piece at the end of the last line.
+        // No-break spaces keep the marker whole at the end of the last line.
         QString marker = platform::localizedString(appendixKey, QString());
         marker.replace(QLatin1Char(' '), QChar(QChar::Nbsp));
         const TextAttributes linkLook{{platform::ui::kFontAttributeName, font().toVariant()},

@@ -7,9 +7,9 @@ namespace platform {
 
 namespace {
 
-bool holdsLetterOrDigit(QStringView piece)
+bool holdsLetterOrDigit(QStringView stretch)
 {
-    for (const uint c : piece.toUcs4()) {
+    for (const uint c : stretch.toUcs4()) {
         if (QChar::isLetterOrNumber(c))
             return true;
     }
