@@ -216,7 +216,7 @@ TEST_F(AppDelegateTest, AfterLaunchTheListNoticesAreToastViews)
     MZRListToasts::shared().showOfflineToast();
     ASSERT_EQ(toasts().size(), 1);
     EXPECT_EQ(toasts().first()->title(), platform::localizedString(QStringLiteral("generic_no_connection")));
-    EXPECT_EQ(toasts().first()->duration(), MZRToastView::defaultDuration());
+    EXPECT_EQ(toasts().first()->duration(), 2.0);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "MZRBaseViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRTabBarItemAdditions.h"
-#include "MZRToastView.h"
 
 #include "TestSupport.h"
 
@@ -102,28 +101,6 @@ TEST(TabBadge, ACountBelowOneShowsNoBadge)
         EXPECT_EQ(item.badgeValue(), badge) << count;
         EXPECT_EQ(item.badgeValue().isNull(), badge.isNull()) << count;
     }
-}
-
-TEST(Toast, ShowsOverTheKeyWindowForItsTimeAndThenGoes)
-{
-    testsupport::TemporaryHome home(true);
-    MZRToastView::presentToastWithTitle(QStringLiteral("Ohne Fenster"), 1.0); // nowhere to show: nothing happens
-
-    platform::ui::Window window;
-    window.makeKeyAndVisible();
-    MZRToastView::presentToastWithTitle(QStringLiteral("Gemerkt"));
-    ASSERT_EQ(window.findChildren<MZRToastView*>().size(), 1);
-    const MZRToastView* toast = window.findChildren<MZRToastView*>().first();
-    EXPECT_EQ(toast->title(), QStringLiteral("Gemerkt"));
-    EXPECT_EQ(toast->duration(), 2.0);
-    EXPECT_TRUE(window.bounds().contains(toast->frame()));
-
-    home.clock().advance(1.9);
-    testsupport::drainEvents();
-    EXPECT_EQ(window.findChildren<MZRToastView*>().size(), 1);
-    home.clock().advance(0.2);
-    testsupport::drainEvents();
-    EXPECT_TRUE(window.findChildren<MZRToastView*>().isEmpty());
 }
 
 } // namespace

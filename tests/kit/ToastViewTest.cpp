@@ -1,0 +1,212 @@
+#include "GVKTheme.h"
+#include "GVKTheming.h"
+#include "MZRToastView.h"
+
+#include "TestSupport.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/UserDefaults.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Window.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Toasts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousTheme = GVKTheme::setSharedInstance(nullptr);
+        GVKTheme::setupThemeWithFile(QStringLiteral(":/MZR-Theme.plist"));
+        root = new platform::ui::ViewController;
+        window.setRootViewController(root);
+        window.makeKeyAndVisible();
+    }
+    void TearDown() override { GVKTheme::setSharedInstance(previousTheme); }
+
+    QList<MZRToastView*> toastsOn(platform::ui::View* view) const
+    {
+        QList<MZRToastView*> toasts;
+        for (platform::ui::View* subview : view->subviews())
+            if (auto* toast = qobject_cast<MZRToastView*>(subview))
+                toasts << toast;
+        return toasts;
+    }
+    QList<MZRToastView*> toasts() const { return window.findChildren<MZRToastView*>(); }
+    void advance(double seconds)
+    {
+        home.clock().advance(seconds);
+        testsupport::drainEvents();
+    }
+
+    testsupport::TemporaryHome home{true};
+    std::shared_ptr<GVKTheme> previousTheme;
+    platform::ui::Window window;
+    platform::ui::ViewController* root = nullptr;
+};
+
+TEST_F(Toasts, FadeInHoldFadeOutThenTheToastGoes)
+{
+    MZRToastView::presentToastWithTitle(QStringLiteral("Gemerkt"));
+    ASSERT_EQ(toastsOn(root->view()).size(), 1);
+    QPointer<MZRToastView> toast = toasts().first();
+    EXPECT_EQ(toast->title(), QStringLiteral("Gemerkt"));
+    EXPECT_EQ(toast->duration(), 2.0);
+    EXPECT_EQ(toast->alpha(), 0.0);
+
+    advance(0.25);
+    EXPECT_GT(toast->alpha(), 0.0);
+    EXPECT_LT(toast->alpha(), 1.0);
+    advance(0.25);
+    EXPECT_EQ(toast->alpha(), 1.0);
+    advance(2.0);
+    EXPECT_EQ(toast->alpha(), 1.0) << "held for 2 seconds";
+    advance(0.25);
+    EXPECT_LT(toast->alpha(), 1.0);
+    ASSERT_FALSE(toast.isNull());
+    advance(0.25);
+    EXPECT_TRUE(toast.isNull() || !toast->superview());
+    testsupport::drainEvents();
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(Toasts, ASecondToastWithinTheDefaultDurationIsDropped)
+{
+    MZRToastView::presentToastWithTitle(QStringLiteral("Erster"));
+    MZRToastView::presentAlertToastWithTitle(QStringLiteral("Zweiter"));
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_EQ(toasts().first()->title(), QStringLiteral("Erster"));
+
+    advance(MZRToastView::defaultDuration() - 0.1);
+    MZRToastView::presentToastWithTitle(QStringLiteral("Zu früh"));
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_EQ(toasts().first()->title(), QStringLiteral("Erster"));
+
+    advance(0.1);
+    MZRToastView::presentToastWithTitle(QStringLiteral("Danach"));
+    ASSERT_EQ(toastsOn(root->view()).size(), 1);
+    EXPECT_EQ(toastsOn(root->view()).first()->title(), QStringLiteral("Danach"));
+
+    // Another view is another target.
+    auto* other = new platform::ui::View(QRectF(0, 0, 200, 200));
+    root->view()->addSubview(other);
+    MZRToastView::presentToastWithTitle(QStringLiteral("Anderswo"), 2.0, QPointF(), other, false);
+    EXPECT_EQ(toastsOn(other).size(), 1);
+}
+
+TEST_F(Toasts, AnInterruptedFadeStillEndsInRemoval)
+{
+    // Cut during the fade-in, and during the fade-out.
+    for (const double cutAfter : {0.1, 2.7}) {
+        MZRToastView::presentToastWithTitle(QStringLiteral("Unterbrochen"));
+        ASSERT_EQ(toasts().size(), 1) << cutAfter;
+        QPointer<MZRToastView> toast = toasts().first();
+        advance(cutAfter);
+        toast->stopAnimations();
+        testsupport::drainEvents();
+        advance(MZRToastView::defaultDuration());
+        EXPECT_TRUE(toasts().isEmpty()) << cutAfter;
+
+        MZRToastView::presentToastWithTitle(QStringLiteral("Später"));
+        ASSERT_EQ(toasts().size(), 1) << "later toasts still show, " << cutAfter;
+        advance(MZRToastView::defaultDuration());
+        testsupport::drainEvents();
+        EXPECT_TRUE(toasts().isEmpty());
+    }
+}
+
+TEST_F(Toasts, AToastLandsOnTheScreenTheRootPresents)
+{
+    auto* presented = new platform::ui::ViewController;
+    root->presentViewController(presented);
+    MZRToastView::presentToastWithTitle(QStringLiteral("Oben"));
+    EXPECT_EQ(toastsOn(presented->view()).size(), 1);
+    EXPECT_TRUE(toastsOn(root->view()).isEmpty());
+
+    // Without a key window's root there is nowhere to show.
+    platform::ui::Window bare;
+    bare.makeKeyAndVisible();
+    MZRToastView::presentToastWithTitle(QStringLiteral("Nirgends"));
+    EXPECT_TRUE(bare.findChildren<MZRToastView*>().isEmpty());
+}
+
+TEST_F(Toasts, ALongTitleWrapsAndTheToastFramesIt)
+{
+    const QString title = QStringLiteral("Der Artikel wurde Ihrer Merkliste hinzugefügt und ist dort jederzeit für Sie zu finden.");
+    MZRToastView::presentToastWithTitle(title, 2.0, QPointF(10, -40), nullptr, false);
+    ASSERT_EQ(toasts().size(), 1);
+    MZRToastView* toast = toasts().first();
+    auto* label = qobject_cast<platform::ui::Label*>(toast->contentView());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(fontClass(*label), QStringLiteral("FTo"));
+    EXPECT_EQ(label->textAlignment(), platform::ui::Label::TextAlignment::Center);
+    EXPECT_LE(label->frame().width(), 240.0);
+    EXPECT_GT(label->frame().height(), 2 * label->font().pointSize()) << "several lines";
+    EXPECT_EQ(toast->frame().size(), label->frame().size() + QSizeF(45, 55));
+    EXPECT_EQ(toast->frame().center(), root->view()->bounds().center() + QPointF(10, -40));
+    toast->layoutIfNeeded();
+    EXPECT_EQ(label->frame().center(), toast->bounds().center());
+
+    // Touches go through to what lies below.
+    EXPECT_EQ(root->view()->hitTest(toast->frame().center()), root->view());
+
+    advance(0.5);
+    EXPECT_TRUE(testsupport::screenshot(&window, QDir::temp().filePath(QStringLiteral("mzr-toast.png"))));
+}
+
+TEST_F(Toasts, TheOfflineToastIsAnAlertToast)
+{
+    MZRToastView::presentGenericOfflineToast();
+    ASSERT_EQ(toasts().size(), 1);
+    const auto* label = qobject_cast<platform::ui::Label*>(toasts().first()->contentView());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), platform::localizedString(QStringLiteral("generic_no_connection")));
+    EXPECT_EQ(fontClass(*label), QStringLiteral("FToWa"));
+    EXPECT_EQ(toasts().first()->duration(), 2.0);
+}
+
+TEST_F(Toasts, TheSwipeHintShowsThreeTimesInTheAppsLifeCountingOnlyShownOnes)
+{
+    platform::ui::View* screen = root->view();
+    const auto count = [] {
+        return platform::UserDefaults::standardUserDefaults().integerForKey(MZRToastView::kMZRToastSwipeHintCount);
+    };
+    struct Step {
+        bool anotherToastShowing;
+        bool relaunchBefore;
+        bool shown;
+        qint64 countAfter;
+    };
+    const QList<Step> steps{
+        {false, false, true, 1},
+        {true, false, false, 1}, // dropped: not counted
+        {false, false, true, 2},
+        {false, true, true, 3},
+        {false, true, false, 3},
+        {false, false, false, 3},
+    };
+    for (int i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (step.relaunchBefore)
+            home.relaunch();
+        if (step.anotherToastShowing)
+            MZRToastView::presentToastWithTitle(QStringLiteral("Schon da"));
+        MZRToastView::presentSwipeHintToastOnView(screen);
+        const QList<MZRToastView*> shown = toastsOn(screen);
+        const bool hintShown = !shown.isEmpty() && qobject_cast<platform::ui::ImageView*>(shown.first()->contentView());
+        EXPECT_EQ(hintShown, step.shown) << "step " << i;
+        EXPECT_EQ(count(), step.countAfter) << "step " << i;
+        if (hintShown) {
+            EXPECT_FALSE(static_cast<platform::ui::ImageView*>(shown.first()->contentView())->image().isNull());
+        }
+        advance(MZRToastView::defaultDuration());
+        testsupport::drainEvents();
+        ASSERT_TRUE(toasts().isEmpty()) << "step " << i;
+    }
+}
+
+} // namespace
