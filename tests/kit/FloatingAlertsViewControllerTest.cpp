@@ -1,16 +1,20 @@
 #include "GVKFloatingAlertView.h"
 #include "GVKFloatingAlertsViewController.h"
+#include "GVKTheme.h"
 #include "MZRAutoLayoutLabel.h"
+#include "MZRFloatingAlertLayout.h"
 
 #include "SyntheticTap.h"
 #include "TestSupport.h"
 
 #include "foundation/Device.h"
+#include "foundation/LocalizedStrings.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/Window.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -256,7 +260,7 @@ TEST_F(AlertStack, ActionsWithoutButtonAreOfferedInASheet)
     QStringList sheetTitles;
     for (const AlertController::Action& action : sheet->actions())
         sheetTitles << action.title;
-    EXPECT_EQ(sheetTitles, QStringList({"action 2", "action 3", "Cancel"}));
+    EXPECT_EQ(sheetTitles, QStringList({"action 2", "action 3", platform::localizedString("Cancel")}));
     EXPECT_EQ(sheet->actions().last().style, AlertController::ActionStyle::Cancel);
 
     sheet->view()->layoutIfNeeded();
@@ -280,4 +284,36 @@ TEST_F(AlertStack, BannerKeepsTheLookOfItsPush)
     EXPECT_EQ(controller->floatingAlertViews().last()->floatingAlertLayout(), warning);
     EXPECT_EQ(controller->floatingAlertViews().first()->floatingAlertLayout(),
               controller->alertLayouts().value(GVKFloatingAlert::kDefaultStyle));
+}
+
+TEST_F(AlertStack, ScreenshotsOfBothLooks)
+{
+    const auto previousTheme = GVKTheme::setSharedInstance(std::make_shared<GVKTheme>(QStringLiteral(":/MZR-Theme.plist")));
+    controller->setLayoutForFloatingAlertState(MZRFloatingAlertLayout::defaultLayout(), GVKFloatingAlert::kDefaultStyle);
+    controller->setLayoutForFloatingAlertState(MZRFloatingAlertLayout::warningLayout(), GVKFloatingAlert::kWarningStyle);
+    controller->view()->setFrame(QRectF(0, 0, platform::Device::screenSize().width(), 0));
+    controller->view()->superview()->setBackgroundColor(platform::ui::Color::fromWhite(0.9f));
+
+    for (const qint64 style : {GVKFloatingAlert::kDefaultStyle, GVKFloatingAlert::kWarningStyle}) {
+        controller->removeAllFloatingAlerts();
+        for (const int actionCount : {4, 2, 1, 0}) {
+            GVKFloatingAlert shown(QStringLiteral("alert %1").arg(actionCount));
+            shown.setTitle(QStringLiteral("%1 actions").arg(actionCount));
+            shown.setMessage(QStringLiteral("The list could not be loaded. Check the connection and try again."));
+            shown.setStyle(style);
+            shown.setClosable(actionCount == 2);
+            QList<std::shared_ptr<GVKFloatingAlertAction>> actions;
+            for (int i = 0; i < actionCount; ++i)
+                actions << GVKFloatingAlertAction::create(QStringLiteral("Action %1").arg(i), {});
+            shown.setActions(actions);
+            controller->pushFloatingAlert(shown);
+        }
+        controller->view()->layoutIfNeeded();
+        testsupport::drainEvents();
+        const QString path = QDir::temp().filePath(
+            QStringLiteral("mzr-kit-floating-alerts-%1.png").arg(style == 0 ? "default" : "warning"));
+        ASSERT_TRUE(testsupport::screenshot(controller->view()->window(), path));
+        EXPECT_GT(stackHeight(), 4 * 40.0);
+    }
+    GVKTheme::setSharedInstance(previousTheme);
 }
