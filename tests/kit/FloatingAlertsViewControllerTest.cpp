@@ -11,6 +11,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
+#include "ui/PopoverPresentationController.h"
 #include "ui/Window.h"
 
 #include <QCoreApplication>
@@ -262,6 +263,9 @@ TEST_F(AlertStack, ActionsWithoutButtonAreOfferedInASheet)
         sheetTitles << action.title;
     EXPECT_EQ(sheetTitles, QStringList({"action 2", "action 3", platform::localizedString("Cancel")}));
     EXPECT_EQ(sheet->actions().last().style, AlertController::ActionStyle::Cancel);
+    ASSERT_NE(sheet->popoverPresentationController(), nullptr);
+    EXPECT_EQ(sheet->popoverPresentationController()->sourceView(), banner->actionButtons()[2])
+        << "on the tablet the sheet points at the overflow button";
 
     sheet->view()->layoutIfNeeded();
     testsupport::tap(sheet->buttonForAction(1));
