@@ -122,7 +122,7 @@ void GVKFloatingAlertsViewController::pushFloatingAlert(const GVKFloatingAlert& 
     banner->imageView()->setImage(alert.image());
     banner->setCloseable(alert.isClosable());
     for (const auto& action : alert.actions())
-        banner->addButtonWithTitle(action ? action->title() : QString());
+        banner->addButtonWithTitle(action ? action->title() : QStringLiteral(""));
     const auto layouts = alertLayouts();
     banner->setFloatingAlertLayout(alert.style() == GVKFloatingAlert::kWarningStyle
                                        ? layouts.value(GVKFloatingAlert::kWarningStyle)
