@@ -1,21 +1,18 @@
 #include "GVKFloatingAlertsViewController.h"
 
 #include "GVKFloatingAlertView.h"
+#include "MZRActionSheetController.h"
 #include "MZRAutoLayoutLabel.h"
 
 #include "foundation/LocalizedStrings.h"
-#include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
-#include "ui/PopoverPresentationController.h"
 
-#include <QPointer>
 
 #include <cmath>
 #include <optional>
 #include <functional>
 
-using platform::ui::AlertController;
 using platform::ui::View;
 using platform::ui::ViewController;
 
@@ -40,20 +37,17 @@ struct SheetItem {
 };
 
 // The overflow actions as an action sheet with a cancel item last, anchored at the
-// overflow button on the tablet. Kept in one place so that it can move to the kit's alert
-// wrapper.
+// overflow button on the tablet.
 void presentActionSheet(ViewController& presenter, const QList<SheetItem>& items, View* anchor)
 {
-    auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
+    const auto sheet = MZRActionSheetController::controllerWithTitle(QString(), QString());
     for (const SheetItem& item : items)
-        sheet->addAction(item.title, AlertController::ActionStyle::Default, item.handler);
-    sheet->addAction(platform::localizedString(QStringLiteral("Cancel")), AlertController::ActionStyle::Cancel);
-    if (anchor) {
-        sheet->setModalPresentationStyle(ViewController::ModalPresentationStyle::Popover);
-        sheet->popoverPresentationController()->setSourceView(anchor);
-        sheet->popoverPresentationController()->setSourceRect(anchor->bounds());
-    }
-    presenter.presentViewController(sheet);
+        sheet->addActionWithTitleWithSyle([handler = item.handler](const QString&) { if (handler) handler(); }, item.title, 0);
+    sheet->addActionWithTitleWithSyle({}, platform::localizedString(QStringLiteral("Cancel")), 1);
+    if (anchor)
+        sheet->showOnViewControllerAsPopoverFromView(&presenter, anchor);
+    else
+        sheet->showOnViewController(&presenter);
 }
 
 } // namespace
