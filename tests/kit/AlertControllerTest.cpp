@@ -157,7 +157,7 @@ TEST_F(AlertWrapper, APhoneActionSheetRisesFromTheBottom)
     EXPECT_EQ(sheet->alertController()->displayOrder(), (QList<int>{3, 0, 1, 2}));
     testsupport::drainEvents();
     window.layoutIfNeeded();
-    const QString path = QDir::temp().filePath(QStringLiteral("mzr-action-sheet.png"));
+    const QString path = testsupport::screenshotPath(QStringLiteral("mzr-action-sheet.png"));
     EXPECT_TRUE(testsupport::screenshot(&window, path));
 }
 

@@ -314,7 +314,7 @@ TEST_F(AlertStack, ScreenshotsOfBothLooks)
         }
         controller->view()->layoutIfNeeded();
         testsupport::drainEvents();
-        const QString path = QDir::temp().filePath(
+        const QString path = testsupport::screenshotPath(
             QStringLiteral("mzr-kit-floating-alerts-%1.png").arg(style == 0 ? "default" : "warning"));
         ASSERT_TRUE(testsupport::screenshot(controller->view()->window(), path));
         EXPECT_GT(stackHeight(), 4 * 40.0);

@@ -157,7 +157,7 @@ TEST_F(Hints, Screenshot)
         advance(0.5);
         const QString name = idiom == platform::Device::Idiom::Pad ? QStringLiteral("mzr-hint-tablet.png")
                                                                    : QStringLiteral("mzr-hint-phone.png");
-        EXPECT_TRUE(testsupport::screenshot(container, QDir::temp().filePath(name)));
+        EXPECT_TRUE(testsupport::screenshot(container, testsupport::screenshotPath(name)));
         advance(3.0);
         delete anchor;
     }

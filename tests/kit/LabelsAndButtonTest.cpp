@@ -230,7 +230,7 @@ TEST_F(ExpandableLabel, ScreenshotOfLabelsAndButton)
     card.addSubview(button);
     card.show();
 
-    const QString path = QDir::temp().filePath(QStringLiteral("mzr-kit-labels-and-button.png"));
+    const QString path = testsupport::screenshotPath(QStringLiteral("mzr-kit-labels-and-button.png"));
     ASSERT_TRUE(testsupport::screenshot(&card, path));
     const QImage shot(path);
     const QPoint onTheOutline(qRound(button->frame().center().x()), qRound(button->frame().top()));

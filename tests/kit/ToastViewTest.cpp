@@ -155,7 +155,7 @@ TEST_F(Toasts, ALongTitleWrapsAndTheToastFramesIt)
     EXPECT_EQ(root->view()->hitTest(toast->frame().center()), root->view());
 
     advance(0.5);
-    EXPECT_TRUE(testsupport::screenshot(&window, QDir::temp().filePath(QStringLiteral("mzr-toast.png"))));
+    EXPECT_TRUE(testsupport::screenshot(&window, testsupport::screenshotPath(QStringLiteral("mzr-toast.png"))));
 }
 
 TEST_F(Toasts, TheOfflineToastIsAnAlertToast)

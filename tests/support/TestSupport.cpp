@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QWidget>
 
 namespace testsupport {
@@ -63,6 +64,15 @@ void TemporaryHome::relaunch()
 bool screenshot(QWidget* widget, const QString& path)
 {
     return widget && widget->grab().save(path, "PNG");
+}
+
+QString screenshotPath(const QString& fileName)
+{
+    const QString folder = qEnvironmentVariable("MZR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return QDir::temp().filePath(fileName);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(fileName);
 }
 
 } // namespace testsupport

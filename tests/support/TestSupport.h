@@ -53,5 +53,8 @@ bool privateKeyringSession();
 
 // Writes a PNG of the widget; false when it cannot be written.
 bool screenshot(QWidget* widget, const QString& path);
+// Where a test puts its PNG for a look: the folder MZR_SCREENSHOT_DIR names (made when
+// missing), else the temporary folder.
+QString screenshotPath(const QString& fileName);
 
 } // namespace testsupport

@@ -47,7 +47,7 @@ TEST(ComposedView, ACardDrawsItsPartsWhereTheirFramesSay)
     card.show();
     EXPECT_NEAR(title->frame().height(), 2 * title->font().lineHeight(), 1) << "two lines, then truncated";
 
-    const QString path = QDir::temp().filePath(QStringLiteral("mzr-platform-ui-card.png"));
+    const QString path = testsupport::screenshotPath(QStringLiteral("mzr-platform-ui-card.png"));
     ASSERT_TRUE(testsupport::screenshot(&card, path));
     const QImage shot(path);
     ASSERT_EQ(shot.size(), QSize(320, 140));

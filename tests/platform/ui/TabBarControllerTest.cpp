@@ -368,7 +368,7 @@ TEST_F(Tabs, ButtonsFollowTheirItemsBadgesAndDisabledState)
     tabs.setSelectedViewController(tabs.moreNavigationController());
     tabs.view()->layoutIfNeeded();
     EXPECT_TRUE(testsupport::screenshot(
-        tabs.view(), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tab-bar-more.png"))));
+        tabs.view(), testsupport::screenshotPath(QStringLiteral("tab-bar-more.png"))));
 }
 
 } // namespace
