@@ -6,6 +6,7 @@
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
+#include "ui/TextField.h"
 
 #include <QRandomGenerator>
 
@@ -51,6 +52,12 @@ void setLocalizedText(platform::ui::Label& label, const QString& key)
 {
     if (!key.isNull())
         label.setText(platform::localizedString(key, QString()));
+}
+
+void setLocalizedText(platform::ui::TextField& field, const QString& key)
+{
+    if (!key.isNull())
+        field.setText(platform::localizedString(key, QString()));
 }
 
 platform::ui::Color mzr_anyColor()

@@ -10,6 +10,7 @@ class Button;
 class Label;
 class ScrollView;
 class TableViewCell;
+class TextField;
 } // namespace platform::ui
 
 // Small additions to the platform's views.
@@ -34,6 +35,7 @@ void mzr_setInsets(platform::ui::TableViewCell& cell, const QMarginsF& insets);
 // Texts by localization key (a missing key shows the key); a null key changes nothing.
 void setLocalizedTitle(platform::ui::Button& button, const QString& key);
 void setLocalizedText(platform::ui::Label& label, const QString& key);
+void setLocalizedText(platform::ui::TextField& field, const QString& key);
 
 // A random opaque colour of medium to full saturation and brightness, for debugging
 // layouts.

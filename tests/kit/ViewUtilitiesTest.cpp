@@ -10,6 +10,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,12 @@ TEST(ViewAdditions, LocalizedSettersLeaveTheTextWithoutAKey)
     EXPECT_EQ(label.text(), QStringLiteral("missing_key")) << "a missing key shows the key";
     setLocalizedText(label, QString());
     EXPECT_EQ(label.text(), QStringLiteral("missing_key"));
+
+    platform::ui::TextField field;
+    setLocalizedText(field, QStringLiteral("generic_button_title_ok"));
+    EXPECT_EQ(field.text(), QStringLiteral("OK"));
+    setLocalizedText(field, QString());
+    EXPECT_EQ(field.text(), QStringLiteral("OK"));
     platform::LocalizedStrings::setMainBundle(previous);
 }
 
