@@ -59,3 +59,5 @@ bool mzr_isPlainDecimalNumber(const QString& text, qsizetype maxDigits)
         return false;
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
+
+QString mzr_identifier(const platform::ui::IndexPath& indexPath) { return mzr_identifier(indexPath.indexes()); }

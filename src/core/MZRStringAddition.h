@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/AttributedString.h"
+#include "ui/IndexPath.h"
 
 #include <QList>
 #include <QSet>
@@ -55,3 +56,6 @@ QString mzr_identifier(const Indexes& indexPath)
         identifier += QString::number(index) + QLatin1Char('-');
     return identifier;
 }
+
+// The same for the platform's index paths (tables, collections).
+QString mzr_identifier(const platform::ui::IndexPath& indexPath);

@@ -175,6 +175,11 @@ TEST(StringAddition, IndexPathIdentifiersEndEveryIndexWithADash)
     EXPECT_EQ(mzr_identifier(QList<int>{2, 5}), QStringLiteral("2-5-"));
     EXPECT_EQ(mzr_identifier(QList<int>{7}), QStringLiteral("7-"));
     EXPECT_EQ(mzr_identifier(QList<int>{}), QString());
+    using platform::ui::IndexPath;
+    EXPECT_EQ(mzr_identifier(IndexPath::forRow(5, 2)), QStringLiteral("2-5-"));
+    EXPECT_EQ(mzr_identifier(IndexPath{7}), QStringLiteral("7-"));
+    EXPECT_EQ(mzr_identifier(IndexPath()), QString());
+    EXPECT_NE(mzr_identifier(IndexPath{1, 23}), mzr_identifier(IndexPath{12, 3})) << "the dashes keep keys apart";
     EXPECT_TRUE(mzr_containsString(QStringLiteral("Taschenbuch"), QStringLiteral("buch")));
     EXPECT_FALSE(mzr_containsString(QStringLiteral("Taschenbuch"), QStringLiteral("Buch")));
 }

@@ -5,12 +5,18 @@
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/ScrollView.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TextField.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+using platform::ui::Button;
 using platform::ui::Color;
 using platform::ui::Label;
 using platform::ui::View;
@@ -71,6 +77,12 @@ TEST(ViewAdditions, LocalizedSettersLeaveTheTextWithoutAKey)
     EXPECT_EQ(label.text(), QStringLiteral("missing_key")) << "a missing key shows the key";
     setLocalizedText(label, QString());
     EXPECT_EQ(label.text(), QStringLiteral("missing_key"));
+
+    platform::ui::TextField field;
+    setLocalizedText(field, QStringLiteral("generic_button_title_ok"));
+    EXPECT_EQ(field.text(), QStringLiteral("OK"));
+    setLocalizedText(field, QString());
+    EXPECT_EQ(field.text(), QStringLiteral("OK"));
     platform::LocalizedStrings::setMainBundle(previous);
 }
 
@@ -82,4 +94,54 @@ TEST(ViewAdditions, AnyColourIsOpaqueAndNeitherPaleNorDark)
         EXPECT_GE(color.hsvSaturationF(), 0.49f);
         EXPECT_GE(color.valueF(), 0.49f);
     }
+}
+
+TEST(ViewAdditions, CenteringVerticallyStacksTheImageAboveTheTitle)
+{
+    QImage pixels(QSize(24, 24), QImage::Format_ARGB32);
+    pixels.fill(Qt::black);
+    for (const float padding : {6.0f, 0.0f}) {
+        Button button(Button::ButtonType::Custom, QRectF(0, 0, 120, 80));
+        button.setImage(platform::ui::Image(pixels));
+        button.setTitle(QStringLiteral("Merken"));
+        if (padding == 0.0f)
+            centerVertically(button);
+        else
+            centerVerticallyWithPadding(button, padding);
+        button.layoutIfNeeded();
+
+        const QRectF image = button.imageView()->frame();
+        const QRectF title = button.titleLabel()->frame();
+        SCOPED_TRACE(padding);
+        EXPECT_EQ(image.size(), QSizeF(24, 24));
+        EXPECT_NEAR(image.center().x(), 60, 1e-9);
+        EXPECT_NEAR(title.center().x(), 60, 1e-9);
+        EXPECT_NEAR(title.top() - image.bottom(), padding, 1e-9);
+        EXPECT_NEAR((image.top() + title.bottom()) / 2, 40, 1e-9) << "the stack is centred as a whole";
+    }
+}
+
+TEST(ViewAdditions, ScrollingToTheTopShowsTheTopInsetAndKeepsX)
+{
+    platform::ui::ScrollView scrollView(QRectF(0, 0, 320, 400));
+    platform::ui::TableView tableView(QRectF(0, 0, 320, 400));
+    for (platform::ui::ScrollView* view : {&scrollView, static_cast<platform::ui::ScrollView*>(&tableView)}) {
+        view->setContentSize(QSizeF(640, 2000));
+        view->setContentInset(QMarginsF(0, 64, 0, 49));
+        view->setContentOffset(QPointF(30, 700));
+        mzr_scrollToTopAnimated(*view, true);
+        EXPECT_EQ(view->contentOffset(), QPointF(30, -64));
+    }
+}
+
+TEST(ViewAdditions, CellInsetsSetSeparatorAndMarginsThatTheLabelsFollow)
+{
+    platform::ui::TableViewCell cell;
+    cell.setFrame(QRectF(0, 0, 320, 44));
+    cell.textLabel()->setText(QStringLiteral("Hörbücher"));
+    mzr_setInsets(cell, QMarginsF(52, 0, 8, 0));
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.separatorInset(), QMarginsF(52, 0, 8, 0));
+    EXPECT_EQ(cell.layoutMargins(), QMarginsF(52, 0, 8, 0));
+    EXPECT_DOUBLE_EQ(cell.textLabel()->frame().left(), 52);
 }

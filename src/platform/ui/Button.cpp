@@ -165,6 +165,18 @@ void Button::setContentEdgeInsets(const QMarginsF& insets)
     setNeedsLayout();
 }
 
+void Button::setImageEdgeInsets(const QMarginsF& insets)
+{
+    m_imageEdgeInsets = insets;
+    setNeedsLayout();
+}
+
+void Button::setTitleEdgeInsets(const QMarginsF& insets)
+{
+    m_titleEdgeInsets = insets;
+    setNeedsLayout();
+}
+
 QMetaObject::Connection Button::addTarget(std::function<void()> action)
 {
     return connect(this, &Button::tapped, this, std::move(action));
@@ -217,12 +229,19 @@ void Button::layoutSubviews()
     QSizeF imageSize = m_imageView->isHidden() ? QSizeF(0, 0) : m_imageView->sizeThatFits(QSizeF());
     imageSize = imageSize.boundedTo(content.size().expandedTo(QSizeF(0, 0)));
     QSizeF titleSize = m_titleLabel->isHidden() ? QSizeF(0, 0) : m_titleLabel->sizeThatFits(QSizeF());
-    titleSize.setWidth(std::clamp(titleSize.width(), 0.0, std::max(0.0, content.width() - imageSize.width())));
+    const double titleRoom =
+        content.width() - imageSize.width() - m_titleEdgeInsets.left() - m_titleEdgeInsets.right();
+    titleSize.setWidth(std::clamp(titleSize.width(), 0.0, std::max(0.0, titleRoom)));
 
     const double left = content.left() + (content.width() - imageSize.width() - titleSize.width()) / 2;
     const double middle = content.center().y();
-    m_imageView->setFrame(QRectF(QPointF(left, middle - imageSize.height() / 2), imageSize));
-    m_titleLabel->setFrame(QRectF(QPointF(left + imageSize.width(), middle - titleSize.height() / 2), titleSize));
+    const auto shift = [](const QMarginsF& insets) {
+        return QPointF((insets.left() - insets.right()) / 2, (insets.top() - insets.bottom()) / 2);
+    };
+    m_imageView->setFrame(
+        QRectF(QPointF(left, middle - imageSize.height() / 2) + shift(m_imageEdgeInsets), imageSize));
+    m_titleLabel->setFrame(QRectF(
+        QPointF(left + imageSize.width(), middle - titleSize.height() / 2) + shift(m_titleEdgeInsets), titleSize));
 }
 
 void Button::drawRect(QPainter& painter, const QRectF&)

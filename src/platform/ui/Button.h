@@ -67,6 +67,13 @@ public:
 
     QMarginsF contentEdgeInsets() const { return m_contentEdgeInsets; }
     void setContentEdgeInsets(const QMarginsF& insets);
+    // Move the image or the title from its centred place by half of left minus right
+    // and half of top minus bottom; negative left and right title insets give the
+    // title that much more width.
+    QMarginsF imageEdgeInsets() const { return m_imageEdgeInsets; }
+    void setImageEdgeInsets(const QMarginsF& insets);
+    QMarginsF titleEdgeInsets() const { return m_titleEdgeInsets; }
+    void setTitleEdgeInsets(const QMarginsF& insets);
 
     // The action runs on every tap until the connection is dropped; with a context
     // it stops when the context is destroyed.
@@ -105,6 +112,8 @@ private:
     QHash<int, Image> m_backgroundImages;
     QHash<int, Color> m_backgroundColors;
     QMarginsF m_contentEdgeInsets;
+    QMarginsF m_imageEdgeInsets;
+    QMarginsF m_titleEdgeInsets;
     Label* m_titleLabel = nullptr;
     ImageView* m_imageView = nullptr;
 };

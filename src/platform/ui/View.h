@@ -181,7 +181,8 @@ public:
     void setTag(int tag) { m_tag = tag; }
     // This view or the first descendant (depth first) with the tag.
     View* viewWithTag(int tag);
-    bool pointInside(const QPointF& point) const { return bounds().contains(point); }
+    // Hit testing asks this; a view with a larger or shaped touch area overrides it.
+    virtual bool pointInside(const QPointF& point) const { return bounds().contains(point); }
     // The frontmost visible, interactive descendant (or this view) under the point.
     View* hitTest(const QPointF& point);
 

@@ -139,4 +139,33 @@ TEST(ButtonLayout, ImageAndTitleSitSideBySideCentred)
     EXPECT_EQ(button.sizeThatFits(QSizeF()).width(), image.width() + title.width());
 }
 
+TEST(ButtonLayout, EdgeInsetsMoveImageAndTitleByHalfTheirDifference)
+{
+    QImage pixels(QSize(20, 10), QImage::Format_ARGB32);
+    pixels.fill(Qt::black);
+    Button button(Button::ButtonType::Custom, QRectF(0, 0, 200, 50));
+    button.setImage(Image(pixels));
+    button.setTitle(QStringLiteral("Teilen"));
+    button.layoutIfNeeded();
+    const QRectF image = button.imageView()->frame();
+    const QRectF title = button.titleLabel()->frame();
+
+    button.setImageEdgeInsets(QMarginsF(0, -8, -10, 0));
+    button.setTitleEdgeInsets(QMarginsF(6, 0, 0, 4));
+    button.layoutIfNeeded();
+    EXPECT_EQ(button.imageView()->frame(), image.translated(5, -4));
+    EXPECT_EQ(button.titleLabel()->frame(), title.translated(3, -2));
+
+    // A title wider than the room beside the image gets the width of negative insets.
+    Button narrow(Button::ButtonType::Custom, QRectF(0, 0, 60, 50));
+    narrow.setImage(Image(pixels));
+    narrow.setTitle(QStringLiteral("Mit Freunden teilen"));
+    ASSERT_GT(narrow.titleLabel()->sizeThatFits(QSizeF()).width(), 60);
+    narrow.layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(narrow.titleLabel()->frame().width(), 40);
+    narrow.setTitleEdgeInsets(QMarginsF(-20, 0, 0, 0));
+    narrow.layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(narrow.titleLabel()->frame().width(), 60);
+}
+
 } // namespace

@@ -244,6 +244,28 @@ TEST(ViewHitTest, SkipsHiddenTransparentAndNonInteractiveViews)
     EXPECT_EQ(root.hitTest(QPointF(150, 10)), nullptr) << "outside the bounds";
 }
 
+TEST(ViewHitTest, AViewsOwnTouchAreaDecidesWhetherItIsHit)
+{
+    // Takes touches only in its left half, and 20 points beyond its right edge.
+    class Shaped : public View {
+    public:
+        using View::View;
+        bool pointInside(const QPointF& point) const override
+        {
+            const QRectF b = bounds();
+            const bool leftHalf = point.x() >= b.left() && point.x() < b.center().x();
+            const bool beyondRight = point.x() >= b.right() && point.x() < b.right() + 20;
+            return point.y() >= b.top() && point.y() < b.bottom() && (leftHalf || beyondRight);
+        }
+    };
+    View root(QRectF(0, 0, 200, 100));
+    auto* shaped = new Shaped(QRectF(50, 0, 40, 40));
+    root.addSubview(shaped);
+    EXPECT_EQ(root.hitTest(QPointF(60, 10)), shaped) << "left half";
+    EXPECT_EQ(root.hitTest(QPointF(80, 10)), &root) << "right half is not its own";
+    EXPECT_EQ(root.hitTest(QPointF(100, 10)), shaped) << "beyond its frame";
+}
+
 TEST(ViewSizing, SizeToFitTakesSizeThatFitsAndKeepsTheOrigin)
 {
     class Fixed : public View {
