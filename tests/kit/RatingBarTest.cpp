@@ -1,0 +1,105 @@
+#include "MZRRatingBar.h"
+
+#include "TestSupport.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Image;
+
+namespace {
+
+Image starImage(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::yellow);
+    return Image(image);
+}
+
+// Images the test makes itself, as no bundle image is at hand.
+std::unique_ptr<MZRRatingBar> barWithStars(int side, double spacing)
+{
+    auto bar = std::make_unique<MZRRatingBar>(QStringLiteral("full"), QStringLiteral("empty"), spacing);
+    bar->setFullStarImage(starImage(side));
+    bar->setEmptyStarImage(starImage(side));
+    return bar;
+}
+
+struct StarsCase {
+    int rating;
+    QList<double> fullX;
+    QList<double> emptyX;
+};
+
+TEST(RatingBar, RatingFillsThatManyStarsThenEmptyOnesUpToFive)
+{
+    const StarsCase cases[] = {
+        {0, {}, {}}, // blank, not five empty stars
+        {-1, {}, {}},
+        {1, {0}, {14, 28, 42, 56}},
+        {3, {0, 14, 28}, {42, 56}},
+        {5, {0, 14, 28, 42, 56}, {}},
+        {7, {0, 14, 28, 42, 56, 70, 84}, {}},
+    };
+    auto bar = barWithStars(10, 4);
+    for (const StarsCase& c : cases) {
+        bar->setRatingValue(c.rating);
+        QList<double> fullX, emptyX;
+        for (const MZRRatingBar::Star& star : bar->starsInRect(QRectF(0, 0, 66, 10))) {
+            (star.full ? fullX : emptyX).append(star.frame.x());
+            EXPECT_EQ(star.frame.size(), QSizeF(10, 10));
+        }
+        EXPECT_EQ(fullX, c.fullX) << "rating " << c.rating;
+        EXPECT_EQ(emptyX, c.emptyX) << "rating " << c.rating;
+    }
+}
+
+TEST(RatingBar, FitsFiveStarsAndFourGapsAndCentresTheRowInATallerView)
+{
+    auto bar = barWithStars(10, 4);
+    bar->setFrame(QRectF(20, 30, 1, 1));
+    bar->sizeToFit();
+    EXPECT_EQ(bar->frame(), QRectF(20, 30, 66, 10));
+
+    bar->setRatingValue(2);
+    const auto stars = bar->starsInRect(QRectF(20, 30, 100, 30));
+    ASSERT_EQ(stars.size(), 5);
+    EXPECT_EQ(stars.first().frame, QRectF(0, 10, 10, 10)) << "from x 0, not the rectangle's left";
+}
+
+TEST(RatingBar, AMissingImageLeavesTheBarBlank)
+{
+    MZRRatingBar bar(QStringLiteral("no_such_star"), QStringLiteral("no_such_empty_star"), 4);
+    bar.setRatingValue(3);
+    EXPECT_TRUE(bar.fullStarImage().isNull());
+    EXPECT_TRUE(bar.starsInRect(QRectF(0, 0, 66, 10)).isEmpty());
+
+    auto halfMissing = barWithStars(10, 4);
+    halfMissing->setEmptyStarImageName(QStringLiteral("no_such_empty_star"));
+    halfMissing->setRatingValue(3);
+    EXPECT_TRUE(halfMissing->starsInRect(QRectF(0, 0, 66, 10)).isEmpty());
+}
+
+TEST(RatingBar, OnlyANewImageNameLoadsAgain)
+{
+    auto bar = barWithStars(10, 4);
+    const Image own = bar->fullStarImage();
+    bar->setFullStarImageName(QStringLiteral("full"));
+    EXPECT_EQ(bar->fullStarImage(), own) << "the same name keeps the image it has";
+
+    bar->setFullStarImageName(QStringLiteral("no_such_star"));
+    EXPECT_EQ(bar->fullStarImageName(), QStringLiteral("no_such_star"));
+    EXPECT_TRUE(bar->fullStarImage().isNull());
+}
+
+TEST(RatingBar, BarsFromInterfaceFilesTakeTheDefaults)
+{
+    MZRRatingBar bar;
+    EXPECT_EQ(bar.fullStarImageName(), QStringLiteral("IcnStarRatingYes"));
+    EXPECT_EQ(bar.emptyStarImageName(), QStringLiteral("IcnStarRatingNo"));
+    EXPECT_EQ(bar.starSpacing(), 4.0);
+    EXPECT_EQ(bar.frame(), QRectF());
+}
+
+} // namespace
