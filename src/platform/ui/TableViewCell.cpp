@@ -1,6 +1,7 @@
 #include "ui/TableViewCell.h"
 
 #include "foundation/Device.h"
+#include "ui/DisclosureIndicatorView.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -19,19 +20,13 @@ constexpr double kAccessoryGap = 10;
 constexpr double kLabelGap = 8;
 constexpr double kImageGap = 15;
 
-// The drawn accessory types, in the tint colour.
-class AccessoryTypeView : public View {
+// The drawn checkmark, in the tint colour.
+class CheckmarkView : public View {
 public:
-    explicit AccessoryTypeView(TableViewCell::AccessoryType type)
-        : View(QRectF(QPointF(), sizeFor(type)))
-        , m_type(type)
+    CheckmarkView()
+        : View(QRectF(0, 0, 14, 11))
     {
         setUserInteractionEnabled(false);
-    }
-
-    static QSizeF sizeFor(TableViewCell::AccessoryType type)
-    {
-        return type == TableViewCell::AccessoryType::Checkmark ? QSizeF(14, 11) : QSizeF(8, 13);
     }
 
 protected:
@@ -44,20 +39,11 @@ protected:
         painter.setPen(pen);
         const QRectF r = bounds().adjusted(1, 1, -1, -1);
         QPainterPath path;
-        if (m_type == TableViewCell::AccessoryType::Checkmark) {
-            path.moveTo(r.left(), r.top() + r.height() * 0.55);
-            path.lineTo(r.left() + r.width() * 0.35, r.bottom());
-            path.lineTo(r.right(), r.top());
-        } else {
-            path.moveTo(r.left(), r.top());
-            path.lineTo(r.right(), r.center().y());
-            path.lineTo(r.left(), r.bottom());
-        }
+        path.moveTo(r.left(), r.top() + r.height() * 0.55);
+        path.lineTo(r.left() + r.width() * 0.35, r.bottom());
+        path.lineTo(r.right(), r.top());
         painter.drawPath(path);
     }
-
-private:
-    TableViewCell::AccessoryType m_type;
 };
 
 } // namespace
@@ -105,7 +91,8 @@ void TableViewCell::setAccessoryType(AccessoryType type)
     delete m_accessoryTypeView;
     m_accessoryTypeView = nullptr;
     if (type != AccessoryType::None) {
-        m_accessoryTypeView = new AccessoryTypeView(type);
+        m_accessoryTypeView = type == AccessoryType::Checkmark ? static_cast<View*>(new CheckmarkView())
+                                                               : new DisclosureIndicatorView();
         addSubview(m_accessoryTypeView);
     }
     setNeedsLayout();
