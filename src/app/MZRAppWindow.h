@@ -10,4 +10,8 @@ public:
 
     // Writes a PNG of the window as it is laid out now; false when the file cannot be written.
     bool saveScreenshot(const QString& path);
+
+protected:
+    // Ctrl+R turns the device, as turning a phone would.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -59,6 +59,16 @@ int ViewController::supportedInterfaceOrientations() const
     return Device::isPad() ? InterfaceOrientationMaskAll : InterfaceOrientationMaskAllButUpsideDown;
 }
 
+// --- Size changes ----------------------------------------------------------------------
+
+void ViewController::viewWillTransitionToSize(const QSizeF& size, TransitionCoordinator& coordinator)
+{
+    for (ViewController* child : shownChildViewControllers())
+        child->viewWillTransitionToSize(size, coordinator);
+    if (m_presentedViewController)
+        m_presentedViewController->viewWillTransitionToSize(size, coordinator);
+}
+
 // --- Appearance ------------------------------------------------------------------------
 
 void ViewController::sendWillAppear(bool animated)

@@ -19,6 +19,7 @@ class PopoverPresentationController;
 class PresentationContainerView;
 class TabBarController;
 class TabBarItem;
+class TransitionCoordinator;
 class View;
 
 // Holds one screen's root view and the screen's place among the others: the
@@ -75,8 +76,15 @@ public:
     // Between viewWillAppear and viewWillDisappear.
     bool isAppearing() const { return m_appearance == Appearance::Appearing || m_appearance == Appearance::Appeared; }
 
+    // --- Size changes ---------------------------------------------------------------
+    // The window is about to lay its screens out at `size` (it resized or turned). Sent to
+    // the window's root screen; this implementation passes it on to the screens shown in
+    // this one and to the presented one, so an override calls it. Work that needs the new
+    // layout goes to the coordinator's alongside steps.
+    virtual void viewWillTransitionToSize(const QSizeF& size, TransitionCoordinator& coordinator);
+
     // --- Orientation ----------------------------------------------------------------
-    // Nothing turns the window yet; these are asked of the root screen once something does.
+    // Asked of the window's root screen before the window turns.
     virtual bool shouldAutorotate() const { return true; }
     // An InterfaceOrientationMask: all four on the tablet, all but upside down on the phone.
     virtual int supportedInterfaceOrientations() const;

@@ -23,11 +23,22 @@ public:
     void setRootViewController(ViewController* controller);
 
     void makeKeyAndVisible();
+
+    // Turns the device a quarter and the window with it, when the root screen agrees
+    // (shouldAutorotate and the orientation among its supported ones); true when it turned.
+    bool rotate();
     bool isKeyWindow() const { return keyWindow() == this; }
     static Window* keyWindow();
 
+protected:
+    // Once the window shows, a new size first goes to the screens as
+    // viewWillTransitionToSize, then lays them out, then runs the coordinator's steps.
+    void layoutSubviews() override;
+
 private:
     QPointer<ViewController> m_rootViewController;
+    // The size the screens were last laid out at.
+    QSizeF m_laidOutSize;
 };
 
 } // namespace platform::ui

@@ -1,0 +1,147 @@
+#include "TestSupport.h"
+
+#include "foundation/Device.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+#include "ui/TransitionCoordinator.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+class ProbeView : public View {
+public:
+    ProbeView(QString name, QStringList* log) : m_name(std::move(name)), m_log(log) {}
+    void layoutSubviews() override { m_log->append(QStringLiteral("layout ") + m_name); }
+
+private:
+    QString m_name;
+    QStringList* m_log;
+};
+
+// Writes down the sizes it is told of, and when its layout and its steps run.
+class Probe : public ViewController {
+public:
+    Probe(QString name, QStringList* log) : m_name(std::move(name)), m_log(log) {}
+    void viewWillTransitionToSize(const QSizeF& size, TransitionCoordinator& coordinator) override
+    {
+        ViewController::viewWillTransitionToSize(size, coordinator);
+        sizes.append(size);
+        coordinator.animateAlongsideTransition(
+            [this] { m_log->append(QStringLiteral("alongside %1 %2").arg(m_name).arg(view()->bounds().width())); },
+            [this] { m_log->append(QStringLiteral("completion ") + m_name); });
+    }
+    QList<QSizeF> sizes;
+
+protected:
+    void loadView() override { setView(new ProbeView(m_name, m_log)); }
+
+private:
+    QString m_name;
+    QStringList* m_log;
+};
+
+class SizeTransition : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* navigation = new NavigationController(hidden);
+        navigation->pushViewController(top, false);
+        tabs->setViewControllers({navigation, otherTab});
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        window.layoutIfNeeded();
+        log.clear();
+    }
+
+    QStringList log;
+    QPointer<Probe> hidden = new Probe(QStringLiteral("hidden"), &log);
+    QPointer<Probe> top = new Probe(QStringLiteral("top"), &log);
+    QPointer<Probe> otherTab = new Probe(QStringLiteral("other"), &log);
+    QPointer<TabBarController> tabs = new TabBarController;
+    Window window{QRectF(0, 0, 320, 480)};
+};
+
+TEST_F(SizeTransition, ShownScreensHearOfTheNewSizeOnceAndTheirStepsRunAfterTheNewLayout)
+{
+    QPointer<Probe> presented = new Probe(QStringLiteral("presented"), &log);
+    top->presentViewController(presented);
+    window.layoutIfNeeded();
+    log.clear();
+
+    window.setFrame(QRectF(0, 0, 480, 320));
+    window.layoutIfNeeded();
+    window.layoutIfNeeded();
+
+    const QList<QSizeF> once{QSizeF(480, 320)};
+    EXPECT_EQ(top->sizes, once);
+    EXPECT_EQ(presented->sizes, once);
+    EXPECT_TRUE(hidden->sizes.isEmpty()) << "covered by the top of its stack";
+    EXPECT_TRUE(otherTab->sizes.isEmpty()) << "in a tab not selected";
+
+    // Layouts of both shown screens come first, in whatever order the views take.
+    ASSERT_EQ(log.size(), 6) << log.join(" | ").toStdString();
+    EXPECT_EQ(QStringList(log.mid(0, 2)).count(QStringLiteral("layout top")), 1);
+    EXPECT_EQ(QStringList(log.mid(0, 2)).count(QStringLiteral("layout presented")), 1);
+    // The presented screen hears of it inside its presenter's call, before the presenter adds its steps.
+    EXPECT_EQ(log.mid(2), (QStringList{"alongside presented 480", "alongside top 480", "completion presented",
+                                       "completion top"}));
+}
+
+TEST_F(SizeTransition, AWindowResizedByTheDesktopTellsItsScreensToo)
+{
+    window.resize(QSize(400, 600) * platform::Device::scale());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !top->sizes.isEmpty(); }));
+    EXPECT_EQ(top->sizes, QList<QSizeF>{QSizeF(400, 600)});
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"alongside top 400", "completion top"}));
+}
+
+TEST_F(SizeTransition, TheWindowTurnsOnlyWhenItsRootAgrees)
+{
+    struct Case {
+        bool autorotates;
+        int supported;
+        bool turns;
+    };
+    const Case cases[] = {
+        {true, ViewController::InterfaceOrientationMaskAll, true},
+        {false, ViewController::InterfaceOrientationMaskAll, false},
+        {true, ViewController::InterfaceOrientationMaskPortrait, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.supported);
+        class Root : public Probe {
+        public:
+            using Probe::Probe;
+            bool shouldAutorotate() const override { return autorotates; }
+            int supportedInterfaceOrientations() const override { return supported; }
+            bool autorotates = true;
+            int supported = 0;
+        };
+        QStringList rootLog;
+        auto* root = new Root(QStringLiteral("root"), &rootLog);
+        root->autorotates = c.autorotates;
+        root->supported = c.supported;
+        Window turning(QRectF(0, 0, 320, 480));
+        turning.setRootViewController(root);
+        turning.makeKeyAndVisible();
+        turning.layoutIfNeeded();
+        platform::Device::setOrientation(platform::Device::Orientation::Portrait);
+
+        EXPECT_EQ(turning.rotate(), c.turns);
+        turning.layoutIfNeeded();
+        EXPECT_EQ(platform::Device::isLandscape(), c.turns);
+        EXPECT_EQ(turning.frame().size(), c.turns ? QSizeF(480, 320) : QSizeF(320, 480));
+        EXPECT_EQ(root->sizes, c.turns ? QList<QSizeF>{QSizeF(480, 320)} : QList<QSizeF>());
+        platform::Device::setOrientation(platform::Device::Orientation::Portrait);
+    }
+}
+
+} // namespace
