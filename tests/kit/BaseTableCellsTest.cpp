@@ -3,7 +3,7 @@
 #include "MZRDefaultReuseIdentifier.h"
 #include "MZRTableCellDummy.h"
 
-#include "GVKTheme.h"
+#include "InstalledTheme.h"
 #include "GVKTheming.h"
 
 #include "ui/DisclosureIndicatorView.h"
@@ -21,17 +21,9 @@ using platform::ui::View;
 
 namespace {
 
-// Fonts and colours by name need the app's theme.
 class BaseTableCells : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previousTheme = GVKTheme::setSharedInstance(nullptr);
-        GVKTheme::setupThemeWithFile(QStringLiteral(":/MZR-Theme.plist"));
-    }
-    void TearDown() override { GVKTheme::setSharedInstance(previousTheme); }
-
-    std::shared_ptr<GVKTheme> previousTheme;
+    InstalledTheme theme;
 };
 
 qsizetype arrowCount(const TableViewCell& cell)

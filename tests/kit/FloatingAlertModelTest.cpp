@@ -1,6 +1,6 @@
 #include "GVKFloatingAlert.h"
 #include "GVKFloatingAlertLayout.h"
-#include "GVKTheme.h"
+#include "InstalledTheme.h"
 #include "MZRFloatingAlertLayout.h"
 
 #include <QSet>
@@ -96,7 +96,7 @@ TEST(FloatingAlertLayout, EveryFactoryCallGivesAnObjectOfItsOwn)
 
 TEST(FloatingAlertLayout, AppWarningLookChangesOnlyTheTitleAndTheMessageColour)
 {
-    const auto previous = GVKTheme::setSharedInstance(GVKTheme::themeWithDictionary(QVariantMap{
+    const InstalledTheme theme(GVKTheme::themeWithDictionary(QVariantMap{
         {QStringLiteral("colors"),
          QVariantMap{{QStringLiteral("CB2"), QStringLiteral("#CCCCCC")}, {QStringLiteral("CPr"), QStringLiteral("#AA0000")},
                      {QStringLiteral("C1"), QStringLiteral("#111111")}, {QStringLiteral("C2"), QStringLiteral("#222222")},
@@ -120,6 +120,4 @@ TEST(FloatingAlertLayout, AppWarningLookChangesOnlyTheTitleAndTheMessageColour)
     EXPECT_EQ(warning->actionButtonTitleColor(), GVKTheme::colorWithHexString(QStringLiteral("#444444")));
     EXPECT_EQ(warning->buttonBorderColor(), GVKTheme::colorWithHexString(QStringLiteral("#CCCCCC")));
     EXPECT_EQ(warning->backgroundColor(), Color::whiteColor());
-
-    GVKTheme::setSharedInstance(previous);
 }

@@ -1,6 +1,6 @@
 #include "GVKFloatingAlertView.h"
 #include "GVKFloatingAlertsViewController.h"
-#include "GVKTheme.h"
+#include "InstalledTheme.h"
 #include "MZRAutoLayoutLabel.h"
 #include "MZRFloatingAlertLayout.h"
 
@@ -292,7 +292,7 @@ TEST_F(AlertStack, BannerKeepsTheLookOfItsPush)
 
 TEST_F(AlertStack, ScreenshotsOfBothLooks)
 {
-    const auto previousTheme = GVKTheme::setSharedInstance(std::make_shared<GVKTheme>(QStringLiteral(":/MZR-Theme.plist")));
+    const InstalledTheme theme;
     controller->setLayoutForFloatingAlertState(MZRFloatingAlertLayout::defaultLayout(), GVKFloatingAlert::kDefaultStyle);
     controller->setLayoutForFloatingAlertState(MZRFloatingAlertLayout::warningLayout(), GVKFloatingAlert::kWarningStyle);
     controller->view()->setFrame(QRectF(0, 0, platform::Device::screenSize().width(), 0));
@@ -319,5 +319,4 @@ TEST_F(AlertStack, ScreenshotsOfBothLooks)
         ASSERT_TRUE(testsupport::screenshot(controller->view()->window(), path));
         EXPECT_GT(stackHeight(), 4 * 40.0);
     }
-    GVKTheme::setSharedInstance(previousTheme);
 }

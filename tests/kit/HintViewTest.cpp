@@ -1,4 +1,4 @@
-#include "GVKTheme.h"
+#include "InstalledTheme.h"
 #include "GVKTheming.h"
 #include "MZRHintView.h"
 
@@ -18,8 +18,6 @@ class Hints : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousTheme = GVKTheme::setSharedInstance(nullptr);
-        GVKTheme::setupThemeWithFile(QStringLiteral(":/MZR-Theme.plist"));
         container = new platform::ui::View(QRectF(0, 0, 768, 600));
         container->setBackgroundColor(platform::ui::Color::fromWhite(0.3f));
         window.addSubview(container);
@@ -27,7 +25,6 @@ protected:
     void TearDown() override
     {
         platform::Device::setIdiom(platform::Device::Idiom::Phone);
-        GVKTheme::setSharedInstance(previousTheme);
     }
 
     platform::ui::View* addAnchor(const QRectF& frame)
@@ -45,7 +42,7 @@ protected:
     }
 
     testsupport::TemporaryHome home{true};
-    std::shared_ptr<GVKTheme> previousTheme;
+    InstalledTheme theme;
     platform::ui::Window window{QRectF(0, 0, 768, 600)};
     platform::ui::View* container = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "GVKTheme.h"
+#include "InstalledTheme.h"
 #include "GVKTheming.h"
 #include "MZRAutoLayoutLabel.h"
 #include "MZRBorderedButton.h"
@@ -149,7 +149,7 @@ TEST_F(ExpandableLabel, TheTextTakesTheLabelsFontClassAndTheMarkerTheLinkClass)
 {
     const QVariantMap body{{"font", "system"}, {"size", 14}, {"color", "CB1"}};
     const QVariantMap link{{"font", "system-bold"}, {"size", 15}, {"color", "CP"}};
-    const auto previous = GVKTheme::setSharedInstance(GVKTheme::themeWithDictionary(
+    const InstalledTheme theme(GVKTheme::themeWithDictionary(
         {{"colors", QVariantMap{{"CB1", "#333333"}, {"CP", "#2E6B5E"}}},
          {"fonts", QVariantMap{{"FBody", body}, {"FLi", link}}}}));
     const auto review = label(230, 180);
@@ -164,7 +164,6 @@ TEST_F(ExpandableLabel, TheTextTakesTheLabelsFontClassAndTheMarkerTheLinkClass)
               gvk_fontWithName(QStringLiteral("FLi")));
     EXPECT_EQ(Color::fromVariant(runs.at(1).attributes.value(platform::ui::kForegroundColorAttributeName)),
               gvk_colorWithName(QStringLiteral("CP")));
-    GVKTheme::setSharedInstance(previous);
 }
 
 TEST(AutoLayoutLabel, WrapsAtTheWidthItWasLaidOutWith)

@@ -1,4 +1,4 @@
-#include "GVKTheme.h"
+#include "InstalledTheme.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBasePagingController.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
@@ -198,8 +198,6 @@ class PagedCollection : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousTheme = GVKTheme::setSharedInstance(nullptr);
-        GVKTheme::setupThemeWithFile(QStringLiteral(":/MZR-Theme.plist"));
         layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
         layout->setItemSize(QSizeF(320, 40));
         layout->setMinimumLineSpacing(0);
@@ -218,9 +216,7 @@ protected:
         view->layoutIfNeeded();
     }
 
-    void TearDown() override { GVKTheme::setSharedInstance(previousTheme); }
-
-    std::shared_ptr<GVKTheme> previousTheme;
+    InstalledTheme theme;
     PagedList source;
     std::shared_ptr<platform::ui::CollectionViewFlowLayout> layout;
     std::unique_ptr<platform::ui::CollectionView> view;

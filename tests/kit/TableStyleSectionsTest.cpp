@@ -1,4 +1,4 @@
-#include "GVKTheme.h"
+#include "InstalledTheme.h"
 #include "MZRDefaultReuseIdentifier.h"
 #include "MZRInspirationModuleSubElement.h"
 #include "MZRLabelCollectionHeaderView.h"
@@ -27,14 +27,7 @@ namespace {
 
 class TableStyleSections : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previousTheme = GVKTheme::setSharedInstance(nullptr);
-        GVKTheme::setupThemeWithFile(QStringLiteral(":/MZR-Theme.plist"));
-    }
-    void TearDown() override { GVKTheme::setSharedInstance(previousTheme); }
-
-    std::shared_ptr<GVKTheme> previousTheme;
+    InstalledTheme theme;
 };
 
 class HeaderDelegate : public MZRTableCellHeaderCollectionViewCellDelegate {

@@ -1,4 +1,4 @@
-#include "GVKTheme.h"
+#include "InstalledTheme.h"
 #include "GVKTheming.h"
 #include "MZRToastView.h"
 
@@ -20,14 +20,10 @@ class Toasts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousTheme = GVKTheme::setSharedInstance(nullptr);
-        GVKTheme::setupThemeWithFile(QStringLiteral(":/MZR-Theme.plist"));
         root = new platform::ui::ViewController;
         window.setRootViewController(root);
         window.makeKeyAndVisible();
     }
-    void TearDown() override { GVKTheme::setSharedInstance(previousTheme); }
-
     QList<MZRToastView*> toastsOn(platform::ui::View* view) const
     {
         QList<MZRToastView*> toasts;
@@ -44,7 +40,7 @@ protected:
     }
 
     testsupport::TemporaryHome home{true};
-    std::shared_ptr<GVKTheme> previousTheme;
+    InstalledTheme theme;
     platform::ui::Window window;
     platform::ui::ViewController* root = nullptr;
 };

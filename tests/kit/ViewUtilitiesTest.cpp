@@ -1,4 +1,4 @@
-#include "GVKTheme.h"
+#include "InstalledTheme.h"
 #include "MZRViewAdditions.h"
 #include "MZRViewElements.h"
 
@@ -23,7 +23,7 @@ using platform::ui::View;
 
 TEST(ViewElements, SeparatorsAreHairlinesOfTheThemeColourForTheScreensScale)
 {
-    const auto previousTheme = GVKTheme::setSharedInstance(
+    const InstalledTheme theme(
         GVKTheme::themeWithDictionary({{"colors", QVariantMap{{"CL2", "#D0D0D0"}}}, {"fonts", QVariantMap{}}}));
     const double previousScale = platform::Device::scale();
     const QList<QPair<double, double>> cases{{1.0, 1.0}, {2.0, 0.5}, {3.0, 0.5}};
@@ -37,7 +37,6 @@ TEST(ViewElements, SeparatorsAreHairlinesOfTheThemeColourForTheScreensScale)
         EXPECT_EQ(down->backgroundColor(), Color::fromQColor(QColor(0xD0, 0xD0, 0xD0)));
     }
     platform::Device::setScale(previousScale);
-    GVKTheme::setSharedInstance(previousTheme);
 
     View panel(QRectF(0, 0, 300, 500));
     View* background = MZRViewElements::translucentBackgroundView();
