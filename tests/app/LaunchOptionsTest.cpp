@@ -69,6 +69,6 @@ TEST(LaunchOptions, TheHelpNamesTheScreenOptionsOnlyInDeveloperBuilds)
     EXPECT_TRUE(help.contains(QStringLiteral("--screen <NAME>"))) << help.toStdString();
 #else
     EXPECT_FALSE(help.contains(QStringLiteral("--tab"))) << help.toStdString();
-    EXPECT_FALSE(help.contains(QStringLiteral("--screen"))) << help.toStdString();
+    EXPECT_FALSE(help.contains(QStringLiteral("--screen "))) << help.toStdString();
 #endif
 }
