@@ -120,7 +120,7 @@ void MZRDeveloperScreenOpener::open(MZRViewController& tabBar, Completion comple
                 self->firstLoadFinished();
         });
     }
-    if (!m_screenName.isEmpty())
+    if (screen && !m_screenName.isEmpty())
         tab->pushViewController(screen, false);
 
     if (!screen || !screen->isAppearing()) {
