@@ -23,7 +23,13 @@ void describe(QCommandLineParser& parser)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("idiom"), QStringLiteral("Run as a phone (default) or a tablet."), QStringLiteral("phone|pad")});
     parser.addOption({QStringLiteral("landscape"), QStringLiteral("Start in landscape orientation.")});
-    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Write a PNG of the window to FILE and quit."), QStringLiteral("FILE")});
+#ifdef MZR_DEVELOPER_BUILD
+    const QString whenOpened = QStringLiteral(" With --tab or --screen: once that screen has appeared and loaded.");
+#else
+    const QString whenOpened;
+#endif
+    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Write a PNG of the window to FILE and quit.") + whenOpened,
+                      QStringLiteral("FILE")});
 #ifdef MZR_DEVELOPER_BUILD
     // Switching the backend is for developers only: a custom backend would receive
     // the user's password and tokens.
@@ -31,9 +37,17 @@ void describe(QCommandLineParser& parser)
                       QStringLiteral("Backend environment: live, integration, static, staticlive, custom or local."),
                       QStringLiteral("ENV")});
     parser.addOption({QStringLiteral("backend-port"), QStringLiteral("Port of the local backend."), QStringLiteral("PORT")});
+    parser.addOption({QStringLiteral("tab"),
+                      QStringLiteral("Select the tab with this controller identifier once the backend set-up has ended."),
+                      QStringLiteral("IDENTIFIER")});
+    parser.addOption({QStringLiteral("screen"),
+                      QStringLiteral("Push the screen for a look registered under NAME onto the selected tab (the "
+                                     "first tab without --tab)."),
+                      QStringLiteral("NAME")});
 #endif
     parser.addOption({QStringLiteral("quit-after-setup"),
-                      QStringLiteral("Quit when the backend set-up has finished: status 0 on success, 1 on failure.")});
+                      QStringLiteral("Quit when the backend set-up has finished: status 0 on success, 1 on failure.")
+                          + whenOpened});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("An app URL to open."), QStringLiteral("[url]"));
 }
 
@@ -68,6 +82,12 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
         if (!ok || options.backendPort <= 0 || options.backendPort > 65535)
             options.errorText = QStringLiteral("Bad port \"%1\".").arg(parser.value(QStringLiteral("backend-port")));
     }
+    for (const QString& name : {QStringLiteral("tab"), QStringLiteral("screen")}) {
+        if (parser.isSet(name) && parser.value(name).isEmpty())
+            options.errorText = QStringLiteral("--%1 needs a name.").arg(name);
+    }
+    options.tabIdentifier = parser.value(QStringLiteral("tab"));
+    options.screenName = parser.value(QStringLiteral("screen"));
 #endif
     options.url = parser.positionalArguments().value(0);
     return options;

@@ -14,6 +14,9 @@ struct MZRLaunchOptions {
     std::optional<unsigned> backendEnvironment;
     int backendPort = 0;
     bool quitAfterSetup = false;
+    // Developer builds: the tab to select and the screen for a look to push onto it.
+    QString tabIdentifier;
+    QString screenName;
     // An app URL to open (the launch URL).
     QString url;
     bool showHelp = false;
@@ -22,4 +25,7 @@ struct MZRLaunchOptions {
     // Parses the arguments (the program name first); `errorText` says what was wrong.
     static MZRLaunchOptions parse(const QStringList& arguments);
     static QString helpText();
+
+    // Whether the run opens a tab or a screen for a look.
+    bool opensScreen() const { return !tabIdentifier.isEmpty() || !screenName.isEmpty(); }
 };

@@ -3,6 +3,7 @@
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
+#include "MZRDeveloperScreenOpener.h"
 #include "GVKTheming.h"
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
@@ -43,12 +44,19 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n\n%s", qPrintable(options.errorText), qPrintable(MZRLaunchOptions::helpText()));
         return 2;
     }
+#ifdef MZR_DEVELOPER_BUILD
+    MZRDeveloperScreenOpener::registerKitSampleScreens();
+#endif
+    if (const QString unknown = MZRDeveloperScreenOpener::unknownScreenText(options.screenName); !unknown.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(unknown));
+        return 2;
+    }
 
     // One app per user: a second start hands its URL to the running one, which comes
     // forward, and ends (two would write one settings file). Scripted runs stay apart.
     const QString launchURL = options.url;
     const QString channelName = platform::net::SingleInstanceChannel::defaultServerName();
-    const bool scripted = options.quitAfterSetup || !options.screenshotPath.isEmpty();
+    const bool scripted = options.quitAfterSetup || !options.screenshotPath.isEmpty() || options.opensScreen();
     if (!scripted
         && platform::net::SingleInstanceChannel::sendToRunningInstance(
             channelName, launchURL.isEmpty() ? QStringList() : QStringList{launchURL}))
@@ -93,7 +101,8 @@ int main(int argc, char* argv[])
     lifecycle.start();
 
     MZRAppWindow window;
-    window.setRootViewController(options.pad ? new MZRViewController_iPad : new MZRViewController);
+    auto* tabBar = options.pad ? new MZRViewController_iPad : new MZRViewController;
+    window.setRootViewController(tabBar);
     delegate.setWindow(&window);
     window.makeKeyAndVisible();
 
@@ -115,7 +124,20 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "Cannot write %s\n", qPrintable(options.screenshotPath));
         return saved;
     };
-    if (options.quitAfterSetup) {
+    MZRDeveloperScreenOpener opener(options.tabIdentifier, options.screenName);
+    if (options.opensScreen()) {
+        // Without a screenshot or a quit the app stays open on the screen.
+        const bool quits = options.quitAfterSetup || !options.screenshotPath.isEmpty();
+        opener.openAfterBackendSetup(*tabBar, [quits, &options, saveScreenshot](int status, const QString& message) {
+            if (status != MZRDeveloperScreenOpener::kStatusReady) {
+                std::fprintf(stderr, "%s\n", qPrintable(message));
+                QCoreApplication::exit(status);
+            } else if (quits) {
+                const bool saved = options.screenshotPath.isEmpty() || saveScreenshot();
+                QCoreApplication::exit(saved ? 0 : 1);
+            }
+        });
+    } else if (options.quitAfterSetup) {
         // With a screenshot too, it shows the window as the set-up left it.
         platform::NotificationCenter::defaultCenter().addObserver(
             &app, MZRBackendLoadingFinishedNotification, [&options, saveScreenshot](const platform::Notification& notification) {

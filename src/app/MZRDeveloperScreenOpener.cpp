@@ -1,0 +1,159 @@
+#include "MZRDeveloperScreenOpener.h"
+
+#include "MZRBackendNotifications.h"
+#include "MZRBaseViewController.h"
+#include "MZRFirstLoadReporting.h"
+#include "MZRKitSampleBaseScreen.h"
+#include "MZRKitSampleNavigationItems.h"
+#include "MZRNavigationController.h"
+#include "MZRSampleScreenRegistry.h"
+#include "MZRViewController.h"
+
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
+
+namespace {
+
+QString listing(const QString& heading, const QStringList& names)
+{
+    QString text = heading;
+    for (const QString& name : names)
+        text += QStringLiteral("\n  ") + name;
+    return text;
+}
+
+QStringList tabIdentifiers(const MZRViewController& tabBar)
+{
+    QStringList identifiers;
+    for (platform::ui::ViewController* controller : tabBar.viewControllers()) {
+        if (const auto* base = dynamic_cast<const MZRBaseViewControllerProtocol*>(controller))
+            identifiers.append(base->viewControllerIdentifier());
+    }
+    return identifiers;
+}
+
+} // namespace
+
+void MZRDeveloperScreenOpener::registerKitSampleScreens()
+{
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleBaseScreen"),
+                                            []() { return new MZRKitSampleBaseScreen; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleNavigationItems"),
+                                            []() { return new MZRKitSampleNavigationItems; });
+}
+
+QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)
+{
+    if (screenName.isEmpty() || MZRSampleScreenRegistry::contains(screenName))
+        return {};
+    return listing(QStringLiteral("Unknown screen \"%1\". Screens for a look:").arg(screenName),
+                   MZRSampleScreenRegistry::screenNames());
+}
+
+MZRDeveloperScreenOpener::MZRDeveloperScreenOpener(const QString& tabIdentifier, const QString& screenName, QObject* parent)
+    : QObject(parent), m_tabIdentifier(tabIdentifier), m_screenName(screenName)
+{
+}
+
+MZRDeveloperScreenOpener::~MZRDeveloperScreenOpener()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    platform::cancelDispatch(m_timeout);
+    // The screen outlives this object; its handler must not call back into it.
+    if (auto* reporting = dynamic_cast<MZRFirstLoadReporting*>(m_openedScreen.data()))
+        reporting->setFirstLoadFinishedHandler({});
+}
+
+void MZRDeveloperScreenOpener::openAfterBackendSetup(MZRViewController& tabBar, Completion completion)
+{
+    QPointer<MZRViewController> guardedTabBar(&tabBar);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRBackendLoadingFinishedNotification,
+        [this, guardedTabBar, completion = std::move(completion)](const platform::Notification& notification) {
+            // Only the first set-up counts.
+            platform::NotificationCenter::defaultCenter().removeObserver(this, MZRBackendLoadingFinishedNotification);
+            // A failed set-up still opens the screen: its offline and error looks are
+            // worth a picture too.
+            if (!notification.userInfo.value(MZRNotificationResultsKey).toBool())
+                MZR_LOG_WARNING(QStringLiteral("The backend set-up failed; the screen opens without it."));
+            // The tab bar answers the same notification (it enables its tabs, adds the
+            // bookseller menu); the selection waits until it has.
+            QPointer<MZRDeveloperScreenOpener> self(this);
+            platform::dispatchMainAsync([self, guardedTabBar, completion]() {
+                if (!self)
+                    return;
+                if (guardedTabBar) {
+                    self->open(*guardedTabBar, completion);
+                } else {
+                    self->m_completion = completion;
+                    self->finish(kStatusFailed, QStringLiteral("The tab bar is gone; nothing was opened."));
+                }
+            });
+        });
+}
+
+void MZRDeveloperScreenOpener::open(MZRViewController& tabBar, Completion completion)
+{
+    m_completion = std::move(completion);
+    if (const QString unknown = unknownScreenText(m_screenName); !unknown.isEmpty()) {
+        finish(kStatusUnknownName, unknown);
+        return;
+    }
+    const QStringList identifiers = tabIdentifiers(tabBar);
+    const QString identifier = m_tabIdentifier.isEmpty() ? identifiers.value(0) : m_tabIdentifier;
+    MZRNavigationController* tab = identifier.isEmpty() ? nullptr : tabBar.moveToViewControllerWithIdentifier(identifier);
+    if (!tab) {
+        finish(kStatusUnknownName, listing(QStringLiteral("Unknown tab \"%1\". Tabs:").arg(identifier), identifiers));
+        return;
+    }
+
+    platform::ui::ViewController* screen =
+        m_screenName.isEmpty() ? tab->rootViewController() : MZRSampleScreenRegistry::create(m_screenName);
+    m_openedScreen = screen;
+    auto* reporting = dynamic_cast<MZRFirstLoadReporting*>(screen);
+    // Set before the push: a screen may end its first load while it appears.
+    if (reporting) {
+        QPointer<MZRDeveloperScreenOpener> self(this);
+        reporting->setFirstLoadFinishedHandler([self]() {
+            if (self)
+                self->firstLoadFinished();
+        });
+    }
+    if (screen && !m_screenName.isEmpty())
+        tab->pushViewController(screen, false);
+
+    if (!screen || !screen->isAppearing()) {
+        finish(kStatusFailed, QStringLiteral("%1 did not appear.").arg(m_screenName.isEmpty() ? identifier : m_screenName));
+        return;
+    }
+    if (!reporting || !reporting->isLoadingFirstContent()) {
+        finish(kStatusReady);
+        return;
+    }
+    const QString name = m_screenName.isEmpty() ? mzr_classNameOfViewController(screen) : m_screenName;
+    m_timeout = platform::dispatchMainAfter(kFirstLoadTimeout, [this, name]() {
+        m_timeout = 0;
+        finish(kStatusFailed, QStringLiteral("%1 has not finished its first load after %2 s.").arg(name).arg(kFirstLoadTimeout));
+    });
+}
+
+void MZRDeveloperScreenOpener::firstLoadFinished()
+{
+    // A handler set for a screen that has not appeared yet waits for the check in open().
+    if (m_timeout != 0)
+        finish(kStatusReady);
+}
+
+void MZRDeveloperScreenOpener::finish(int status, const QString& message)
+{
+    platform::cancelDispatch(m_timeout);
+    m_timeout = 0;
+    if (auto* reporting = dynamic_cast<MZRFirstLoadReporting*>(m_openedScreen.data()))
+        reporting->setFirstLoadFinishedHandler({});
+    Completion completion = std::exchange(m_completion, {});
+    if (!completion)
+        return;
+    // On the next turn, once the pushed screen is laid out.
+    platform::dispatchMainAsync([completion, status, message]() { completion(status, message); });
+}

@@ -1,0 +1,263 @@
+// Developer builds open a tab and a screen for a look from the command line, for a
+// screenshot: in the tab bar itself, and with the real program.
+#include "AppTestFixture.h"
+#include "LocalBackend.h"
+#include "ShopProgram.h"
+
+#include "MZRBackendNotifications.h"
+#include "MZRDeveloperScreenOpener.h"
+#include "MZRFirstLoadReporting.h"
+#include "MZRSampleScreenRegistry.h"
+
+#include "foundation/Clock.h"
+#include "foundation/NotificationCenter.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kLoadingSample = QStringLiteral("MZRLoadingSampleScreen");
+const QString kCart = QStringLiteral("MZRShoppingCartViewController");
+
+// A list screen whose first page is still on its way.
+class LoadingSampleScreen : public MZRBaseViewController, public MZRFirstLoadReporting {
+    Q_OBJECT
+
+public:
+    bool isLoadingFirstContent() const override { return m_loading; }
+    void endFirstLoad()
+    {
+        m_loading = false;
+        firstLoadDidFinish();
+    }
+
+private:
+    bool m_loading = true;
+};
+
+struct Outcome {
+    int calls = 0;
+    int status = -1;
+    QString message;
+};
+
+class DeveloperScreensTest : public AppTestFixture {
+protected:
+    void SetUp() override
+    {
+        AppTestFixture::SetUp();
+        MZRDeveloperScreenOpener::registerKitSampleScreens();
+        MZRSampleScreenRegistry::registerScreen(kLoadingSample, []() { return new LoadingSampleScreen; });
+    }
+    void TearDown() override
+    {
+        MZRSampleScreenRegistry::unregisterScreen(kLoadingSample);
+        AppTestFixture::TearDown();
+    }
+
+    MZRDeveloperScreenOpener::Completion recordInto(Outcome& outcome)
+    {
+        return [&outcome](int status, const QString& message) {
+            ++outcome.calls;
+            outcome.status = status;
+            outcome.message = message;
+        };
+    }
+};
+
+// The clock of one test, put back at its end.
+class InstalledVirtualClock {
+public:
+    InstalledVirtualClock() : m_previous(platform::Clock::setCurrent(m_clock)) {}
+    ~InstalledVirtualClock() { platform::Clock::setCurrent(m_previous); }
+    platform::VirtualClock& operator*() const { return *m_clock; }
+
+private:
+    std::shared_ptr<platform::VirtualClock> m_clock = std::make_shared<platform::VirtualClock>();
+    std::shared_ptr<platform::Clock> m_previous;
+};
+
+TEST_F(DeveloperScreensTest, AScreenPushedOntoATabOfTheMoreListIsReadyOnlyOnceItsFirstLoadHasEnded)
+{
+    MZRViewController& tabBar = showTabBar();
+    MZRDeveloperScreenOpener opener(kCart, kLoadingSample);
+    Outcome outcome;
+    opener.open(tabBar, recordInto(outcome));
+
+    auto* screen = qobject_cast<LoadingSampleScreen*>(opener.openedScreen());
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isAppearing());
+    // On the phone the cart lives in the More list: the screen lands above the cart's root.
+    auto* cart = qobject_cast<MZRNavigationController*>(tabBar.viewControllerForIdentifier(kCart));
+    EXPECT_EQ(tabBar.selectedViewController(), cart);
+    const QList<platform::ui::ViewController*> shown = tabBar.moreNavigationController()->viewControllers();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown.last(), screen);
+    EXPECT_EQ(shown.at(shown.size() - 2), cart->rootViewController());
+
+    testsupport::drainEvents();
+    EXPECT_EQ(outcome.calls, 0) << "ready before its content";
+    screen->endFirstLoad();
+    ASSERT_TRUE(testsupport::runUntil([&outcome] { return outcome.calls > 0; }));
+    EXPECT_EQ(outcome.status, MZRDeveloperScreenOpener::kStatusReady);
+    EXPECT_EQ(outcome.message, QString());
+}
+
+TEST_F(DeveloperScreensTest, AFirstLoadThatDoesNotEndFailsAfterTheTimeOutAndOnlyOnce)
+{
+    MZRViewController& tabBar = showTabBar();
+    InstalledVirtualClock clock;
+    Outcome outcome;
+    {
+        MZRDeveloperScreenOpener opener(QString(), kLoadingSample);
+        opener.open(tabBar, recordInto(outcome));
+        auto* screen = qobject_cast<LoadingSampleScreen*>(opener.openedScreen());
+        ASSERT_TRUE(screen);
+        // Without --tab the first tab takes the screen.
+        EXPECT_EQ(screen->navigationController(), tabBar.viewControllers().value(0));
+
+        (*clock).advance(MZRDeveloperScreenOpener::kFirstLoadTimeout - 0.5);
+        testsupport::drainEvents();
+        EXPECT_EQ(outcome.calls, 0);
+        (*clock).advance(0.5);
+        testsupport::drainEvents();
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.status, MZRDeveloperScreenOpener::kStatusFailed);
+        EXPECT_EQ(outcome.message, QStringLiteral("MZRLoadingSampleScreen has not finished its first load after 20 s."));
+
+        screen->endFirstLoad();
+        testsupport::drainEvents();
+    }
+    EXPECT_EQ(outcome.calls, 1);
+}
+
+TEST_F(DeveloperScreensTest, UnknownNamesEndWithStatus2AndListWhatCanBeOpened)
+{
+    struct Case {
+        QString tab;
+        QString screen;
+        QString heading;
+        QStringList listed;
+        QStringList notListed;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("MZRNoSuchViewController"), QString(),
+         QStringLiteral("Unknown tab \"MZRNoSuchViewController\". Tabs:"),
+         {QStringLiteral("MZRInspirationViewController"), kCart},
+         {}},
+        // Only the screens for a look, not every root screen.
+        {kCart, QStringLiteral("MZRInspirationViewController"),
+         QStringLiteral("Unknown screen \"MZRInspirationViewController\". Screens for a look:"),
+         {QStringLiteral("MZRKitSampleBaseScreen"), QStringLiteral("MZRKitSampleNavigationItems"), kLoadingSample},
+         {kCart}},
+    };
+    MZRViewController& tabBar = showTabBar();
+    for (const Case& known : cases) {
+        SCOPED_TRACE(known.heading.toStdString());
+        MZRDeveloperScreenOpener opener(known.tab, known.screen);
+        Outcome outcome;
+        opener.open(tabBar, recordInto(outcome));
+        ASSERT_TRUE(testsupport::runUntil([&outcome] { return outcome.calls > 0; }));
+        EXPECT_EQ(outcome.status, MZRDeveloperScreenOpener::kStatusUnknownName);
+        const QStringList lines = outcome.message.split(u'\n');
+        EXPECT_EQ(lines.value(0), known.heading);
+        for (const QString& name : known.listed)
+            EXPECT_TRUE(lines.contains(QStringLiteral("  ") + name)) << outcome.message.toStdString();
+        for (const QString& name : known.notListed)
+            EXPECT_FALSE(outcome.message.contains(name)) << outcome.message.toStdString();
+        EXPECT_EQ(opener.openedScreen(), nullptr);
+    }
+}
+
+TEST_F(DeveloperScreensTest, OpensOnceTheFirstSetUpHasEndedWhateverItGave)
+{
+    MZRViewController& tabBar = showTabBar();
+    for (const bool success : {false, true}) {
+        SCOPED_TRACE(success ? "set-up succeeded" : "set-up failed");
+        MZRDeveloperScreenOpener opener(kCart, QStringLiteral("MZRKitSampleBaseScreen"));
+        Outcome outcome;
+        opener.openAfterBackendSetup(tabBar, recordInto(outcome));
+        testsupport::drainEvents();
+        EXPECT_EQ(opener.openedScreen(), nullptr) << "opened before the set-up ended";
+
+        platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification, nullptr,
+                                                           {{MZRNotificationResultsKey, success}});
+        ASSERT_TRUE(testsupport::runUntil([&outcome] { return outcome.calls > 0; }));
+        EXPECT_EQ(outcome.status, MZRDeveloperScreenOpener::kStatusReady) << outcome.message.toStdString();
+        platform::ui::ViewController* opened = opener.openedScreen();
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(opened->isAppearing());
+
+        // Later set-ups (each activation starts one) open nothing more.
+        platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification, nullptr,
+                                                           {{MZRNotificationResultsKey, true}});
+        testsupport::drainEvents();
+        EXPECT_EQ(opener.openedScreen(), opened);
+        EXPECT_EQ(outcome.calls, 1);
+    }
+}
+
+// --- The real program against the local backend ----------------------------------------
+
+TEST(DeveloperScreensProgram, AnUnknownScreenEndsWithStatus2ListingTheScreensForALook)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only developer builds open screens by name";
+#endif
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const QString shot = home.filePath(QStringLiteral("shot.png"));
+    const apptest::ShopRun run = apptest::runShop(
+        home.path(), backend, {QStringLiteral("--screen"), QStringLiteral("MZRNoSuchScreen"), QStringLiteral("--screenshot"), shot});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 2);
+    const QString text = run.errorLines.join(u'\n');
+    EXPECT_TRUE(run.errorLines.contains(QStringLiteral("Unknown screen \"MZRNoSuchScreen\". Screens for a look:"))) << text.toStdString();
+    EXPECT_TRUE(run.errorLines.contains(QStringLiteral("  MZRKitSampleBaseScreen"))) << text.toStdString();
+    EXPECT_TRUE(run.errorLines.contains(QStringLiteral("  MZRKitSampleNavigationItems"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("MZRInspirationViewController"))) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(shot));
+    EXPECT_TRUE(backend.requestsTo("/rest/bootstrap").empty()) << "ended before its set-up";
+}
+
+TEST(DeveloperScreensProgram, ASampleScreenOnATabIsWrittenAsAPictureOfTheWholeWindow)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only developer builds open screens by name";
+#endif
+    struct Case {
+        QStringList device;
+        QString tab;
+        QSize windowSize;
+        QString fileName;
+    };
+    // Tabs of the More list on either device.
+    const QList<Case> cases{
+        {{}, kCart, QSize(375, 667), QStringLiteral("mzr-shop-sample-base-phone.png")},
+        {{QStringLiteral("--idiom"), QStringLiteral("pad"), QStringLiteral("--landscape")},
+         QStringLiteral("MZRImprintViewController"), QSize(1024, 768), QStringLiteral("mzr-shop-sample-base-pad-landscape.png")},
+    };
+    testsupport::LocalBackend backend;
+    for (const Case& device : cases) {
+        SCOPED_TRACE(device.fileName.toStdString());
+        QTemporaryDir home;
+        const QString shot = testsupport::screenshotPath(device.fileName);
+        QFile::remove(shot);
+        const apptest::ShopRun run = apptest::runShop(
+            home.path(), backend,
+            device.device + QStringList{QStringLiteral("--tab"), device.tab, QStringLiteral("--screen"),
+                                        QStringLiteral("MZRKitSampleBaseScreen"), QStringLiteral("--screenshot"), shot});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n').toStdString();
+        const QImage image(shot);
+        ASSERT_FALSE(image.isNull()) << "no PNG at " << shot.toStdString();
+        EXPECT_EQ(image.size(), device.windowSize);
+    }
+}
+
+} // namespace
+
+#include "DeveloperScreensTest.moc"
