@@ -81,6 +81,12 @@ void GVKFloatingAlertsViewController::setInterItemSpacing(double spacing)
     updateViewConstraints();
 }
 
+void GVKFloatingAlertsViewController::setSizesViewToStack(bool sizes)
+{
+    m_sizesViewToStack = sizes;
+    updateViewConstraints();
+}
+
 QHash<qint64, std::shared_ptr<GVKFloatingAlertLayout>> GVKFloatingAlertsViewController::alertLayouts() const
 {
     if (m_alertLayouts.isEmpty()) {
@@ -228,6 +234,8 @@ void GVKFloatingAlertsViewController::viewDidLayoutSubviews()
         bottom = y + height;
         y = bottom + m_interItemSpacing;
     }
+    if (!m_sizesViewToStack)
+        return;
     const double height = m_floatingAlerts.isEmpty() ? 0 : bottom + m_contentInsets.bottom();
     // The parent places the view; only its size follows the stack.
     stack->setFrame(QRectF(stack->frame().topLeft(), QSizeF(viewWidth, height)));

@@ -37,6 +37,10 @@ public:
     // The gap between neighbouring banners; 8.
     double interItemSpacing() const { return m_interItemSpacing; }
     void setInterItemSpacing(double spacing);
+    // On by default: each layout pass makes the view as high as the stack. Off when the
+    // parent gives the view its height; the stack then starts at the view's top.
+    bool sizesViewToStack() const { return m_sizesViewToStack; }
+    void setSizesViewToStack(bool sizes);
 
     // The shown alerts (copies of the pushed ones), newest first.
     QList<GVKFloatingAlert> floatingAlerts() const { return m_floatingAlerts; }
@@ -83,6 +87,7 @@ private:
     GVKFloatingAlertsViewControllerDelegate* m_delegate = nullptr;
     QMarginsF m_contentInsets{10, 10, 10, 10};
     double m_interItemSpacing = 8.0;
+    bool m_sizesViewToStack = true;
     QList<GVKFloatingAlert> m_floatingAlerts;
     mutable QHash<qint64, std::shared_ptr<GVKFloatingAlertLayout>> m_alertLayouts;
 };

@@ -1,14 +1,37 @@
 #include "MZRBaseViewController.h"
 
+#include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRAlertController.h"
 #include "MZRAppearance.h"
+#include "MZRFloatingAlertLayout.h"
 #include "MZRUtils.h"
 
+#include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/Application.h"
 #include "ui/Color.h"
 #include "ui/TabBarItem.h"
+#include "ui/TransitionCoordinator.h"
 #include "ui/View.h"
 
-MZRBaseViewController::MZRBaseViewController(QObject* parent) : ViewController(parent) {}
+#include <QPointer>
+
+using platform::ui::Application;
+
+MZRBaseViewController::MZRBaseViewController(QObject* parent) : ViewController(parent)
+{
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, Application::kContentSizeCategoryDidChangeNotification,
+        [this](const platform::Notification& notification) { contentSizeCategoryDidChange(notification); });
+}
+
+MZRBaseViewController::~MZRBaseViewController()
+{
+    m_alertController.reset();
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 QString MZRBaseViewController::viewControllerIdentifierForClassName(const QString& className)
 {
@@ -50,6 +73,18 @@ void MZRBaseViewController::setLocalizedTitleByControllerIdentifier()
     setTitle(platform::localizedString(key, QString(QLatin1String(""))));
 }
 
+void MZRBaseViewController::contentSizeCategoryDidChange(const platform::Notification& notification)
+{
+    contentSizeDidChangeToSizeCategory(notification.userInfo.value(Application::kContentSizeCategoryNewValueKey).toString());
+}
+
+void MZRBaseViewController::contentSizeDidChangeToSizeCategory(const QString& category) { Q_UNUSED(category); }
+
+void MZRBaseViewController::setAlertController(std::shared_ptr<MZRAlertController> alertController)
+{
+    m_alertController = std::move(alertController);
+}
+
 void MZRBaseViewController::didSelectViewControllerWithPreviousViewController(platform::ui::TabBarController& tabBarController,
                                                                               platform::ui::ViewController* previous)
 {
@@ -63,19 +98,67 @@ void MZRBaseViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     prepareIfNeeded();
+    // Screens set their insets themselves (MZRContentInsetsHook); nothing adjusts them.
+    view()->setFrame(QRectF(QPointF(), platform::Device::screenSize()));
     view()->setBackgroundColor(platform::ui::Color::whiteColor());
+    contentSizeDidChangeToSizeCategory(Application::preferredContentSizeCategory());
 }
 
 void MZRBaseViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    applyProposedContentInsets();
+}
+
+void MZRBaseViewController::viewWillTransitionToSize(const QSizeF& size, platform::ui::TransitionCoordinator& coordinator)
+{
+    ViewController::viewWillTransitionToSize(size, coordinator);
+    // Computed for the new size, once the views are laid out at it.
+    coordinator.animateAlongsideTransition([self = QPointer(this)] {
+        if (self)
+            self->applyProposedContentInsets();
+    });
+}
+
+void MZRBaseViewController::applyProposedContentInsets()
+{
     if (auto* hook = dynamic_cast<MZRContentInsetsHook*>(this))
         hook->setViewContentInsetWithProposedInsets(mzr_proposedViewContentInsets(this));
 }
 
-QMarginsF mzr_proposedViewContentInsets(const platform::ui::ViewController* controller)
+GVKFloatingAlertsViewController* MZRBaseViewController::setupFloatingAlertsWithParentView(platform::ui::View* parentView,
+                                                                                          bool alignBottomEdges)
 {
+    auto* alerts = new GVKFloatingAlertsViewController;
+    addChildViewController(alerts);
+    platform::ui::View* alertsView = alerts->view();
+    // Pinned left, right and top; the bottom too, or the height follows the alerts.
+    const QRectF area = parentView ? parentView->bounds() : QRectF();
+    alertsView->setFrame(QRectF(0, 0, area.width(), alignBottomEdges ? area.height() : 0));
+    alertsView->setAutoresizingMask(alignBottomEdges ? platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight
+                                                     : platform::ui::View::FlexibleWidth);
+    alerts->setSizesViewToStack(!alignBottomEdges);
+    if (parentView)
+        parentView->addSubview(alertsView);
+    alerts->setLayoutForFloatingAlertState(MZRFloatingAlertLayout::defaultLayout(), GVKFloatingAlert::kDefaultStyle);
+    alerts->setLayoutForFloatingAlertState(MZRFloatingAlertLayout::warningLayout(), GVKFloatingAlert::kWarningStyle);
+    return alerts;
+}
+
+QMarginsF mzr_proposedViewContentInsets(platform::ui::ViewController* controller)
+{
+    if (auto* provider = dynamic_cast<MZRProposedContentInsetsProvider*>(controller))
+        return provider->mzr_proposedViewContentInsets();
     return MZRUtils::viewInsetsForViewController(controller);
+}
+
+bool mzr_isPresented(const platform::ui::ViewController* controller)
+{
+    for (; controller; controller = controller->parentViewController()) {
+        if (controller->presentingViewController())
+            return true;
+    }
+    return false;
 }
 
 QString mzr_classNameOfViewController(const platform::ui::ViewController* controller)

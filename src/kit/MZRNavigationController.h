@@ -22,6 +22,8 @@ public:
     platform::ui::TabBarItem* tabBarItem() override;
     // The root's identifier; empty, with a warning, for a root that is no base screen.
     QString viewControllerIdentifier() const override;
+    // The screens inside follow the text size themselves.
+    void contentSizeDidChangeToSizeCategory(const QString& category) override { Q_UNUSED(category); }
 
 protected:
     bool setValueForUndefinedKey(const QString& key, const QVariant& value) override;

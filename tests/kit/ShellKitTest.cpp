@@ -5,6 +5,8 @@
 
 #include "TestSupport.h"
 
+#include "foundation/Log.h"
+
 #include "ui/TabBarItem.h"
 #include "ui/Window.h"
 
@@ -86,8 +88,16 @@ TEST(TabContainer, StandsInForItsRootScreen)
 
 TEST(TabContainer, ARootThatIsNoBaseScreenHasNoIdentifier)
 {
+    QStringList lines;
+    const platform::log::Sink previous = platform::log::setSink([&](const QString& line) { lines << line; });
     MZRNavigationController container(new platform::ui::ViewController);
-    EXPECT_EQ(container.viewControllerIdentifier(), QString());
+    const QString identifier = container.viewControllerIdentifier();
+    platform::log::setSink(previous);
+    EXPECT_EQ(identifier, QString());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().endsWith(
+        QStringLiteral("#DEBUG WARNING: ViewController does not conform to MZRBaseViewController protocol!")))
+        << lines.first().toStdString();
     EXPECT_EQ(mzr_rootViewController(nullptr), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SharedInstance.h"
 
 #include <QDesktopServices>
@@ -49,6 +50,12 @@ private:
 
 URLOpener& opener() { return SharedInstance<URLOpener>::get(&makeShared<URLOpener, DesktopURLOpener>); }
 
+QString& contentSizeCategory()
+{
+    static QString category = Application::kContentSizeCategoryLarge;
+    return category;
+}
+
 } // namespace
 
 QString Application::openSettingsURLString() { return QStringLiteral("app-settings:"); }
@@ -60,6 +67,17 @@ bool Application::openURL(const QUrl& url) { return url.isValid() && opener().op
 std::shared_ptr<URLOpener> Application::setURLOpener(std::shared_ptr<URLOpener> replacement)
 {
     return SharedInstance<URLOpener>::replace(std::move(replacement));
+}
+
+QString Application::preferredContentSizeCategory() { return contentSizeCategory(); }
+
+void Application::setPreferredContentSizeCategory(const QString& category)
+{
+    if (category == contentSizeCategory())
+        return;
+    contentSizeCategory() = category;
+    NotificationCenter::defaultCenter().post(kContentSizeCategoryDidChangeNotification, nullptr,
+                                             {{kContentSizeCategoryNewValueKey, category}});
 }
 
 } // namespace platform::ui

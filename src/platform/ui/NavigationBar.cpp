@@ -29,6 +29,14 @@ NavigationBar::NavigationBar(const QRectF& frame) : View(frame)
     addSubview(m_rightButton);
 }
 
+void NavigationBar::setTranslucent(bool translucent)
+{
+    if (translucent == m_translucent)
+        return;
+    m_translucent = translucent;
+    Q_EMIT translucentChanged(translucent);
+}
+
 void NavigationBar::layoutSubviews()
 {
     const QRectF area = bounds();

@@ -25,7 +25,15 @@ public:
     // Hidden when the top screen has no right button.
     BarButton* rightButton() const { return m_rightButton; }
 
+    // Off by default: the screen's view starts below the bar. A translucent bar lets
+    // the view run under it, and the screen keeps its content clear of the bar itself.
+    bool isTranslucent() const { return m_translucent; }
+    void setTranslucent(bool translucent);
+
     void layoutSubviews() override;
+
+Q_SIGNALS:
+    void translucentChanged(bool translucent);
 
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
@@ -39,6 +47,7 @@ private:
     BarButton* m_rightButton = nullptr;
     Image m_backgroundImage;
     Image m_backgroundImageCompact;
+    bool m_translucent = false;
 };
 
 } // namespace platform::ui

@@ -180,6 +180,11 @@ void NavigationController::setRightBarButton(const QString& title, std::function
         top->setRightBarButton(title, std::move(action));
 }
 
+int NavigationController::supportedInterfaceOrientations() const
+{
+    return Device::isPad() ? InterfaceOrientationMaskAll : InterfaceOrientationMaskPortrait;
+}
+
 void NavigationController::loadView()
 {
     const QSizeF size = Device::screenSize();
@@ -187,6 +192,7 @@ void NavigationController::loadView()
     m_navigationBar = new NavigationBar(QRectF(0, 0, size.width(), kNavigationBarHeight));
     m_navigationBar->setAutoresizingMask(View::FlexibleWidth | View::FlexibleBottomMargin);
     container->addSubview(m_navigationBar);
+    connect(m_navigationBar, &NavigationBar::translucentChanged, this, [this] { layoutContent(); });
     connect(m_navigationBar->backButton(), &Button::tapped, this, [this] { popViewController(true); });
     connect(m_navigationBar->rightButton(), &Button::tapped, this, [this] {
         ViewController* top = topViewController();
@@ -224,7 +230,7 @@ void NavigationController::layoutContent()
     const QRectF bounds = view()->bounds();
     m_navigationBar->setHidden(m_navigationBarHidden);
     m_navigationBar->setFrame(QRectF(0, 0, bounds.width(), kNavigationBarHeight));
-    const double top = m_navigationBarHidden ? 0 : kNavigationBarHeight;
+    const double top = m_navigationBarHidden || m_navigationBar->isTranslucent() ? 0 : kNavigationBarHeight;
     if (m_shownTop && m_shownTop->isViewLoaded())
         m_shownTop->view()->setFrame(QRectF(0, top, bounds.width(), std::max(0.0, bounds.height() - top)));
 }

@@ -64,6 +64,11 @@ public:
     // Sets the right button of the current top screen (see ViewController::setRightBarButton).
     void setRightBarButton(const QString& title, std::function<void()> action);
 
+    // The app's rule for every navigation stack: all four orientations on the tablet,
+    // portrait only on the phone. It decides where a stack decides: as the window's
+    // root, or presented full screen (see Window::rotate).
+    int supportedInterfaceOrientations() const override;
+
 Q_SIGNALS:
     // After screens left the stack by a pop or setViewControllers(), bottom to top; a
     // receiver may re-parent them to keep them.

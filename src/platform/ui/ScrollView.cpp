@@ -101,6 +101,8 @@ void ScrollView::setContentInset(const QMarginsF& inset)
 
 void ScrollView::setScrollIndicatorInsets(const QMarginsF& insets)
 {
+    if (insets == m_scrollIndicatorInsets)
+        return;
     m_scrollIndicatorInsets = insets;
     updateIndicators();
 }

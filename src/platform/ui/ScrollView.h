@@ -36,7 +36,8 @@ public:
     void setContentOffset(const QPointF& offset, bool animated = false);
     QMarginsF contentInset() const { return m_contentInset; }
     // A view resting at its top stays at its top, so what the new top inset
-    // uncovers is shown.
+    // uncovers is shown. Neither inset asks for a layout pass, so screens may set
+    // them from their layout code; an equal inset changes nothing at all.
     void setContentInset(const QMarginsF& inset);
     QMarginsF scrollIndicatorInsets() const { return m_scrollIndicatorInsets; }
     void setScrollIndicatorInsets(const QMarginsF& insets);

@@ -2,7 +2,35 @@
 
 #include "foundation/Device.h"
 
+#include <QPointer>
+
+#include <functional>
+#include <utility>
+
 namespace platform::ui {
+
+namespace {
+
+// The screen's table: its layout pass is followed by the screen's.
+class ControllerTableView : public TableView {
+public:
+    ControllerTableView(const QRectF& frame, TableView::Style style, std::function<void()> didLayoutSubviews)
+        : TableView(frame, style), m_didLayoutSubviews(std::move(didLayoutSubviews))
+    {
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        TableView::layoutSubviews();
+        m_didLayoutSubviews();
+    }
+
+private:
+    std::function<void()> m_didLayoutSubviews;
+};
+
+} // namespace
 
 TableViewController::TableViewController(TableView::Style style, QObject* parent)
     : ViewController(parent), m_style(style)
@@ -13,7 +41,11 @@ TableView* TableViewController::tableView() { return static_cast<TableView*>(vie
 
 void TableViewController::loadView()
 {
-    auto* table = new TableView(QRectF(QPointF(), Device::screenSize()), m_style);
+    QPointer<TableViewController> self(this);
+    auto* table = new ControllerTableView(QRectF(QPointF(), Device::screenSize()), m_style, [self] {
+        if (self)
+            self->viewDidLayoutSubviews();
+    });
     table->setDataSource(this);
     table->setDelegate(this);
     setView(table);

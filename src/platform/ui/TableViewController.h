@@ -31,6 +31,9 @@ public:
 
 protected:
     void loadView() override;
+    // After each layout pass of the table (rows placed), as long as the table is the
+    // screen's view.
+    virtual void viewDidLayoutSubviews() {}
 
 private:
     TableView::Style m_style;

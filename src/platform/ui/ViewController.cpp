@@ -139,9 +139,18 @@ void ViewController::transition(ViewController* from, ViewController* to, bool a
 
 // --- Values by key -----------------------------------------------------------------------
 
+namespace {
+// Only properties that screens declare: QObject's own (objectName) are no key.
+int declaredPropertyIndex(const QMetaObject* metaObject, const QString& key)
+{
+    const int index = metaObject->indexOfProperty(key.toUtf8().constData());
+    return index >= QObject::staticMetaObject.propertyCount() ? index : -1;
+}
+} // namespace
+
 bool ViewController::setValueForKey(const QString& key, const QVariant& value)
 {
-    const int index = metaObject()->indexOfProperty(key.toUtf8().constData());
+    const int index = declaredPropertyIndex(metaObject(), key);
     if (index >= 0 && metaObject()->property(index).isWritable())
         return metaObject()->property(index).write(this, value);
     return setValueForUndefinedKey(key, value);
@@ -149,7 +158,7 @@ bool ViewController::setValueForKey(const QString& key, const QVariant& value)
 
 QVariant ViewController::valueForKey(const QString& key) const
 {
-    const int index = metaObject()->indexOfProperty(key.toUtf8().constData());
+    const int index = declaredPropertyIndex(metaObject(), key);
     if (index >= 0 && metaObject()->property(index).isReadable())
         return metaObject()->property(index).read(this);
     return valueForUndefinedKey(key);

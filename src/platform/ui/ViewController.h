@@ -90,8 +90,9 @@ public:
     virtual int supportedInterfaceOrientations() const;
 
     // --- Values by key ----------------------------------------------------------------
-    // Keys are the names of Q_PROPERTY declarations. A key without a writable (readable)
-    // property goes to setValueForUndefinedKey (valueForUndefinedKey).
+    // Keys are the names of Q_PROPERTY declarations of screen classes (QObject's own do
+    // not count). A key without a writable (readable) property goes to
+    // setValueForUndefinedKey (valueForUndefinedKey).
     bool setValueForKey(const QString& key, const QVariant& value);
     QVariant valueForKey(const QString& key) const;
     void setValuesForKeysWithDictionary(const QVariantMap& values);

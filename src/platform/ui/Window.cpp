@@ -4,6 +4,8 @@
 #include "ui/TransitionCoordinator.h"
 #include "ui/ViewController.h"
 
+#include <functional>
+
 namespace platform::ui {
 
 namespace {
@@ -61,13 +63,33 @@ void Window::makeKeyAndVisible()
 
 Window* Window::keyWindow() { return keyWindowSlot(); }
 
+ViewController* Window::orientationDecidingViewController() const
+{
+    ViewController* deciding = m_rootViewController;
+    // A screen anywhere in what shows may present; what it presents lies above it.
+    const std::function<void(ViewController*)> visit = [&](ViewController* controller) {
+        for (ViewController* child : controller->shownChildViewControllers())
+            visit(child);
+        if (ViewController* presented = controller->presentedViewController()) {
+            const ViewController::ModalPresentationStyle style = presented->adaptivePresentationStyle();
+            if (style == ViewController::ModalPresentationStyle::FullScreen
+                || style == ViewController::ModalPresentationStyle::OverFullScreen)
+                deciding = presented;
+            visit(presented);
+        }
+    };
+    if (deciding)
+        visit(deciding);
+    return deciding;
+}
+
 bool Window::rotate()
 {
     const bool toLandscape = !Device::isLandscape();
-    if (ViewController* root = m_rootViewController) {
+    if (const ViewController* deciding = orientationDecidingViewController()) {
         const int wanted = toLandscape ? ViewController::InterfaceOrientationMaskLandscape
                                        : ViewController::InterfaceOrientationMaskPortrait;
-        if (!root->shouldAutorotate() || !(root->supportedInterfaceOrientations() & wanted))
+        if (!deciding->shouldAutorotate() || !(deciding->supportedInterfaceOrientations() & wanted))
             return false;
     }
     Device::setOrientation(toLandscape ? Device::Orientation::Landscape : Device::Orientation::Portrait);

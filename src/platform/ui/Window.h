@@ -24,8 +24,10 @@ public:
 
     void makeKeyAndVisible();
 
-    // Turns the device a quarter and the window with it, when the root screen agrees
-    // (shouldAutorotate and the orientation among its supported ones); true when it turned.
+    // Turns the device a quarter and the window with it, when the screen that decides
+    // agrees (shouldAutorotate and the orientation among its supported ones); true when
+    // it turned. The root screen decides, unless it presents a screen full screen: then
+    // the topmost such screen does, as it covers the others.
     bool rotate();
     bool isKeyWindow() const { return keyWindow() == this; }
     static Window* keyWindow();
@@ -36,6 +38,8 @@ protected:
     void layoutSubviews() override;
 
 private:
+    ViewController* orientationDecidingViewController() const;
+
     QPointer<ViewController> m_rootViewController;
     // The size the screens were last laid out at.
     QSizeF m_laidOutSize;

@@ -144,4 +144,48 @@ TEST_F(SizeTransition, TheWindowTurnsOnlyWhenItsRootAgrees)
     }
 }
 
+TEST(Turning, AStackPresentedFullScreenDecidesAndNavigationStacksStayUprightOnThePhone)
+{
+    struct Case {
+        platform::Device::Idiom idiom;
+        ViewController::ModalPresentationStyle style;
+        bool turns;
+    };
+    using Style = ViewController::ModalPresentationStyle;
+    const Case cases[] = {
+        {platform::Device::Idiom::Phone, Style::FullScreen, false},
+        // On the phone a sheet is full screen too.
+        {platform::Device::Idiom::Phone, Style::FormSheet, false},
+        {platform::Device::Idiom::Pad, Style::FullScreen, true},
+        {platform::Device::Idiom::Pad, Style::FormSheet, true},
+    };
+    const platform::Device::Idiom previousIdiom = platform::Device::idiom();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.idiom) * 10 + int(c.style));
+        platform::Device::setIdiom(c.idiom);
+        platform::Device::setOrientation(platform::Device::Orientation::Portrait);
+        QStringList log;
+        auto* root = new Probe(QStringLiteral("root"), &log);
+        Window turning(QRectF(QPointF(), platform::Device::screenSize()));
+        turning.setRootViewController(root);
+        turning.makeKeyAndVisible();
+        EXPECT_EQ(NavigationController(nullptr).supportedInterfaceOrientations(),
+                  c.idiom == platform::Device::Idiom::Pad ? ViewController::InterfaceOrientationMaskAll
+                                                          : ViewController::InterfaceOrientationMaskPortrait);
+
+        auto* sheet = new NavigationController(new ViewController);
+        sheet->setModalPresentationStyle(c.style);
+        root->presentViewController(sheet);
+        EXPECT_EQ(turning.rotate(), c.turns);
+        EXPECT_EQ(platform::Device::isLandscape(), c.turns);
+
+        // Without the stack the root decides again.
+        root->dismissViewController();
+        platform::Device::setOrientation(platform::Device::Orientation::Portrait);
+        EXPECT_TRUE(turning.rotate());
+        platform::Device::setOrientation(platform::Device::Orientation::Portrait);
+    }
+    platform::Device::setIdiom(previousIdiom);
+}
+
 } // namespace
