@@ -1,7 +1,9 @@
 #include "InstalledTheme.h"
+#include "MZRBaseNavigationItemTableViewController.h"
 #include "MZRMandantNavigationTableViewCell.h"
 #include "MZRNavigationTableViewCellFactory.h"
 #include "MZRNavigationTableViewDataSource.h"
+#include "MZRNavigationTableViewHeaderView.h"
 #include "MZRSegmentedControlNavigationTableViewCell.h"
 #include "MZRTextFieldNavigationTableViewCell.h"
 #include "MZRTitleTextNavigationTableViewCell.h"
@@ -10,11 +12,13 @@
 #include "SyntheticTap.h"
 #include "TestSupport.h"
 
+#include "foundation/Device.h"
 #include "ui/DisclosureIndicatorView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/SegmentedControl.h"
 #include "ui/TableView.h"
+#include "ui/TableViewHeaderFooterView.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -358,4 +362,125 @@ TEST_F(NavigationItemCells, ASegmentedRowIsRebuiltForItsItemAndReportsEachChoice
     EXPECT_FALSE(cell->pointInside(QPointF(frame.center().x(), 1)));
     cell->setHighlighted(true);
     EXPECT_FALSE(cell->isHighlighted());
+}
+
+TEST_F(NavigationItemCells, TheTableScreenIsGroupedWithItsOwnDataSourceHeadersAndFooters)
+{
+    MZRBaseNavigationItemTableViewController screen(TableView::Style::Plain);
+    EXPECT_EQ(screen.style(), TableView::Style::Grouped);
+    EXPECT_EQ(screen.navigationDataSource(), nullptr);
+    TableView* table = screen.tableView();
+    EXPECT_EQ(table->style(), TableView::Style::Grouped);
+    ASSERT_NE(screen.navigationDataSource(), nullptr);
+    EXPECT_EQ(table->dataSource(), screen.navigationDataSource());
+    EXPECT_EQ(backgroundColorName(*screen.view()), QStringLiteral("CBg2"));
+
+    MZRNavigationTableViewDataSource& source = *screen.navigationDataSource();
+    source.addNavigationItemWithTitle(QStringLiteral("E-mail"), 2, 0);
+    source.addNavigationItemWithTitle(QStringLiteral("Log in"), 4, 1);
+    source.setTitleForSection(QStringLiteral("Account"), 0);
+    source.setFooterTextForSection(QStringLiteral("Your data stays with us."), 1);
+
+    std::unique_ptr<platform::ui::View> first(screen.viewForHeaderInSection(*table, 0));
+    std::unique_ptr<platform::ui::View> again(screen.viewForHeaderInSection(*table, 0));
+    std::unique_ptr<platform::ui::View> untitled(screen.viewForHeaderInSection(*table, 1));
+    EXPECT_NE(first, again);
+    const auto headerText = [](const std::unique_ptr<platform::ui::View>& view) {
+        auto* header = qobject_cast<MZRNavigationTableViewHeaderView*>(view.get());
+        return header ? header->textLabel()->text() : QStringLiteral("no header");
+    };
+    EXPECT_EQ(headerText(first), QStringLiteral("Account"));
+    EXPECT_EQ(headerText(untitled), QStringLiteral(""));
+
+    table->setFrame(QRectF(0, 0, 320, 480));
+    table->reloadData();
+    table->layoutIfNeeded();
+    auto* footer = qobject_cast<platform::ui::TableViewHeaderFooterView*>(
+        table->supplementaryViewForElementKind(platform::ui::CollectionView::elementKindSectionFooter,
+                                               IndexPath::forRow(0, 1)));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->textLabel()->text(), QStringLiteral("Your data stays with us."));
+    EXPECT_EQ(fontClass(*footer->textLabel()), QStringLiteral("FSecF"));
+    EXPECT_NE(dynamic_cast<MZRTextFieldNavigationTableViewCell*>(table->cellForRowAtIndexPath(IndexPath::forRow(0, 0))),
+              nullptr);
+}
+
+namespace {
+
+// A form with one row of each type, as a settings screen would fill it.
+void fillSampleForm(MZRNavigationTableViewDataSource& source)
+{
+    const platform::ui::Image logo = platform::ui::Image::imageNamed(QStringLiteral("branding_logo"));
+    source.setTitleForSection(QStringLiteral("Account"), 0);
+    source.addNavigationItemWithTitle(QStringLiteral("Name"), 1, 0)->setPlaceholder(QStringLiteral("First and last name"));
+    source.addNavigationItemWithTitle(QStringLiteral("E-mail"), 2, 0)->setPlaceholder(QStringLiteral("name@example.com"));
+    source.addNavigationItemWithTitle(QStringLiteral("Password"), 3, 0)->setText(QStringLiteral("secret"));
+    source.addNavigationItemWithTitle(QStringLiteral("Log in"), 4, 0);
+    source.setFooterTextForSection(QStringLiteral("The password stays in this device's keychain and is sent only "
+                                                  "to sign in."),
+                                   0);
+    source.setTitleForSection(QStringLiteral("Settings"), 1);
+    source.addNavigationItemWithTitle(QStringLiteral("My orders"), 0, 1);
+    source.addNavigationItemWithTitle(QStringLiteral("Customer number"), 5, 1)->setText(QStringLiteral("4711 0815"));
+    auto sort = std::dynamic_pointer_cast<MZRSegmentedControlNavigationTableCellItem>(
+        source.addNavigationItemWithTitle(QStringLiteral("Sort by"), 9, 1));
+    sort->setSegmentTitles({QStringLiteral("Date"), QStringLiteral("Price"), QStringLiteral("Title")});
+    sort->setSelectedSegementIndex(1);
+    source.setTitleForSection(QStringLiteral("Shop"), 2);
+    for (quint64 type : {6, 7, 8}) {
+        const Item tenant = source.addNavigationItemWithTitle(QStringLiteral("Bookshop %1").arg(type - 5), type, 2);
+        tenant->setImage(logo);
+        tenant->setSelected(type == 6);
+    }
+}
+
+} // namespace
+
+TEST_F(NavigationItemCells, AFormWithEveryRowTypeLaysOutWithoutOverlapsAtPhoneAndTabletWidths)
+{
+    const struct {
+        const char* name;
+        platform::Device::Idiom idiom;
+        double width;
+    } sizes[] = {
+        {"phone-320", platform::Device::Idiom::Phone, 320},
+        {"phone-375", platform::Device::Idiom::Phone, 375},
+        {"tablet-768", platform::Device::Idiom::Pad, 768},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        platform::Device::setIdiom(size.idiom);
+        MZRBaseNavigationItemTableViewController screen;
+        TableView* table = screen.tableView();
+        fillSampleForm(*screen.navigationDataSource());
+        table->setFrame(QRectF(0, 0, size.width, 720));
+        table->reloadData();
+        table->layoutIfNeeded();
+
+        QList<double> fieldX;
+        for (const Item& item : screen.navigationDataSource()->navigationItems()) {
+            auto* cell = table->cellForRowAtIndexPath(item->indexPath());
+            ASSERT_NE(cell, nullptr) << item->title().toStdString();
+            // Every label, field and control lies inside the row, left of any accessory.
+            const double right = cell->accessoryView() ? cell->accessoryView()->frame().left() : size.width;
+            for (const platform::ui::View* part : cell->contentView()->findChildren<platform::ui::View*>(
+                     QString(), Qt::FindDirectChildrenOnly)) {
+                if (part->isHidden() || part->frame().isEmpty())
+                    continue;
+                EXPECT_GE(part->frame().left(), 0) << item->title().toStdString();
+                EXPECT_LE(part->frame().right(), right) << item->title().toStdString();
+            }
+            if (auto* input = dynamic_cast<MZRTextFieldNavigationTableViewCell*>(cell)) {
+                EXPECT_LE(input->titleLabel()->frame().right(), input->textInputLabel()->frame().left());
+                fieldX << input->textInputLabel()->frame().x();
+            }
+        }
+        // The fields of a form line up.
+        ASSERT_EQ(fieldX.size(), 3);
+        EXPECT_EQ(fieldX.count(fieldX.first()), 3);
+
+        EXPECT_TRUE(testsupport::screenshot(
+            table, testsupport::screenshotPath(QStringLiteral("mzr-kit-navigation-items-%1.png").arg(size.name))));
+    }
+    platform::Device::setIdiom(platform::Device::Idiom::Phone);
 }
