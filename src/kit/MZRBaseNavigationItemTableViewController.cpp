@@ -12,6 +12,7 @@ using platform::ui::TableView;
 namespace {
 
 const QString kFooterFontClass = QStringLiteral("FSecF");
+constexpr quint64 kSegmentedControlType = 9;
 // What the table's footer view leaves around its text.
 constexpr double kFooterTextInset = 15;
 constexpr double kFooterTopGap = 6;
@@ -41,6 +42,17 @@ void MZRBaseNavigationItemTableViewController::viewDidLoad()
     setBackgroundColorName(*view(), QStringLiteral("CBg2"));
     m_navigationDataSource = std::make_unique<MZRNavigationTableViewDataSource>();
     tableView()->setDataSource(m_navigationDataSource.get());
+}
+
+bool MZRBaseNavigationItemTableViewController::shouldHighlightRowAtIndexPath(TableView& tableView,
+                                                                            const platform::ui::IndexPath& indexPath)
+{
+    if (m_navigationDataSource) {
+        const auto item = m_navigationDataSource->navigationItemForIndexPath(indexPath);
+        if (item && item->type() == kSegmentedControlType)
+            return false;
+    }
+    return TableViewController::shouldHighlightRowAtIndexPath(tableView, indexPath);
 }
 
 platform::ui::View* MZRBaseNavigationItemTableViewController::viewForHeaderInSection(TableView& tableView,

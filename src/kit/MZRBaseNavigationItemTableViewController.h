@@ -22,6 +22,9 @@ public:
     // Made when the view loads; nullptr before.
     MZRNavigationTableViewDataSource* navigationDataSource() const { return m_navigationDataSource.get(); }
 
+    // A segmented row takes touches on its control only: the row itself is never tapped.
+    bool shouldHighlightRowAtIndexPath(platform::ui::TableView& tableView,
+                                       const platform::ui::IndexPath& indexPath) override;
     // A new header for every section, with the section's title or none.
     platform::ui::View* viewForHeaderInSection(platform::ui::TableView& tableView, qsizetype section) override;
     // A footer with text is as high as its lines.

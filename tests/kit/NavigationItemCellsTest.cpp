@@ -405,6 +405,30 @@ TEST_F(NavigationItemCells, TheTableScreenIsGroupedWithItsOwnDataSourceHeadersAn
               nullptr);
 }
 
+TEST_F(NavigationItemCells, ATapBesideASegmentedControlSelectsNoRowAndLeavesTheTickWhereItIs)
+{
+    MZRBaseNavigationItemTableViewController screen;
+    TableView* table = screen.tableView();
+    MZRNavigationTableViewDataSource& source = *screen.navigationDataSource();
+    const Item tenant = source.addNavigationItemWithTitle(QStringLiteral("Bookshop"), 6, 0);
+    tenant->setSelected(true);
+    auto sort = std::dynamic_pointer_cast<MZRSegmentedControlNavigationTableCellItem>(
+        source.addNavigationItemWithTitle(QString(), 9, 1));
+    sort->setSegmentTitles({QStringLiteral("Date"), QStringLiteral("Price")});
+    table->setFrame(QRectF(0, 0, 320, 480));
+    table->reloadData();
+    table->layoutIfNeeded();
+
+    auto* cell = dynamic_cast<MZRSegmentedControlNavigationTableViewCell*>(table->cellForRowAtIndexPath(sort->indexPath()));
+    ASSERT_NE(cell, nullptr);
+    const QRectF row = table->rectForRowAtIndexPath(sort->indexPath());
+    const QPointF beside(row.left() + 3, row.center().y());
+    ASSERT_FALSE(cell->pointInside(cell->convertPointFromView(beside, table)));
+    testsupport::tap(table, beside);
+    EXPECT_EQ(table->indexPathsForSelectedRows(), QList<IndexPath>({tenant->indexPath()}));
+    EXPECT_TRUE(tenant->selected());
+}
+
 namespace {
 
 // A form with one row of each type, as a settings screen would fill it.
