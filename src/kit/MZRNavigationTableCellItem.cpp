@@ -18,3 +18,11 @@ void MZRNavigationTableCellItem::setUpWithTitle(const QString& title, quint64 ty
     m_text = QStringLiteral("");
     m_placeholder = QStringLiteral("");
 }
+
+void MZRNavigationTableCellItem::clearText()
+{
+    // In place when the item alone holds the characters; a shared copy (the field's)
+    // keeps its own.
+    m_text.fill(QChar());
+    m_text = QStringLiteral("");
+}

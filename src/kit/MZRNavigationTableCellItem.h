@@ -10,6 +10,9 @@
 
 // One row of a form-like or menu-like table: its row type (0 to 9), its place and
 // the values the row shows or edits. Input rows write what was typed back into `text`.
+//
+// `text` of a password row is the password: items have no debug output and are never
+// logged, and a screen calls clearText() once it has used a password.
 class MZRNavigationTableCellItem {
 public:
     MZRNavigationTableCellItem() = default;
@@ -32,6 +35,9 @@ public:
     // Null until set; items made by the class operation start with the empty string.
     const QString& text() const { return m_text; }
     void setText(const QString& text) { m_text = text; }
+    // Overwrites the characters held here and leaves the empty string, which also
+    // empties the field when the row is shown again.
+    void clearText();
     const QString& placeholder() const { return m_placeholder; }
     void setPlaceholder(const QString& placeholder) { m_placeholder = placeholder; }
     const platform::ui::Image& image() const { return m_image; }

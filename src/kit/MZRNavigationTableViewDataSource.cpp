@@ -1,5 +1,6 @@
 #include "MZRNavigationTableViewDataSource.h"
 
+#include "MZRNavigationTableViewCell.h"
 #include "MZRNavigationTableViewCellFactory.h"
 #include "MZRSegmentedControlNavigationTableCellItem.h"
 #include "MZRTableViewCell.h"
@@ -16,6 +17,7 @@ using platform::ui::IndexPath;
 namespace {
 
 constexpr quint64 kSegmentedControlType = 9;
+constexpr quint64 kTickedTenantType = 6;
 
 void storeOrRemove(QMap<qsizetype, QString>& texts, const QString& text, qsizetype section)
 {
@@ -26,6 +28,11 @@ void storeOrRemove(QMap<qsizetype, QString>& texts, const QString& text, qsizety
 }
 
 } // namespace
+
+MZRNavigationTableViewDataSource::MZRNavigationTableViewDataSource(const MZRNavigationTableViewCellFactory* cellFactory)
+    : m_cellFactory(cellFactory ? cellFactory : &MZRNavigationTableViewCell::cellFactory())
+{
+}
 
 MZRNavigationTableViewDataSource::Item
 MZRNavigationTableViewDataSource::addNavigationItemWithTitle(const QString& title, quint64 type, qsizetype section)
@@ -144,6 +151,13 @@ platform::ui::TableViewCell* MZRNavigationTableViewDataSource::cellForRowAtIndex
     platform::ui::TableViewCell* cell = cellForNavigationTableType(item->type(), tableView);
     if (auto* preparing = dynamic_cast<MZRTableViewCell*>(cell))
         preparing->prepareWithObject(QVariant::fromValue(item));
+    if (item->type() == kTickedTenantType
+        && item->selected() != tableView.indexPathsForSelectedRows().contains(indexPath)) {
+        if (item->selected())
+            tableView.selectRowAtIndexPath(indexPath);
+        else
+            tableView.deselectRowAtIndexPath(indexPath);
+    }
     return cell;
 }
 

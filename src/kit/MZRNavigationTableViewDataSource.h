@@ -15,11 +15,8 @@ class MZRNavigationTableViewDataSource : public platform::ui::TableViewDataSourc
 public:
     using Item = std::shared_ptr<MZRNavigationTableCellItem>;
 
-    // The factory must outlive the data source; without one no cell can be made.
-    explicit MZRNavigationTableViewDataSource(const MZRNavigationTableViewCellFactory* cellFactory = nullptr)
-        : m_cellFactory(cellFactory)
-    {
-    }
+    // The factory must outlive the data source; the navigation cells' own one by default.
+    explicit MZRNavigationTableViewDataSource(const MZRNavigationTableViewCellFactory* cellFactory = nullptr);
 
     const MZRNavigationTableViewCellFactory* cellFactory() const { return m_cellFactory; }
     void setCellFactory(const MZRNavigationTableViewCellFactory* cellFactory) { m_cellFactory = cellFactory; }
@@ -47,6 +44,8 @@ public:
 
     qsizetype numberOfSectionsInTableView(platform::ui::TableView& tableView) override;
     qsizetype numberOfRowsInSection(platform::ui::TableView& tableView, qsizetype section) override;
+    // A ticked tenant row (type 6) is also selected in the table, which tells a cell it
+    // shows whether its row is selected; so the tick survives showing and reloading.
     platform::ui::TableViewCell* cellForRowAtIndexPath(platform::ui::TableView& tableView,
                                                        const platform::ui::IndexPath& indexPath) override;
     QString titleForHeaderInSection(platform::ui::TableView& tableView, qsizetype section) override;

@@ -100,6 +100,16 @@ TEST(RatingBar, BarsFromInterfaceFilesTakeTheDefaults)
     EXPECT_EQ(bar.emptyStarImageName(), QStringLiteral("IcnStarRatingNo"));
     EXPECT_EQ(bar.starSpacing(), 4.0);
     EXPECT_EQ(bar.frame(), QRectF());
+
+    // The bundle has both default stars, so such a bar is never blank for want of them.
+    ASSERT_FALSE(bar.fullStarImage().isNull());
+    ASSERT_FALSE(bar.emptyStarImage().isNull());
+    EXPECT_EQ(bar.emptyStarImage().size(), bar.fullStarImage().size());
+    bar.setRatingValue(3);
+    const QSizeF star = bar.fullStarImage().size();
+    bar.sizeToFit();
+    EXPECT_EQ(bar.frame().size(), QSizeF(5 * star.width() + 4 * 4, star.height()));
+    EXPECT_EQ(bar.starsInRect(bar.bounds()).size(), 5);
 }
 
 } // namespace
