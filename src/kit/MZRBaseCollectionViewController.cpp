@@ -154,3 +154,8 @@ void MZRBaseCollectionViewController::didRemoveFloatingAlert(GVKFloatingAlertsVi
 {
     applyContentInsetsLater();
 }
+
+GVKFloatingAlertsViewController* MZRBaseCollectionViewController::floatingAlertsViewController() const
+{
+    return m_floatingAlertsViewController;
+}

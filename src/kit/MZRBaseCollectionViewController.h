@@ -40,7 +40,7 @@ public:
     void setControllerDelegate(MZRBaseCollectionViewControllerDelegate* delegate) { m_controllerDelegate = delegate; }
 
     // Made when the view loads.
-    GVKFloatingAlertsViewController* floatingAlertsViewController() const { return m_floatingAlertsViewController; }
+    GVKFloatingAlertsViewController* floatingAlertsViewController() const;
 
     // Stored for subclasses, which give them meaning: the layout mode (0 grid, 1 list)
     // and extra content and indicator insets for their own inset method.

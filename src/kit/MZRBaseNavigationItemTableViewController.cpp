@@ -22,11 +22,9 @@ constexpr double kFooterBottomGap = 10;
 
 MZRBaseNavigationItemTableViewController::MZRBaseNavigationItemTableViewController(TableView::Style style,
                                                                                    QObject* parent)
-    : TableViewController(TableView::Style::Grouped, parent)
+    : MZRBaseTableViewController(TableView::Style::Grouped, parent)
 {
     (void)style;
-    // Ticked rows are selected rows; they stay so when the screen shows again.
-    setClearsSelectionOnViewWillAppear(false);
 }
 
 // The table may ask its data source while it goes.
@@ -38,7 +36,7 @@ MZRBaseNavigationItemTableViewController::~MZRBaseNavigationItemTableViewControl
 
 void MZRBaseNavigationItemTableViewController::viewDidLoad()
 {
-    TableViewController::viewDidLoad();
+    MZRBaseTableViewController::viewDidLoad();
     setBackgroundColorName(*view(), QStringLiteral("CBg2"));
     m_navigationDataSource = std::make_unique<MZRNavigationTableViewDataSource>();
     tableView()->setDataSource(m_navigationDataSource.get());
@@ -52,7 +50,7 @@ bool MZRBaseNavigationItemTableViewController::shouldHighlightRowAtIndexPath(Tab
         if (item && item->type() == kSegmentedControlType)
             return false;
     }
-    return TableViewController::shouldHighlightRowAtIndexPath(tableView, indexPath);
+    return MZRBaseTableViewController::shouldHighlightRowAtIndexPath(tableView, indexPath);
 }
 
 platform::ui::View* MZRBaseNavigationItemTableViewController::viewForHeaderInSection(TableView& tableView,
@@ -81,7 +79,7 @@ std::optional<double> MZRBaseNavigationItemTableViewController::heightForFooterI
 void MZRBaseNavigationItemTableViewController::willDisplayFooterView(TableView& tableView, platform::ui::View& view,
                                                                      qsizetype section)
 {
-    TableViewController::willDisplayFooterView(tableView, view, section);
+    MZRBaseTableViewController::willDisplayFooterView(tableView, view, section);
     if (auto* footer = qobject_cast<platform::ui::TableViewHeaderFooterView*>(&view)) {
         setFontClass(*footer->textLabel(), kFooterFontClass);
         footer->textLabel()->setNumberOfLines(0);

@@ -2,14 +2,13 @@
 
 #include "MZRNavigationTableViewDataSource.h"
 
-#include "ui/TableViewController.h"
+#include "MZRBaseTableViewController.h"
 
 #include <memory>
 
 // A grouped table screen built from navigation items: subclasses fill
 // navigationDataSource() after viewDidLoad and read the form's values from its items.
-// It stands on the platform's table screen until the kit's table base is there.
-class MZRBaseNavigationItemTableViewController : public platform::ui::TableViewController {
+class MZRBaseNavigationItemTableViewController : public MZRBaseTableViewController {
     Q_OBJECT
 
 public:

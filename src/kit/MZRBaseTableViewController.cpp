@@ -174,3 +174,8 @@ void MZRBaseTableViewController::didRemoveFloatingAlert(GVKFloatingAlertsViewCon
 {
     applyContentInsetsLater();
 }
+
+GVKFloatingAlertsViewController* MZRBaseTableViewController::floatingAlertsViewController() const
+{
+    return m_floatingAlertsViewController;
+}

@@ -36,7 +36,7 @@ public:
     void setControllerDelegate(MZRBaseTableViewControllerDelegate* delegate) { m_controllerDelegate = delegate; }
 
     // Made when the view loads.
-    GVKFloatingAlertsViewController* floatingAlertsViewController() const { return m_floatingAlertsViewController; }
+    GVKFloatingAlertsViewController* floatingAlertsViewController() const;
 
     // Extra room that subclasses ask for (the keyboard), added to the computed insets.
     QMarginsF insetOffsets() const { return m_insetOffsets; }

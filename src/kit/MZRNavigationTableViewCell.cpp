@@ -135,8 +135,10 @@ double MZRNavigationTableViewCell::titleX() const
 double MZRNavigationTableViewCell::contentRight() const
 {
     const double width = contentView()->frame().width();
-    // Beside an accessory the inherited layout leaves a smaller gap than at the edge.
-    return accessoryView() || accessoryType() != AccessoryType::None ? width - 10 : width - layoutMargins().right();
+    // Beside an accessory the inherited layout leaves a smaller gap than at the edge, and
+    // values keep off the edge as accessories do when the table takes the margins away.
+    return accessoryView() || accessoryType() != AccessoryType::None ? width - 10
+                                                                     : width - std::max(layoutMargins().right(), 15.0);
 }
 
 void MZRNavigationTableViewCell::layoutSubviews()

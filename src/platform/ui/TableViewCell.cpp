@@ -19,6 +19,8 @@ constexpr double kDefaultHeight = 44;
 constexpr double kAccessoryGap = 10;
 constexpr double kLabelGap = 8;
 constexpr double kImageGap = 15;
+// Accessories keep off the right edge even when the margins are taken away, as on the phone.
+constexpr double kAccessoryTrailingMargin = 15;
 
 // The drawn checkmark, in the tint colour.
 class CheckmarkView : public View {
@@ -182,7 +184,7 @@ void TableViewCell::layoutSubviews()
     double innerRight = m_layoutMargins.right();
     if (View* accessory = shownAccessory()) {
         const QSizeF accessorySize = accessory->frame().size();
-        accessory->setFrame(centred(size.width() - m_layoutMargins.right() - accessorySize.width(),
+        accessory->setFrame(centred(size.width() - std::max(m_layoutMargins.right(), kAccessoryTrailingMargin) - accessorySize.width(),
                                     accessorySize.width(), accessorySize.height()));
         contentWidth = accessory->frame().x();
         innerRight = kAccessoryGap;
