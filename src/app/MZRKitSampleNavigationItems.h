@@ -1,12 +1,15 @@
 #pragma once
 
-#include "MZRPlaceholderViewController.h"
+#include "MZRBaseNavigationItemTableViewController.h"
 
-// Developer builds: the table of navigation items, a row of each type, opened with
-// `--screen MZRKitSampleNavigationItems`. A stand-in until the table is filled.
-class MZRKitSampleNavigationItems : public MZRPlaceholderViewController {
+// Developer builds: the table of navigation items with a row of each type, section
+// titles and a footer, opened with `--screen MZRKitSampleNavigationItems`.
+class MZRKitSampleNavigationItems : public MZRBaseNavigationItemTableViewController {
     Q_OBJECT
 
 public:
     explicit MZRKitSampleNavigationItems(QObject* parent = nullptr);
+
+protected:
+    void viewDidLoad() override;
 };

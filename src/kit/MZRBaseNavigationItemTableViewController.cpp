@@ -83,5 +83,7 @@ void MZRBaseNavigationItemTableViewController::willDisplayFooterView(TableView& 
     if (auto* footer = qobject_cast<platform::ui::TableViewHeaderFooterView*>(&view)) {
         setFontClass(*footer->textLabel(), kFooterFontClass);
         footer->textLabel()->setNumberOfLines(0);
+        // The footer placed its label before it had this font and its lines.
+        footer->setNeedsLayout();
     }
 }
