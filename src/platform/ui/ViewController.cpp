@@ -99,6 +99,8 @@ void ViewController::sendWillAppear(bool animated)
     if (isAppearing())
         return;
     m_appearance = Appearance::Appearing;
+    // As on the phone platform: a screen has loaded its view before it hears it will appear.
+    view();
     viewWillAppear(animated);
     for (ViewController* child : shownChildViewControllers())
         child->sendWillAppear(animated);
