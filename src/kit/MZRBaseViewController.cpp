@@ -1,6 +1,7 @@
 #include "MZRBaseViewController.h"
 
 #include "MZRAppearance.h"
+#include "MZRNavigationBarItems.h"
 #include "MZRUtils.h"
 
 #include "foundation/LocalizedStrings.h"
@@ -64,13 +65,21 @@ void MZRBaseViewController::viewDidLoad()
     ViewController::viewDidLoad();
     prepareIfNeeded();
     view()->setBackgroundColor(platform::ui::Color::whiteColor());
+    mzr_setupNavigationBarItems(*this);
 }
 
 void MZRBaseViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    mzr_updateNavigationItemStates(*this);
     if (auto* hook = dynamic_cast<MZRContentInsetsHook*>(this))
         hook->setViewContentInsetWithProposedInsets(mzr_proposedViewContentInsets(this));
+}
+
+void MZRBaseViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    mzr_dismissAllPopovers(*this);
 }
 
 QMarginsF mzr_proposedViewContentInsets(const platform::ui::ViewController* controller)

@@ -67,6 +67,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     // The identifier comes from the most derived class, which a constructor cannot see
