@@ -74,7 +74,9 @@ void NavigationBar::itemsChanged()
 BarButton* NavigationBar::rightButton() const
 {
     BarButtonItem* outermost = m_topItem ? m_topItem->rightBarButtonItem() : nullptr;
-    return outermost ? outermost->button() : nullptr;
+    if (!outermost || outermost->isFixedSpace() || outermost->customView())
+        return nullptr;
+    return qobject_cast<BarButton*>(outermost->view());
 }
 
 void NavigationBar::setTranslucent(bool translucent)
