@@ -4,12 +4,14 @@
 #include "MZRBackendService.h"
 #include "MZRCoreDataController.h"
 #include "MZRListToasts.h"
+#include "MZRNavigationBarItems.h"
 #include "MZRNotImplemented.h"
 #include "MZRToastView.h"
 #include "MZRToastViewListToasts.h"
 #include "MZRUsageEventReporter.h"
 #include "MZRUserSettings.h"
 #include "MZRUtils.h"
+#include "MZRViewController.h"
 
 #include "foundation/Log.h"
 #include "foundation/UncaughtExceptionHandler.h"
@@ -53,6 +55,12 @@ bool MZRAppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOpti
     mzr_launchUserTrackingWithApplication(launchOptions);
     platform::setUncaughtExceptionHandler(&MZRAppDelegate::uncaughtExceptionHandler);
     MZRListToasts::setShared(std::make_shared<MZRToastViewListToasts>());
+    // The bar items' cart and heart lead to tabs of the root tab bar, which lives up here.
+    MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
+        [](platform::ui::TabBarController& tabBarController, const QString& identifier) {
+            if (auto* root = qobject_cast<MZRViewController*>(&tabBarController))
+                root->moveToViewControllerWithIdentifier(identifier);
+        };
 
     const QString launchURL = launchOptions.value(UIApplicationLaunchOptionsURLKey).toString();
     if (!launchURL.isEmpty() && schemeOfURL(launchURL) == MZRUtils::appURLScheme())

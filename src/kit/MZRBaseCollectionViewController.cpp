@@ -4,6 +4,7 @@
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRCollectionViewDataSource.h"
 #include "MZRFloatingAlertLayout.h"
+#include "MZRNavigationBarItems.h"
 #include "MZRUtils.h"
 
 #include "foundation/MainQueue.h"
@@ -47,6 +48,7 @@ void MZRBaseCollectionViewController::viewDidLoad()
         collection->setDataSource(m_collectionDataSource.get());
     collection->setDelegate(this);
     collection->setScrollsToTop(true);
+    mzr_setupNavigationBarItems(*this);
     setupFloatingAlerts();
 }
 

@@ -4,6 +4,7 @@
 #include "GVKFloatingAlertsViewController.h"
 #include "GVKTheming.h"
 #include "MZRFloatingAlertLayout.h"
+#include "MZRNavigationBarItems.h"
 #include "MZRTableViewDataSource.h"
 #include "MZRUtils.h"
 #include "MZRViewAdditions.h"
@@ -54,6 +55,7 @@ void MZRBaseTableViewController::viewDidLoad()
     // No empty rows with separators below the last one.
     table->setTableFooterView(new View);
     // Insets are set by this screen alone, from its layout pass.
+    mzr_setupNavigationBarItems(*this);
     setupFloatingAlerts();
 }
 

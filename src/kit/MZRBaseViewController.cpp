@@ -5,6 +5,7 @@
 #include "MZRAlertController.h"
 #include "MZRAppearance.h"
 #include "MZRFloatingAlertLayout.h"
+#include "MZRNavigationBarItems.h"
 #include "MZRUtils.h"
 
 #include "foundation/Device.h"
@@ -102,12 +103,20 @@ void MZRBaseViewController::viewDidLoad()
     view()->setFrame(QRectF(QPointF(), platform::Device::screenSize()));
     view()->setBackgroundColor(platform::ui::Color::whiteColor());
     contentSizeDidChangeToSizeCategory(Application::preferredContentSizeCategory());
+    mzr_setupNavigationBarItems(*this);
 }
 
 void MZRBaseViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     applyProposedContentInsets();
+    mzr_updateNavigationItemStates(*this);
+}
+
+void MZRBaseViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    mzr_dismissAllPopovers(*this);
 }
 
 void MZRBaseViewController::viewWillTransitionToSize(const QSizeF& size, platform::ui::TransitionCoordinator& coordinator)

@@ -113,6 +113,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     // The identifier comes from the most derived class, which a constructor cannot see

@@ -48,6 +48,24 @@ MZRFavoriteList MZRFavorites::mzr_favorites() const
     return favorites;
 }
 
+bool MZRFavorites::mzr_containsFavorite(const MZRFavorite& favorite) const
+{
+    // Keyed by the stored bytes alone: whoever writes the key, the next question sees
+    // other data and decodes again. Main thread only, as the defaults are.
+    struct Decoded {
+        QByteArray data;
+        MZRFavoriteList favorites;
+    };
+    static Decoded decoded;
+    const QByteArray data = m_defaults.dataForKey(kMZRUserDefaultsFavoritesKey);
+    if (decoded.data.isNull() || decoded.data != data) {
+        decoded.data = data;
+        decoded.favorites = stored();
+    }
+    return std::any_of(decoded.favorites.cbegin(), decoded.favorites.cend(),
+                       [&favorite](const auto& other) { return other->isEqualToFavorite(&favorite); });
+}
+
 MZRFavoriteList MZRFavorites::mzr_favoritesOfType(quint64 type) const { return favoritesWithType(mzr_favorites(), type); }
 
 void MZRFavorites::mzr_addFavorite(const std::shared_ptr<MZRFavorite>& favorite) const

@@ -19,6 +19,9 @@ public:
     // Newest first; empty when none are stored or the archive cannot be read.
     MZRFavoriteList mzr_favorites() const;
     MZRFavoriteList mzr_favoritesOfType(quint64 type) const;
+    // Whether an equal favourite is stored. Asked before every appearance of a screen
+    // with a heart, so it answers from a decoded copy kept until the stored data changes.
+    bool mzr_containsFavorite(const MZRFavorite& favorite) const;
     // Stamps the favourite with now; an equal stored one stays as it was. Sets the flag.
     void mzr_addFavorite(const std::shared_ptr<MZRFavorite>& favorite) const;
     // Sets the flag even when nothing was stored.

@@ -5,10 +5,17 @@
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRListToasts.h"
+#include "MZRNavigationBarItems.h"
+#include "MZRNavigationController.h"
+#include "MZRPlaceholderViewController.h"
+#include "MZRShoppingCartBarButtonItem.h"
+#include "MZRViewController.h"
 #include "MZRNotImplemented.h"
 #include "MZRShopArticle.h"
 #include "MZRToastView.h"
 #include "MZRUtils.h"
+
+#include "SyntheticTap.h"
 
 #include "foundation/LocalizedStrings.h"
 #include "net/URLCache.h"
@@ -35,6 +42,7 @@ protected:
         targets.showBookseller = [this](const QString& id, platform::ui::NavigationController&) {
             opened << QStringLiteral("bookseller %1").arg(id);
         };
+        previousBarTargets = MZRNavigationBarItemTargets::shared();
         delegate = std::make_unique<MZRAppDelegate>();
         previousListToasts = MZRListToasts::setShared(nullptr);
     }
@@ -43,6 +51,7 @@ protected:
         MZRListToasts::setShared(previousListToasts);
         delegate.reset();
         MZRAppURLTargets::shared() = previousTargets;
+        MZRNavigationBarItemTargets::shared() = previousBarTargets;
         AppTestFixture::TearDown();
     }
 
@@ -53,6 +62,7 @@ protected:
     std::unique_ptr<MZRAppDelegate> delegate;
     QStringList opened;
     MZRAppURLTargets previousTargets;
+    MZRNavigationBarItemTargets previousBarTargets;
     std::shared_ptr<MZRListToasts> previousListToasts;
 };
 
@@ -217,6 +227,25 @@ TEST_F(AppDelegateTest, AfterLaunchTheListNoticesAreToastViews)
     ASSERT_EQ(toasts().size(), 1);
     EXPECT_EQ(toasts().first()->title(), platform::localizedString(QStringLiteral("generic_no_connection")));
     EXPECT_EQ(toasts().first()->duration(), 2.0);
+}
+
+// A phone screen deep in any tab shows the cart; its button leads to the cart tab.
+TEST_F(AppDelegateTest, AfterLaunchTheCartButtonOfAScreenSelectsTheCartTab)
+{
+    MZRViewController& tabBar = showTabBar();
+    delegate->didFinishLaunchingWithOptions({});
+    tabBar.setSelectedIndex(0);
+    auto* tab = qobject_cast<MZRNavigationController*>(tabBar.selectedViewController());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(tab->viewControllerIdentifier(), QStringLiteral("MZRShoppingCartViewController"));
+    auto* screen = new MZRPlaceholderViewController(QStringLiteral("MZRPushedViewController"));
+    tab->pushViewController(screen, false);
+    tab->view()->layoutIfNeeded();
+
+    testsupport::tap(shoppingCartBarButtonItem(*screen)->customView());
+    auto* selected = qobject_cast<MZRNavigationController*>(tabBar.selectedViewController());
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->viewControllerIdentifier(), QStringLiteral("MZRShoppingCartViewController"));
 }
 
 } // namespace

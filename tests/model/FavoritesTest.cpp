@@ -152,3 +152,24 @@ TEST_F(Favorites, DefaultFavoritesFromJSON)
         EXPECT_EQ(f->shopType(), c.shopType) << c.json;
     }
 }
+
+// The heart asks before every appearance; the answer follows every change of the key,
+// whoever writes it, also in another home with the same stored bytes elsewhere.
+TEST_F(Favorites, WhetherAFavoriteIsStoredFollowsEveryChange)
+{
+    const auto heart = favorite(MZRFavoriteTypeCategory, "42");
+    EXPECT_FALSE(store.mzr_containsFavorite(*heart));
+    store.mzr_addFavorite(favorite(MZRFavoriteTypeCategory, "42", "Krimis"));
+    EXPECT_TRUE(store.mzr_containsFavorite(*heart));
+    EXPECT_FALSE(store.mzr_containsFavorite(*favorite(MZRFavoriteTypeBookseller, "42")));
+
+    MZRFavorites(home.defaults()).mzr_resetAllFavorites();
+    EXPECT_FALSE(store.mzr_containsFavorite(*heart));
+    store.mzr_addFavorite(heart);
+    home.defaults().setObject(kMZRUserDefaultsFavoritesKey, QByteArray("damaged"));
+    EXPECT_FALSE(store.mzr_containsFavorite(*heart));
+    {
+        testsupport::TemporaryHome other;
+        EXPECT_FALSE(MZRFavorites().mzr_containsFavorite(*heart)) << "a fresh home stores none";
+    }
+}

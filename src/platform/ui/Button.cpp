@@ -282,6 +282,7 @@ void Button::mousePressEvent(QMouseEvent* event)
     }
     m_tracking = true;
     setHighlighted(true);
+    Q_EMIT touchDown();
 }
 
 void Button::mouseMoveEvent(QMouseEvent* event)

@@ -86,6 +86,8 @@ public:
 
 Q_SIGNALS:
     void tapped();
+    // A finger went down on the enabled button (before any tap).
+    void touchDown();
 
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;

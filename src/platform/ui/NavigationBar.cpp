@@ -1,9 +1,10 @@
 #include "ui/NavigationBar.h"
 
 #include "ui/AppearanceKeys.h"
-#include "ui/AttributedString.h"
 #include "ui/BarButton.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Label.h"
+#include "ui/NavigationItem.h"
 
 #include "foundation/Device.h"
 
@@ -13,9 +14,13 @@
 
 namespace platform::ui {
 
+namespace {
+constexpr double kTitleMargin = 8;
+} // namespace
+
 NavigationBar::NavigationBar(const QRectF& frame) : View(frame)
 {
-    setBackgroundColor(Color::fromWhite(0.97f));
+    applyBarTint(Color::fromWhite(0.97f));
     m_titleLabel = new Label;
     m_titleLabel->setFont(Font::boldSystemFontOfSize(17));
     m_titleLabel->setTextAlignment(Label::TextAlignment::Center);
@@ -24,9 +29,54 @@ NavigationBar::NavigationBar(const QRectF& frame) : View(frame)
     m_backButton = new BarButton;
     m_backButton->setHidden(true);
     addSubview(m_backButton);
-    m_rightButton = new BarButton;
-    m_rightButton->setHidden(true);
-    addSubview(m_rightButton);
+}
+
+NavigationBar::~NavigationBar()
+{
+    // The items own their views and may show them again elsewhere.
+    releaseViews({});
+}
+
+void NavigationBar::setItems(NavigationItem* topItem, NavigationItem* backItem)
+{
+    if (topItem != m_topItem) {
+        disconnect(m_topConnection);
+        m_topItem = topItem;
+        if (topItem)
+            m_topConnection = connect(topItem, &NavigationItem::changed, this, &NavigationBar::itemsChanged);
+    }
+    if (backItem != m_backItem) {
+        disconnect(m_backConnection);
+        m_backItem = backItem;
+        if (backItem)
+            m_backConnection = connect(backItem, &NavigationItem::changed, this, &NavigationBar::itemsChanged);
+    }
+    itemsChanged();
+}
+
+NavigationItem* NavigationBar::topItem() const { return m_topItem.data(); }
+
+NavigationItem* NavigationBar::backItem() const { return m_backItem.data(); }
+
+void NavigationBar::itemsChanged()
+{
+    m_titleLabel->setText(m_topItem ? m_topItem->title() : QString());
+    const bool showsBack = m_backItem && !(m_topItem && m_topItem->leftBarButtonItem());
+    m_backButton->setHidden(!showsBack);
+    if (showsBack) {
+        BarButtonItem* back = m_backItem->backBarButtonItem();
+        QString title = back ? back->title() : m_backItem->title();
+        m_backButton->setTitle(title.isEmpty() ? kDefaultBackTitle : title);
+    }
+    setNeedsLayout();
+}
+
+BarButton* NavigationBar::rightButton() const
+{
+    BarButtonItem* outermost = m_topItem ? m_topItem->rightBarButtonItem() : nullptr;
+    if (!outermost || outermost->isFixedSpace() || outermost->customView())
+        return nullptr;
+    return qobject_cast<BarButton*>(outermost->view());
 }
 
 void NavigationBar::setTranslucent(bool translucent)
@@ -34,28 +84,129 @@ void NavigationBar::setTranslucent(bool translucent)
     if (translucent == m_translucent)
         return;
     m_translucent = translucent;
+    update();
     Q_EMIT translucentChanged(translucent);
 }
+
+void NavigationBar::setBarTintColor(const Color& color)
+{
+    noteExplicitlySet(appearance::kBarTintColorKey);
+    applyBarTint(color);
+}
+
+void NavigationBar::applyBarTint(const Color& color)
+{
+    m_barTintColor = color;
+    setBackgroundColor(color);
+}
+
+void NavigationBar::setTitleTextAttributes(const TextAttributes& attributes)
+{
+    noteExplicitlySet(appearance::kTitleTextAttributesKey);
+    applyTitleTextAttributes(attributes);
+}
+
+void NavigationBar::applyTitleTextAttributes(const TextAttributes& attributes)
+{
+    m_titleTextAttributes = attributes;
+    const Color color = Color::fromVariant(attributes.value(kForegroundColorAttributeName));
+    if (color.isValid())
+        m_titleLabel->setTextColor(color);
+    const QVariant font = attributes.value(kFontAttributeName);
+    if (font.canConvert<Font>())
+        m_titleLabel->setFont(font.value<Font>());
+    setNeedsLayout();
+}
+
+Image NavigationBar::backgroundImage(BarMetrics metrics) const
+{
+    return metrics == BarMetrics::Compact ? m_backgroundImageCompact : m_backgroundImage;
+}
+
+void NavigationBar::setBackgroundImage(const Image& image, BarMetrics metrics)
+{
+    const bool compact = metrics == BarMetrics::Compact;
+    noteExplicitlySet(compact ? appearance::kBackgroundImageCompactKey : appearance::kBackgroundImageKey);
+    (compact ? m_backgroundImageCompact : m_backgroundImage) = image;
+    update();
+}
+
+QSizeF NavigationBar::sizeThatFits(const QSizeF& size) const { return QSizeF(size.width(), kHeight); }
 
 void NavigationBar::layoutSubviews()
 {
     const QRectF area = bounds();
-    const QSizeF limit(area.width() / 3, area.height());
-    double side = 0;
-    if (!m_backButton->isHidden()) {
-        const double width = std::min(m_backButton->sizeThatFits(limit).width(), limit.width());
-        m_backButton->setFrame(QRectF(area.left(), area.top(), width, area.height()));
-        side = width;
+    const double buttonLimit = area.width() / 3;
+    QList<View*> shown;
+
+    // One item's view at `edge`, growing away from it (leftwards when fromRight).
+    const auto place = [&](BarButtonItem* item, double& edge, bool fromRight) {
+        if (item->isFixedSpace()) {
+            edge += fromRight ? -item->width() : item->width();
+            return;
+        }
+        View* view = item->view();
+        if (!view)
+            return;
+        if (view->superview() != this)
+            addSubview(view);
+        view->setHidden(false);
+        QRectF frame;
+        if (item->customView()) {
+            QSizeF size = view->frame().size();
+            if (size.isEmpty())
+                size = view->sizeThatFits(area.size());
+            const double x = fromRight ? edge - kCustomViewMargin - size.width() : edge + kCustomViewMargin;
+            frame = QRectF(x, area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
+        } else {
+            const double width = item->width() > 0 ? item->width()
+                                                   : std::min(view->sizeThatFits(area.size()).width(), buttonLimit);
+            frame = QRectF(fromRight ? edge - width : edge, area.top(), width, area.height());
+        }
+        view->setFrame(frame);
+        edge = fromRight ? frame.left() : frame.right();
+        shown.append(view);
+        if (Label* badge = item->badgeLabel()) {
+            if (badge->superview() != this)
+                addSubview(badge);
+            badge->setFrame(QRectF(frame.topLeft() + item->badgeOrigin(), badge->frame().size()));
+            bringSubviewToFront(badge);
+            shown.append(badge);
+        }
+    };
+
+    double right = area.right();
+    if (m_topItem) {
+        for (BarButtonItem* item : m_topItem->rightBarButtonItems())
+            place(item, right, true);
     }
-    if (!m_rightButton->isHidden()) {
-        const double width = std::min(m_rightButton->sizeThatFits(limit).width(), limit.width());
-        m_rightButton->setFrame(QRectF(area.right() - width, area.top(), width, area.height()));
-        side = std::max(side, width);
+    double left = area.left();
+    if (BarButtonItem* item = m_topItem ? m_topItem->leftBarButtonItem() : nullptr) {
+        place(item, left, false);
+    } else if (!m_backButton->isHidden()) {
+        const double width = std::min(m_backButton->sizeThatFits(area.size()).width(), buttonLimit);
+        m_backButton->setFrame(QRectF(left, area.top(), width, area.height()));
+        left += width;
     }
-    // Centred on the bar, whatever sits on either side.
-    const double margin = std::max(side, 8.0);
-    m_titleLabel->setFrame(QRectF(area.left() + margin, area.top(), std::max(0.0, area.width() - 2 * margin),
-                                  area.height()));
+    releaseViews(shown);
+
+    // Centred on the bar where the items leave room, else pushed aside by them.
+    const double regionLeft = left + kTitleMargin;
+    const double regionRight = std::max(regionLeft, right - kTitleMargin);
+    const double width = std::min(m_titleLabel->sizeThatFits(area.size()).width(), regionRight - regionLeft);
+    const double x = std::clamp(area.center().x() - width / 2, regionLeft, regionRight - width);
+    m_titleLabel->setFrame(QRectF(x, area.top(), width, area.height()));
+}
+
+void NavigationBar::releaseViews(const QList<View*>& keep)
+{
+    for (const QPointer<View>& view : std::as_const(m_itemViews)) {
+        if (view && view->superview() == this && !keep.contains(view.data()))
+            view->removeFromSuperview();
+    }
+    m_itemViews.clear();
+    for (View* view : keep)
+        m_itemViews.append(view);
 }
 
 void NavigationBar::drawRect(QPainter& painter, const QRectF& rect)
@@ -72,7 +223,7 @@ void NavigationBar::drawRect(QPainter& painter, const QRectF& rect)
 bool NavigationBar::applyAppearanceValue(const QString& key, const QVariant& value)
 {
     if (key == appearance::kBarTintColorKey) {
-        setBackgroundColor(Color::fromVariant(value));
+        applyBarTint(Color::fromVariant(value));
         return true;
     }
     if (key == appearance::kBackgroundImageKey || key == appearance::kBackgroundImageCompactKey) {
@@ -81,13 +232,7 @@ bool NavigationBar::applyAppearanceValue(const QString& key, const QVariant& val
         return true;
     }
     if (key == appearance::kTitleTextAttributesKey) {
-        const TextAttributes attributes = value.toMap();
-        const Color color = Color::fromVariant(attributes.value(kForegroundColorAttributeName));
-        if (color.isValid())
-            m_titleLabel->setTextColor(color);
-        const QVariant font = attributes.value(kFontAttributeName);
-        if (font.canConvert<Font>())
-            m_titleLabel->setFont(font.value<Font>());
+        applyTitleTextAttributes(value.toMap());
         return true;
     }
     return View::applyAppearanceValue(key, value);

@@ -5,6 +5,7 @@
 #include "ui/BarButton.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
+#include "ui/NavigationItem.h"
 #include "ui/View.h"
 
 namespace platform::ui {
@@ -14,6 +15,13 @@ NavigationController::NavigationController(ViewController* rootViewController, Q
 {
     if (rootViewController)
         addChildViewController(rootViewController);
+}
+
+NavigationController::NavigationController(NavigationBarFactory navigationBarClass, ViewController* rootViewController,
+                                           QObject* parent)
+    : NavigationController(rootViewController, parent)
+{
+    m_navigationBarFactory = std::move(navigationBarClass);
 }
 
 ViewController* NavigationController::topViewController() const
@@ -189,17 +197,14 @@ void NavigationController::loadView()
 {
     const QSizeF size = Device::screenSize();
     auto* container = new View(QRectF(QPointF(), size));
-    m_navigationBar = new NavigationBar(QRectF(0, 0, size.width(), kNavigationBarHeight));
+    m_navigationBar = m_navigationBarFactory ? m_navigationBarFactory() : nullptr;
+    if (!m_navigationBar)
+        m_navigationBar = new NavigationBar;
+    m_navigationBar->setFrame(QRectF(0, 0, size.width(), kNavigationBarHeight));
     m_navigationBar->setAutoresizingMask(View::FlexibleWidth | View::FlexibleBottomMargin);
     container->addSubview(m_navigationBar);
     connect(m_navigationBar, &NavigationBar::translucentChanged, this, [this] { layoutContent(); });
     connect(m_navigationBar->backButton(), &Button::tapped, this, [this] { popViewController(true); });
-    connect(m_navigationBar->rightButton(), &Button::tapped, this, [this] {
-        ViewController* top = topViewController();
-        // A copy: the action may replace the button.
-        if (std::function<void()> action = top ? top->rightBarButtonAction() : std::function<void()>())
-            action();
-    });
     setView(container);
     showTop();
     updateNavigationBar();
@@ -241,18 +246,8 @@ void NavigationController::updateNavigationBar()
         return;
     const QList<ViewController*> stack = viewControllers();
     ViewController* top = stack.isEmpty() ? nullptr : stack.last();
-    m_navigationBar->titleLabel()->setText(top ? top->title() : QString());
-
-    const bool canGoBack = stack.size() > 1;
-    m_navigationBar->backButton()->setHidden(!canGoBack);
-    if (canGoBack) {
-        const QString previous = stack.at(stack.size() - 2)->title();
-        m_navigationBar->backButton()->setTitle(previous.isEmpty() ? kDefaultBackTitle : previous);
-    }
-    const QString right = top ? top->rightBarButtonTitle() : QString();
-    m_navigationBar->rightButton()->setHidden(right.isEmpty());
-    m_navigationBar->rightButton()->setTitle(right);
-    m_navigationBar->setNeedsLayout();
+    ViewController* below = stack.size() > 1 ? stack.at(stack.size() - 2) : nullptr;
+    m_navigationBar->setItems(top ? top->navigationItem() : nullptr, below ? below->navigationItem() : nullptr);
 }
 
 } // namespace platform::ui

@@ -27,8 +27,20 @@ public:
     // The back button's title when the screen below has none.
     static inline const QString kDefaultBackTitle = QStringLiteral("Zurück");
 
+    // Makes the bar when the view loads.
+    using NavigationBarFactory = std::function<NavigationBar*()>;
+    // The factory of a bar class: navigationBarClass<MyBar>().
+    template <typename Bar>
+    static NavigationBarFactory navigationBarClass()
+    {
+        return [] { return new Bar(); };
+    }
+
     // Takes ownership; nullptr starts with an empty stack.
     explicit NavigationController(ViewController* rootViewController, QObject* parent = nullptr);
+    // The same with a bar of the factory's class in place of the plain NavigationBar.
+    NavigationController(NavigationBarFactory navigationBarClass, ViewController* rootViewController,
+                         QObject* parent = nullptr);
 
     // Bottom to top.
     QList<ViewController*> viewControllers() const { return childViewControllers(); }
@@ -62,6 +74,7 @@ public:
     bool isNavigationBarHidden() const { return m_navigationBarHidden; }
     void setNavigationBarHidden(bool hidden);
     // Sets the right button of the current top screen (see ViewController::setRightBarButton).
+    // The bar follows each top screen's navigation item by itself.
     void setRightBarButton(const QString& title, std::function<void()> action);
 
     // The app's rule for every navigation stack: all four orientations on the tablet,
@@ -88,6 +101,7 @@ private:
     void updateNavigationBar();
     void deleteLaterUnlessTaken(const QList<ViewController*>& controllers);
 
+    NavigationBarFactory m_navigationBarFactory;
     NavigationBar* m_navigationBar = nullptr;
     bool m_navigationBarHidden = false;
     QPointer<ViewController> m_shownTop;

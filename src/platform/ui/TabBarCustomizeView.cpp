@@ -1,9 +1,10 @@
 #include "ui/TabBarCustomizeView.h"
 
 #include "foundation/Device.h"
-#include "ui/BarButton.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
+#include "ui/NavigationItem.h"
 
 #include <QAbstractItemModel>
 #include <QListWidget>
@@ -19,11 +20,11 @@ TabBarCustomizeView::TabBarCustomizeView(const QRectF& frame) : View(frame)
 {
     setBackgroundColor(Color::whiteColor());
     m_navigationBar = new NavigationBar(QRectF(0, 0, frame.width(), 44));
-    m_navigationBar->titleLabel()->setText(kTitle);
-    m_navigationBar->rightButton()->setTitle(kDoneTitle);
-    m_navigationBar->rightButton()->setHidden(false);
+    m_navigationItem = new NavigationItem(this);
+    m_navigationItem->setTitle(kTitle);
+    m_navigationItem->setRightBarButtonItem(new BarButtonItem(kDoneTitle, [this] { Q_EMIT doneTapped(); }));
+    m_navigationBar->setItems(m_navigationItem, nullptr);
     addSubview(m_navigationBar);
-    connect(m_navigationBar->rightButton(), &Button::tapped, this, &TabBarCustomizeView::doneTapped);
 
     m_list = new QListWidget(this);
     m_list->setDragDropMode(QAbstractItemView::InternalMove);

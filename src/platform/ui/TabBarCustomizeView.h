@@ -10,6 +10,7 @@ class QListWidget;
 namespace platform::ui {
 
 class NavigationBar;
+class NavigationItem;
 
 // The sheet for rearranging tabs: a bar with "Fertig" over a list of every tab, whose
 // movable rows can be dragged to another place. It only shows and reports; the tab bar
@@ -42,6 +43,7 @@ Q_SIGNALS:
 
 private:
     NavigationBar* m_navigationBar = nullptr;
+    NavigationItem* m_navigationItem = nullptr;
     QListWidget* m_list = nullptr;
     bool m_filling = false;
 };

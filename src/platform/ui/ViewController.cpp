@@ -3,7 +3,9 @@
 #include "foundation/Device.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/PopoverPresentationController.h"
 #include "ui/PresentationContainerView.h"
 #include "ui/TabBarController.h"
@@ -42,16 +44,37 @@ void ViewController::setTitle(const QString& title)
 {
     m_title = title;
     tabBarItem()->setTitle(title);
-    if (NavigationController* navigation = navigationController())
-        navigation->updateNavigationBar();
+    navigationItem()->setTitle(title);
+}
+
+NavigationItem* ViewController::navigationItem()
+{
+    if (!m_navigationItem)
+        m_navigationItem = new NavigationItem(this);
+    return m_navigationItem;
 }
 
 void ViewController::setRightBarButton(const QString& title, std::function<void()> action)
 {
-    m_rightBarButtonTitle = title;
-    m_rightBarButtonAction = title.isEmpty() ? std::function<void()>() : std::move(action);
-    if (NavigationController* navigation = navigationController())
-        navigation->updateNavigationBar();
+    // The shorthand's own item goes with it (later: its action may be what runs this);
+    // items of others stay theirs.
+    if (m_shorthandRightItem)
+        m_shorthandRightItem->deleteLater();
+    auto* item = title.isEmpty() ? nullptr : new BarButtonItem(title, std::move(action));
+    m_shorthandRightItem = item;
+    navigationItem()->setRightBarButtonItem(item);
+}
+
+QString ViewController::rightBarButtonTitle() const
+{
+    BarButtonItem* item = m_navigationItem ? m_navigationItem->rightBarButtonItem() : nullptr;
+    return item ? item->title() : QString();
+}
+
+std::function<void()> ViewController::rightBarButtonAction() const
+{
+    BarButtonItem* item = m_navigationItem ? m_navigationItem->rightBarButtonItem() : nullptr;
+    return item ? item->action() : std::function<void()>();
 }
 
 int ViewController::supportedInterfaceOrientations() const
@@ -76,6 +99,8 @@ void ViewController::sendWillAppear(bool animated)
     if (isAppearing())
         return;
     m_appearance = Appearance::Appearing;
+    // As on the phone platform: a screen has loaded its view before it hears it will appear.
+    view();
     viewWillAppear(animated);
     for (ViewController* child : shownChildViewControllers())
         child->sendWillAppear(animated);

@@ -15,6 +15,7 @@
 namespace platform::ui {
 
 class NavigationController;
+class NavigationItem;
 class PopoverPresentationController;
 class PresentationContainerView;
 class TabBarController;
@@ -62,11 +63,16 @@ public:
     // Made on first use. Virtual: a container may answer the item of a screen it holds.
     virtual TabBarItem* tabBarItem();
 
-    // The button on the right of the navigation bar while this screen is on top; an
-    // empty title removes it.
+    // What the navigation bar shows while this screen is on top; made on first use.
+    // Its title follows setTitle().
+    NavigationItem* navigationItem();
+
+    // A shorthand for one titled item on the right: replaces the right items of the
+    // navigation item; an empty title removes them.
     void setRightBarButton(const QString& title, std::function<void()> action);
-    QString rightBarButtonTitle() const { return m_rightBarButtonTitle; }
-    std::function<void()> rightBarButtonAction() const { return m_rightBarButtonAction; }
+    // Of the outermost right item.
+    QString rightBarButtonTitle() const;
+    std::function<void()> rightBarButtonAction() const;
 
     // --- Appearance -----------------------------------------------------------------
     virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }
@@ -186,8 +192,8 @@ private:
     QPointer<View> m_view;
     QString m_title;
     TabBarItem* m_tabBarItem = nullptr;
-    QString m_rightBarButtonTitle;
-    std::function<void()> m_rightBarButtonAction;
+    NavigationItem* m_navigationItem = nullptr;
+    QPointer<QObject> m_shorthandRightItem;
     Appearance m_appearance = Appearance::Disappeared;
     QPointer<ViewController> m_parentViewController;
     QList<QPointer<ViewController>> m_childViewControllers;

@@ -22,6 +22,7 @@ protected:
         button->setTitle(QStringLiteral("Kaufen"));
         button->addTarget([this] { ++actions; });
         QObject::connect(button, &Button::tapped, [this] { ++emissions; });
+        QObject::connect(button, &Button::touchDown, [this] { ++touchDowns; });
         root.addSubview(button);
     }
 
@@ -29,6 +30,7 @@ protected:
     Button* button = nullptr;
     int actions = 0;
     int emissions = 0;
+    int touchDowns = 0;
 };
 
 TEST_F(ButtonTap, PressAndReleaseInsideRunsTheActionsOnce)
@@ -43,6 +45,7 @@ TEST_F(ButtonTap, ReleaseOutsideIsNoTap)
 {
     testsupport::pressAndRelease(button, QPointF(50, 22), QPointF(50, 80));
     EXPECT_EQ(actions, 0);
+    EXPECT_EQ(touchDowns, 1) << "the finger did go down on it";
     EXPECT_FALSE(button->isHighlighted());
 }
 
@@ -51,9 +54,11 @@ TEST_F(ButtonTap, ADisabledButtonDoesNotFire)
     button->setEnabled(false);
     testsupport::tap(button);
     EXPECT_EQ(actions, 0);
+    EXPECT_EQ(touchDowns, 0);
     button->setEnabled(true);
     testsupport::tap(button);
     EXPECT_EQ(actions, 1);
+    EXPECT_EQ(touchDowns, 1);
 }
 
 TEST_F(ButtonTap, ATapOnTheTitleReachesTheButton)

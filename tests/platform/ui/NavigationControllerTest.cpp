@@ -133,7 +133,7 @@ TEST_F(Navigation, TheBarShowsTitlesAndItsButtonsWork)
     testsupport::tap(bar->backButton());
     EXPECT_EQ(navigation.viewControllers(), QList<ViewController*>{root});
     EXPECT_TRUE(bar->backButton()->isHidden());
-    EXPECT_TRUE(bar->rightButton()->isHidden()) << "the right button belongs to the popped screen";
+    EXPECT_EQ(bar->rightButton(), nullptr) << "the right button belongs to the popped screen";
     testsupport::drainEvents();
     EXPECT_TRUE(detail.isNull());
 }

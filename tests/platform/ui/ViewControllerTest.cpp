@@ -181,6 +181,35 @@ TEST(ViewControllerAppearance, ContainersTellScreensWhenTheyStartAndStopShowing)
     }
 }
 
+// A screen sets up what it shows (its bar items, say) when its view loads, and refreshes
+// it before each appearance: the load comes first, whoever shows the screen.
+class LoadRecorder : public ViewController {
+public:
+    explicit LoadRecorder(QStringList& log) : m_log(log) {}
+    void viewDidLoad() override { m_log << "didLoad"; }
+    void viewWillAppear(bool) override { m_log << "willAppear"; }
+
+private:
+    QStringList& m_log;
+};
+
+TEST(ViewControllerAppearance, AScreenHasLoadedItsViewBeforeItWillAppear)
+{
+    QStringList pushed;
+    QStringList tab;
+    auto* navigation = new NavigationController(new ViewController);
+    auto* tabs = new TabBarController;
+    tabs->setViewControllers({navigation, new LoadRecorder(tab)});
+    Window window(QRectF(0, 0, 320, 480));
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+
+    navigation->pushViewController(new LoadRecorder(pushed), false);
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(pushed, (QStringList{"didLoad", "willAppear"}));
+    EXPECT_EQ(tab, (QStringList{"didLoad", "willAppear"}));
+}
+
 class Product : public ViewController {
     Q_OBJECT
     Q_PROPERTY(int stock READ stock WRITE setStock)
