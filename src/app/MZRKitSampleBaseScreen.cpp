@@ -2,6 +2,7 @@
 
 #include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
+#include "MZRFavorite.h"
 
 #include "ui/Label.h"
 #include "ui/View.h"
@@ -9,6 +10,17 @@
 MZRKitSampleBaseScreen::MZRKitSampleBaseScreen(QObject* parent) : MZRBaseViewController(parent) {}
 
 void MZRKitSampleBaseScreen::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Base screen")); }
+
+quint32 MZRKitSampleBaseScreen::mzr_navigationBarItems() const
+{
+    return MZRNavigationRightBarItemShoppingCart | MZRNavigationRightBarItemFavorite;
+}
+
+std::shared_ptr<MZRFavorite> MZRKitSampleBaseScreen::favoriteItem() const
+{
+    static const auto favorite = MZRFavorite::favoriteWithType(MZRFavoriteTypeCategory, QStringLiteral("Krimis"), 0, QStringLiteral("9999"));
+    return favorite;
+}
 
 void MZRKitSampleBaseScreen::viewDidLoad()
 {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "MZRBaseViewController.h"
+#include "MZRNavigationBarItems.h"
 
 // Developer builds: a plain base screen as every feature screen starts from, opened with
 // `--screen MZRKitSampleBaseScreen` for a look at what the base gives it.
-class MZRKitSampleBaseScreen : public MZRBaseViewController {
+class MZRKitSampleBaseScreen : public MZRBaseViewController,
+                               public MZRNavigationBarItemsMask,
+                               public MZRNavigationBarItemsFavoriteSupport {
     Q_OBJECT
 
 public:
@@ -12,6 +15,10 @@ public:
 
     // No appearance entry names a sample: the title is fixed.
     void setLocalizedTitleByControllerIdentifier() override;
+
+    // The cart and the heart, on both devices.
+    quint32 mzr_navigationBarItems() const override;
+    std::shared_ptr<MZRFavorite> favoriteItem() const override;
 
 protected:
     void viewDidLoad() override;
