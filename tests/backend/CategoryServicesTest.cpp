@@ -6,6 +6,8 @@
 #include "MZRShopCategory.h"
 #include "MZRWebService.h"
 
+#include "NavigationRoutes.h"
+
 #include "net/URLError.h"
 
 using platform::Error;
@@ -244,6 +246,47 @@ TEST_F(CategoryServicesTest, AnArticleIsAmongItsFormatsOnceAndAsASeparateObject)
     std::weak_ptr<MZRShopArticle> weak = leading;
     generated.articles.clear();
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(CategoryServicesTest, TheLargeCategoryPagesThroughAllOfItsArticles)
+{
+    const auto large = MZRShopCategory::categoryWithIdAndName(QString::fromLatin1(samplebackend::kLargeCategoryId), "Gross");
+    const auto articleIds = [](const Page& page) {
+        std::vector<qint64> ids;
+        for (const auto& article : page.articles)
+            ids.push_back(article->artikelId().toLongLong());
+        return ids;
+    };
+    const auto idsFrom = [](qint64 first, qint64 count) {
+        std::vector<qint64> ids;
+        for (qint64 id = first; id < first + count; ++id)
+            ids.push_back(id);
+        return ids;
+    };
+
+    const Page first = page(large, {}, {}, 1);
+    ASSERT_FALSE(first.error);
+    ASSERT_TRUE(first.paging);
+    const qint64 pageSize = first.paging->pageSize();
+    ASSERT_GT(pageSize, 0);
+    const qint64 pages = (samplebackend::kLargeCategoryArticleCount + pageSize - 1) / pageSize;
+    EXPECT_EQ(first.paging->totalNumberOfItems(), samplebackend::kLargeCategoryArticleCount);
+    EXPECT_EQ(first.paging->totalNumberOfPages(), pages);
+    EXPECT_TRUE(first.paging->isNextPageAvailable());
+    EXPECT_EQ(articleIds(first), idsFrom(samplebackend::kLargeCategoryFirstArticleId, pageSize));
+
+    const Page last = page(large, {}, {}, int(pages));
+    ASSERT_FALSE(last.error);
+    ASSERT_TRUE(last.paging);
+    EXPECT_FALSE(last.paging->isNextPageAvailable());
+    const qint64 before = (pages - 1) * pageSize;
+    EXPECT_EQ(articleIds(last),
+              idsFrom(samplebackend::kLargeCategoryFirstArticleId + before, samplebackend::kLargeCategoryArticleCount - before))
+        << "the last page ends with the last article";
+
+    const Page beyond = page(large, {}, {}, int(pages) + 1);
+    ASSERT_FALSE(beyond.error);
+    EXPECT_TRUE(beyond.articles.empty());
 }
 
 } // namespace

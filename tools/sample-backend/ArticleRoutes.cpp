@@ -14,7 +14,12 @@ namespace samplebackend {
 
 namespace {
 
-const char* const kShops[] = {"books", "ebooks", "audiobooks", "films"};
+// The shops of generated articles in turn: the service's identifiers and shop numbers.
+struct Shop {
+    const char* identifier;
+    int number;
+};
+const Shop kShops[] = {{"books", 1}, {"ebooks", 2}, {"audioBooks", 3}, {"movies", 5}};
 
 void sendJSON(httplib::Response& res, const QJsonValue& value)
 {
@@ -112,14 +117,14 @@ QJsonObject generatedArticleRecord(qint64 id)
 
 QJsonObject generatedFormat(qint64 id)
 {
-    const char* shop = kShops[id % 4];
+    const Shop& shop = kShops[id % 4];
     const int price = 499 + int(id % 40) * 100;
     return QJsonObject{
         {"artikelId", id},
         {"werkId", id / 10},
         {"titel", QStringLiteral("Artikel %1").arg(id)},
         {"ean", QString::fromStdString(generatedEAN(id))},
-        {"shop", QJsonObject{{"identNr", int(id % 4) + 1}, {"text", shop}}},
+        {"shop", QJsonObject{{"identNr", shop.number}, {"text", shop.identifier}}},
         {"autor", QJsonArray{QJsonObject{{"identNr", int(id % 97)}, {"name", QStringLiteral("Autorin %1").arg(id % 97)}}}},
         {"medium", QJsonObject{{"text", "Taschenbuch"}}},
         {"verkaufspreis", QJsonObject{{"betrag", price}, {"waehrung", QJsonObject{{"identNr", 1}, {"text", "EUR"}}}}},

@@ -133,6 +133,8 @@ struct Navigation {
         load();
         if (id.isEmpty())
             return tree;
+        if (id == QLatin1String(kLargeCategoryId))
+            return category(id, QStringLiteral("Gro\u00dfes Sortiment"), true);
         QJsonObject found;
         if (findNode(tree, id, &found))
             return found;
@@ -154,12 +156,16 @@ QString parameter(const httplib::Request& req, const char* name)
 
 QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage)
 {
-    const int total = 100 + int(seed % 401);
+    return generatedArticlePageOfRange((seed % 8000) * 1000 + 1, 100 + int(seed % 401), page, pageSize, fixturePage);
+}
+
+QJsonObject generatedArticlePageOfRange(qint64 firstId, int total, int page, int pageSize, const QJsonObject& fixturePage)
+{
     page = std::max(page, 1);
     pageSize = std::clamp(pageSize, 1, 500);
-    const qint64 firstId = (seed % 8000) * 1000 + 1;
     QJsonArray articles;
-    for (int i = (page - 1) * pageSize; i < std::min(total, page * pageSize); ++i)
+    // Only the page's own records are made, so a page of a long list costs no more than one of a short list.
+    for (qint64 i = qint64(page - 1) * pageSize; i < std::min<qint64>(total, qint64(page) * pageSize); ++i)
         articles.append(generatedArticleRecord(firstId + i));
     const int pages = (total + pageSize - 1) / pageSize;
     return QJsonObject{
@@ -214,6 +220,12 @@ void installNavigationRoutes(httplib::Server& server, FixtureReader fixture)
         // The hand-written page, for the fields generated articles do not carry.
         if (categoryId == u"101" && parameter(req, "seite").toInt() <= 1) {
             sendJSON(res, navigation->articlePage);
+            return;
+        }
+        if (categoryId == QLatin1String(kLargeCategoryId)) {
+            sendJSON(res, generatedArticlePageOfRange(kLargeCategoryFirstArticleId, kLargeCategoryArticleCount,
+                                                      parameter(req, "seite").toInt(),
+                                                      parameter(req, "artikelProSeite").toInt(), navigation->articlePage));
             return;
         }
         // Ids of the listed tree are short; spread them over the article range.

@@ -10,8 +10,19 @@ namespace samplebackend {
 
 void installNavigationRoutes(httplib::Server& server, FixtureReader fixture);
 
+// A category of 10,000 generated articles, ids 8000001 to 8010000 in that order, for
+// long lists and their benchmarks. It lies outside the listed tree (no main category
+// leads to it) and has no subcategories.
+inline constexpr const char* kLargeCategoryId = "700";
+inline constexpr int kLargeCategoryArticleCount = 10000;
+inline constexpr qint64 kLargeCategoryFirstArticleId = 8000001;
+static_assert(kLargeCategoryFirstArticleId + kLargeCategoryArticleCount - 1 <= kLastArticleId);
+
 // One page of generated articles of a category: ids follow from the category and the
 // page, so the same request always gives the same answer. Also used by the search.
 QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage);
+// One page of `total` generated articles from `firstId` on; pages count from 1 (lower
+// numbers give the first), at most 500 articles each.
+QJsonObject generatedArticlePageOfRange(qint64 firstId, int total, int page, int pageSize, const QJsonObject& fixturePage);
 
 } // namespace samplebackend
