@@ -11,19 +11,14 @@
 #include <memory>
 
 MZRTableItemCollectionViewCell::MZRTableItemCollectionViewCell(const QRectF& frame)
-    : platform::ui::CollectionViewCell(frame)
+    : MZRSeparatorCollectionViewCell(frame)
 {
     addTableViewCell();
 }
 
 void MZRTableItemCollectionViewCell::addTableViewCell()
 {
-    m_highlightView = new platform::ui::View;
-    m_highlightView->setBackgroundColor(gvk_colorWithName(QStringLiteral("CSf4")));
-    m_highlightView->setHidden(true);
-    m_highlightView->setUserInteractionEnabled(false);
-    addSubview(m_highlightView);
-    sendSubviewToBack(m_highlightView);
+    highlightedView()->setBackgroundColor(gvk_colorWithName(QStringLiteral("CSf4")));
 
     m_contentCell = new MZRTableCellDummy(MZRTableCellDummy::Style::Default, reuseIdentifier());
     m_contentCell->setCellAccessory(MZRTableCellDummy::DisclosureArrow);
@@ -49,18 +44,6 @@ void MZRTableItemCollectionViewCell::setInsets(const QMarginsF& insets)
     m_contentCell->setInsets(insets);
 }
 
-void MZRTableItemCollectionViewCell::setSelected(bool selected)
-{
-    (void)selected;
-    platform::ui::CollectionViewCell::setSelected(false);
-}
-
-void MZRTableItemCollectionViewCell::setHighlighted(bool highlighted)
-{
-    platform::ui::CollectionViewCell::setHighlighted(highlighted);
-    m_highlightView->setHidden(!highlighted);
-}
-
 void MZRTableItemCollectionViewCell::prepareWithObject(const QVariant& object)
 {
     if (object.canConvert<std::shared_ptr<MZRInspirationModuleSubElement>>()) {
@@ -78,7 +61,6 @@ void MZRTableItemCollectionViewCell::prepareWithObject(const QVariant& object)
 
 void MZRTableItemCollectionViewCell::layoutSubviews()
 {
-    platform::ui::CollectionViewCell::layoutSubviews();
-    m_highlightView->setFrame(bounds());
+    MZRSeparatorCollectionViewCell::layoutSubviews();
     m_contentCell->setFrame(bounds());
 }

@@ -93,14 +93,14 @@ TEST_F(TableStyleSections, HighlightShowsBehindTheRowButSelectionNeverShows)
 {
     MZRTableItemCollectionViewCell cell(QRectF(0, 0, 320, 44));
     cell.layoutIfNeeded();
-    EXPECT_TRUE(cell.highlightView()->isHidden());
-    EXPECT_LT(cell.children().indexOf(cell.highlightView()), cell.children().indexOf(cell.contentCell()));
+    EXPECT_TRUE(cell.highlightedView()->isHidden());
+    EXPECT_LT(cell.children().indexOf(cell.highlightedView()), cell.children().indexOf(cell.contentCell()));
 
     cell.setHighlighted(true);
-    EXPECT_FALSE(cell.highlightView()->isHidden());
-    EXPECT_EQ(cell.highlightView()->frame(), cell.bounds());
+    EXPECT_FALSE(cell.highlightedView()->isHidden());
+    EXPECT_EQ(cell.highlightedView()->frame(), cell.bounds());
     cell.setHighlighted(false);
-    EXPECT_TRUE(cell.highlightView()->isHidden());
+    EXPECT_TRUE(cell.highlightedView()->isHidden());
 
     cell.setSelected(true);
     EXPECT_FALSE(cell.isSelected());
@@ -147,7 +147,7 @@ TEST_F(TableStyleSections, TheHeaderReportsATapOnlyWhenTheFingerIsLiftedOnIt)
     testsupport::pressAndRelease(&header, QPointF(100, 20), QPointF(100, 80));
     EXPECT_EQ(delegate.selections, 1);
     EXPECT_FALSE(header.isHighlighted());
-    EXPECT_TRUE(header.highlightView()->isHidden());
+    EXPECT_TRUE(header.highlightedView()->isHidden());
 }
 
 TEST_F(TableStyleSections, TheHeaderListPagesFromZeroAndRestartsAfterAReset)
@@ -196,6 +196,9 @@ TEST_F(TableStyleSections, HeaderAndFooterShowOnlyWithItemsAndTheHeaderIsFilledF
     EXPECT_EQ(header->textLabel()->text(), QStringLiteral("Top booksellers"));
     EXPECT_EQ(header->delegate(), &delegate);
     EXPECT_EQ(header->outlineOption(), 3u);
+    EXPECT_FALSE(header->topSeparator()->isHidden());
+    EXPECT_FALSE(header->bottomSeparator()->isHidden());
+    EXPECT_TRUE(header->leftSeparator()->isHidden());
     EXPECT_EQ(header->insets(), QMarginsF(10, 0, 10, 0));
     EXPECT_EQ(source.viewForSupplementaryElementOfKind(view, QStringLiteral("Badge"), path), nullptr);
 

@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+#include <typeinfo>
+
 namespace platform::ui {
 
 LayoutAttributesPtr CollectionViewLayoutAttributes::forCell(const IndexPath& indexPath)
@@ -30,7 +32,9 @@ LayoutAttributesPtr CollectionViewLayoutAttributes::copy() const
 
 bool CollectionViewLayoutAttributes::isEqual(const CollectionViewLayoutAttributes& other) const
 {
-    return indexPath == other.indexPath && representedElementCategory == other.representedElementCategory
+    // Attributes of different classes never compare equal, whichever side asks.
+    return typeid(*this) == typeid(other) && indexPath == other.indexPath
+        && representedElementCategory == other.representedElementCategory
         && representedElementKind == other.representedElementKind && frame == other.frame && alpha == other.alpha
         && zIndex == other.zIndex && hidden == other.hidden;
 }

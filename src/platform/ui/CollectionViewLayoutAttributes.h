@@ -36,7 +36,8 @@ public:
     QPointF center() const { return frame.center(); }
 
     virtual std::shared_ptr<CollectionViewLayoutAttributes> copy() const;
-    // Subclasses compare their own values after the base's.
+    // Equal only for attributes of the same class; subclasses compare their own
+    // values after the base's.
     virtual bool isEqual(const CollectionViewLayoutAttributes& other) const;
     virtual size_t hash() const;
 
