@@ -153,6 +153,10 @@ TEST_F(ScopeBar, ANewTitleShowsWithItsTriangleOnceTheButtonsHaveMoved)
     MZRScopeButton* filter = scopeBar->scopeButton(QStringLiteral("filter"));
     const double filterX = filter->frame().x();
 
+    // Also when set through the plain button's face, as the tablet's side menu may.
+    static_cast<platform::ui::Button*>(filter)->setTitle(QStringLiteral("Filter"));
+    EXPECT_EQ(filter->currentTitle(), QStringLiteral("Filter") + kTriangle);
+
     scopeBar->setTitle(QString(), QStringLiteral("sorting"), true);
     EXPECT_EQ(sorting->currentTitle(), QStringLiteral("Neu") + kTriangle);
     EXPECT_FALSE(scopeBar->hasAnimations());
