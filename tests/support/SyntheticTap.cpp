@@ -1,9 +1,12 @@
 #include "SyntheticTap.h"
 
+#include "TestSupport.h"
+
 #include "foundation/Device.h"
 
 #include <QMouseEvent>
 #include <QRectF>
+#include <QTest>
 #include <QVariant>
 #include <QWidget>
 
@@ -93,6 +96,24 @@ void pressAndRelease(QWidget* view, QPointF pressPoint, QPointF releasePoint)
     if (releasePixel != pressPixel)
         deliver(grabber, QEvent::MouseMove, view, releasePixel, Qt::LeftButton);
     deliver(grabber, QEvent::MouseButtonRelease, view, releasePixel, Qt::NoButton);
+}
+
+bool drag(QWidget* view, QPointF fromPoint, QPointF toPoint, const std::function<bool()>& beforeLifting)
+{
+    if (!view)
+        return false;
+    const QPointF fromPixel = toPixels(view, fromPoint);
+    const QPointF toPixel = toPixels(view, toPoint);
+    QWidget* target = frontmostAt(view, fromPixel.toPoint());
+    const auto at = [&](const QPointF& pixel) { return mapBetween(view, target, pixel).toPoint(); };
+
+    constexpr int kSteps = 10;
+    QTest::mousePress(target, Qt::LeftButton, {}, at(fromPixel));
+    for (int step = 1; step <= kSteps; ++step)
+        QTest::mouseMove(target, at(fromPixel + (toPixel - fromPixel) * step / kSteps));
+    const bool held = beforeLifting ? runUntil(beforeLifting) : true;
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at(toPixel));
+    return held;
 }
 
 void tap(QWidget* view, std::optional<QPointF> pointInView)

@@ -44,14 +44,14 @@ public:
 
     // Values per state: the value for the exact state, else for the one flag of it
     // that has a value (disabled, then highlighted, then selected), else the normal one.
-    void setTitle(const QString& title, ControlState state = Normal);
+    virtual void setTitle(const QString& title, ControlState state = Normal);
     QString titleForState(ControlState state) const;
     QString currentTitle() const { return titleForState(state()); }
     virtual void setTitleColor(const Color& color, ControlState state = Normal);
     // Without any colour set: the tint colour for a system button, white for a custom one.
     Color titleColorForState(ControlState state) const;
     Color currentTitleColor() const { return titleColorForState(state()); }
-    void setImage(const Image& image, ControlState state = Normal);
+    virtual void setImage(const Image& image, ControlState state = Normal);
     Image imageForState(ControlState state) const;
     Image currentImage() const { return imageForState(state()); }
     void setBackgroundImage(const Image& image, ControlState state = Normal);
