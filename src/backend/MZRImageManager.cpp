@@ -115,7 +115,13 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
     QCache<QString, Image> memory{int(kDefaultMemoryCacheLimit)};
     qint64 memoryLimit = kDefaultMemoryCacheLimit;
     QHash<QString, std::shared_ptr<Load>> loads;
-    LoadTicket lastTicket = 0;
+    // Tickets are unique across managers, so that one handed out before a test swapped the
+    // shared manager never names another asker's load.
+    static LoadTicket nextTicket()
+    {
+        static LoadTicket last = 0;
+        return ++last;
+    }
 
     // Whether the load is still the running one of its URL: a cancelled load's late
     // answer must not finish a newer load of the same URL.
@@ -285,7 +291,7 @@ MZRImageManager::LoadTicket MZRImageManager::loadImageWithURL(const QUrl& url, I
         return 0;
     }
 
-    const Private::Waiter waiter{++d->lastTicket, imageView, std::move(completion)};
+    const Private::Waiter waiter{Private::nextTicket(), imageView, std::move(completion)};
     if (const auto running = d->loads.value(key)) {
         running->waiters.push_back(waiter);
         return waiter.ticket;
