@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
+
 using platform::Error;
 using platform::net::HTTPURLResponse;
 using platform::net::URLCache;
@@ -96,6 +98,7 @@ Error rejectedAnswerError(const QUrl& url, const HTTPURLResponse& response)
 
 struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::Private> {
     struct Waiter {
+        LoadTicket ticket = 0;
         QPointer<ImageView> view;
         Completion completion;
     };
@@ -106,11 +109,23 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
         URLCache::CachedResponse cached;
         bool conditional = false;
         std::vector<Waiter> waiters;
+        platform::net::HTTPRequestJob::Handle job;
     };
 
     QCache<QString, Image> memory{int(kDefaultMemoryCacheLimit)};
     qint64 memoryLimit = kDefaultMemoryCacheLimit;
     QHash<QString, std::shared_ptr<Load>> loads;
+    // Tickets are unique across managers, so that one handed out before a test swapped the
+    // shared manager never names another asker's load.
+    static LoadTicket nextTicket()
+    {
+        static LoadTicket last = 0;
+        return ++last;
+    }
+
+    // Whether the load is still the running one of its URL: a cancelled load's late
+    // answer must not finish a newer load of the same URL.
+    bool isCurrent(const std::shared_ptr<Load>& load) const { return loads.value(load->key) == load; }
 
     void remember(const QString& key, const Image& image)
     {
@@ -127,10 +142,10 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
         if (load->conditional)
             request.headerFields.append(qMakePair(QByteArray("If-Modified-Since"), headerValue(load->cached.metaData, "Date")));
         std::weak_ptr<Private> weak = weak_from_this();
-        platform::net::HTTPRequestJob::send(
+        load->job = platform::net::HTTPRequestJob::send(
             platform::net::NetworkAccess::sharedManager(), request,
             [weak, load](const QByteArray& body, const HTTPURLResponse& response, const Error& error) {
-                if (auto self = weak.lock())
+                if (auto self = weak.lock(); self && self->isCurrent(load))
                     self->answered(load, body, response, error);
             });
     }
@@ -197,7 +212,8 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
 
     void finish(const std::shared_ptr<Load>& load, const Image& image, const Error& error)
     {
-        loads.remove(load->key);
+        if (isCurrent(load))
+            loads.remove(load->key);
         for (const Waiter& waiter : load->waiters) {
             if (!image.isNull())
                 showImage(waiter.view, load->key, image);
@@ -221,15 +237,32 @@ std::shared_ptr<MZRImageManager> MZRImageManager::setSharedInstance(std::shared_
     return platform::SharedInstance<MZRImageManager>::replace(std::move(manager));
 }
 
-void MZRImageManager::loadImageWithURL(const QUrl& url, ImageView* imageView, Completion completion)
+bool MZRImageManager::isLoadableURL(const QUrl& url)
 {
-    const QString key = url.isEmpty() || !url.isValid() ? QString() : url.toString(QUrl::FullyEncoded);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+MZRImageManager::LoadTicket MZRImageManager::loadImageWithURL(const QUrl& url, ImageView* imageView,
+                                                              Completion completion)
+{
+    const bool nothing = url.isEmpty();
+    const bool refused = !nothing && !isLoadableURL(url);
+    const QString key = nothing || refused ? QString() : url.toString(QUrl::FullyEncoded);
     if (imageView)
         imageView->setProperty(kRequestedURLProperty, key);
+    if (refused) {
+        MZR_LOG_ERROR(QStringLiteral("Image loading refused for scheme \"%1\"").arg(url.scheme()));
+        if (completion)
+            completion(Image(), platform::net::makeURLError(platform::net::URLErrorUnsupportedURL, url,
+                                                            QStringLiteral("Only http and https images are loaded")));
+        return 0;
+    }
     if (key.isEmpty()) {
         if (completion)
             completion(Image(), Error());
-        return;
+        return 0;
     }
 
     Image image;
@@ -255,13 +288,13 @@ void MZRImageManager::loadImageWithURL(const QUrl& url, ImageView* imageView, Co
         showImage(imageView, key, image);
         if (completion)
             completion(image, Error());
-        return;
+        return 0;
     }
 
-    const Private::Waiter waiter{imageView, std::move(completion)};
+    const Private::Waiter waiter{Private::nextTicket(), imageView, std::move(completion)};
     if (const auto running = d->loads.value(key)) {
         running->waiters.push_back(waiter);
-        return;
+        return waiter.ticket;
     }
     auto load = std::make_shared<Private::Load>();
     load->url = url;
@@ -274,12 +307,35 @@ void MZRImageManager::loadImageWithURL(const QUrl& url, ImageView* imageView, Co
     load->waiters.push_back(waiter);
     d->loads.insert(key, load);
     d->start(load);
+    return waiter.ticket;
 }
 
-void MZRImageManager::loadArticleCoverImageForArticle(const MZRShopArticle& article, ImageView* imageView,
-                                                      Completion completion)
+MZRImageManager::LoadTicket MZRImageManager::loadArticleCoverImageForArticle(const MZRShopArticle& article,
+                                                                             ImageView* imageView,
+                                                                             Completion completion)
 {
-    loadImageWithURL(QUrl(article.coverbild()), imageView, std::move(completion));
+    return loadImageWithURL(QUrl(article.coverbild()), imageView, std::move(completion));
+}
+
+void MZRImageManager::cancelLoad(LoadTicket ticket)
+{
+    if (ticket == 0)
+        return;
+    for (auto it = d->loads.begin(); it != d->loads.end(); ++it) {
+        const std::shared_ptr<Private::Load> load = it.value();
+        auto& waiters = load->waiters;
+        const auto found = std::find_if(waiters.begin(), waiters.end(),
+                                        [ticket](const Private::Waiter& waiter) { return waiter.ticket == ticket; });
+        if (found == waiters.end())
+            continue;
+        waiters.erase(found);
+        if (waiters.empty()) {
+            // Nobody waits: save the bandwidth. A decode under way finds no load and drops.
+            d->loads.erase(it);
+            load->job.cancel();
+        }
+        return;
+    }
 }
 
 void MZRImageManager::loadBooksellerProfileImageForBookseller(const MZRReviewer& reviewer, ImageView* imageView,

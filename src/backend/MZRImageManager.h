@@ -23,6 +23,10 @@ class ImageView;
 // Loads of one URL that overlap share one request. An image view shows the image of the
 // URL it was last given: an answer for an earlier URL only fills the caches and calls its
 // completion. Images from the network are decoded off the main thread.
+//
+// Only http and https URLs are loaded: cover and avatar addresses come from backend data,
+// and any other scheme (file:, qrc:, data:, none) would read something that is not the
+// backend's image. Such a URL answers as a failed load before anything is asked.
 class MZRImageManager {
 public:
     // (image, none) on success; (null image, error) on failure; (null, none) when there
@@ -43,12 +47,23 @@ public:
     // For tests: installs a manager (nullptr: a fresh one on next use); returns the previous.
     static std::shared_ptr<MZRImageManager> setSharedInstance(std::shared_ptr<MZRImageManager> manager);
 
-    // Main thread only. Answers from a cache complete before this returns; everything else
-    // completes later on the main queue. The image view is held weakly and may be null.
-    void loadImageWithURL(const QUrl& url, platform::ui::ImageView* imageView, Completion completion);
+    // Names one waiting load so that its asker can withdraw it; 0 names none (the load
+    // completed at once).
+    using LoadTicket = quint64;
+
+    // Main thread only. Answers from a cache, and refusals, complete before this returns;
+    // everything else completes later on the main queue. The image view is held weakly and
+    // may be null.
+    LoadTicket loadImageWithURL(const QUrl& url, platform::ui::ImageView* imageView, Completion completion);
     // The article's `coverbild` text as the URL, unchanged.
-    void loadArticleCoverImageForArticle(const MZRShopArticle& article, platform::ui::ImageView* imageView,
-                                         Completion completion);
+    LoadTicket loadArticleCoverImageForArticle(const MZRShopArticle& article, platform::ui::ImageView* imageView,
+                                               Completion completion);
+    // The asker no longer wants the answer: its completion is never called and its view is
+    // not filled. A request nobody else waits for is cancelled. Unknown or finished
+    // tickets are ignored.
+    void cancelLoad(LoadTicket ticket);
+    // Whether the scheme may be loaded at all (http, https).
+    static bool isLoadableURL(const QUrl& url);
     // The bookseller image service's URL plus the reviewer's `profilImageUrl` as one path
     // segment. No path: (null, none) at once. No such service: nothing happens at all.
     void loadBooksellerProfileImageForBookseller(const MZRReviewer& reviewer, platform::ui::ImageView* imageView,

@@ -106,7 +106,7 @@ QSizeF MZRUtils::translateSizeToCurrentDeviceOrientation(const QSizeF& size)
 
 QSizeF MZRUtils::transformedSizeFromView(const platform::ui::View* view)
 {
-    return view ? view->frame().size() : QSizeF(0, 0);
+    return view ? view->transformedFrame().size() : QSizeF(0, 0);
 }
 
 ViewController* MZRUtils::currentViewController()

@@ -50,7 +50,7 @@ public:
     static double statusBarHeight();
     // In landscape the larger side becomes the width.
     static QSizeF translateSizeToCurrentDeviceOrientation(const QSizeF& size);
-    // Views are not transformed, so this is the frame's size; zero for no view.
+    // The box around the view's turned frame (the frame when unturned); zero for no view.
     static QSizeF transformedSizeFromView(const platform::ui::View* view);
     // The key window's root screen, or the screen it presents (one level only).
     static platform::ui::ViewController* currentViewController();

@@ -338,3 +338,86 @@ TEST_F(ImageManagerTest, TheMemoryCacheKeepsToItsBound)
     EXPECT_LE(manager().memoryCacheCost(), 2 * oneCover);
     EXPECT_GE(manager().memoryCacheCost(), oneCover);
 }
+
+// Cover and avatar addresses come from backend data: nothing but http and https is read,
+// and a refused address asks nothing of anyone, the caches included.
+TEST_F(ImageManagerTest, OnlyHTTPAndHTTPSAddressesAreLoaded)
+{
+    const QString port = QString::number(backend.url("/").port());
+    const struct {
+        QString url;
+        bool loadable;
+    } cases[] = {
+        {"file:///etc/passwd", false},
+        {"FILE:///etc/hostname", false},
+        {"qrc:/images/tab_shop.png", false},
+        {":/images/tab_shop.png", false},
+        {"data:image/png;base64,iVBORw0KGgo=", false},
+        {"ftp://127.0.0.1:" + port + "/images/covers/1001.jpg", false},
+        {"//127.0.0.1:" + port + "/images/covers/1001.jpg", false},
+        {"images/covers/1001.jpg", false},
+        {"http:///images/covers/1001.jpg", false},
+        {"javascript:alert(1)", false},
+        {"http://127.0.0.1:" + port + "/images/covers/1001.jpg", true},
+        {"HTTP://127.0.0.1:" + port + "/images/covers/1002.jpg", true},
+        {"https://example.invalid/cover.jpg", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        EXPECT_EQ(MZRImageManager::isLoadableURL(QUrl(c.url)), c.loadable);
+        if (c.loadable)
+            continue;
+        ImageView view;
+        Loaded loaded;
+        EXPECT_EQ(manager().loadImageWithURL(QUrl(c.url), &view, loaded.completion()), 0u);
+        EXPECT_EQ(loaded.calls, 1) << "refused at once";
+        EXPECT_TRUE(loaded.image.isNull());
+        EXPECT_EQ(loaded.error.code(), platform::net::URLErrorUnsupportedURL);
+        EXPECT_EQ(manager().loadsInFlight(), 0);
+    }
+    EXPECT_TRUE(requestsTo("/images/covers/1001.jpg").empty());
+
+    // The article's cover goes the same way.
+    auto article = MZRShopArticle::createWithArticleId(7, {}, QStringLiteral("file:///etc/passwd"), {});
+    Loaded cover;
+    manager().loadArticleCoverImageForArticle(*article, nullptr, cover.completion());
+    EXPECT_EQ(cover.error.code(), platform::net::URLErrorUnsupportedURL);
+
+    EXPECT_FALSE(load(backend.url("/images/covers/1002.jpg")).image.isNull()) << "http still loads";
+}
+
+TEST_F(ImageManagerTest, AWithdrawnLoadNeverAnswersAndFreesTheRequestWhenNobodyElseWaits)
+{
+    const QUrl cover = url("/images/covers/1006.jpg");
+    backend.addFault(Fault{"/images/covers/1006.jpg", "", 1, 0, 300});
+    ImageView view;
+    Loaded withdrawn;
+    const auto ticket = manager().loadImageWithURL(cover, &view, withdrawn.completion());
+    ASSERT_NE(ticket, 0u);
+    manager().cancelLoad(ticket);
+    EXPECT_EQ(manager().loadsInFlight(), 0) << "nobody waits: the request is cancelled";
+
+    // A new load of the same address is not ended by the cancelled one's answer.
+    Loaded again;
+    manager().loadImageWithURL(cover, nullptr, again.completion());
+    ASSERT_TRUE(runUntil([&] { return again.calls > 0; }));
+    EXPECT_FALSE(again.image.isNull()) << again.error.localizedDescription().toStdString();
+    testsupport::drainEvents();
+    EXPECT_EQ(withdrawn.calls, 0);
+    EXPECT_TRUE(view.image().isNull()) << "a withdrawn view is not filled";
+
+    // Withdrawing one of two askers leaves the other's load running.
+    const QUrl shared = url("/images/covers/1007.jpg");
+    Loaded first;
+    Loaded second;
+    const auto firstTicket = manager().loadImageWithURL(shared, nullptr, first.completion());
+    manager().loadImageWithURL(shared, nullptr, second.completion());
+    manager().cancelLoad(firstTicket);
+    manager().cancelLoad(firstTicket);
+    manager().cancelLoad(12345);
+    EXPECT_EQ(manager().loadsInFlight(), 1);
+    ASSERT_TRUE(runUntil([&] { return second.calls > 0; }));
+    EXPECT_FALSE(second.image.isNull());
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_EQ(requestsTo("/images/covers/1007.jpg").size(), 1u);
+}

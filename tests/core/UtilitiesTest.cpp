@@ -423,3 +423,14 @@ TEST(Utilities, DeletingTheCookieCacheEmptiesTheSharedStore)
 } // namespace
 
 #include "UtilitiesTest.moc"
+
+TEST(Utilities, TheTransformedSizeOfAViewIsTheBoxAroundItsTurn)
+{
+    EXPECT_EQ(MZRUtils::transformedSizeFromView(nullptr), QSizeF(0, 0));
+    platform::ui::View view(QRectF(5, 5, 90, 145));
+    EXPECT_EQ(MZRUtils::transformedSizeFromView(&view), QSizeF(90, 145));
+    view.setRotation(-M_PI / 60);
+    const QSizeF turned = MZRUtils::transformedSizeFromView(&view);
+    EXPECT_NEAR(turned.width(), 90 * std::cos(M_PI / 60) + 145 * std::sin(M_PI / 60), 1e-9);
+    EXPECT_NEAR(turned.height(), 145 * std::cos(M_PI / 60) + 90 * std::sin(M_PI / 60), 1e-9);
+}

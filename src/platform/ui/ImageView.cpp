@@ -83,6 +83,74 @@ QRectF ImageView::contentRect(const QSizeF& contentSize, const QRectF& bounds, C
     return QRectF(QPointF(x, y), size);
 }
 
+void ImageView::setAligning(bool aligning)
+{
+    if (aligning == m_aligning)
+        return;
+    m_aligning = aligning;
+    update();
+}
+
+void ImageView::setAlignment(Alignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    update();
+}
+
+void ImageView::setScalesUp(bool scales)
+{
+    if (scales == m_scalesUp)
+        return;
+    m_scalesUp = scales;
+    update();
+}
+
+void ImageView::setScalesDown(bool scales)
+{
+    if (scales == m_scalesDown)
+        return;
+    m_scalesDown = scales;
+    update();
+}
+
+QRectF ImageView::alignedContentRect(const QSizeF& contentSize, const QRectF& bounds, ContentMode mode,
+                                     Alignment alignment, bool scalesUp, bool scalesDown)
+{
+    if (contentSize.isEmpty())
+        return QRectF();
+    if (mode == ContentMode::ScaleToFill || mode == ContentMode::Redraw)
+        return bounds;
+    double scale = 1.0;
+    if (mode == ContentMode::ScaleAspectFit || mode == ContentMode::ScaleAspectFill) {
+        const double sx = bounds.width() / contentSize.width();
+        const double sy = bounds.height() / contentSize.height();
+        scale = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+        if ((scale > 1.0 && !scalesUp) || (scale < 1.0 && !scalesDown))
+            scale = 1.0;
+    }
+    const QSizeF size = contentSize * scale;
+    double x = bounds.left() + (bounds.width() - size.width()) / 2;
+    double y = bounds.top() + (bounds.height() - size.height()) / 2;
+    if (alignment & AlignmentLeft)
+        x = bounds.left();
+    else if (alignment & AlignmentRight)
+        x = bounds.right() - size.width();
+    if (alignment & AlignmentTop)
+        y = bounds.top();
+    else if (alignment & AlignmentBottom)
+        y = bounds.bottom() - size.height();
+    return QRectF(QPointF(x, y), size);
+}
+
+QRectF ImageView::imageRect() const
+{
+    if (m_aligning)
+        return alignedContentRect(m_image.size(), bounds(), contentMode(), m_alignment, m_scalesUp, m_scalesDown);
+    return contentRect(m_image.size(), bounds(), contentMode());
+}
+
 void ImageView::drawRect(QPainter& painter, const QRectF&)
 {
     if (m_image.isNull())

@@ -11,6 +11,16 @@ class ImageView : public View {
     Q_OBJECT
 
 public:
+    // Edges the image keeps to in the aligning mode; none is centred on both axes.
+    enum AlignmentFlag {
+        AlignmentCenter = 0,
+        AlignmentLeft = 1 << 0,
+        AlignmentRight = 1 << 1,
+        AlignmentTop = 1 << 2,
+        AlignmentBottom = 1 << 3,
+    };
+    using Alignment = int;
+
     explicit ImageView(const QRectF& frame = QRectF());
     // Sized to the image.
     explicit ImageView(const Image& image);
@@ -24,14 +34,32 @@ public:
     // Where content of the size lands in the bounds for the mode (the bounds for
     // ScaleToFill and Redraw; empty for empty content).
     static QRectF contentRect(const QSizeF& contentSize, const QRectF& bounds, ContentMode mode);
+    // The aligning mode: the aspect modes scale the image, up only with scalesUp and down
+    // only with scalesDown, and the alignment places it instead of the content mode; other
+    // modes keep the image's size (to fill still stretches). Off by default.
+    bool isAligning() const { return m_aligning; }
+    void setAligning(bool aligning);
+    Alignment alignment() const { return m_alignment; }
+    void setAlignment(Alignment alignment);
+    bool scalesUp() const { return m_scalesUp; }
+    void setScalesUp(bool scales);
+    bool scalesDown() const { return m_scalesDown; }
+    void setScalesDown(bool scales);
+    static QRectF alignedContentRect(const QSizeF& contentSize, const QRectF& bounds, ContentMode mode,
+                                     Alignment alignment, bool scalesUp, bool scalesDown);
+
     // Where the current image lands.
-    QRectF imageRect() const { return contentRect(m_image.size(), bounds(), contentMode()); }
+    QRectF imageRect() const;
 
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
 
 private:
     Image m_image;
+    bool m_aligning = false;
+    Alignment m_alignment = AlignmentCenter;
+    bool m_scalesUp = false;
+    bool m_scalesDown = false;
 };
 
 } // namespace platform::ui

@@ -19,6 +19,60 @@ namespace platform::ui {
 
 namespace {
 
+// A turn about the centre of a rect.
+QTransform turnAbout(const QRectF& rect, double radians)
+{
+    QTransform turn;
+    turn.translate(rect.center().x(), rect.center().y());
+    turn.rotateRadians(radians);
+    turn.translate(-rect.center().x(), -rect.center().y());
+    return turn;
+}
+
+// Alpha and turn of a view: Qt takes one effect per widget, so one effect carries both.
+// The turned picture is the widget with its children, drawn through a turned painter.
+class ViewEffect : public QGraphicsOpacityEffect {
+public:
+    using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+
+    void setRotation(double radians)
+    {
+        if (radians == m_rotation)
+            return;
+        m_rotation = radians;
+        updateBoundingRect();
+        update();
+    }
+
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        return m_rotation == 0 ? rect : turnAbout(rect, m_rotation).mapRect(rect);
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        if (m_rotation == 0)
+            return QGraphicsOpacityEffect::draw(painter);
+        if (opacity() <= 0)
+            return;
+        QPoint offset;
+        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (picture.isNull())
+            return;
+        const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter->setTransform(turnAbout(source, m_rotation), true);
+        painter->drawPixmap(offset, picture);
+        painter->restore();
+    }
+
+private:
+    double m_rotation = 0;
+};
+
 // Frames beyond what a widget can take are pinned to its limits; NaN is 0.
 int roundToPixel(double value)
 {
@@ -337,17 +391,33 @@ void View::setAlpha(double alpha)
     if (alpha == m_alpha)
         return;
     m_alpha = alpha;
-    if (alpha >= 1.0) {
-        setGraphicsEffect(nullptr);
-    } else {
-        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
-        if (!effect) {
-            effect = new QGraphicsOpacityEffect(this);
-            setGraphicsEffect(effect);
-        }
-        effect->setOpacity(alpha);
-    }
+    updateGraphicsEffect();
     updateMouseTransparency();
+}
+
+void View::setRotation(double radians)
+{
+    if (!std::isfinite(radians) || radians == m_rotation)
+        return;
+    m_rotation = radians;
+    updateGraphicsEffect();
+}
+
+QRectF View::transformedFrame() const { return turnAbout(m_frame, m_rotation).mapRect(m_frame); }
+
+void View::updateGraphicsEffect()
+{
+    if (m_alpha >= 1.0 && m_rotation == 0) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = dynamic_cast<ViewEffect*>(graphicsEffect());
+    if (!effect) {
+        effect = new ViewEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(m_alpha);
+    effect->setRotation(m_rotation);
 }
 
 void View::setBackgroundColor(const Color& color)

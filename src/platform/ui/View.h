@@ -141,6 +141,14 @@ public:
     void setClipsToBounds(bool clips);
     ContentMode contentMode() const { return m_contentMode; }
     void setContentMode(ContentMode mode);
+    // A turn about the centre in radians, clockwise on screen when positive. Only the
+    // painting turns, the view's own with its subviews' as one picture: frame, bounds,
+    // layout and touches stay those of the unturned view. The turned corners may reach
+    // out of the frame by up to transformedFrame(), which the superview must leave room for.
+    double rotation() const { return m_rotation; }
+    void setRotation(double radians);
+    // The box around the turned frame.
+    QRectF transformedFrame() const;
     // The own tint, else the superview's, else the system blue.
     Color tintColor() const;
     // An invalid colour returns the view to inheriting.
@@ -234,6 +242,7 @@ private:
     void notifyTintChanged();
     void updateMouseTransparency();
     void updateMask();
+    void updateGraphicsEffect();
     QPointF convertPointToRoot(QPointF point, const View** root) const;
 
     QRectF m_frame;
@@ -246,6 +255,7 @@ private:
 
     bool m_hidden = false;
     double m_alpha = 1.0;
+    double m_rotation = 0;
     Color m_backgroundColor;
     Color m_tintColor;
     double m_cornerRadius = 0;

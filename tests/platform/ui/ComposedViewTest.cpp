@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "foundation/Device.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -6,6 +7,8 @@
 
 #include <QDir>
 #include <QImage>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -77,3 +80,39 @@ TEST(ComposedView, AlphaBlendsTheViewWithItsSubviewsOverWhatLiesBelow)
 }
 
 } // namespace
+
+// A turned view paints itself and its subviews as one turned picture, beyond its frame
+// where the turn reaches, while frame, bounds and layout stay unturned.
+TEST(ComposedView, ATurnedViewPaintsTurnedAboutItsCentre)
+{
+    const double s = platform::Device::scale();
+    View root(QRectF(0, 0, 200, 200));
+    root.setBackgroundColor(Color::whiteColor());
+    auto* square = new View(QRectF(50, 50, 100, 100));
+    square->setBackgroundColor(Color::redColor());
+    auto* inner = new View(QRectF(0, 0, 100, 100));
+    inner->setBackgroundColor(Color::blackColor());
+    square->addSubview(inner);
+    root.addSubview(square);
+    square->setRotation(M_PI / 4);
+
+    EXPECT_EQ(square->frame(), QRectF(50, 50, 100, 100));
+    EXPECT_EQ(square->bounds(), QRectF(0, 0, 100, 100));
+    const QRectF turned = square->transformedFrame();
+    EXPECT_NEAR(turned.width(), 100 * std::sqrt(2.0), 1e-9);
+    EXPECT_EQ(turned.center(), QPointF(100, 100));
+
+    QImage shot = root.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(int(53 * s), int(53 * s)), QColor(Qt::white)) << "the corner turned away";
+    EXPECT_EQ(shot.pixelColor(int(40 * s), int(100 * s)), QColor(Qt::black)) << "the turned subview reaches out";
+
+    square->setAlpha(0.5);
+    shot = root.grab().toImage();
+    EXPECT_NEAR(shot.pixelColor(int(40 * s), int(100 * s)).red(), 128, 2) << "alpha keeps the turn";
+    square->setAlpha(1);
+    square->setRotation(0);
+    shot = root.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(int(53 * s), int(53 * s)), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(int(40 * s), int(100 * s)), QColor(Qt::white));
+    EXPECT_EQ(square->transformedFrame(), square->frame());
+}

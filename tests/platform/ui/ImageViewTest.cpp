@@ -92,3 +92,56 @@ TEST(ImageView, TemplateImagesAreDrawnInTheTintColour)
 }
 
 } // namespace
+
+namespace {
+
+// Bounds of 100 x 50 at (10, 10) throughout.
+TEST(ImageViewAligning, ScalesOnlyAsAllowedAndKeepsToTheAlignedEdges)
+{
+    const int bottomLeft = ImageView::AlignmentBottom | ImageView::AlignmentLeft;
+    const struct {
+        const char* name;
+        Mode mode;
+        int alignment;
+        bool up;
+        bool down;
+        QSizeF content;
+        QRectF expected;
+    } cases[] = {
+        {"fit, both ways, centred", Mode::ScaleAspectFit, ImageView::AlignmentCenter, true, true, QSizeF(20, 20),
+         QRectF(35, 10, 50, 50)},
+        {"fit, bottom left", Mode::ScaleAspectFit, bottomLeft, true, true, QSizeF(400, 100), QRectF(10, 35, 100, 25)},
+        {"fit, no scaling up keeps small content", Mode::ScaleAspectFit, bottomLeft, false, true, QSizeF(20, 10),
+         QRectF(10, 50, 20, 10)},
+        {"fit, no scaling down keeps large content", Mode::ScaleAspectFit, ImageView::AlignmentTop, true, false,
+         QSizeF(200, 100), QRectF(-40, 10, 200, 100)},
+        {"fit, scaling down allowed", Mode::ScaleAspectFit, ImageView::AlignmentRight, false, true, QSizeF(200, 200),
+         QRectF(60, 10, 50, 50)},
+        {"fill, top right", Mode::ScaleAspectFill, ImageView::AlignmentTop | ImageView::AlignmentRight, true, true,
+         QSizeF(20, 20), QRectF(10, 10, 100, 100)},
+        {"centre mode placed by the alignment", Mode::Center, bottomLeft, true, true, QSizeF(20, 10),
+         QRectF(10, 50, 20, 10)},
+        {"to fill still stretches", Mode::ScaleToFill, bottomLeft, false, false, QSizeF(20, 10), QRectF(10, 10, 100, 50)},
+        {"no content", Mode::ScaleAspectFit, bottomLeft, true, true, QSizeF(), QRectF()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImageView::alignedContentRect(c.content, QRectF(10, 10, 100, 50), c.mode, c.alignment, c.up, c.down),
+                  c.expected);
+    }
+}
+
+TEST(ImageViewAligning, TheViewPlacesItsImageByTheModeOnlyWhenAligning)
+{
+    ImageView view(QRectF(0, 0, 100, 50));
+    view.setImage(Image(filled(QSize(20, 20), Qt::red)));
+    view.setContentMode(Mode::ScaleAspectFit);
+    EXPECT_EQ(view.imageRect(), QRectF(25, 0, 50, 50));
+    view.setAligning(true);
+    view.setAlignment(ImageView::AlignmentLeft);
+    EXPECT_EQ(view.imageRect(), QRectF(0, 15, 20, 20)) << "neither flag: the image's own size";
+    view.setScalesUp(true);
+    EXPECT_EQ(view.imageRect(), QRectF(0, 0, 50, 50));
+}
+
+} // namespace
