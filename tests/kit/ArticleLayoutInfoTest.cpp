@@ -17,14 +17,7 @@ using Info = MZRArticleCollectionViewLayoutInfo;
 
 namespace {
 
-class IdiomScope {
-public:
-    explicit IdiomScope(Device::Idiom idiom) : m_previous(Device::idiom()) { Device::setIdiom(idiom); }
-    ~IdiomScope() { Device::setIdiom(m_previous); }
-
-private:
-    Device::Idiom m_previous;
-};
+using testsupport::IdiomScope;
 
 const char* idiomName(Device::Idiom idiom) { return idiom == Device::Idiom::Pad ? "tablet" : "phone"; }
 

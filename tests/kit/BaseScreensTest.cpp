@@ -42,14 +42,7 @@ class MZRSampleCollectionViewController_iPad : public MZRBaseCollectionViewContr
 
 namespace {
 
-class IdiomScope {
-public:
-    explicit IdiomScope(Device::Idiom idiom) : m_previous(Device::idiom()) { Device::setIdiom(idiom); }
-    ~IdiomScope() { Device::setIdiom(m_previous); }
-
-private:
-    Device::Idiom m_previous;
-};
+using testsupport::IdiomScope;
 
 // Notes every text size it hears of and every inset proposal it takes.
 class ListeningScreen : public MZRBaseViewController, public MZRContentInsetsHook {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Clock.h"
+#include "foundation/Device.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -56,5 +57,21 @@ bool screenshot(QWidget* widget, const QString& path);
 // Where a test puts its PNG for a look: the folder MZR_SCREENSHOT_DIR names (made when
 // missing), else the temporary folder.
 QString screenshotPath(const QString& fileName);
+
+// Sets the device kind for one test and puts the previous one back, also when an
+// assertion ends the test early.
+class IdiomScope {
+public:
+    explicit IdiomScope(platform::Device::Idiom idiom) : m_previous(platform::Device::idiom())
+    {
+        platform::Device::setIdiom(idiom);
+    }
+    ~IdiomScope() { platform::Device::setIdiom(m_previous); }
+    IdiomScope(const IdiomScope&) = delete;
+    IdiomScope& operator=(const IdiomScope&) = delete;
+
+private:
+    platform::Device::Idiom m_previous;
+};
 
 } // namespace testsupport

@@ -60,14 +60,7 @@ NavigationController* navigationAt(TabBarController& tabs, int index)
     return qobject_cast<NavigationController*>(tabs.viewControllers().at(index));
 }
 
-class IdiomScope {
-public:
-    explicit IdiomScope(Device::Idiom idiom) : m_previous(Device::idiom()) { Device::setIdiom(idiom); }
-    ~IdiomScope() { Device::setIdiom(m_previous); }
-
-private:
-    Device::Idiom m_previous;
-};
+using testsupport::IdiomScope;
 
 // Remembers what it is told, as "<call> <titles…> <changed>".
 class RecordingDelegate : public TabBarControllerDelegate {
