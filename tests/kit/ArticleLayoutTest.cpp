@@ -231,8 +231,7 @@ TEST_F(ArticleLayout, AttributesKeepTheirMaskInCopiesAndCompareByIt)
 
 TEST_F(ArticleLayout, AGridOfOutlinedCellsForALook)
 {
-    const double previousScale = platform::Device::scale();
-    platform::Device::setScale(2);
+    const testsupport::ScaleScope scale(2);
     {
         ArticleGrid grid({100, 165}, 6, 7, QRectF(0, 0, 320, 560));
         grid.layout->setShowsCellOutlines(true);
@@ -242,5 +241,4 @@ TEST_F(ArticleLayout, AGridOfOutlinedCellsForALook)
         ASSERT_EQ(grid.view.visibleCells().size(), 7);
         EXPECT_TRUE(testsupport::screenshot(&grid.view, testsupport::screenshotPath(QStringLiteral("article-layout-outlines.png"))));
     }
-    platform::Device::setScale(previousScale);
 }

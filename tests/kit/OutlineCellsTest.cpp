@@ -8,6 +8,7 @@
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewDataSource.h"
 #include "ui/CollectionViewFlowLayout.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,7 @@ using platform::ui::View;
 
 namespace {
 
-class ScaleGuard {
-public:
-    explicit ScaleGuard(double scale) : m_previous(Device::scale()) { Device::setScale(scale); }
-    ~ScaleGuard() { Device::setScale(m_previous); }
-    ScaleGuard(const ScaleGuard&) = delete;
-    ScaleGuard& operator=(const ScaleGuard&) = delete;
-
-private:
-    double m_previous;
-};
+using ScaleGuard = testsupport::ScaleScope;
 
 class OutlineCells : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(ViewElements, SeparatorsAreHairlinesOfTheThemeColourForTheScreensScale)
 {
     const InstalledTheme theme(
         GVKTheme::themeWithDictionary({{"colors", QVariantMap{{"CL2", "#D0D0D0"}}}, {"fonts", QVariantMap{}}}));
-    const double previousScale = platform::Device::scale();
+    const testsupport::ScaleScope restored(platform::Device::scale());
     const QList<QPair<double, double>> cases{{1.0, 1.0}, {2.0, 0.5}, {3.0, 0.5}};
     for (const auto& [scale, weight] : cases) {
         platform::Device::setScale(scale);
@@ -36,7 +37,6 @@ TEST(ViewElements, SeparatorsAreHairlinesOfTheThemeColourForTheScreensScale)
         EXPECT_EQ(down->frame(), QRectF(0, 0, weight, 20));
         EXPECT_EQ(down->backgroundColor(), Color::fromQColor(QColor(0xD0, 0xD0, 0xD0)));
     }
-    platform::Device::setScale(previousScale);
 
     View panel(QRectF(0, 0, 300, 500));
     View* background = MZRViewElements::translucentBackgroundView();

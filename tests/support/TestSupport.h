@@ -74,4 +74,16 @@ private:
     platform::Device::Idiom m_previous;
 };
 
+// Sets the screen scale for one test, in the same way.
+class ScaleScope {
+public:
+    explicit ScaleScope(double scale) : m_previous(platform::Device::scale()) { platform::Device::setScale(scale); }
+    ~ScaleScope() { platform::Device::setScale(m_previous); }
+    ScaleScope(const ScaleScope&) = delete;
+    ScaleScope& operator=(const ScaleScope&) = delete;
+
+private:
+    double m_previous;
+};
+
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,11 @@ TEST_F(ButtonTap, ATapOnTheTitleReachesTheButton)
 
 TEST_F(ButtonTap, AtDoubleScaleTheTapStillLandsInPoints)
 {
-    const double previous = platform::Device::scale();
-    platform::Device::setScale(2);
-    button->setFrame(button->frame()); // pixels follow the new scale
-    testsupport::tap(button, QPointF(99, 43));
-    platform::Device::setScale(previous);
+    {
+        const testsupport::ScaleScope scale(2);
+        button->setFrame(button->frame()); // pixels follow the new scale
+        testsupport::tap(button, QPointF(99, 43));
+    }
     EXPECT_EQ(actions, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/Device.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/TextField.h"
+#include "TestSupport.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -31,15 +32,13 @@ TEST(TextField, ReportsTheUsersEditsButNotTextSetInCode)
 
 TEST(TextField, FillsItsBoundsInPixelsWithTheFontAtTheScreensScale)
 {
-    const double previous = platform::Device::scale();
-    platform::Device::setScale(2);
+    const testsupport::ScaleScope scale(2);
     TextField field(QRectF(10, 10, 200, 30));
     field.setFont(Font::systemFontOfSize(15));
     field.layoutIfNeeded();
     const auto* edit = field.findChild<QLineEdit*>();
     EXPECT_EQ(edit->geometry(), QRect(0, 0, 400, 60));
     EXPECT_EQ(edit->font().pixelSize(), 30);
-    platform::Device::setScale(previous);
 }
 
 namespace {

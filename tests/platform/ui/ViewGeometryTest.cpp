@@ -1,6 +1,7 @@
 #include "foundation/Device.h"
 #include "ui/Font.h"
 #include "ui/View.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@ using platform::ui::View;
 
 namespace {
 
-class ScaleGuard {
-public:
-    explicit ScaleGuard(double scale) : m_previous(Device::scale()) { Device::setScale(scale); }
-    ~ScaleGuard() { Device::setScale(m_previous); }
-
-private:
-    double m_previous;
-};
+using ScaleGuard = testsupport::ScaleScope;
 
 struct PixelCase {
     double scale;
