@@ -1,0 +1,328 @@
+#include "MZRShopArticleListCellView.h"
+
+#include "GVKTheming.h"
+#include "MZRArticleCollectionViewLayoutInfo.h"
+#include "MZRArticleCoverImageView.h"
+#include "MZRAttributedTextLabel.h"
+#include "MZRLocalizedFormat.h"
+#include "MZRRatingBar.h"
+#include "MZRShopArticle.h"
+#include "MZRShopArticleListCellViewDelegate.h"
+#include "MZRUtils.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::ui::Button;
+using platform::ui::Label;
+using platform::ui::View;
+
+namespace {
+
+constexpr double kMargin = 10.0;
+constexpr double kLineGap = 2.0;
+constexpr double kColumnGap = 8.0;
+constexpr int kTitleLines = 2;
+constexpr int kAuthorLines = 2;
+
+Label* makeLabel(const QString& fontClassName, int lines = 1)
+{
+    auto* label = new Label;
+    setFontClass(*label, fontClassName);
+    label->setNumberOfLines(lines);
+    label->setLineBreakMode(lines == 1 ? Label::LineBreakMode::TruncateTail : Label::LineBreakMode::WordWrap);
+    return label;
+}
+
+QString authorLine(const MZRShopArticle& article)
+{
+    QString names;
+    QString prefix;
+    switch (article.shopType()) {
+    case MZRShopTypeBooks:
+    case MZRShopTypeEBooks:
+    case MZRShopTypeAudioBooks:
+    case MZRShopTypeAudioBookDownloads:
+    case MZRShopTypeMusic:
+        names = article.autorInterpret().join(QStringLiteral(", "));
+        break;
+    case MZRShopTypeMovies:
+        names = article.actors().join(QStringLiteral(", "));
+        prefix = platform::localizedString(QStringLiteral("generic_with"));
+        break;
+    case MZRShopTypeToys:
+    case MZRShopTypeGames:
+    case MZRShopTypeSoftware:
+        names = article.herstellerVerlag();
+        break;
+    default:
+        break;
+    }
+    if (names.isEmpty())
+        return QString();
+    if (prefix.isEmpty())
+        return names;
+    // Names come from the backend: they fill the format, never make it.
+    return mzr_localizedStringWithFormat(QStringLiteral("%@ %@"), prefix, names);
+}
+
+bool showsPublisherLine(MZRShopType shopType)
+{
+    return shopType == MZRShopTypeBooks || shopType == MZRShopTypeEBooks || shopType == MZRShopTypeAudioBooks
+        || shopType == MZRShopTypeAudioBookDownloads;
+}
+
+// The height of one laid-out label at the width, within its line limit.
+double labelHeight(const Label& label, double width)
+{
+    if (label.text().isEmpty())
+        return 0;
+    return MZRUtils::sizeForLabel(label, QSizeF(width, 0)).height();
+}
+
+} // namespace
+
+MZRShopArticleListCellView::MZRShopArticleListCellView(const QRectF& frame)
+    : MZRShopArticleAbstractCellView(frame)
+    , m_titleLabel(makeLabel(QStringLiteral("FFaH2"), kTitleLines))
+    , m_authorLabel(makeLabel(QStringLiteral("FLa"), kAuthorLines))
+    , m_formatLabel(makeLabel(QStringLiteral("FB5")))
+    , m_additionalFormatsLabel(makeLabel(QStringLiteral("FRef")))
+    , m_publisherLabel(makeLabel(QStringLiteral("FB5")))
+    , m_priceLabel(makeLabel(QStringLiteral("FLvPr")))
+    , m_oldPriceLabel(new MZRAttributedTextLabel)
+    , m_availabilityLabel(makeLabel(QStringLiteral("FB5")))
+    , m_additionalFormatsButton(new Button(Button::ButtonType::Custom))
+    , m_ratingBarContainer(new View)
+    , m_coverImageViewContainter(new View)
+{
+    setBackgroundColorName(*this, QStringLiteral("CBg1"));
+    setFontClass(*m_oldPriceLabel, QStringLiteral("FLvSpAlt"));
+    m_oldPriceLabel->setNumberOfLines(1);
+    setColorName(*m_availabilityLabel, QStringLiteral("CB2"));
+    m_additionalFormatsButton->setEnabled(false);
+    m_additionalFormatsButton->addTarget(this, [this] { formatSelectorButtonPressed(m_additionalFormatsButton); });
+
+    addSubview(m_coverImageViewContainter);
+    addSubview(m_titleLabel);
+    addSubview(m_authorLabel);
+    addSubview(m_formatLabel);
+    addSubview(m_ratingBarContainer);
+    addSubview(m_additionalFormatsLabel);
+    addSubview(m_additionalFormatsButton);
+    addSubview(m_publisherLabel);
+    addSubview(m_priceLabel);
+    addSubview(m_oldPriceLabel);
+    addSubview(m_availabilityLabel);
+}
+
+MZRShopArticleListCellView::~MZRShopArticleListCellView()
+{
+    // Made but not yet moved into their containers, they have no parent to delete them.
+    if (m_coverImageView && !m_coverImageView->superview())
+        delete m_coverImageView;
+    if (m_ratingBar && !m_ratingBar->superview())
+        delete m_ratingBar;
+}
+
+MZRShopArticleListCellView* MZRShopArticleListCellView::shopArticleListCellView()
+{
+    const QSizeF size = MZRUtils::isDeviceiPad() ? QSizeF(384, 160) : QSizeF(320, 155);
+    return new MZRShopArticleListCellView(QRectF(QPointF(0, 0), size));
+}
+
+MZRArticleCoverImageView* MZRShopArticleListCellView::coverImageView()
+{
+    if (!m_coverImageView) {
+        m_coverImageView = new MZRArticleCoverImageView(m_coverImageViewContainter->bounds());
+        m_coverImageView->setUseArticleDataInPlaceholder(false);
+    }
+    return m_coverImageView;
+}
+
+MZRRatingBar* MZRShopArticleListCellView::ratingBar()
+{
+    if (!m_ratingBar) {
+        m_ratingBar = new MZRRatingBar(kFullStarImageName, kEmptyStarImageName, kStarSpacing);
+        m_ratingBar->sizeToFit();
+    }
+    return m_ratingBar;
+}
+
+void MZRShopArticleListCellView::updateSubviews()
+{
+    MZRShopArticleAbstractCellView::updateSubviews();
+    if (coverImageView()->superview() != m_coverImageViewContainter)
+        m_coverImageViewContainter->addSubview(m_coverImageView);
+    if (ratingBar()->superview() != m_ratingBarContainer)
+        m_ratingBarContainer->addSubview(m_ratingBar);
+
+    const MZRShopArticle* shopArticle = article().get();
+    m_coverImageView->setArticle(article());
+    m_titleLabel->setText(shopArticle ? shopArticle->titel() : QString());
+    m_ratingBar->setRatingValue(shopArticle ? int(std::trunc(shopArticle->rating().toDouble())) : 0);
+    m_formatLabel->setText(shopArticle ? shopArticle->formatDisplayString() : QString());
+    updateFormatsLabel();
+    m_authorLabel->setText(shopArticle ? authorLine(*shopArticle) : QString());
+
+    if (shopArticle && shopArticle->hasDiscount()) {
+        setFontClass(*m_oldPriceLabel, QStringLiteral("FLvSpAlt"));
+        // Prefixed for now; the layout drops the prefix when it does not fit.
+        m_oldPriceLabel->setAttributedText(shopArticle
+                                               ->formattedOriginalPriceWithPrefix(platform::localizedString(
+                                                   QStringLiteral("webshop_detail_original_price")))
+                                               .value_or(platform::ui::AttributedString()));
+        setFontClass(*m_priceLabel, QStringLiteral("FLvSp"));
+    } else {
+        m_oldPriceLabel->setText(QString());
+        setFontClass(*m_priceLabel, QStringLiteral("FLvPr"));
+    }
+    m_priceLabel->setText(shopArticle ? shopArticle->verkaufspreis() : QString());
+
+    QString availability = shopArticle ? shopArticle->onlineAvailabilityText() : QString();
+    if (shopArticle && shopArticle->isDownloadArticle()
+        && shopArticle->onlineAvailabilityState() != MZRShopArticle::OnlineAvailabilityV
+        && shopArticle->onlineAvailabilityState() != MZRShopArticle::OnlineAvailabilityN)
+        availability = QString();
+    m_availabilityLabel->setText(availability);
+
+    updatePublisherLabel();
+
+    // The cover size of the new shop type applies before the row shows, in one pass.
+    updateConstraints();
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void MZRShopArticleListCellView::updatePublisherLabel()
+{
+    QString text;
+    const MZRShopArticle* shopArticle = article().get();
+    if (shopArticle && showsPublisherLine(shopArticle->shopType()) && !shopArticle->herstellerVerlag().isEmpty()) {
+        text = shopArticle->herstellerVerlag();
+        if (!shopArticle->releaseDate().isEmpty())
+            text = QStringList{text, shopArticle->releaseDate()}.join(QStringLiteral(", "));
+    }
+    m_publisherLabel->setText(text);
+    m_publisherLabelCollapsed = text.isEmpty();
+    m_publisherLabel->setHidden(m_publisherLabelCollapsed);
+    setNeedsLayout();
+}
+
+void MZRShopArticleListCellView::updateFormatsLabel()
+{
+    QStringList formats;
+    const MZRShopArticle* shopArticle = article().get();
+    if (shopArticle) {
+        for (const auto& linked : shopArticle->otherLinkedArticles()) {
+            const QString format = linked ? linked->shortFormatDisplayString() : QString();
+            if (!format.isEmpty() && !formats.contains(format))
+                formats.append(format);
+        }
+    }
+    QString text;
+    if (formats.size() > 2) {
+        const auto& first = shopArticle->otherLinkedArticles().front();
+        const QString firstFormat = first ? first->shortFormatDisplayString() : QString();
+        if (!firstFormat.isEmpty())
+            text = QStringList{firstFormat, platform::localizedString(QStringLiteral("generic_others"))}.join(
+                QStringLiteral(", "));
+    } else {
+        text = formats.join(QStringLiteral(", "));
+    }
+    if (text.isEmpty()) {
+        m_additionalFormatsLabel->setText(QString());
+        m_additionalFormatsButton->setEnabled(false);
+        return;
+    }
+    // The formats are outside text: they fill the format, never make it.
+    m_additionalFormatsLabel->setText(mzr_localizedStringWithFormat(
+        QStringLiteral("%@ %@"), platform::localizedString(QStringLiteral("article_also_as")), text));
+    m_additionalFormatsButton->setEnabled(true);
+}
+
+void MZRShopArticleListCellView::updateConstraints()
+{
+    if (!article())
+        return;
+    m_coverImageSize
+        = MZRArticleCollectionViewLayoutInfo::categorylayoutforShopType(article()->shopType())->listCellCoverImageSize();
+}
+
+void MZRShopArticleListCellView::formatSelectorButtonPressed(Button* sender)
+{
+    if (m_delegate && sender)
+        m_delegate->didPressShowFormatSelectorButton(*this, *sender);
+}
+
+void MZRShopArticleListCellView::layoutSubviews()
+{
+    ++m_layoutPassCount;
+    MZRShopArticleAbstractCellView::layoutSubviews();
+    const QSizeF size = bounds().size();
+
+    m_coverImageViewContainter->setFrame(QRectF(QPointF(kMargin, kMargin), m_coverImageSize));
+    if (m_coverImageView)
+        m_coverImageView->setFrame(m_coverImageViewContainter->bounds());
+
+    const double x = kMargin + (m_coverImageSize.width() > 0 ? m_coverImageSize.width() + kMargin : 0);
+    const double width = std::max(0.0, size.width() - x - kMargin);
+
+    // The text column, top down; empty lines take no room.
+    double y = kMargin;
+    const auto place = [&](Label* label, double labelWidth) {
+        const double height = labelHeight(*label, labelWidth);
+        label->setFrame(QRectF(x, y, labelWidth, height));
+        if (height > 0)
+            y += height + kLineGap;
+    };
+    place(m_titleLabel, width);
+    place(m_authorLabel, width);
+
+    const QSizeF bar = m_ratingBar ? m_ratingBar->bounds().size() : QSizeF(0, 0);
+    const double formatWidth = std::max(0.0, width - bar.width() - kColumnGap);
+    const double formatY = y;
+    place(m_formatLabel, formatWidth);
+    const double formatHeight = std::max(m_formatLabel->frame().height(), bar.height());
+    m_ratingBarContainer->setFrame(QRectF(x + width - bar.width(), formatY, bar.width(), formatHeight));
+    if (m_ratingBar)
+        m_ratingBar->setFrame(QRectF(QPointF(0, (formatHeight - bar.height()) / 2), bar));
+    y = std::max(y, formatY + formatHeight + kLineGap);
+
+    place(m_additionalFormatsLabel, width);
+    // The whole line is the button, a little taller for a finger.
+    m_additionalFormatsButton->setFrame(m_additionalFormatsLabel->frame().adjusted(0, -kLineGap, 0, kLineGap));
+
+    // Collapsed, the publisher line and its gap take no room.
+    if (!m_publisherLabelCollapsed) {
+        y += kPublisherLabelSpacing - kLineGap;
+        place(m_publisherLabel, width);
+    } else {
+        m_publisherLabel->setFrame(QRectF(x, y, width, 0));
+    }
+
+    // The price row on the bottom edge: price, old price, availability on the right.
+    const QSizeF price = MZRUtils::sizeForLabel(*m_priceLabel, QSizeF(width, 0));
+    const QSizeF availability = MZRUtils::sizeForLabel(*m_availabilityLabel, QSizeF(width / 2, 0));
+    const double rowHeight = std::max(price.height(), availability.height());
+    const double rowY = size.height() - kMargin - rowHeight;
+    m_priceLabel->setFrame(QRectF(x, rowY + rowHeight - price.height(), price.width(), price.height()));
+    const double availabilityWidth = std::min(availability.width(), width / 2);
+    m_availabilityLabel->setFrame(QRectF(x + width - availabilityWidth, rowY + rowHeight - availability.height(),
+                                         availabilityWidth, availability.height()));
+    const double oldX = price.width() > 0 ? x + price.width() + kColumnGap : x;
+    const double oldRight = availabilityWidth > 0 ? m_availabilityLabel->frame().left() - kColumnGap : x + width;
+    const QSizeF old = m_oldPriceLabel->sizeThatFits(QSizeF(0, 0));
+    m_oldPriceLabel->setFrame(QRectF(oldX, rowY + rowHeight - price.height(), std::max(0.0, oldRight - oldX),
+                                     price.height() > 0 ? price.height() : old.height()));
+    // Without room for its prefix the old price stands alone.
+    if (article() && article()->hasDiscount() && m_oldPriceLabel->isTruncated())
+        m_oldPriceLabel->setAttributedText(
+            article()->formattedOriginalPriceWithPrefix(QString()).value_or(platform::ui::AttributedString()));
+}
