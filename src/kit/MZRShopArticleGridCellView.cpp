@@ -45,6 +45,8 @@ MZRShopArticleGridCellView::MZRShopArticleGridCellView(const QRectF& frame, MZRA
     , m_ratingBar(new MZRRatingBar(kFullStarImageName, kEmptyStarImageName, kStarSpacing))
 {
     m_currentPriceLabel->setBackgroundColor(priceLabelBackgroundColor());
+    // A book cover that arrives ends the stars where it ends.
+    m_coverImageView->setDelegate(this);
     addSubview(m_coverViewContainer);
     addSubview(m_metaDataViewContainer);
     m_coverViewContainer->addSubview(m_coverImageView);
@@ -100,6 +102,11 @@ void MZRShopArticleGridCellView::updateSubviews()
     m_ratingBar->setHidden(stars == 0);
     updatePriceFontClass();
     m_currentPriceLabel->setText(shopArticle ? shopArticle->verkaufspreis() : QString());
+    setNeedsLayout();
+}
+
+void MZRShopArticleGridCellView::coverImageViewDidFinishLoading(MZRArticleCoverImageView&, bool)
+{
     setNeedsLayout();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MZRArticleCoverImageViewDelegate.h"
 #include "MZRShopArticleAbstractCellView.h"
 #include "MZRShopType.h"
 
@@ -10,8 +11,9 @@ class MZRArticleCoverImageView;
 class MZRRatingBar;
 
 // One article in a grid cell: the cover on top and under it one row with the selling
-// price on the left and the star rating on the right.
-class MZRShopArticleGridCellView : public MZRShopArticleAbstractCellView {
+// price on the left and the star rating on the right. It is its cover view's delegate
+// (until an owner takes that over) to place the stars again once a cover has come.
+class MZRShopArticleGridCellView : public MZRShopArticleAbstractCellView, public MZRArticleCoverImageViewDelegate {
     Q_OBJECT
 
 public:
@@ -52,6 +54,8 @@ public:
     // The special-price font class for a discount, else the regular one; applied only
     // when it differs from the label's.
     void updatePriceFontClass();
+
+    void coverImageViewDidFinishLoading(MZRArticleCoverImageView& coverImageView, bool didFinishLoading) override;
 
 protected:
     // For the variants: the cover view to show, taken over by this view.
