@@ -52,6 +52,11 @@ QSizeF MZRAttributedTextLabel::sizeThatFits(const QSizeF& size) const
     return platform::ui::boundingSize(withLabelDefaults(m_attributedText, *this), maxWidth);
 }
 
+QSizeF MZRAttributedTextLabel::sizeForAttributedText(const AttributedString& text) const
+{
+    return platform::ui::boundingSize(withLabelDefaults(text, *this), 0);
+}
+
 bool MZRAttributedTextLabel::isTruncated() const
 {
     if (m_attributedText.isEmpty())

@@ -17,6 +17,8 @@ public:
     void setText(const QString& text);
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
+    // What the text would take in this label on one line, in its font and colour.
+    QSizeF sizeForAttributedText(const platform::ui::AttributedString& text) const;
     // Whether the attributed text needs more room than the frame has: wider on one line,
     // or taller when wrapped.
     bool isTruncated() const;

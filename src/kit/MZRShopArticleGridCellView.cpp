@@ -144,6 +144,8 @@ void MZRShopArticleGridCellView::layoutSubviews()
                                           : coverFrame.width() - bar.width();
     const double y = m_currentPriceLabel->frame().y() + (m_currentPriceLabel->frame().height() - bar.height()) / 2;
     m_ratingBar->setFrame(QRectF(QPointF(x, y), bar));
+    // Stars that would run under a long price give way to it.
+    m_ratingBar->setHidden(m_ratingBar->ratingValue() == 0 || m_currentPriceLabel->frame().right() + kRatingBarGap > x);
 }
 
 MZRBookShopArticleView::MZRBookShopArticleView(const QRectF& frame)

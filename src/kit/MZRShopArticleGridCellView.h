@@ -24,6 +24,8 @@ public:
     static constexpr double kMetadataRowHeight = 20.0;
     static constexpr double kMetadataSpacingPhone = 8.0;
     static constexpr double kMetadataSpacingPad = 18.0;
+    // The least room between the price and the stars; with less the stars hide.
+    static constexpr double kRatingBarGap = 4.0;
 
     explicit MZRShopArticleGridCellView(const QRectF& frame = QRectF());
 

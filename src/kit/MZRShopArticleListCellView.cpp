@@ -36,7 +36,8 @@ Label* makeLabel(const QString& fontClassName, int lines = 1)
     auto* label = new Label;
     setFontClass(*label, fontClassName);
     label->setNumberOfLines(lines);
-    label->setLineBreakMode(lines == 1 ? Label::LineBreakMode::TruncateTail : Label::LineBreakMode::WordWrap);
+    // Wrapped at word boundaries, the last line ending in an ellipsis when the text goes on.
+    label->setLineBreakMode(Label::LineBreakMode::TruncateTail);
     return label;
 }
 
@@ -83,7 +84,16 @@ double labelHeight(const Label& label, double width)
 {
     if (label.text().isEmpty())
         return 0;
-    return MZRUtils::sizeForLabel(label, QSizeF(width, 0)).height();
+    return std::ceil(label.sizeThatFits(QSizeF(width, 0)).height());
+}
+
+// On one line, no wider than the room.
+QSizeF oneLineSize(const Label& label, double maxWidth)
+{
+    if (label.text().isEmpty())
+        return QSizeF(0, 0);
+    const QSizeF natural = label.sizeThatFits(QSizeF(0, 0));
+    return QSizeF(std::min(std::ceil(natural.width()), maxWidth), std::ceil(natural.height()));
 }
 
 } // namespace
@@ -308,19 +318,30 @@ void MZRShopArticleListCellView::layoutSubviews()
     }
 
     // The price row on the bottom edge: price, old price, availability on the right.
-    const QSizeF price = MZRUtils::sizeForLabel(*m_priceLabel, QSizeF(width, 0));
-    const QSizeF availability = MZRUtils::sizeForLabel(*m_availabilityLabel, QSizeF(width / 2, 0));
+    // Bottoms aligned, so the baselines nearly are.
+    // The price and the struck-through old price come first, the availability takes
+    // what is left, and the old price's prefix only room that is still free.
+    const QSizeF price = oneLineSize(*m_priceLabel, width);
+    double oldPriceWidth = 0;
+    if (article() && article()->hasDiscount())
+        oldPriceWidth = std::ceil(m_oldPriceLabel
+                                      ->sizeForAttributedText(article()->formattedOriginalPriceWithPrefix(QString()).value_or(
+                                          platform::ui::AttributedString()))
+                                      .width())
+            + kColumnGap;
+    const double pricesWidth = price.width() > 0 ? price.width() + kColumnGap : 0;
+    const QSizeF availability
+        = oneLineSize(*m_availabilityLabel, std::max(width / 3, width - pricesWidth - oldPriceWidth));
     const double rowHeight = std::max(price.height(), availability.height());
     const double rowY = size.height() - kMargin - rowHeight;
     m_priceLabel->setFrame(QRectF(x, rowY + rowHeight - price.height(), price.width(), price.height()));
-    const double availabilityWidth = std::min(availability.width(), width / 2);
+    const double availabilityWidth = availability.width();
     m_availabilityLabel->setFrame(QRectF(x + width - availabilityWidth, rowY + rowHeight - availability.height(),
                                          availabilityWidth, availability.height()));
     const double oldX = price.width() > 0 ? x + price.width() + kColumnGap : x;
     const double oldRight = availabilityWidth > 0 ? m_availabilityLabel->frame().left() - kColumnGap : x + width;
-    const QSizeF old = m_oldPriceLabel->sizeThatFits(QSizeF(0, 0));
-    m_oldPriceLabel->setFrame(QRectF(oldX, rowY + rowHeight - price.height(), std::max(0.0, oldRight - oldX),
-                                     price.height() > 0 ? price.height() : old.height()));
+    const double oldHeight = std::ceil(m_oldPriceLabel->sizeThatFits(QSizeF(0, 0)).height());
+    m_oldPriceLabel->setFrame(QRectF(oldX, rowY + rowHeight - oldHeight, std::max(0.0, oldRight - oldX), oldHeight));
     // Without room for its prefix the old price stands alone.
     if (article() && article()->hasDiscount() && m_oldPriceLabel->isTruncated())
         m_oldPriceLabel->setAttributedText(

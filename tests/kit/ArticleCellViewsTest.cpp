@@ -22,6 +22,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "net/NetworkAccess.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 
 #include <gtest/gtest.h>
@@ -223,9 +224,12 @@ TEST_F(ArticleGridCellViewTest, TheRatingShowsWholeStarsAndNoBarWithoutRating)
         SCOPED_TRACE(c.rating.toString().toStdString());
         const auto rated = article(MZRShopTypeBooks);
         rated->setRating(c.rating);
+        rated->setVerkaufspreis(QStringLiteral("5 €"));
         view->setArticle(rated);
         EXPECT_EQ(view->ratingBar()->ratingValue(), c.stars);
         EXPECT_EQ(view->ratingBar()->isHidden(), c.stars == 0);
+        view->layoutIfNeeded();
+        EXPECT_EQ(view->ratingBar()->isHidden(), c.stars == 0) << "room beside a short price";
     }
     EXPECT_EQ(view->ratingBar()->fullStarImageName(), QStringLiteral("stern_customer_cell_active"));
     EXPECT_EQ(view->ratingBar()->emptyStarImageName(), QStringLiteral("stern_customer_cell_inactive"));
@@ -284,6 +288,7 @@ TEST_F(ArticleGridCellViewTest, TheStarsEndAtTheCoverAreaUntilABookCoverEndsThem
     const auto book = article(MZRShopTypeBooks);
     book->setCoverbild(coverURL(book));
     book->setRating(4);
+    book->setVerkaufspreis(QStringLiteral("5 €"));
     view->setArticle(book);
     view->layoutIfNeeded();
     EXPECT_EQ(view->coverViewContainer()->frame(), QRectF(0, 0, 90, 130));
@@ -292,7 +297,7 @@ TEST_F(ArticleGridCellViewTest, TheStarsEndAtTheCoverAreaUntilABookCoverEndsThem
     const QRectF price = view->currentPriceLabel()->frame();
     EXPECT_EQ(price.topLeft(), QPointF(0, 0));
     const QRectF bar = view->ratingBar()->frame();
-    EXPECT_EQ(bar.size(), QSizeF(5 * 9 + 4 * 1, 9));
+    EXPECT_EQ(bar.size(), QSizeF(5 * 7 + 4 * 1, 7));
     EXPECT_EQ(bar.right(), 90) << "before the cover has come";
     EXPECT_DOUBLE_EQ(bar.center().y(), price.center().y());
 
@@ -303,6 +308,15 @@ TEST_F(ArticleGridCellViewTest, TheStarsEndAtTheCoverAreaUntilABookCoverEndsThem
     const QRectF cover = view->coverImageView()->coverImageFrame();
     EXPECT_LT(cover.width(), 90);
     EXPECT_DOUBLE_EQ(view->ratingBar()->frame().right(), cover.width());
+    EXPECT_FALSE(view->ratingBar()->isHidden());
+
+    // A price too wide to leave the stars their room keeps it; the stars give way.
+    const auto expensive = article(MZRShopTypeBooks);
+    expensive->setRating(4);
+    expensive->setVerkaufspreis(QStringLiteral("1.234,00 €"));
+    view->setArticle(expensive);
+    view->layoutIfNeeded();
+    EXPECT_TRUE(view->ratingBar()->isHidden());
 }
 
 // --- List view ------------------------------------------------------------------------
@@ -593,4 +607,152 @@ TEST_F(ArticleListCellViewTest, ADeprecatedArticleIsCoveredByTheNotice)
     EXPECT_EQ(view->deprecatedArticleOverlayContainer()->frame(), view->bounds());
     view->setArticle(article(MZRShopTypeBooks));
     EXPECT_EQ(view->deprecatedArticleOverlayContainer()->superview(), nullptr);
+}
+
+// --- For a look -------------------------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<MZRShopArticle> sampleArticle(MZRShopType shopType, const QString& title, const QStringList& authors,
+                                              const QString& price, const QVariant& rating)
+{
+    auto made = article(shopType, title);
+    made->setAutorInterpret(authors);
+    made->setVerkaufspreis(price);
+    made->setRating(rating);
+    return made;
+}
+
+} // namespace
+
+TEST_F(ArticleCellViewsTest, ScreenshotsOfGridViews)
+{
+    ASSERT_TRUE(loadBootstrap());
+    for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
+        IdiomScope scope(idiom);
+        const bool pad = idiom == Device::Idiom::Pad;
+        struct Tile {
+            MZRShopType shopType;
+            std::shared_ptr<MZRShopArticle> shown;
+            bool cover;
+        };
+        auto discounted = sampleArticle(MZRShopTypeBooks, QStringLiteral("Der Sommer am See"), {QStringLiteral("Hanna Lindqvist")},
+                                        QStringLiteral("9,99 €"), 4.7);
+        discounted->setStreichpreis(QStringLiteral("14,00 €"));
+        auto gone = sampleArticle(MZRShopTypeBooks, QStringLiteral("Alte Wege"), {QStringLiteral("Jonas Weber")},
+                                  QStringLiteral("12,00 €"), 3);
+        gone->setDeprecated(true);
+        const Tile tiles[] = {
+            {MZRShopTypeBooks, sampleArticle(MZRShopTypeBooks, QStringLiteral("Nachtzug"), {QStringLiteral("Marta Klee")}, QStringLiteral("22,00 €"), 4.2), true},
+            {MZRShopTypeBooks, discounted, false},
+            {MZRShopTypeAudioBooks, sampleArticle(MZRShopTypeAudioBooks, QStringLiteral("Stimmen im Wind"), {QStringLiteral("Ben Roth")}, QStringLiteral("18,95 €"), 5), true},
+            {MZRShopTypeMusic, sampleArticle(MZRShopTypeMusic, QStringLiteral("Blaue Stunde"), {QStringLiteral("Die Band")}, QStringLiteral("15,99 €"), 0), false},
+            {MZRShopTypeGames, withMedium(MZRShopTypeGames, QStringLiteral("Nintendo Switch")), false},
+            {MZRShopTypeGames, sampleArticle(MZRShopTypeGames, QStringLiteral("Kart Rennen"), {}, QStringLiteral("49,99 €"), 3.5), true},
+            {MZRShopTypeBooks, gone, false},
+        };
+        const QSizeF cell = pad ? QSizeF(160, 265) : QSizeF(100, 165);
+        platform::ui::View row(QRectF(0, 0, cell.width() * std::size(tiles), cell.height()));
+        setBackgroundColorName(row, QStringLiteral("CBg1"));
+        int pending = 0;
+        for (std::size_t i = 0; i < std::size(tiles); ++i) {
+            const Tile& tile = tiles[i];
+            if (tile.cover) {
+                tile.shown->setCoverbild(coverURL(tile.shown));
+                ++pending;
+            }
+            if (tile.shopType == MZRShopTypeGames && !tile.cover)
+                tile.shown->setTitel(QStringLiteral("Abenteuer auf der Insel"));
+            if (!tile.cover && tile.shown->verkaufspreis().isEmpty())
+                tile.shown->setVerkaufspreis(QStringLiteral("39,99 €"));
+            MZRShopArticleGridCellView* view = MZRShopArticleGridCellView::shopArticleViewForShopType(tile.shopType);
+            row.addSubview(view);
+            view->setCenter(QPointF(cell.width() * (double(i) + 0.5), cell.height() / 2));
+            view->setArticle(tile.shown);
+        }
+        const auto loaded = [&row] {
+            int covers = 0;
+            for (platform::ui::View* subview : row.subviews())
+                covers += !static_cast<MZRShopArticleGridCellView*>(subview)->coverImageView()->coverImageView()->isHidden();
+            return covers;
+        };
+        ASSERT_TRUE(runUntil([&] { return loaded() == pending; }));
+        row.layoutIfNeeded();
+        const QString name = pad ? QStringLiteral("article-grid-views-tablet.png") : QStringLiteral("article-grid-views-phone.png");
+        EXPECT_TRUE(testsupport::screenshot(&row, testsupport::screenshotPath(name)));
+    }
+}
+
+TEST_F(ArticleCellViewsTest, ScreenshotsOfListViews)
+{
+    ASSERT_TRUE(loadBootstrap());
+    for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
+        IdiomScope scope(idiom);
+        const bool pad = idiom == Device::Idiom::Pad;
+
+        auto book = sampleArticle(MZRShopTypeBooks, QStringLiteral("Der Sommer am See"),
+                                  {QStringLiteral("Hanna Lindqvist"), QStringLiteral("Jonas Weber")}, QStringLiteral("19,99 €"), 4.6);
+        book->setMedium(QStringLiteral("Gebundenes Buch"));
+        book->setStreichpreis(QStringLiteral("26,00 €"));
+        book->setHerstellerVerlag(QStringLiteral("Lindenblatt Verlag"));
+        book->setReleaseDate(QStringLiteral("03.2019"));
+        book->setOnlineAvailabilityText(QStringLiteral("Sofort lieferbar"));
+        book->setOnlineAvailabilityState(MZRShopArticle::OnlineAvailabilityK);
+        book->setCoverbild(coverURL(book));
+        book->setLinkedArticles({book, withMedium(MZRShopTypeBooks, QStringLiteral("Taschenbuch")),
+                                 withMedium(MZRShopTypeEBooks, QStringLiteral("EPUB"))});
+
+        auto ebook = sampleArticle(MZRShopTypeEBooks, QStringLiteral("Eine sehr lange Geschichte über den Sommer am See und alles, was danach kam"),
+                                   {QStringLiteral("Marta Klee")}, QStringLiteral("9,99 €"), 0);
+        ebook->setOnlineAvailabilityText(QStringLiteral("Sofort als Download"));
+        ebook->setOnlineAvailabilityState(MZRShopArticle::OnlineAvailabilityV);
+
+        auto movie = sampleArticle(MZRShopTypeMovies, QStringLiteral("Die Reise nach Norden"), {}, QStringLiteral("12,99 €"), 3);
+        movie->setActors({QStringLiteral("Anna Berg"), QStringLiteral("Ben Roth")});
+        movie->setMedium(QStringLiteral("Blu-ray"));
+        movie->setCoverbild(coverURL(movie));
+
+        auto game = sampleArticle(MZRShopTypeGames, QStringLiteral("Kart Rennen Deluxe"), {}, QStringLiteral("49,99 €"), 5);
+        game->setHerstellerVerlag(QStringLiteral("Nintendo"));
+        game->setMedium(QStringLiteral("Nintendo Switch"));
+        game->setStreichpreis(QStringLiteral("59,99 €"));
+        game->setOnlineAvailabilityText(QStringLiteral("Lieferbar in 3-5 Werktagen"));
+        game->setOnlineAvailabilityState(MZRShopArticle::OnlineAvailabilityK);
+
+        auto music = sampleArticle(MZRShopTypeMusic, QStringLiteral("Blaue Stunde"), {QStringLiteral("Die Band")}, QStringLiteral("15,99 €"), 2);
+        music->setMedium(QStringLiteral("CD"));
+        music->setCoverbild(coverURL(music));
+        music->setOnlineAvailabilityText(QStringLiteral("Sofort lieferbar"));
+
+        auto audio = sampleArticle(MZRShopTypeAudioBooks, QStringLiteral("Stimmen im Wind"), {QStringLiteral("Ben Roth")},
+                                   QStringLiteral("18,95 €"), 4);
+        audio->setHerstellerVerlag(QStringLiteral("Hörverlag"));
+        audio->setReleaseDate(QStringLiteral("2021"));
+        audio->setMedium(QStringLiteral("MP3-CD"));
+
+        const std::shared_ptr<MZRShopArticle> rows[] = {book, ebook, movie, game, music, audio};
+        const QSizeF size = pad ? QSizeF(384, 160) : QSizeF(320, 155);
+        platform::ui::View column(QRectF(0, 0, size.width(), size.height() * std::size(rows)));
+        setBackgroundColorName(column, QStringLiteral("CBg1"));
+        std::vector<MZRShopArticleListCellView*> views;
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            MZRShopArticleListCellView* view = MZRShopArticleListCellView::shopArticleListCellView();
+            column.addSubview(view);
+            view->setFrame(QRectF(QPointF(0, size.height() * double(i)), size));
+            view->setArticle(rows[i]);
+            // A hairline between the rows, as the list cells draw.
+            auto* line = new platform::ui::View(QRectF(0, size.height() * double(i + 1) - 0.5, size.width(), 0.5));
+            setBackgroundColorName(*line, QStringLiteral("CL2"));
+            column.addSubview(line);
+            views.push_back(view);
+        }
+        ASSERT_TRUE(runUntil([&] {
+            return std::count_if(views.begin(), views.end(), [](MZRShopArticleListCellView* view) {
+                       return !view->coverImageView()->coverImageView()->isHidden();
+                   }) == 3;
+        }));
+        column.layoutIfNeeded();
+        const QString name = pad ? QStringLiteral("article-list-views-tablet.png") : QStringLiteral("article-list-views-phone.png");
+        EXPECT_TRUE(testsupport::screenshot(&column, testsupport::screenshotPath(name)));
+    }
 }
