@@ -79,14 +79,6 @@ bool showsPublisherLine(MZRShopType shopType)
         || shopType == MZRShopTypeAudioBookDownloads;
 }
 
-// The height of one laid-out label at the width, within its line limit.
-double labelHeight(const Label& label, double width)
-{
-    if (label.text().isEmpty())
-        return 0;
-    return std::ceil(label.sizeThatFits(QSizeF(width, 0)).height());
-}
-
 // On one line, no wider than the room.
 QSizeF oneLineSize(const Label& label, double maxWidth)
 {
@@ -275,75 +267,109 @@ void MZRShopArticleListCellView::layoutSubviews()
 {
     ++m_layoutPassCount;
     MZRShopArticleAbstractCellView::layoutSubviews();
-    const QSizeF size = bounds().size();
 
     m_coverImageViewContainter->setFrame(QRectF(QPointF(kMargin, kMargin), m_coverImageSize));
     if (m_coverImageView)
         m_coverImageView->setFrame(m_coverImageViewContainter->bounds());
 
     const double x = kMargin + (m_coverImageSize.width() > 0 ? m_coverImageSize.width() + kMargin : 0);
-    const double width = std::max(0.0, size.width() - x - kMargin);
+    const double width = std::max(0.0, bounds().width() - x - kMargin);
+    const double priceRowTop = layoutPriceRow(x, width);
+    layoutTextColumn(x, width, priceRowTop - kLineGap);
+}
 
-    // The text column, top down; empty lines take no room.
-    double y = kMargin;
-    const auto place = [&](Label* label, double labelWidth) {
-        const double height = labelHeight(*label, labelWidth);
-        label->setFrame(QRectF(x, y, labelWidth, height));
-        if (height > 0)
-            y += height + kLineGap;
+double MZRShopArticleListCellView::layoutPriceRow(double x, double width)
+{
+    // On the bottom edge, bottoms aligned so that the baselines nearly are. The price and
+    // the struck-through old price come first, the availability takes what is left, and
+    // the old price's prefix only room that is still free.
+    const bool discount = article() && article()->hasDiscount();
+    const auto oldPrice = [this](const QString& prefix) {
+        return article()->formattedOriginalPriceWithPrefix(prefix).value_or(platform::ui::AttributedString());
     };
-    place(m_titleLabel, width);
-    place(m_authorLabel, width);
-
-    const QSizeF bar = m_ratingBar ? m_ratingBar->bounds().size() : QSizeF(0, 0);
-    const double formatWidth = std::max(0.0, width - bar.width() - kColumnGap);
-    const double formatY = y;
-    place(m_formatLabel, formatWidth);
-    const double formatHeight = std::max(m_formatLabel->frame().height(), bar.height());
-    m_ratingBarContainer->setFrame(QRectF(x + width - bar.width(), formatY, bar.width(), formatHeight));
-    if (m_ratingBar)
-        m_ratingBar->setFrame(QRectF(QPointF(0, (formatHeight - bar.height()) / 2), bar));
-    y = std::max(y, formatY + formatHeight + kLineGap);
-
-    place(m_additionalFormatsLabel, width);
-    // The whole line is the button, a little taller for a finger.
-    m_additionalFormatsButton->setFrame(m_additionalFormatsLabel->frame().adjusted(0, -kLineGap, 0, kLineGap));
-
-    // Collapsed, the publisher line and its gap take no room.
-    if (!m_publisherLabelCollapsed) {
-        y += kPublisherLabelSpacing - kLineGap;
-        place(m_publisherLabel, width);
-    } else {
-        m_publisherLabel->setFrame(QRectF(x, y, width, 0));
-    }
-
-    // The price row on the bottom edge: price, old price, availability on the right.
-    // Bottoms aligned, so the baselines nearly are.
-    // The price and the struck-through old price come first, the availability takes
-    // what is left, and the old price's prefix only room that is still free.
     const QSizeF price = oneLineSize(*m_priceLabel, width);
-    double oldPriceWidth = 0;
-    if (article() && article()->hasDiscount())
-        oldPriceWidth = std::ceil(m_oldPriceLabel
-                                      ->sizeForAttributedText(article()->formattedOriginalPriceWithPrefix(QString()).value_or(
-                                          platform::ui::AttributedString()))
-                                      .width())
-            + kColumnGap;
+    const double oldPriceWidth
+        = discount ? std::ceil(m_oldPriceLabel->sizeForAttributedText(oldPrice(QString())).width()) + kColumnGap : 0;
     const double pricesWidth = price.width() > 0 ? price.width() + kColumnGap : 0;
     const QSizeF availability
         = oneLineSize(*m_availabilityLabel, std::max(width / 3, width - pricesWidth - oldPriceWidth));
     const double rowHeight = std::max(price.height(), availability.height());
-    const double rowY = size.height() - kMargin - rowHeight;
-    m_priceLabel->setFrame(QRectF(x, rowY + rowHeight - price.height(), price.width(), price.height()));
-    const double availabilityWidth = availability.width();
-    m_availabilityLabel->setFrame(QRectF(x + width - availabilityWidth, rowY + rowHeight - availability.height(),
-                                         availabilityWidth, availability.height()));
-    const double oldX = price.width() > 0 ? x + price.width() + kColumnGap : x;
-    const double oldRight = availabilityWidth > 0 ? m_availabilityLabel->frame().left() - kColumnGap : x + width;
-    const double oldHeight = std::ceil(m_oldPriceLabel->sizeThatFits(QSizeF(0, 0)).height());
-    m_oldPriceLabel->setFrame(QRectF(oldX, rowY + rowHeight - oldHeight, std::max(0.0, oldRight - oldX), oldHeight));
-    // Without room for its prefix the old price stands alone.
-    if (article() && article()->hasDiscount() && m_oldPriceLabel->isTruncated())
+    const double rowBottom = bounds().height() - kMargin;
+
+    m_priceLabel->setFrame(QRectF(x, rowBottom - price.height(), price.width(), price.height()));
+    m_availabilityLabel->setFrame(QRectF(x + width - availability.width(), rowBottom - availability.height(),
+                                         availability.width(), availability.height()));
+    const double oldX = x + pricesWidth;
+    const double oldRight = availability.width() > 0 ? m_availabilityLabel->frame().left() - kColumnGap : x + width;
+    if (discount) {
+        // Decided afresh at every layout, so a wider row gets the prefix back.
         m_oldPriceLabel->setAttributedText(
-            article()->formattedOriginalPriceWithPrefix(QString()).value_or(platform::ui::AttributedString()));
+            oldPrice(platform::localizedString(QStringLiteral("webshop_detail_original_price"))));
+    }
+    const double oldHeight = std::ceil(m_oldPriceLabel->sizeThatFits(QSizeF(0, 0)).height());
+    m_oldPriceLabel->setFrame(QRectF(oldX, rowBottom - oldHeight, std::max(0.0, oldRight - oldX), oldHeight));
+    // Without room for its prefix the old price stands alone.
+    if (discount && m_oldPriceLabel->isTruncated())
+        m_oldPriceLabel->setAttributedText(oldPrice(QString()));
+    return rowBottom - rowHeight;
+}
+
+void MZRShopArticleListCellView::layoutTextColumn(double x, double width, double bottom)
+{
+    const QSizeF bar = m_ratingBar ? m_ratingBar->bounds().size() : QSizeF(0, 0);
+    const double formatWidth = std::max(0.0, width - bar.width() - kColumnGap);
+    const auto height = [](const Label& label, double labelWidth, int lines) {
+        if (label.text().isEmpty())
+            return 0.0;
+        return std::ceil(Label::textSize(label.text(), label.font(), labelWidth, lines, label.lineBreakMode()).height());
+    };
+    const auto advance = [](double lineHeight) { return lineHeight > 0 ? lineHeight + kLineGap : 0.0; };
+    // The lines below the author: format with the stars, other formats, publisher.
+    const double formatHeight = std::max(height(*m_formatLabel, formatWidth, 1), bar.height());
+    const double formatsHeight = height(*m_additionalFormatsLabel, width, 1);
+    const double publisherHeight = m_publisherLabelCollapsed ? 0 : height(*m_publisherLabel, width, 1);
+    const double below = advance(formatHeight) + advance(formatsHeight)
+                         + (m_publisherLabelCollapsed ? 0 : kPublisherLabelSpacing - kLineGap + publisherHeight);
+
+    // Title and author wrap to two lines each while the column has room, else the
+    // author and then the title keep to one.
+    int titleLines = kTitleLines;
+    int authorLines = kAuthorLines;
+    for (const auto& [title, author] : {std::pair{kTitleLines, kAuthorLines}, std::pair{kTitleLines, 1}, std::pair{1, 1}}) {
+        titleLines = title;
+        authorLines = author;
+        const double total = kMargin + advance(height(*m_titleLabel, width, title))
+                             + advance(height(*m_authorLabel, width, author)) + below;
+        if (total <= bottom)
+            break;
+    }
+    m_titleLabel->setNumberOfLines(titleLines);
+    m_authorLabel->setNumberOfLines(authorLines);
+
+    double y = kMargin;
+    const auto place = [&](Label* label, double labelWidth, double labelHeight) {
+        label->setFrame(QRectF(x, y, labelWidth, labelHeight));
+        y += advance(labelHeight);
+    };
+    place(m_titleLabel, width, height(*m_titleLabel, width, titleLines));
+    place(m_authorLabel, width, height(*m_authorLabel, width, authorLines));
+
+    const double formatY = y;
+    place(m_formatLabel, formatWidth, height(*m_formatLabel, formatWidth, 1));
+    m_ratingBarContainer->setFrame(QRectF(x + width - bar.width(), formatY, bar.width(), formatHeight));
+    if (m_ratingBar)
+        m_ratingBar->setFrame(QRectF(QPointF(0, (formatHeight - bar.height()) / 2), bar));
+    y = formatY + advance(formatHeight);
+
+    place(m_additionalFormatsLabel, width, formatsHeight);
+    // The whole line is the button, a little taller for a finger.
+    m_additionalFormatsButton->setFrame(m_additionalFormatsLabel->frame().adjusted(0, -kLineGap, 0, kLineGap));
+
+    // Collapsed, the publisher line and its gap take no room.
+    if (m_publisherLabelCollapsed) {
+        m_publisherLabel->setFrame(QRectF(x, y, width, 0));
+        return;
+    }
+    y += kPublisherLabelSpacing - kLineGap;
+    place(m_publisherLabel, width, publisherHeight);
 }

@@ -68,6 +68,10 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // The price row answers its top, where the text column has to end.
+    double layoutPriceRow(double x, double width);
+    void layoutTextColumn(double x, double width, double bottom);
+
     MZRShopArticleListCellViewDelegate* m_delegate = nullptr;
     platform::ui::Label* m_titleLabel = nullptr;
     platform::ui::Label* m_authorLabel = nullptr;

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -492,6 +493,11 @@ TEST_F(ArticleListCellViewTest, TheOldPriceLosesItsPrefixOnlyWhenItDoesNotFit)
     view->setArticle(crowded);
     EXPECT_EQ(view->oldPriceLabel()->attributedText(), *crowded->formattedOriginalPriceWithPrefix(QString()));
     EXPECT_EQ(view->oldPriceLabel()->text(), QStringLiteral("126,00 €"));
+    view->setFrame(QRectF(0, 0, 600, 155));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->oldPriceLabel()->attributedText(), *crowded->formattedOriginalPriceWithPrefix(prefix))
+        << "a wider row has room for the prefix again";
+    view->setFrame(QRectF(0, 0, 320, 155));
 
     view->setArticle(regular);
     EXPECT_TRUE(view->oldPriceLabel()->attributedText().isEmpty()) << "a reused view drops the old price";
@@ -538,6 +544,11 @@ TEST_F(ArticleListCellViewTest, TheCoverTakesItsShopsSizeAndTheTextsWrapBesideIt
         shown->setAutorInterpret({QStringLiteral("Hanna Lindqvist"), QStringLiteral("Jonas Weber"), QStringLiteral("Marta Klee"),
                                   QStringLiteral("Ernst Gombrich")});
         shown->setHerstellerVerlag(QStringLiteral("Lindenblatt Verlag für Spiele, Bücher und alles andere"));
+        shown->setReleaseDate(QStringLiteral("03.2019"));
+        shown->setMedium(QStringLiteral("Gebunden"));
+        shown->setLinkedArticles({shown, withMedium(c.shopType, QStringLiteral("Taschenbuch"))});
+        shown->setStreichpreis(QStringLiteral("26,00 €"));
+        shown->setOnlineAvailabilityText(QStringLiteral("Sofort lieferbar"));
         view->setArticle(shown);
         EXPECT_EQ(view->coverImageSize(), c.cover);
         EXPECT_EQ(view->coverImageViewContainter()->frame(), QRectF(QPointF(10, 10), c.cover));
@@ -549,10 +560,18 @@ TEST_F(ArticleListCellViewTest, TheCoverTakesItsShopsSizeAndTheTextsWrapBesideIt
         EXPECT_EQ(title.right(), view->frame().width() - 10);
         const double line = platform::ui::Label::textSize(QStringLiteral("X"), view->titleLabel()->font(), 0).height();
         EXPECT_GT(title.height(), 1.5 * line) << "wrapped at its width";
+        EXPECT_LT(title.height(), 2.5 * line);
         EXPECT_GT(view->authorLabel()->frame().height(), 0);
         EXPECT_EQ(view->authorLabel()->frame().width(), title.width());
         EXPECT_GE(view->authorLabel()->frame().top(), title.bottom());
-        EXPECT_LE(view->priceLabel()->frame().bottom(), view->frame().height() - 10) << "the price on the bottom edge";
+        EXPECT_EQ(view->priceLabel()->frame().bottom(), view->frame().height() - 10) << "the price on the bottom edge";
+        // A full row keeps its text column above the prices: the author, then the title
+        // keep to fewer lines.
+        double columnBottom = 0;
+        for (platform::ui::Label* label : {view->titleLabel(), view->authorLabel(), view->formatLabel(),
+                                           view->additionalFormatsLabel(), view->publisherLabel()})
+            columnBottom = std::max(columnBottom, label->frame().bottom());
+        EXPECT_LE(columnBottom, view->priceLabel()->frame().top());
     }
 }
 
@@ -715,6 +734,7 @@ TEST_F(ArticleCellViewsTest, ScreenshotsOfListViews)
         auto game = sampleArticle(MZRShopTypeGames, QStringLiteral("Kart Rennen Deluxe"), {}, QStringLiteral("49,99 €"), 5);
         game->setHerstellerVerlag(QStringLiteral("Nintendo"));
         game->setMedium(QStringLiteral("Nintendo Switch"));
+        game->setPlatform(QStringLiteral("Nintendo Switch"));
         game->setStreichpreis(QStringLiteral("59,99 €"));
         game->setOnlineAvailabilityText(QStringLiteral("Lieferbar in 3-5 Werktagen"));
         game->setOnlineAvailabilityState(MZRShopArticle::OnlineAvailabilityK);
