@@ -1,0 +1,86 @@
+#include "MZRAttributedTextLabel.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+using platform::ui::AttributedString;
+using platform::ui::Label;
+
+namespace {
+
+// Runs without a font or colour of their own take the label's.
+AttributedString withLabelDefaults(const AttributedString& text, const Label& label)
+{
+    AttributedString shown;
+    for (const AttributedString::Run& run : text.runs()) {
+        QVariantMap attributes = run.attributes;
+        if (!attributes.contains(platform::ui::kFontAttributeName))
+            attributes.insert(platform::ui::kFontAttributeName, QVariant::fromValue(label.font()));
+        if (!attributes.contains(platform::ui::kForegroundColorAttributeName))
+            attributes.insert(platform::ui::kForegroundColorAttributeName, QVariant::fromValue(label.textColor()));
+        shown.append(run.text, attributes);
+    }
+    return shown;
+}
+
+} // namespace
+
+MZRAttributedTextLabel::MZRAttributedTextLabel(const QRectF& frame)
+    : Label(frame)
+{
+}
+
+void MZRAttributedTextLabel::setAttributedText(const AttributedString& text)
+{
+    m_attributedText = text;
+    Label::setText(text.string());
+    setNeedsDisplay();
+}
+
+void MZRAttributedTextLabel::setText(const QString& text)
+{
+    m_attributedText = AttributedString();
+    Label::setText(text);
+}
+
+QSizeF MZRAttributedTextLabel::sizeThatFits(const QSizeF& size) const
+{
+    if (m_attributedText.isEmpty())
+        return Label::sizeThatFits(size);
+    const double maxWidth = numberOfLines() == 1 ? 0 : size.width();
+    return platform::ui::boundingSize(withLabelDefaults(m_attributedText, *this), maxWidth);
+}
+
+QSizeF MZRAttributedTextLabel::sizeForAttributedText(const AttributedString& text) const
+{
+    return platform::ui::boundingSize(withLabelDefaults(text, *this), 0);
+}
+
+bool MZRAttributedTextLabel::isTruncated() const
+{
+    if (m_attributedText.isEmpty())
+        return false;
+    const AttributedString shown = withLabelDefaults(m_attributedText, *this);
+    if (numberOfLines() == 1)
+        return platform::ui::boundingSize(shown, 0).width() > std::ceil(bounds().width());
+    return platform::ui::boundingSize(shown, bounds().width()).height() > std::ceil(bounds().height());
+}
+
+void MZRAttributedTextLabel::drawRect(QPainter& painter, const QRectF& rect)
+{
+    if (m_attributedText.isEmpty()) {
+        Label::drawRect(painter, rect);
+        return;
+    }
+    const AttributedString shown = withLabelDefaults(m_attributedText, *this);
+    const QRectF area = bounds();
+    const double width = numberOfLines() == 1 ? 0 : area.width();
+    const QSizeF size = platform::ui::boundingSize(shown, width);
+    painter.save();
+    painter.setClipRect(area);
+    // Centred vertically, as the plain label draws.
+    platform::ui::drawAttributedString(
+        painter, shown, QRectF(area.left(), area.top() + (area.height() - size.height()) / 2, area.width(), size.height()));
+    painter.restore();
+}
