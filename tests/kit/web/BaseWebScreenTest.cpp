@@ -210,9 +210,12 @@ TEST_F(BaseWebScreenTest, NavigationsStayOnTheShop)
 }
 
 struct NavigationCase {
+    const char* name;
     const char* url;
     bool allowed;
 };
+
+void PrintTo(const NavigationCase& navigation, std::ostream* out) { *out << navigation.url; }
 
 class NavigationAllowListTest : public ::testing::TestWithParam<NavigationCase> {};
 
@@ -224,17 +227,18 @@ TEST_P(NavigationAllowListTest, AllowsTheShopAndTheCallBackOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, NavigationAllowListTest,
-    ::testing::Values(NavigationCase{"https://mzr-shop.example/account", true},
-                      NavigationCase{"https://www.mzr-shop.example/cart?x=1", true},
-                      NavigationCase{"http://www.mzr-shop.example/cart", false},
-                      NavigationCase{"https://mzr-shop.example.outside.example/", false},
-                      NavigationCase{"https://evil-mzr-shop.example/", false},
-                      NavigationCase{"https://outside.example/page", false},
-                      NavigationCase{"http://127.0.0.1:8080/web/sample/page", true},
-                      NavigationCase{"mzrshop://callback/cart?shoppingCart=1.2", true},
-                      NavigationCase{"javascript:alert(1)", false},
-                      NavigationCase{"data:text/html,<h1>x</h1>", false},
-                      NavigationCase{"file:///etc/passwd", false},
-                      NavigationCase{"about:blank", false}));
+    ::testing::Values(NavigationCase{"ShopHost", "https://mzr-shop.example/account", true},
+                      NavigationCase{"ShopSubdomain", "https://www.mzr-shop.example/cart?x=1", true},
+                      NavigationCase{"ShopWithoutTLS", "http://www.mzr-shop.example/cart", false},
+                      NavigationCase{"ShopNameInsideAnotherHost", "https://mzr-shop.example.outside.example/", false},
+                      NavigationCase{"ShopNameAsSuffix", "https://evil-mzr-shop.example/", false},
+                      NavigationCase{"OtherHost", "https://outside.example/page", false},
+                      NavigationCase{"ThisMachineInTests", "http://127.0.0.1:8080/web/sample/page", true},
+                      NavigationCase{"CallBack", "mzrshop://callback/cart?shoppingCart=1.2", true},
+                      NavigationCase{"Script", "javascript:alert(1)", false},
+                      NavigationCase{"Data", "data:text/html,<h1>x</h1>", false},
+                      NavigationCase{"File", "file:///etc/passwd", false},
+                      NavigationCase{"Blank", "about:blank", false}),
+    [](const ::testing::TestParamInfo<NavigationCase>& info) { return std::string(info.param.name); });
 
 } // namespace
