@@ -5,6 +5,7 @@
 #include "MZRFirstLoadReporting.h"
 #include "MZRKitSampleBaseScreen.h"
 #include "MZRKitSampleNavigationItems.h"
+#include "MZRKitSampleSearchWrapper.h"
 #include "MZRKitSampleWebPage.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
@@ -43,6 +44,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleNavigationItems"),
                                             []() { return new MZRKitSampleNavigationItems; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleWebPage"), []() { return new MZRKitSampleWebPage; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleSearchWrapper"),
+                                            []() { return new MZRKitSampleSearchWrapper; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)
