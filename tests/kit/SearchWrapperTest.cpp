@@ -192,6 +192,36 @@ TEST_F(SearchWrapperTest, ChoosingATabInTheModalSearchSelectsItWithTheTerm)
     EXPECT_FALSE(isUp());
 }
 
+// Inside the modal search the bar offers a close and a new-search button, no field.
+TEST_F(SearchWrapperTest, InsideTheModalSearchTheBarClosesItOrStartsANewSearch)
+{
+    MZRBaseSearchViewController_iPad* wrapper = showWrapper();
+    m_searchRoot->terms.clear();
+    const auto pushInner = [this] {
+        auto* inner = new MZRBaseSearchViewController_iPad(new MZRBaseViewController);
+        inner->setShowSearchBarButtonItems(true);
+        m_modalSearch->pushViewController(inner, false);
+        return inner->navigationItem()->rightBarButtonItems();
+    };
+    wrapper->searchForTerm(QStringLiteral("Krimi"));
+
+    QList<platform::ui::BarButtonItem*> items = pushInner();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_FALSE(items[0]->image().isNull()) << "close, at the outer edge";
+    EXPECT_TRUE(items[1]->customView()) << "the separator";
+    EXPECT_FALSE(items[2]->image().isNull()) << "new search";
+    items[2]->trigger();
+    EXPECT_EQ(m_modalSearch->viewControllers().size(), 1);
+    EXPECT_EQ(m_modalSearch->currentSearchTerm(), QString());
+    EXPECT_TRUE(isUp());
+
+    items = pushInner();
+    m_modalSearch->setInitialSearchTerm(QStringLiteral("Thriller"));
+    items[0]->trigger();
+    EXPECT_FALSE(isUp());
+    EXPECT_EQ(m_searchRoot->terms, QStringList{QStringLiteral("Thriller")}) << "the opener hears of the cancel";
+}
+
 // The tenant's name goes into the format as an argument: a "%1" in it stays as it is.
 TEST_F(SearchWrapperTest, ThePlaceholderNamesTheTenantWhenThereIsRoom)
 {
