@@ -4,14 +4,20 @@
 #include "LocalBackend.h"
 #include "TestSupport.h"
 
+#include "MZRNavigationController.h"
+
+#include "foundation/Device.h"
 #include "foundation/Log.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
+#include "ui/TabBarController.h"
 #include "ui/View.h"
+#include "ui/Window.h"
 #include "web/WebProfile.h"
 #include "web/WebView.h"
 
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +213,29 @@ TEST_F(BaseWebScreenTest, NavigationsStayOnTheShop)
     ASSERT_TRUE(waitForLoadEnd());
     EXPECT_EQ(m_screen->finishes, finishes + 1);
     EXPECT_EQ(m_screen->webView()->url(), m_backend.url(QStringLiteral("/web/sample/page")));
+}
+
+// The proposed insets become a margin around the page, so the tab bar hides none of it.
+TEST_F(BaseWebScreenTest, ThePageKeepsClearOfTheTabBar)
+{
+    CountingWebScreen* screen = m_screen.release();
+    auto* tabBar = new platform::ui::TabBarController;
+    tabBar->setViewControllers({new MZRNavigationController(screen)});
+    platform::ui::Window window;
+    window.setRootViewController(tabBar);
+    window.makeKeyAndVisible();
+    testsupport::drainEvents();
+
+    platform::web::WebView* webView = screen->webView();
+    ASSERT_TRUE(webView);
+    EXPECT_EQ(webView->contentInset(), QMarginsF(0, 0, 0, platform::ui::TabBarController::kTabBarHeight));
+    webView->layoutIfNeeded();
+    const QWidget* page = QWebEngineView::forPage(webView->page());
+    ASSERT_TRUE(page);
+    const double scale = platform::Device::scale();
+    EXPECT_EQ(page->geometry().height(),
+              qRound((webView->bounds().height() - platform::ui::TabBarController::kTabBarHeight) * scale));
+    EXPECT_EQ(page->geometry().width(), qRound(webView->bounds().width() * scale));
 }
 
 struct NavigationCase {
