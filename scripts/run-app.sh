@@ -21,4 +21,9 @@ if [ "${QT_QPA_PLATFORM:-}" = offscreen ] || { [ -z "${QT_QPA_PLATFORM:-}" ] && 
     *) echo "no display: the window is offscreen and shows nothing; for a picture of it run $0 --screenshot shot.png --quit-after-setup" ;;
   esac
 fi
+# The web screens' browser engine will not start its sandbox as root: only then is it
+# turned off, here, never by the app itself.
+if [ "$(id -u)" = 0 ]; then
+  export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:+$QTWEBENGINE_CHROMIUM_FLAGS }--no-sandbox --disable-gpu"
+fi
 "$build/bin/mzr-shop" --backend local --backend-port "$port" "$@"

@@ -16,6 +16,11 @@ export HOME="$session/home" XDG_RUNTIME_DIR="$session/runtime"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
 unset GNOME_KEYRING_CONTROL SSH_AUTH_SOCK DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=offscreen
+# The browser engine will not start its sandbox as root; only then is it turned off, by
+# the command that runs the tests, never by a program itself.
+if [ "$(id -u)" = 0 ]; then
+  export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:+$QTWEBENGINE_CHROMIUM_FLAGS }--no-sandbox --disable-gpu"
+fi
 
 dbus-run-session -- bash -c '
   set -euo pipefail

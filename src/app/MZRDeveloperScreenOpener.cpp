@@ -5,6 +5,8 @@
 #include "MZRFirstLoadReporting.h"
 #include "MZRKitSampleBaseScreen.h"
 #include "MZRKitSampleNavigationItems.h"
+#include "MZRKitSampleSearchWrapper.h"
+#include "MZRKitSampleWebPage.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRViewController.h"
@@ -41,6 +43,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRKitSampleBaseScreen; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleNavigationItems"),
                                             []() { return new MZRKitSampleNavigationItems; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleWebPage"), []() { return new MZRKitSampleWebPage; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleSearchWrapper"),
+                                            []() { return new MZRKitSampleSearchWrapper; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

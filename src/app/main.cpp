@@ -30,6 +30,8 @@ int main(int argc, char* argv[])
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // The browser engine of the web screens shares its contexts; asked before the app is made.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("MZR"));
     QCoreApplication::setApplicationName(QStringLiteral("mzr-shop"));

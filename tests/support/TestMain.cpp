@@ -22,6 +22,8 @@ int main(int argc, char* argv[])
     MZRConfiguration::setLoopbackTrustedForTesting(true);
 
     ::testing::InitGoogleTest(&argc, argv);
+    // The browser engine of the web screens shares its contexts; asked before the app is made.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("MZR"));
     QCoreApplication::setApplicationName(QStringLiteral("mzr-shop-tests"));

@@ -9,6 +9,7 @@
 #include "ReviewRoutes.h"
 #include "SearchRoutes.h"
 #include "TrackingRoutes.h"
+#include "WebPageRoutes.h"
 
 #include <httplib.h>
 
@@ -239,6 +240,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     installListRoutes(d->server, context, d->lists);
     installInspirationRoutes(d->server, context);
     installTrackingRoutes(d->server, context);
+    installWebPageRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }

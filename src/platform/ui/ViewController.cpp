@@ -301,7 +301,10 @@ void ViewController::dismissViewController(std::function<void()> completion)
     });
     m_presentedViewController = nullptr;
     presented->m_presentingViewController = nullptr;
-    presented->deleteLater();
+    if (presented->m_keptAfterDismissal)
+        presented->setParent(nullptr);
+    else
+        presented->deleteLater();
 
     if (completion)
         dispatchMainAsync(std::move(completion));

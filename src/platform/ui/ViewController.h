@@ -147,6 +147,10 @@ public:
     // the main queue after that.
     void dismissViewController(std::function<void()> completion = {});
     ViewController* presentedViewController() const { return m_presentedViewController; }
+    // A controller presented again and again (one kept for the whole process) is not
+    // deleted by its dismissal: it leaves without a parent, owned by its keeper again.
+    bool isKeptAfterDismissal() const { return m_keptAfterDismissal; }
+    void setKeptAfterDismissal(bool kept) { m_keptAfterDismissal = kept; }
     ViewController* presentingViewController() const { return m_presentingViewController; }
 
     // The nearest containing controller of that kind.
@@ -202,6 +206,7 @@ private:
     ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
     std::shared_ptr<PopoverPresentationController> m_popoverPresentationController;
     QSizeF m_preferredContentSize;
+    bool m_keptAfterDismissal = false;
     // The backdrop a sheet or popover stands on, while presented that way.
     QPointer<PresentationContainerView> m_presentationContainer;
 };

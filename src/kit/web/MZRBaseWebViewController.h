@@ -1,0 +1,62 @@
+#pragma once
+
+#include "MZRBaseViewController.h"
+
+#include "web/URLRequest.h"
+#include "web/WebViewDelegate.h"
+
+#include <QMarginsF>
+
+namespace platform::web {
+class WebView;
+}
+
+// A plain base screen showing one web page over its whole view: the base of the shop's
+// web pages, the reading sample and the graph's help. It loads the request it is given,
+// covers the page with the spinner while a page loads, keeps the page clear of the tab
+// bar and logs failed loads.
+//
+// The page stays on the shop: a frame may only go to the shop's own https hosts (the
+// configuration's trusted hosts; this machine in developer builds and tests) or to the
+// app's call-back scheme, which subclasses handle. A link the user follows to another
+// web address opens in the desktop's browser; every other navigation elsewhere is
+// refused. Only the shop's hosts may keep cookies.
+class MZRBaseWebViewController : public MZRBaseViewController,
+                                 public MZRContentInsetsHook,
+                                 public platform::web::WebViewDelegate {
+    Q_OBJECT
+
+public:
+    explicit MZRBaseWebViewController(QObject* parent = nullptr);
+    ~MZRBaseWebViewController() override;
+
+    // Made when the view loads.
+    platform::web::WebView* webView() const { return m_webView; }
+
+    const platform::web::URLRequestPtr& urlRequest() const { return m_urlRequest; }
+    // Loads a request that is not the very one already set (an equal new one loads
+    // again); before the view is loaded it is kept and loaded with the view.
+    void setUrlRequest(platform::web::URLRequestPtr request);
+    // A request without URL does nothing; else the page loads under a white spinner.
+    virtual void loadRequest(const platform::web::URLRequestPtr& request);
+
+    void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
+
+    // The shop's https hosts, this machine where the configuration trusts it, and the
+    // app's call-back scheme.
+    static bool isNavigationAllowed(const QUrl& url);
+
+    // Subclasses that handle call-backs decide first and leave the rest to this.
+    bool webViewShouldStartLoadWithRequest(platform::web::WebView& webView, const QUrl& url,
+                                           platform::web::NavigationType type, bool isMainFrame) override;
+    void webViewDidStartLoad(platform::web::WebView& webView) override;
+    void webViewDidFinishLoad(platform::web::WebView& webView) override;
+    void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    platform::web::WebView* m_webView = nullptr;
+    platform::web::URLRequestPtr m_urlRequest;
+};

@@ -1,0 +1,165 @@
+#include "ui/SearchBar.h"
+
+#include "foundation/Device.h"
+#include "ui/Font.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <utility>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr double kCornerRadius = 6;
+constexpr double kTextInset = 10;
+
+} // namespace
+
+// The line edit takes the keyboard only when asked for it: a tap, the tab key or code
+// ask the bar's delegate first; focus that comes with a window (the first widget of a
+// window that turns active) is declined, unless the field was editing when its window
+// went to the back.
+class SearchBar::Field : public QLineEdit {
+public:
+    explicit Field(SearchBar* bar) : QLineEdit(bar), m_bar(bar) {}
+
+    // Focus given by the bar after it asked.
+    void grantFocus(Qt::FocusReason reason)
+    {
+        m_granting = true;
+        setFocus(reason);
+        m_granting = false;
+    }
+    bool isEditing() const { return m_editing && hasFocus(); }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const Qt::FocusReason reason = event->reason();
+        const bool returning = m_editing && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
+        if (!m_granting && !returning) {
+            const bool asked = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                               || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+            if (!asked || !m_bar->shouldBeginEditing()) {
+                // A click's press follows its focus: it must not ask again.
+                m_refusedClick = reason == Qt::MouseFocusReason;
+                clearFocus();
+                return;
+            }
+        }
+        m_editing = true;
+        QLineEdit::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+            m_editing = false;
+        QLineEdit::focusOutEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (!hasFocus()) {
+            // Refused as it gave focus, or refused now: the tap goes no further.
+            if (std::exchange(m_refusedClick, false) || !m_bar->shouldBeginEditing()) {
+                event->accept();
+                return;
+            }
+            grantFocus(Qt::MouseFocusReason);
+        }
+        QLineEdit::mousePressEvent(event);
+    }
+
+private:
+    SearchBar* m_bar;
+    bool m_granting = false;
+    bool m_editing = false;
+    bool m_refusedClick = false;
+};
+
+SearchBar::SearchBar(const QRectF& frame) : View(frame)
+{
+    m_lineEdit = new Field(this);
+    m_lineEdit->setFrame(false);
+    m_lineEdit->setClearButtonEnabled(true);
+    m_lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_lineEdit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    connect(m_lineEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_delegate)
+            m_delegate->searchBarTextDidChange(*this, text);
+    });
+    connect(m_lineEdit, &QLineEdit::returnPressed, this, [this] {
+        if (m_delegate)
+            m_delegate->searchBarSearchButtonClicked(*this);
+    });
+    setBackgroundColor(Color::clearColor());
+    setNeedsLayout();
+}
+
+SearchBar::~SearchBar() = default;
+
+QLineEdit* SearchBar::lineEdit() const { return m_lineEdit; }
+
+QString SearchBar::text() const { return m_lineEdit->text(); }
+
+void SearchBar::setText(const QString& text) { m_lineEdit->setText(text); }
+
+QString SearchBar::placeholder() const { return m_lineEdit->placeholderText(); }
+
+void SearchBar::setPlaceholder(const QString& placeholder) { m_lineEdit->setPlaceholderText(placeholder); }
+
+void SearchBar::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    setUserInteractionEnabled(enabled);
+    setAlpha(enabled ? 1.0 : kDisabledAlpha);
+    if (!enabled)
+        resignFirstResponder();
+}
+
+bool SearchBar::isEditing() const { return m_lineEdit->isEditing(); }
+
+bool SearchBar::shouldBeginEditing() { return m_enabled && (!m_delegate || m_delegate->searchBarShouldBeginEditing(*this)); }
+
+bool SearchBar::becomeFirstResponder()
+{
+    if (isEditing())
+        return true;
+    if (!shouldBeginEditing())
+        return false;
+    // Focus granted here is not asked about again.
+    m_lineEdit->removeEventFilter(this);
+    m_lineEdit->grantFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void SearchBar::resignFirstResponder()
+{
+    if (m_lineEdit->hasFocus())
+        m_lineEdit->clearFocus();
+}
+
+void SearchBar::layoutSubviews()
+{
+    const QRectF field = bounds().adjusted(kTextInset, 0, -kTextInset / 2, 0);
+    QFont font = Font::systemFontOfSize(15).toQFont();
+    font.setPixelSize(qMax(1, qRound(15 * Device::scale())));
+    m_lineEdit->setFont(font);
+    m_lineEdit->setGeometry(pixelRectForFrame(field, bounds().topLeft()));
+}
+
+void SearchBar::drawRect(QPainter& painter, const QRectF&)
+{
+    // The rounded field, inset from the bar's height as the phone's search bar is.
+    const QRectF field = bounds().adjusted(0, 7, 0, -7);
+    QPainterPath path;
+    path.addRoundedRect(field, kCornerRadius, kCornerRadius);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, QColor(255, 255, 255));
+}
+
+} // namespace platform::ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/View.h"
+
+class QLineEdit;
+
+namespace platform::ui {
+
+class SearchBar;
+
+// Every answer has a default, so a delegate overrides only what it cares about.
+class SearchBarDelegate {
+public:
+    virtual ~SearchBarDelegate() = default;
+    // Asked before the field takes the keyboard (a tap, the tab key, code); false keeps it
+    // from editing, and the delegate does instead whatever a tap should do.
+    virtual bool searchBarShouldBeginEditing(SearchBar& /*searchBar*/) { return true; }
+    virtual void searchBarTextDidChange(SearchBar& /*searchBar*/, const QString& /*text*/) {}
+    virtual void searchBarSearchButtonClicked(SearchBar& /*searchBar*/) {}
+};
+
+// A rounded search field that fills its bounds: the text, a placeholder shown while it
+// is empty. Disabled, it is greyed to alpha 0.75 and ignores touches.
+class SearchBar : public View {
+    Q_OBJECT
+
+public:
+    static constexpr double kDisabledAlpha = 0.75;
+
+    explicit SearchBar(const QRectF& frame = QRectF());
+    ~SearchBar() override;
+
+    QString text() const;
+    // Tells no one.
+    void setText(const QString& text);
+    QString placeholder() const;
+    void setPlaceholder(const QString& placeholder);
+
+    // Not owned; clear it before the delegate goes.
+    SearchBarDelegate* delegate() const { return m_delegate; }
+    void setDelegate(SearchBarDelegate* delegate) { m_delegate = delegate; }
+
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    // Whether the field edits at the moment.
+    bool isEditing() const;
+    // Asks the delegate first; false when it refused.
+    bool becomeFirstResponder();
+    void resignFirstResponder();
+
+    // The line edit inside, for tests that type or click into it.
+    QLineEdit* lineEdit() const;
+
+protected:
+    void layoutSubviews() override;
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+
+private:
+    class Field;
+    bool shouldBeginEditing();
+
+    Field* m_lineEdit = nullptr;
+    SearchBarDelegate* m_delegate = nullptr;
+    bool m_enabled = true;
+};
+
+} // namespace platform::ui

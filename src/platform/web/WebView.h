@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/View.h"
+#include "web/URLRequest.h"
+#include "web/WebViewDelegate.h"
+
+#include <QMarginsF>
+
+class QWebEnginePage;
+class QWebEngineView;
+
+namespace platform::web {
+
+// A view that shows one web page on QtWebEngine, in the shared profile (WebProfile).
+//
+// The delegate hears of each load of the main frame: a start, then a finish or a
+// failure. Loads the page starts itself (a link, a redirect, a form) are asked for
+// first, through acceptNavigationRequest. Page pixels are points: the page is zoomed by
+// the device scale.
+class WebView : public ui::View {
+    Q_OBJECT
+
+public:
+    static inline const QString ErrorDomain = QStringLiteral("MZRWebViewErrorDomain");
+    // The failing URL, under the platform's usual key.
+    static inline const QString FailingURLErrorKey = QStringLiteral("NSErrorFailingURLKey");
+    static constexpr int CancelledErrorCode = -999;
+
+    explicit WebView(const QRectF& frame = QRectF());
+    ~WebView() override;
+
+    // Not owned; clear it before the delegate goes.
+    WebViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
+
+    void loadRequest(const URLRequest& request);
+    void stopLoading();
+    // From a start to its finish or failure.
+    bool isLoading() const { return m_loading; }
+    // The page's address at the moment.
+    QUrl url() const;
+
+    // Room kept free around the page (under bars): the page and its scroll bars sit
+    // inside these margins, in place of a scroll view's content and indicator insets.
+    QMarginsF contentInset() const { return m_contentInset; }
+    void setContentInset(const QMarginsF& inset);
+
+    // Off, the page's own background is clear and the view's shows through.
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque);
+
+    // The engine's page, for reading what it shows.
+    QWebEnginePage* page() const;
+
+protected:
+    // Asks the delegate; a subclass may decide itself.
+    virtual bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame);
+    void layoutSubviews() override;
+
+private:
+    class Page;
+    void loadStarted();
+    void loadEnded(bool succeeded, const Error& error);
+
+    QWebEngineView* m_engineView = nullptr;
+    WebViewDelegate* m_delegate = nullptr;
+    QMarginsF m_contentInset;
+    bool m_opaque = true;
+    bool m_loading = false;
+};
+
+} // namespace platform::web

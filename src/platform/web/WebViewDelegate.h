@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/Error.h"
+
+#include <QUrl>
+
+namespace platform::web {
+
+class WebView;
+
+// How a navigation came about.
+enum class NavigationType { LinkClicked, FormSubmitted, BackForward, Reload, Redirect, Typed, Other };
+
+// What a web view tells about its page. Every answer has a default.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    // Asked before a frame of the page goes to `url` (the view's own loads included);
+    // false refuses the navigation.
+    virtual bool webViewShouldStartLoadWithRequest(WebView& /*webView*/, const QUrl& /*url*/, NavigationType /*type*/,
+                                                   bool /*isMainFrame*/)
+    {
+        return true;
+    }
+    virtual void webViewDidStartLoad(WebView& /*webView*/) {}
+    virtual void webViewDidFinishLoad(WebView& /*webView*/) {}
+    // The error's domain is WebView::ErrorDomain; a load cut short by another or by a
+    // stop fails with WebView::CancelledErrorCode.
+    virtual void webViewDidFailLoadWithError(WebView& /*webView*/, const Error& /*error*/) {}
+};
+
+} // namespace platform::web

@@ -1,0 +1,273 @@
+#include "MZRBaseWebViewController.h"
+#include "MZRViewControllerActivityIndicator.h"
+
+#include "LocalBackend.h"
+#include "TestSupport.h"
+
+#include "MZRNavigationController.h"
+
+#include "foundation/Device.h"
+#include "foundation/Log.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/Application.h"
+#include "ui/TabBarController.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+#include "web/WebProfile.h"
+#include "web/WebView.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using platform::web::URLRequest;
+using platform::web::URLRequestPtr;
+
+namespace {
+
+// The engine's first page takes a while to come up.
+constexpr int kPageTimeoutMs = 20000;
+
+// Counts the loads the page starts and ends.
+class CountingWebScreen : public MZRBaseWebViewController {
+public:
+    void webViewDidStartLoad(platform::web::WebView& webView) override
+    {
+        ++starts;
+        MZRBaseWebViewController::webViewDidStartLoad(webView);
+    }
+    void webViewDidFinishLoad(platform::web::WebView& webView) override
+    {
+        ++finishes;
+        MZRBaseWebViewController::webViewDidFinishLoad(webView);
+    }
+    void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override
+    {
+        ++failures;
+        MZRBaseWebViewController::webViewDidFailLoadWithError(webView, error);
+    }
+
+    int starts = 0;
+    int finishes = 0;
+    int failures = 0;
+};
+
+// Keeps the URLs the app hands to other programs.
+class RecordingOpener : public platform::ui::URLOpener {
+public:
+    bool canOpenURL(const QUrl&) override { return true; }
+    bool openURL(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// The spinner's cover while it is on screen.
+platform::ui::View* spinnerContainer(platform::ui::ViewController& screen)
+{
+    auto* storage = MZRViewControllerActivityIndicator::existingFor(screen);
+    platform::ui::View* container = storage ? storage->activityIndicatorContainerView() : nullptr;
+    return container && container->superview() ? container : nullptr;
+}
+
+class BaseWebScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The engine refuses to run as root inside its sandbox; the test command turns
+        // the sandbox off for such runs, the program never does.
+        if (geteuid() == 0) {
+            ASSERT_TRUE(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
+                << "run as root, set QTWEBENGINE_CHROMIUM_FLAGS=\"--no-sandbox --disable-gpu\" (scripts/run-tests.sh does)";
+        }
+        m_previousOpener = platform::ui::Application::setURLOpener(m_opener);
+        m_previousSink = platform::log::setSink([this](const QString& line) { m_log << line; });
+    }
+    void TearDown() override
+    {
+        m_screen.reset();
+        platform::log::setSink(m_previousSink);
+        platform::ui::Application::setURLOpener(m_previousOpener);
+    }
+
+    URLRequestPtr request(const QString& path) const { return URLRequest::requestWithURL(m_backend.url(path)); }
+    bool waitForLoadEnd() const
+    {
+        return testsupport::runUntil([this] { return !m_screen->webView()->isLoading() && !spinnerContainer(*m_screen); },
+                                     kPageTimeoutMs);
+    }
+
+    testsupport::TemporaryHome m_home;
+    testsupport::LocalBackend m_backend;
+    std::unique_ptr<CountingWebScreen> m_screen = std::make_unique<CountingWebScreen>();
+    std::shared_ptr<RecordingOpener> m_opener = std::make_shared<RecordingOpener>();
+    QStringList m_log;
+
+private:
+    std::shared_ptr<platform::ui::URLOpener> m_previousOpener;
+    platform::log::Sink m_previousSink;
+};
+
+TEST_F(BaseWebScreenTest, ARequestSetBeforeTheViewShowsOnceTheViewLoads)
+{
+    m_screen->setUrlRequest(request(QStringLiteral("/web/sample/page")));
+    EXPECT_FALSE(m_screen->isViewLoaded());
+
+    m_screen->view();
+    platform::ui::View* spinner = spinnerContainer(*m_screen);
+    ASSERT_TRUE(spinner) << "the page loads under the spinner";
+    EXPECT_EQ(spinner->backgroundColor(), platform::ui::Color::whiteColor());
+    ASSERT_TRUE(waitForLoadEnd());
+    EXPECT_EQ(m_screen->finishes, 1);
+    EXPECT_EQ(m_screen->webView()->page()->title(), QStringLiteral("A shop page"));
+    EXPECT_EQ(m_backend.requestsTo("/web/sample/page").size(), 1u);
+}
+
+// The screen compares requests by identity: the very same one again is no new load.
+TEST_F(BaseWebScreenTest, TheSameRequestLoadsOnceAnEqualNewOneAgain)
+{
+    const URLRequestPtr first = request(QStringLiteral("/web/sample/page"));
+    m_screen->view();
+    m_screen->setUrlRequest(first);
+    ASSERT_TRUE(waitForLoadEnd());
+
+    m_screen->setUrlRequest(first);
+    EXPECT_FALSE(spinnerContainer(*m_screen));
+    EXPECT_FALSE(m_screen->webView()->isLoading());
+
+    const URLRequestPtr equal = request(QStringLiteral("/web/sample/page"));
+    ASSERT_EQ(*equal, *first);
+    m_screen->setUrlRequest(equal);
+    EXPECT_TRUE(spinnerContainer(*m_screen));
+    ASSERT_TRUE(waitForLoadEnd());
+    EXPECT_EQ(m_screen->finishes, 2);
+    EXPECT_EQ(m_backend.requestsTo("/web/sample/page").size(), 2u);
+}
+
+TEST_F(BaseWebScreenTest, ARequestWithoutURLLoadsNothingAndShowsNoSpinner)
+{
+    m_screen->view();
+    m_screen->setUrlRequest(std::make_shared<const URLRequest>());
+    m_screen->loadRequest(nullptr);
+    EXPECT_FALSE(spinnerContainer(*m_screen));
+    testsupport::drainEvents();
+    EXPECT_EQ(m_screen->starts, 0);
+    EXPECT_FALSE(m_screen->webView()->isLoading());
+    EXPECT_TRUE(m_backend.requests().empty());
+}
+
+// Shop addresses may carry login or authorization codes in their query.
+TEST_F(BaseWebScreenTest, AFailedLoadHidesTheSpinnerAndLogsHostAndPathOnly)
+{
+    m_screen->view();
+    m_screen->setUrlRequest(request(QStringLiteral("/web/sample/broken?code=s3cr3t-grant&state=xyz")));
+    ASSERT_TRUE(spinnerContainer(*m_screen));
+    ASSERT_TRUE(waitForLoadEnd());
+
+    EXPECT_EQ(m_screen->failures, 1);
+    const QString log = m_log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("could not load request: 127.0.0.1/web/sample/broken"))) << qPrintable(log);
+    EXPECT_FALSE(log.contains(QStringLiteral("s3cr3t"))) << qPrintable(log);
+    EXPECT_FALSE(log.contains(QStringLiteral("state="))) << qPrintable(log);
+}
+
+// A shop page may not take the user's session elsewhere: a link to another host leaves
+// for the desktop's browser, a form or a frame going elsewhere is refused, the shop's own
+// links load.
+TEST_F(BaseWebScreenTest, NavigationsStayOnTheShop)
+{
+    m_screen->view();
+    m_screen->setUrlRequest(request(QStringLiteral("/web/sample/elsewhere")));
+    ASSERT_TRUE(waitForLoadEnd());
+    const QUrl elsewhere = m_screen->webView()->url();
+    QWebEnginePage* page = m_screen->webView()->page();
+
+    page->runJavaScript(QStringLiteral("document.getElementById('outside').click()"));
+    ASSERT_TRUE(testsupport::runUntil([this] { return !m_opener->opened.isEmpty(); }, kPageTimeoutMs));
+    EXPECT_EQ(m_opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://outside.example/page?from=shop"))});
+
+    const auto refusals = [this] { return m_log.filter(QStringLiteral("refused")).size(); };
+    page->runJavaScript(QStringLiteral("var form = document.createElement('form'); form.method = 'post';"
+                                       "form.action = 'https://outside.example/form'; document.body.appendChild(form);"
+                                       "form.submit();"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return refusals() == 1; }, kPageTimeoutMs));
+    page->runJavaScript(QStringLiteral("var frame = document.createElement('iframe');"
+                                       "frame.src = 'https://outside.example/frame'; document.body.appendChild(frame);"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return refusals() == 2; }, kPageTimeoutMs));
+    EXPECT_EQ(m_opener->opened.size(), 1) << "only links leave the app";
+
+    testsupport::drainEvents();
+    EXPECT_FALSE(spinnerContainer(*m_screen));
+    EXPECT_EQ(m_screen->webView()->url(), elsewhere);
+
+    const int finishes = m_screen->finishes;
+    page->runJavaScript(QStringLiteral("document.getElementById('back').click()"));
+    ASSERT_TRUE(testsupport::runUntil([this] { return spinnerContainer(*m_screen) != nullptr; }, kPageTimeoutMs));
+    EXPECT_EQ(spinnerContainer(*m_screen)->backgroundColor(), platform::ui::Color::clearColor())
+        << "a load the page starts keeps the page visible";
+    ASSERT_TRUE(waitForLoadEnd());
+    EXPECT_EQ(m_screen->finishes, finishes + 1);
+    EXPECT_EQ(m_screen->webView()->url(), m_backend.url(QStringLiteral("/web/sample/page")));
+}
+
+// The proposed insets become a margin around the page, so the tab bar hides none of it.
+TEST_F(BaseWebScreenTest, ThePageKeepsClearOfTheTabBar)
+{
+    CountingWebScreen* screen = m_screen.release();
+    auto* tabBar = new platform::ui::TabBarController;
+    tabBar->setViewControllers({new MZRNavigationController(screen)});
+    platform::ui::Window window;
+    window.setRootViewController(tabBar);
+    window.makeKeyAndVisible();
+    testsupport::drainEvents();
+
+    platform::web::WebView* webView = screen->webView();
+    ASSERT_TRUE(webView);
+    EXPECT_EQ(webView->contentInset(), QMarginsF(0, 0, 0, platform::ui::TabBarController::kTabBarHeight));
+    webView->layoutIfNeeded();
+    const QWidget* page = QWebEngineView::forPage(webView->page());
+    ASSERT_TRUE(page);
+    const double scale = platform::Device::scale();
+    EXPECT_EQ(page->geometry().height(),
+              qRound((webView->bounds().height() - platform::ui::TabBarController::kTabBarHeight) * scale));
+    EXPECT_EQ(page->geometry().width(), qRound(webView->bounds().width() * scale));
+}
+
+struct NavigationCase {
+    const char* name;
+    const char* url;
+    bool allowed;
+};
+
+void PrintTo(const NavigationCase& navigation, std::ostream* out) { *out << navigation.url; }
+
+class NavigationAllowListTest : public ::testing::TestWithParam<NavigationCase> {};
+
+TEST_P(NavigationAllowListTest, AllowsTheShopAndTheCallBackOnly)
+{
+    EXPECT_EQ(MZRBaseWebViewController::isNavigationAllowed(QUrl(QString::fromLatin1(GetParam().url))), GetParam().allowed)
+        << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, NavigationAllowListTest,
+    ::testing::Values(NavigationCase{"ShopHost", "https://mzr-shop.example/account", true},
+                      NavigationCase{"ShopSubdomain", "https://www.mzr-shop.example/cart?x=1", true},
+                      NavigationCase{"ShopWithoutTLS", "http://www.mzr-shop.example/cart", false},
+                      NavigationCase{"ShopNameInsideAnotherHost", "https://mzr-shop.example.outside.example/", false},
+                      NavigationCase{"ShopNameAsSuffix", "https://evil-mzr-shop.example/", false},
+                      NavigationCase{"OtherHost", "https://outside.example/page", false},
+                      NavigationCase{"ThisMachineInTests", "http://127.0.0.1:8080/web/sample/page", true},
+                      NavigationCase{"CallBack", "mzrshop://callback/cart?shoppingCart=1.2", true},
+                      NavigationCase{"Script", "javascript:alert(1)", false},
+                      NavigationCase{"Data", "data:text/html,<h1>x</h1>", false},
+                      NavigationCase{"File", "file:///etc/passwd", false},
+                      NavigationCase{"Blank", "about:blank", false}),
+    [](const ::testing::TestParamInfo<NavigationCase>& info) { return std::string(info.param.name); });
+
+} // namespace

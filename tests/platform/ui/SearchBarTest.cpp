@@ -1,0 +1,78 @@
+#include "ui/SearchBar.h"
+#include "ui/Window.h"
+
+#include "SyntheticTap.h"
+#include "TestSupport.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using platform::ui::SearchBar;
+
+namespace {
+
+// Answers each request to edit as told, and counts them.
+class AnsweringDelegate : public platform::ui::SearchBarDelegate {
+public:
+    explicit AnsweringDelegate(bool allows) : allows(allows) {}
+    bool searchBarShouldBeginEditing(SearchBar&) override
+    {
+        ++asked;
+        return allows;
+    }
+    bool allows;
+    int asked = 0;
+};
+
+// A field in a shown window: the window's first focusable widget.
+struct ShownField {
+    ShownField()
+    {
+        window.addSubview(field);
+        window.makeKeyAndVisible();
+        testsupport::drainEvents();
+    }
+    platform::ui::Window window;
+    SearchBar* field = new SearchBar(QRectF(20, 20, 200, 44));
+};
+
+} // namespace
+
+// The window's focus comes to its first focusable widget by itself; the field must not
+// start editing for that, only when a tap asks and the delegate agrees.
+TEST(SearchBar, EditsOnlyWhenATapAsksAndTheDelegateAgrees)
+{
+    for (const bool allows : {false, true}) {
+        SCOPED_TRACE(allows ? "delegate agrees" : "delegate refuses");
+        ShownField shown;
+        AnsweringDelegate delegate(allows);
+        shown.field->setDelegate(&delegate);
+        shown.field->layoutIfNeeded();
+        EXPECT_FALSE(shown.field->isEditing());
+
+        testsupport::tap(shown.field);
+        EXPECT_EQ(delegate.asked, 1);
+        EXPECT_EQ(shown.field->isEditing(), allows);
+        EXPECT_EQ(shown.field->becomeFirstResponder(), allows);
+        shown.field->setDelegate(nullptr);
+    }
+}
+
+TEST(SearchBar, ADisabledFieldIsGreyedAndIgnoresTaps)
+{
+    ShownField shown;
+    AnsweringDelegate delegate(true);
+    shown.field->setDelegate(&delegate);
+    shown.field->setEnabled(false);
+    EXPECT_DOUBLE_EQ(shown.field->alpha(), SearchBar::kDisabledAlpha);
+    testsupport::tap(shown.field);
+    EXPECT_EQ(delegate.asked, 0);
+    EXPECT_FALSE(shown.field->isEditing());
+
+    shown.field->setEnabled(true);
+    EXPECT_DOUBLE_EQ(shown.field->alpha(), 1.0);
+    testsupport::tap(shown.field);
+    EXPECT_TRUE(shown.field->isEditing());
+    shown.field->setDelegate(nullptr);
+}

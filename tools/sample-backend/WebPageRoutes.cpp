@@ -1,0 +1,57 @@
+#include "WebPageRoutes.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace samplebackend {
+
+namespace {
+
+constexpr const char* kHTMLContentType = "text/html; charset=utf-8";
+
+void sendPage(const RouteContext& context, const std::string& name, httplib::Response& res)
+{
+    const std::string body = context.fixture("web/" + name);
+    if (body.empty()) {
+        res.status = 404;
+        return;
+    }
+    // The browser engine keeps idle connections open past its pages; closing each one
+    // lets the server stop at once.
+    res.set_header("Connection", "close");
+    res.set_content(body, kHTMLContentType);
+}
+
+} // namespace
+
+void installWebPageRoutes(httplib::Server& server, const RouteContext& context)
+{
+    server.Get("/web/sample/page", [context](const httplib::Request&, httplib::Response& res) {
+        sendPage(context, "page.html", res);
+    });
+    server.Get("/web/sample/elsewhere", [context](const httplib::Request&, httplib::Response& res) {
+        sendPage(context, "elsewhere.html", res);
+    });
+    server.Get("/web/sample/slow", [context](const httplib::Request& req, httplib::Response& res) {
+        int delayMs = 2000;
+        if (req.has_param("delayMs"))
+            delayMs = std::clamp(std::atoi(req.get_param_value("delayMs").c_str()), 0, 30000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        sendPage(context, "slow.html", res);
+    });
+    // Browsers ask every site for its icon; the shop has none.
+    server.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Connection", "close");
+    });
+    // Announces a page and closes the connection before sending it.
+    server.Get("/web/sample/broken", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(1024, kHTMLContentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+    });
+}
+
+} // namespace samplebackend

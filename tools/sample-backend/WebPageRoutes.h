@@ -1,0 +1,17 @@
+#pragma once
+
+#include "RouteContext.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace samplebackend {
+
+// Shop web pages for the web screens (data/web): GET /web/sample/page (links to the
+// others), /web/sample/slow (answers after "delayMs", 2000 by default),
+// /web/sample/broken (the connection drops before the page) and /web/sample/elsewhere
+// (a link to another host), and an empty /favicon.ico.
+void installWebPageRoutes(httplib::Server& server, const RouteContext& context);
+
+} // namespace samplebackend
