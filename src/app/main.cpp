@@ -8,6 +8,7 @@
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
 #include "MZRPlaceholderViewController.h"
+#include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUtils.h"
 #include "MZRViewController.h"
@@ -78,6 +79,7 @@ int main(int argc, char* argv[])
     MZRBackendService::installArticleMetaDataProvider();
     MZRModelEnvironment::setColorProvider([](const QString& name) { return QVariant::fromValue(gvk_colorWithName(name)); });
     MZRModelEnvironment::setFontProvider([](const QString& fontClass) { return QVariant::fromValue(gvk_fontWithName(fontClass)); });
+    MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 

@@ -1,0 +1,35 @@
+#include "MZRArticleFeatureHooks.h"
+
+#include "MZRPlaceholderViewController.h"
+#include "MZRShopArticle.h"
+
+#include "ui/NavigationController.h"
+
+namespace {
+
+MZRArticleFeatureHooks standInHooks()
+{
+    MZRArticleFeatureHooks hooks;
+    // The stand-in never answers: a user leaves it with the back button, as a cancel.
+    hooks.presentFormatPicker = [](const std::shared_ptr<MZRShopArticle>& article,
+                                   platform::ui::ViewController& presenter,
+                                   const MZRArticleFeatureHooks::FormatPickerCompletion&) {
+        platform::ui::NavigationController* navigation = presenter.navigationController();
+        if (!navigation)
+            return;
+        const QString id = article ? article->artikelId().toString() : QString();
+        navigation->pushViewController(
+            new MZRPlaceholderViewController(QStringLiteral("MZRLinkedArticlesViewController"),
+                                             QStringLiteral("Formate %1").arg(id)),
+            true);
+    };
+    return hooks;
+}
+
+} // namespace
+
+MZRArticleFeatureHooks& MZRArticleFeatureHooks::shared()
+{
+    static MZRArticleFeatureHooks hooks = standInHooks();
+    return hooks;
+}
