@@ -27,7 +27,7 @@ QImage decodedCover()
     for (int y = 0; y < side; ++y) {
         auto* line = reinterpret_cast<QRgb*>(drawn.scanLine(y));
         for (int x = 0; x < side; ++x) {
-            const int grain = int(random.bounded(24)) - 12;
+            const int grain = int(random.bounded(6)) - 3;
             const bool inBlock = (x / 125 + y / 125) % 3 == 0;
             const int r = std::clamp(x * 255 / side + grain, 0, 255);
             const int g = std::clamp((inBlock ? 200 : y * 255 / side) + grain, 0, 255);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -46,6 +47,17 @@ bool isNearlyGrey(const QColor& color)
 }
 
 QRgb rgbaAtBytes(const uchar* pixel) { return qRgba(pixel[0], pixel[1], pixel[2], pixel[3]); }
+
+constexpr double kMinimumTextSaturation = 0.15;
+
+// Saturation well above the minimum, told from the channels without a conversion; colours
+// near it go the exact way through QColor.
+bool clearlySaturated(QRgb rgba)
+{
+    const int high = std::max({qRed(rgba), qGreen(rgba), qBlue(rgba)});
+    const int low = std::min({qRed(rgba), qGreen(rgba), qBlue(rgba)});
+    return 100 * (high - low) > 16 * high;
+}
 
 } // namespace
 
@@ -105,7 +117,6 @@ std::optional<QColor> mzr_findEdgeColorWithImageColors(const QImage& image, MZRC
     MZRCountedColorSet all;
     MZRCountedColorSet leftEdge;
     if (width > 0 && height > 0) {
-        all.reserve(std::min<qsizetype>(qsizetype(width) * height, 1 << 20));
         for (int y = 0; y < height; ++y) {
             const uchar* row = reader.row(y);
             const QRgb first = rgbaAtBytes(row);
@@ -149,27 +160,35 @@ void mzr_findTextColors(const MZRCountedColorSet& colors, std::optional<QColor>*
 {
     const bool findDarkTextColor = !backgroundColor || !mzr_isDarkColor(*backgroundColor);
 
-    std::vector<PCCountedColor> sorted;
+    // Count and colour in one number, so that sorting moves plain integers: most frequent
+    // first, equal counts by colour. The adjusted colour is made again for the few the walk
+    // looks at.
+    std::vector<quint64> sorted;
+    sorted.reserve(size_t(colors.size()));
     for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
-        const QColor color = QColor::fromRgba(it.key());
-        const QColor adjusted = mzr_colorWithMinimumSaturation(color, 0.15);
+        const QRgb rgba = it.key();
+        int count = it.value();
+        const QColor color = QColor::fromRgba(rgba);
+        QColor adjusted = color;
+        if (!clearlySaturated(rgba)) {
+            adjusted = mzr_colorWithMinimumSaturation(color, kMinimumTextSaturation);
+            // The count of the adjusted colour itself: none unless a pixel had exactly it.
+            if (adjusted.rgba64() != color.rgba64()) {
+                const QRgb rounded = adjusted.rgba();
+                count = QColor::fromRgba(rounded).rgba64() == adjusted.rgba64() ? colors.value(rounded, 0) : 0;
+            }
+        }
         if (mzr_isDarkColor(adjusted) != findDarkTextColor)
             continue;
-        // The count of the adjusted colour itself: none unless a pixel had exactly it.
-        int count = it.value();
-        if (adjusted.rgba64() != color.rgba64()) {
-            const QRgb rounded = adjusted.rgba();
-            count = QColor::fromRgba(rounded).rgba64() == adjusted.rgba64() ? colors.value(rounded, 0) : 0;
-        }
-        sorted.emplace_back(adjusted, unsigned(count));
+        sorted.push_back((quint64(unsigned(count)) << 32) | rgba);
     }
-    sortByCount(sorted);
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
 
     std::optional<QColor> primary = primaryColor ? *primaryColor : std::nullopt;
     std::optional<QColor> secondary = secondaryColor ? *secondaryColor : std::nullopt;
     std::optional<QColor> detail = detailColor ? *detailColor : std::nullopt;
-    for (const PCCountedColor& counted : sorted) {
-        const QColor& color = counted.color;
+    for (const quint64 entry : sorted) {
+        const QColor color = mzr_colorWithMinimumSaturation(QColor::fromRgba(QRgb(entry & 0xffffffffu)), kMinimumTextSaturation);
         if (!primary) {
             if (mzr_isContrastingColor(color, backgroundColor))
                 primary = color;
