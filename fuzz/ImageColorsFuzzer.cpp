@@ -1,7 +1,9 @@
 // The colour analysis on bitmaps of odd sizes, depths and row lengths, as downloaded covers
 // and avatars may decode to. Input: a format byte, width and height (16 bits each, little
-// endian, cut to 0..299), extra bytes per row (0..15), then the pixel bytes (repeated to fill
-// the bitmap; indexed formats take their colour table from the first bytes too).
+// endian, cut to 0..299), extra 32-bit words per row (0..15), then the pixel bytes (repeated
+// to fill the bitmap; indexed formats take their colour table from the first bytes too).
+// Rows stay 32-bit aligned, as QImage requires of the buffers it is given (decoders make
+// them so).
 #include "FuzzSupport.h"
 
 #include "MZRImageColors.h"
@@ -45,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t pixelBytes = size - 6;
 
     const int depth = QImage(1, 1, format).depth();
-    const qsizetype bytesPerLine = (qsizetype(width) * depth + 7) / 8 + padding;
+    const qsizetype bytesPerLine = (qsizetype(width) * depth + 31) / 32 * 4 + qsizetype(padding) * 4;
     std::vector<uchar> buffer(size_t(std::max<qsizetype>(1, bytesPerLine * height)), 0);
     for (size_t n = 0; pixelBytes > 0 && n < buffer.size(); ++n)
         buffer[n] = pixels[n % pixelBytes];
@@ -59,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const MZRPixelReader reader(image);
-    const QImage reference = image.convertToFormat(QImage::Format_RGBA8888);
+    // Packed first: Qt's own conversion of padded rows may overrun (see the reader).
+    const QImage reference = image.copy().convertToFormat(QImage::Format_RGBA8888);
     fuzz::check(reader.width() == width * !image.isNull() && reader.height() == height * !image.isNull(),
                 "the reader has the image's size");
     for (int y = 0; y < reader.height(); ++y)

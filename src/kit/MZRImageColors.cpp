@@ -70,10 +70,24 @@ int PCCountedColor::compare(const PCCountedColor& other) const
     return -1;
 }
 
-MZRPixelReader::MZRPixelReader(const QImage& image)
-    : m_image(image.format() == QImage::Format_RGBA8888 ? image : image.convertToFormat(QImage::Format_RGBA8888))
+namespace {
+
+QImage rgba8888(const QImage& image)
 {
+    if (image.format() == QImage::Format_RGBA8888)
+        return image;
+    // Qt converts between formats of the same layout (RGBX8888 to RGBA8888) by copying whole
+    // source rows into the new image's shorter ones, past its end when the source rows are
+    // padded; a copy packs the rows first.
+    const qsizetype packedBytesPerLine = (qsizetype(image.width()) * image.depth() + 31) / 32 * 4;
+    if (image.bytesPerLine() > packedBytesPerLine)
+        return image.copy().convertToFormat(QImage::Format_RGBA8888);
+    return image.convertToFormat(QImage::Format_RGBA8888);
 }
+
+} // namespace
+
+MZRPixelReader::MZRPixelReader(const QImage& image) : m_image(rgba8888(image)) {}
 
 std::optional<QRgb> MZRPixelReader::rgbaAt(int x, int y) const
 {

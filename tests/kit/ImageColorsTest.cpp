@@ -234,6 +234,10 @@ TEST(ImageColors, PixelReaderReadsOnlyInsideAndTheRightBytes)
     EXPECT_EQ(colours.size(), 9) << "the padding is no pixel";
     EXPECT_FALSE(colours.contains(qRgba(0xAB, 0xAB, 0xAB, 0xAB)));
 
+    // The same bytes as RGBX: Qt's own conversion of padded rows of this layout overruns.
+    const QImage paddedRGBX(buffer.data(), width, height, bytesPerLine, QImage::Format_RGBX8888);
+    EXPECT_EQ(MZRPixelReader(paddedRGBX).rgbaAt(2, 2), qRgba(20, 20, 7, 255));
+
     // Eight-bit grey, one byte per pixel and rows padded to four bytes.
     QImage grey(5, 3, QImage::Format_Grayscale8);
     grey.fill(0);
