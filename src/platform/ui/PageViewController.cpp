@@ -7,11 +7,26 @@
 #include "ui/View.h"
 
 #include <QScroller>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
+
+namespace {
+
+// Pages move by whole pages only: a wheel would leave them half way, so it goes to the
+// views around.
+class PagingScrollView : public ScrollView {
+public:
+    using ScrollView::ScrollView;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+} // namespace
 
 class PageViewController::RootView : public View {
 public:
@@ -86,7 +101,7 @@ void PageViewController::loadView()
 {
     auto* root = new RootView(this);
     root->setFrame(QRectF(0, 0, 320, 480));
-    m_scrollView = new ScrollView(root->bounds());
+    m_scrollView = new PagingScrollView(root->bounds());
     m_scrollView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);
