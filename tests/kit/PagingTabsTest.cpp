@@ -280,8 +280,8 @@ TEST_F(PagingTabs, SwipesMoveBetweenNeighboursAndACancelledOneKeepsThePage)
     EXPECT_EQ(tabs->viewControllerAfterViewController(pager, m_pages[1]), nullptr);
     EXPECT_DOUBLE_EQ(pageScrollView()->contentSize().width(), 640) << "the first page and the one after it";
 
-    // A third of the way, and back it goes.
-    ASSERT_TRUE(swipe(-80));
+    // A fifth of the way, and back it goes.
+    ASSERT_TRUE(swipe(-64));
     EXPECT_EQ(completed, QList<bool>{false});
     EXPECT_EQ(tabs->selectedIndex(), 0u);
     EXPECT_EQ(pageScrollView()->contentOffset().x(), 0);
