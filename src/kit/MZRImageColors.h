@@ -44,7 +44,7 @@ private:
     QImage m_image;
 };
 
-// UIImage(MZRColors). Coordinates are pixels of the bitmap; a fractional point reads
+// Reading an image. Coordinates are pixels of the bitmap; a fractional point reads
 // the pixel it lies in.
 std::optional<QColor> colorAtPoint(const QImage& image, const QPointF& point);
 // The background colour, or none; imageColors (when given) receives every pixel's colour
@@ -56,7 +56,7 @@ void mzr_findTextColors(const MZRCountedColorSet& colors, std::optional<QColor>*
                         std::optional<QColor>* secondaryColor, std::optional<QColor>* detailColor,
                         const std::optional<QColor>& backgroundColor);
 
-// UIColor(DarkAddition). Hue, saturation and brightness as the phone platform has them:
+// Colour tests and adjustments. Hue, saturation and brightness as the phone platform has them:
 // a grey has hue 0, so raising its saturation tints it red.
 double mzr_luminance(const QColor& color);
 bool mzr_isDarkColor(const QColor& color);
