@@ -82,14 +82,20 @@ protected:
     }
     ScrollView* pageScrollView() const { return m_container->pageViewController()->scrollView(); }
     // A finger swiping the page sideways by `distance` points (negative: to the next page),
-    // lifted once the page moved that far; true once the pages came to rest.
-    bool swipe(double distance)
+    // lifted once the page moved that far; true once the pages came to rest. A finger that
+    // rests before it is lifted gives the pages no speed: the scroller stops where it is
+    // (how fast a real lift is depends on the machine's load).
+    bool swipe(double distance, bool resting = false)
     {
         ScrollView* scrollView = pageScrollView();
         const double start = scrollView->contentOffset().x();
         const QPointF from(distance < 0 ? 300 : 20, 200);
         const bool moved = testsupport::drag(scrollView, from, from + QPointF(distance, 0), [&] {
-            return std::abs(scrollView->contentOffset().x() - start) >= std::abs(distance) - 1;
+            if (std::abs(scrollView->contentOffset().x() - start) < std::abs(distance) - 1)
+                return false;
+            if (resting)
+                QScroller::scroller(scrollView)->stop();
+            return true;
         });
         return moved && testsupport::runUntil([&] {
             return QScroller::scroller(scrollView)->state() == QScroller::Inactive && m_finished > 0;
@@ -281,7 +287,7 @@ TEST_F(PagingTabs, SwipesMoveBetweenNeighboursAndACancelledOneKeepsThePage)
     EXPECT_DOUBLE_EQ(pageScrollView()->contentSize().width(), 640) << "the first page and the one after it";
 
     // A fifth of the way, and back it goes.
-    ASSERT_TRUE(swipe(-64));
+    ASSERT_TRUE(swipe(-64, true));
     EXPECT_EQ(completed, QList<bool>{false});
     EXPECT_EQ(tabs->selectedIndex(), 0u);
     EXPECT_EQ(pageScrollView()->contentOffset().x(), 0);
@@ -294,6 +300,23 @@ TEST_F(PagingTabs, SwipesMoveBetweenNeighboursAndACancelledOneKeepsThePage)
     EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{m_pages[1]});
     EXPECT_EQ(pageScrollView()->contentOffset().x(), 320) << "the page before it sits on the left";
     EXPECT_DOUBLE_EQ(pageScrollView()->contentSize().width(), 640) << "nothing after the last page";
+
+    // A tap on the shown page's tab while a swipe back is under way keeps that page, in the
+    // container and in the bar, and the swipe settles nowhere.
+    m_finished = 0;
+    ScrollView* scrollView = pageScrollView();
+    testsupport::drag(scrollView, QPointF(20, 200), QPointF(240, 200), [&] {
+        if (scrollView->contentOffset().x() > 120)
+            return false;
+        tabs->pagingTabBarDidSelectButtonAtIndex(*tabs->tabBar(), 1);
+        return true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return QScroller::scroller(scrollView)->state() == QScroller::Inactive; }));
+    testsupport::drainEvents();
+    EXPECT_EQ(m_finished, 0);
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_EQ(tabs->tabBar()->selectedIndex(), 1u);
+    EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{m_pages[1]});
 }
 
 TEST_F(PagingTabs, Screenshots)

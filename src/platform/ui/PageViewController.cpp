@@ -6,6 +6,7 @@
 #include "ui/ScrollViewDelegate.h"
 #include "ui/View.h"
 
+#include <QScopedValueRollback>
 #include <QScroller>
 #include <QWheelEvent>
 
@@ -119,9 +120,12 @@ void PageViewController::setViewControllers(const QList<ViewController*>& viewCo
     Q_UNUSED(animated);
     ViewController* next = viewControllers.value(0);
     QPointer<ViewController> previous = m_current;
-    // A swipe under way ends where it is: the new page takes its place.
-    if (m_scrollView)
+    // A swipe under way ends where it is, without settling on a page or telling the
+    // delegate: the new page takes its place.
+    if (m_scrollView) {
+        const QScopedValueRollback replacing(m_replacingPages, true);
         QScroller::scroller(m_scrollView)->stop();
+    }
     transition(previous, next, false, [&] {
         m_current = next;
         updateNeighbours();
@@ -167,7 +171,7 @@ void PageViewController::layoutPages()
 void PageViewController::scrollingEnded()
 {
     const double width = m_scrollView->bounds().width();
-    if (!m_current || width <= 0)
+    if (m_replacingPages || !m_current || width <= 0)
         return;
     const QList<ViewController*> pages = pagesInOrder();
     const qsizetype slot = std::clamp<qsizetype>(qRound(m_scrollView->contentOffset().x() / width), 0, pages.size() - 1);

@@ -92,6 +92,7 @@ private:
     QPointer<ViewController> m_after;
     QPointer<ScrollView> m_scrollView;
     ScrollDelegate* m_scrollDelegate = nullptr;
+    bool m_replacingPages = false;
 };
 
 } // namespace platform::ui
