@@ -176,7 +176,7 @@ void GVKPagingTabBar::tabButtonAction(GVKPagingTabBarButton* button)
         return;
     selectButtonAtIndex(unsigned(index));
     if (m_delegate)
-        m_delegate->pagingTabBarDidSelectButtonAtIndex(*this, unsigned(index));
+        m_delegate->didSelectButtonAtIndex(*this, unsigned(index));
 }
 
 void GVKPagingTabBar::layoutSubviews()

@@ -6,7 +6,7 @@ class GVKPagingTabBarDelegate {
 public:
     virtual ~GVKPagingTabBarDelegate() = default;
     // A tap selected the button (also when it was selected already).
-    virtual void pagingTabBarDidSelectButtonAtIndex(GVKPagingTabBar& tabBar, unsigned index)
+    virtual void didSelectButtonAtIndex(GVKPagingTabBar& tabBar, unsigned index)
     {
         (void)tabBar;
         (void)index;

@@ -118,7 +118,7 @@ void GVKPagingTabViewController::didFinishAnimating(PageViewController& pageView
     m_tabBar->selectButtonAtIndex(unsigned(index));
 }
 
-void GVKPagingTabViewController::pagingTabBarDidSelectButtonAtIndex(GVKPagingTabBar&, unsigned index)
+void GVKPagingTabViewController::didSelectButtonAtIndex(GVKPagingTabBar&, unsigned index)
 {
     setSelectedIndex(index);
 }

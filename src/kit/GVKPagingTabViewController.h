@@ -46,7 +46,7 @@ public:
     void didFinishAnimating(platform::ui::PageViewController& pageViewController, bool finished,
                             const QList<platform::ui::ViewController*>& previousViewControllers,
                             bool transitionCompleted) override;
-    void pagingTabBarDidSelectButtonAtIndex(GVKPagingTabBar& tabBar, unsigned index) override;
+    void didSelectButtonAtIndex(GVKPagingTabBar& tabBar, unsigned index) override;
 
 protected:
     void viewDidLoad() override;

@@ -308,7 +308,7 @@ TEST_F(PagingTabs, SwipesMoveBetweenNeighboursAndACancelledOneKeepsThePage)
     testsupport::drag(scrollView, QPointF(20, 200), QPointF(240, 200), [&] {
         if (scrollView->contentOffset().x() > 120)
             return false;
-        tabs->pagingTabBarDidSelectButtonAtIndex(*tabs->tabBar(), 1);
+        tabs->didSelectButtonAtIndex(*tabs->tabBar(), 1);
         return true;
     });
     ASSERT_TRUE(testsupport::runUntil([&] { return QScroller::scroller(scrollView)->state() == QScroller::Inactive; }));
