@@ -84,6 +84,20 @@ int main(int argc, char** argv)
         if (!line.trimmed().isEmpty() && !line.startsWith('#'))
             write(QStringLiteral("app-url"), QStringLiteral("url-%1").arg(++number), QByteArray(line).replace("\\n", "\n"));
 
+    // Bitmaps for the colour analysis: format, width and height (little endian), row padding,
+    // pixel bytes; odd sizes in a few depths.
+    const struct {
+        uchar format, width, height, padding;
+    } bitmaps[] = {{0, 7, 3, 1}, {2, 5, 5, 3}, {4, 3, 2, 0}, {13, 9, 4, 5}, {17, 1, 11, 2}, {18, 4, 4, 7}};
+    for (const auto& b : bitmaps) {
+        QByteArray seed;
+        for (uchar byte : {b.format, b.width, uchar(0), b.height, uchar(0), b.padding})
+            seed.append(char(byte));
+        for (int n = 0; n < 48; ++n)
+            seed.append(char(n * 37 + b.format));
+        write(QStringLiteral("image-colors"), QStringLiteral("bitmap-%1").arg(b.format), seed);
+    }
+
     // Archives, as the lists and settings write them.
     const auto articles = MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(readJSON(fixtures, QStringLiteral("articles.json")).array());
     const auto swissArticles

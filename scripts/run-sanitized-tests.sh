@@ -7,7 +7,8 @@
 #   --no-tests            skip the tests
 #   --no-fuzz             skip the fuzzers
 #   --fuzz-seconds N      how long each fuzzer runs (default 60)
-#   --fuzz-only NAME      run only this fuzzer (archive, settings, article-json, app-url)
+#   --fuzz-only NAME      run only this fuzzer (archive, settings, article-json, app-url,
+#                         image-colors)
 #   --findings DIR        where fuzzer crashes and their inputs are kept
 #                         (default: a folder beside the checkout, ../sanitizer-findings)
 #   -R REGEX              run only the tests matching REGEX
@@ -124,16 +125,16 @@ if [ "$run_fuzz" = 1 ]; then
   # A fuzzer's run goes on after a fault (each fault's input is kept), so one known fault
   # does not hide the rest; UndefinedBehaviorSanitizer faults count as crashes.
   export ASAN_OPTIONS="$ASAN_OPTIONS:detect_stack_use_after_return=0"
-  for name in archive settings article-json app-url; do
+  for name in archive settings article-json app-url image-colors; do
     [ -z "$fuzz_only" ] || [ "$fuzz_only" = "$name" ] || continue
     corpus="$build/fuzz/corpus/$name"
     out="$findings/$name"
     mkdir -p "$corpus" "$out"
-    case "$name" in archive|settings) dict=cbor.dict ;; article-json) dict=json.dict ;; *) dict=app-url.dict ;; esac
+    case "$name" in archive|settings) dict=cbor.dict ;; article-json) dict=json.dict ;; app-url) dict=app-url.dict ;; *) dict="" ;; esac
     echo "== fuzzing $name for ${fuzz_seconds}s (faults go to $out)"
     ( cd "$out" && "$build/fuzz/mzr-fuzz-$name" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
-        -dict="$root/fuzz/$dict" -artifact_prefix="$out/" "$corpus" "$seeds/$name" ) >"$out/fuzz.log" 2>&1
+        ${dict:+-dict="$root/fuzz/$dict"} -artifact_prefix="$out/" "$corpus" "$seeds/$name" ) >"$out/fuzz.log" 2>&1
     grep -E '^#[0-9]+: cov:' "$out/fuzz.log" | tail -n 1
     # Each kept input is run once more to name its fault (the first 100 of a run).
     for input in $(ls -t "$out"/crash-* "$out"/timeout-* "$out"/oom-* "$out"/leak-* 2>/dev/null | grep -v '\.txt$' | head -n 100); do

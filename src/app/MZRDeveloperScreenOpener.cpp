@@ -5,6 +5,7 @@
 #include "MZRFirstLoadReporting.h"
 #include "MZRKitSampleBaseScreen.h"
 #include "MZRKitSampleNavigationItems.h"
+#include "MZRKitSamplePagingTabs.h"
 #include "MZRKitSampleSearchWrapper.h"
 #include "MZRKitSampleWebPage.h"
 #include "MZRNavigationController.h"
@@ -46,6 +47,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleWebPage"), []() { return new MZRKitSampleWebPage; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleSearchWrapper"),
                                             []() { return new MZRKitSampleSearchWrapper; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSamplePagingTabs"),
+                                            []() { return new MZRKitSamplePagingTabs; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

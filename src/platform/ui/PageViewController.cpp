@@ -1,0 +1,195 @@
+#include "ui/PageViewController.h"
+
+#include "foundation/Device.h"
+#include "foundation/MainQueue.h"
+#include "ui/ScrollView.h"
+#include "ui/ScrollViewDelegate.h"
+#include "ui/View.h"
+
+#include <QScopedValueRollback>
+#include <QScroller>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+namespace {
+
+// Pages move by whole pages only: a wheel would leave them half way, so it goes to the
+// views around.
+class PagingScrollView : public ScrollView {
+public:
+    using ScrollView::ScrollView;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+} // namespace
+
+class PageViewController::RootView : public View {
+public:
+    explicit RootView(PageViewController* owner) : m_owner(owner) {}
+    void layoutSubviews() override
+    {
+        View::layoutSubviews();
+        if (m_owner)
+            m_owner->layoutPages();
+    }
+
+private:
+    QPointer<PageViewController> m_owner;
+};
+
+class PageViewController::ScrollDelegate : public ScrollViewDelegate {
+public:
+    explicit ScrollDelegate(PageViewController* owner) : m_owner(owner) {}
+    void scrollViewDidEndDragging(ScrollView&, bool willDecelerate) override
+    {
+        if (!willDecelerate)
+            m_owner->scrollingEnded();
+    }
+    void scrollViewDidEndDecelerating(ScrollView&) override { m_owner->scrollingEnded(); }
+
+private:
+    PageViewController* m_owner;
+};
+
+PageViewController::PageViewController(QObject* parent)
+    : ViewController(parent), m_scrollDelegate(new ScrollDelegate(this))
+{
+}
+
+PageViewController::~PageViewController()
+{
+    // The pages' views belong to the pages, not to this scroll view.
+    for (ViewController* page : pagesInOrder())
+        detach(page);
+    if (m_scrollView)
+        m_scrollView->setScrollViewDelegate(nullptr);
+    delete m_scrollDelegate;
+}
+
+ScrollView* PageViewController::scrollView() const { return m_scrollView; }
+
+QList<ViewController*> PageViewController::viewControllers() const
+{
+    if (!m_current)
+        return {};
+    return {m_current.data()};
+}
+
+QList<ViewController*> PageViewController::shownChildViewControllers() const { return viewControllers(); }
+
+QList<ViewController*> PageViewController::pagesInOrder() const
+{
+    QList<ViewController*> pages;
+    for (const QPointer<ViewController>& page : {m_before, m_current, m_after})
+        if (page)
+            pages.append(page.data());
+    return pages;
+}
+
+void PageViewController::detach(ViewController* page)
+{
+    if (page && page->isViewLoaded() && m_scrollView && page->view()->superview() == m_scrollView)
+        page->view()->removeFromSuperview();
+}
+
+void PageViewController::loadView()
+{
+    auto* root = new RootView(this);
+    root->setFrame(QRectF(0, 0, 320, 480));
+    m_scrollView = new PagingScrollView(root->bounds());
+    m_scrollView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_scrollView->setShowsHorizontalScrollIndicator(false);
+    m_scrollView->setShowsVerticalScrollIndicator(false);
+    m_scrollView->setAlwaysBounceVertical(false);
+    m_scrollView->setScrollViewDelegate(m_scrollDelegate);
+    root->addSubview(m_scrollView);
+    setView(root);
+}
+
+void PageViewController::setViewControllers(const QList<ViewController*>& viewControllers,
+                                            NavigationDirection direction, bool animated,
+                                            std::function<void(bool finished)> completion)
+{
+    Q_UNUSED(direction);
+    Q_UNUSED(animated);
+    ViewController* next = viewControllers.value(0);
+    QPointer<ViewController> previous = m_current;
+    // A swipe under way ends where it is, without settling on a page or telling the
+    // delegate: the new page takes its place.
+    if (m_scrollView) {
+        const QScopedValueRollback replacing(m_replacingPages, true);
+        QScroller::scroller(m_scrollView)->stop();
+    }
+    transition(previous, next, false, [&] {
+        m_current = next;
+        updateNeighbours();
+        if (previous && previous != m_before && previous != m_after && previous != m_current)
+            detach(previous);
+        if (isViewLoaded())
+            layoutPages();
+    });
+    if (completion)
+        dispatchMainAsync([completion = std::move(completion)] { completion(true); });
+}
+
+void PageViewController::updateNeighbours()
+{
+    const QList<QPointer<ViewController>> old{m_before, m_after};
+    m_before = m_current && m_dataSource ? m_dataSource->viewControllerBeforeViewController(*this, m_current) : nullptr;
+    m_after = m_current && m_dataSource ? m_dataSource->viewControllerAfterViewController(*this, m_current) : nullptr;
+    for (const QPointer<ViewController>& page : old)
+        if (page && page != m_before && page != m_after && page != m_current)
+            detach(page);
+}
+
+void PageViewController::layoutPages()
+{
+    if (!m_scrollView)
+        return;
+    const QSizeF size = view()->bounds().size();
+    m_scrollView->setFrame(QRectF(QPointF(), size));
+    const QList<ViewController*> pages = pagesInOrder();
+    for (qsizetype slot = 0; slot < pages.size(); ++slot) {
+        View* page = pages[slot]->view();
+        if (page->superview() != m_scrollView)
+            m_scrollView->addSubview(page);
+        page->setFrame(QRectF(double(slot) * size.width(), 0, size.width(), size.height()));
+    }
+    m_scrollView->setContentSize(QSizeF(double(pages.size()) * size.width(), size.height()));
+    m_scrollView->setScrollEnabled(pages.size() > 1);
+    QScroller::scroller(m_scrollView)->setSnapPositionsX(0, size.width() * Device::scale());
+    if (!m_scrollView->isDragging() && !m_scrollView->isDecelerating())
+        m_scrollView->setContentOffset(QPointF(m_before ? size.width() : 0, 0));
+}
+
+void PageViewController::scrollingEnded()
+{
+    const double width = m_scrollView->bounds().width();
+    if (m_replacingPages || !m_current || width <= 0)
+        return;
+    const QList<ViewController*> pages = pagesInOrder();
+    const qsizetype slot = std::clamp<qsizetype>(qRound(m_scrollView->contentOffset().x() / width), 0, pages.size() - 1);
+    ViewController* target = pages[slot];
+    QPointer<ViewController> previous = m_current;
+    const bool completed = target != previous;
+    if (completed) {
+        transition(previous, target, true, [&] {
+            m_current = target;
+            updateNeighbours();
+            layoutPages();
+        });
+    } else {
+        layoutPages();
+    }
+    if (m_delegate)
+        m_delegate->didFinishAnimating(*this, true, previous ? QList<ViewController*>{previous.data()} : QList<ViewController*>{},
+                                       completed);
+}
+
+} // namespace platform::ui

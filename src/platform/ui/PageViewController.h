@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ui/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+namespace platform::ui {
+
+class PageViewController;
+class ScrollView;
+
+// Answers the neighbours of a page; null where there is none (no page before the first).
+class PageViewControllerDataSource {
+public:
+    virtual ~PageViewControllerDataSource() = default;
+    virtual ViewController* viewControllerBeforeViewController(PageViewController& pageViewController,
+                                                               ViewController* viewController) = 0;
+    virtual ViewController* viewControllerAfterViewController(PageViewController& pageViewController,
+                                                              ViewController* viewController) = 0;
+};
+
+class PageViewControllerDelegate {
+public:
+    virtual ~PageViewControllerDelegate() = default;
+    // After every swipe once the pages came to rest: `completed` when another page is
+    // shown now, false when the swipe went back to the page it started on.
+    virtual void didFinishAnimating(PageViewController& pageViewController, bool finished,
+                                    const QList<ViewController*>& previousViewControllers, bool transitionCompleted)
+    {
+        (void)pageViewController;
+        (void)finished;
+        (void)previousViewControllers;
+        (void)transitionCompleted;
+    }
+};
+
+// Shows one page at a time, side by side with its neighbours in a horizontal scroll view
+// that the user swipes; the scroller snaps to whole pages. Only the scroll transition
+// style exists, horizontally.
+//
+// The pages stay owned by whoever hands them over (the data source); only the shown page
+// gets the appearance calls, and its neighbours' views wait beside it.
+class PageViewController : public ViewController {
+    Q_OBJECT
+
+public:
+    enum class NavigationDirection { Forward, Reverse };
+
+    explicit PageViewController(QObject* parent = nullptr);
+    ~PageViewController() override;
+
+    PageViewControllerDataSource* dataSource() const { return m_dataSource; }
+    void setDataSource(PageViewControllerDataSource* dataSource) { m_dataSource = dataSource; }
+    PageViewControllerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(PageViewControllerDelegate* delegate) { m_delegate = delegate; }
+
+    // The shown page (one, or none).
+    QList<ViewController*> viewControllers() const;
+    // Shows the first of the controllers (an empty list shows nothing) and asks the data
+    // source for its neighbours again. The direction and `animated` are kept for callers:
+    // the page changes at once. The completion runs on the main queue.
+    void setViewControllers(const QList<ViewController*>& viewControllers, NavigationDirection direction, bool animated,
+                            std::function<void(bool finished)> completion = {});
+
+    // The paging scroll view; made with the view.
+    ScrollView* scrollView() const;
+
+protected:
+    void loadView() override;
+    QList<ViewController*> shownChildViewControllers() const override;
+
+private:
+    class RootView;
+    class ScrollDelegate;
+    friend class RootView;
+    friend class ScrollDelegate;
+
+    void layoutPages();
+    void updateNeighbours();
+    void scrollingEnded();
+    // Before, shown and after, those that exist, in their order in the scroll view.
+    QList<ViewController*> pagesInOrder() const;
+    void detach(ViewController* page);
+
+    PageViewControllerDataSource* m_dataSource = nullptr;
+    PageViewControllerDelegate* m_delegate = nullptr;
+    QPointer<ViewController> m_current;
+    QPointer<ViewController> m_before;
+    QPointer<ViewController> m_after;
+    QPointer<ScrollView> m_scrollView;
+    ScrollDelegate* m_scrollDelegate = nullptr;
+    bool m_replacingPages = false;
+};
+
+} // namespace platform::ui
