@@ -67,6 +67,16 @@ void NavigationBar::itemsChanged()
         BarButtonItem* back = m_backItem->backBarButtonItem();
         QString title = back ? back->title() : m_backItem->title();
         m_backButton->setTitle(title.isEmpty() ? kDefaultBackTitle : title);
+        // An explicit tint of the back item colours the back button; without one the
+        // button keeps what the bar and the appearance give it.
+        static const QString kTintFromItem = QStringLiteral("platform.ui.backTintFromItem");
+        if (back && back->tintColor().isValid()) {
+            m_backButton->setTintColor(back->tintColor());
+            m_backButton->setAssociatedValue(kTintFromItem, true);
+        } else if (m_backButton->associatedValue(kTintFromItem).toBool()) {
+            m_backButton->setTintColor(Color());
+            m_backButton->setAssociatedValue(kTintFromItem, false);
+        }
     }
     setNeedsLayout();
 }
