@@ -5,6 +5,7 @@
 #include "MZRFirstLoadReporting.h"
 #include "MZRKitSampleBaseScreen.h"
 #include "MZRKitSampleNavigationItems.h"
+#include "MZRKitSampleOptions.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRViewController.h"
@@ -41,6 +42,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRKitSampleBaseScreen; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleNavigationItems"),
                                             []() { return new MZRKitSampleNavigationItems; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleOptions"),
+                                            []() { return new MZRKitSampleOptions; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)
