@@ -1,5 +1,6 @@
 #include "MZRKitSampleOptions.h"
 
+#include "GVKTheming.h"
 #include "MZRBorderedButton.h"
 #include "MZROptionsController.h"
 
@@ -41,6 +42,7 @@ void MZRKitSampleOptions::viewDidLoad()
     for (const auto& [title, open] : buttons) {
         auto* button = new MZRBorderedButton;
         button->setTitle(title);
+        button->setTitleColor(gvk_colorWithName(QStringLiteral("globalTintColor")));
         button->setFrame(QRectF(kMargin, y, bounds.width() - 2 * kMargin, kButtonHeight));
         button->setAutoresizingMask(platform::ui::View::FlexibleWidth);
         connect(button, &platform::ui::Button::tapped, this, open);

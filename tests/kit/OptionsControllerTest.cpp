@@ -11,6 +11,7 @@
 #include "foundation/SharedInstance.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/TabBarController.h"
 #include "ui/Window.h"
 
 #include <QCoreApplication>
@@ -197,6 +198,35 @@ TEST_F(OptionsController, TheTwoLevelSheetHandsBackItsList)
     list->cancelPressed();
     advance(0.2);
     EXPECT_EQ(completions, 1);
+}
+
+} // namespace
+
+namespace {
+
+// In the app the root screen is the tab bar: the sheet covers the bar too.
+TEST_F(OptionsController, TheSheetCoversTheTabBarOfTheRootScreen)
+{
+    window = std::make_unique<Window>(QRectF(0, 0, 375, 667));
+    auto* tabs = new platform::ui::TabBarController;
+    tabs->setViewControllers({new ViewController, new ViewController});
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    window->show();
+    root = tabs;
+    showSortOrders(4);
+    advance(0.25);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->frame(), QRectF(0, 667 - 240, 375, 240));
+    EXPECT_EQ(tabs->view()->subviews().last(), sheet()) << "in front of the tab bar";
+    View* touched = tabs->view()->hitTest(QPointF(30, 640));
+    ASSERT_NE(touched, nullptr);
+    EXPECT_TRUE(touched->isDescendantOfView(sheet())) << "a touch where the tab bar is reaches the sheet";
+    shownSimpleList()->cancelPressed();
+    advance(0.25);
+    EXPECT_EQ(sheets(), 0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
 }
 
 } // namespace

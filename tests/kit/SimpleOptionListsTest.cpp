@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 
+#include "ui/BarButton.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
@@ -172,6 +173,13 @@ TEST_F(SimpleOptionList, TheCrossClosesAtOnceWhateverTheDelay)
     platform::ui::BarButtonItem* cross = shown->navigationItem()->rightBarButtonItem();
     ASSERT_NE(cross, nullptr);
     EXPECT_EQ(cross->tintColor(), gvk_colorWithName(QStringLiteral("CEm")));
+    // A list pushed above it shows a back button in the same colour.
+    MZRSimpleOptionsTableViewController* above = list();
+    navigation->pushViewController(above, false);
+    navigation->view()->layoutIfNeeded();
+    EXPECT_FALSE(navigation->navigationBar()->backButton()->isHidden());
+    EXPECT_EQ(navigation->navigationBar()->backButton()->tintColor(), gvk_colorWithName(QStringLiteral("CEm")));
+    navigation->popViewController(false);
     cross->action()();
     advance(0);
     EXPECT_TRUE(sheetUp()) << "sliding out";
