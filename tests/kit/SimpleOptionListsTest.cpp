@@ -179,6 +179,8 @@ TEST_F(SimpleOptionList, TheCrossClosesAtOnceWhateverTheDelay)
     navigation->view()->layoutIfNeeded();
     EXPECT_FALSE(navigation->navigationBar()->backButton()->isHidden());
     EXPECT_EQ(navigation->navigationBar()->backButton()->tintColor(), gvk_colorWithName(QStringLiteral("CEm")));
+    EXPECT_TRUE(navigation->navigationBar()->backButton()->currentTitle().isEmpty()) << "the arrow alone";
+    EXPECT_FALSE(navigation->navigationBar()->backButton()->imageForState(platform::ui::Button::Normal).isNull());
     navigation->popViewController(false);
     cross->action()();
     advance(0);
