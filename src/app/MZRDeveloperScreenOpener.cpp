@@ -5,6 +5,7 @@
 #include "MZRFirstLoadReporting.h"
 #include "MZRKitSampleBaseScreen.h"
 #include "MZRKitSampleNavigationItems.h"
+#include "MZRKitSampleOptions.h"
 #include "MZRKitSamplePagingTabs.h"
 #include "MZRKitSampleSearchWrapper.h"
 #include "MZRKitSampleWebPage.h"
@@ -49,6 +50,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRKitSampleSearchWrapper; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSamplePagingTabs"),
                                             []() { return new MZRKitSamplePagingTabs; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleOptions"),
+                                            []() { return new MZRKitSampleOptions; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

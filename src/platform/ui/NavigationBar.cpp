@@ -12,6 +12,28 @@
 
 #include <algorithm>
 
+namespace {
+
+// The back chevron, 12 x 21 points, drawn once; a template that takes the button's tint.
+platform::ui::Image backArrowImage()
+{
+    static const platform::ui::Image arrow = [] {
+        constexpr int kScale = 3;
+        QImage image(12 * kScale, 21 * kScale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 3 * kScale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF{QPointF(10.0 * kScale, 1.5 * kScale), QPointF(2.0 * kScale, 10.5 * kScale),
+                                       QPointF(10.0 * kScale, 19.5 * kScale)});
+        painter.end();
+        return platform::ui::Image(image, kScale, platform::ui::Image::RenderingMode::AlwaysTemplate);
+    }();
+    return arrow;
+}
+
+} // namespace
+
 namespace platform::ui {
 
 namespace {
@@ -66,7 +88,20 @@ void NavigationBar::itemsChanged()
     if (showsBack) {
         BarButtonItem* back = m_backItem->backBarButtonItem();
         QString title = back ? back->title() : m_backItem->title();
-        m_backButton->setTitle(title.isEmpty() ? kDefaultBackTitle : title);
+        // An explicit back item without a title shows the arrow alone.
+        const bool arrowOnly = back && title.isEmpty();
+        m_backButton->setTitle(arrowOnly ? QString() : title.isEmpty() ? kDefaultBackTitle : title);
+        m_backButton->setImage(arrowOnly ? backArrowImage() : Image());
+        // An explicit tint of the back item colours the back button; without one the
+        // button keeps what the bar and the appearance give it.
+        static const QString kTintFromItem = QStringLiteral("platform.ui.backTintFromItem");
+        if (back && back->tintColor().isValid()) {
+            m_backButton->setTintColor(back->tintColor());
+            m_backButton->setAssociatedValue(kTintFromItem, true);
+        } else if (m_backButton->associatedValue(kTintFromItem).toBool()) {
+            m_backButton->setTintColor(Color());
+            m_backButton->setAssociatedValue(kTintFromItem, false);
+        }
     }
     setNeedsLayout();
 }

@@ -7,6 +7,8 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/View.h"
+#include "ui/ViewControllerAnimatedTransitioning.h"
+#include "ui/ViewControllerContextTransitioning.h"
 
 namespace platform::ui {
 
@@ -135,6 +137,21 @@ void NavigationController::replaceStack(const QList<ViewController*>& controller
     }
     ViewController* oldTop = old.isEmpty() ? nullptr : old.last();
     ViewController* newTop = controllers.isEmpty() ? nullptr : controllers.last();
+    using Operation = NavigationControllerDelegate::Operation;
+    Operation operation = Operation::None;
+    if (oldTop && newTop && oldTop != newTop) {
+        if (controllers.size() == old.size() + 1 && controllers.mid(0, old.size()) == old)
+            operation = Operation::Push;
+        else if (controllers.size() < old.size() && old.mid(0, controllers.size()) == controllers)
+            operation = Operation::Pop;
+    }
+    // A move during a custom animation lands that animation first.
+    endCustomTransition();
+    // Asked before the screens hear of the move, as a screen may stop being the
+    // delegate when it is about to disappear.
+    std::shared_ptr<ViewControllerAnimatedTransitioning> animator;
+    if (animated && operation != Operation::None && m_delegate && isViewLoaded())
+        animator = m_delegate->animationControllerForOperation(*this, operation, oldTop, newTop);
 
     transition(oldTop, newTop, animated, [&] {
         // Re-adding in the new order is what orders the children.
@@ -149,6 +166,8 @@ void NavigationController::replaceStack(const QList<ViewController*>& controller
         showTop();
     });
     updateNavigationBar();
+    if (animator)
+        runCustomTransition(std::move(animator), oldTop, newTop);
 
     if (removedOut)
         *removedOut = removed;
@@ -166,6 +185,46 @@ void NavigationController::deleteLaterUnlessTaken(const QList<ViewController*>& 
                 delete removed.data();
         });
     }
+}
+
+void NavigationController::runCustomTransition(std::shared_ptr<ViewControllerAnimatedTransitioning> animator,
+                                               ViewController* from, ViewController* to)
+{
+    // The new top is in place; the animation starts again from the old one. Both go into
+    // a container over the content area, the to-view left for the animation to add.
+    View* content = to->view();
+    auto* container = new View(content->frame());
+    view()->insertSubview(container, view()->subviews().indexOf(m_navigationBar));
+    content->removeFromSuperview();
+    content->setFrame(container->bounds());
+    View* fromView = from->view();
+    fromView->setFrame(container->bounds());
+    container->addSubview(fromView);
+    m_transition = new ViewControllerContextTransitioning(
+        container, from, to,
+        [self = QPointer<NavigationController>(this), container = QPointer<View>(container),
+         fromView = QPointer<View>(fromView)](bool) {
+            if (fromView && container && fromView->superview() == container)
+                fromView->removeFromSuperview();
+            if (self) {
+                self->m_shownTop = nullptr;
+                self->showTop();
+            }
+            if (container) {
+                container->removeFromSuperview();
+                container->deleteLater();
+            }
+        },
+        this);
+    m_transition->keepAnimator(animator);
+    animator->animateTransition(*m_transition);
+}
+
+void NavigationController::endCustomTransition()
+{
+    if (m_transition)
+        m_transition->completeTransition(true);
+    m_transition = nullptr;
 }
 
 NavigationBar* NavigationController::navigationBar()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/NavigationControllerDelegate.h"
 #include "ui/ViewController.h"
+#include "ui/ViewControllerContextTransitioning.h"
 
 #include <QList>
 
@@ -11,8 +13,9 @@ namespace platform::ui {
 class NavigationBar;
 
 // A stack of screens of which the top one shows, below a navigation bar with its
-// title, a back button and its right button. Nothing animates: the `animated` flags
-// are passed on to the appearance calls only.
+// title, a back button and its right button. Nothing animates by itself: the `animated`
+// flags are passed on to the appearance calls, and an animated push or pop runs the
+// animation the delegate answers, if any, after the stack has changed.
 //
 // Ownership: the stack owns its screens. A screen taken off by a pop or by
 // setViewControllers() stays a QObject child of this controller until the event loop
@@ -70,6 +73,12 @@ public:
     // Puts screens on top of the stack, taking ownership.
     void appendViewControllers(const QList<ViewController*>& controllers);
 
+    // Held weakly; the delegate clears itself before it goes.
+    NavigationControllerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(NavigationControllerDelegate* delegate) { m_delegate = delegate; }
+    // The custom animation running now, if any.
+    ViewControllerContextTransitioning* runningTransition() const { return m_transition.data(); }
+
     NavigationBar* navigationBar();
     bool isNavigationBarHidden() const { return m_navigationBarHidden; }
     void setNavigationBarHidden(bool hidden);
@@ -100,6 +109,9 @@ private:
     void layoutContent();
     void updateNavigationBar();
     void deleteLaterUnlessTaken(const QList<ViewController*>& controllers);
+    void runCustomTransition(std::shared_ptr<ViewControllerAnimatedTransitioning> animator, ViewController* from,
+                             ViewController* to);
+    void endCustomTransition();
 
     NavigationBarFactory m_navigationBarFactory;
     NavigationBar* m_navigationBar = nullptr;
@@ -107,6 +119,8 @@ private:
     QPointer<ViewController> m_shownTop;
     QPointer<NavigationController> m_host;
     QPointer<ViewController> m_hostedRoot;
+    NavigationControllerDelegate* m_delegate = nullptr;
+    QPointer<ViewControllerContextTransitioning> m_transition;
 };
 
 } // namespace platform::ui

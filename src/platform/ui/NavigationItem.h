@@ -24,7 +24,7 @@ public:
 
     BarButtonItem* leftBarButtonItem() const;
     void setLeftBarButtonItem(BarButtonItem* item);
-    // Only its title counts: the back button of the screen above shows it.
+    // Only its title and tint count: the back button of the screen above shows them.
     BarButtonItem* backBarButtonItem() const;
     void setBackBarButtonItem(BarButtonItem* item);
 

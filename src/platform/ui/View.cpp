@@ -463,11 +463,46 @@ void View::setContentMode(ContentMode mode)
 
 Color View::tintColor() const
 {
+    Color tint = Color::systemBlueColor();
     for (const View* view = this; view; view = view->superview()) {
-        if (view->m_tintColor.isValid())
-            return view->m_tintColor;
+        if (view->m_tintColor.isValid()) {
+            tint = view->m_tintColor;
+            break;
+        }
     }
-    return Color::systemBlueColor();
+    if (tintAdjustmentMode() != TintAdjustmentMode::Dimmed)
+        return tint;
+    // The phone platform's dimmed tint: the colour's brightness as a grey.
+    const QColor color = tint.toQColor();
+    return Color::fromWhite(static_cast<float>(qGray(color.rgb())) / 255.0f, static_cast<float>(color.alphaF()));
+}
+
+View::TintAdjustmentMode View::tintAdjustmentMode() const
+{
+    for (const View* view = this; view; view = view->superview()) {
+        if (view->m_tintAdjustmentMode != TintAdjustmentMode::Automatic)
+            return view->m_tintAdjustmentMode;
+    }
+    return TintAdjustmentMode::Normal;
+}
+
+void View::setTintAdjustmentMode(TintAdjustmentMode mode)
+{
+    if (mode == m_tintAdjustmentMode)
+        return;
+    const TintAdjustmentMode before = tintAdjustmentMode();
+    m_tintAdjustmentMode = mode;
+    if (tintAdjustmentMode() != before)
+        notifyTintAdjustmentChanged();
+}
+
+void View::notifyTintAdjustmentChanged()
+{
+    tintColorDidChange();
+    for (View* subview : subviews()) {
+        if (subview->m_tintAdjustmentMode == TintAdjustmentMode::Automatic)
+            subview->notifyTintAdjustmentChanged();
+    }
 }
 
 void View::setTintColor(const Color& color)

@@ -153,6 +153,12 @@ public:
     Color tintColor() const;
     // An invalid colour returns the view to inheriting.
     virtual void setTintColor(const Color& color);
+    // Dimmed greys the tint (behind a sheet, say). Automatic takes the superview's mode;
+    // a root view in Automatic is Normal.
+    enum class TintAdjustmentMode { Automatic, Normal, Dimmed };
+    // The mode in effect, never Automatic.
+    TintAdjustmentMode tintAdjustmentMode() const;
+    void setTintAdjustmentMode(TintAdjustmentMode mode);
     void setNeedsDisplay() { update(); }
 
     // --- Animation ------------------------------------------------------------------
@@ -240,6 +246,7 @@ private:
     void movedToSuperview();
     void applyAppearanceToSubtree();
     void notifyTintChanged();
+    void notifyTintAdjustmentChanged();
     void updateMouseTransparency();
     void updateMask();
     void updateGraphicsEffect();
@@ -258,6 +265,7 @@ private:
     double m_rotation = 0;
     Color m_backgroundColor;
     Color m_tintColor;
+    TintAdjustmentMode m_tintAdjustmentMode = TintAdjustmentMode::Automatic;
     double m_cornerRadius = 0;
     bool m_clipsToBounds = false;
     ContentMode m_contentMode = ContentMode::ScaleToFill;

@@ -38,7 +38,44 @@ View* ViewController::view()
 
 void ViewController::loadView() { setView(new View(QRectF(QPointF(), Device::screenSize()))); }
 
-void ViewController::setView(View* view) { m_view = view; }
+namespace {
+const QString kOwningViewControllerKey = QStringLiteral("platform.ui.owningViewController");
+}
+
+void ViewController::setView(View* view)
+{
+    m_view = view;
+    if (view)
+        view->setAssociatedValue(kOwningViewControllerKey, QVariant::fromValue(QPointer<QObject>(this)));
+}
+
+ViewController* ViewController::viewControllerForView(const View* view)
+{
+    if (!view)
+        return nullptr;
+    auto* controller = qobject_cast<ViewController*>(
+        view->associatedValue(kOwningViewControllerKey).value<QPointer<QObject>>().data());
+    // A view handed to another controller answers the one that holds it now.
+    return controller && controller->m_view == view ? controller : nullptr;
+}
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated)
+{
+    m_appearanceTransitionAppearing = appearing;
+    m_appearanceTransitionAnimated = animated;
+    if (appearing)
+        sendWillAppear(animated);
+    else
+        sendWillDisappear(animated);
+}
+
+void ViewController::endAppearanceTransition()
+{
+    if (m_appearanceTransitionAppearing)
+        sendDidAppear(m_appearanceTransitionAnimated);
+    else
+        sendDidDisappear(m_appearanceTransitionAnimated);
+}
 
 void ViewController::setTitle(const QString& title)
 {

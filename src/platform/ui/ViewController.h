@@ -153,6 +153,14 @@ public:
     void setKeptAfterDismissal(bool kept) { m_keptAfterDismissal = kept; }
     ViewController* presentingViewController() const { return m_presentingViewController; }
 
+    // For a container that shows a child's view by its own means (a sheet over the
+    // screen): the appearance calls of the child, "will" now and "did" at the end.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+
+    // The controller whose root view this is; nullptr for other views.
+    static ViewController* viewControllerForView(const View* view);
+
     // The nearest containing controller of that kind.
     NavigationController* navigationController() const;
     TabBarController* tabBarController() const;
@@ -194,6 +202,8 @@ private:
     View* makePresentationContainer(View* presented);
 
     QPointer<View> m_view;
+    bool m_appearanceTransitionAppearing = false;
+    bool m_appearanceTransitionAnimated = false;
     QString m_title;
     TabBarItem* m_tabBarItem = nullptr;
     NavigationItem* m_navigationItem = nullptr;

@@ -1,0 +1,30 @@
+#include "MZROptionsNavigationControllerHolder.h"
+
+#include "MZROptionsNavigationBar.h"
+
+#include "foundation/SharedInstance.h"
+#include "ui/NavigationController.h"
+
+using platform::ui::NavigationController;
+
+MZROptionsNavigationControllerHolder::~MZROptionsNavigationControllerHolder()
+{
+    if (m_navigationController && !m_navigationController->parent())
+        delete m_navigationController.data();
+}
+
+MZROptionsNavigationControllerHolder& MZROptionsNavigationControllerHolder::shared()
+{
+    return platform::SharedInstance<MZROptionsNavigationControllerHolder>::get(
+        platform::makeShared<MZROptionsNavigationControllerHolder>);
+}
+
+NavigationController* MZROptionsNavigationControllerHolder::navigationController(bool create)
+{
+    // While a sheet is up the screen that shows it holds the controller; if that screen
+    // goes, so does the controller, and the next sheet gets a new one.
+    if (!m_navigationController && create)
+        m_navigationController =
+            new NavigationController(NavigationController::navigationBarClass<MZROptionsNavigationBar>(), nullptr);
+    return m_navigationController.data();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace platform::ui {
+
+class ImageView;
+class View;
+class ViewController;
+class ViewControllerAnimatedTransitioning;
+
+// What a custom transition works with: a container view over the screen's content area
+// holding the from-view (the to-view is not in it until the animation puts it there),
+// both screens, and the call that ends the transition.
+class ViewControllerContextTransitioning : public QObject {
+    Q_OBJECT
+
+public:
+    using Completion = std::function<void(bool completed)>;
+
+    ViewControllerContextTransitioning(View* containerView, ViewController* from, ViewController* to,
+                                       Completion completion, QObject* parent = nullptr);
+
+    View* containerView() const;
+    ViewController* fromViewController() const;
+    ViewController* toViewController() const;
+    View* fromView() const;
+    View* toView() const;
+    bool isAnimated() const { return true; }
+    bool transitionWasCancelled() const { return false; }
+    // Only the first call counts.
+    void completeTransition(bool completed);
+    bool isComplete() const { return m_complete; }
+
+    // The animation runs as long as the transition is kept.
+    void keepAnimator(std::shared_ptr<ViewControllerAnimatedTransitioning> animator) { m_animator = std::move(animator); }
+
+    // A picture of the view as it is now (QWidget::grab), in a view of the same frame.
+    static ImageView* snapshotView(View& view);
+
+private:
+    QPointer<View> m_containerView;
+    QPointer<ViewController> m_from;
+    QPointer<ViewController> m_to;
+    Completion m_completion;
+    std::shared_ptr<ViewControllerAnimatedTransitioning> m_animator;
+    bool m_complete = false;
+};
+
+} // namespace platform::ui
