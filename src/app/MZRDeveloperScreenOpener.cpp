@@ -3,6 +3,7 @@
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
+#include "MZRKitSampleArticleList.h"
 #include "MZRKitSampleBaseScreen.h"
 #include "MZRKitSampleNavigationItems.h"
 #include "MZRKitSampleSearchWrapper.h"
@@ -46,6 +47,15 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleWebPage"), []() { return new MZRKitSampleWebPage; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleSearchWrapper"),
                                             []() { return new MZRKitSampleSearchWrapper; });
+    // Two categories of the local backend with a few pages each.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleArticleGrid"), []() {
+        return new MZRKitSampleArticleList(QStringLiteral("MZRKitSampleArticleGrid"), 0, QStringLiteral("102"),
+                                           QStringLiteral("Krimis & Thriller"));
+    });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleArticleList"), []() {
+        return new MZRKitSampleArticleList(QStringLiteral("MZRKitSampleArticleList"), 1, QStringLiteral("101"),
+                                           QStringLiteral("Romane"));
+    });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)
