@@ -3,6 +3,7 @@
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
+#include "MZRKitSampleArticleList.h"
 #include "MZRKitSampleBaseScreen.h"
 #include "MZRKitSampleNavigationItems.h"
 #include "MZRKitSampleOptions.h"
@@ -52,6 +53,15 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRKitSamplePagingTabs; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleOptions"),
                                             []() { return new MZRKitSampleOptions; });
+    // Two categories of the local backend with a few pages each.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleArticleGrid"), []() {
+        return new MZRKitSampleArticleList(QStringLiteral("MZRKitSampleArticleGrid"), 0, QStringLiteral("102"),
+                                           QStringLiteral("Krimis & Thriller"));
+    });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleArticleList"), []() {
+        return new MZRKitSampleArticleList(QStringLiteral("MZRKitSampleArticleList"), 1, QStringLiteral("101"),
+                                           QStringLiteral("Romane"));
+    });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

@@ -1,5 +1,6 @@
 #include "MZRArticleFeatureHooks.h"
 
+#include "MZRArticlePagerStandIn.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopArticle.h"
 
@@ -23,10 +24,18 @@ MZRArticleFeatureHooks standInHooks()
                                              QStringLiteral("Formate %1").arg(id)),
             true);
     };
+    hooks.makeArticlePager = [](const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource) {
+        return new MZRArticlePagerStandIn(dataSource);
+    };
     return hooks;
 }
 
 } // namespace
+
+MZRArticlePager* MZRArticlePager::pagerOf(platform::ui::ViewController* controller)
+{
+    return dynamic_cast<MZRArticlePager*>(controller);
+}
 
 MZRArticleFeatureHooks& MZRArticleFeatureHooks::shared()
 {

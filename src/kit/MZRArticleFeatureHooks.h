@@ -1,16 +1,36 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 
+class MZRArticleDetailPageSlideViewControllerDelegate;
+class MZRFetchMoreArrayCollectionViewDataSource;
 class MZRShopArticle;
 
 namespace platform::ui {
 class ViewController;
 }
 
+// The swipeable pager of article pages as the article lists use it: a screen that
+// adopts this, over a paged data source it holds weakly.
+class MZRArticlePager {
+public:
+    virtual ~MZRArticlePager() = default;
+    // The page of that item becomes the one shown (the first one when the pager comes on
+    // screen).
+    virtual void setSelectedArticleIndex(qsizetype index, bool animated) = 0;
+    // Told each page shown; not owned.
+    virtual void setPagerDelegate(MZRArticleDetailPageSlideViewControllerDelegate* delegate) = 0;
+
+    // The pager a screen is, or null. A pager wrapped in another screen is not one.
+    static MZRArticlePager* pagerOf(platform::ui::ViewController* controller);
+};
+
 // What the article lists need of the article feature, which lives above this layer and
-// installs its own at launch. Until then stand-ins push a titled placeholder screen.
+// installs its own at launch. Until then stand-ins push a titled placeholder screen, and
+// the pager's stand-in shows which article of the list it is at.
 // The article page itself is opened through MZRAppURLTargets::showArticle, the same
 // call the app URLs use.
 struct MZRArticleFeatureHooks {
@@ -21,6 +41,11 @@ struct MZRArticleFeatureHooks {
     std::function<void(const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController& presenter,
                        FormatPickerCompletion completion)>
         presentFormatPicker;
+
+    // Makes the article pager over the data source: a screen adopting MZRArticlePager.
+    std::function<platform::ui::ViewController*(
+        const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource)>
+        makeArticlePager;
 
     static MZRArticleFeatureHooks& shared();
 };

@@ -258,6 +258,28 @@ TEST(DeveloperScreensProgram, ASampleScreenOnATabIsWrittenAsAPictureOfTheWholeWi
     }
 }
 
+// The picture is taken only once the list's first page is in: else the run ends with a
+// failed first load.
+TEST(DeveloperScreensProgram, TheArticleListSamplesArePicturedWithTheirFirstPage)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only developer builds open screens by name";
+#endif
+    testsupport::LocalBackend backend;
+    for (const QString& name : {QStringLiteral("MZRKitSampleArticleGrid"), QStringLiteral("MZRKitSampleArticleList")}) {
+        SCOPED_TRACE(name.toStdString());
+        backend.clearRequests();
+        QTemporaryDir home;
+        const QString shot = home.filePath(QStringLiteral("shot.png"));
+        const apptest::ShopRun run = apptest::runShop(
+            home.path(), backend, {QStringLiteral("--screen"), name, QStringLiteral("--screenshot"), shot});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n').toStdString();
+        EXPECT_FALSE(QImage(shot).isNull());
+        EXPECT_FALSE(backend.requestsTo("/rest/navigation/articles").empty());
+    }
+}
+
 } // namespace
 
 #include "DeveloperScreensTest.moc"
