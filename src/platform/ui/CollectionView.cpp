@@ -126,9 +126,10 @@ CollectionReusableView* CollectionView::dequeueReusableSupplementaryViewOfKind(c
     return view;
 }
 
-void CollectionView::enqueue(CollectionReusableView* view)
+void CollectionView::enqueue(CollectionReusableView* view, bool hide)
 {
-    view->setHidden(true);
+    if (hide || view->reuseIdentifier().isEmpty())
+        view->setHidden(true);
     if (view->reuseIdentifier().isEmpty()) {
         // Made by the data source itself: nothing can dequeue it again.
         view->deleteLater();
@@ -250,6 +251,10 @@ void CollectionView::tile()
                       attributes);
     }
 
+    // Elements that leave go to their pools still shown and are hidden at the end, unless
+    // an element coming in took them: hiding and showing a cell with its subviews again
+    // cost more than filling it.
+    QList<QPointer<CollectionReusableView>> left;
     for (auto it = m_visible.begin(); it != m_visible.end();) {
         if (wanted.contains(it.key())) {
             ++it;
@@ -259,7 +264,8 @@ void CollectionView::tile()
             if (auto* cell = qobject_cast<CollectionViewCell*>(it.value()))
                 m_delegate->didEndDisplayingCell(*this, *cell, it.key().indexPath);
         }
-        enqueue(it.value());
+        left.append(it.value());
+        enqueue(it.value(), false);
         it = m_visible.erase(it);
     }
 
@@ -290,6 +296,10 @@ void CollectionView::tile()
         } else if (m_delegate) {
             m_delegate->willDisplaySupplementaryView(*this, *view, key.kind, key.indexPath);
         }
+    }
+    for (const QPointer<CollectionReusableView>& view : left) {
+        if (view && std::find(m_visible.cbegin(), m_visible.cend(), view.data()) == m_visible.cend())
+            view->setHidden(true);
     }
 }
 

@@ -152,7 +152,8 @@ private:
     void reloadCountsIfNeeded();
     void tile();
     CollectionReusableView* makeElement(const CollectionViewLayoutAttributes& attributes);
-    void enqueue(CollectionReusableView* view);
+    // Into its pool, hidden unless the caller hides it later.
+    void enqueue(CollectionReusableView* view, bool hide = true);
     void place(CollectionReusableView* view, const CollectionViewLayoutAttributes& attributes);
     void setHighlightedIndexPath(const IndexPath& indexPath);
 

@@ -17,6 +17,10 @@
 
 namespace platform::ui {
 
+struct ViewPainting {
+    static void paintSubtree(View& view, QPainter& painter) { view.paintSubtree(painter); }
+};
+
 namespace {
 
 // A turn about the centre of a rect.
@@ -30,10 +34,15 @@ QTransform turnAbout(const QRectF& rect, double radians)
 }
 
 // Alpha and turn of a view: Qt takes one effect per widget, so one effect carries both.
-// The turned picture is the widget with its children, drawn through a turned painter.
+// A turned view paints itself with its subviews straight through a turned painter: a
+// picture of it first, then turned, cost three times the drawing of a whole grid cell.
 class ViewEffect : public QGraphicsOpacityEffect {
 public:
-    using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+    explicit ViewEffect(View* view)
+        : QGraphicsOpacityEffect(view)
+        , m_view(view)
+    {
+    }
 
     void setRotation(double radians)
     {
@@ -56,20 +65,16 @@ protected:
             return QGraphicsOpacityEffect::draw(painter);
         if (opacity() <= 0)
             return;
-        QPoint offset;
-        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        if (picture.isNull())
-            return;
-        const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
         painter->save();
         painter->setOpacity(painter->opacity() * opacity());
         painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        painter->setTransform(turnAbout(source, m_rotation), true);
-        painter->drawPixmap(offset, picture);
+        painter->setTransform(turnAbout(sourceBoundingRect(Qt::LogicalCoordinates), m_rotation), true);
+        ViewPainting::paintSubtree(*m_view, *painter);
         painter->restore();
     }
 
 private:
+    View* m_view;
     double m_rotation = 0;
 };
 
@@ -528,6 +533,12 @@ void View::notifyTintChanged()
 void View::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    paintContent(painter, event->rect().toRectF());
+}
+
+void View::paintContent(QPainter& painter, const QRectF& dirty)
+{
+    painter.save();
     if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0) {
         if (m_cornerRadius > 0) {
             const double radius = m_cornerRadius * Device::scale();
@@ -542,8 +553,37 @@ void View::paintEvent(QPaintEvent* event)
     const double scale = Device::scale();
     painter.scale(scale, scale);
     painter.translate(-m_boundsOrigin);
-    const QRectF dirty = event->rect().toRectF();
     drawRect(painter, QRectF(pointFromWidgetPosition(dirty.topLeft()), dirty.size() / scale));
+    painter.restore();
+}
+
+void View::paintSubtree(QPainter& painter)
+{
+    // As Qt paints widgets: back to front, each clipped to its rect and mask, but a
+    // turned subview reaches out of its rect.
+    paintContent(painter, QRectF(rect()));
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow() || widget->isHidden())
+            continue;
+        auto* view = qobject_cast<View*>(widget);
+        painter.save();
+        painter.translate(widget->pos());
+        if (!view || view->m_rotation == 0) {
+            painter.setClipRect(QRect(QPoint(), widget->size()), Qt::IntersectClip);
+            if (!widget->mask().isEmpty())
+                painter.setClipRegion(widget->mask(), Qt::IntersectClip);
+        }
+        if (view) {
+            painter.setOpacity(painter.opacity() * view->m_alpha);
+            if (view->m_rotation != 0)
+                painter.setTransform(turnAbout(QRectF(QPointF(), QSizeF(widget->size())), view->m_rotation), true);
+            view->paintSubtree(painter);
+        } else {
+            widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        painter.restore();
+    }
 }
 
 void View::drawRect(QPainter&, const QRectF&) {}

@@ -238,6 +238,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend struct ViewPainting;
+
+    // Background and drawRect() in the widget's pixels, for the dirty pixel rect.
+    void paintContent(QPainter& painter, const QRectF& dirty);
+    // This view and its visible subviews through the painter, set to the view's pixels:
+    // how a turned view paints without a picture of itself.
+    void paintSubtree(QPainter& painter);
     void applyGeometry();
     void boundsSizeChanged(const QSizeF& oldSize);
     void scheduleLayoutPass();

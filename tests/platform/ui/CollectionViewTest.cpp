@@ -159,6 +159,14 @@ TEST_F(CollectionViewTest, MakesCellsOnlyForTheVisibleAreaAndReusesThemWhileScro
     for (double y = 0; y <= 20000; y += 97)
         view->setContentOffset(QPointF(0, y));
     expectOnlyVisibleAreaCells();
+    // A jump of a whole screen reuses every cell at once; only the shown ones stay shown.
+    view->setContentOffset(QPointF(0, 20480));
+    expectOnlyVisibleAreaCells();
+    qsizetype shown = 0;
+    for (View* subview : view->subviews())
+        shown += qobject_cast<CollectionViewCell*>(subview) && !subview->isHidden();
+    EXPECT_EQ(shown, view->visibleCells().size());
+    view->setContentOffset(QPointF(0, 20000));
     // 480 + 2 x 100 shows at most 17 rows of 44; a few more stay pooled.
     EXPECT_LE(view->numberOfCreatedViews(), 18);
     EXPECT_GE(numbers.displayed.size(), 450);

@@ -116,3 +116,41 @@ TEST(ComposedView, ATurnedViewPaintsTurnedAboutItsCentre)
     EXPECT_EQ(shot.pixelColor(int(40 * s), int(100 * s)), QColor(Qt::white));
     EXPECT_EQ(square->transformedFrame(), square->frame());
 }
+
+// A turned view paints its subviews itself, so it must paint them as Qt would: hidden
+// ones not at all, each clipped to its rect, and plain widgets among them too. Half a
+// turn puts a point (x, y) of the square at (100 - x, 100 - y).
+TEST(ComposedView, ATurnedViewPaintsItsSubviewsAsQtWould)
+{
+    const double s = platform::Device::scale();
+    View root(QRectF(0, 0, 200, 200));
+    root.setBackgroundColor(Color::whiteColor());
+    auto* square = new View(QRectF(50, 50, 100, 100));
+    square->setBackgroundColor(Color::blueColor());
+    root.addSubview(square);
+    const auto addChild = [&](View* parent, const QRectF& frame, const Color& color) {
+        auto* child = new View(frame);
+        child->setBackgroundColor(color);
+        parent->addSubview(child);
+        return child;
+    };
+    addChild(square, QRectF(0, 0, 20, 20), Color::redColor());
+    addChild(square, QRectF(0, 80, 20, 20), Color::greenColor())->setHidden(true);
+    View* narrow = addChild(square, QRectF(40, 0, 20, 20), Color());
+    addChild(narrow, QRectF(0, 0, 60, 20), Color::yellowColor());
+    auto* plain = new QWidget(square);
+    plain->setAutoFillBackground(true);
+    plain->setPalette(QPalette(Qt::black));
+    plain->setGeometry(View::pixelRectForFrame(QRectF(0, 40, 20, 20)));
+    plain->show();
+    square->setRotation(M_PI);
+
+    const QImage shot = root.grab().toImage();
+    const auto at = [&](double x, double y) { return shot.pixelColor(int(x * s), int(y * s)); };
+    EXPECT_EQ(at(140, 140), QColor(Qt::red)) << "turned with the square";
+    EXPECT_EQ(at(60, 60), QColor(Qt::blue));
+    EXPECT_EQ(at(140, 60), QColor(Qt::blue)) << "a hidden subview is not painted";
+    EXPECT_EQ(at(100, 140), QColor(Qt::yellow));
+    EXPECT_EQ(at(70, 140), QColor(Qt::blue)) << "a subview is clipped to its superview's rect";
+    EXPECT_EQ(at(140, 100), QColor(Qt::black)) << "a plain widget is painted too";
+}
