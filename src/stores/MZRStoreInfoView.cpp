@@ -14,6 +14,7 @@
 #include "foundation/Log.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/Color.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 
@@ -69,7 +70,11 @@ MZRAttributedTextLabel* linkLabel()
 Button* imageButton(const QString& imageName)
 {
     auto* button = new Button;
-    button->setImage(Image::imageNamed(imageName).withRenderingMode(Image::RenderingMode::AlwaysTemplate));
+    const Image image = Image::imageNamed(imageName);
+    button->setImage(image.withRenderingMode(Image::RenderingMode::AlwaysTemplate));
+    // A disabled hand-off must look unavailable, not only refuse the tap.
+    button->setImage(image.tinted(platform::ui::Color::lightGrayColor()).withRenderingMode(Image::RenderingMode::AlwaysOriginal),
+                     Button::Disabled);
     return button;
 }
 
