@@ -11,6 +11,8 @@
 #include "MZRKitSampleWebPage.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
+#include "MZRStoresSampleNearby.h"
+#include "MZRStoresSampleRegionList.h"
 #include "MZRViewController.h"
 
 #include "foundation/Log.h"
@@ -52,6 +54,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRKitSamplePagingTabs; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleOptions"),
                                             []() { return new MZRKitSampleOptions; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
+                                            []() { return new MZRStoresSampleRegionList; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

@@ -99,6 +99,7 @@ void MZRStoreInfoTableViewController::reloadDataWithRegion(const std::shared_ptr
                 alerts->removeAllFloatingAlerts();
             self->setFooterHidden(false);
             self->setStoreInfoData(error ? Stores() : stores);
+            self->didFinishLoadingRegion(error);
             if (!error)
                 return;
             if (auto* alerts = self->floatingAlertsViewController()) {

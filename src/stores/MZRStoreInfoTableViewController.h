@@ -3,6 +3,8 @@
 #include "MZRBaseTableViewController.h"
 #include "MZRFooterViewDelegate.h"
 
+#include "foundation/Error.h"
+
 #include <QHash>
 #include <QPointer>
 
@@ -67,6 +69,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // After a region's stores arrived (or did not); for screens that wait for the content.
+    virtual void didFinishLoadingRegion(const platform::Error& error) { Q_UNUSED(error); }
     // Forgets measured row heights (new stores).
     void invalidateRowHeights() { m_rowHeights.clear(); }
     void setFooterHidden(bool hidden);
