@@ -73,7 +73,7 @@ protected:
         window.makeKeyAndVisible();
     }
 
-    bool loaded() { return runUntil([&] { return !list->isLoading(); }) && (settle(), true); }
+    bool loaded() { return storetests::waitFor(home.clock(), [&] { return !list->isLoading(); }) && (settle(), true); }
 
     QList<qint64> shownIds() const
     {

@@ -2,6 +2,9 @@
 
 #include "MZRStoreInfo.h"
 
+#include "TestSupport.h"
+
+#include "foundation/Clock.h"
 #include "ui/Application.h"
 
 #include <QSet>
@@ -32,6 +35,19 @@ inline std::shared_ptr<MZRStoreInfo> fullStore(qint64 storeId, const QString& na
                                {"fax", "+49 89 123457"},
                                {"email", "markt@example.com"},
                                {"openingHours", "Mo-Fr 9-20 Uhr\nSa 9-18 Uhr"}});
+}
+
+// Waits for the condition on the real event loop. Spinners tick on the virtual clock, so
+// the clock moves only when nothing happens for a while, and then by the pipeline's resend
+// delay: a request never times out merely because a spinner turned.
+inline bool waitFor(platform::VirtualClock& clock, const std::function<bool()>& condition)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (testsupport::runUntil(condition, 1000))
+            return true;
+        clock.advance(2.0);
+    }
+    return condition();
 }
 
 // Takes the URL schemes it is told to; records what it was asked to open. Nothing leaves the process.

@@ -69,14 +69,14 @@ TEST_F(StoreListTest, ARegionsStoresFillTheListWithRowsAsTallAsTheirContent)
 {
     show(new MZRStoreInfoTableViewController);
     list->reloadDataWithRegion(region(5));
-    ASSERT_TRUE(runUntil([&] { return list->storeInfoData().size() == 3; }));
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return list->storeInfoData().size() == 3; }));
     EXPECT_EQ(shownIds(*list), (QList<qint64>{4711, 4712, 4720}));
     EXPECT_EQ(servicetest::queryOf(requestsTo("/rest/stores/region/5").at(0)).size(), 0);
     list->tableView()->layoutIfNeeded();
 
     // The store with addition, phone, fax and e-mail gets a taller row than one without.
     list->reloadDataWithRegion(region(21));
-    ASSERT_TRUE(runUntil([&] { return shownIds(*list) == QList<qint64>{2101, 2102}; }));
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return shownIds(*list) == QList<qint64>{2101, 2102}; }));
     auto& table = *list->tableView();
     table.layoutIfNeeded();
     const double full = list->heightForRowAtIndexPath(table, platform::ui::IndexPath::forRow(0, 0)).value();
@@ -117,12 +117,12 @@ TEST_F(StoreListTest, AFailedRegionEmptiesTheListAndItsRetryAsksAgain)
 {
     show(new MZRStoreInfoTableViewController);
     list->reloadDataWithRegion(region(5));
-    ASSERT_TRUE(runUntil([&] { return list->storeInfoData().size() == 3; }));
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return list->storeInfoData().size() == 3; }));
 
     backend.addFault({.path = "/rest/stores/region/5", .count = -1, .status = 503});
     list->reloadDataWithRegion(region(5));
     GVKFloatingAlertsViewController* alerts = list->floatingAlertsViewController();
-    ASSERT_TRUE(runUntil([&] { return list->storeInfoData().empty() && alerts->floatingAlerts().size() == 1; }));
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return list->storeInfoData().empty() && alerts->floatingAlerts().size() == 1; }));
     EXPECT_TRUE(shownIds(*list).isEmpty());
     const auto& alert = alerts->floatingAlerts().front();
     ASSERT_EQ(alert.actions().size(), 1);
@@ -130,7 +130,7 @@ TEST_F(StoreListTest, AFailedRegionEmptiesTheListAndItsRetryAsksAgain)
     backend.clearFaults();
     backend.clearRequests();
     alerts->performFloatingAlertAction(alert.actions().front());
-    ASSERT_TRUE(runUntil([&] { return list->storeInfoData().size() == 3; }));
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return list->storeInfoData().size() == 3; }));
     EXPECT_EQ(requestsTo("/rest/stores/region/5").size(), 1u);
     EXPECT_TRUE(alerts->floatingAlerts().empty());
 }
@@ -139,7 +139,7 @@ TEST_F(StoreListTest, AMainStoreChangeRerendersVisibleRowsWithoutARequest)
 {
     show(new MZRStoreInfoTableViewController);
     list->reloadDataWithRegion(region(5));
-    ASSERT_TRUE(runUntil([&] { return list->storeInfoData().size() == 3; }));
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return list->storeInfoData().size() == 3; }));
     list->tableView()->layoutIfNeeded();
     backend.clearRequests();
     const auto rowView = [&](int row) {
@@ -158,7 +158,7 @@ TEST_F(StoreListTest, AMainStoreChangeRerendersVisibleRowsWithoutARequest)
 
     // Off screen the list does not listen.
     navigation->pushViewController(new platform::ui::ViewController, false);
-    ASSERT_TRUE(runUntil([&] { return navigation->topViewController() != list; }));
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return navigation->topViewController() != list; }));
     const int reloads = counter.reloads;
     MZRBackendService::setMainStoreAndNotify(list->storeInfoData().at(0));
     EXPECT_EQ(counter.reloads, reloads);
