@@ -11,6 +11,8 @@
 #include "MZRStoreInfoView.h"
 #include "MZRNotImplemented.h"
 #include "MZRStoreRegionInfo.h"
+#include "MZRToastView.h"
+#include "MZRActionSheetController.h"
 #include "StoreFixtures.h"
 #include "SyntheticTap.h"
 
@@ -19,6 +21,8 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
+#include "ui/AlertController.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 using servicetest::ServiceTest;
@@ -206,6 +210,39 @@ TEST_F(StoreListTest, TheBaseListsLoadMoreIsNotThereYet)
     list->setHasLoadMoreButtonInFooter(true);
     list->footerView()->loadMore();
     EXPECT_EQ(title, "weitere Filialen laden");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoreListTest, ARefusedMainStoreLeavesEverythingAsItWasAndSaysSo)
+{
+    ASSERT_TRUE(login());
+    settle();
+    MZRStoreInfo::setMainStore(storetests::makeStore(4711));
+    int notifications = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(this, MZRMainStoreChangeNotification,
+                                                              [&](const platform::Notification&) { ++notifications; });
+    auto* screen = new platform::ui::ViewController;
+    window.setRootViewController(screen);
+    window.makeKeyAndVisible();
+    auto* view = MZRStoreInfoView::storeInfoView();
+    screen->view()->addSubview(view);
+    view->setFrame(QRectF(0, 100, 375, 250));
+    view->setStoreInfo(storetests::fullStore(4712));
+    view->layoutIfNeeded();
+
+    backend.addFault({.path = "/rest/de/mainstore/4712", .count = -1, .status = 500});
+    testsupport::tap(view->selectAsMainStoreButton());
+    ASSERT_TRUE(view->actionSheetController());
+    testsupport::tap(view->actionSheetController()->alertController()->buttonForAction(1));
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return !window.findChildren<MZRToastView*>().isEmpty(); }));
+    settle();
+    EXPECT_FALSE(view->isActiveStore());
+    EXPECT_EQ(MZRStoreInfo::mainStore()->storeId().toLongLong(), 4711);
+    EXPECT_EQ(notifications, 0);
+    EXPECT_FALSE(requestsTo("/rest/de/mainstore/4712").empty());
 }
 
 } // namespace
