@@ -12,6 +12,8 @@
 #include "MZRKitSampleWebPage.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
+#include "MZRStoresSampleNearby.h"
+#include "MZRStoresSampleRegionList.h"
 #include "MZRViewController.h"
 
 #include "foundation/Log.h"
@@ -62,6 +64,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
         return new MZRKitSampleArticleList(QStringLiteral("MZRKitSampleArticleList"), 1, QStringLiteral("101"),
                                            QStringLiteral("Romane"));
     });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
+                                            []() { return new MZRStoresSampleRegionList; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

@@ -44,6 +44,9 @@ void describe(QCommandLineParser& parser)
                       QStringLiteral("Push the screen for a look registered under NAME onto the selected tab (the "
                                      "first tab without --tab)."),
                       QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("location"),
+                      QStringLiteral("Locate the device at this fixed position (for example 48.14,11.58)."),
+                      QStringLiteral("LAT,LON")});
 #endif
     parser.addOption({QStringLiteral("quit-after-setup"),
                       QStringLiteral("Quit when the backend set-up has finished: status 0 on success, 1 on failure.")
@@ -88,6 +91,17 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
     }
     options.tabIdentifier = parser.value(QStringLiteral("tab"));
     options.screenName = parser.value(QStringLiteral("screen"));
+    if (parser.isSet(QStringLiteral("location"))) {
+        const QStringList parts = parser.value(QStringLiteral("location")).split(QLatin1Char(','));
+        bool latitudeOK = false;
+        bool longitudeOK = false;
+        const QGeoCoordinate coordinate(parts.value(0).trimmed().toDouble(&latitudeOK),
+                                        parts.value(1).trimmed().toDouble(&longitudeOK));
+        if (parts.size() != 2 || !latitudeOK || !longitudeOK || !coordinate.isValid())
+            options.errorText = QStringLiteral("Bad location \"%1\": use LAT,LON.").arg(parser.value(QStringLiteral("location")));
+        else
+            options.location = coordinate;
+    }
 #endif
     options.url = parser.positionalArguments().value(0);
     return options;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGeoCoordinate>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,8 @@ struct MZRLaunchOptions {
     // Developer builds: the tab to select and the screen for a look to push onto it.
     QString tabIdentifier;
     QString screenName;
+    // Developer builds: a fixed position for the store locator instead of the device's.
+    std::optional<QGeoCoordinate> location;
     // An app URL to open (the launch URL).
     QString url;
     bool showHelp = false;

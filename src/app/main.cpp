@@ -4,6 +4,8 @@
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRDeveloperScreenOpener.h"
+#include "MZRGeoLocationManager.h"
+#include "MZRSystemGeoLocationManager.h"
 #include "GVKTheming.h"
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
@@ -16,6 +18,8 @@
 
 #include "foundation/Device.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "location/QtPositionSource.h"
 #include "net/SingleInstanceChannel.h"
 #include "ui/ApplicationLifecycle.h"
 
@@ -88,6 +92,14 @@ int main(int argc, char* argv[])
     if (!launchURL.isEmpty())
         launchOptions.insert(UIApplicationLaunchOptionsURLKey, launchURL);
     delegate.didFinishLaunchingWithOptions(launchOptions);
+    // The store locator's position: the device's source, or the developer's fixed place.
+    if (options.location) {
+        MZRGeoLocationManager::setSharedLocationManager(std::make_shared<MZRFixedGeoLocationManager>(*options.location));
+    } else {
+        MZRGeoLocationManager::setSharedLocationManager(std::make_shared<MZRSystemGeoLocationManager>(
+            &platform::location::QtPositionSource::createDefault,
+            platform::UserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("LocationRequestTimeout"))));
+    }
 
     // The first activation is queued ahead of the window's first frame, as on the
     // phone, so the backend answers while the window paints.

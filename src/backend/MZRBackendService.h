@@ -115,9 +115,11 @@ public:
     // No id: (none, none) at once.
     static void storeInformationForStoreId(const QString& storeId, MZRStoreCompletion completion);
     // The current location, then the stores around it without a radius; no location gives
-    // error code 4 with the location error underneath.
+    // error code 4 with the location error underneath. A request that a newer one replaced
+    // ends with code 4 over a cancelled error (isCancelledLocationRequestError).
     static void storeInformationForCurrentLocationWithMaxNumberOfResults(int maxNumberOfResults,
                                                                          MZRStoresCompletion completion);
+    static bool isCancelledLocationRequestError(const platform::Error& error);
     // Logged in: the account first, and only its success changes the local main store.
     // Logged out: stored locally, (true, none) at once.
     static void setUserMainStore(const std::shared_ptr<MZRStoreInfo>& store, MZRSuccessCompletion completion);

@@ -98,9 +98,20 @@ void MZRBackendService::storeInformationForCurrentLocationWithMaxNumberOfResults
                 MZRWebService::sendStoreGeoSearchRequestWithCoordinate(coordinate, 0, maxNumberOfResults, completion);
                 return;
             }
-            if (completion)
-                completion({}, backendErrorWithUnderLyingError(error, kNoLocationErrorCode));
+            if (!completion)
+                return;
+            // Neither place nor error: a newer request took over; say so rather than "no location".
+            const Error cause = error ? error : Error(platform::net::URLErrorDomain, platform::net::URLErrorCancelled);
+            completion({}, backendErrorWithUnderLyingError(cause, kNoLocationErrorCode));
         });
+}
+
+bool MZRBackendService::isCancelledLocationRequestError(const Error& error)
+{
+    if (error.domain() != kMZRBackendServiceErrorDomain || error.code() != kNoLocationErrorCode)
+        return false;
+    const auto underlying = error.userInfo().value(Error::UnderlyingErrorKey).value<Error>();
+    return underlying.domain() == platform::net::URLErrorDomain && underlying.code() == platform::net::URLErrorCancelled;
 }
 
 void MZRBackendService::setUserMainStore(const std::shared_ptr<MZRStoreInfo>& store, MZRSuccessCompletion completion)

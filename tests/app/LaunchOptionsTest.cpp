@@ -61,6 +61,22 @@ TEST(LaunchOptions, ParsesTheOptionsOfARunAndNamesWhatIsWrong)
     }
 }
 
+#ifdef MZR_DEVELOPER_BUILD
+TEST(LaunchOptions, AFixedLocationIsTwoNumbersOfAValidPlace)
+{
+    const MZRLaunchOptions munich = parse({"--location", "48.14, 11.58"});
+    EXPECT_EQ(munich.errorText, QString());
+    ASSERT_TRUE(munich.location);
+    EXPECT_EQ(*munich.location, QGeoCoordinate(48.14, 11.58));
+    EXPECT_FALSE(parse({}).location);
+    for (const char* bad : {"48.14", "48.14,11.58,3", "north,east", "91,0", ""}) {
+        const MZRLaunchOptions options = parse({"--location", bad});
+        EXPECT_TRUE(options.errorText.contains("Bad location")) << bad;
+        EXPECT_FALSE(options.location) << bad;
+    }
+}
+#endif
+
 TEST(LaunchOptions, TheHelpNamesTheScreenOptionsOnlyInDeveloperBuilds)
 {
     const QString help = MZRLaunchOptions::helpText();

@@ -9,6 +9,7 @@
 
 #include "MZRErrorTypes.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/MainQueue.h"
 #include "foundation/UserDefaults.h"
 #include "net/URLError.h"
 
@@ -201,6 +202,22 @@ TEST_F(StoreServicesTest, StoresNearTheDeviceOrTheReasonThereAreNone)
     const Error underlying = none.error.userInfo().value(Error::UnderlyingErrorKey).value<Error>();
     EXPECT_EQ(underlying, denied);
     EXPECT_TRUE(mzr_isLocationNotAllowedError(underlying));
+    EXPECT_FALSE(MZRBackendService::isCancelledLocationRequestError(none.error));
+
+    // A provider that ends a request without place or error (a newer request replaced it).
+    struct SupersedingManager : MZRGeoLocationManager {
+        void requestCurrentGeoLocationWithCompletion(Completion completion) override
+        {
+            platform::dispatchMainAsync([completion] { completion(QGeoCoordinate(), Error()); });
+        }
+    };
+    MZRGeoLocationManager::setSharedLocationManager(std::make_shared<SupersedingManager>());
+    StoresResult replaced;
+    MZRBackendService::storeInformationForCurrentLocationWithMaxNumberOfResults(2, replaced.completion());
+    ASSERT_TRUE(runUntil([&] { return replaced.done; }));
+    EXPECT_TRUE(replaced.stores.empty());
+    EXPECT_TRUE(MZRBackendService::isCancelledLocationRequestError(replaced.error));
+    EXPECT_FALSE(mzr_isNetworkError(replaced.error));
     EXPECT_TRUE(backend.requests().empty());
 }
 
