@@ -149,6 +149,29 @@ TEST_F(ShopWebPageTest, TheHelpTabShowsItsConfiguredPageWithTheFixedHeaders)
     EXPECT_EQ(requestsTo("/web/de/help").size(), 1u) << "a plain re-appearance loads nothing";
 }
 
+// The four information tabs are shop pages on the phone and wrapped under the search bar
+// on the tablet; names from elsewhere make no page.
+TEST_F(ShopWebPageTest, TheInformationTabsAreRegisteredAsShopPages)
+{
+    MZRShopWebPages::registerTabScreens();
+    for (const char* name : {"MZRAGBViewController", "MZRPrivacyPolicyViewController", "MZRImprintViewController",
+                             "MZRHelpViewController"}) {
+        const QString phoneName = QString::fromLatin1(name);
+        std::unique_ptr<platform::ui::ViewController> phone(MZRScreenRegistry::create(phoneName));
+        auto* page = qobject_cast<MZRBaseVUVITemplateViewController*>(phone.get());
+        ASSERT_TRUE(page) << name;
+        EXPECT_EQ(page->viewControllerIdentifier(), phoneName);
+        EXPECT_EQ(page->supportedAuthenticationOptions(), 0u);
+        std::unique_ptr<platform::ui::ViewController> pad(MZRScreenRegistry::create(phoneName + QStringLiteral("_iPad")));
+        auto* container = qobject_cast<MZRBaseVUVITemplateViewController_iPad*>(pad.get());
+        ASSERT_TRUE(container) << name;
+        ASSERT_TRUE(container->childViewController());
+        EXPECT_EQ(QString::fromLatin1(container->childViewController()->metaObject()->className()), phoneName);
+    }
+    EXPECT_FALSE(MZRShopWebPages::makePage(QStringLiteral("MZRBaseVUVITemplateViewController")));
+    EXPECT_FALSE(MZRShopWebPages::makePage(QStringLiteral("QObject")));
+}
+
 // Credentials and the device's identity go to the shop's own hosts only; the same
 // server under "localhost" stands for a foreign host.
 TEST_F(ShopWebPageTest, CredentialsGoToShopHostsOnly)
