@@ -3,6 +3,7 @@
 #include "MZRNUTSCallBackManager.h"
 
 #include "GVKFloatingAlertMZRAddition.h"
+#include "MZRAlertController.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRBackendService.h"
 #include "MZRConfiguration.h"
@@ -257,6 +258,13 @@ void MZRBaseVUVITemplateViewController::webViewDidFinishLoad(platform::web::WebV
 {
     MZRBaseWebViewController::webViewDidFinishLoad(webView);
     dismissFloatingAlertError();
+    if (MZRTestDebugSettings::sharedInstance().promptNUTSURLs()) {
+        // The page address as configured: no request is built for a developer's look.
+        auto alert = MZRAlertController::controllerWithTitle(QStringLiteral("Loaded URL"), loggedURL(vuviTemplateURL()));
+        alert->addActionWithTitleWithSyle({}, QStringLiteral("OK"), 1);
+        setAlertController(alert);
+        alert->showOnViewController(this);
+    }
     endFirstLoad();
 }
 

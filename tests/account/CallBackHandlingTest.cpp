@@ -3,11 +3,13 @@
 #include "ServiceTestSupport.h"
 
 #include "MZRBackendService.h"
+#include "MZRNavigationController.h"
 #include "MZRNotImplemented.h"
 #include "MZRUserProfile.h"
 
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
+#include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,51 @@ TEST_F(CallBackHandlingTest, ACheckoutReportsOnceBeforeTheListsDownload)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(listRequestsAtReport, 0u);
     EXPECT_FALSE(backend.requests().empty()) << "the lists were downloaded afterwards";
+}
+
+} // namespace
+
+namespace {
+
+// A modal page closes itself; the page hears of it once the dismissal is over. The
+// password reset opens the bootstrap's page inside the app.
+TEST_F(CallBackHandlingTest, APresentedPageClosesAndOpensThePasswordResetInside)
+{
+    auto* root = new MZRBaseVUVITemplateViewController;
+    platform::ui::Window window;
+    window.setRootViewController(new MZRNavigationController(root));
+    window.makeKeyAndVisible();
+    testsupport::drainEvents();
+
+    auto* terms = new MZRBaseVUVITemplateViewController;
+    terms->presentOnViewController(root);
+    testsupport::drainEvents();
+    ASSERT_TRUE(root->presentedViewController());
+    int calls = 0;
+    MZRNUTSCallBackManager::handleCallBack(QStringLiteral("dodazazuvev://closeWebview"), terms,
+                                           [&calls](bool success, const platform::Error&) { calls += success ? 1 : 100; });
+    ASSERT_TRUE(runUntil([&calls] { return calls > 0; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(root->presentedViewController());
+
+    int resetCalls = 0;
+    MZRNUTSCallBackManager::handleCallBack(QStringLiteral("dodazazuvev://openPasswordReset"), root,
+                                           [&resetCalls](bool success, const platform::Error&) { resetCalls += success ? 1 : 100; });
+    EXPECT_EQ(resetCalls, 1);
+    auto* presented = qobject_cast<platform::ui::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto* reset = qobject_cast<MZRBaseVUVITemplateViewController*>(presented->viewControllers().value(0));
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->vuviTemplateURL(), backend.url(QStringLiteral("/web/password-reset")));
+    EXPECT_TRUE(reset->keepCookieCache());
+    EXPECT_EQ(reset->supportedAuthenticationOptions(), 1u);
+
+    removeServiceFromBootstrap(QStringLiteral("webPasswordResetURL"));
+    int missingCalls = 0;
+    MZRNUTSCallBackManager::handleCallBack(QStringLiteral("dodazazuvev://openPasswordReset"), reset,
+                                           [&missingCalls](bool success, const platform::Error&) { missingCalls += success ? 100 : 1; });
+    EXPECT_EQ(missingCalls, 1);
+    EXPECT_FALSE(reset->presentedViewController());
 }
 
 } // namespace
