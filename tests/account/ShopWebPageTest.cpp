@@ -7,6 +7,8 @@
 #include "MZRBackendService.h"
 #include "MZRNavigationController.h"
 #include "MZRScreenRegistry.h"
+#include "MZRTestDebugSettings.h"
+#include "MZRAlertController.h"
 #include "MZRUserAuthenticationManager.h"
 #include "MZRUserProfile.h"
 #include "MZRViewControllerActivityIndicator.h"
@@ -321,6 +323,30 @@ TEST_F(ShopWebPageTest, TheRegistrationPagesCodeLogsTheUserInOnce)
     EXPECT_EQ(MZRBackendService::userProfile()->loginName(), QStringLiteral("kunde@test.mzr-shop.example"));
     const QString log = m_log.join(u'\n');
     EXPECT_FALSE(log.contains(QStringLiteral("kunde%2540"))) << "the log masks the call-back's values";
+}
+
+// The cart's checkout page reports the purchase once through the engine, and the page
+// stays where it was.
+TEST_F(ShopWebPageTest, TheCheckoutPagesPurchaseReachesThePageOnce)
+{
+    ASSERT_TRUE(login());
+    MZRTestDebugSettings::sharedInstance().setPromptNUTSURLs(true);
+    auto* cart = show(new RecordingPage);
+    cart->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
+    cart->setSupportedAuthenticationOptions(MZRVUVIAuthenticationOptionBearer | MZRVUVIAuthenticationOptionAppCredentials);
+    cart->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([cart] { return cart->finishes == 1; }, kPageTimeoutMs));
+    ASSERT_TRUE(cart->alertController()) << "the developer setting shows the loaded address";
+    cart->alertController()->dismiss();
+    click(cart, QStringLiteral("checkout"));
+    ASSERT_TRUE(testsupport::runUntil([cart] { return cart->finishes == 2; }, kPageTimeoutMs));
+    ASSERT_EQ(title(cart), QStringLiteral("Checkout"));
+    click(cart, QStringLiteral("buy"));
+    ASSERT_TRUE(testsupport::runUntil([cart] { return !cart->handled.isEmpty(); }, kPageTimeoutMs));
+    settle();
+    EXPECT_EQ(cart->handled, QStringList{QStringLiteral("dodazazuvev://checkoutSuccessful")});
+    EXPECT_TRUE(cart->errors.value(0).isNull());
+    EXPECT_EQ(cart->finishes, 2) << "a call-back never loads";
 }
 
 // A failed load shows the offline alert over an empty page; a successful retry removes it.
