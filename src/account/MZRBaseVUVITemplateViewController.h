@@ -4,17 +4,12 @@
 
 #include "GVKFloatingAlert.h"
 #include "MZRFirstLoadReporting.h"
+#include "MZRUserAuthenticationManager.h"
 
 #include <QString>
 #include <QUrl>
 
 class GVKFloatingAlertsViewController;
-
-// Which authentication headers a shop page asks for, as a bit mask.
-enum MZRVUVIAuthenticationOption : quint64 {
-    MZRVUVIAuthenticationOptionBearer = 1, // the logged-in user's bearer token
-    MZRVUVIAuthenticationOptionAppCredentials = 2, // the app's own credentials
-};
 
 // A page of the retailer's web shop shown inside the app. It takes its URL from the
 // configuration ("VUVITemplateURLs.<identifier>") unless one is set, sends the app's
@@ -47,6 +42,7 @@ public:
     void setVuviTemplateURL(const QUrl& url);
     void setVuviTemplateURLString(const QString& url);
 
+    // A mask of MZRNUTSAuthenticationOption values (1 bearer token, 2 app credentials).
     virtual quint64 supportedAuthenticationOptions() const { return m_supportedAuthenticationOptions; }
     void setSupportedAuthenticationOptions(quint64 options) { m_supportedAuthenticationOptions = options; }
 

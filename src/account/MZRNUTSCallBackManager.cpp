@@ -210,7 +210,7 @@ bool MZRNUTSCallBackManager::openURLFromCallback(const QString& urlText, platfor
         return true;
     }
     auto* page = new MZRBaseVUVITemplateViewController();
-    page->setSupportedAuthenticationOptions(MZRVUVIAuthenticationOptionBearer);
+    page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
     page->setKeepCookieCache(true);
     page->setVuviTemplateURLString(target);
     page->presentOnViewController(presenter);

@@ -213,7 +213,7 @@ TEST_F(ShopWebPageTest, ARedirectToAForeignHostCarriesNoCredentials)
     ASSERT_TRUE(login());
     auto* page = show(new RecordingPage);
     page->setVuviTemplateURL(pageURL(QStringLiteral("/web/shop/away")));
-    page->setSupportedAuthenticationOptions(MZRVUVIAuthenticationOptionBearer);
+    page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
     page->setKeepCookieCache(true);
     page->reloadTemplate();
     ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 1; }, kPageTimeoutMs));
@@ -236,7 +236,7 @@ TEST_F(ShopWebPageTest, CookiesAreDeletedByRealLoadsOnly)
     ASSERT_TRUE(login());
     auto* cart = show(new RecordingPage);
     cart->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
-    cart->setSupportedAuthenticationOptions(MZRVUVIAuthenticationOptionBearer);
+    cart->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
     cart->setKeepCookieCache(true);
     cart->reloadTemplate();
     ASSERT_TRUE(waitForLoadEnd(cart));
@@ -309,7 +309,7 @@ TEST_F(ShopWebPageTest, TheRegistrationPagesCodeLogsTheUserInOnce)
 {
     auto* page = show(new RecordingPage);
     page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/register")));
-    page->setSupportedAuthenticationOptions(MZRVUVIAuthenticationOptionAppCredentials);
+    page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionAppCredentials);
     page->reloadTemplate();
     ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 1; }, kPageTimeoutMs));
     ASSERT_EQ(title(page), QStringLiteral("Register"));
@@ -333,7 +333,7 @@ TEST_F(ShopWebPageTest, TheCheckoutPagesPurchaseReachesThePageOnce)
     MZRTestDebugSettings::sharedInstance().setPromptNUTSURLs(true);
     auto* cart = show(new RecordingPage);
     cart->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
-    cart->setSupportedAuthenticationOptions(MZRVUVIAuthenticationOptionBearer | MZRVUVIAuthenticationOptionAppCredentials);
+    cart->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer | MZRNUTSAuthenticationOptionAppCredentials);
     cart->reloadTemplate();
     ASSERT_TRUE(testsupport::runUntil([cart] { return cart->finishes == 1; }, kPageTimeoutMs));
     ASSERT_TRUE(cart->alertController()) << "the developer setting shows the loaded address";
