@@ -10,6 +10,7 @@
 #include "MZRKitSamplePagingTabs.h"
 #include "MZRKitSampleSearchWrapper.h"
 #include "MZRKitSampleWebPage.h"
+#include "MZRShopSampleModalTerms.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRStoresSampleNearby.h"
@@ -49,6 +50,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleNavigationItems"),
                                             []() { return new MZRKitSampleNavigationItems; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleWebPage"), []() { return new MZRKitSampleWebPage; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRShopSampleModalTerms"),
+                                            []() { return new MZRShopSampleModalTerms; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleSearchWrapper"),
                                             []() { return new MZRKitSampleSearchWrapper; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSamplePagingTabs"),

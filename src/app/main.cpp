@@ -10,6 +10,7 @@
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
 #include "MZRPlaceholderViewController.h"
+#include "MZRShopWebPages.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUtils.h"
@@ -84,6 +85,8 @@ int main(int argc, char* argv[])
     MZRModelEnvironment::setColorProvider([](const QString& name) { return QVariant::fromValue(gvk_colorWithName(name)); });
     MZRModelEnvironment::setFontProvider([](const QString& fontClass) { return QVariant::fromValue(gvk_fontWithName(fontClass)); });
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
+    // The shop's information pages are tabs of their own.
+    MZRShopWebPages::registerTabScreens();
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 

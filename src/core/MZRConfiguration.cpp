@@ -127,6 +127,32 @@ bool MZRConfiguration::isTrustedServiceURL(const QUrl& url) const
     return false;
 }
 
+bool MZRConfiguration::isLocalBackendAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return (kLoopbackTrustedInThisBuild || loopbackTrustedForTesting) && (scheme == u"http" || scheme == u"https")
+           && url.host() == u"127.0.0.1";
+}
+
+bool MZRConfiguration::isShopWebPageURL(const QUrl& url) const
+{
+    if (!url.isValid() || url.isRelative())
+        return false;
+    if (isLocalBackendAddress(url))
+        return true;
+    const QString host = url.host(QUrl::FullyEncoded).toLower();
+    if (url.scheme().toLower() != u"https" || host.isEmpty() || host.endsWith(u'.'))
+        return false;
+    for (QString trusted : trustedServiceHosts()) {
+        trusted = trusted.trimmed().toLower();
+        if (trusted.isEmpty() || trusted.startsWith(u'.') || trusted.endsWith(u'.'))
+            continue;
+        if (host == trusted || host.endsWith(u'.' + trusted))
+            return true;
+    }
+    return false;
+}
+
 QStringList MZRConfiguration::supportedCountryCodes() const { return stringList(m_config.value(QStringLiteral("Countries"))); }
 
 qint64 MZRConfiguration::integerForKey(const QString& key) const

@@ -52,6 +52,13 @@ public:
     // Test programs only: this machine is trusted as in developer builds, so the tests reach
     // the local backend in every build type. The app never sets it.
     static void setLoopbackTrustedForTesting(bool trusted);
+    // Whether a shop web page may be sent the app's headers and credentials: https to a
+    // trusted host or a subdomain of one. Developer builds (and tests) also admit the
+    // local backend at 127.0.0.1 over http, but not the name "localhost": a page that
+    // server serves under that name stands for a foreign host.
+    bool isShopWebPageURL(const QUrl& url) const;
+    // Developer builds and tests: the local backend's own address, which speaks plain http.
+    static bool isLocalBackendAddress(const QUrl& url);
 
     QStringList supportedCountryCodes() const;
     qint64 sortimentArticleBatchSize() const;

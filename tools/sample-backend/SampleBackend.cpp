@@ -241,6 +241,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     installInspirationRoutes(d->server, context);
     installTrackingRoutes(d->server, context);
     installWebPageRoutes(d->server, context);
+    installShopPageRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }

@@ -13,5 +13,8 @@ namespace samplebackend {
 // /web/sample/broken (the connection drops before the page) and /web/sample/elsewhere
 // (a link to another host), and an empty /favicon.ico.
 void installWebPageRoutes(httplib::Server& server, const RouteContext& context);
+// The shop's pages under /web/<country>/: help, terms, privacy, imprint, register, login,
+// account, cart and checkout, raising the app's call-back URLs (ShopPageRoutes.cpp).
+void installShopPageRoutes(httplib::Server& server, const RouteContext& context);
 
 } // namespace samplebackend

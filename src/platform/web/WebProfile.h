@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QUrl>
 
 #include <functional>
@@ -22,6 +24,15 @@ public:
     // main thread changes. Empty: every page may.
     using CookiePolicy = std::function<bool(const QUrl& origin, const QUrl& firstPartyURL)>;
     static void setCookiePolicy(CookiePolicy policy);
+
+    // Schemes the app's pages use to call the app: registered before the application
+    // object exists (the engine needs it then), each answered by a handler that fails
+    // every request, so the engine hands their navigations to the page to decide.
+    static void registerCallbackSchemes(const QList<QByteArray>& schemes);
+
+    // Deletes every cookie of the profile. The engine does it on its own thread; `done`
+    // runs once the deletion has taken effect, so a load started then sees no cookie.
+    static void deleteAllCookies(std::function<void()> done);
 };
 
 } // namespace platform::web

@@ -57,6 +57,8 @@ WebView::WebView(const QRectF& frame) : View(frame)
     auto* page = new Page(this, m_engineView);
     // Addresses of unknown kinds never leave the app for another program.
     page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    // A failed load leaves the page as it was; the screen shows its own alert.
+    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     m_engineView->setPage(page);
     connect(page, &QWebEnginePage::loadStarted, this, &WebView::loadStarted);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
@@ -72,6 +74,11 @@ WebView::WebView(const QRectF& frame) : View(frame)
                                     {FailingURLErrorKey, info.url()}}));
             break;
         case QWebEngineLoadingInfo::LoadFailedStatus:
+            // The server answered with a page of its own (a 404, say): that page shows.
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+                loadEnded(true, {});
+                break;
+            }
             loadEnded(false, Error(ErrorDomain, info.errorCode(),
                                    {{Error::LocalizedDescriptionKey, info.errorString()},
                                     {FailingURLErrorKey, info.url()}}));

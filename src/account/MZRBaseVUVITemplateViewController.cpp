@@ -1,0 +1,293 @@
+#include "MZRBaseVUVITemplateViewController.h"
+
+#include "MZRNUTSCallBackManager.h"
+
+#include "GVKFloatingAlertMZRAddition.h"
+#include "MZRAlertController.h"
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRBackendService.h"
+#include "MZRConfiguration.h"
+#include "MZRMandant.h"
+#include "MZRTestDebugSettings.h"
+#include "MZRToastView.h"
+#include "MZRUserAuthenticationManager.h"
+#include "MZRUtils.h"
+#include "MZRWebService.h"
+
+#include "foundation/Log.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/BarButtonItem.h"
+#include "MZRNavigationController.h"
+#include "ui/NavigationItem.h"
+#include "web/WebProfile.h"
+#include "web/WebView.h"
+
+#include <QPointer>
+#include <QWebEnginePage>
+
+using platform::web::URLRequest;
+using platform::web::URLRequestPtr;
+
+namespace {
+
+// Page addresses may carry codes in their query: log host and path only.
+QString loggedURL(const QUrl& url) { return url.host() + url.path(); }
+
+QString schemeOfText(const QString& text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    return colon > 0 ? text.left(colon) : QString();
+}
+
+} // namespace
+
+MZRBaseVUVITemplateViewController::MZRBaseVUVITemplateViewController(QObject* parent)
+    : MZRBaseWebViewController(parent)
+{
+}
+
+MZRBaseVUVITemplateViewController::~MZRBaseVUVITemplateViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QString MZRBaseVUVITemplateViewController::vuviTemplateURLString() const
+{
+    if (!m_vuviTemplateURLString.isEmpty())
+        return m_vuviTemplateURLString;
+    const MZRConfiguration& configuration = MZRConfiguration::defaultConfiguration();
+    const QString identifier = viewControllerIdentifier();
+    const QVariant configured = configuration.objectForKeyPath(QStringLiteral("VUVITemplateURLs.%1").arg(identifier));
+    if (configured.typeId() != QMetaType::QString)
+        return {};
+    // A "bootstrap" address names a service; the configuration resolves it.
+    if (schemeOfText(configured.toString()) == u"bootstrap")
+        return configuration.vuviTemplateURLForIdentifier(identifier).toString(QUrl::FullyEncoded);
+    return configured.toString();
+}
+
+QUrl MZRBaseVUVITemplateViewController::vuviTemplateURL() const { return QUrl(vuviTemplateURLString()); }
+
+void MZRBaseVUVITemplateViewController::setVuviTemplateURL(const QUrl& url)
+{
+    m_vuviTemplateURLString = url.toString(QUrl::FullyEncoded);
+}
+
+void MZRBaseVUVITemplateViewController::setVuviTemplateURLString(const QString& url) { m_vuviTemplateURLString = url; }
+
+QString MZRBaseVUVITemplateViewController::secureURLString(const QString& text)
+{
+    if (schemeOfText(text) != u"http" || MZRConfiguration::isLocalBackendAddress(QUrl(text)))
+        return text;
+    // Every occurrence, the query's addresses too.
+    return QString(text).replace(QStringLiteral("http:"), QStringLiteral("https:"));
+}
+
+URLRequestPtr MZRBaseVUVITemplateViewController::vuviTemplateURLRequest() const
+{
+    const QString text = vuviTemplateURLString();
+    auto request = std::make_shared<URLRequest>(text.isEmpty() ? QUrl() : QUrl(secureURLString(text)));
+    // The device's identity and the credentials go to the shop's own addresses only.
+    if (!MZRConfiguration::defaultConfiguration().isShopWebPageURL(request->url()))
+        return request;
+    for (const auto& [field, value] : MZRWebService::defaultHeaderFields())
+        request->setValueForHTTPHeaderField(value, field);
+    if (const quint64 options = supportedAuthenticationOptions()) {
+        const QVariantMap fields = MZRUserAuthenticationManager::sharedUserAuthenticationManager()
+                                       .vuviAuthenticationHeaderForType(static_cast<unsigned>(options));
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            request->setValueForHTTPHeaderField(it.value().toString().toUtf8(), it.key().toUtf8());
+    }
+    return request;
+}
+
+void MZRBaseVUVITemplateViewController::loadViewContent()
+{
+    if (!urlRequest() || urlRequest()->url().isEmpty() || m_mustReloadTemplateOnViewWillAppear) {
+        emptyContents();
+        m_mustReloadTemplateOnViewWillAppear = false;
+        reloadTemplate();
+    }
+}
+
+void MZRBaseVUVITemplateViewController::reloadTemplate()
+{
+    const quint64 generation = ++m_reloadGeneration;
+    URLRequestPtr request = vuviTemplateURLRequest();
+    if (supportedAuthenticationOptions() == 0 || m_keepCookieCache || !request || request->url().isEmpty()) {
+        setUrlRequest(std::move(request));
+        return;
+    }
+    // A new shop session: the load waits until the engine has dropped its cookies.
+    MZRUtils::deleteCookieCache();
+    QPointer<MZRBaseVUVITemplateViewController> self(this);
+    platform::web::WebProfile::deleteAllCookies([self, generation, request] {
+        if (self && self->m_reloadGeneration == generation)
+            self->setUrlRequest(request);
+    });
+}
+
+bool MZRBaseVUVITemplateViewController::shouldHandleCallBack(const QString&) { return true; }
+
+void MZRBaseVUVITemplateViewController::handleVUVICallBackURL(const QString& urlText)
+{
+    QPointer<MZRBaseVUVITemplateViewController> self(this);
+    MZRNUTSCallBackManager::handleCallBack(urlText, this, [self, urlText](bool, const platform::Error& error) {
+        if (self)
+            self->didHandleCallbackURL(urlText, error);
+    });
+}
+
+void MZRBaseVUVITemplateViewController::didHandleCallbackURL(const QString&, const platform::Error&) {}
+
+GVKFloatingAlert MZRBaseVUVITemplateViewController::offlineFloatingAlert()
+{
+    QPointer<MZRBaseVUVITemplateViewController> self(this);
+    return mzr_offlineFloatingAlertWithRetryActionBlock([self](const GVKFloatingAlertAction::Completion& completion) {
+        if (self)
+            self->reloadTemplate();
+        if (completion)
+            completion();
+    });
+}
+
+void MZRBaseVUVITemplateViewController::presentFloatingAlertError()
+{
+    if (m_floatingAlertsViewController)
+        m_floatingAlertsViewController->pushFloatingAlert(offlineFloatingAlert());
+    emptyContents();
+}
+
+void MZRBaseVUVITemplateViewController::dismissFloatingAlertError()
+{
+    if (m_floatingAlertsViewController)
+        m_floatingAlertsViewController->removeAllFloatingAlerts();
+}
+
+void MZRBaseVUVITemplateViewController::emptyContents()
+{
+    if (webView())
+        webView()->page()->runJavaScript(QStringLiteral("if (document.body) document.body.innerHTML = '';"));
+}
+
+void MZRBaseVUVITemplateViewController::presentOnViewController(platform::ui::ViewController* presenter)
+{
+    if (!presenter)
+        return;
+    QPointer<MZRBaseVUVITemplateViewController> self(this);
+    auto* close = new platform::ui::BarButtonItem(platform::localizedString(QStringLiteral("generic_button_title_close")),
+                                                  [self] {
+                                                      if (self)
+                                                          self->closePresentedVUVIControllerAction();
+                                                  });
+    navigationItem()->setRightBarButtonItem(close);
+    auto* navigation = new MZRNavigationController(this);
+    navigation->setModalPresentationStyle(platform::ui::ViewController::ModalPresentationStyle::PageSheet);
+    presenter->presentViewController(navigation);
+}
+
+void MZRBaseVUVITemplateViewController::closePresentedVUVIControllerAction()
+{
+    if (presentingViewController() || (navigationController() && navigationController()->presentingViewController()))
+        dismissViewController();
+}
+
+void MZRBaseVUVITemplateViewController::userLoggedOut() { m_mustReloadTemplateOnViewWillAppear = true; }
+
+void MZRBaseVUVITemplateViewController::viewDidLoad()
+{
+    MZRBaseWebViewController::viewDidLoad();
+    m_floatingAlertsViewController = setupFloatingAlertsWithParentView(view(), false);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, MZRApplicationMandantChangedNotification, [this](const platform::Notification&) {
+        userLoggedOut();
+    });
+    center.addObserver(this, MZRUserLoggedOutNotification, [this](const platform::Notification&) { userLoggedOut(); });
+}
+
+void MZRBaseVUVITemplateViewController::viewWillAppear(bool animated)
+{
+    MZRBaseWebViewController::viewWillAppear(animated);
+    loadViewContent();
+}
+
+bool MZRBaseVUVITemplateViewController::webViewShouldStartLoadWithRequest(platform::web::WebView& webView,
+                                                                           const QUrl& url,
+                                                                           platform::web::NavigationType type,
+                                                                           bool isMainFrame)
+{
+    const QString urlText = MZRNUTSCallBackManager::callbackURLText(url);
+    if (!MZRNUTSCallBackManager::isRequestVUVICallback(urlText)) {
+        if (!MZRBaseWebViewController::webViewShouldStartLoadWithRequest(webView, url, type, isMainFrame))
+            return false;
+        // The engine would carry the page's headers along a redirect: elsewhere the
+        // address loads afresh, without them.
+        if (type == platform::web::NavigationType::Redirect && isMainFrame
+            && !MZRConfiguration::defaultConfiguration().isShopWebPageURL(url) && urlRequest()
+            && !urlRequest()->allHTTPHeaderFields().isEmpty()) {
+            QPointer<MZRBaseVUVITemplateViewController> self(this);
+            QMetaObject::invokeMethod(
+                this,
+                [self, url] {
+                    if (self)
+                        self->setUrlRequest(URLRequest::requestWithURL(url));
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+        return true;
+    }
+    // Only the shop's own page, in its main frame, may drive the app.
+    const QUrl current = webView.url();
+    if (!isMainFrame || !MZRConfiguration::defaultConfiguration().isShopWebPageURL(current)) {
+        MZR_LOG_WARNING(QStringLiteral("ignored a call-back from %1 (%2)")
+                            .arg(isMainFrame ? current.host() : QStringLiteral("a sub-frame"),
+                                 MZRNUTSCallBackManager::maskedCallbackURL(urlText)));
+        return false;
+    }
+    if (MZRTestDebugSettings::sharedInstance().promptNUTSURLs())
+        MZRToastView::presentToastWithTitle(
+            QStringLiteral("Processing Callback:%1").arg(MZRNUTSCallBackManager::maskedCallbackURL(urlText)));
+    if (shouldHandleCallBack(MZRNUTSCallBackManager::hostOfURLText(urlText)))
+        handleVUVICallBackURL(urlText);
+    return false;
+}
+
+void MZRBaseVUVITemplateViewController::webViewDidFinishLoad(platform::web::WebView& webView)
+{
+    MZRBaseWebViewController::webViewDidFinishLoad(webView);
+    dismissFloatingAlertError();
+    if (MZRTestDebugSettings::sharedInstance().promptNUTSURLs()) {
+        // The page address as configured: no request is built for a developer's look.
+        auto alert = MZRAlertController::controllerWithTitle(QStringLiteral("Loaded URL"), loggedURL(vuviTemplateURL()));
+        alert->addActionWithTitleWithSyle({}, QStringLiteral("OK"), 1);
+        setAlertController(alert);
+        alert->showOnViewController(this);
+    }
+    endFirstLoad();
+}
+
+void MZRBaseVUVITemplateViewController::endFirstLoad()
+{
+    if (m_firstLoadEnded)
+        return;
+    m_firstLoadEnded = true;
+    firstLoadDidFinish();
+}
+
+void MZRBaseVUVITemplateViewController::webViewDidFailLoadWithError(platform::web::WebView& webView,
+                                                                    const platform::Error& error)
+{
+    MZRBaseWebViewController::webViewDidFailLoadWithError(webView, error);
+    // The page address as configured: building a request here would cost nothing, but
+    // deleting cookies for a log line would end the shop's session.
+    const QString page = loggedURL(vuviTemplateURL());
+    if (error.code() == platform::web::WebView::CancelledErrorCode) {
+        MZR_LOG_ERROR(QStringLiteral("Request was cancelled: %1").arg(page));
+        return;
+    }
+    presentFloatingAlertError();
+    MZR_LOG_ERROR(QStringLiteral("Loading VUVI Template with URL: %1").arg(page));
+    endFirstLoad();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "MZRBaseWebViewController.h"
+
+#include "GVKFloatingAlert.h"
+#include "MZRFirstLoadReporting.h"
+#include "MZRUserAuthenticationManager.h"
+
+#include <QString>
+#include <QUrl>
+
+class GVKFloatingAlertsViewController;
+
+// A page of the retailer's web shop shown inside the app. It takes its URL from the
+// configuration ("VUVITemplateURLs.<identifier>") unless one is set, sends the app's
+// headers and the authentication it asks for (to the shop's own hosts only), loads on
+// first appearance and again after a logout or tenant change, shows a failed load as
+// the offline alert with a retry, and hands the call-back URLs its page raises to the
+// call-back manager. It can present itself modally with a close button.
+//
+// Subclasses (the cart, the bookseller's edit page, the account pages) override the
+// virtual operations below and call the base where they want its behaviour.
+class MZRBaseVUVITemplateViewController : public MZRBaseWebViewController, public MZRFirstLoadReporting {
+    Q_OBJECT
+
+public:
+    explicit MZRBaseVUVITemplateViewController(QObject* parent = nullptr);
+    ~MZRBaseVUVITemplateViewController() override;
+
+    // Off, every real (re)load of a page with authentication first deletes the shared
+    // cookies, so the shop starts a new session.
+    bool keepCookieCache() const { return m_keepCookieCache; }
+    void setKeepCookieCache(bool keep) { m_keepCookieCache = keep; }
+    // Set by logout and tenant change: the next appearance empties and reloads the page.
+    bool mustReloadTemplateOnViewWillAppear() const { return m_mustReloadTemplateOnViewWillAppear; }
+    void setMustReloadTemplateOnViewWillAppear(bool must) { m_mustReloadTemplateOnViewWillAppear = must; }
+
+    // The page address as text: the one set, else the configured one for the screen's
+    // identifier (read afresh each time). Text, because the scheme is judged as written.
+    virtual QString vuviTemplateURLString() const;
+    QUrl vuviTemplateURL() const;
+    void setVuviTemplateURL(const QUrl& url);
+    void setVuviTemplateURLString(const QString& url);
+
+    // A mask of MZRNUTSAuthenticationOption values (1 bearer token, 2 app credentials).
+    virtual quint64 supportedAuthenticationOptions() const { return m_supportedAuthenticationOptions; }
+    void setSupportedAuthenticationOptions(quint64 options) { m_supportedAuthenticationOptions = options; }
+
+    GVKFloatingAlertsViewController* floatingAlertsViewController() const { return m_floatingAlertsViewController; }
+
+    // A new request for the page on every call: "http" made "https", the fixed headers
+    // and the authentication asked for, both only for the shop's own addresses. Building
+    // it changes nothing else (cookies are deleted by a real load only). An override
+    // changes the base's request and returns it.
+    virtual platform::web::URLRequestPtr vuviTemplateURLRequest() const;
+    // Configured text with scheme "http" exactly: every "http:" in it becomes "https:".
+    // The local backend's own address in developer builds stays as it is.
+    static QString secureURLString(const QString& text);
+
+    // Loads the page when it has not loaded yet or must reload.
+    void loadViewContent();
+    // Loads a freshly built request (always a load, since the object is new), deleting
+    // the shared cookies first where the page asks for authentication without keeping them.
+    virtual void reloadTemplate();
+
+    // Asked with the host of a call-back before it is carried out; the base agrees.
+    virtual bool shouldHandleCallBack(const QString& host);
+    // Hands the URL to the call-back manager; its outcome reaches didHandleCallbackURL.
+    // Call-back URLs are text: their hosts are compared as written.
+    void handleVUVICallBackURL(const QString& urlText);
+    // After a call-back was carried out; the base does nothing.
+    virtual void didHandleCallbackURL(const QString& urlText, const platform::Error& error);
+
+    // The alert of a failed load; the base's retry reloads the page.
+    virtual GVKFloatingAlert offlineFloatingAlert();
+    void presentFloatingAlertError();
+    void dismissFloatingAlertError();
+    // Clears the shown document; no load, so alerts on the page stay.
+    void emptyContents();
+
+    // Shown modally in a navigation controller of its own, with a close button.
+    void presentOnViewController(platform::ui::ViewController* presenter);
+    void closePresentedVUVIControllerAction();
+    void userLoggedOut();
+
+    bool webViewShouldStartLoadWithRequest(platform::web::WebView& webView, const QUrl& url,
+                                           platform::web::NavigationType type, bool isMainFrame) override;
+    void webViewDidFinishLoad(platform::web::WebView& webView) override;
+    void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override;
+
+    // Until the first page has loaded or failed (a cancelled load is no end).
+    bool isLoadingFirstContent() const override { return !m_firstLoadEnded; }
+
+    // Loads the page where it must (loadViewContent).
+    void viewWillAppear(bool animated) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    bool m_keepCookieCache = false;
+    bool m_mustReloadTemplateOnViewWillAppear = false;
+    QString m_vuviTemplateURLString;
+    quint64 m_supportedAuthenticationOptions = 0;
+    GVKFloatingAlertsViewController* m_floatingAlertsViewController = nullptr;
+    // Bumped by each reload: a cookie deletion that ends after a newer reload loads nothing.
+    quint64 m_reloadGeneration = 0;
+    bool m_firstLoadEnded = false;
+    void endFirstLoad();
+};

@@ -1,0 +1,336 @@
+#include "MZRNUTSCallBackManager.h"
+
+#include "MZRBaseVUVITemplateViewController.h"
+#include "MZRShopWebPages.h"
+
+#include "MZRAlertController.h"
+#include "MZRBackendService.h"
+#include "MZRBootstrap.h"
+#include "MZRNotImplemented.h"
+#include "MZRPlaceholderViewController.h"
+#include "MZRQueryParameters.h"
+#include "MZRUserAuthenticationManager.h"
+
+#include "foundation/Log.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+#include "web/WebProfile.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+// The call-back schemes reach the page's navigation decision only when registered
+// before the application object, which every program linking the shop pages gets here.
+void registerCallbackSchemes()
+{
+    // Literals: other globals of the program may not be made yet.
+    platform::web::WebProfile::registerCallbackSchemes({QByteArrayLiteral("dodazazuvev"), QByteArrayLiteral("rareverazedevazod")});
+}
+Q_CONSTRUCTOR_FUNCTION(registerCallbackSchemes)
+
+const QStringList& timeoutPaths()
+{
+    static const QStringList paths{MZRNUTSCallBackSessionTimeout_substring, MZRNUTSCallBackSessionTimeout_DE_substring,
+                                   MZRNUTSCallBackSessionTimeout_AT_substring, MZRNUTSCallBackSessionTimeout_CH_substring};
+    return paths;
+}
+
+const QStringList& listedHosts()
+{
+    static const QStringList hosts{
+        MZRNUTSCallBackSyncArticleLists,       MZRNUTSCallBackSyncShoppingCart,      MZRNUTSCallBackCheckoutSuccessful,
+        MZRNUTSCallBackOpenTermsAndConditions, MZRNUTSCallBackOpenDataPrivacy,       MZRNUTSCallBackOpenContactSheet,
+        MZRNUTSCallBackOpenInInternalBrowser,  MZRNUTSCallBackOpenInExternalBrowser, MZRNUTSCallBackCloseWebview,
+        MZRNUTSCallBackOpenPasswordReset,      MZRNUTSCallBackLoginSuccessfull,      MZRNUTSCallBackChangeUserName,
+        MZRNUTSCallBackSessionTimeout,         MZRNUTSCallBackServletError,          MZRNUTSCallBackShowArticleDetailPage,
+    };
+    return hosts;
+}
+
+QString schemeOfText(const QString& text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    return colon > 0 ? text.left(colon) : QString();
+}
+
+// The encoded query of URL text, without its fragment.
+QString queryOfText(const QString& text)
+{
+    const qsizetype question = text.indexOf(u'?');
+    if (question < 0)
+        return {};
+    QString query = text.mid(question + 1);
+    const qsizetype hash = query.indexOf(u'#');
+    return hash < 0 ? query : query.left(hash);
+}
+
+QString percentDecoded(const QString& text) { return QUrl::fromPercentEncoding(text.toUtf8()); }
+
+platform::Error callbackError(const QString& description)
+{
+    return platform::Error(QStringLiteral("MZRNUTSCallBackErrorDomain"), 1,
+                           {{platform::Error::LocalizedDescriptionKey, description}});
+}
+
+// The screen a covered root shows its alerts on: the topmost one presented above it.
+platform::ui::ViewController* topmostPresentedController()
+{
+    platform::ui::Window* window = platform::ui::Window::keyWindow();
+    platform::ui::ViewController* controller = window ? window->rootViewController() : nullptr;
+    while (controller && controller->presentedViewController())
+        controller = controller->presentedViewController();
+    return controller;
+}
+
+void syncAccountLists()
+{
+    MZRBackendService::syncShoppingCartAndWishListWithMethod(1, [](bool, const platform::Error&) {});
+}
+
+} // namespace
+
+MZRNUTSCallBackHooks& MZRNUTSCallBackHooks::shared()
+{
+    static MZRNUTSCallBackHooks hooks{
+        [](qint64 articleID, platform::ui::NavigationController* navigationController) {
+            if (!navigationController)
+                return;
+            auto* standIn = new MZRPlaceholderViewController(QStringLiteral("MZRArticleDetailViewController"),
+                                                             QString::number(articleID));
+            navigationController->pushViewController(standIn, true);
+        },
+    };
+    return hooks;
+}
+
+bool MZRNUTSCallBackManager::isRequestVUVICallback(const QString& urlText)
+{
+    if (schemeOfText(urlText) == MZRNUTSCallBackScheme)
+        return true;
+    for (const QString& path : timeoutPaths()) {
+        if (urlText.contains(path))
+            return true;
+    }
+    return urlText.contains(MZRNUTSCallBackCloseBooksellerBookReview);
+}
+
+QString MZRNUTSCallBackManager::hostOfURLText(const QString& urlText)
+{
+    const qsizetype start = urlText.indexOf(QStringLiteral("://"));
+    if (start < 0)
+        return {};
+    QString authority = urlText.mid(start + 3).section(QRegularExpression(QStringLiteral("[/?#]")), 0, 0);
+    authority = authority.section(u'@', -1);
+    if (!authority.startsWith(u'['))
+        authority = authority.section(u':', 0, 0);
+    return authority;
+}
+
+QString MZRNUTSCallBackManager::effectiveHost(const QString& urlText)
+{
+    QString host = hostOfURLText(urlText);
+    for (const QString& path : timeoutPaths()) {
+        if (urlText.contains(path))
+            host = MZRNUTSCallBackSessionTimeout;
+    }
+    if (urlText.contains(MZRNUTSCallBackCloseBooksellerBookReview))
+        host = MZRNUTSCallBackCloseBooksellerBookReview;
+    return host;
+}
+
+QString MZRNUTSCallBackManager::callbackURLText(const QUrl& url)
+{
+    QString text = QString::fromUtf8(url.toEncoded());
+    if (url.scheme() != MZRNUTSCallBackScheme)
+        return text;
+    const QString host = hostOfURLText(text);
+    for (const QString& listed : listedHosts()) {
+        if (host != listed && host.compare(listed, Qt::CaseInsensitive) == 0) {
+            const qsizetype at = text.indexOf(host);
+            text.replace(at, host.size(), listed);
+            break;
+        }
+    }
+    return text;
+}
+
+QString MZRNUTSCallBackManager::maskedCallbackURL(const QString& urlText)
+{
+    const qsizetype question = urlText.indexOf(u'?');
+    if (question < 0)
+        return urlText;
+    QStringList parts = queryOfText(urlText).split(u'&');
+    for (QString& part : parts) {
+        const qsizetype equals = part.indexOf(u'=');
+        if (equals >= 0)
+            part = part.left(equals + 1) + QStringLiteral("***");
+        else if (!part.isEmpty())
+            part = QStringLiteral("***");
+    }
+    return urlText.left(question + 1) + parts.join(u'&');
+}
+
+QString MZRNUTSCallBackManager::prefixParameter(const QString& urlText, const QString& prefix)
+{
+    return percentDecoded(queryOfText(urlText).remove(prefix));
+}
+
+void MZRNUTSCallBackManager::presentVUVITemplateController(const QString& className,
+                                                           platform::ui::ViewController* presenter)
+{
+    if (!qobject_cast<MZRBaseVUVITemplateViewController*>(presenter))
+        return;
+    if (MZRBaseVUVITemplateViewController* page = MZRShopWebPages::makePage(className))
+        page->presentOnViewController(presenter);
+}
+
+bool MZRNUTSCallBackManager::openURLFromCallback(const QString& urlText, platform::ui::ViewController* presenter,
+                                                 bool external)
+{
+    const QString target = prefixParameter(urlText, QStringLiteral("url="));
+    if (target.isEmpty()) {
+        MZR_LOG_WARNING(QStringLiteral("a call-back to open an address named none"));
+        return false;
+    }
+    if (external) {
+        // Only web addresses leave the app; the desktop would open files and programs too.
+        const QString scheme = schemeOfText(target).toLower();
+        if (scheme != u"http" && scheme != u"https") {
+            MZR_LOG_WARNING(QStringLiteral("a call-back asked to open a %1 address outside the app").arg(scheme));
+            return false;
+        }
+        platform::ui::Application::openURL(QUrl(target));
+        return true;
+    }
+    auto* page = new MZRBaseVUVITemplateViewController();
+    page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
+    page->setKeepCookieCache(true);
+    page->setVuviTemplateURLString(target);
+    page->presentOnViewController(presenter);
+    return true;
+}
+
+void MZRNUTSCallBackManager::handleCallBack(const QString& urlText, MZRBaseVUVITemplateViewController* page,
+                                            Completion completion)
+{
+    // At most once, and never into a page that has gone.
+    auto done = [completion = std::make_shared<Completion>(std::move(completion))](bool success,
+                                                                                     const platform::Error& error) {
+        if (!*completion)
+            return;
+        const Completion call = std::move(*completion);
+        *completion = nullptr;
+        call(success, error);
+    };
+    const QString host = effectiveHost(urlText);
+    MZR_LOG(QStringLiteral("Callback: %1").arg(maskedCallbackURL(urlText)));
+    QPointer<MZRBaseVUVITemplateViewController> pagePointer(page);
+
+    if (host == MZRNUTSCallBackSyncArticleLists || host == MZRNUTSCallBackSyncShoppingCart) {
+        if (MZRBackendService::isUserAuthenticated())
+            MZRBackendService::syncShoppingCartAndWishListWithMethod(1, done);
+        else
+            MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(mzr_queryParameter(QUrl(urlText)), done);
+    } else if (host == MZRNUTSCallBackCheckoutSuccessful) {
+        done(true, {});
+        if (MZRBackendService::isUserAuthenticated())
+            syncAccountLists();
+    } else if (host == MZRNUTSCallBackOpenTermsAndConditions) {
+        presentVUVITemplateController(QStringLiteral("MZRAGBViewController"), page);
+        done(true, {});
+    } else if (host == MZRNUTSCallBackOpenDataPrivacy) {
+        presentVUVITemplateController(QStringLiteral("MZRPrivacyPolicyViewController"), page);
+        done(true, {});
+    } else if (host == MZRNUTSCallBackOpenContactSheet) {
+        presentVUVITemplateController(QStringLiteral("MZRImprintViewController"), page);
+        done(true, {});
+    } else if (host == MZRNUTSCallBackOpenInInternalBrowser || host == MZRNUTSCallBackOpenInExternalBrowser) {
+        const bool opened = openURLFromCallback(urlText, page, host == MZRNUTSCallBackOpenInExternalBrowser);
+        done(opened, opened ? platform::Error() : callbackError(QStringLiteral("no address to open")));
+    } else if (host == MZRNUTSCallBackOpenPasswordReset) {
+        const auto bootstrap = MZRBootstrap::applicationBootstrap();
+        const QUrl reset = bootstrap ? bootstrap->URLForService(QStringLiteral("webPasswordResetURL")) : QUrl();
+        if (reset.isEmpty()) {
+            MZR_LOG_WARNING(QStringLiteral("no password reset page is known"));
+            done(false, callbackError(QStringLiteral("no password reset page")));
+            return;
+        }
+        const QUrl withTarget =
+            mzr_URLByAddingParameters(QUrl(urlText), {{QStringLiteral("url"), reset.toString(QUrl::FullyEncoded)}});
+        openURLFromCallback(QString::fromUtf8(withTarget.toEncoded()), page, false);
+        done(true, {});
+    } else if (host == MZRNUTSCallBackLoginSuccessfull) {
+        const QVariantMap parameters = mzr_queryParameter(QUrl(urlText));
+        const QString code = parameters.value(QStringLiteral("authCode")).toString();
+        // The shop encodes the name twice.
+        const QString userName = percentDecoded(parameters.value(QStringLiteral("username")).toString());
+        MZRUserAuthenticationManager::sharedUserAuthenticationManager().authenticateWithCodeUserName(
+            code, userName, [done](const platform::Error& error) {
+                if (!error.isNull()) {
+                    MZR_LOG_ERROR(QStringLiteral("Authentication failed through VUVI-Template: %1")
+                                      .arg(error.localizedDescription()));
+                } else {
+                    syncAccountLists();
+                }
+                done(error.isNull(), error);
+            });
+    } else if (host == MZRNUTSCallBackChangeUserName) {
+        const QString name = prefixParameter(urlText, QStringLiteral("username="));
+        // An empty name would wipe the stored login name.
+        if (!name.isEmpty())
+            MZRBackendService::updateUserProfileWithLoginName(name);
+        done(!name.isEmpty(), {});
+    } else if (host == MZRNUTSCallBackCloseWebview) {
+        platform::ui::NavigationController* navigation = page ? page->navigationController() : nullptr;
+        if (page && (page->presentingViewController() || (navigation && navigation->presentingViewController()))) {
+            platform::ui::ViewController* presented = navigation ? static_cast<platform::ui::ViewController*>(navigation)
+                                                                 : page;
+            presented->dismissViewController([done] { done(true, {}); });
+            return;
+        }
+        platform::ui::TabBarController* tabs = page ? page->tabBarController() : nullptr;
+        if (navigation && tabs && navigation == tabs->moreNavigationController()) {
+            if (navigation->viewControllers().size() > 1)
+                navigation->popToViewController(navigation->viewControllers().at(1), true);
+        } else if (navigation) {
+            navigation->popToRootViewController(true);
+        }
+        done(true, {});
+    } else if (host == MZRNUTSCallBackCloseBooksellerBookReview) {
+        if (platform::ui::NavigationController* navigation = page ? page->navigationController() : nullptr)
+            navigation->popViewController(true);
+        done(true, {});
+    } else if (host == MZRNUTSCallBackSessionTimeout || host == MZRNUTSCallBackServletError) {
+        if (page)
+            page->reloadTemplate();
+        const bool cart = page && page->viewControllerIdentifier() == u"MZRShoppingCartViewController";
+        auto alert = MZRAlertController::controllerWithTitle(
+            QString(), platform::localizedString(cart ? QStringLiteral("vuvi_template_shopping_cart_session_timeout_text")
+                                                      : QStringLiteral("vuvi_template_unknown_error")));
+        alert->addOKAction();
+        alert->showOnViewController(topmostPresentedController());
+        done(true, {});
+    } else if (host == MZRNUTSCallBackShowArticleDetailPage) {
+        const QString idText = queryOfText(urlText).remove(QStringLiteral("articleID="));
+        bool isNumber = false;
+        const qint64 articleID = idText.toLongLong(&isNumber);
+        if (!isNumber) {
+            done(false, callbackError(QStringLiteral("no article id")));
+            return;
+        }
+        if (auto& show = MZRNUTSCallBackHooks::shared().showArticleDetailPage)
+            show(articleID, page ? page->navigationController() : nullptr);
+        done(true, {});
+    } else {
+        platform::NotificationCenter::defaultCenter().post(MZRNotImplementedNotification, nullptr,
+                                                           {{QStringLiteral("title"), urlText}});
+        done(true, {});
+    }
+}

@@ -1,0 +1,421 @@
+#include "MZRBaseVUVITemplateViewController.h"
+#include "MZRNUTSCallBackManager.h"
+#include "MZRShopWebPages.h"
+#include "ServiceTestSupport.h"
+
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRBackendService.h"
+#include "MZRNavigationController.h"
+#include "MZRScreenRegistry.h"
+#include "MZRTestDebugSettings.h"
+#include "MZRAlertController.h"
+#include "MZRUserAuthenticationManager.h"
+#include "MZRUserProfile.h"
+#include "MZRViewControllerActivityIndicator.h"
+
+#include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/AlertController.h"
+#include "ui/View.h"
+#include "ui/TabBarController.h"
+#include "ui/Window.h"
+#include "web/WebProfile.h"
+#include "web/WebView.h"
+
+#include <QWebEnginePage>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using servicetest::ServiceTest;
+
+// The engine's first page takes a while to come up.
+constexpr int kPageTimeoutMs = 20000;
+
+// A shop page that counts its loads and the call-backs it was told of.
+class RecordingPage : public MZRBaseVUVITemplateViewController {
+public:
+    bool shouldHandleCallBack(const QString& host) override
+    {
+        asked << host;
+        return !declined.contains(host);
+    }
+    void didHandleCallbackURL(const QString& url, const platform::Error& error) override
+    {
+        handled << url;
+        errors << error;
+    }
+    void webViewDidFinishLoad(platform::web::WebView& webView) override
+    {
+        ++finishes;
+        MZRBaseVUVITemplateViewController::webViewDidFinishLoad(webView);
+    }
+    void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override
+    {
+        ++failures;
+        MZRBaseVUVITemplateViewController::webViewDidFailLoadWithError(webView, error);
+    }
+
+    QStringList declined;
+    QStringList asked;
+    QStringList handled;
+    QList<platform::Error> errors;
+    int finishes = 0;
+    int failures = 0;
+};
+
+class ShopWebPageTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() == 0) {
+            ASSERT_TRUE(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
+                << "run as root, set QTWEBENGINE_CHROMIUM_FLAGS=\"--no-sandbox --disable-gpu\" (scripts/run-tests.sh does)";
+        }
+        ServiceTest::SetUp();
+        m_previousSink = platform::log::setSink([this](const QString& line) { m_log << line; });
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        platform::log::setSink(m_previousSink);
+        ServiceTest::TearDown();
+    }
+
+    // The page as the root of a tab, on screen.
+    template <typename Page> Page* show(Page* page)
+    {
+        m_tabBar = new platform::ui::TabBarController;
+        m_tabBar->setViewControllers({new MZRNavigationController(page)});
+        m_window = std::make_unique<platform::ui::Window>();
+        m_window->setRootViewController(m_tabBar);
+        m_window->makeKeyAndVisible();
+        testsupport::drainEvents();
+        return page;
+    }
+    static bool loaded(MZRBaseVUVITemplateViewController* page)
+    {
+        if (!page->webView() || page->webView()->isLoading())
+            return false;
+        auto* storage = MZRViewControllerActivityIndicator::existingFor(*page);
+        platform::ui::View* container = storage ? storage->activityIndicatorContainerView() : nullptr;
+        return !container || !container->superview();
+    }
+    bool waitForLoadEnd(MZRBaseVUVITemplateViewController* page)
+    {
+        return testsupport::runUntil([page] { return page->webView() && loaded(page); }, kPageTimeoutMs);
+    }
+    static QString title(MZRBaseVUVITemplateViewController* page) { return page->webView()->page()->title(); }
+    static void click(MZRBaseVUVITemplateViewController* page, const QString& id)
+    {
+        page->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(id));
+    }
+    QUrl pageURL(const QString& path, const QString& host = QStringLiteral("127.0.0.1")) const
+    {
+        QUrl url = backend.url(path);
+        url.setHost(host);
+        return url;
+    }
+    int logLines(const QString& text) const { return m_log.filter(text).size(); }
+
+    platform::ui::TabBarController* m_tabBar = nullptr;
+    std::unique_ptr<platform::ui::Window> m_window;
+    QStringList m_log;
+
+private:
+    platform::log::Sink m_previousSink;
+};
+
+// A tab page takes its address from the configuration and sends the app's fixed headers,
+// no credentials; it loads on its first appearance and not again on the next.
+TEST_F(ShopWebPageTest, TheHelpTabShowsItsConfiguredPageWithTheFixedHeaders)
+{
+    MZRShopWebPages::registerTabScreens();
+    auto* help = show(static_cast<MZRHelpViewController*>(MZRScreenRegistry::create(QStringLiteral("MZRHelpViewController"))));
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(waitForLoadEnd(help));
+    EXPECT_EQ(title(help), QStringLiteral("Shop help de"));
+    const auto requests = requestsTo("/web/de/help");
+    ASSERT_EQ(requests.size(), 1u);
+    for (const char* header : {"x-clientname", "x-clientversion", "x-devicemodel", "x-deviceid", "x-deviceosversion"})
+        EXPECT_TRUE(requests[0].hasHeader(header)) << header;
+    for (const char* header : {"authorization", "oauthclientsecret", "appdeviceid"})
+        EXPECT_FALSE(requests[0].hasHeader(header)) << header;
+
+    help->viewWillAppear(false);
+    testsupport::drainEvents();
+    EXPECT_EQ(requestsTo("/web/de/help").size(), 1u) << "a plain re-appearance loads nothing";
+}
+
+// The four information tabs are shop pages on the phone and wrapped under the search bar
+// on the tablet; names from elsewhere make no page.
+TEST_F(ShopWebPageTest, TheInformationTabsAreRegisteredAsShopPages)
+{
+    MZRShopWebPages::registerTabScreens();
+    for (const char* name : {"MZRAGBViewController", "MZRPrivacyPolicyViewController", "MZRImprintViewController",
+                             "MZRHelpViewController"}) {
+        const QString phoneName = QString::fromLatin1(name);
+        std::unique_ptr<platform::ui::ViewController> phone(MZRScreenRegistry::create(phoneName));
+        auto* page = qobject_cast<MZRBaseVUVITemplateViewController*>(phone.get());
+        ASSERT_TRUE(page) << name;
+        EXPECT_EQ(page->viewControllerIdentifier(), phoneName);
+        EXPECT_EQ(page->supportedAuthenticationOptions(), 0u);
+        std::unique_ptr<platform::ui::ViewController> pad(MZRScreenRegistry::create(phoneName + QStringLiteral("_iPad")));
+        auto* container = qobject_cast<MZRBaseVUVITemplateViewController_iPad*>(pad.get());
+        ASSERT_TRUE(container) << name;
+        ASSERT_TRUE(container->childViewController());
+        EXPECT_EQ(QString::fromLatin1(container->childViewController()->metaObject()->className()), phoneName);
+    }
+    EXPECT_FALSE(MZRShopWebPages::makePage(QStringLiteral("MZRBaseVUVITemplateViewController")));
+    EXPECT_FALSE(MZRShopWebPages::makePage(QStringLiteral("QObject")));
+}
+
+// Credentials and the device's identity go to the shop's own hosts only; the same
+// server under "localhost" stands for a foreign host.
+TEST_F(ShopWebPageTest, CredentialsGoToShopHostsOnly)
+{
+    ASSERT_TRUE(login());
+    struct Case {
+        const char* host;
+        quint64 options;
+        QList<const char*> present;
+        QList<const char*> absent;
+    } const cases[] = {
+        {"127.0.0.1", 0, {"x-deviceid"}, {"authorization", "oauthclientsecret"}},
+        {"127.0.0.1", 1, {"x-deviceid", "authorization"}, {"oauthclientsecret"}},
+        {"127.0.0.1", 2, {"x-deviceid", "oauthclientsecret", "appdeviceid"}, {"authorization"}},
+        {"127.0.0.1", 3, {"x-deviceid", "authorization", "oauthclientsecret"}, {}},
+        {"localhost", 3, {}, {"x-deviceid", "authorization", "oauthclientsecret", "appdeviceid"}},
+    };
+    for (const Case& c : cases) {
+        RecordingPage page;
+        page.setVuviTemplateURL(pageURL(QStringLiteral("/web/de/terms"), QString::fromLatin1(c.host)));
+        page.setSupportedAuthenticationOptions(c.options);
+        const platform::web::URLRequestPtr request = page.vuviTemplateURLRequest();
+        for (const char* header : c.present)
+            EXPECT_FALSE(request->valueForHTTPHeaderField(header).isEmpty()) << c.host << " " << c.options << " " << header;
+        for (const char* header : c.absent) {
+            const bool absent = std::none_of(request->allHTTPHeaderFields().cbegin(), request->allHTTPHeaderFields().cend(),
+                                             [header](const auto& field) { return field.first.toLower() == header; });
+            EXPECT_TRUE(absent) << c.host << " " << c.options << " " << header;
+        }
+    }
+}
+
+// The engine would carry the first request's headers along a redirect; elsewhere the
+// page loads without them.
+TEST_F(ShopWebPageTest, ARedirectToAForeignHostCarriesNoCredentials)
+{
+    ASSERT_TRUE(login());
+    auto* page = show(new RecordingPage);
+    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/shop/away")));
+    page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
+    page->setKeepCookieCache(true);
+    page->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 1; }, kPageTimeoutMs));
+    EXPECT_EQ(page->webView()->url().host(), QStringLiteral("localhost"));
+    EXPECT_EQ(title(page), QStringLiteral("Shop help de"));
+    ASSERT_EQ(requestsTo("/web/shop/away").size(), 1u);
+    EXPECT_FALSE(requestsTo("/web/shop/away")[0].header("Authorization").empty());
+    const auto help = requestsTo("/web/de/help");
+    ASSERT_FALSE(help.empty());
+    for (const auto& request : help) {
+        EXPECT_FALSE(request.hasHeader("authorization"));
+        EXPECT_FALSE(request.hasHeader("x-deviceid"));
+    }
+}
+
+// Cookies go when a page with authentication really loads, not when a request is only
+// built or a load is cancelled; a page that keeps them sends the shop's session.
+TEST_F(ShopWebPageTest, CookiesAreDeletedByRealLoadsOnly)
+{
+    ASSERT_TRUE(login());
+    auto* cart = show(new RecordingPage);
+    cart->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
+    cart->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
+    cart->setKeepCookieCache(true);
+    cart->reloadTemplate();
+    ASSERT_TRUE(waitForLoadEnd(cart));
+    cart->reloadTemplate();
+    ASSERT_TRUE(waitForLoadEnd(cart));
+    auto requests = requestsTo("/web/de/cart");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[1].header("Cookie").find("shopSession=s1"), std::string::npos) << "kept: the session goes along";
+    EXPECT_EQ(requests[1].header("Authorization").rfind("Bearer ", 0), 0u);
+
+    // A declined call-back (a cancelled navigation) and building requests delete nothing.
+    cart->declined << MZRNUTSCallBackSyncArticleLists;
+    click(cart, QStringLiteral("syncLists"));
+    ASSERT_TRUE(testsupport::runUntil([cart] { return !cart->asked.isEmpty(); }, kPageTimeoutMs));
+    cart->vuviTemplateURLRequest();
+    cart->reloadTemplate();
+    ASSERT_TRUE(waitForLoadEnd(cart));
+    requests = requestsTo("/web/de/cart");
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_NE(requests[2].header("Cookie").find("shopSession=s1"), std::string::npos);
+    EXPECT_TRUE(cart->handled.isEmpty()) << "a declined call-back is not carried out";
+
+    cart->setKeepCookieCache(false);
+    cart->reloadTemplate();
+    // The load waits for the engine to drop the cookies.
+    ASSERT_TRUE(testsupport::runUntil([this] { return requestsTo("/web/de/cart").size() == 4; }, kPageTimeoutMs));
+    ASSERT_TRUE(waitForLoadEnd(cart));
+    requests = requestsTo("/web/de/cart");
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_FALSE(requests[3].hasHeader("Cookie")) << "a new shop session";
+}
+
+// Only the shop's own page, in its main frame, drives the app.
+TEST_F(ShopWebPageTest, CallBacksFromSubFramesAndForeignPagesAreSwallowed)
+{
+    auto* page = show(new RecordingPage);
+    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/help")));
+    page->reloadTemplate();
+    ASSERT_TRUE(waitForLoadEnd(page));
+
+    page->webView()->page()->runJavaScript(
+        QStringLiteral("document.getElementById('frame').contentDocument.getElementById('frameCallback').click()"));
+    ASSERT_TRUE(testsupport::runUntil([this] { return logLines(QStringLiteral("ignored a call-back")) == 1; }, kPageTimeoutMs));
+    EXPECT_TRUE(page->asked.isEmpty());
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_TRUE(m_log.filter(QStringLiteral("ignored a call-back")).constFirst().contains(QStringLiteral("sub-frame")));
+
+    click(page, QStringLiteral("privacy"));
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->handled.size() == 1; }, kPageTimeoutMs));
+    EXPECT_EQ(page->asked, QStringList{QStringLiteral("openDataPrivacy")}) << "the host as the page wrote it";
+    auto* presented = qobject_cast<platform::ui::NavigationController*>(page->presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_TRUE(qobject_cast<MZRPrivacyPolicyViewController*>(presented->viewControllers().value(0)));
+    EXPECT_EQ(presented->modalPresentationStyle(), platform::ui::ViewController::ModalPresentationStyle::PageSheet);
+
+    // The same server under "localhost" is a foreign host: its call-backs drive nothing.
+    const int finishes = page->finishes;
+    page->webView()->page()->runJavaScript(
+        QStringLiteral("location.href = '%1'").arg(pageURL(QStringLiteral("/web/de/help"), QStringLiteral("localhost")).toString()));
+    ASSERT_TRUE(testsupport::runUntil([page, finishes] { return page->finishes == finishes + 1; }, kPageTimeoutMs));
+    ASSERT_EQ(page->webView()->url().host(), QStringLiteral("localhost"));
+    click(page, QStringLiteral("terms"));
+    ASSERT_TRUE(testsupport::runUntil([this] { return logLines(QStringLiteral("ignored a call-back")) == 2; }, kPageTimeoutMs));
+    EXPECT_EQ(page->asked.size(), 1);
+}
+
+// The registration page logs the user in with the code it hands over; the code's "=="
+// arrives as "%3D%3D" and reaches the code grant intact.
+TEST_F(ShopWebPageTest, TheRegistrationPagesCodeLogsTheUserInOnce)
+{
+    auto* page = show(new RecordingPage);
+    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/register")));
+    page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionAppCredentials);
+    page->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 1; }, kPageTimeoutMs));
+    ASSERT_EQ(title(page), QStringLiteral("Register"));
+    click(page, QStringLiteral("submit"));
+    ASSERT_TRUE(runUntil([page] { return !page->handled.isEmpty(); }));
+    settle();
+    ASSERT_EQ(page->handled.size(), 1);
+    EXPECT_TRUE(page->handled[0].startsWith(QStringLiteral("dodazazuvev://loginSuccessful?authCode=")));
+    EXPECT_TRUE(page->errors[0].isNull()) << page->errors[0].localizedDescription().toStdString();
+    EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+    EXPECT_EQ(MZRBackendService::userProfile()->loginName(), QStringLiteral("kunde@test.mzr-shop.example"));
+    const QString log = m_log.join(u'\n');
+    EXPECT_FALSE(log.contains(QStringLiteral("kunde%2540"))) << "the log masks the call-back's values";
+}
+
+// The cart's checkout page reports the purchase once through the engine, and the page
+// stays where it was.
+TEST_F(ShopWebPageTest, TheCheckoutPagesPurchaseReachesThePageOnce)
+{
+    ASSERT_TRUE(login());
+    MZRTestDebugSettings::sharedInstance().setPromptNUTSURLs(true);
+    auto* cart = show(new RecordingPage);
+    cart->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
+    cart->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer | MZRNUTSAuthenticationOptionAppCredentials);
+    cart->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([cart] { return cart->finishes == 1; }, kPageTimeoutMs));
+    ASSERT_TRUE(cart->alertController()) << "the developer setting shows the loaded address";
+    cart->alertController()->dismiss();
+    click(cart, QStringLiteral("checkout"));
+    ASSERT_TRUE(testsupport::runUntil([cart] { return cart->finishes == 2; }, kPageTimeoutMs));
+    ASSERT_EQ(title(cart), QStringLiteral("Checkout"));
+    click(cart, QStringLiteral("buy"));
+    ASSERT_TRUE(testsupport::runUntil([cart] { return !cart->handled.isEmpty(); }, kPageTimeoutMs));
+    settle();
+    EXPECT_EQ(cart->handled, QStringList{QStringLiteral("dodazazuvev://checkoutSuccessful")});
+    EXPECT_TRUE(cart->errors.value(0).isNull());
+    EXPECT_EQ(cart->finishes, 2) << "a call-back never loads";
+}
+
+// A failed load shows the offline alert over an empty page; a successful retry removes it.
+TEST_F(ShopWebPageTest, AFailedLoadShowsTheOfflineAlertUntilARetrySucceeds)
+{
+    backend.addFault({.path = "/web/de/imprint", .drop = true});
+    auto* page = show(new RecordingPage);
+    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/imprint")));
+    page->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->failures == 1; }, kPageTimeoutMs));
+    ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
+    EXPECT_EQ(logLines(QStringLiteral("Loading VUVI Template with URL: 127.0.0.1/web/de/imprint")), 1);
+
+    page->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 1; }, kPageTimeoutMs));
+    EXPECT_EQ(title(page), QStringLiteral("Shop imprint de"));
+    EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
+}
+
+// Logout marks the page; it reloads, emptied first, at its next appearance only.
+TEST_F(ShopWebPageTest, AfterLogoutAPageReloadsOnceAtItsNextAppearance)
+{
+    auto* page = show(new RecordingPage);
+    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/terms")));
+    page->viewWillAppear(false);
+    ASSERT_TRUE(waitForLoadEnd(page));
+    ASSERT_EQ(requestsTo("/web/de/terms").size(), 1u);
+
+    platform::NotificationCenter::defaultCenter().post(MZRUserLoggedOutNotification);
+    testsupport::drainEvents();
+    EXPECT_EQ(requestsTo("/web/de/terms").size(), 1u) << "the page on screen stays until it appears again";
+    EXPECT_TRUE(page->mustReloadTemplateOnViewWillAppear());
+
+    page->viewWillAppear(false);
+    ASSERT_TRUE(waitForLoadEnd(page));
+    page->viewWillAppear(false);
+    testsupport::drainEvents();
+    EXPECT_EQ(requestsTo("/web/de/terms").size(), 2u);
+}
+
+// The shop's time-out page never loads: the page reloads its own address and the alert
+// shows above the modal page.
+TEST_F(ShopWebPageTest, TheTimeOutPageNeverLoadsAndTheAlertShowsAboveTheModalPage)
+{
+    auto* root = show(new RecordingPage);
+    auto* cart = new RecordingPage;
+    cart->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
+    cart->presentOnViewController(m_tabBar);
+    testsupport::drainEvents();
+    ASSERT_TRUE(waitForLoadEnd(cart));
+    ASSERT_EQ(requestsTo("/web/de/cart").size(), 1u);
+    // Without its session the shop sends the cart to the time-out page.
+    platform::web::WebProfile::deleteAllCookies({});
+    bool deleted = false;
+    platform::web::WebProfile::deleteAllCookies([&deleted] { deleted = true; });
+    ASSERT_TRUE(testsupport::runUntil([&deleted] { return deleted; }, kPageTimeoutMs));
+
+    click(cart, QStringLiteral("continue"));
+    ASSERT_TRUE(testsupport::runUntil([cart] { return cart->handled.size() == 1; }, kPageTimeoutMs));
+    EXPECT_TRUE(cart->handled[0].contains(QStringLiteral("/karussell-app/show/")));
+    EXPECT_TRUE(requestsTo("/web/de/karussell-app/show/start").empty());
+    ASSERT_TRUE(waitForLoadEnd(cart));
+    EXPECT_EQ(title(cart), QStringLiteral("Cart de")) << "the start address again";
+
+    platform::ui::ViewController* modal = m_tabBar->presentedViewController();
+    ASSERT_TRUE(modal);
+    EXPECT_TRUE(qobject_cast<platform::ui::AlertController*>(modal->presentedViewController()))
+        << "the alert shows on the topmost screen";
+    EXPECT_FALSE(root->presentedViewController());
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// The shop's own web pages as the app shows them: help, terms, privacy and imprint with
+// links raising every call-back, registration and login forms that log a test user in
+// through a code, an account page, and the cart with its checkout. Each raises the
+// real call-back URLs; every page answers under "localhost" too (a foreign host to the app).
+#include "WebPageRoutes.h"
+
+#include "OAuthServer.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <string>
+
+namespace samplebackend {
+
+namespace {
+
+constexpr const char* kHTMLContentType = "text/html; charset=utf-8";
+constexpr const char* kScheme = "dodazazuvev://";
+
+void sendHTML(httplib::Response& res, const std::string& title, const std::string& body)
+{
+    res.set_header("Connection", "close");
+    res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title
+                        + "</title></head><body><h1>" + title + "</h1>" + body + "</body></html>",
+                    kHTMLContentType);
+}
+
+std::string link(const std::string& id, const std::string& href, const std::string& text)
+{
+    return "<p><a id=\"" + id + "\" href=\"" + href + "\">" + text + "</a></p>";
+}
+
+std::string percentEncoded(const std::string& text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// The links of the information pages: every call-back they may raise.
+std::string informationLinks()
+{
+    const std::string s = kScheme;
+    return link("terms", s + "openTermsAndConditions", "Terms and conditions")
+           + link("privacy", s + "openDataPrivacy", "Privacy")
+           + link("contact", s + "openContactSheet", "Contact")
+           + link("internal", s + "openInInternalBrowser?url=" + percentEncoded("https://www.mzr-shop.example/faq?a=1&b=2"),
+                  "FAQ inside the app")
+           + link("external", s + "openInExternalBrowser?url=" + percentEncoded("https://outside.example/page?x=1&y=2"),
+                  "Publisher outside the app")
+           + link("externalFile", s + "openInExternalBrowser?url=" + percentEncoded("file:///etc/passwd"), "A file")
+           + link("close", s + "closeWebview", "Close")
+           + link("article", s + "showArticleDetailPage?articleID=12345", "An article")
+           + link("articleWithoutId", s + "showArticleDetailPage", "An article without id")
+           + link("unknown", s + "doSomethingNew?x=1", "Something new")
+           + "<iframe id=\"frame\" src=\"/web/shop/frame\" width=\"300\" height=\"60\"></iframe>";
+}
+
+} // namespace
+
+void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
+{
+    for (const char* page : {"help", "terms", "privacy", "imprint"}) {
+        const std::string name = page;
+        server.Get("/web/([a-z]{2})/" + name, [name](const httplib::Request& req, httplib::Response& res) {
+            sendHTML(res, "Shop " + name + " " + req.matches[1].str(), informationLinks());
+        });
+    }
+    // A sub-frame that tries to drive the app.
+    server.Get("/web/shop/frame", [](const httplib::Request&, httplib::Response& res) {
+        sendHTML(res, "Frame", link("frameCallback", std::string(kScheme) + "openDataPrivacy", "From a frame"));
+    });
+
+    // Sends the page to the same server under "localhost", a foreign host to the app.
+    server.Get("/web/shop/away", [](const httplib::Request& req, httplib::Response& res) {
+        std::string host = req.get_header_value("Host");
+        const std::size_t colon = host.rfind(':');
+        const std::string port = colon == std::string::npos ? std::string() : host.substr(colon);
+        res.set_header("Connection", "close");
+        res.set_redirect("http://localhost" + port + "/web/de/help");
+    });
+
+    // Registration and login: a form for a test user whose submit issues a code.
+    const auto loginForm = [](const std::string& title, const std::string& action) {
+        return [title, action](const httplib::Request&, httplib::Response& res) {
+            sendHTML(res, title,
+                     "<form id=\"login\" method=\"post\" action=\"" + action
+                         + "\"><input name=\"username\" id=\"username\" value=\"kunde@test.mzr-shop.example\">"
+                           "<button id=\"submit\" type=\"submit\">Log in</button></form>");
+        };
+    };
+    server.Get("/web/([a-z]{2})/register", loginForm("Register", "/web/shop/login"));
+    server.Get("/web/([a-z]{2})/login", loginForm("Login", "/web/shop/login"));
+    server.Post("/web/shop/login", [context](const httplib::Request& req, httplib::Response& res) {
+        const std::string username =
+            req.has_param("username") ? req.get_param_value("username") : std::string("kunde@test.mzr-shop.example");
+        const std::string code = context.oauth->issueAuthorizationCode(username);
+        // The shop encodes the name twice, as its pages always have.
+        const std::string target = std::string(kScheme) + "loginSuccessful?authCode=" + percentEncoded(code)
+                                   + "&username=" + percentEncoded(percentEncoded(username));
+        sendHTML(res, "Logged in",
+                 link("done", target, "Continue") + "<script>location.href = document.getElementById('done').href;</script>");
+    });
+    server.Get("/web/([a-z]{2})/account", [](const httplib::Request&, httplib::Response& res) {
+        sendHTML(res, "Account",
+                 link("rename", std::string(kScheme) + "changeUsername?username=" + percentEncoded("neu@test.mzr-shop.example"),
+                      "Change the user name"));
+    });
+
+    // The cart: a session cookie on first sight; without it, a later request goes to the
+    // time-out page.
+    auto sessions = std::make_shared<std::atomic<int>>(0);
+    server.Get("/web/([a-z]{2})/cart", [sessions](const httplib::Request& req, httplib::Response& res) {
+        const std::string country = req.matches[1].str();
+        const bool hasSession = req.get_header_value("Cookie").find("shopSession=") != std::string::npos;
+        if (req.has_param("continue") && !hasSession) {
+            res.set_redirect("/web/" + country + "/karussell-app/show/start");
+            return;
+        }
+        if (!hasSession)
+            res.set_header("Set-Cookie", "shopSession=s" + std::to_string(++*sessions) + "; Path=/");
+        const std::string s = kScheme;
+        sendHTML(res, "Cart " + country,
+                 link("syncCart", s + "syncShoppingCart?shoppingCart=12.3;;45.0&wishList=7;8", "Update the cart")
+                     + link("syncLists", s + "syncArticleLists", "Update the lists")
+                     + link("checkout", "/web/" + country + "/checkout", "Checkout")
+                     + link("continue", "/web/" + country + "/cart?continue=1", "Continue shopping")
+                     + link("servletError", s + "servletError", "Break"));
+    });
+    server.Get("/web/([a-z]{2})/checkout", [](const httplib::Request&, httplib::Response& res) {
+        sendHTML(res, "Checkout", link("buy", std::string(kScheme) + "checkoutSuccessful", "Buy"));
+    });
+    server.Get("/web/([a-z]{2})/karussell-app/show/start", [](const httplib::Request&, httplib::Response& res) {
+        sendHTML(res, "Session over", "");
+    });
+    server.Get("/web/password-reset", [](const httplib::Request&, httplib::Response& res) {
+        sendHTML(res, "Password reset", "");
+    });
+}
+
+} // namespace samplebackend
