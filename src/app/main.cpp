@@ -4,6 +4,9 @@
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRDeveloperScreenOpener.h"
+#ifdef MZR_DEVELOPER_BUILD
+#include "MZRDeveloperScreens.h"
+#endif
 #include "GVKTheming.h"
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
@@ -49,6 +52,7 @@ int main(int argc, char* argv[])
     }
 #ifdef MZR_DEVELOPER_BUILD
     MZRDeveloperScreenOpener::registerKitSampleScreens();
+    MZRDeveloperScreens::registerScreens();
 #endif
     if (const QString unknown = MZRDeveloperScreenOpener::unknownScreenText(options.screenName); !unknown.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(unknown));

@@ -1,0 +1,26 @@
+#include "MZRDeveloperScreens.h"
+
+#include "MZRPlaceholderViewController.h"
+#include "MZRSampleScreenRegistry.h"
+#include "MZRScreenRegistry.h"
+#include "MZRTestDebugViewController.h"
+#include "MZRTestDebugViewController_iPad.h"
+
+void MZRDeveloperScreens::registerScreens()
+{
+    MZRScreenRegistry::registerClass(QStringLiteral("MZRTestDebugViewController"),
+                                     []() { return new MZRTestDebugViewController; });
+    MZRScreenRegistry::registerClass(QStringLiteral("MZRTestDebugViewController_iPad"),
+                                     []() { return new MZRTestDebugViewController_iPad; });
+}
+
+platform::ui::ViewController* MZRDeveloperScreens::makeOAuthFlowViewController()
+{
+    return new MZRPlaceholderViewController(QStringLiteral("MZROAuthFlowViewController"), QStringLiteral("oAuth Test"));
+}
+
+platform::ui::ViewController* MZRDeveloperScreens::makeFloatingAlertTestViewController()
+{
+    return new MZRPlaceholderViewController(QStringLiteral("MZRFloatingAlertTestViewController"),
+                                            QStringLiteral("Floating Alerts Demo"));
+}
