@@ -1,5 +1,6 @@
 #include "MZRDeveloperScreens.h"
 
+#include "MZRFloatingAlertTestViewController.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRScreenRegistry.h"
@@ -12,6 +13,8 @@ void MZRDeveloperScreens::registerScreens()
                                      []() { return new MZRTestDebugViewController; });
     MZRScreenRegistry::registerClass(QStringLiteral("MZRTestDebugViewController_iPad"),
                                      []() { return new MZRTestDebugViewController_iPad; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRFloatingAlertTestViewController"),
+                                            []() { return makeFloatingAlertTestViewController(); });
 }
 
 platform::ui::ViewController* MZRDeveloperScreens::makeOAuthFlowViewController()
@@ -21,6 +24,5 @@ platform::ui::ViewController* MZRDeveloperScreens::makeOAuthFlowViewController()
 
 platform::ui::ViewController* MZRDeveloperScreens::makeFloatingAlertTestViewController()
 {
-    return new MZRPlaceholderViewController(QStringLiteral("MZRFloatingAlertTestViewController"),
-                                            QStringLiteral("Floating Alerts Demo"));
+    return new MZRFloatingAlertTestViewController;
 }

@@ -4,6 +4,7 @@
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRConfiguration.h"
+#include "MZRDeveloperFormView.h"
 #include "MZRDeveloperScreens.h"
 #include "MZRNavigationController.h"
 #include "MZRTestDebugSettings.h"
@@ -24,89 +25,18 @@
 #include <QJsonDocument>
 
 #include <utility>
-#include <vector>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Test/Debug");
 // The five environments of the configuration, then the local backend.
 constexpr int kNumberOfEnvironmentRows = int(MZRBackendEnvironmentLocal) + 1;
-constexpr double kMargin = 16;
-constexpr double kSpacing = 8;
 
 MZRTestDebugViewController::TerminationHandler& terminationHandler()
 {
     static MZRTestDebugViewController::TerminationHandler handler = [] { QCoreApplication::exit(0); };
     return handler;
 }
-
-// A label on the left and a control at its size on the right.
-class MZRTestDebugRowView : public platform::ui::View {
-public:
-    MZRTestDebugRowView(const QString& title, platform::ui::View* control) : m_control(control)
-    {
-        m_label = new platform::ui::Label();
-        m_label->setText(title);
-        m_label->setFont(platform::ui::Font::systemFontOfSize(15));
-        addSubview(m_label);
-        addSubview(control);
-    }
-
-protected:
-    void layoutSubviews() override
-    {
-        const QRectF b = bounds();
-        const QSizeF controlSize = m_control->sizeThatFits(b.size());
-        m_control->setFrame(QRectF(b.width() - controlSize.width(), (b.height() - controlSize.height()) / 2,
-                                   controlSize.width(), controlSize.height()));
-        m_label->setFrame(QRectF(0, 0, qMax(0.0, b.width() - controlSize.width() - kSpacing), b.height()));
-    }
-
-private:
-    platform::ui::Label* m_label = nullptr;
-    platform::ui::View* m_control = nullptr;
-};
-
-// The screen's root: the scroll view fills it, and the rows stack down its content at
-// the given heights (0: as high as the row's text needs).
-class MZRTestDebugFormView : public platform::ui::View {
-public:
-    explicit MZRTestDebugFormView(const QRectF& frame) : View(frame)
-    {
-        m_scrollView = new platform::ui::ScrollView();
-        m_scrollView->setAccessibilityIdentifier(QStringLiteral("contentScrollView"));
-        m_scrollView->setAlwaysBounceVertical(true);
-        addSubview(m_scrollView);
-    }
-
-    platform::ui::ScrollView* scrollView() const { return m_scrollView; }
-
-    void addRow(platform::ui::View* row, double height)
-    {
-        m_scrollView->addSubview(row);
-        m_rows.emplace_back(row, height);
-        setNeedsLayout();
-    }
-
-protected:
-    void layoutSubviews() override
-    {
-        const QRectF b = bounds();
-        m_scrollView->setFrame(b);
-        const double width = qMax(0.0, b.width() - 2 * kMargin);
-        double y = kMargin;
-        for (const auto& [row, fixedHeight] : m_rows) {
-            const double height = fixedHeight > 0 ? fixedHeight : row->sizeThatFits(QSizeF(width, 10000)).height();
-            row->setFrame(QRectF(kMargin, y, width, height));
-            y += height + kSpacing;
-        }
-        m_scrollView->setContentSize(QSizeF(b.width(), y + kMargin));
-    }
-
-private:
-    platform::ui::ScrollView* m_scrollView = nullptr;
-    std::vector<std::pair<platform::ui::View*, double>> m_rows;
-};
 
 platform::ui::Label* makeLabel(double size, bool bold = false)
 {
@@ -163,7 +93,7 @@ platform::ui::TabBarItem* MZRTestDebugViewController::tabBarItem()
 
 void MZRTestDebugViewController::loadView()
 {
-    auto* form = new MZRTestDebugFormView(QRectF(QPointF(), platform::Device::screenSize()));
+    auto* form = new MZRDeveloperFormView(QRectF(QPointF(), platform::Device::screenSize()));
     setView(form);
     m_contentScrollView = form->scrollView();
 
@@ -206,11 +136,11 @@ void MZRTestDebugViewController::loadView()
     m_promptVUVIUrlsSwitch = new platform::ui::Switch();
     m_promptVUVIUrlsSwitch->setAccessibilityIdentifier(QStringLiteral("promptVUVIUrlsSwitch"));
     m_promptVUVIUrlsSwitch->addTarget(this, [this] { promptNUTSURLsSwitchChanged(); });
-    form->addRow(new MZRTestDebugRowView(QStringLiteral("Show shop page URLs"), m_promptVUVIUrlsSwitch), 40);
+    form->addRow(new MZRDeveloperFormRowView(QStringLiteral("Show shop page URLs"), m_promptVUVIUrlsSwitch), 40);
     m_mockDataSwitch = new platform::ui::Switch();
     m_mockDataSwitch->setAccessibilityIdentifier(QStringLiteral("mockDataSwitch"));
     m_mockDataSwitch->addTarget(this, [this] { mockMetaDataSwitchChanged(); });
-    form->addRow(new MZRTestDebugRowView(QStringLiteral("Mock meta data"), m_mockDataSwitch), 40);
+    form->addRow(new MZRDeveloperFormRowView(QStringLiteral("Mock meta data"), m_mockDataSwitch), 40);
 
     m_authenticatedButton = makeButton(QStringLiteral("OAuth test"), QStringLiteral("authenticatedButton"));
     m_authenticatedButton->addTarget(this, [this] { authenticatedAction(); });
