@@ -1,7 +1,7 @@
 #include "MZRDeveloperScreens.h"
 
 #include "MZRFloatingAlertTestViewController.h"
-#include "MZRPlaceholderViewController.h"
+#include "MZROAuthFlowViewController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRScreenRegistry.h"
 #include "MZRTestDebugViewController.h"
@@ -15,11 +15,13 @@ void MZRDeveloperScreens::registerScreens()
                                      []() { return new MZRTestDebugViewController_iPad; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRFloatingAlertTestViewController"),
                                             []() { return makeFloatingAlertTestViewController(); });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZROAuthFlowViewController"),
+                                            []() { return makeOAuthFlowViewController(); });
 }
 
 platform::ui::ViewController* MZRDeveloperScreens::makeOAuthFlowViewController()
 {
-    return new MZRPlaceholderViewController(QStringLiteral("MZROAuthFlowViewController"), QStringLiteral("oAuth Test"));
+    return new MZROAuthFlowViewController;
 }
 
 platform::ui::ViewController* MZRDeveloperScreens::makeFloatingAlertTestViewController()

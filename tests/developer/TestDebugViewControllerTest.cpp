@@ -309,6 +309,27 @@ TEST_F(TestDebugViewControllerTest, TheTabletWrapperShowsThePhoneScreenAndPasses
     EXPECT_EQ(phone->contentScrollView()->scrollIndicatorInsets(), insets);
 }
 
+TEST_F(TestDebugViewControllerTest, TheTestScreensOpenModallyInANavigationController)
+{
+    MZRTestDebugViewController& screen = showScreen();
+    struct Case {
+        platform::ui::Button* button;
+        const char* className;
+    };
+    for (const Case& c : {Case{screen.authenticatedButton(), "MZROAuthFlowViewController"},
+                          Case{screen.floatingAlertDemoButton(), "MZRFloatingAlertTestViewController"}}) {
+        testsupport::tap(c.button);
+        testsupport::drainEvents();
+        auto* navigation = qobject_cast<MZRNavigationController*>(screen.presentedViewController());
+        ASSERT_NE(navigation, nullptr) << c.className;
+        EXPECT_STREQ(navigation->rootViewController()->metaObject()->className(), c.className);
+        navigation->dismissViewController();
+        ASSERT_TRUE(runUntil([&screen] { return !screen.presentedViewController(); })) << c.className;
+    }
+    settle();
+    EXPECT_FALSE(MZRTestDebugSettings::sharedInstance().useShortLivedTokens());
+}
+
 TEST_F(TestDebugViewControllerTest, DeveloperBuildsRegisterTheTabForBothDevices)
 {
     MZRDeveloperScreens::registerScreens();
