@@ -3,6 +3,7 @@
 #include "GVKFloatingAlert.h"
 #include "GVKFloatingAlertAction.h"
 #include "GVKFloatingAlertsViewController.h"
+#include "GVKTextInputTheming.h"
 #include "GVKTheming.h"
 #include "MZRDeveloperFormView.h"
 #include "MZRImageManager.h"
@@ -33,7 +34,7 @@ platform::ui::TextField* makeField(const QString& placeholder, const QString& id
     auto* field = new platform::ui::TextField();
     field->setPlaceholder(placeholder);
     field->setAccessibilityIdentifier(identifier);
-    field->setFont(platform::ui::Font::systemFontOfSize(15));
+    setFontClass(*field, QStringLiteral("FB1"));
     field->setBackgroundColor(platform::ui::Color::whiteColor());
     return field;
 }

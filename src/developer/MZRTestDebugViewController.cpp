@@ -1,6 +1,8 @@
 #include "MZRTestDebugViewController.h"
 
 #include "MZRAlertController.h"
+#include "GVKTextInputTheming.h"
+#include "GVKTheming.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRConfiguration.h"
@@ -116,7 +118,7 @@ void MZRTestDebugViewController::loadView()
     m_bootstrapURLTextField = new platform::ui::TextField();
     m_bootstrapURLTextField->setAccessibilityIdentifier(QStringLiteral("bootstrapURLTextField"));
     m_bootstrapURLTextField->setPlaceholder(QStringLiteral("https://host/rest/bootstrap"));
-    m_bootstrapURLTextField->setFont(platform::ui::Font::systemFontOfSize(13));
+    setFontClass(*m_bootstrapURLTextField, QStringLiteral("FB3"));
     m_bootstrapURLTextField->setDelegate(this);
     m_bootstrapURLTextField->setBackgroundColor(platform::ui::Color::fromWhite(0.94f));
     form->addRow(m_bootstrapURLTextField, 32);
