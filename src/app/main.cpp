@@ -6,6 +6,9 @@
 #include "MZRDeveloperScreenOpener.h"
 #include "MZRGeoLocationManager.h"
 #include "MZRSystemGeoLocationManager.h"
+#ifdef MZR_DEVELOPER_BUILD
+#include "MZRDeveloperScreens.h"
+#endif
 #include "GVKTheming.h"
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
@@ -54,6 +57,7 @@ int main(int argc, char* argv[])
     }
 #ifdef MZR_DEVELOPER_BUILD
     MZRDeveloperScreenOpener::registerKitSampleScreens();
+    MZRDeveloperScreens::registerScreens();
 #endif
     if (const QString unknown = MZRDeveloperScreenOpener::unknownScreenText(options.screenName); !unknown.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(unknown));

@@ -1,11 +1,15 @@
 #include "GVKTheming.h"
 
+#include "GVKTextInputTheming.h"
 #include "GVKTheme.h"
 
 #include "foundation/Log.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "foundation/LocalizedStrings.h"
 #include "ui/Label.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
 
 using platform::ui::AttributedString;
 using platform::ui::Button;
@@ -13,6 +17,8 @@ using platform::ui::Color;
 using platform::ui::Font;
 using platform::ui::Label;
 using platform::ui::TextAttributes;
+using platform::ui::TextField;
+using platform::ui::TextView;
 using platform::ui::View;
 
 namespace {
@@ -74,16 +80,37 @@ AttributedString gvk_attributedStringWithFontName(const QString& text, const QSt
     return AttributedString(text, gvk_attributesForFontName(fontClass).value_or(TextAttributes()));
 }
 
-void setFontClass(Label& label, const QString& fontClass)
+namespace {
+
+// Labels, text fields and text views: font and text colour of the class.
+template <typename Styled> void applyFontClass(Styled& view, const QString& fontClass)
 {
     const auto theme = GVKTheme::sharedInstance();
     const std::optional<QVariantMap> info = theme ? theme->fontInfoWithName(fontClass) : std::nullopt;
     if (!info)
         return;
-    label.setAssociatedValue(kFontClassKey, fontClass);
-    label.setFont(theme->fontFromFontInfo(info));
-    label.setTextColor(theme->colorWithName(info->value(kColorKey).toString()));
+    view.setAssociatedValue(kFontClassKey, fontClass);
+    view.setFont(theme->fontFromFontInfo(info));
+    view.setTextColor(theme->colorWithName(info->value(kColorKey).toString()));
 }
+
+template <typename Styled> void applyFontName(Styled& view, const QString& fontClass)
+{
+    if (const Font font = gvk_fontWithName(fontClass); !font.isNull())
+        view.setFont(font);
+}
+
+template <typename Styled> void applyColorName(Styled& view, const QString& colorName)
+{
+    if (const Color color = gvk_colorWithName(colorName); color.isValid())
+        view.setTextColor(color);
+}
+
+} // namespace
+
+void setFontClass(Label& label, const QString& fontClass) { applyFontClass(label, fontClass); }
+void setFontClass(TextField& field, const QString& fontClass) { applyFontClass(field, fontClass); }
+void setFontClass(TextView& textView, const QString& fontClass) { applyFontClass(textView, fontClass); }
 
 void setFontClass(Button& button, const QString& fontClass)
 {
@@ -100,11 +127,9 @@ void setFontClass(Button& button, const QString& fontClass)
 
 QString fontClass(const View& view) { return view.associatedValue(kFontClassKey).toString(); }
 
-void setFontName(Label& label, const QString& fontClass)
-{
-    if (const Font font = gvk_fontWithName(fontClass); !font.isNull())
-        label.setFont(font);
-}
+void setFontName(Label& label, const QString& fontClass) { applyFontName(label, fontClass); }
+void setFontName(TextField& field, const QString& fontClass) { applyFontName(field, fontClass); }
+void setFontName(TextView& textView, const QString& fontClass) { applyFontName(textView, fontClass); }
 
 void setFontName(Button& button, const QString& fontClass)
 {
@@ -114,10 +139,15 @@ void setFontName(Button& button, const QString& fontClass)
     }
 }
 
-void setColorName(Label& label, const QString& colorName)
+void setColorName(Label& label, const QString& colorName) { applyColorName(label, colorName); }
+void setColorName(TextField& field, const QString& colorName) { applyColorName(field, colorName); }
+void setColorName(TextView& textView, const QString& colorName) { applyColorName(textView, colorName); }
+
+void setLocalizedText(TextView& textView, const QString& key)
 {
-    if (const Color color = gvk_colorWithName(colorName); color.isValid())
-        label.setTextColor(color);
+    if (key.isNull())
+        return;
+    textView.setText(platform::localizedString(key, QString(QLatin1String(""))));
 }
 
 void setColorName(Button& button, const QString& colorName)

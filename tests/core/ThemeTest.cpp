@@ -1,4 +1,5 @@
 #include "GVKTheme.h"
+#include "GVKTextInputTheming.h"
 #include "GVKTheming.h"
 
 #include "foundation/Device.h"
@@ -6,7 +7,10 @@
 #include "foundation/PropertyList.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "foundation/LocalizedStrings.h"
 #include "ui/Label.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
 
 #include <QTemporaryDir>
 
@@ -300,3 +304,52 @@ TEST_F(Theme, AttributesOfAFontClass)
 }
 
 } // namespace
+
+// --- Labels, text fields and text views take font classes alike ---------------------
+
+namespace {
+
+template <typename Styled> class ThemedText : public Theme {};
+using TextViewKinds = ::testing::Types<Label, TextField, TextView>;
+TYPED_TEST_SUITE(ThemedText, TextViewKinds);
+
+} // namespace
+
+TYPED_TEST(ThemedText, FontClassFontNameAndColorNameApplyOnlyWhatResolves)
+{
+    TypeParam view;
+    setFontClass(view, "FH1+CP");
+    EXPECT_EQ(fontClass(view), QStringLiteral("FH1+CP"));
+    EXPECT_EQ(view.font(), gvk_fontWithName("FH1"));
+    EXPECT_EQ(view.textColor(), gvk_colorWithName("CP"));
+
+    setFontClass(view, "FNowhere");
+    EXPECT_EQ(fontClass(view), QStringLiteral("FH1+CP")) << "an unknown class changes nothing";
+    EXPECT_EQ(view.font(), gvk_fontWithName("FH1"));
+
+    setFontName(view, "FLink");
+    EXPECT_EQ(view.font(), gvk_fontWithName("FLink"));
+    EXPECT_EQ(view.textColor(), gvk_colorWithName("CP")) << "the font name leaves the colour";
+    EXPECT_EQ(fontClass(view), QStringLiteral("FH1+CP")) << "only setFontClass names the class";
+
+    setColorName(view, "CNowhere");
+    EXPECT_EQ(view.textColor(), gvk_colorWithName("CP"));
+    setColorName(view, "CEm");
+    EXPECT_EQ(view.textColor(), gvk_colorWithName("CEm"));
+
+    setFontClass(view, "FMissingColor");
+    EXPECT_EQ(view.textColor(), Color::blackColor()) << "a colour that does not resolve gives the default";
+}
+
+TEST(TextViewLocalization, TheTextBecomesTheTranslationOfTheKey)
+{
+    TextView view;
+    view.setText(QStringLiteral("vorher"));
+    setLocalizedText(view, QString());
+    EXPECT_EQ(view.text(), QStringLiteral("vorher")) << "no key changes nothing";
+    setLocalizedText(view, QStringLiteral("generic_button_title_cancel"));
+    EXPECT_EQ(view.text(), platform::localizedString(QStringLiteral("generic_button_title_cancel")));
+    setLocalizedText(view, QStringLiteral("no_such_key_anywhere"));
+    // Asked with the empty string as value, a missing translation is the key itself.
+    EXPECT_EQ(view.text(), QStringLiteral("no_such_key_anywhere"));
+}

@@ -43,9 +43,26 @@ OAuthServer::OAuthServer(const std::string& dataDirectory)
 void OAuthServer::install(httplib::Server& server)
 {
     server.Post("/oauth/token", [this](const httplib::Request& req, httplib::Response& res) { handleToken(req, res); });
-    // Tokens that expire after 30 seconds, for trying the refresh road by hand.
+    // Tokens that expire after a few seconds, for trying the refresh road by hand.
     server.Post("/oauth/short-lived/token", [this](const httplib::Request& req, httplib::Response& res) {
-        handleToken(req, res, std::chrono::seconds(30));
+        handleToken(req, res, std::chrono::seconds(10));
+    });
+    // Beside each token endpoint: what a valid bearer token stands for.
+    for (const char* path : {"/oauth/tokeninfo", "/oauth/short-lived/tokeninfo"})
+        server.Get(path, [this](const httplib::Request& req, httplib::Response& res) { handleTokenInfo(req, res); });
+    // The developer tab's test requests: both refuse a token that is not valid (expired,
+    // revoked, unknown or missing) with 401, so the app walks its refresh road.
+    server.Get("/oauth/testTokenExpired", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!requireUser(req, res))
+            return;
+        res.set_content("{\"expired\":false}", kJSONContentType);
+    });
+    server.Get("/oauth/testRequest", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string user;
+        if (!requireUser(req, res, &user))
+            return;
+        const QJsonObject body{{"result", "ok"}, {"user", QString::fromStdString(user)}};
+        res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
     });
     server.Post("/oauth/revoke", [this](const httplib::Request& req, httplib::Response& res) { handleRevoke(req, res); });
     // A protected resource for trying tokens.
@@ -161,6 +178,27 @@ std::optional<std::string> OAuthServer::userForRequest(const httplib::Request& r
     if (token == m_accessTokens.end() || token->second.expired || token->second.expires <= std::chrono::steady_clock::now())
         return std::nullopt;
     return token->second.username;
+}
+
+void OAuthServer::handleTokenInfo(const httplib::Request& req, httplib::Response& res)
+{
+    const std::string header = req.get_header_value("Authorization");
+    const std::string prefix = "Bearer ";
+    std::lock_guard lock(m_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    const auto token = header.compare(0, prefix.size(), prefix) == 0 ? m_accessTokens.find(header.substr(prefix.size()))
+                                                                      : m_accessTokens.end();
+    if (token == m_accessTokens.end() || token->second.expired || token->second.expires <= now) {
+        answerError(res, 401, "invalid_token", "missing, expired or revoked access token");
+        return;
+    }
+    const User& user = m_users.at(token->second.username);
+    const auto remaining = std::chrono::duration_cast<std::chrono::seconds>(token->second.expires - now);
+    const QJsonObject body{{"sub", QString::fromStdString(token->second.username)},
+                           {"user_id", QString::fromStdString(user.userId)},
+                           {"scope", QString::fromStdString(user.scope)},
+                           {"expires_in", qint64(remaining.count())}};
+    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
 }
 
 bool OAuthServer::requireUser(const httplib::Request& req, httplib::Response& res, std::string* user)

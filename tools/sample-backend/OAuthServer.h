@@ -53,6 +53,7 @@ private:
                      std::optional<std::chrono::seconds> lifetime = std::nullopt);
     void handleTokenLocked(const httplib::Request& req, httplib::Response& res);
     void handleRevoke(const httplib::Request& req, httplib::Response& res);
+    void handleTokenInfo(const httplib::Request& req, httplib::Response& res);
     std::string grant(const std::string& username, httplib::Response& res);
     std::string nextToken(const char* prefix);
 

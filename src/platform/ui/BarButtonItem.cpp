@@ -26,6 +26,10 @@ BarButtonItem::BarButtonItem(SystemItem systemItem, Action action, QObject* pare
 {
     if (systemItem == SystemItem::Stop)
         m_image = stopGlyph();
+    if (systemItem == SystemItem::Done) {
+        m_title = QStringLiteral("Done");
+        m_style = Style::Done;
+    }
 }
 
 BarButtonItem::BarButtonItem(View* customView, QObject* parent) : QObject(parent), m_customView(customView) {}

@@ -29,6 +29,7 @@ public:
     enum class SystemItem {
         Stop, // a cross
         FixedSpace, // empty room of width()
+        Done, // the title "Done" in the done style
     };
     // How an image item shows: Plain as a bare glyph in the tint colour; the others as
     // plain for now, the platform draws no button borders.

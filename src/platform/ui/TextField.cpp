@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPalette>
 
 #include <algorithm>
 
@@ -51,6 +52,14 @@ void TextField::setFont(const Font& font)
 {
     m_font = font;
     applyFont();
+}
+
+void TextField::setTextColor(const Color& color)
+{
+    m_textColor = color.isValid() ? color : Color::blackColor();
+    QPalette palette = m_lineEdit->palette();
+    palette.setColor(QPalette::Text, m_textColor.toQColor());
+    m_lineEdit->setPalette(palette);
 }
 
 bool TextField::isSecureTextEntry() const { return m_lineEdit->echoMode() == QLineEdit::Password; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/View.h"
 
@@ -54,6 +55,9 @@ public:
     void setPlaceholder(const QString& placeholder);
     Font font() const { return m_font; }
     void setFont(const Font& font);
+    // An invalid colour gives the default, black.
+    Color textColor() const { return m_textColor; }
+    void setTextColor(const Color& color);
 
     // Not owned; clear it before the delegate goes.
     TextFieldDelegate* delegate() const { return m_delegate; }
@@ -85,6 +89,7 @@ private:
 
     QLineEdit* m_lineEdit = nullptr;
     Font m_font;
+    Color m_textColor = Color::blackColor();
     TextFieldDelegate* m_delegate = nullptr;
     KeyboardType m_keyboardType = KeyboardType::Default;
     // The text before the edit in progress, to undo a refused change.
