@@ -89,6 +89,9 @@ platform::ui::TabBarItem* MZRTestDebugViewController::tabBarItem()
         m_tabBarItemPrepared = true;
         item->setTitle(kTitle);
         item->setObjectName(viewControllerIdentifier());
+        item->setAccessibilityLabel(viewControllerIdentifier());
+        item->setAccessibilityHint(viewControllerIdentifier());
+        item->setAccessibilityValue(viewControllerIdentifier());
     }
     return item;
 }

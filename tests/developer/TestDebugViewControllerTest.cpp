@@ -295,6 +295,9 @@ TEST_F(TestDebugViewControllerTest, TheTabletWrapperShowsThePhoneScreenAndPasses
     auto* wrapper = new MZRTestDebugViewController_iPad;
     EXPECT_EQ(wrapper->tabBarItem(), wrapper->debugViewController()->tabBarItem());
     EXPECT_EQ(wrapper->tabBarItem()->title(), QStringLiteral("Test/Debug"));
+    EXPECT_EQ(wrapper->tabBarItem()->accessibilityLabel(), QStringLiteral("MZRTestDebugViewController"));
+    EXPECT_EQ(wrapper->tabBarItem()->accessibilityHint(), QStringLiteral("MZRTestDebugViewController"));
+    EXPECT_EQ(wrapper->tabBarItem()->accessibilityValue(), QStringLiteral("MZRTestDebugViewController"));
     window->setRootViewController(new MZRNavigationController(wrapper));
     window->makeKeyAndVisible();
     testsupport::drainEvents();

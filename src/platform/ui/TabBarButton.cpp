@@ -73,6 +73,9 @@ void TabBarButton::updateContent()
     if (!enabled)
         color = Color::grayColor().withAlphaComponent(kDisabledAlpha);
     m_titleLabel->setText(m_item ? m_item->title() : QString());
+    const QString label = m_item ? m_item->accessibilityLabel() : QString();
+    setAccessibleName(label.isEmpty() && m_item ? m_item->title() : label);
+    setAccessibleDescription(m_item ? m_item->accessibilityHint() : QString());
     m_titleLabel->setTextColor(color);
 
     Image image;

@@ -34,4 +34,22 @@ void TabBarItem::setEnabled(bool enabled)
     Q_EMIT changed();
 }
 
+void TabBarItem::setAccessibilityLabel(const QString& label)
+{
+    m_accessibilityLabel = label;
+    Q_EMIT changed();
+}
+
+void TabBarItem::setAccessibilityHint(const QString& hint)
+{
+    m_accessibilityHint = hint;
+    Q_EMIT changed();
+}
+
+void TabBarItem::setAccessibilityValue(const QString& value)
+{
+    m_accessibilityValue = value;
+    Q_EMIT changed();
+}
+
 } // namespace platform::ui

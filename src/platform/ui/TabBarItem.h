@@ -29,6 +29,16 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
 
+    // What accessibility tools and UI tests read of the item's button: the label is its
+    // accessible name (the title when empty), the hint its description; the value stays
+    // with the item.
+    QString accessibilityLabel() const { return m_accessibilityLabel; }
+    void setAccessibilityLabel(const QString& label);
+    QString accessibilityHint() const { return m_accessibilityHint; }
+    void setAccessibilityHint(const QString& hint);
+    QString accessibilityValue() const { return m_accessibilityValue; }
+    void setAccessibilityValue(const QString& value);
+
 Q_SIGNALS:
     void changed();
 
@@ -38,6 +48,9 @@ private:
     Image m_selectedImage;
     QString m_badgeValue;
     bool m_enabled = true;
+    QString m_accessibilityLabel;
+    QString m_accessibilityHint;
+    QString m_accessibilityValue;
 };
 
 } // namespace platform::ui

@@ -354,6 +354,12 @@ TEST_F(Tabs, ButtonsFollowTheirItemsBadgesAndDisabledState)
     item->setBadgeValue(QString());
     EXPECT_TRUE(button->badgeLabel()->isHidden());
 
+    EXPECT_EQ(button->accessibleName(), item->title()) << "without a label the title names the button";
+    item->setAccessibilityLabel(QStringLiteral("Tab two"));
+    item->setAccessibilityHint(QStringLiteral("Shows the second screen"));
+    EXPECT_EQ(button->accessibleName(), "Tab two");
+    EXPECT_EQ(button->accessibleDescription(), "Shows the second screen");
+
     // For a look by eye: a badge on the bar and the More list above it.
     item->setBadgeValue(QStringLiteral("12"));
     tabs.tabBar()->setAccessibilityIdentifier(QStringLiteral("sectionNavigation"));
