@@ -2,7 +2,6 @@
 
 #include "GVKTheming.h"
 #include "MZRShopArticle.h"
-#include "MZRUtils.h"
 
 #include "foundation/LocalizedStrings.h"
 #include "ui/Label.h"
@@ -56,15 +55,17 @@ void MZRPlaceholderImageView::layoutSubviews()
     const double width = bounds().width();
     const double height = bounds().height();
     const QSizeF maxSize(width, (height - kLabelGap) / 2);
+    // The labels measure themselves (their wrapping is that of a measured text): the
+    // layout made here at the full width is the one they draw, not made a second time.
     // Both labels span the full width so that their centred text is centred here.
     if (m_useArticleData) {
-        const QSizeF title = MZRUtils::sizeForLabel(*m_titleLabel, maxSize);
+        const QSizeF title = m_titleLabel->sizeThatFits(maxSize);
         m_titleLabel->setFrame(QRectF(0, height / 2 - title.height() - kLabelGap / 2, std::max(title.width(), width),
                                       title.height()));
     } else {
         m_titleLabel->setFrame(QRectF(kNoImageTextInset, kNoImageTextInset, width - 2 * kNoImageTextInset,
                                       height - 2 * kNoImageTextInset));
     }
-    const QSizeF author = MZRUtils::sizeForLabel(*m_authorLabel, maxSize);
+    const QSizeF author = m_authorLabel->sizeThatFits(maxSize);
     m_authorLabel->setFrame(QRectF(0, height / 2 + kLabelGap / 2, std::max(author.width(), width), author.height()));
 }

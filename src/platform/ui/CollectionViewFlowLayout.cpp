@@ -13,6 +13,7 @@ void CollectionViewFlowLayout::prepareLayout()
     m_cellIndex.clear();
     m_supplementaryIndex.clear();
     m_contentSize = QSizeF();
+    m_tallestElement = 0;
     CollectionView* view = collectionView();
     if (!view)
         return;
@@ -31,6 +32,7 @@ void CollectionViewFlowLayout::prepareLayout()
         attributes->frame = QRectF(0, y, width, size.height());
         m_supplementaryIndex[kind].insert(attributes->indexPath, m_attributes.size());
         m_attributes.append(attributes);
+        m_tallestElement = std::max(m_tallestElement, size.height());
         return size.height();
     };
 
@@ -73,6 +75,7 @@ void CollectionViewFlowLayout::prepareLayout()
                 m_attributes.append(attributes);
                 x += size.width() + minimumInteritemSpacing();
                 rowHeight = std::max(rowHeight, size.height());
+                m_tallestElement = std::max(m_tallestElement, size.height());
             }
             y += rowHeight + inset.bottom();
         }
@@ -85,10 +88,13 @@ QList<LayoutAttributesPtr> CollectionViewFlowLayout::layoutAttributesForElements
 {
     QList<LayoutAttributesPtr> result;
     // Tops never decrease in layout order: nothing after the first element below
-    // the rectangle can meet it.
+    // the rectangle can meet it, and nothing before the first whose top lies within
+    // the tallest element's height above it.
+    const auto begin = std::lower_bound(m_attributes.cbegin(), m_attributes.cend(), rect.top() - m_tallestElement,
+                                        [](const LayoutAttributesPtr& a, double top) { return a->frame.top() < top; });
     const auto end = std::upper_bound(m_attributes.cbegin(), m_attributes.cend(), rect.bottom(),
                                       [](double bottom, const LayoutAttributesPtr& a) { return bottom < a->frame.top(); });
-    for (auto it = m_attributes.cbegin(); it != end; ++it) {
+    for (auto it = begin; it < end; ++it) {
         if ((*it)->frame.intersects(rect) || (rect.contains((*it)->frame.topLeft()) && (*it)->frame.isEmpty()))
             result.append((*it)->copy());
     }

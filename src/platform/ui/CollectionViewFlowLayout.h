@@ -52,6 +52,7 @@ private:
     QHash<QString, QHash<IndexPath, qsizetype>> m_supplementaryIndex;
     QSizeF m_contentSize;
     double m_preparedWidth = -1;
+    double m_tallestElement = 0;
 };
 
 } // namespace platform::ui

@@ -142,7 +142,11 @@ void Label::drawRect(QPainter& painter, const QRectF&)
         return;
     const Color color = m_highlighted && m_highlightedTextColor.isValid() ? m_highlightedTextColor : m_textColor;
     painter.save();
-    painter.setClipRect(area);
+    // Text that fits needs no clip of its own: the label's rect already clips it, unless
+    // the label itself is turned. A clip under a turned painter is a path, and costly.
+    const QSizeF textSize = layout.size();
+    if (textSize.width() > area.width() || textSize.height() > area.height() || rotation() != 0)
+        painter.setClipRect(area);
     painter.setFont(m_font.toQFont());
     painter.setPen(color.toQColor());
 

@@ -273,6 +273,38 @@ TEST_F(CollectionViewTest, PlacesHeadersFootersAndSectionInsets)
     EXPECT_EQ(view->contentSize().height(), 198 + 30 + 5 + 44 + 15 + 60);
 }
 
+// A tall item reaches into rectangles that begin below the rest of its row.
+TEST_F(CollectionViewTest, ARectangleMeetsEveryItemThatReachesIntoItHoweverHighItsRowBegins)
+{
+    struct TallFirst : Numbers {
+        std::optional<QSizeF> sizeForItemAtIndexPath(CollectionView&, CollectionViewLayout&,
+                                                     const IndexPath& indexPath) override
+        {
+            return QSizeF(100, indexPath.item() == 0 ? 300 : 50);
+        }
+    } tallFirst;
+    tallFirst.sections = {6};
+    layout->setMinimumLineSpacing(10);
+    layout->setMinimumInteritemSpacing(10);
+    view->setDataSource(&tallFirst);
+    view->setDelegate(&tallFirst);
+    view->reloadData();
+    view->layoutIfNeeded();
+
+    const auto itemsIn = [&](const QRectF& rect) {
+        QList<qsizetype> items;
+        for (const LayoutAttributesPtr& attributes : layout->layoutAttributesForElementsInRect(rect))
+            items.append(attributes->indexPath.item());
+        return items;
+    };
+    EXPECT_EQ(itemsIn(QRectF(0, 0, 320, 1)), (QList<qsizetype>{0, 1, 2}));
+    EXPECT_EQ(itemsIn(QRectF(0, 200, 320, 50)), (QList<qsizetype>{0}));
+    EXPECT_EQ(itemsIn(QRectF(0, 299, 320, 20)), (QList<qsizetype>{0, 3, 4, 5}));
+    EXPECT_EQ(itemsIn(QRectF(0, 300, 320, 20)), (QList<qsizetype>{3, 4, 5}));
+    view->setDataSource(nullptr);
+    view->setDelegate(nullptr);
+}
+
 TEST_F(CollectionViewTest, ADragThatStartsOnAnItemScrollsWithoutSelectingIt)
 {
     View root(QRectF(0, 0, 320, 480));
