@@ -45,6 +45,8 @@ protected:
     {
         m_window.reset();
         testsupport::drainEvents();
+        // A login's list synchronisation may still run; its answers write into the lists.
+        settle();
         MZRArticleList::resetDefaultLists();
         ServiceTest::TearDown();
         MZRCoreDataController::setDefaultController(m_previousStore);
