@@ -4,6 +4,7 @@
 #include "MZRBackendService.h"
 #include "MZRCoreDataController.h"
 #include "MZRListToasts.h"
+#include "MZRLoginTableViewController.h"
 #include "MZRNavigationBarItems.h"
 #include "MZRNotImplemented.h"
 #include "MZRToastView.h"
@@ -55,6 +56,8 @@ bool MZRAppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOpti
     mzr_launchUserTrackingWithApplication(launchOptions);
     platform::setUncaughtExceptionHandler(&MZRAppDelegate::uncaughtExceptionHandler);
     MZRListToasts::setShared(std::make_shared<MZRToastViewListToasts>());
+    // The authentication manager's forced login shows the login form.
+    MZRLoginTableViewController::installAsLoginFormPresenter();
     // The bar items' cart and heart lead to tabs of the root tab bar, which lives up here.
     MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
         [](platform::ui::TabBarController& tabBarController, const QString& identifier) {

@@ -1,5 +1,6 @@
 #include "MZRDeveloperScreenOpener.h"
 
+#include "MZRAccountSampleLoginForm.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -10,6 +11,7 @@
 #include "MZRKitSamplePagingTabs.h"
 #include "MZRKitSampleSearchWrapper.h"
 #include "MZRKitSampleWebPage.h"
+#include "MZRMandantSelectionTableViewController.h"
 #include "MZRShopSampleModalTerms.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
@@ -70,6 +72,14 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
                                             []() { return new MZRStoresSampleRegionList; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
+                                            []() { return new MZRAccountSampleLoginForm; });
+    // As the login form pushes it: with the footer that warns of the data loss.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRMandantSelectionTableViewController"), []() {
+        auto* list = new MZRMandantSelectionTableViewController;
+        list->setShowFooterText(true);
+        return list;
+    });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

@@ -157,10 +157,9 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
         return;
     }
     MZRMandant::setApplicationMandant(mandant);
-    // The login stays; the backend decides whether its token serves the new tenant.
-    clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
-    // The new tree is built only once the inspiration has loaded too, so a switch that
-    // is rolled back leaves the previous tenant's tree in place.
+    // The new tree is built, and the user's local data cleared, only once the
+    // inspiration has loaded too: a switch that is rolled back leaves the previous
+    // tenant's tree and the user's lists in place.
     MZRWebService::categoryTreeWithStartId({}, 3, [previous, completion](const QJsonValue& tree, const Error& error) {
         if (!tree.isObject()) {
             MZR_LOG_ERROR(QStringLiteral("Loading the category tree of the new tenant failed: %1").arg(mzr_failureReason(error, tree)));
@@ -176,6 +175,8 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
                 complete(completion, false, inspirationError);
                 return;
             }
+            // The login stays; the backend decides whether its token serves the new tenant.
+            clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
             Error unused;
             takeTree(tree, {}, &unused);
             complete(completion, true, inspirationError);

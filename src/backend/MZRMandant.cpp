@@ -5,7 +5,9 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 
+#include <QFont>
 #include <QLocale>
+#include <QPainter>
 
 namespace {
 
@@ -50,6 +52,29 @@ QString MZRMandant::name() const
 QString MZRMandant::countryName() const { return QString(m_text).replace(QStringLiteral(" (%1)").arg(name()), QString()); }
 
 QString MZRMandant::mandantImageName() const { return QStringLiteral("vedevivode_%1").arg(mandantIdString()); }
+
+platform::ui::Image MZRMandant::mandantImage() const
+{
+    if (platform::ui::Image logo = platform::ui::Image::imageNamed(mandantImageName()); !logo.isNull())
+        return logo;
+    // 56 x 28 points at twice the resolution: as large as a tenant row shows a logo.
+    constexpr double kScale = 2;
+    QImage plate(QSize(112, 56), QImage::Format_ARGB32_Premultiplied);
+    plate.fill(Qt::transparent);
+    QPainter painter(&plate);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2f, 0x4f, 0x6f));
+    painter.drawRoundedRect(QRectF(plate.rect()).adjusted(1, 1, -1, -1), 8, 8);
+    QFont font;
+    font.setPixelSize(20);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(plate.rect()).adjusted(4, 0, -4, 0), Qt::AlignCenter, name());
+    painter.end();
+    return platform::ui::Image(plate, kScale);
+}
 
 QString MZRMandant::navigationBarImageName() const
 {

@@ -2,6 +2,8 @@
 
 #include "MZRJSONMapping.h"
 
+#include "ui/Image.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +31,9 @@ public:
     // `text` without " (<name>)".
     QString countryName() const;
     QString mandantImageName() const;
+    // The logo named mandantImageName(); a tenant without one gets its shop name drawn
+    // on a plate, so a row that shows only the logo still names the tenant.
+    platform::ui::Image mandantImage() const;
     // "logo_de", "logo_at", "logo_ch"; empty for another country.
     QString navigationBarImageName() const;
     bool isMandantWithIdentifier(const QString& countryCode) const;

@@ -5,6 +5,7 @@
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRListToasts.h"
+#include "MZRLoginFormPresenter.h"
 #include "MZRNavigationBarItems.h"
 #include "MZRNavigationController.h"
 #include "MZRPlaceholderViewController.h"
@@ -45,10 +46,12 @@ protected:
         previousBarTargets = MZRNavigationBarItemTargets::shared();
         delegate = std::make_unique<MZRAppDelegate>();
         previousListToasts = MZRListToasts::setShared(nullptr);
+        previousLoginForm = MZRLoginFormPresenter::setShared(nullptr);
     }
     void TearDown() override
     {
         MZRListToasts::setShared(previousListToasts);
+        MZRLoginFormPresenter::setShared(previousLoginForm);
         delegate.reset();
         MZRAppURLTargets::shared() = previousTargets;
         MZRNavigationBarItemTargets::shared() = previousBarTargets;
@@ -64,6 +67,7 @@ protected:
     MZRAppURLTargets previousTargets;
     MZRNavigationBarItemTargets previousBarTargets;
     std::shared_ptr<MZRListToasts> previousListToasts;
+    std::shared_ptr<MZRLoginFormPresenter> previousLoginForm;
 };
 
 TEST_F(AppDelegateTest, AppURLsOpenTheirTargetOnTheInspirationTab)
@@ -205,6 +209,13 @@ TEST_F(AppDelegateTest, TheNotAvailableToastShowsOncePerNotificationWhileActive)
     platform::NotificationCenter::defaultCenter().post(MZRNotImplementedNotification, nullptr,
                                                        {{QStringLiteral("title"), QStringLiteral("Hörbuch")}});
     EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(AppDelegateTest, AfterLaunchTheForcedLoginHasALoginFormToShow)
+{
+    ASSERT_FALSE(MZRLoginFormPresenter::shared().hasLoginForm());
+    delegate->didFinishLaunchingWithOptions({});
+    EXPECT_TRUE(MZRLoginFormPresenter::shared().hasLoginForm());
 }
 
 TEST_F(AppDelegateTest, AfterLaunchTheListNoticesAreToastViews)

@@ -7,6 +7,9 @@
 #include "MZRBackendNotifications.h"
 #include "MZRDeveloperScreenOpener.h"
 #include "MZRFirstLoadReporting.h"
+#include "MZRFormSheetViewController.h"
+#include "MZRLoginTableViewController.h"
+#include "MZRMandantSelectionTableViewController.h"
 #include "MZRSampleScreenRegistry.h"
 
 #include "foundation/Clock.h"
@@ -196,6 +199,33 @@ TEST_F(DeveloperScreensTest, OpensOnceTheFirstSetUpHasEndedWhateverItGave)
         EXPECT_EQ(opener.openedScreen(), opened);
         EXPECT_EQ(outcome.calls, 1);
     }
+}
+
+// The login form is looked at as the app shows it, presented over everything; the
+// tenant list as the form pushes it, with its footer.
+TEST_F(DeveloperScreensTest, TheLoginFormAndTenantListSamplesShowTheirScreens)
+{
+    MZRViewController& tabBar = showTabBar();
+    {
+        MZRDeveloperScreenOpener opener(QString(), QStringLiteral("MZRLoginTableViewController"));
+        Outcome outcome;
+        opener.open(tabBar, recordInto(outcome));
+        ASSERT_TRUE(testsupport::runUntil([&outcome] { return outcome.calls > 0; }));
+        EXPECT_EQ(outcome.status, MZRDeveloperScreenOpener::kStatusReady) << outcome.message.toStdString();
+        auto* sheet = qobject_cast<MZRFormSheetViewController*>(tabBar.presentedViewController());
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(qobject_cast<MZRLoginTableViewController*>(sheet->topViewController()));
+        sheet->dismissFromSuperViewAnimated(false);
+        testsupport::drainEvents();
+    }
+    MZRDeveloperScreenOpener opener(QString(), QStringLiteral("MZRMandantSelectionTableViewController"));
+    Outcome outcome;
+    opener.open(tabBar, recordInto(outcome));
+    ASSERT_TRUE(testsupport::runUntil([&outcome] { return outcome.calls > 0; }));
+    EXPECT_EQ(outcome.status, MZRDeveloperScreenOpener::kStatusReady) << outcome.message.toStdString();
+    auto* list = qobject_cast<MZRMandantSelectionTableViewController*>(opener.openedScreen());
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->showFooterText());
 }
 
 // --- The real program against the local backend ----------------------------------------

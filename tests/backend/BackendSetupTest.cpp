@@ -135,15 +135,19 @@ TEST_F(BackendSetupTest, SwitchingToTheCurrentTenantAnswersAtOnceAndClearsNothin
     EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 1u);
 }
 
-TEST_F(BackendSetupTest, ASwitchLoadsTheNewTenantsTree)
+TEST_F(BackendSetupTest, ASwitchLoadsTheNewTenantsTreeAndClearsTheUsersDataButTheFavourites)
 {
     setup();
+    MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(12, {}, {}, {}));
+    MZRArticleList::defaultArticleHistory().addArticle(MZRShopArticle::createWithArticleId(13, {}, {}, {}));
     const auto [success, error] = switchTo("AT");
     EXPECT_TRUE(success);
     EXPECT_FALSE(error);
     ASSERT_TRUE(MZRMandant::applicationMandant());
     EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("AT"));
     EXPECT_EQ(rootName(), "Shop (AT)");
+    EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 0u);
+    EXPECT_EQ(MZRArticleList::defaultArticleHistory().contentCount(), 0u);
 }
 
 TEST_F(BackendSetupTest, AFailedSwitchBringsThePreviousTenantBackWithItsTree)
@@ -170,8 +174,8 @@ TEST_F(BackendSetupTest, AFailedSwitchBringsThePreviousTenantBackWithItsTree)
         EXPECT_EQ(mandantChanges, 2) << c.name;
         // The tree stays the one of the tenant that is current.
         EXPECT_EQ(rootName(), "Shop") << c.name;
-        // Cleared data stays cleared.
-        EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 0u) << c.name;
+        // The user's lists belong to the tenant that is current: nothing was cleared.
+        EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 1u) << c.name;
     }
 }
 
