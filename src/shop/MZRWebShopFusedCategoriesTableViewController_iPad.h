@@ -27,7 +27,7 @@ public:
 
     void loadDataForRootCategory(const CategoryPtr& category) override;
     // Failure with an error, else the reload notice; nothing without a delegate.
-    void notifyDelegateReloadDataCompleteWithError(const platform::Error& error);
+    virtual void notifyDelegateReloadDataCompleteWithError(const platform::Error& error);
 
     // No section headers: the gap footer alone parts the sections.
     std::optional<double> heightForHeaderInSection(platform::ui::TableView& tableView, qsizetype section) override;

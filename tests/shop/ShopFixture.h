@@ -5,6 +5,7 @@
 
 #include "InstalledTheme.h"
 #include "ServiceTestSupport.h"
+#include "TestSupport.h"
 
 #include "MZRBackendService.h"
 #include "MZRCoreDataController.h"
@@ -43,6 +44,8 @@ protected:
             return;
         m_previousStore = MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
         MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
+        if (coldStart)
+            return;
         bool done = false;
         MZRBackendService::initCategoryTreeWithCompletion([&done](bool, const platform::Error&) { done = true; });
         ASSERT_TRUE(runUntil([&done] { return done; }));
@@ -58,6 +61,19 @@ protected:
         ServiceTest::TearDown();
     }
 
+    // Runs the event loop until the condition holds; the virtual clock moves on by the
+    // pipeline's resend delay only when the loop has run dry, as a spinning indicator's
+    // steps would otherwise race it past the requests' time-outs.
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            if (testsupport::runUntil(condition, 500))
+                return true;
+            home.clock().advance(2.0);
+        }
+        return condition();
+    }
+
     // The category tree requests asking for `depth` levels.
     std::size_t treeRequestsWithDepth(int depth) const
     {
@@ -67,6 +83,8 @@ protected:
         return count;
     }
 
+    // Set by a test's constructor: no category tree is loaded before it starts.
+    bool coldStart = false;
     InstalledTheme theme;
     platform::ui::Window window{QRectF(0, 0, 375, 667)};
 
