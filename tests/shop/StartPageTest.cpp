@@ -250,6 +250,13 @@ TEST_F(ColdStartPageTest, TheShopTabLoadsTheTreeThenChoosesTheFirstMainCategoryA
     EXPECT_GE(table().tableView()->rectForRowAtIndexPath(IndexPath::forRow(0, 0)).top(), header().frame().bottom())
         << "the rows start below the header's last line";
     testsupport::screenshot(&window, testsupport::screenshotPath("shop-start-page.png"));
+
+    // A shorter list of main categories: the rows move up to the header's new height.
+    const auto mains = MZRShopCategory::rootCategory()->subCategories();
+    header().setDataSource({mains.at(0), mains.at(1)});
+    table().tableView()->layoutIfNeeded();
+    EXPECT_EQ(header().frame().height(), 10 + 27 + 5);
+    EXPECT_EQ(table().tableView()->rectForRowAtIndexPath(IndexPath::forRow(0, 0)).top(), header().frame().bottom());
 }
 
 TEST_F(StartPageTest, ChoosingAnotherMainCategoryReportsItsPageViewAndReloadsTheRows)
@@ -303,6 +310,8 @@ TEST_F(StartPageTest, TurningToLandscapeHidesTheSubcategoriesAndTheHeaderTakesFe
     EXPECT_EQ(sectionIds(table()), (QList<QStringList>{{"110"}}));
     EXPECT_LT(header().frame().height(), portraitHeight);
     EXPECT_EQ(header().frame().width(), table().tableView()->bounds().width());
+    EXPECT_EQ(table().tableView()->rectForRowAtIndexPath(IndexPath::forRow(0, 0)).top(), header().frame().bottom())
+        << "the rows move up to the shorter header";
 
     ASSERT_TRUE(window.rotate());
     settle();
