@@ -47,7 +47,8 @@ public:
     double sectionFooterHeight() const { return m_sectionFooterHeight; }
     void setSectionFooterHeight(double height);
     // Above the first section and below the last, as high as their frames, as wide as
-    // the table. The table takes ownership and deletes the one it replaces.
+    // the table. The table takes ownership and deletes the one it replaces; setting the
+    // same view again makes the table take over its new height.
     View* tableHeaderView() const { return m_tableHeaderView; }
     void setTableHeaderView(View* view);
     View* tableFooterView() const { return m_tableFooterView; }

@@ -1,0 +1,212 @@
+#include "MZRWebShopCategoriesTableViewController.h"
+
+#include "GVKFloatingAlertMZRAddition.h"
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRBackendNotifications.h"
+#include "MZRBackendService.h"
+#include "MZRNestedArrayTableViewDataSource.h"
+#include "MZRPageTracking.h"
+#include "MZRShopCategory.h"
+#include "MZRViewControllerActivityIndicator.h"
+#include "MZRWebShopCategoriesTableViewControllerDelegate.h"
+#include "MZRWebShopMainCategoryTableHeaderView.h"
+
+#include "foundation/NotificationCenter.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/ApplicationLifecycle.h"
+#include "ui/Color.h"
+#include "ui/TableView.h"
+
+#include <QJsonObject>
+
+using platform::ui::Color;
+
+MZRWebShopCategoriesTableViewController::MZRWebShopCategoriesTableViewController(QObject* parent)
+    : MZRWebShopFusedCategoriesTableViewController_iPad(platform::ui::TableView::Style::Grouped, parent)
+{
+}
+
+MZRWebShopCategoriesTableViewController::~MZRWebShopCategoriesTableViewController()
+{
+    stopObserving();
+    if (m_tableHeaderView)
+        m_tableHeaderView->setDelegate(nullptr);
+    // Never installed: nobody else deletes it.
+    if (m_tableHeaderView && !m_tableHeaderView->parent())
+        delete m_tableHeaderView;
+}
+
+MZRWebShopMainCategoryTableHeaderView* MZRWebShopCategoriesTableViewController::tableHeaderView()
+{
+    if (!m_tableHeaderView) {
+        auto* header = new MZRWebShopMainCategoryTableHeaderView(QRectF());
+        header->setAutoresizingMask(platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);
+        header->setBackgroundColor(Color::whiteColor());
+        header->setDelegate(this);
+        m_tableHeaderView = header;
+    }
+    return m_tableHeaderView;
+}
+
+void MZRWebShopCategoriesTableViewController::viewDidLoad()
+{
+    MZRWebShopFusedCategoriesTableViewController_iPad::viewDidLoad();
+    tableView()->setTableHeaderView(tableHeaderView());
+    tableView()->setBackgroundColor(Color::clearColor());
+}
+
+MZRWebShopCategoriesTableViewController::CategoryPtr MZRWebShopCategoriesTableViewController::selectedCategory()
+{
+    return tableHeaderView()->selectedCategory();
+}
+
+void MZRWebShopCategoriesTableViewController::setSelectedCategory(const CategoryPtr& category)
+{
+    tableHeaderView()->setSelectedCategory(category);
+}
+
+void MZRWebShopCategoriesTableViewController::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
+{
+    tableView()->setContentInset(insets);
+    tableView()->setScrollIndicatorInsets(insets);
+}
+
+void MZRWebShopCategoriesTableViewController::viewWillAppear(bool animated)
+{
+    MZRWebShopFusedCategoriesTableViewController_iPad::viewWillAppear(animated);
+    loadUnloadedData();
+}
+
+void MZRWebShopCategoriesTableViewController::viewWillDisappear(bool animated)
+{
+    MZRWebShopFusedCategoriesTableViewController_iPad::viewWillDisappear(animated);
+    mzr_hideActivityIndicator(*this);
+    stopObserving();
+}
+
+void MZRWebShopCategoriesTableViewController::loadUnloadedData()
+{
+    if (!MZRShopCategory::rootCategory()) {
+        mzr_showActivityIndicator(*this);
+        // The outcome arrives as the tree notification.
+        MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion({});
+    }
+    observe();
+    setTableHeaderViewDataSource();
+}
+
+void MZRWebShopCategoriesTableViewController::observe()
+{
+    stopObserving();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRCategoryTreeLoadingFinishedNotification,
+        [self = QPointer(this)](const platform::Notification& notification) {
+            if (self)
+                self->categoryTreeLoadingFinished(notification);
+        });
+    m_activation = connect(&platform::ui::ApplicationLifecycle::shared(), &platform::ui::ApplicationLifecycle::didBecomeActive,
+                           this, &MZRWebShopCategoriesTableViewController::didBecomeActive);
+}
+
+void MZRWebShopCategoriesTableViewController::stopObserving()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this, MZRCategoryTreeLoadingFinishedNotification);
+    disconnect(m_activation);
+}
+
+void MZRWebShopCategoriesTableViewController::didBecomeActive() { loadUnloadedData(); }
+
+void MZRWebShopCategoriesTableViewController::categoryTreeLoadingFinished(const platform::Notification& notification)
+{
+    const QVariant results = notification.userInfo.value(MZRNotificationResultsKey);
+    const QVariant error = notification.userInfo.value(MZRNotificationErrorKey);
+    if (results.isValid() && !results.value<QJsonObject>().isEmpty()) {
+        setTableHeaderViewDataSource();
+        if (GVKFloatingAlertsViewController* alerts = floatingAlertsViewController())
+            alerts->popFloatingAlert();
+    } else if (error.isValid()) {
+        QPointer<MZRWebShopCategoriesTableViewController> self(this);
+        // Loads the tree itself: the full set-up would end at once, as its bootstrap
+        // document is fresh.
+        const GVKFloatingAlert alert = mzr_offlineFloatingAlertWithRetryActionBlock([self](auto completion) {
+            MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(
+                [self, completion](bool, const platform::Error&) {
+                    if (self)
+                        mzr_hideActivityIndicator(*self);
+                    if (completion)
+                        completion();
+                });
+        });
+        if (GVKFloatingAlertsViewController* alerts = floatingAlertsViewController())
+            alerts->pushFloatingAlert(alert);
+        firstLoadDidFinish();
+    }
+    mzr_hideActivityIndicator(*this);
+}
+
+void MZRWebShopCategoriesTableViewController::setTableHeaderViewDataSource()
+{
+    const CategoryPtr root = MZRShopCategory::rootCategory();
+    if (!root) {
+        tableHeaderView()->setDataSource({});
+        nestedCategoryDataSource()->setDisplayData({});
+        tableView()->reloadData();
+        return;
+    }
+    QPointer<MZRWebShopMainCategoryTableHeaderView> header(tableHeaderView());
+    QPointer<MZRWebShopCategoriesTableViewController> self(this);
+    MZRBackendService::subcategoriesOfCategory(root, [header, self](const std::vector<CategoryPtr>& categories,
+                                                                    const platform::Error& error) {
+        if (header && !error && !categories.empty())
+            header->setDataSource(categories);
+        // Without main categories no rows will come.
+        else if (self && !self->rootCategory())
+            self->firstLoadDidFinish();
+    });
+}
+
+void MZRWebShopCategoriesTableViewController::didSelectCategory(MZRWebShopMainCategoryTableHeaderView&,
+                                                                const CategoryPtr& category)
+{
+    if (category == rootCategory())
+        return;
+    setRootCategory(category);
+    MZRPageTracking::trackPageWithTackingId(pageIdForMainCategory(*category));
+    // Rows follow only once the view exists; its appearance loads them anyway.
+    if (isViewLoaded())
+        reloadData();
+}
+
+QString MZRWebShopCategoriesTableViewController::pageIdForMainCategory(const MZRShopCategory& category)
+{
+    return QStringList{QStringLiteral("sortiment"), category.name().toLower(), QStringLiteral("kategorien")}.join(u'.');
+}
+
+void MZRWebShopCategoriesTableViewController::webShopMainCategoryTableHeaderViewSizeDidChange(
+    MZRWebShopMainCategoryTableHeaderView& header)
+{
+    if (isViewLoaded())
+        tableView()->setTableHeaderView(&header);
+}
+
+void MZRWebShopCategoriesTableViewController::notifyDelegateReloadDataCompleteWithError(const platform::Error& error)
+{
+    MZRWebShopFusedCategoriesTableViewController_iPad::notifyDelegateReloadDataCompleteWithError(error);
+    if (rootCategory())
+        firstLoadDidFinish();
+}
+
+void MZRWebShopCategoriesTableViewController::willExecuteFloatingAlertAction(GVKFloatingAlertsViewController&,
+                                                                             const std::shared_ptr<GVKFloatingAlertAction>&)
+{
+    mzr_showActivityIndicator(*this);
+}
+
+void MZRWebShopCategoriesTableViewController::firstLoadDidFinish()
+{
+    if (m_firstLoadFinished)
+        return;
+    m_firstLoadFinished = true;
+    if (auto handler = std::exchange(m_firstLoadFinishedHandler, {}))
+        handler();
+}

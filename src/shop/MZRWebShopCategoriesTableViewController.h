@@ -1,0 +1,75 @@
+#pragma once
+
+#include "MZRWebShopFusedCategoriesTableViewController_iPad.h"
+#include "MZRWebShopMainCategoryTableHeaderViewDelegate.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <functional>
+
+class MZRWebShopMainCategoryTableHeaderView;
+
+namespace platform {
+struct Notification;
+}
+
+// The phone start page's table: the main categories as its header, and below them the
+// chosen main category's editorial categories and (except in landscape) subcategories.
+// It loads the category tree when there is none, with the activity indicator, and
+// offers a retry when that fails. Its selection is the header's.
+class MZRWebShopCategoriesTableViewController : public MZRWebShopFusedCategoriesTableViewController_iPad,
+                                                public MZRWebShopMainCategoryTableHeaderViewDelegate {
+    Q_OBJECT
+
+public:
+    explicit MZRWebShopCategoriesTableViewController(QObject* parent = nullptr);
+    ~MZRWebShopCategoriesTableViewController() override;
+
+    // Made on first use; the table owns it once the view has loaded.
+    MZRWebShopMainCategoryTableHeaderView* tableHeaderView();
+
+    CategoryPtr selectedCategory() override;
+    // Takes effect only when the header lists the category.
+    void setSelectedCategory(const CategoryPtr& category) override;
+
+    // The proposed insets as they are.
+    void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
+
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Before each appearance and on each activation while shown: starts the tree load when
+    // there is no tree, and fills the header from the tree there is.
+    void loadUnloadedData();
+    void didBecomeActive();
+    void categoryTreeLoadingFinished(const platform::Notification& notification);
+    void setTableHeaderViewDataSource();
+
+    void didSelectCategory(MZRWebShopMainCategoryTableHeaderView& header, const CategoryPtr& category) override;
+    void webShopMainCategoryTableHeaderViewSizeDidChange(MZRWebShopMainCategoryTableHeaderView& header) override;
+    void notifyDelegateReloadDataCompleteWithError(const platform::Error& error) override;
+    void willExecuteFloatingAlertAction(GVKFloatingAlertsViewController& controller,
+                                        const std::shared_ptr<GVKFloatingAlertAction>& action) override;
+
+    // Until the first rows (or the tree's failure) are there.
+    bool isLoadingFirstContent() const { return !m_firstLoadFinished; }
+    // Runs once, when the first load has ended.
+    void setFirstLoadFinishedHandler(std::function<void()> handler) { m_firstLoadFinishedHandler = std::move(handler); }
+
+    // The page id of a main category's view: "sortiment.<name in lower case>.kategorien".
+    static QString pageIdForMainCategory(const MZRShopCategory& category);
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void observe();
+    void stopObserving();
+    void firstLoadDidFinish();
+
+    QPointer<MZRWebShopMainCategoryTableHeaderView> m_tableHeaderView;
+    QMetaObject::Connection m_activation;
+    bool m_firstLoadFinished = false;
+    std::function<void()> m_firstLoadFinishedHandler;
+};

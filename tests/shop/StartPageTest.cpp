@@ -1,0 +1,344 @@
+#include "ShopFixture.h"
+
+#include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRNestedArrayTableViewDataSource.h"
+#include "MZRPageTracking.h"
+#include "MZRViewControllerActivityIndicator.h"
+#include "MZRWebShopCategoriesTableViewController.h"
+#include "MZRWebShopMainCategoryCollectionViewCell.h"
+#include "MZRWebShopMainCategoryCollectionViewLayout.h"
+#include "MZRWebShopMainCategoryTableHeaderView.h"
+#include "MZRWebShopMainCategoryTableHeaderViewDelegate.h"
+#include "MZRWebShopScreens.h"
+#include "MZRScreenRegistry.h"
+#include "MZRWebShopViewController.h"
+
+#include "TestSupport.h"
+
+#include "analytics/PageTrackingClient.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/CollectionView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+
+#include <gtest/gtest.h>
+
+using platform::ui::IndexPath;
+using CategoryPtr = std::shared_ptr<MZRShopCategory>;
+
+namespace {
+
+// The page views as the tracking client gets them, without the tenant's prefix.
+class RecordingTrackingClient : public platform::analytics::PageTrackingClient {
+public:
+    void trackPage(const QString& contentId, const QVariantMap&) override { pages << contentId.section(u'.', 1); }
+    QStringList pages;
+};
+
+struct HeaderRecorder : MZRWebShopMainCategoryTableHeaderViewDelegate {
+    void didSelectCategory(MZRWebShopMainCategoryTableHeaderView&, const CategoryPtr& category) override
+    {
+        selections << category->categoryId();
+    }
+    void webShopMainCategoryTableHeaderViewSizeDidChange(MZRWebShopMainCategoryTableHeaderView&) override {}
+    QStringList selections;
+};
+
+QStringList ids(const std::vector<CategoryPtr>& categories)
+{
+    QStringList list;
+    for (const auto& category : categories)
+        list << category->categoryId();
+    return list;
+}
+
+QList<QStringList> sectionIds(MZRWebShopCategoriesTableViewController& table)
+{
+    QList<QStringList> sections;
+    for (const QVariant& section : table.nestedCategoryDataSource()->displayData()) {
+        QStringList rows;
+        for (const QVariant& row : section.toList())
+            rows << row.value<CategoryPtr>()->categoryId();
+        sections << rows;
+    }
+    return sections;
+}
+
+bool isShowingActivityIndicator(platform::ui::ViewController& screen)
+{
+    const auto* indicator = MZRViewControllerActivityIndicator::existingFor(screen);
+    return indicator && indicator->activityIndicatorContainerView() && indicator->activityIndicatorContainerView()->superview();
+}
+
+QList<QRectF> cellFrames(MZRWebShopMainCategoryTableHeaderView& header)
+{
+    QList<QRectF> frames;
+    platform::ui::CollectionView* view = header.mainCategoryCollectionView();
+    for (qsizetype item = 0; item < qsizetype(header.dataSource().size()); ++item)
+        frames << view->layoutAttributesForItemAtIndexPath(IndexPath::forItem(item, 0))->frame;
+    return frames;
+}
+
+// Turns with the window, as the root tab bar does.
+class TurningNavigationController : public platform::ui::NavigationController {
+public:
+    using NavigationController::NavigationController;
+    int supportedInterfaceOrientations() const override { return InterfaceOrientationMaskAllButUpsideDown; }
+};
+
+class StartPageTest : public shoptest::ShopTest {
+protected:
+    void SetUp() override
+    {
+        ShopTest::SetUp();
+        previousClient = platform::analytics::PageTrackingClient::setShared(tracking);
+    }
+    void TearDown() override
+    {
+        platform::analytics::PageTrackingClient::setShared(previousClient);
+        ShopTest::TearDown();
+    }
+
+    // The phone's shop tab, as the tab bar makes it.
+    MZRWebShopViewController* showPage()
+    {
+        MZRWebShopScreens::registerTabScreens();
+        page = qobject_cast<MZRWebShopViewController*>(MZRScreenRegistry::create("MZRWebShopViewController"));
+        EXPECT_TRUE(page);
+        navigation = new TurningNavigationController(page);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        return page;
+    }
+    MZRWebShopCategoriesTableViewController& table() { return *page->contentViewController(); }
+    MZRWebShopMainCategoryTableHeaderView& header() { return *table().tableHeaderView(); }
+    // Until the rows of the chosen main category are in.
+    bool waitForRowsOf(const QString& mainCategoryId)
+    {
+        const bool arrived = waitFor([&] {
+            return table().rootCategory() && table().rootCategory()->categoryId() == mainCategoryId && !page->isLoadingFirstContent();
+        });
+        settle();
+        table().tableView()->layoutIfNeeded();
+        return arrived;
+    }
+
+    std::shared_ptr<RecordingTrackingClient> tracking = std::make_shared<RecordingTrackingClient>();
+    std::shared_ptr<platform::analytics::PageTrackingClient> previousClient;
+    MZRWebShopViewController* page = nullptr;
+    platform::ui::NavigationController* navigation = nullptr;
+};
+
+class ColdStartPageTest : public StartPageTest {
+protected:
+    ColdStartPageTest() { coldStart = true; }
+};
+
+} // namespace
+
+TEST(MainCategoryLayout, ItemsOfALineFollowEachOtherAndEachLineStartsAtTheLeft)
+{
+    struct Case {
+        const char* name;
+        QList<QRectF> flowFrames;
+        QList<QRectF> aligned;
+    };
+    // Flow frames as a justifying flow layout spreads them over a 355-point line.
+    const std::vector<Case> cases{
+        {"one line",
+         {{0, 0, 50, 27}, {150, 0, 60, 27}, {315, 0, 40, 27}},
+         {{0, 0, 50, 27}, {60, 0, 60, 27}, {130, 0, 40, 27}}},
+        {"wrapped",
+         {{0, 0, 200, 27}, {305, 0, 50, 27}, {0, 31, 100, 27}, {275, 31, 80, 27}},
+         {{0, 0, 200, 27}, {210, 0, 50, 27}, {0, 31, 100, 27}, {110, 31, 80, 27}}},
+        {"an item as wide as the line", {{0, 0, 355, 27}, {0, 31, 20, 27}}, {{0, 0, 355, 27}, {0, 31, 20, 27}}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MZRWebShopMainCategoryCollectionViewLayout::leftAlignedFrames(c.flowFrames, 355, 10), c.aligned);
+    }
+}
+
+TEST_F(StartPageTest, TheHeaderWrapsTheMainCategoriesLikeWordsAndTakesTheHeightOfItsLines)
+{
+    for (const double width : {375.0, 667.0}) {
+        SCOPED_TRACE(width);
+        MZRWebShopMainCategoryTableHeaderView header(QRectF(0, 0, width, 0));
+        header.setDataSource(MZRShopCategory::rootCategory()->subCategories());
+        const QList<QRectF> frames = cellFrames(header);
+        ASSERT_EQ(frames.size(), qsizetype(MZRShopCategory::rootCategory()->subCategories().size()));
+        int lines = 1;
+        EXPECT_EQ(frames.first().topLeft(), QPointF(0, 0));
+        for (qsizetype i = 1; i < frames.size(); ++i) {
+            const QRectF previous = frames.at(i - 1), frame = frames.at(i);
+            EXPECT_EQ(frame.height(), 27);
+            EXPECT_LE(frame.right(), width - 20) << "within the left and right insets";
+            if (frame.y() == previous.y()) {
+                EXPECT_EQ(frame.x(), previous.right() + 10) << i;
+            } else {
+                ++lines;
+                EXPECT_EQ(frame.x(), 0) << i;
+                EXPECT_EQ(frame.y(), previous.y() + 27 + 4) << "4 points between lines";
+            }
+        }
+        EXPECT_GT(lines, 1) << "the main categories do not fit one line";
+        EXPECT_EQ(header.frame().size(), QSizeF(width, 10 + lines * 27 + (lines - 1) * 4 + 5));
+        EXPECT_EQ(header.mainCategoryCollectionView()->contentOffset(), QPointF(-10, -10));
+    }
+}
+
+TEST_F(StartPageTest, ANewListKeepsTheChosenMainCategoryWhileItIsListedAndAnEmptyOneTellsNobody)
+{
+    HeaderRecorder recorder;
+    MZRWebShopMainCategoryTableHeaderView header(QRectF(0, 0, 375, 0));
+    header.setDelegate(&recorder);
+    std::vector<CategoryPtr> mains = MZRShopCategory::rootCategory()->subCategories();
+    ASSERT_GE(mains.size(), 3u);
+
+    header.setDataSource(mains);
+    EXPECT_EQ(recorder.selections, QStringList{mains[0]->categoryId()}) << "the first is chosen";
+    header.setSelectedCategory(mains[2]);
+    EXPECT_EQ(header.selectedCategory(), mains[2]);
+
+    // The same list again, and one without the first: the chosen one stays.
+    recorder.selections.clear();
+    header.setDataSource(std::vector<CategoryPtr>(mains.begin() + 1, mains.end()));
+    EXPECT_EQ(recorder.selections, QStringList{mains[2]->categoryId()});
+    EXPECT_EQ(header.mainCategoryCollectionView()->indexPathsForSelectedItems(), QList{IndexPath::forItem(1, 0)});
+
+    // A list without it: its first.
+    recorder.selections.clear();
+    header.setDataSource({mains[1], mains[0]});
+    EXPECT_EQ(recorder.selections, QStringList{mains[1]->categoryId()});
+
+    // Nothing listed, or a category that is not listed: nothing changes, nobody hears.
+    recorder.selections.clear();
+    header.setSelectedCategory(mains[2]);
+    header.setSelectedCategory(MZRShopCategory::categoryWithIdAndName(mains[0]->categoryId(), mains[0]->name()));
+    header.setDataSource({});
+    EXPECT_TRUE(recorder.selections.isEmpty());
+    EXPECT_EQ(header.selectedCategory(), mains[1]);
+}
+
+TEST_F(ColdStartPageTest, TheShopTabLoadsTheTreeThenChoosesTheFirstMainCategoryAndShowsItsRows)
+{
+    ASSERT_FALSE(MZRShopCategory::rootCategory());
+    showPage();
+    EXPECT_EQ(page->title(), "Shop");
+    EXPECT_TRUE(isShowingActivityIndicator(table()));
+    EXPECT_TRUE(page->isLoadingFirstContent());
+    // Before the tree, a preselection has nothing to choose from and is dropped.
+    EXPECT_TRUE(page->setValueForKey("selectedCategory",
+                                     QVariant::fromValue(MZRShopCategory::categoryWithIdAndName("200", "eBooks"))));
+
+    ASSERT_TRUE(waitForRowsOf("100"));
+    EXPECT_EQ(treeRequestsWithDepth(3), 1u);
+    EXPECT_FALSE(isShowingActivityIndicator(table()));
+    EXPECT_EQ(ids(header().dataSource()), ids(MZRShopCategory::rootCategory()->subCategories()));
+    EXPECT_EQ(page->selectedCategory()->categoryId(), "100");
+    EXPECT_EQ(sectionIds(table()), (QList<QStringList>{{"110"}, {"102", "101", "103"}}));
+    EXPECT_EQ(tracking->pages, QStringList{"sortiment.bücher.kategorien"}) << "the name in lower case, letters kept";
+    auto* cell = qobject_cast<MZRWebShopMainCategoryCollectionViewCell*>(
+        header().mainCategoryCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->isSelected());
+    EXPECT_EQ(cell->selectedBackground()->frame().height(), 2);
+    EXPECT_EQ(table().tableView()->tableHeaderView(), &header());
+    EXPECT_GE(table().tableView()->rectForRowAtIndexPath(IndexPath::forRow(0, 0)).top(), header().frame().bottom())
+        << "the rows start below the header's last line";
+    testsupport::screenshot(&window, testsupport::screenshotPath("shop-start-page.png"));
+
+    // A shorter list of main categories: the rows move up to the header's new height.
+    const auto mains = MZRShopCategory::rootCategory()->subCategories();
+    header().setDataSource({mains.at(0), mains.at(1)});
+    table().tableView()->layoutIfNeeded();
+    EXPECT_EQ(header().frame().height(), 10 + 27 + 5);
+    EXPECT_EQ(table().tableView()->rectForRowAtIndexPath(IndexPath::forRow(0, 0)).top(), header().frame().bottom());
+}
+
+TEST_F(StartPageTest, ChoosingAnotherMainCategoryReportsItsPageViewAndReloadsTheRows)
+{
+    showPage();
+    ASSERT_TRUE(waitForRowsOf("100"));
+    tracking->pages.clear();
+
+    // The chosen one again: nothing.
+    header().didSelectItemAtIndexPath(*header().mainCategoryCollectionView(), IndexPath::forItem(0, 0));
+    EXPECT_TRUE(tracking->pages.isEmpty());
+
+    // By the key other screens use; a category that is not a main category changes nothing.
+    page->setValueForKey("selectedCategory", QVariant::fromValue(MZRShopCategory::findCategoryWithID("101")));
+    EXPECT_EQ(page->selectedCategory()->categoryId(), "100");
+    EXPECT_TRUE(page->setValueForKey("selectedCategory", QVariant::fromValue(MZRShopCategory::findCategoryWithID("200"))));
+    ASSERT_TRUE(waitForRowsOf("200"));
+    EXPECT_EQ(page->valueForKey("selectedCategory").value<CategoryPtr>()->categoryId(), "200");
+    EXPECT_EQ(sectionIds(table()), (QList<QStringList>{{"202", "201"}}));
+    EXPECT_EQ(tracking->pages, QStringList{"sortiment.ebooks.kategorien"});
+
+    // A tap on another one.
+    header().didSelectItemAtIndexPath(*header().mainCategoryCollectionView(), IndexPath::forItem(0, 0));
+    ASSERT_TRUE(waitForRowsOf("100"));
+    EXPECT_EQ(tracking->pages, (QStringList{"sortiment.ebooks.kategorien", "sortiment.bücher.kategorien"}));
+}
+
+TEST_F(StartPageTest, ARowOpensItsCategorysListAndAnythingElsePushesNothing)
+{
+    showPage();
+    ASSERT_TRUE(waitForRowsOf("100"));
+    table().selectIndexPath(IndexPath::forRow(1, 1));
+    ASSERT_EQ(navigation->viewControllers().size(), 2);
+    EXPECT_EQ(navigation->topViewController()->title(), "Romane");
+
+    navigation->popViewController(false);
+    page->didSelectCategory(table(), QVariant(QStringLiteral("not a category")));
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+TEST_F(StartPageTest, TurningToLandscapeHidesTheSubcategoriesAndTheHeaderTakesFewerLines)
+{
+    showPage();
+    ASSERT_TRUE(waitForRowsOf("100"));
+    const double portraitHeight = header().frame().height();
+    ASSERT_EQ(sectionIds(table()).size(), 2);
+
+    ASSERT_TRUE(window.rotate());
+    settle();
+    table().tableView()->layoutIfNeeded();
+    EXPECT_EQ(sectionIds(table()), (QList<QStringList>{{"110"}}));
+    EXPECT_LT(header().frame().height(), portraitHeight);
+    EXPECT_EQ(header().frame().width(), table().tableView()->bounds().width());
+    EXPECT_EQ(table().tableView()->rectForRowAtIndexPath(IndexPath::forRow(0, 0)).top(), header().frame().bottom())
+        << "the rows move up to the shorter header";
+
+    ASSERT_TRUE(window.rotate());
+    settle();
+    table().tableView()->layoutIfNeeded();
+    EXPECT_EQ(sectionIds(table()).size(), 2);
+    EXPECT_EQ(header().frame().height(), portraitHeight);
+}
+
+TEST_F(ColdStartPageTest, AFailedTreeShowsTheOfflineAlertWhoseRetryLoadsTheTree)
+{
+    // The tree request and its resend fail.
+    backend.addFault({.path = "/rest/de/navigation/tree", .count = 2, .status = 500});
+    showPage();
+    ASSERT_TRUE(waitFor([&] { return !page->isLoadingFirstContent(); }));
+    GVKFloatingAlertsViewController& alerts = *table().floatingAlertsViewController();
+    ASSERT_EQ(alerts.floatingAlerts().size(), 1);
+    EXPECT_FALSE(isShowingActivityIndicator(table()));
+    EXPECT_TRUE(header().dataSource().empty());
+
+    // The retry loads the tree itself: the bootstrap is fresh, so the set-up would not.
+    const std::size_t treeRequests = treeRequestsWithDepth(3);
+    const auto retry = alerts.floatingAlerts().first().actions().first();
+    alerts.performFloatingAlertAction(retry);
+    EXPECT_TRUE(isShowingActivityIndicator(table()));
+    ASSERT_TRUE(waitForRowsOf("100"));
+    EXPECT_EQ(treeRequestsWithDepth(3), treeRequests + 1);
+    EXPECT_TRUE(alerts.floatingAlerts().isEmpty());
+    EXPECT_FALSE(isShowingActivityIndicator(table()));
+    EXPECT_FALSE(header().dataSource().empty());
+}
