@@ -87,6 +87,20 @@ QUrl shortLivedTokenURL()
     return base.resolved(QUrl(configured));
 }
 
+QString currentBootstrapURL()
+{
+    return MZRConfiguration::defaultConfiguration()
+        .bootstrapURLForEnvironment(MZRTestDebugSettings::sharedInstance().backendEnvironment())
+        .toString();
+}
+
+// A cache written before its source was recorded is taken as the current backend's.
+bool cacheComesFromAnotherBackend()
+{
+    const QString source = platform::UserDefaults::standardUserDefaults().stringForKey(kMZRBootstrapSourceURLPreferencesKey);
+    return !source.isEmpty() && source != currentBootstrapURL();
+}
+
 } // namespace
 
 const MZRJSONPropertyTable& MZRBootstrap::jsonPropertyTable()
@@ -176,6 +190,7 @@ void MZRBootstrap::setLastBootstrapUpdate(const QDateTime& date)
 
 void MZRBootstrap::resetBootstrap()
 {
+    platform::UserDefaults::standardUserDefaults().removeObjectForKey(kMZRBootstrapSourceURLPreferencesKey);
     setLastBootstrapUpdate({});
     setApplicationBootstrap(nullptr);
     QFile::remove(bootstrapFilePath());
@@ -184,7 +199,8 @@ void MZRBootstrap::resetBootstrap()
 bool MZRBootstrap::shouldReinitialize()
 {
     const QDateTime last = lastBootstrapUpdate();
-    return !last.isValid() || mzr_isTimeIntervalPassed(last, kBootstrapLifetime) || !hasFilesystemBootstrap();
+    return !last.isValid() || mzr_isTimeIntervalPassed(last, kBootstrapLifetime) || !hasFilesystemBootstrap()
+        || cacheComesFromAnotherBackend();
 }
 
 QString MZRBootstrap::bootstrapFilePath()
@@ -255,9 +271,11 @@ void MZRBootstrap::loadApplicationBootstrapCompletion(LoadCompletion completion)
                             .arg(error.localizedDescription()));
         QFile::remove(bootstrapFilePath());
     }
-    MZRWebService::bootstrapWithCompletion([completion](const QJsonObject& document, const Error& error) {
+    const QString source = currentBootstrapURL();
+    MZRWebService::bootstrapWithCompletion([completion, source](const QJsonObject& document, const Error& error) {
         if (!error) {
             storeRawBootstrapToFileSystem(document);
+            platform::UserDefaults::standardUserDefaults().setObject(kMZRBootstrapSourceURLPreferencesKey, source);
             setLastBootstrapUpdate(platform::Clock::current().now());
             setApplicationBootstrap(mzr_objectWithJSONDictionary(document));
         }

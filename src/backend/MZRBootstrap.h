@@ -22,6 +22,9 @@ class MZRMandant;
 
 inline const QString kMZRAllMandantURLKey = QStringLiteral("####");
 inline const QString kMZRBootstrapLastFetchDatePreverencesKey = QStringLiteral("bootstrapLastFetchDate");
+// Where the cached document came from: a cache of another backend (a local backend on
+// another port, say) names services that are not there.
+inline const QString kMZRBootstrapSourceURLPreferencesKey = QStringLiteral("bootstrapSourceURL");
 inline const QString kMZRErrorDomain = QStringLiteral("kMZRErrorDomain");
 
 // The bootstrap document: the URL of every REST service (for all tenants and per
@@ -41,7 +44,8 @@ public:
     static QDateTime lastBootstrapUpdate();
     static void setLastBootstrapUpdate(const QDateTime& date);
     static void resetBootstrap();
-    // No fetch date, one a day or more away either way, or no cache file.
+    // No fetch date, one a day or more away either way, no cache file, or a cache fetched
+    // from another bootstrap URL than the current environment's.
     static bool shouldReinitialize();
     static QString bootstrapFilePath();
     static bool hasFilesystemBootstrap();

@@ -139,6 +139,23 @@ TEST_F(BootstrapTest, FetchedOncePerDayAndOtherwiseKeptOrReadFromItsFile)
     EXPECT_EQ(fetches(), 4u);
 }
 
+TEST_F(BootstrapTest, AFreshCacheOfAnotherBackendIsFetchedAgainFromTheCurrentOne)
+{
+    ASSERT_EQ(load().state, 2);
+    testsupport::LocalBackend other;
+    MZRTestDebugSettings::sharedInstance().setLocalBackendPort(other.port());
+    MZRBootstrap::setApplicationBootstrap(nullptr); // the next start, against another port
+    const LoadResult moved = load();
+    EXPECT_EQ(moved.state, 2);
+    EXPECT_FALSE(moved.error);
+    ASSERT_TRUE(MZRBootstrap::applicationBootstrap());
+    EXPECT_EQ(MZRBootstrap::applicationBootstrap()->URLForService("restOAuthLoginURL"), other.url("/oauth/token"));
+    EXPECT_EQ(other.requestsTo("/rest/bootstrap").size(), 1u);
+
+    MZRBootstrap::setApplicationBootstrap(nullptr);
+    EXPECT_EQ(load().state, 1) << "the cache now is the current backend's";
+}
+
 TEST_F(BootstrapTest, FailedFetchKeepsTheStaleDocumentFileAndDate)
 {
     ASSERT_EQ(load().state, 2);
