@@ -1,3 +1,4 @@
+#include "MZRAccountScreens.h"
 #include "MZRAppDelegate.h"
 #include "MZRAppWindow.h"
 #include "MZRBackendNotifications.h"
@@ -91,6 +92,8 @@ int main(int argc, char* argv[])
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
     // The shop's information pages are tabs of their own.
     MZRShopWebPages::registerTabScreens();
+    // The account tab and the loyalty card.
+    MZRAccountScreens::registerScreens();
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 
