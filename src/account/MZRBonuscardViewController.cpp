@@ -235,24 +235,28 @@ void MZRBonuscardViewController::fetchBonuscardNumber()
     const quint64 generation = ++m_fetchGeneration;
     QPointer<MZRBonuscardViewController> self(this);
     MZRBackendService::userBonuscartCompletion([self, generation](const QString& number, const platform::Error& error) {
-        if (!self || self->m_fetchGeneration != generation)
-            return;
-        self->setBonuscardNumber(number);
-        const bool failed = !error.isNull();
-        self->m_barcodeContainerView->setHidden(failed || number.isEmpty());
-        self->m_noCardInfoView->setHidden(failed || !number.isEmpty());
-        if (failed && self->m_floatingAlertsViewController) {
-            QPointer<MZRBonuscardViewController> retrying = self;
-            self->m_floatingAlertsViewController->pushFloatingAlert(
-                mzr_offlineFloatingAlertWithRetryActionBlock([retrying](const GVKFloatingAlertAction::Completion& done) {
-                    if (retrying)
-                        retrying->fetchBonuscardNumber();
-                    if (done)
-                        done();
-                }));
-        }
-        mzr_hideActivityIndicator(*self);
+        if (self && self->m_fetchGeneration == generation)
+            self->showBonuscardResult(number, error);
     });
+}
+
+void MZRBonuscardViewController::showBonuscardResult(const QString& number, const platform::Error& error)
+{
+    setBonuscardNumber(number);
+    const bool failed = !error.isNull();
+    m_barcodeContainerView->setHidden(failed || number.isEmpty());
+    m_noCardInfoView->setHidden(failed || !number.isEmpty());
+    if (failed && m_floatingAlertsViewController) {
+        QPointer<MZRBonuscardViewController> self(this);
+        m_floatingAlertsViewController->pushFloatingAlert(
+            mzr_offlineFloatingAlertWithRetryActionBlock([self](const GVKFloatingAlertAction::Completion& done) {
+                if (self)
+                    self->fetchBonuscardNumber();
+                if (done)
+                    done();
+            }));
+    }
+    mzr_hideActivityIndicator(*this);
 }
 
 void MZRBonuscardViewController::setBonuscardNumber(const QString& number)

@@ -8,6 +8,8 @@
 #include "ui/Label.h"
 #include "ui/View.h"
 
+#include "foundation/Error.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -39,7 +41,11 @@ public:
     explicit MZRBonuscardViewController(QObject* parent = nullptr);
     ~MZRBonuscardViewController() override;
 
-    void fetchBonuscardNumber();
+    // Shows the indicator and asks the card service; its answer goes to showBonuscardResult.
+    virtual void fetchBonuscardNumber();
+    // The number (empty: no card) or the error of a load: barcode, no-card notice or the
+    // offline alert with a retry.
+    void showBonuscardResult(const QString& number, const platform::Error& error);
     const QString& bonuscardNumber() const { return m_bonuscardNumber; }
     // A different number (a first one always) is shown and drawn; the same again draws
     // nothing.

@@ -1,5 +1,6 @@
 #include "MZRDeveloperScreenOpener.h"
 
+#include "MZRAccountSampleBonuscard.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -70,6 +71,12 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
                                             []() { return new MZRStoresSampleRegionList; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
+    // The loyalty card with a card number and without one.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRAccountSampleBonuscard"), []() {
+        return new MZRAccountSampleBonuscard(QStringLiteral("9276001234567890"));
+    });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRAccountSampleNoBonuscard"),
+                                            []() { return new MZRAccountSampleBonuscard(QString()); });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)
