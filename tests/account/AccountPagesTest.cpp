@@ -118,6 +118,39 @@ TEST_F(AccountTest, AChangedUserNameIsStoredAndClosesThePage)
     EXPECT_EQ(MZRBackendService::userProfile()->loginName(), QStringLiteral("neu@test.mzr-shop.example"));
 }
 
+// The newsletter keeps the shop's session; a page with the bearer token starts a new one.
+TEST_F(AccountTest, TheNewsletterKeepsTheShopsCookiesAndTokenPagesDropThem)
+{
+    ASSERT_TRUE(login());
+    auto* root = new MZRBaseViewController;
+    MZRNavigationController* navigation = show(root);
+    // The cart page sets the shop's session cookie.
+    auto* cart = MZRAccountSettingsCrossLinkViewController::crossLinkControllerWithIdentifier(QString());
+    cart->setVuviTemplateURL(backend.url(QStringLiteral("/web/de/cart")));
+    cart->setKeepCookieCache(true);
+    navigation->pushViewController(cart, false);
+    ASSERT_TRUE(waitForPage(cart, QStringLiteral("Cart de")));
+
+    struct Case {
+        QString identifier;
+        const char* title;
+        bool sendsSession;
+    } const cases[] = {
+        {kMZRAccountSettingsCrossLinkNewsletter, "Account Newsletter de", true},
+        {kMZRAccountSettingsCrossLinkOrderState, "Account OrderState de", false},
+    };
+    for (const Case& c : cases) {
+        auto* page = MZRAccountSettingsCrossLinkViewController::crossLinkControllerWithIdentifier(c.identifier);
+        page->setSupportedAuthenticationOptions(MZRAccountSettingsCrossLinkViewController::authenticationOptionsForIdentifier(c.identifier));
+        navigation->pushViewController(page, false);
+        ASSERT_TRUE(waitForPage(page, QString::fromLatin1(c.title)));
+        const auto requests = requestsTo("/web/de/account/" + c.identifier.toStdString());
+        ASSERT_EQ(requests.size(), 1u) << c.title;
+        EXPECT_EQ(requests[0].header("Cookie").find("shopSession=") != std::string::npos, c.sendsSession) << c.title;
+        EXPECT_EQ(requests[0].hasHeader("Authorization"), !c.sendsSession) << c.title;
+    }
+}
+
 // The registration page tells the form whether the login it made went through; a failed
 // code login reports NO and the page stays.
 TEST_F(AccountTest, TheRegistrationPageReportsItsLogin)
