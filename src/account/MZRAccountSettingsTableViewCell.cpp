@@ -28,7 +28,7 @@ void MZRAccountSettingsTableViewCell::prepareWithObject(const QVariant& object)
         if (!mandant)
             return;
         textLabel()->setText(mandant->text());
-        imageView()->setImage(platform::ui::Image::imageNamed(mandant->mandantImageName()));
+        imageView()->setImage(mandantImage(mandant));
         setCellAccessory(DisclosureArrow);
     } else if (object.canConvert<MZRAccountSettingsTableViewCellType>()) {
         setCellType(object.value<MZRAccountSettingsTableViewCellType>().type());
@@ -81,6 +81,11 @@ void MZRAccountSettingsTableViewCell::setCellType(quint64 type)
         break;
     }
     setNeedsLayout();
+}
+
+platform::ui::Image MZRAccountSettingsTableViewCell::mandantImage(const std::shared_ptr<MZRMandant>& mandant)
+{
+    return mandant ? platform::ui::Image::imageNamed(mandant->mandantImageName()) : platform::ui::Image();
 }
 
 platform::ui::Font MZRAccountSettingsTableViewCell::defaultCellFont()

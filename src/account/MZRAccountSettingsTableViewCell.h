@@ -3,8 +3,13 @@
 #include "MZRBaseTableViewCell.h"
 
 #include "ui/Font.h"
+#include "ui/Image.h"
 
 #include <QPointer>
+
+#include <memory>
+
+class MZRMandant;
 
 namespace platform::ui {
 class TextField;
@@ -37,6 +42,8 @@ public:
     bool hasTextField() const { return !m_textField.isNull(); }
 
     static platform::ui::Font defaultCellFont();
+    // The tenant's logo as the account rows show it; null without one.
+    static platform::ui::Image mandantImage(const std::shared_ptr<MZRMandant>& mandant);
 
     // Back to type 0; the next layout drops the field.
     void prepareForReuse() override;

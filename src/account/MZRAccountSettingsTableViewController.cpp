@@ -2,6 +2,7 @@
 
 #include "MZRAccountSettingsCrossLinkViewController.h"
 #include "MZRAccountSettingsHooks.h"
+#include "MZRAccountSettingsTableViewCell.h"
 #include "MZRBonuscardViewController.h"
 
 #include "GVKFloatingAlertsViewController.h"
@@ -108,8 +109,7 @@ void MZRAccountSettingsTableViewController::addLoggedInRows()
 {
     MZRNavigationTableViewDataSource& source = *navigationDataSource();
     const auto mandant = MZRMandant::applicationMandant();
-    const platform::ui::Image logo =
-        mandant ? platform::ui::Image::imageNamed(mandant->mandantImageName()) : platform::ui::Image();
+    const platform::ui::Image logo = MZRAccountSettingsTableViewCell::mandantImage(mandant);
     const bool ch = isMandant(mandant, kMZRMandantCH);
     const auto add = [&source](const char* key, quint64 type, qsizetype section, const QString& identifier = {}) {
         auto item = source.addNavigationItemWithTitle(text(key), type, section);
@@ -154,7 +154,7 @@ void MZRAccountSettingsTableViewController::addLoggedOutRows()
     const auto mandant = MZRMandant::applicationMandant();
     source.setTitleForSection(text("account_settings_mandant_section_title"), 0);
     auto row = source.addNavigationItemWithTitle(text("account_settings_mandant_title"), kTenantRowWithDisclosure, 0);
-    row->setImage(mandant ? platform::ui::Image::imageNamed(mandant->mandantImageName()) : platform::ui::Image());
+    row->setImage(MZRAccountSettingsTableViewCell::mandantImage(mandant));
 }
 
 void MZRAccountSettingsTableViewController::pushLoginBanner()
