@@ -1,5 +1,6 @@
 #include "MZRDeveloperScreenOpener.h"
 
+#include "MZRAccountSampleBonuscard.h"
 #include "MZRAccountSampleLoginForm.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
@@ -80,6 +81,12 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
         list->setShowFooterText(true);
         return list;
     });
+    // The loyalty card with a card number and without one.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRAccountSampleBonuscard"), []() {
+        return new MZRAccountSampleBonuscard(QStringLiteral("9276001234567890"));
+    });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRAccountSampleNoBonuscard"),
+                                            []() { return new MZRAccountSampleBonuscard(QString()); });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

@@ -44,6 +44,11 @@ void describe(QCommandLineParser& parser)
                       QStringLiteral("Push the screen for a look registered under NAME onto the selected tab (the "
                                      "first tab without --tab)."),
                       QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("login-as"),
+                      QStringLiteral("With the local backend: once the set-up has ended, switch to the tenant CC and "
+                                     "log in as its test user USER (a name of the backend's test users, or the part "
+                                     "before its @)."),
+                      QStringLiteral("USER[@CC]")});
     parser.addOption({QStringLiteral("location"),
                       QStringLiteral("Locate the device at this fixed position (for example 48.14,11.58)."),
                       QStringLiteral("LAT,LON")});
@@ -91,6 +96,14 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
     }
     options.tabIdentifier = parser.value(QStringLiteral("tab"));
     options.screenName = parser.value(QStringLiteral("screen"));
+    if (parser.isSet(QStringLiteral("login-as"))) {
+        options.loginAs = parser.value(QStringLiteral("login-as"));
+        // The test users' passwords go to the local backend only.
+        if (options.loginAs.trimmed().isEmpty())
+            options.errorText = QStringLiteral("--login-as needs a user.");
+        else if (options.backendEnvironment != MZRBackendEnvironmentLocal)
+            options.errorText = QStringLiteral("--login-as needs --backend local.");
+    }
     if (parser.isSet(QStringLiteral("location"))) {
         const QStringList parts = parser.value(QStringLiteral("location")).split(QLatin1Char(','));
         bool latitudeOK = false;

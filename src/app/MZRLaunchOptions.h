@@ -18,6 +18,8 @@ struct MZRLaunchOptions {
     // Developer builds: the tab to select and the screen for a look to push onto it.
     QString tabIdentifier;
     QString screenName;
+    // Developer builds: a local-backend test user to log in as, "USER" or "USER@CC".
+    QString loginAs;
     // Developer builds: a fixed position for the store locator instead of the device's.
     std::optional<QGeoCoordinate> location;
     // An app URL to open (the launch URL).

@@ -1,3 +1,4 @@
+#include "MZRAccountScreens.h"
 #include "MZRAppDelegate.h"
 #include "MZRAppWindow.h"
 #include "MZRBackendNotifications.h"
@@ -7,6 +8,7 @@
 #include "MZRGeoLocationManager.h"
 #include "MZRSystemGeoLocationManager.h"
 #ifdef MZR_DEVELOPER_BUILD
+#include "MZRDeveloperLogin.h"
 #include "MZRDeveloperScreens.h"
 #endif
 #include "GVKTheming.h"
@@ -94,6 +96,8 @@ int main(int argc, char* argv[])
     MZRShopWebPages::registerTabScreens();
     // The phone's shop start page.
     MZRWebShopScreens::registerTabScreens();
+    // The account tab and the loyalty card.
+    MZRAccountScreens::registerScreens();
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 
@@ -151,18 +155,39 @@ int main(int argc, char* argv[])
         return saved;
     };
     MZRDeveloperScreenOpener opener(options.tabIdentifier, options.screenName);
-    if (options.opensScreen()) {
-        // Without a screenshot or a quit the app stays open on the screen.
-        const bool quits = options.quitAfterSetup || !options.screenshotPath.isEmpty();
-        opener.openAfterBackendSetup(*tabBar, [quits, &options, saveScreenshot](int status, const QString& message) {
-            if (status != MZRDeveloperScreenOpener::kStatusReady) {
-                std::fprintf(stderr, "%s\n", qPrintable(message));
-                QCoreApplication::exit(status);
-            } else if (quits) {
-                const bool saved = options.screenshotPath.isEmpty() || saveScreenshot();
-                QCoreApplication::exit(saved ? 0 : 1);
-            }
-        });
+    // Without a screenshot or a quit the app stays open on the screen.
+    const bool quits = options.quitAfterSetup || !options.screenshotPath.isEmpty();
+    const MZRDeveloperScreenOpener::Completion opened = [quits, &options, saveScreenshot](int status, const QString& message) {
+        if (status != MZRDeveloperScreenOpener::kStatusReady) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            QCoreApplication::exit(status);
+        } else if (quits) {
+            const bool saved = options.screenshotPath.isEmpty() || saveScreenshot();
+            QCoreApplication::exit(saved ? 0 : 1);
+        }
+    };
+#ifdef MZR_DEVELOPER_BUILD
+    const std::optional<MZRDeveloperLogin::Request> loginAs = MZRDeveloperLogin::parse(options.loginAs);
+#else
+    const bool loginAs = false;
+#endif
+    if (loginAs) {
+#ifdef MZR_DEVELOPER_BUILD
+        // The screen opens once the test user is logged in, so it shows the logged-in state.
+        MZRDeveloperLogin::loginAfterBackendSetup(
+            *loginAs, [&options, &opener, tabBar, opened, quits, saveScreenshot](bool success, const QString& message) {
+                if (!success) {
+                    std::fprintf(stderr, "%s\n", qPrintable(message));
+                    QCoreApplication::exit(1);
+                } else if (options.opensScreen()) {
+                    opener.open(*tabBar, opened);
+                } else if (quits) {
+                    QCoreApplication::exit(options.screenshotPath.isEmpty() || saveScreenshot() ? 0 : 1);
+                }
+            });
+#endif
+    } else if (options.opensScreen()) {
+        opener.openAfterBackendSetup(*tabBar, opened);
     } else if (options.quitAfterSetup) {
         // With a screenshot too, it shows the window as the set-up left it.
         platform::NotificationCenter::defaultCenter().addObserver(

@@ -45,3 +45,8 @@ QDateTime mzr_dateFromUNIXTimeStamp(double milliseconds)
     const auto whole = platform::integerFromDouble(std::round(milliseconds));
     return whole ? QDateTime::fromMSecsSinceEpoch(*whole, Qt::UTC) : QDateTime();
 }
+
+QString mzr_timeString()
+{
+    return QLocale::c().toString(platform::Clock::current().now().toLocalTime(), QStringLiteral("HH:mm:ss"));
+}

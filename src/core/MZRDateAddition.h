@@ -16,3 +16,5 @@ QDateTime mzr_dateFromHTTPDateString(const QString& text);
 // Milliseconds since 1970 (UTC); fractions of a second are kept. An invalid QDateTime for
 // a number no clock holds (1e300, NaN).
 QDateTime mzr_dateFromUNIXTimeStamp(double milliseconds);
+// The platform clock's time of day, "HH:mm:ss" in local time, whatever the region settings.
+QString mzr_timeString();

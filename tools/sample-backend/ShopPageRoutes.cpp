@@ -1,6 +1,6 @@
 // The shop's own web pages as the app shows them: help, terms, privacy and imprint with
 // links raising every call-back, registration and login forms that log a test user in
-// through a code, an account page, and the cart with its checkout. Each raises the
+// through a code, the account pages, and the cart with its checkout. Each raises the
 // real call-back URLs; every page answers under "localhost" too (a foreign host to the app).
 #include "WebPageRoutes.h"
 
@@ -116,6 +116,20 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
                  link("rename", std::string(kScheme) + "changeUsername?username=" + percentEncoded("neu@test.mzr-shop.example"),
                       "Change the user name"));
     });
+
+    // The account pages of the account tab, one per cross-link identifier; the one for
+    // the user name and password renames the user.
+    server.Get("/web/([a-z]{2})/account/kMZRAccountSettingsCrossLink([A-Za-z]+)",
+               [](const httplib::Request& req, httplib::Response& res) {
+                   const std::string page = req.matches[2].str();
+                   std::string body = "<p id=\"page\">" + page + "</p>";
+                   if (page == "UserNamePassword")
+                       body += link("rename",
+                                    std::string(kScheme) + "changeUsername?username="
+                                        + percentEncoded("neu@test.mzr-shop.example"),
+                                    "Change the user name");
+                   sendHTML(res, "Account " + page + " " + req.matches[1].str(), body);
+               });
 
     // The cart: a session cookie on first sight; without it, a later request goes to the
     // time-out page.

@@ -1,0 +1,326 @@
+#include "MZRBonuscardViewController.h"
+
+#include "MZRAccountSettingsCrossLinkViewController.h"
+
+#include "GVKFloatingAlertMZRAddition.h"
+#include "GVKFloatingAlertsViewController.h"
+#include "GVKTheming.h"
+#include "MZRBackendService.h"
+#include "MZRBorderedButton.h"
+#include "MZRDateAddition.h"
+#include "MZRMandant.h"
+#include "MZRScreenRegistry.h"
+#include "MZRUserAuthenticationManager.h"
+#include "MZRViewControllerActivityIndicator.h"
+
+#include "foundation/Device.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/Log.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/View.h"
+
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kMaximumNumberLength = 80;
+constexpr double kClockInterval = 0.5;
+constexpr double kMargin = 20;
+constexpr double kTimeLabelHeight = 48;
+constexpr double kNumberLabelHeight = 32;
+constexpr double kButtonHeight = 44;
+constexpr double kButtonWidth = 280;
+constexpr double kGap = 16;
+
+// The screen's root view, laid out by its controller.
+class BonuscardRootView : public platform::ui::View {
+public:
+    std::function<void()> onLayout;
+
+protected:
+    void layoutSubviews() override
+    {
+        View::layoutSubviews();
+        if (onLayout)
+            onLayout();
+    }
+};
+
+platform::ui::Button* makeButton()
+{
+    auto* button = new MZRBorderedButton;
+    const platform::ui::Color tint = gvk_colorWithName(QStringLiteral("CP"));
+    button->setTitleColor(tint);
+    button->updateBorderWithColor(tint);
+    return button;
+}
+
+} // namespace
+
+void MZRBonuscardViewController::registerScene()
+{
+    MZRScreenRegistry::registerClass(kSceneIdentifier, [] { return new MZRBonuscardViewController; });
+}
+
+bool MZRBonuscardViewController::isDrawableNumber(const QString& number)
+{
+    if (number.isEmpty() || number.size() > kMaximumNumberLength)
+        return false;
+    return std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c.unicode() < 128; });
+}
+
+QImage MZRBonuscardViewController::barcodeImageForNumber(const QString& number)
+{
+    if (!isDrawableNumber(number))
+        return {};
+    ZXing::BitMatrix modules;
+    try {
+        modules = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(0).encode(number.toStdString(), 0, 0);
+    } catch (const std::exception& exception) {
+        // The check above should leave nothing the writer refuses; a refusal is no crash.
+        MZR_LOG_ERROR(QStringLiteral("No barcode for the card number: %1").arg(QString::fromUtf8(exception.what())));
+        return {};
+    }
+    if (modules.width() <= 0)
+        return {};
+    // The generator's image: quiet zones and bars, one pixel per module.
+    const int width = modules.width() + 2 * kQuietZoneModules;
+    QImage generated(width, kBarHeightModules, QImage::Format_Grayscale8);
+    generated.fill(255);
+    for (int x = 0; x < modules.width(); ++x) {
+        if (!modules.get(x, 0))
+            continue;
+        for (int y = 0; y < kBarHeightModules; ++y)
+            generated.scanLine(y)[kQuietZoneModules + x] = 0;
+    }
+    // Scaled by 320 / W in both directions, without interpolation; the width is exactly
+    // 320, the height truncated.
+    const double scale = double(kBarcodeImageWidth) / width;
+    const int height = int(std::floor(kBarHeightModules * scale));
+    return generated.scaled(kBarcodeImageWidth, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+MZRBonuscardViewController::MZRBonuscardViewController(QObject* parent) : MZRBaseViewController(parent) {}
+
+MZRBonuscardViewController::~MZRBonuscardViewController() { stopTimeLabelUpdates(); }
+
+void MZRBonuscardViewController::setLocalizedTitleByControllerIdentifier()
+{
+    const auto mandant = MZRMandant::applicationMandant();
+    QString key;
+    if (mandant && mandant->isMandantWithIdentifier(kMZRMandantDE))
+        key = QStringLiteral("account_settings_shop_payback");
+    else if (mandant && mandant->isMandantWithIdentifier(kMZRMandantAT))
+        key = QStringLiteral("account_settings_bonuscard_AT");
+    else if (mandant && mandant->isMandantWithIdentifier(kMZRMandantCH))
+        key = QStringLiteral("account_settings_bonuscard_CH");
+    setTitle(key.isEmpty() ? QString() : platform::localizedString(key));
+}
+
+void MZRBonuscardViewController::loadView()
+{
+    auto* root = new BonuscardRootView;
+    root->setFrame(QRectF(QPointF(), platform::Device::screenSize()));
+    root->setBackgroundColor(gvk_colorWithName(QStringLiteral("CBg1")));
+    root->onLayout = [this] { layoutContent(); };
+    setView(root);
+}
+
+void MZRBonuscardViewController::viewDidLoad()
+{
+    MZRBaseViewController::viewDidLoad();
+    using namespace platform::ui;
+    View* root = view();
+
+    m_currentTimeLabel = new Label;
+    m_currentTimeLabel->setFont(Font::boldSystemFontOfSize(34));
+    m_currentTimeLabel->setTextAlignment(Label::TextAlignment::Center);
+    m_currentTimeLabel->setTextColor(gvk_colorWithName(QStringLiteral("CT1")));
+    root->addSubview(m_currentTimeLabel);
+
+    m_barcodeContainerView = new View;
+    m_barcodeContainerView->setHidden(true);
+    root->addSubview(m_barcodeContainerView);
+    m_barcodeImageView = new ImageView;
+    m_barcodeImageView->setContentMode(View::ContentMode::Center);
+    m_barcodeImageView->setBackgroundColor(Color::whiteColor());
+    m_barcodeContainerView->addSubview(m_barcodeImageView);
+    m_bonuscardNumberLabel = new Label;
+    m_bonuscardNumberLabel->setFont(Font::systemFontOfSize(22));
+    m_bonuscardNumberLabel->setTextAlignment(Label::TextAlignment::Center);
+    m_bonuscardNumberLabel->setTextColor(gvk_colorWithName(QStringLiteral("CT1")));
+    m_barcodeContainerView->addSubview(m_bonuscardNumberLabel);
+    m_editBonuscardButton = makeButton();
+    m_editBonuscardButton->setTitle(platform::localizedString(QStringLiteral("bonuscard_barcode_edit_button_title")));
+    m_barcodeContainerView->addSubview(m_editBonuscardButton);
+
+    m_noCardInfoView = new View;
+    m_noCardInfoView->setHidden(true);
+    root->addSubview(m_noCardInfoView);
+    m_noCardInfoLabel = new Label;
+    m_noCardInfoLabel->setText(platform::localizedString(QStringLiteral("bonuscard_barcode_no_card")));
+    m_noCardInfoLabel->setNumberOfLines(0);
+    m_noCardInfoLabel->setTextAlignment(Label::TextAlignment::Center);
+    m_noCardInfoLabel->setTextColor(gvk_colorWithName(QStringLiteral("CT2")));
+    m_noCardInfoView->addSubview(m_noCardInfoLabel);
+    m_addBonuscardButton = makeButton();
+    m_addBonuscardButton->setTitle(platform::localizedString(QStringLiteral("bonuscard_barcode_add_button_title")));
+    m_noCardInfoView->addSubview(m_addBonuscardButton);
+
+    for (Button* button : {m_editBonuscardButton.data(), m_addBonuscardButton.data()}) {
+        connect(button, &Button::tapped, this, [this, button] { editBonuscardButtonAction(button); });
+    }
+
+    m_floatingAlertsViewController = setupFloatingAlertsWithParentView(root, false);
+    startTimeLabelUpdates();
+    setLocalizedTitleByControllerIdentifier();
+}
+
+void MZRBonuscardViewController::layoutContent()
+{
+    const QRectF bounds = view()->bounds();
+    const double width = bounds.width();
+    double y = kMargin;
+    m_currentTimeLabel->setFrame(QRectF(kMargin, y, std::max(0.0, width - 2 * kMargin), kTimeLabelHeight));
+    y += kTimeLabelHeight + kGap;
+
+    // The barcode at its own size where it fits: drawn once, never smoothed on screen.
+    const QSizeF imageSize = m_barcodeImageView->image().size();
+    const double imageWidth = std::min<double>(kBarcodeImageWidth, width);
+    const double imageHeight = imageSize.isEmpty() ? 0 : imageSize.height() * imageWidth / imageSize.width();
+    const double buttonWidth = std::min(kButtonWidth, std::max(0.0, width - 2 * kMargin));
+    double inner = 0;
+    m_barcodeImageView->setFrame(QRectF((width - imageWidth) / 2, inner, imageWidth, imageHeight));
+    inner += imageHeight + (imageHeight > 0 ? kGap / 2 : 0);
+    m_bonuscardNumberLabel->setFrame(QRectF(kMargin, inner, std::max(0.0, width - 2 * kMargin), kNumberLabelHeight));
+    inner += kNumberLabelHeight + kGap;
+    m_editBonuscardButton->setFrame(QRectF((width - buttonWidth) / 2, inner, buttonWidth, kButtonHeight));
+    inner += kButtonHeight;
+    m_barcodeContainerView->setFrame(QRectF(0, y, width, inner));
+
+    const double labelWidth = std::max(0.0, width - 2 * kMargin);
+    const double labelHeight = platform::ui::Label::textSize(m_noCardInfoLabel->text(), m_noCardInfoLabel->font(), labelWidth).height();
+    m_noCardInfoLabel->setFrame(QRectF(kMargin, 0, labelWidth, labelHeight));
+    m_addBonuscardButton->setFrame(QRectF((width - buttonWidth) / 2, labelHeight + kGap, buttonWidth, kButtonHeight));
+    m_noCardInfoView->setFrame(QRectF(0, y, width, labelHeight + kGap + kButtonHeight));
+}
+
+void MZRBonuscardViewController::viewWillAppear(bool animated)
+{
+    MZRBaseViewController::viewWillAppear(animated);
+    fetchBonuscardNumber();
+}
+
+void MZRBonuscardViewController::fetchBonuscardNumber()
+{
+    mzr_showActivityIndicator(*this);
+    if (m_floatingAlertsViewController)
+        m_floatingAlertsViewController->removeAllFloatingAlerts();
+    if (m_editBonuscardButton)
+        m_editBonuscardButton->setHidden(false);
+    const quint64 generation = ++m_fetchGeneration;
+    QPointer<MZRBonuscardViewController> self(this);
+    MZRBackendService::userBonuscartCompletion([self, generation](const QString& number, const platform::Error& error) {
+        if (self && self->m_fetchGeneration == generation)
+            self->showBonuscardResult(number, error);
+    });
+}
+
+void MZRBonuscardViewController::showBonuscardResult(const QString& number, const platform::Error& error)
+{
+    setBonuscardNumber(number);
+    const bool failed = !error.isNull();
+    m_barcodeContainerView->setHidden(failed || number.isEmpty());
+    m_noCardInfoView->setHidden(failed || !number.isEmpty());
+    if (failed && m_floatingAlertsViewController) {
+        QPointer<MZRBonuscardViewController> self(this);
+        m_floatingAlertsViewController->pushFloatingAlert(
+            mzr_offlineFloatingAlertWithRetryActionBlock([self](const GVKFloatingAlertAction::Completion& done) {
+                if (self)
+                    self->fetchBonuscardNumber();
+                if (done)
+                    done();
+            }));
+    }
+    mzr_hideActivityIndicator(*this);
+}
+
+void MZRBonuscardViewController::setBonuscardNumber(const QString& number)
+{
+    // No number from the card service is no change of the number shown: a number loaded
+    // earlier stays in its label.
+    if (number.isEmpty() || (m_hasBonuscardNumber && number == m_bonuscardNumber))
+        return;
+    m_bonuscardNumber = number;
+    m_hasBonuscardNumber = true;
+    if (m_bonuscardNumberLabel)
+        m_bonuscardNumberLabel->setText(number);
+    renderBarcode();
+}
+
+void MZRBonuscardViewController::renderBarcode()
+{
+    if (!m_hasBonuscardNumber || !m_barcodeImageView)
+        return;
+    ++m_barcodeRenderCount;
+    const QImage image = barcodeImageForNumber(m_bonuscardNumber);
+    m_barcodeImageView->setImage(image.isNull() ? platform::ui::Image() : platform::ui::Image(image));
+    m_barcodeImageView->setHidden(image.isNull());
+    view()->setNeedsLayout();
+}
+
+void MZRBonuscardViewController::startTimeLabelUpdates()
+{
+    updateTimeLabel();
+    if (!m_timeUpdateTimer) {
+        // A child of the screen: it stops when the screen goes.
+        m_timeUpdateTimer = new QTimer(this);
+        m_timeUpdateTimer->setInterval(int(kClockInterval * 1000));
+        connect(m_timeUpdateTimer, &QTimer::timeout, this, &MZRBonuscardViewController::updateTimeLabel);
+    }
+    m_timeUpdateTimer->start();
+}
+
+void MZRBonuscardViewController::stopTimeLabelUpdates()
+{
+    if (!m_timeUpdateTimer)
+        return;
+    m_timeUpdateTimer->stop();
+    delete m_timeUpdateTimer;
+    m_timeUpdateTimer = nullptr;
+}
+
+void MZRBonuscardViewController::updateTimeLabel()
+{
+    if (m_currentTimeLabel)
+        m_currentTimeLabel->setText(mzr_timeString());
+}
+
+void MZRBonuscardViewController::editBonuscardButtonAction(platform::ui::Button* sender)
+{
+    const auto mandant = MZRMandant::applicationMandant();
+    const bool payback = mandant && mandant->isMandantWithIdentifier(kMZRMandantDE);
+    auto* page = MZRAccountSettingsCrossLinkViewController::crossLinkControllerWithIdentifier(
+        payback ? kMZRAccountSettingsCrossLinkPayback : kMZRAccountSettingsCrossLinkBonuscard);
+    page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
+    if (platform::ui::NavigationController* navigation = navigationController())
+        navigation->pushViewController(page, true);
+    else
+        delete page;
+    if (sender)
+        sender->setBackgroundColor(platform::ui::Color::clearColor());
+}

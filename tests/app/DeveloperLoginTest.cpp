@@ -1,0 +1,82 @@
+#ifdef MZR_DEVELOPER_BUILD
+
+#include "MZRDeveloperLogin.h"
+#include "MZRLaunchOptions.h"
+#include "ServiceTestSupport.h"
+
+#include "MZRBackendNotifications.h"
+#include "MZRBackendService.h"
+#include "MZRMandant.h"
+#include "MZRUserProfile.h"
+
+#include "foundation/NotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using servicetest::ServiceTest;
+
+// "USER" or "USER@CC": the tenant is two letters after the last '@' only.
+TEST(DeveloperLogin, ARequestNamesAUserAndMaybeATenant)
+{
+    struct Case {
+        const char* text;
+        const char* user;
+        const char* country;
+    } const cases[] = {
+        {"kunde", "kunde", ""},
+        {"kunde@at", "kunde", "AT"},
+        {"kunde@test.mzr-shop.example", "kunde@test.mzr-shop.example", ""},
+        {"kunde@test.mzr-shop.example@CH", "kunde@test.mzr-shop.example", "CH"},
+    };
+    for (const Case& c : cases) {
+        const auto request = MZRDeveloperLogin::parse(QString::fromLatin1(c.text));
+        ASSERT_TRUE(request) << c.text;
+        EXPECT_EQ(request->user, QString::fromLatin1(c.user)) << c.text;
+        EXPECT_EQ(request->country, QString::fromLatin1(c.country)) << c.text;
+    }
+    EXPECT_FALSE(MZRDeveloperLogin::parse(QStringLiteral("  ")));
+    EXPECT_EQ(MZRDeveloperLogin::testUser(QStringLiteral("buchhandel"))->username,
+              QStringLiteral("buchhandel@test.mzr-shop.example"));
+    EXPECT_FALSE(MZRDeveloperLogin::testUser(QStringLiteral("niemand")));
+
+    // The test passwords go to the local backend only.
+    const auto options = [](const QStringList& arguments) {
+        return MZRLaunchOptions::parse(QStringList{QStringLiteral("mzr-shop")} + arguments);
+    };
+    EXPECT_TRUE(options({"--login-as", "kunde"}).errorText.contains(QStringLiteral("--backend local")));
+    const MZRLaunchOptions local = options({"--backend", "local", "--login-as", "kunde@AT"});
+    EXPECT_TRUE(local.errorText.isEmpty()) << local.errorText.toStdString();
+    EXPECT_EQ(local.loginAs, QStringLiteral("kunde@AT"));
+}
+
+// After the set-up: the tenant, then the login; the password never reaches the log.
+TEST_F(ServiceTest, TheDeveloperLoginSwitchesTheTenantAndLogsInWithoutLoggingThePassword)
+{
+    servicetest::LogCapture log;
+    bool done = false;
+    bool succeeded = false;
+    MZRDeveloperLogin::loginAfterBackendSetup(*MZRDeveloperLogin::parse(QStringLiteral("kunde@AT")),
+                                              [&](bool success, const QString&) {
+                                                  succeeded = success;
+                                                  done = true;
+                                              });
+    platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification);
+    ASSERT_TRUE(runUntil([&done] { return done; }));
+    EXPECT_TRUE(succeeded);
+    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier(kMZRMandantAT));
+    ASSERT_TRUE(MZRBackendService::isUserAuthenticated());
+    EXPECT_EQ(MZRBackendService::userProfile()->loginName(), QStringLiteral("kunde@test.mzr-shop.example"));
+    EXPECT_TRUE(log.linesWith(MZRDeveloperLogin::testUser(QStringLiteral("kunde"))->password).isEmpty());
+
+    // A second set-up logs in nobody again.
+    backend.clearRequests();
+    platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification);
+    settle();
+    EXPECT_TRUE(requestsTo("/oauth/token").empty());
+}
+
+} // namespace
+
+#endif
