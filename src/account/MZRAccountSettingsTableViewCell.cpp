@@ -85,7 +85,7 @@ void MZRAccountSettingsTableViewCell::setCellType(quint64 type)
 
 platform::ui::Image MZRAccountSettingsTableViewCell::mandantImage(const std::shared_ptr<MZRMandant>& mandant)
 {
-    return mandant ? platform::ui::Image::imageNamed(mandant->mandantImageName()) : platform::ui::Image();
+    return mandant ? mandant->mandantImage() : platform::ui::Image();
 }
 
 platform::ui::Font MZRAccountSettingsTableViewCell::defaultCellFont()

@@ -1,7 +1,6 @@
 #include "MZRAccountSettingsTableViewController.h"
 
 #include "MZRAccountSettingsCrossLinkViewController.h"
-#include "MZRAccountSettingsHooks.h"
 #include "MZRAccountSettingsTableViewCell.h"
 #include "MZRBonuscardViewController.h"
 
@@ -266,23 +265,18 @@ void MZRAccountSettingsTableViewController::confirmLogout()
 
 void MZRAccountSettingsTableViewController::presentMandantSelection()
 {
-    auto& hooks = MZRAccountSettingsHooks::shared();
-    if (!hooks.makeMandantSelection)
-        return;
-    QPointer<MZRAccountSettingsTableViewController> self(this);
-    platform::ui::ViewController* list = hooks.makeMandantSelection([self] {
-        if (self)
-            self->mandantSelectionDidFinish();
-    });
-    if (!list)
-        return;
+    auto* list = new MZRMandantSelectionTableViewController;
+    list->setDelegate(this);
     auto* sheet = new MZRFormSheetViewController(list);
     m_mandantSelectionSheet = sheet;
     presentViewController(sheet);
 }
 
-void MZRAccountSettingsTableViewController::mandantSelectionDidFinish()
+void MZRAccountSettingsTableViewController::didChageMandant(MZRMandantSelectionTableViewController& controller,
+                                                            const std::shared_ptr<MZRMandant>& mandant)
 {
+    Q_UNUSED(controller);
+    Q_UNUSED(mandant);
     m_forceUpdateNavigationState = true;
     updateNavigationState();
     if (m_mandantSelectionSheet && presentedViewController() == m_mandantSelectionSheet)

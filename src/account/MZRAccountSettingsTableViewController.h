@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MZRBaseNavigationItemTableViewController.h"
+#include "MZRMandantSelectionTableViewController.h"
 
 #include <QPointer>
 
@@ -15,7 +16,8 @@ inline const QString kMZRFALoginIdentifier = QStringLiteral("kMZRFALoginIdentifi
 // pages, which rows depend on the tenant's country. The last section shows only the app
 // version as its footer. Rows are rebuilt when the login state, the stored login name or
 // the tenant changes; while nobody is logged in, at every appearance.
-class MZRAccountSettingsTableViewController : public MZRBaseNavigationItemTableViewController {
+class MZRAccountSettingsTableViewController : public MZRBaseNavigationItemTableViewController,
+                                              public MZRMandantSelectionTableViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -37,8 +39,10 @@ public:
 
     // Opens an account page (or the e-reading app for its two identifiers).
     void openCrosslinkFornavigationTableCellItem(const std::shared_ptr<MZRNavigationTableCellItem>& item);
-    // The tenant list closed after a switch (or a tap on the current tenant).
-    void mandantSelectionDidFinish();
+    // The tenant list is done after a switch (or a tap on the current tenant): the rows
+    // are rebuilt and the list closes.
+    void didChageMandant(MZRMandantSelectionTableViewController& controller,
+                         const std::shared_ptr<MZRMandant>& mandant) override;
     // Logs out and clears every list but the favourites.
     void confirmLogout();
     bool isSectionLastOnTableView(qsizetype section, platform::ui::TableView& tableView);

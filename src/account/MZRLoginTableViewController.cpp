@@ -35,32 +35,6 @@ constexpr quint64 kPasswordType = 3;
 constexpr quint64 kActionType = 4;
 constexpr quint64 kMandantType = 7;
 
-// The shop's registration page until the account pages bring their own: it asks for
-// the app credentials only and tells the form whether a login made on it succeeded.
-class RegistrationPage : public MZRBaseVUVITemplateViewController {
-public:
-    explicit RegistrationPage(MZRLoginTableViewController& form) : m_form(&form) {}
-
-    QString viewControllerIdentifier() const override { return QStringLiteral("MZRRegisterAccountViewController"); }
-    quint64 supportedAuthenticationOptions() const override { return MZRNUTSAuthenticationOptionAppCredentials; }
-    void didHandleCallbackURL(const QString& urlText, const platform::Error& error) override
-    {
-        if (MZRNUTSCallBackManager::effectiveHost(urlText) != MZRNUTSCallBackLoginSuccessfull)
-            return;
-        if (m_form)
-            m_form->didRegisterUser(*this, !error);
-    }
-
-private:
-    QPointer<MZRLoginTableViewController> m_form;
-};
-
-MZRLoginTableViewController::RegisterAccountPageFactory& registerAccountPageFactory()
-{
-    static MZRLoginTableViewController::RegisterAccountPageFactory factory;
-    return factory;
-}
-
 class LoginFormPresenter : public MZRLoginFormPresenter {
 public:
     void presentModalLoginViewControllerWithAuthenticationCompleteBlock(std::function<void(bool)> completion) override
@@ -92,6 +66,9 @@ MZRLoginTableViewController::MZRLoginTableViewController(TableView::Style style,
 MZRLoginTableViewController::~MZRLoginTableViewController()
 {
     forgetPassword();
+    // The page holds its delegate weakly and can outlive the form by a turn.
+    if (m_registerAccountPage)
+        m_registerAccountPage->setDelegate(nullptr);
     if (m_loginErrorAlertController)
         m_loginErrorAlertController->dismiss();
 }
@@ -124,11 +101,6 @@ MZRLoginTableViewController::presentModalLoginViewControllerWithAuthenticationCo
 void MZRLoginTableViewController::installAsLoginFormPresenter()
 {
     MZRLoginFormPresenter::setShared(std::make_shared<LoginFormPresenter>());
-}
-
-void MZRLoginTableViewController::setRegisterAccountPageFactory(RegisterAccountPageFactory factory)
-{
-    registerAccountPageFactory() = std::move(factory);
 }
 
 MZRLoginTableViewControllerDelegate* MZRLoginTableViewController::delegate() const
@@ -244,7 +216,12 @@ void MZRLoginTableViewController::showVUVITemplateForNavigationItem(const std::s
     if (item->identifier() == kMZRLostPasswordNavigationItem)
         page = new MZRRestorePasswordViewController;
     else if (item->identifier() == kMZRRegisterAccountNavigationItem)
-        page = registerAccountPageFactory() ? registerAccountPageFactory()(*this) : new RegistrationPage(*this);
+    {
+        auto* registration = new MZRRegisterAccountViewController;
+        registration->setDelegate(this);
+        m_registerAccountPage = registration;
+        page = registration;
+    }
     if (page)
         navigationController()->pushViewController(page, true);
 }
@@ -298,7 +275,7 @@ void MZRLoginTableViewController::closeViewControllerWithLoginSuccess(bool succe
     }
 }
 
-void MZRLoginTableViewController::didRegisterUser(ViewController& page, bool success)
+void MZRLoginTableViewController::didRegisterUser(MZRRegisterAccountViewController& page, bool success)
 {
     Q_UNUSED(page);
     if (success)

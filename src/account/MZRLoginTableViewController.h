@@ -5,8 +5,11 @@
 #include "MZRFormSheetRootViewController.h"
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationBarItems.h"
+#include "MZRRegisterAccountViewController.h"
 
 #include "ui/TextField.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -35,16 +38,12 @@ class MZRLoginTableViewController : public MZRBaseNavigationItemTableViewControl
                                     public MZRNavigationBarItemsMask,
                                     public MZRMandantSelectionTableViewControllerDelegate,
                                     public MZRFormSheetRootViewControllerWillDismiss,
+                                    public MZRRegisterAccountViewControllerDelegate,
                                     public platform::ui::TextFieldDelegate {
     Q_OBJECT
 
 public:
     using AuthenticationCompletion = std::function<void(bool loggedIn)>;
-    // Makes the registration page the form pushes; the page tells the form through
-    // didRegisterUser. Until the account pages install theirs, a shop page of the
-    // identifier "MZRRegisterAccountViewController" that reports its "loginSuccessful".
-    using RegisterAccountPageFactory = std::function<platform::ui::ViewController*(MZRLoginTableViewController& form)>;
-
     static constexpr int kUsernameTextFieldTag = 60000;
     static constexpr int kPasswordTextFieldTag = 60001;
 
@@ -60,8 +59,6 @@ public:
     // Makes this form the one the authentication manager shows (forced login and
     // performAuthenticatedBlock).
     static void installAsLoginFormPresenter();
-    // Null goes back to the shop page stand-in.
-    static void setRegisterAccountPageFactory(RegisterAccountPageFactory factory);
 
     // Not owned; the base's controller delegate, seen with this screen's type.
     MZRLoginTableViewControllerDelegate* delegate() const;
@@ -78,7 +75,7 @@ public:
     void showVUVITemplateForNavigationItem(const std::shared_ptr<MZRNavigationTableCellItem>& item);
     void closeViewControllerWithLoginSuccess(bool success);
     // What the registration page reports: true closes the form with success.
-    void didRegisterUser(platform::ui::ViewController& page, bool success);
+    void didRegisterUser(MZRRegisterAccountViewController& page, bool success) override;
     // Set while a login request runs.
     bool isLoggingIn() const { return m_loggingIn; }
 
@@ -107,4 +104,5 @@ private:
     std::shared_ptr<MZRNavigationTableCellItem> m_usernameItem;
     std::shared_ptr<MZRAlertController> m_loginErrorAlertController;
     bool m_loggingIn = false;
+    QPointer<MZRRegisterAccountViewController> m_registerAccountPage;
 };

@@ -2,7 +2,6 @@
 
 #include "MZRAccountScreens.h"
 #include "MZRAccountSettingsCrossLinkViewController.h"
-#include "MZRAccountSettingsHooks.h"
 #include "MZRAccountSettingsTableViewController.h"
 #include "MZRAccountSettingsViewController.h"
 #include "MZRBonuscardViewController.h"
@@ -16,6 +15,7 @@
 #include "MZRFavorites.h"
 #include "MZRFormSheetViewController.h"
 #include "MZRLoginFormPresenter.h"
+#include "MZRMandantSelectionTableViewController.h"
 #include "MZRScreenRegistry.h"
 #include "MZRShopArticle.h"
 #include "MZRUserProfile.h"
@@ -300,27 +300,23 @@ TEST_F(AccountTabTest, RowsOpenTheirPagesAndTheCardWhereItsServiceExists)
     }
 }
 
-// The tenant row opens the tenant list in a form sheet; when the list is done the rows
-// are rebuilt and the sheet closes.
+// The tenant row opens the tenant list in a form sheet; when the list is done (here a tap
+// on the current tenant) the rows are rebuilt and the sheet closes.
 TEST_F(AccountTabTest, TheTenantRowOpensTheListAndItsEndRebuildsAndCloses)
 {
-    auto& hooks = MZRAccountSettingsHooks::shared();
-    const auto previous = hooks.makeMandantSelection;
-    std::function<void()> finish;
-    hooks.makeMandantSelection = [&finish](std::function<void()> didFinish) {
-        finish = std::move(didFinish);
-        return new MZRBaseViewController;
-    };
     MZRAccountSettingsTableViewController* table = showTab();
     select(table, rows(table, 0).value(0));
-    ASSERT_TRUE(qobject_cast<MZRFormSheetViewController*>(table->presentedViewController()));
-    ASSERT_TRUE(finish);
+    auto* sheet = qobject_cast<MZRFormSheetViewController*>(table->presentedViewController());
+    ASSERT_TRUE(sheet);
+    auto* list = qobject_cast<MZRMandantSelectionTableViewController*>(sheet->topViewController());
+    ASSERT_TRUE(list);
+    list->view()->layoutIfNeeded();
+    list->tableView()->layoutIfNeeded();
     const int builds = table->rebuildCount();
-    finish();
+    list->didSelectRowAtIndexPath(*list->tableView(), platform::ui::IndexPath::forRow(0, 0));
     testsupport::drainEvents();
     EXPECT_EQ(table->rebuildCount(), builds + 1);
     EXPECT_FALSE(table->presentedViewController());
-    hooks.makeMandantSelection = previous;
 }
 
 // The tablet's tab: the same rows under the search bar, titled.

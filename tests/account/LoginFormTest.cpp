@@ -7,6 +7,7 @@
 #include "MZRLoginFormPresenter.h"
 #include "MZRLoginTableViewController.h"
 #include "MZRMandantSelectionTableViewController.h"
+#include "MZRRegisterAccountViewController.h"
 #include "MZRShopWebPages.h"
 #include "MZRTextFieldNavigationTableViewCell.h"
 #include "MZRUserAuthenticationManager.h"
@@ -55,7 +56,6 @@ protected:
     }
     void TearDown() override
     {
-        MZRLoginTableViewController::setRegisterAccountPageFactory({});
         MZRLoginFormPresenter::setShared(m_previousPresenter);
         AccountScreenFixture::TearDown();
     }
@@ -291,7 +291,8 @@ TEST_F(LoginFormTest, TheCloseButtonSaysNoOnceAndNothingAfterIt)
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_TRUE(passwordItem->text().isEmpty());
     ASSERT_TRUE(form) << "still there until the dismissal ends";
-    form->didRegisterUser(*form, true);
+    MZRRegisterAccountViewController page;
+    form->didRegisterUser(page, true);
     form->closeViewControllerWithLoginSuccess(true);
     testsupport::drainEvents();
     testsupport::drainEvents();
