@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
     // The shop's information pages are tabs of their own.
     MZRShopWebPages::registerTabScreens();
-    // The phone's shop start page.
+    // The shop start pages.
     MZRWebShopScreens::registerTabScreens();
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
