@@ -147,6 +147,9 @@ void MZRWebShopViewController_iPad::loadUnloadedData()
         mzr_showActivityIndicator(*this);
         // The outcome arrives as the tree notification.
         MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion({});
+    } else if (m_floatingAlertsViewController) {
+        // A tree that came while the page was away (no notice reached it) ends its alert.
+        m_floatingAlertsViewController->removeAllFloatingAlerts();
     }
     layoutChildViewControllerViewsForCurrentInterfaceOrientation();
     reloadData();

@@ -261,26 +261,27 @@ TEST_F(ColdStartTabletStartPageTest, AFailedTreeShowsTheOfflineAlertAboveTheColu
     // The retry loads the tree itself (the bootstrap is fresh, so the set-up would not);
     // the indicator shows only while it starts.
     const std::size_t treeRequests = treeRequestsWithDepth(3);
-    bool indicatorWhileStarting = false;
+    // Hears the start of the retry through the page, and looks at the indicator then.
     struct Watcher : GVKFloatingAlertsViewControllerDelegate {
-        MZRWebShopViewController_iPad* page;
-        bool* seen;
-        void willExecuteFloatingAlertAction(GVKFloatingAlertsViewController& c, const std::shared_ptr<GVKFloatingAlertAction>& a) override
+        MZRWebShopViewController_iPad* page = nullptr;
+        bool indicatorWhileStarting = false;
+        void willExecuteFloatingAlertAction(GVKFloatingAlertsViewController& controller,
+                                            const std::shared_ptr<GVKFloatingAlertAction>& action) override
         {
-            page->willExecuteFloatingAlertAction(c, a);
-            *seen = isShowingActivityIndicator(*page);
+            page->willExecuteFloatingAlertAction(controller, action);
+            indicatorWhileStarting = isShowingActivityIndicator(*page);
         }
-        void didExecuteFloatingAlertAction(GVKFloatingAlertsViewController& c, const std::shared_ptr<GVKFloatingAlertAction>& a) override
+        void didExecuteFloatingAlertAction(GVKFloatingAlertsViewController& controller,
+                                           const std::shared_ptr<GVKFloatingAlertAction>& action) override
         {
-            page->didExecuteFloatingAlertAction(c, a);
+            page->didExecuteFloatingAlertAction(controller, action);
         }
     } watcher;
     watcher.page = page;
-    watcher.seen = &indicatorWhileStarting;
     alerts.setDelegate(&watcher);
     alerts.performFloatingAlertAction(alerts.floatingAlerts().first().actions().first());
     alerts.setDelegate(page);
-    EXPECT_TRUE(indicatorWhileStarting);
+    EXPECT_TRUE(watcher.indicatorWhileStarting);
     EXPECT_FALSE(isShowingActivityIndicator(*page));
     EXPECT_EQ(alerts.floatingAlerts().size(), 1) << "until the tree has come";
 
@@ -288,4 +289,23 @@ TEST_F(ColdStartTabletStartPageTest, AFailedTreeShowsTheOfflineAlertAboveTheColu
     EXPECT_EQ(treeRequestsWithDepth(3), treeRequests + 1);
     EXPECT_TRUE(alerts.floatingAlerts().isEmpty());
     EXPECT_FALSE(rowIds(left()).isEmpty());
+}
+
+TEST_F(ColdStartTabletStartPageTest, ATreeThatCameWhileThePageWasAwayEndsItsAlertWhenItShowsAgain)
+{
+    backend.addFault({.path = "/rest/de/navigation/tree", .count = 2, .status = 500});
+    showPage();
+    ASSERT_TRUE(waitFor([&] { return !page->isLoadingFirstContent(); }));
+    ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
+
+    // Another screen loads the tree while this one is covered and hears nothing.
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    bool loaded = false;
+    MZRBackendService::initCategoryTreeWithCompletion([&loaded](bool success, const platform::Error&) { loaded = success; });
+    ASSERT_TRUE(waitFor([&] { return loaded; }));
+    EXPECT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
+
+    navigation->popViewController(false);
+    EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
+    ASSERT_TRUE(waitForColumnsOf("100"));
 }
