@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
     // The shop's information pages are tabs of their own.
     MZRShopWebPages::registerTabScreens();
-    // The phone's shop start page.
+    // The shop start pages.
     MZRWebShopScreens::registerTabScreens();
     // The account tab and the loyalty card.
     MZRAccountScreens::registerScreens();

@@ -13,3 +13,10 @@ MZRWebShopHooks& MZRWebShopHooks::shared()
     };
     return hooks;
 }
+
+platform::ui::ViewController*
+MZRWebShopHooks::defaultCategoryDetailContainerViewController_iPad(const std::shared_ptr<MZRShopCategory>& category)
+{
+    return new MZRPlaceholderViewController(QStringLiteral("MZRWebShopCategoryDetailContainerViewController_iPad"),
+                                            category ? category->name() : QString());
+}

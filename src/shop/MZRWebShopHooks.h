@@ -14,6 +14,12 @@ class ViewController;
 struct MZRWebShopHooks {
     std::function<platform::ui::ViewController*(const std::shared_ptr<MZRShopCategory>& category)>
         makeCategoryDetailViewController;
+    // The tablet's list of a category, beside its side menu.
+    std::function<platform::ui::ViewController*(const std::shared_ptr<MZRShopCategory>& category)>
+        makeCategoryDetailContainerViewController_iPad = defaultCategoryDetailContainerViewController_iPad;
 
     static MZRWebShopHooks& shared();
+    // Until the tablet's list is in this build, a stand-in titled with the category's name.
+    static platform::ui::ViewController*
+    defaultCategoryDetailContainerViewController_iPad(const std::shared_ptr<MZRShopCategory>& category);
 };
