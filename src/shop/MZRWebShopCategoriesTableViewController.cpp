@@ -210,3 +210,8 @@ void MZRWebShopCategoriesTableViewController::firstLoadDidFinish()
     if (auto handler = std::exchange(m_firstLoadFinishedHandler, {}))
         handler();
 }
+
+std::optional<double> MZRWebShopCategoriesTableViewController::heightForHeaderInSection(platform::ui::TableView&, qsizetype)
+{
+    return 0.0;
+}

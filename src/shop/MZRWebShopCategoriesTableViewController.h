@@ -48,6 +48,8 @@ public:
 
     void didSelectCategory(MZRWebShopMainCategoryTableHeaderView& header, const CategoryPtr& category) override;
     void webShopMainCategoryTableHeaderViewSizeDidChange(MZRWebShopMainCategoryTableHeaderView& header) override;
+    // The main categories sit right above the rows: no section header space at all.
+    std::optional<double> heightForHeaderInSection(platform::ui::TableView& tableView, qsizetype section) override;
     void notifyDelegateReloadDataCompleteWithError(const platform::Error& error) override;
     void willExecuteFloatingAlertAction(GVKFloatingAlertsViewController& controller,
                                         const std::shared_ptr<GVKFloatingAlertAction>& action) override;

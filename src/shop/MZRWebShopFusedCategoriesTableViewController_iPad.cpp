@@ -111,8 +111,12 @@ void MZRWebShopFusedCategoriesTableViewController_iPad::notifyDelegateReloadData
 }
 
 std::optional<double> MZRWebShopFusedCategoriesTableViewController_iPad::heightForHeaderInSection(platform::ui::TableView&,
-                                                                                                 qsizetype)
+                                                                                                 qsizetype section)
 {
+    // The first keeps the grouped table's top space, so the column's rows start level
+    // with its neighbours' on the tablet.
+    if (section == 0)
+        return std::nullopt;
     return 0.0;
 }
 

@@ -29,7 +29,8 @@ public:
     // Failure with an error, else the reload notice; nothing without a delegate.
     virtual void notifyDelegateReloadDataCompleteWithError(const platform::Error& error);
 
-    // No section headers: the gap footer alone parts the sections.
+    // Only the grouped table's top space above the first section: the gap footer alone
+    // parts the sections.
     std::optional<double> heightForHeaderInSection(platform::ui::TableView& tableView, qsizetype section) override;
     platform::ui::View* viewForFooterInSection(platform::ui::TableView& tableView, qsizetype section) override;
     std::optional<double> heightForFooterInSection(platform::ui::TableView& tableView, qsizetype section) override;

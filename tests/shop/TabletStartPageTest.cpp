@@ -19,6 +19,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,13 @@ TEST_F(TabletStartPageTest, TheFirstMainCategoryFillsTheColumnsAndTurningMovesTh
     const double height = page->contentView()->bounds().height();
     EXPECT_EQ(columnFrames(), (QList<QRectF>{{40, 0, 210, height}, {285, 0, 310, height}, {630, 0, 310, height}}));
     EXPECT_EQ(right().view()->frame(), QRectF(0, 0, 310, height)) << "the table follows its container";
+    const auto firstRowTop = [](MZRBaseTableViewController& column) {
+        column.tableView()->layoutIfNeeded();
+        const auto* cell = column.tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0));
+        return cell ? cell->convertPointToView(QPointF(0, 0), nullptr).y() : -1.0;
+    };
+    EXPECT_EQ(firstRowTop(middle()), firstRowTop(left())) << "the columns' rows start level";
+    EXPECT_EQ(firstRowTop(right()), firstRowTop(left()));
     testsupport::screenshot(&window, testsupport::screenshotPath("shop-start-page-pad-landscape.png"));
 
     ASSERT_TRUE(window.rotate());
