@@ -14,6 +14,7 @@
 #include "MZRModelEnvironment.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopWebPages.h"
+#include "MZRStoreLocatorScreens.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUtils.h"
@@ -91,6 +92,7 @@ int main(int argc, char* argv[])
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
     // The shop's information pages are tabs of their own.
     MZRShopWebPages::registerTabScreens();
+    MZRStoreLocatorScreens::registerTabScreens();
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 

@@ -268,8 +268,11 @@ void TableView::setSectionFooterHeight(double height)
 
 void TableView::setTableHeaderView(View* view)
 {
-    if (view == m_tableHeaderView)
+    // The same view again takes its new height.
+    if (view == m_tableHeaderView) {
+        m_tableLayout->invalidateLayout();
         return;
+    }
     delete m_tableHeaderView;
     m_tableHeaderView = view;
     if (view)
