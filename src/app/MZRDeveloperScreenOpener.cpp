@@ -15,6 +15,7 @@
 #include "MZRSampleScreenRegistry.h"
 #include "MZRStoresSampleNearby.h"
 #include "MZRStoresSampleRegionList.h"
+#include "MZRStoresSampleRegions.h"
 #include "MZRViewController.h"
 
 #include "foundation/Log.h"
@@ -70,6 +71,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
                                             []() { return new MZRStoresSampleRegionList; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegions"), []() { return new MZRStoresSampleRegions; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleStoreSearch"),
+                                            []() { return new MZRStoresSampleRegions(QStringLiteral("Buchhandlung")); });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

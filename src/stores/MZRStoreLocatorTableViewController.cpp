@@ -6,7 +6,7 @@
 #include "MZRStoreInfo.h"
 #include "MZRStoreInfoGeoLocationTableViewController.h"
 #include "MZRStoreLocatorHeaderView.h"
-#include "MZRNotImplemented.h"
+#include "MZRStoreRegionsTableViewController.h"
 #include "MZRWebShopSubcategoryTableViewCellStandIn.h"
 
 #include "foundation/LocalizedStrings.h"
@@ -155,9 +155,9 @@ void MZRStoreLocatorTableViewController::didSelectRowAtIndexPath(TableView& tabl
     tableView.deselectRowAtIndexPath(indexPath, false);
     MZRBaseTableViewController* list = nullptr;
     if (indexPath.row() == Regions) {
-        platform::NotificationCenter::defaultCenter().post(
-            MZRNotImplementedNotification, nullptr,
-            {{QStringLiteral("title"), platform::localizedString(QStringLiteral("store_locator_regions_title"))}});
+        auto* regions = new MZRStoreRegionsTableViewController(TableView::Style::Plain);
+        regions->setTitle(platform::localizedString(QStringLiteral("store_locator_regions_title")));
+        list = regions;
     } else if (indexPath.row() == NearbyStores) {
         auto* nearby = new MZRStoreInfoGeoLocationTableViewController(TableView::Style::Plain);
         nearby->setTitle(platform::localizedString(QStringLiteral("store_locator_nearby_stores_title")));

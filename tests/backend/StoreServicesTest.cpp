@@ -129,7 +129,7 @@ TEST_F(StoreServicesTest, RegionsAndTheStoresOfOne)
         done = true;
     });
     ASSERT_TRUE(runUntil([&] { return done; }));
-    ASSERT_EQ(regions.size(), 3u);
+    ASSERT_EQ(regions.size(), 7u);
     EXPECT_EQ(regions[1]->name(), "Niedersachsen");
 
     StoresResult inRegion;

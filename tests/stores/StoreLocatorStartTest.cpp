@@ -9,6 +9,7 @@
 #include "MZRStoreLocatorHeaderView.h"
 #include "MZRStoreLocatorTableViewController.h"
 #include "MZRStoreLocatorViewController.h"
+#include "MZRStoreRegionsTableViewController.h"
 #include "StoreFixtures.h"
 #include "SyntheticTap.h"
 
@@ -86,6 +87,14 @@ TEST_F(StoreLocatorStartTest, WithoutAMainStoreThePromptOpensTheStoresNearby)
     ASSERT_TRUE(nearby);
     EXPECT_EQ(nearby->title(), platform::localizedString("store_locator_nearby_stores_title"));
     EXPECT_FALSE(nearby->hasLegendInFooter());
+
+    navigation->popViewController(false);
+    list->didSelectRowAtIndexPath(*table(), IndexPath::forRow(1, 0));
+    auto* regions = qobject_cast<MZRStoreRegionsTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(regions);
+    EXPECT_EQ(regions->title(), platform::localizedString("store_locator_regions_title"));
+    ASSERT_TRUE(runUntil([&] { return !regions->isLoading(); }));
+    settle();
 }
 
 TEST_F(StoreLocatorStartTest, TheHeaderFollowsTheMainStoreAndTheSelectedRowStays)
