@@ -174,6 +174,8 @@ int main(int argc, char* argv[])
         QTimer::singleShot(0, &app, [saveScreenshot]() { QCoreApplication::exit(saveScreenshot() ? 0 : 1); });
     }
     const int status = app.exec();
+    // A request still under way ends with the manager here, while its clock still exists.
+    MZRGeoLocationManager::setSharedLocationManager(nullptr);
     // The delegate saved the settings on the way out; a run whose settings are lost failed.
     return status == 0 && !delegate.settingsSavedAtTermination() ? 1 : status;
 }
