@@ -15,7 +15,9 @@
 #include "MZRSampleScreenRegistry.h"
 #include "MZRStoresSampleNearby.h"
 #include "MZRStoresSampleRegionList.h"
+#include "MZRStoresSampleMainStore.h"
 #include "MZRStoresSampleRegions.h"
+#include "MZRStoresSampleTabletRegions.h"
 #include "MZRViewController.h"
 
 #include "foundation/Log.h"
@@ -74,6 +76,10 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegions"), []() { return new MZRStoresSampleRegions; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleStoreSearch"),
                                             []() { return new MZRStoresSampleRegions(QStringLiteral("Buchhandlung")); });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleMainStore"),
+                                            []() { return new MZRStoresSampleMainStore; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleTabletRegions"),
+                                            []() { return new MZRStoresSampleTabletRegions; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

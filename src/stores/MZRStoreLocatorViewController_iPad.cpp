@@ -38,6 +38,21 @@ protected:
     }
 };
 
+// The regions, telling when a load has ended.
+class RegionsList : public MZRStoreRegionsTableViewController {
+public:
+    using MZRStoreRegionsTableViewController::MZRStoreRegionsTableViewController;
+    std::function<void()> didFinish;
+
+protected:
+    void didFinishLoadingRegions(bool success) override
+    {
+        MZRStoreRegionsTableViewController::didFinishLoadingRegions(success);
+        if (didFinish)
+            didFinish();
+    }
+};
+
 } // namespace
 
 MZRStoreLocatorViewController_iPad::MZRStoreLocatorViewController_iPad(QObject* parent)
@@ -69,12 +84,7 @@ void MZRStoreLocatorViewController_iPad::viewDidLoad()
 
     m_nextStoresArticleSearchViewController = new NearbyStoresSearchWrapper;
     auto* nearby = new NearbyStoresList(TableView::Style::Plain);
-    nearby->didFinish = [this] {
-        if (!m_loadingFirstContent)
-            return;
-        m_loadingFirstContent = false;
-        firstLoadDidFinish();
-    };
+    nearby->didFinish = [this] { paneDidLoad(0); };
     m_nearby = nearby;
     m_nearby->setTitle(platform::localizedString(QStringLiteral("menu_storelocator")));
     m_nearby->setHasLegendInFooter(false);
@@ -87,7 +97,9 @@ void MZRStoreLocatorViewController_iPad::viewDidLoad()
     m_nextStoresArticleSearchViewController->setTitle(m_nearby->title());
     m_nextStoresDetailViewController = new NavigationController(m_nextStoresArticleSearchViewController);
 
-    m_regions = new MZRStoreRegionsTableViewController(TableView::Style::Plain);
+    auto* regions = new RegionsList(TableView::Style::Plain);
+    regions->didFinish = [this] { paneDidLoad(1); };
+    m_regions = regions;
     m_regions->setTitle(QString());
     m_allStoresDetailViewController = new NavigationController(m_regions);
 
@@ -123,7 +135,19 @@ void MZRStoreLocatorViewController_iPad::didSelectNavigationItem(MZRStoreLocator
     }
     if (!pane || !m_splitViewController)
         return;
+    m_shownItem = item;
     m_splitViewController->setViewControllers({m_masterViewController.data(), pane});
+    if (m_loadedItems.contains(item))
+        paneDidLoad(item);
+}
+
+void MZRStoreLocatorViewController_iPad::paneDidLoad(qsizetype item)
+{
+    m_loadedItems.insert(item);
+    if (!m_loadingFirstContent || item != m_shownItem)
+        return;
+    m_loadingFirstContent = false;
+    firstLoadDidFinish();
 }
 
 void MZRStoreLocatorViewController_iPad::updateSearchBarWithTerm(const QString& term)

@@ -11,6 +11,7 @@
 #include "ui/SplitViewController.h"
 
 #include <QPointer>
+#include <QSet>
 
 // Values of the stored choice of the tablet's store locator pane.
 inline const QString MZRNextStoresActionKey = QStringLiteral("MZRNextStoresActionKey");
@@ -42,7 +43,7 @@ public:
     void didSelectNavigationItem(MZRStoreLocatorTableViewController_iPad* controller, qsizetype item) override;
     // The term goes to the visible field, the one of the stores nearby.
     void updateSearchBarWithTerm(const QString& term) override;
-    // Until the stores nearby have loaded once.
+    // Until the list of the pane shown has loaded once.
     bool isLoadingFirstContent() const override { return m_loadingFirstContent; }
 
 protected:
@@ -50,6 +51,8 @@ protected:
     QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 
 private:
+    void paneDidLoad(qsizetype item);
+
     QPointer<platform::ui::SplitViewController> m_splitViewController;
     QPointer<platform::ui::NavigationController> m_masterViewController;
     QPointer<MZRBaseSearchViewController_iPad> m_nextStoresArticleSearchViewController;
@@ -59,4 +62,6 @@ private:
     QPointer<MZRStoreInfoGeoLocationTableViewController> m_nearby;
     QPointer<MZRStoreRegionsTableViewController> m_regions;
     bool m_loadingFirstContent = true;
+    qsizetype m_shownItem = -1;
+    QSet<qsizetype> m_loadedItems;
 };
