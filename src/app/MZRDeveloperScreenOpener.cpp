@@ -70,9 +70,6 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
         return new MZRKitSampleArticleList(QStringLiteral("MZRKitSampleArticleList"), 1, QStringLiteral("101"),
                                            QStringLiteral("Romane"));
     });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
-                                            []() { return new MZRStoresSampleRegionList; });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegions"), []() { return new MZRStoresSampleRegions; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleStoreSearch"),
                                             []() { return new MZRStoresSampleRegions(QStringLiteral("Buchhandlung")); });
@@ -80,6 +77,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRStoresSampleMainStore; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleTabletRegions"),
                                             []() { return new MZRStoresSampleTabletRegions; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
+                                            []() { return new MZRStoresSampleRegionList; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

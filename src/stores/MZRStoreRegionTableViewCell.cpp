@@ -7,19 +7,18 @@
 MZRStoreRegionTableViewCell::MZRStoreRegionTableViewCell(Style, const QString& reuseIdentifier)
     : MZRSimpleOptionsTableViewCell(Style::Value1, reuseIdentifier)
 {
-    setCellAccessory(DisclosureArrow);
+    setAccessoryType(AccessoryType::DisclosureIndicator);
 }
 
 void MZRStoreRegionTableViewCell::prepareWithObject(const QVariant& object)
 {
-    if (object.canConvert<std::shared_ptr<MZRStoreRegionInfo>>()) {
-        if (const auto region = object.value<std::shared_ptr<MZRStoreRegionInfo>>()) {
-            const QString count = QStringLiteral("(%1)").arg(region->numberOfStores().toLongLong());
-            MZRSimpleOptionsTableViewCell::prepareWithObject(QVariantList{region->name(), count});
-            return;
-        }
+    const auto region = object.value<std::shared_ptr<MZRStoreRegionInfo>>();
+    if (!region) {
+        MZRSimpleOptionsTableViewCell::prepareWithObject(object);
+        return;
     }
-    MZRSimpleOptionsTableViewCell::prepareWithObject(object);
+    const QString count = QString::number(region->numberOfStores().toLongLong());
+    MZRSimpleOptionsTableViewCell::prepareWithObject(QVariantList{region->name(), QStringLiteral("(%1)").arg(count)});
 }
 
 void MZRStoreRegionTableViewCell::prepareForReuse()

@@ -2,7 +2,8 @@
 
 #include "MZRSimpleOptionsTableViewCell.h"
 
-// A region row: its name, then its number of stores in parentheses, with the disclosure arrow.
+// A region row: its name followed by its number of stores in parentheses, and the
+// disclosure mark of a row that opens a list.
 class MZRStoreRegionTableViewCell : public MZRSimpleOptionsTableViewCell {
     Q_OBJECT
 
@@ -10,6 +11,7 @@ public:
     // Always the value-1 style, whatever is asked for.
     explicit MZRStoreRegionTableViewCell(Style style = Style::Value1, const QString& reuseIdentifier = QString());
 
+    // A region shows its name and "(count)"; anything else goes to the base cell.
     void prepareWithObject(const QVariant& object) override;
     void prepareForReuse() override;
 };

@@ -126,6 +126,28 @@ TEST_F(StoreLocatorStartTest, TheHeaderFollowsTheMainStoreAndTheSelectedRowStays
     testsupport::screenshot(&window, testsupport::screenshotPath("stores-locator-start-test.png"));
 }
 
+TEST_F(StoreLocatorStartTest, TurningTheDeviceMeasuresTheHeaderAtTheNewWidth)
+{
+    // The screen alone, which turns on the phone (a plain navigation stack does not).
+    root = new MZRStoreLocatorViewController;
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    list = root->tableViewController();
+    ASSERT_TRUE(list);
+    MZRBackendService::setMainStoreAndNotify(storetests::fullStore(
+        4711, QStringLiteral("Buchhandlung am Prinzipalmarkt in Münster")));
+    table()->layoutIfNeeded();
+    const double portrait = header()->frame().height();
+    ASSERT_TRUE(window.rotate());
+    window.layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(header()->frame().width(), table()->bounds().width());
+    EXPECT_LT(header()->frame().height(), portrait) << "the name no longer wraps";
+    EXPECT_DOUBLE_EQ(firstRowY(), header()->frame().height());
+    window.rotate();
+    window.layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(header()->frame().height(), portrait);
+}
+
 TEST_F(StoreLocatorStartTest, TheMainStoreIsAskedForAgainOnlyWhenItsRecordIsOverAMinuteOld)
 {
     MZRBackendService::setMainStoreAndNotify(storetests::makeStore(4711, {{"name", "Alter Name"}}));
