@@ -14,8 +14,8 @@
 #include "MZRModelEnvironment.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopWebPages.h"
-#include "MZRStoreLocatorScreens.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
+#include "MZRStoreLocatorScreens.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUtils.h"
 #include "MZRViewController.h"
@@ -90,9 +90,10 @@ int main(int argc, char* argv[])
     MZRModelEnvironment::setColorProvider([](const QString& name) { return QVariant::fromValue(gvk_colorWithName(name)); });
     MZRModelEnvironment::setFontProvider([](const QString& fontClass) { return QVariant::fromValue(gvk_fontWithName(fontClass)); });
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
+    // The store locator's tabs, phone and tablet.
+    MZRStoreLocatorScreens::registerTabScreens();
     // The shop's information pages are tabs of their own.
     MZRShopWebPages::registerTabScreens();
-    MZRStoreLocatorScreens::registerTabScreens();
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 

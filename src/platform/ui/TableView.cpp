@@ -268,7 +268,7 @@ void TableView::setSectionFooterHeight(double height)
 
 void TableView::setTableHeaderView(View* view)
 {
-    // The same view again takes its new height.
+    // The same view again: the rows move to its new height.
     if (view == m_tableHeaderView) {
         m_tableLayout->invalidateLayout();
         return;
