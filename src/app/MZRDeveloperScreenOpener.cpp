@@ -70,6 +70,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
         return new MZRKitSampleArticleList(QStringLiteral("MZRKitSampleArticleList"), 1, QStringLiteral("101"),
                                            QStringLiteral("Romane"));
     });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
+                                            []() { return new MZRStoresSampleRegionList; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegions"), []() { return new MZRStoresSampleRegions; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleStoreSearch"),
                                             []() { return new MZRStoresSampleRegions(QStringLiteral("Buchhandlung")); });
@@ -77,8 +79,6 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRStoresSampleMainStore; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleTabletRegions"),
                                             []() { return new MZRStoresSampleTabletRegions; });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
-                                            []() { return new MZRStoresSampleRegionList; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
 }
 
