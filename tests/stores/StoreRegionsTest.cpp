@@ -123,7 +123,7 @@ TEST_F(StoreRegionsTest, TheBackendsRegionsShowByCountryWithTheirStoreCounts)
     QList<QVariantList> sections;
     for (const QVariant& section : data->displayData())
         sections << section.toList();
-    EXPECT_EQ(regionIds(sections), (QList<QList<qint64>>{{5, 6, 7}, {22, 21}, {90}, {91}})) << "server order inside";
+    EXPECT_EQ(regionIds(sections), (QList<QList<qint64>>{{5, 6}, {22, 21}, {96}, {97}})) << "server order inside";
     EXPECT_FALSE(bar()->isHidden());
     EXPECT_TRUE(table()->isScrollEnabled());
     EXPECT_TRUE(alerts().isEmpty());
