@@ -18,6 +18,9 @@
 #include "MZRSampleScreenRegistry.h"
 #include "MZRStoresSampleNearby.h"
 #include "MZRStoresSampleRegionList.h"
+#include "MZRStoresSampleMainStore.h"
+#include "MZRStoresSampleRegions.h"
+#include "MZRStoresSampleTabletRegions.h"
 #include "MZRViewController.h"
 
 #include "foundation/Log.h"
@@ -72,6 +75,13 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
                                             []() { return new MZRStoresSampleRegionList; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegions"), []() { return new MZRStoresSampleRegions; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleStoreSearch"),
+                                            []() { return new MZRStoresSampleRegions(QStringLiteral("Buchhandlung")); });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleMainStore"),
+                                            []() { return new MZRStoresSampleMainStore; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleTabletRegions"),
+                                            []() { return new MZRStoresSampleTabletRegions; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });

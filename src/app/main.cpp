@@ -18,6 +18,7 @@
 #include "MZRShopWebPages.h"
 #include "MZRWebShopScreens.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
+#include "MZRStoreLocatorScreens.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUtils.h"
 #include "MZRViewController.h"
@@ -92,6 +93,8 @@ int main(int argc, char* argv[])
     MZRModelEnvironment::setColorProvider([](const QString& name) { return QVariant::fromValue(gvk_colorWithName(name)); });
     MZRModelEnvironment::setFontProvider([](const QString& fontClass) { return QVariant::fromValue(gvk_fontWithName(fontClass)); });
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
+    // The store locator's tabs, phone and tablet.
+    MZRStoreLocatorScreens::registerTabScreens();
     // The shop's information pages are tabs of their own.
     MZRShopWebPages::registerTabScreens();
     // The shop start pages.
@@ -200,6 +203,8 @@ int main(int argc, char* argv[])
         QTimer::singleShot(0, &app, [saveScreenshot]() { QCoreApplication::exit(saveScreenshot() ? 0 : 1); });
     }
     const int status = app.exec();
+    // A request still under way ends with the manager here, while its clock still exists.
+    MZRGeoLocationManager::setSharedLocationManager(nullptr);
     // The delegate saved the settings on the way out; a run whose settings are lost failed.
     return status == 0 && !delegate.settingsSavedAtTermination() ? 1 : status;
 }

@@ -129,8 +129,8 @@ TEST_F(StoreServicesTest, RegionsAndTheStoresOfOne)
         done = true;
     });
     ASSERT_TRUE(runUntil([&] { return done; }));
-    ASSERT_EQ(regions.size(), 3u);
-    EXPECT_EQ(regions[1]->name(), "Niedersachsen");
+    ASSERT_EQ(regions.size(), 6u);
+    EXPECT_EQ(regions[2]->name(), "Niedersachsen");
 
     StoresResult inRegion;
     MZRBackendService::storesInRegionWithId(QStringLiteral("6"), inRegion.completion());

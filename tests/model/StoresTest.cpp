@@ -61,7 +61,7 @@ TEST(StoreRegionMapping, RegionRecords)
 {
     const QJsonArray records = modeltest::fixtureObject("stores-regions.json").value("inhalte").toArray();
     const auto regions = MZRStoreRegionInfo::mzr_arrayOfObjectsWithJSONArray(records);
-    ASSERT_EQ(regions.size(), 3u);
+    ASSERT_EQ(regions.size(), 6u);
     EXPECT_EQ(regions[0]->regionId().toInt(), 5);
     EXPECT_EQ(regions[0]->countryIdentifier(), "DE");
     EXPECT_EQ(regions[0]->name(), "Nordrhein-Westfalen");

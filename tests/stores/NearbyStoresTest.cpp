@@ -114,11 +114,17 @@ TEST_F(NearbyStoresTest, LoadsThreeMoreEachTimeAndOffersMoreWhileAnswersAreFull)
     EXPECT_EQ(shownIds().size(), 6);
     EXPECT_TRUE(list->footerView()->showsLoadMoreButton());
 
-    // The local backend has eight stores: an answer short of nine ends the growing.
     list->footerView()->loadMore();
     ASSERT_TRUE(loaded());
     EXPECT_EQ(lastMaximum(), "9");
-    EXPECT_EQ(shownIds().size(), 8);
+    EXPECT_EQ(shownIds().size(), 9);
+    EXPECT_TRUE(list->footerView()->showsLoadMoreButton());
+
+    // The local backend has ten stores: an answer short of twelve ends the growing.
+    list->footerView()->loadMore();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(lastMaximum(), "12");
+    EXPECT_EQ(shownIds().size(), 10);
     EXPECT_FALSE(list->footerView()->showsLoadMoreButton());
     EXPECT_FALSE(list->footerView()->showsActivityIndicator());
     EXPECT_TRUE(alerts().isEmpty());
@@ -213,7 +219,7 @@ TEST_F(NearbyStoresTest, AFailedLoadMoreKeepsTheStores)
     locateWith(std::make_shared<MZRFixedGeoLocationManager>(Error(kMZRLocationUnknownErrorDomain, 0)));
     list->footerView()->loadMore();
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(shownIds().size(), 8);
+    EXPECT_EQ(shownIds().size(), 9);
     EXPECT_TRUE(alerts().isEmpty());
     EXPECT_FALSE(list->footerView()->showsLoadMoreButton());
 }

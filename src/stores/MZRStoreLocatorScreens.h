@@ -1,0 +1,6 @@
+#pragma once
+
+// The store locator's tab screens, by the names the tab orders use.
+namespace MZRStoreLocatorScreens {
+void registerTabScreens();
+}

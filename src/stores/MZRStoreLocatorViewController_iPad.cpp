@@ -1,0 +1,157 @@
+#include "MZRStoreLocatorViewController_iPad.h"
+
+#include "MZRStoreInfoGeoLocationTableViewController.h"
+#include "MZRStoreLocatorTableViewController_iPad.h"
+#include "MZRStoreRegionsTableViewController.h"
+#include "MZRUserSettings.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/SplitViewController.h"
+#include "ui/View.h"
+
+namespace {
+
+// The search field's screen around the stores nearby; the list it holds appears and
+// disappears with it.
+class NearbyStoresSearchWrapper : public MZRBaseSearchViewController_iPad {
+public:
+    using MZRBaseSearchViewController_iPad::MZRBaseSearchViewController_iPad;
+
+protected:
+    QList<platform::ui::ViewController*> shownChildViewControllers() const override { return childViewControllers(); }
+};
+
+// The stores nearby, telling when a load has ended.
+class NearbyStoresList : public MZRStoreInfoGeoLocationTableViewController {
+public:
+    using MZRStoreInfoGeoLocationTableViewController::MZRStoreInfoGeoLocationTableViewController;
+    std::function<void()> didFinish;
+
+protected:
+    void didFinishLoading(const Stores& stores, const platform::Error& error) override
+    {
+        MZRStoreInfoGeoLocationTableViewController::didFinishLoading(stores, error);
+        if (didFinish)
+            didFinish();
+    }
+};
+
+// The regions, telling when a load has ended.
+class RegionsList : public MZRStoreRegionsTableViewController {
+public:
+    using MZRStoreRegionsTableViewController::MZRStoreRegionsTableViewController;
+    std::function<void()> didFinish;
+
+protected:
+    void didFinishLoadingRegions(bool success) override
+    {
+        MZRStoreRegionsTableViewController::didFinishLoadingRegions(success);
+        if (didFinish)
+            didFinish();
+    }
+};
+
+} // namespace
+
+MZRStoreLocatorViewController_iPad::MZRStoreLocatorViewController_iPad(QObject* parent)
+    : MZRBaseSearchViewController_iPad(parent)
+{
+}
+
+MZRStoreLocatorViewController_iPad::~MZRStoreLocatorViewController_iPad()
+{
+    if (m_menu)
+        m_menu->setDelegate(nullptr);
+}
+
+void MZRStoreLocatorViewController_iPad::viewDidLoad()
+{
+    MZRBaseSearchViewController_iPad::viewDidLoad();
+    // The panes show their own bars; this screen's field stays out of sight with its bar.
+    if (platform::ui::NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+
+    using platform::ui::NavigationController;
+    using platform::ui::TableView;
+    using platform::ui::View;
+
+    m_menu = new MZRStoreLocatorTableViewController_iPad(TableView::Style::Plain);
+    m_menu->navigationItem()->setTitle(platform::localizedString(QStringLiteral("store_info_stores")));
+    m_menu->setDelegate(this);
+    m_masterViewController = new NavigationController(m_menu);
+
+    m_nextStoresArticleSearchViewController = new NearbyStoresSearchWrapper;
+    auto* nearby = new NearbyStoresList(TableView::Style::Plain);
+    nearby->didFinish = [this] { paneDidLoad(0); };
+    m_nearby = nearby;
+    m_nearby->setTitle(platform::localizedString(QStringLiteral("menu_storelocator")));
+    m_nearby->setHasLegendInFooter(false);
+    m_nearby->setHasLoadMoreButtonInFooter(true);
+    m_nextStoresArticleSearchViewController->addChildViewController(m_nearby);
+    View* nearbyView = m_nearby->view();
+    nearbyView->setFrame(m_nextStoresArticleSearchViewController->view()->bounds());
+    nearbyView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_nextStoresArticleSearchViewController->view()->addSubview(nearbyView);
+    m_nextStoresArticleSearchViewController->setTitle(m_nearby->title());
+    m_nextStoresDetailViewController = new NavigationController(m_nextStoresArticleSearchViewController);
+
+    auto* regions = new RegionsList(TableView::Style::Plain);
+    regions->didFinish = [this] { paneDidLoad(1); };
+    m_regions = regions;
+    m_regions->setTitle(QString());
+    m_allStoresDetailViewController = new NavigationController(m_regions);
+
+    m_splitViewController = new platform::ui::SplitViewController;
+    addChildViewController(m_splitViewController);
+    View* split = m_splitViewController->view();
+    split->setFrame(view()->bounds());
+    split->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    view()->addSubview(split);
+    // The pane not shown belongs to this screen meanwhile.
+    m_allStoresDetailViewController->setParent(this);
+
+    m_menu->setSelectedNavigationItem(0);
+    didSelectNavigationItem(nullptr, 0);
+}
+
+QList<platform::ui::ViewController*> MZRStoreLocatorViewController_iPad::shownChildViewControllers() const
+{
+    if (m_splitViewController)
+        return {m_splitViewController.data()};
+    return {};
+}
+
+void MZRStoreLocatorViewController_iPad::didSelectNavigationItem(MZRStoreLocatorTableViewController_iPad*, qsizetype item)
+{
+    platform::ui::NavigationController* pane = nullptr;
+    if (item == 0) {
+        pane = m_nextStoresDetailViewController;
+        MZRUserSettings().setActiveStoreLocatorSelection(MZRNextStoresActionKey);
+    } else if (item == 1) {
+        pane = m_allStoresDetailViewController;
+        MZRUserSettings().setActiveStoreLocatorSelection(MZRAllStoresActionKey);
+    }
+    if (!pane || !m_splitViewController)
+        return;
+    m_shownItem = item;
+    m_splitViewController->setViewControllers({m_masterViewController.data(), pane});
+    if (m_loadedItems.contains(item))
+        paneDidLoad(item);
+}
+
+void MZRStoreLocatorViewController_iPad::paneDidLoad(qsizetype item)
+{
+    m_loadedItems.insert(item);
+    if (!m_loadingFirstContent || item != m_shownItem)
+        return;
+    m_loadingFirstContent = false;
+    firstLoadDidFinish();
+}
+
+void MZRStoreLocatorViewController_iPad::updateSearchBarWithTerm(const QString& term)
+{
+    if (m_nextStoresArticleSearchViewController)
+        m_nextStoresArticleSearchViewController->updateSearchBarWithTerm(term);
+}

@@ -1,0 +1,255 @@
+#include "ServiceTestSupport.h"
+
+#include "GVKFloatingAlertsViewController.h"
+#include "GVKTheming.h"
+#include "InstalledTheme.h"
+#include "MZRArrayTableViewDataSource.h"
+#include "MZRFooterView.h"
+#include "MZRInspirationSectionHeaderViewStandIn.h"
+#include "MZRMandant.h"
+#include "MZRNestedArrayTableViewDataSource.h"
+#include "MZRStoreInfo.h"
+#include "MZRStoreInfoTableViewController.h"
+#include "MZRStoreLocatorRegionTableHeaderView.h"
+#include "MZRStoreRegionInfo.h"
+#include "MZRStoreRegionTableViewCell.h"
+#include "MZRStoreRegionsTableViewController.h"
+#include "StoreFixtures.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/SearchBar.h"
+#include "ui/SearchController.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+using platform::ui::IndexPath;
+using servicetest::ServiceTest;
+
+namespace {
+
+using Regions = MZRStoreRegionsTableViewController::Regions;
+
+std::shared_ptr<MZRStoreRegionInfo> region(qint64 id, const QString& country)
+{
+    auto made = std::make_shared<MZRStoreRegionInfo>();
+    made->setRegionId(id);
+    made->setCountryIdentifier(country);
+    made->setName(QStringLiteral("Region %1").arg(id));
+    made->setNumberOfStores(0);
+    return made;
+}
+
+QList<QList<qint64>> regionIds(const QList<QVariantList>& sections)
+{
+    QList<QList<qint64>> ids;
+    for (const QVariantList& section : sections) {
+        ids.append(QList<qint64>());
+        for (const QVariant& row : section)
+            ids.back() << row.value<std::shared_ptr<MZRStoreRegionInfo>>()->regionId().toLongLong();
+    }
+    return ids;
+}
+
+QList<qint64> storeIds(MZRStoreInfoTableViewController& list)
+{
+    QList<qint64> ids;
+    for (const QVariant& row : list.dataSource()->displayData())
+        ids << row.value<std::shared_ptr<MZRStoreInfo>>()->storeId().toLongLong();
+    return ids;
+}
+
+TEST(StoreRegionSections, OneSectionPerCountryCodeInOrderOfFirstArrival)
+{
+    const struct {
+        Regions regions;
+        QStringList titles;
+        QList<QList<qint64>> ids;
+    } cases[] = {
+        {{region(1, "DE"), region(2, "AT"), region(3, "DE")}, {"Germany", "Austria"}, {{1, 3}, {2}}},
+        // Codes without a country name keep their own sections, titled with the code.
+        {{region(1, "ZZ"), region(2, "QQ"), region(3, "ZZ")}, {"ZZ", "QQ"}, {{1, 3}, {2}}},
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto sections = MZRStoreRegionsTableViewController::sectionsForRegions(c.regions);
+        EXPECT_EQ(sections.titles, c.titles);
+        EXPECT_EQ(regionIds(sections.rows), c.ids);
+    }
+}
+
+class StoreRegionsTest : public ServiceTest {
+protected:
+    void show()
+    {
+        screen = new MZRStoreRegionsTableViewController;
+        navigation = new platform::ui::NavigationController(screen);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        ASSERT_TRUE(loaded());
+    }
+    bool loaded()
+    {
+        return storetests::waitFor(home.clock(), [&] { return !screen->isLoading(); }) && (settle(), true);
+    }
+    platform::ui::TableView* table() { return screen->tableView(); }
+    platform::ui::SearchBar* bar() { return screen->searchBar(); }
+    QList<GVKFloatingAlert> alerts() { return screen->floatingAlertsViewController()->floatingAlerts(); }
+    MZRStoreInfoTableViewController* results() { return screen->storeInfoSearchResultsTableViewController(); }
+    void type(const QString& text)
+    {
+        bar()->setText(text);
+        screen->searchBarTextDidChange(*bar(), text);
+    }
+    void search(const QString& text)
+    {
+        type(text);
+        screen->searchBarSearchButtonClicked(*bar());
+    }
+
+    InstalledTheme theme;
+    platform::ui::Window window{QRectF(0, 0, 375, 667)};
+    platform::ui::NavigationController* navigation = nullptr;
+    MZRStoreRegionsTableViewController* screen = nullptr;
+};
+
+TEST_F(StoreRegionsTest, TheBackendsRegionsShowByCountryWithTheirStoreCounts)
+{
+    show();
+    auto* data = screen->dataSource();
+    EXPECT_EQ(data->titlesForSections(), (QStringList{"Germany", "Austria", "ZZ", "QQ"}));
+    QList<QVariantList> sections;
+    for (const QVariant& section : data->displayData())
+        sections << section.toList();
+    EXPECT_EQ(regionIds(sections), (QList<QList<qint64>>{{5, 6}, {22, 21}, {96}, {97}})) << "server order inside";
+    EXPECT_FALSE(bar()->isHidden());
+    EXPECT_TRUE(table()->isScrollEnabled());
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(bar()->placeholder(), platform::localizedString("store_locator_regions_search_placeholder")
+                                        + QStringLiteral(" (%1)").arg(MZRMandant::applicationMandant()->countryName()));
+
+    table()->layoutIfNeeded();
+    auto* cell = qobject_cast<MZRStoreRegionTableViewCell*>(table()->cellForRowAtIndexPath(IndexPath::forRow(0, 2)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("Messestände"));
+    EXPECT_EQ(cell->detailTextLabel()->text(), "(0)");
+    EXPECT_DOUBLE_EQ(cell->detailTextLabel()->frame().x(),
+                     cell->textLabel()->frame().right() + MZRSimpleOptionsTableViewCell::kDetailGap);
+
+    // Country headers: the title 20 points in, in the inspiration header's title font.
+    const auto headers = table()->findChildren<MZRStoreLocatorRegionTableHeaderView*>();
+    ASSERT_FALSE(headers.isEmpty());
+    MZRStoreLocatorRegionTableHeaderView* header = headers.first();
+    header->layoutIfNeeded();
+    EXPECT_TRUE(data->titlesForSections().contains(header->textLabel()->text()));
+    EXPECT_DOUBLE_EQ(header->textLabel()->frame().x(), 20);
+    EXPECT_EQ(fontClass(*header->textLabel()), fontClass(*header->sectionHeaderInternal()->titleLabel()));
+    EXPECT_TRUE(header->sectionHeaderInternal()->titleLabel()->isHidden());
+
+    // A tenant change changes the placeholder only; no tenant, no placeholder.
+    platform::NotificationCenter::defaultCenter().post(MZRApplicationMandantChangedNotification, nullptr,
+                                                       {{"mandant", QVariant::fromValue(std::shared_ptr<MZRMandant>())}});
+    EXPECT_TRUE(bar()->placeholder().isEmpty());
+    testsupport::screenshot(&window, testsupport::screenshotPath("stores-regions-test.png"));
+}
+
+TEST_F(StoreRegionsTest, AFailedLoadHidesTheSearchAndRetriesOnActivationOrByTheAlert)
+{
+    backend.addFault({.path = "/rest/stores/regions", .count = -1, .status = 500});
+    show();
+    EXPECT_TRUE(bar()->isHidden());
+    EXPECT_DOUBLE_EQ(bar()->frame().height(), 0);
+    EXPECT_FALSE(table()->isScrollEnabled());
+    EXPECT_EQ(table()->numberOfSections(), 0);
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts()[0].message(), platform::localizedString("offline_no_connection_message_store_locator"));
+
+    // Activation asks again while the list is empty.
+    const auto asked = requestsTo("/rest/stores/regions").size();
+    screen->didBecomeActive();
+    ASSERT_TRUE(loaded());
+    EXPECT_GT(requestsTo("/rest/stores/regions").size(), asked);
+
+    backend.clearFaults();
+    bool retried = false;
+    alerts()[0].actions()[0]->actionBlock()([&] { retried = true; });
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(retried);
+    EXPECT_FALSE(bar()->isHidden());
+    EXPECT_DOUBLE_EQ(bar()->frame().height(), 44);
+    EXPECT_TRUE(table()->isScrollEnabled());
+    EXPECT_TRUE(alerts().isEmpty());
+
+    // A list with regions does not ask again on activation.
+    const auto loadedCount = requestsTo("/rest/stores/regions").size();
+    screen->didBecomeActive();
+    settle();
+    EXPECT_EQ(requestsTo("/rest/stores/regions").size(), loadedCount);
+}
+
+TEST_F(StoreRegionsTest, AnEmptyAnswerKeepsTheSearchWithoutAnAlert)
+{
+    backend.addFault({.path = "/rest/stores/regions", .count = -1, .body = R"({"inhalte": []})"});
+    show();
+    EXPECT_FALSE(bar()->isHidden());
+    EXPECT_TRUE(table()->isScrollEnabled());
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(table()->numberOfSections(), 0);
+}
+
+TEST_F(StoreRegionsTest, SearchResultsLieOverTheListInTheServersOrder)
+{
+    show();
+    type(QStringLiteral("Buch"));
+    EXPECT_TRUE(screen->searchController()->isActive()) << "typing shows the results";
+    EXPECT_TRUE(requestsTo("/rest/stores/search").empty()) << "typing alone does not search";
+    ASSERT_TRUE(results()->isViewLoaded());
+    EXPECT_TRUE(results()->view()->isDescendantOfView(screen->view()));
+    EXPECT_GE(results()->view()->frame().top(), bar()->frame().bottom());
+
+    search(QStringLiteral(" Buchhandlung "));
+    ASSERT_TRUE(runUntil([&] { return !results()->storeInfoData().empty(); }));
+    EXPECT_EQ(servicetest::queryOf(requestsTo("/rest/stores/search").back()).value("suchtext"), " Buchhandlung ")
+        << "the term as entered";
+    EXPECT_EQ(storeIds(*results()), (QList<qint64>{4711, 4712, 4720, 123, 610, 2101, 2102, 701, 2201, 815}));
+    EXPECT_FALSE(results()->footerView()->showsLoadMoreButton());
+
+    // A slow search overtaken by a newer one shows the newer answer.
+    backend.addFault({.path = "/rest/stores/search", .count = 1, .delayMs = 300});
+    search(QStringLiteral("Wien"));
+    search(QStringLiteral("Innsbruck"));
+    ASSERT_TRUE(runUntil([&] { return storeIds(*results()) == QList<qint64>{2201}; }));
+    ASSERT_TRUE(runUntil([&] { return requestsTo("/rest/stores/search").size() == 3; }));
+    settle();
+    EXPECT_EQ(storeIds(*results()), QList<qint64>{2201});
+
+    // A failed search empties the results without a word.
+    backend.addFault({.path = "/rest/stores/search", .count = -1, .status = 500});
+    search(QStringLiteral("Graz"));
+    ASSERT_TRUE(runUntil([&] { return results()->storeInfoData().empty(); }));
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_TRUE(results()->floatingAlertsViewController()->floatingAlerts().isEmpty());
+
+    type(QString());
+    EXPECT_FALSE(screen->searchController()->isActive());
+    EXPECT_FALSE(results()->view()->superview());
+    EXPECT_TRUE(table()->isScrollEnabled());
+}
+
+TEST_F(StoreRegionsTest, ARegionOpensItsStores)
+{
+    show();
+    table()->layoutIfNeeded();
+    screen->didSelectRowAtIndexPath(*table(), IndexPath::forRow(0, 1));
+    auto* stores = qobject_cast<MZRStoreInfoTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(stores);
+    EXPECT_EQ(stores->title(), "Tirol");
+    EXPECT_FALSE(stores->hasLegendInFooter());
+    EXPECT_FALSE(stores->hasLoadMoreButtonInFooter());
+    ASSERT_TRUE(runUntil([&] { return !stores->storeInfoData().empty(); }));
+    EXPECT_EQ(storeIds(*stores), QList<qint64>{2201});
+}
+
+} // namespace

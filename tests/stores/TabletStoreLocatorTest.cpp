@@ -1,0 +1,145 @@
+#include "ServiceTestSupport.h"
+
+#include "InstalledTheme.h"
+#include "MZRArrayTableViewDataSource.h"
+#include "MZRGeoLocationManager.h"
+#include "MZRNestedArrayTableViewDataSource.h"
+#include "MZRStoreInfo.h"
+#include "MZRStoreInfoGeoLocationTableViewController.h"
+#include "MZRStoreLocatorHeaderView.h"
+#include "MZRStoreLocatorTableViewController_iPad.h"
+#include "MZRStoreLocatorViewController_iPad.h"
+#include "MZRStoreRegionsTableViewController.h"
+#include "MZRUserSettings.h"
+#include "SyntheticTap.h"
+
+#include "foundation/Device.h"
+#include "foundation/LocalizedStrings.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/SearchBar.h"
+#include "ui/SplitViewController.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+using platform::Device;
+using platform::ui::IndexPath;
+using servicetest::ServiceTest;
+
+namespace {
+
+class TabletStoreLocatorTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        previousIdiom = Device::idiom();
+        Device::setIdiom(Device::Idiom::Pad);
+        previousManager = MZRGeoLocationManager::setSharedLocationManager(
+            std::make_shared<MZRFixedGeoLocationManager>(QGeoCoordinate(51.96, 7.63)));
+    }
+    void TearDown() override
+    {
+        delete window;
+        MZRBaseSearchViewController_iPad::setModalSearch(nullptr);
+        MZRGeoLocationManager::setSharedLocationManager(previousManager);
+        Device::setIdiom(previousIdiom);
+        ServiceTest::TearDown();
+    }
+
+    void show()
+    {
+        screen = new MZRStoreLocatorViewController_iPad;
+        window = new platform::ui::Window(QRectF(0, 0, 1024, 768));
+        window->setRootViewController(new platform::ui::NavigationController(screen));
+        window->makeKeyAndVisible();
+        menu = screen->menuViewController();
+        ASSERT_TRUE(menu);
+    }
+    platform::ui::ViewController* pane() { return screen->splitViewController()->viewControllers().value(1); }
+    QString stored() { return MZRUserSettings().activeStoreLocatorSelection(); }
+    void choose(qsizetype row)
+    {
+        menu->tableView()->selectRowAtIndexPath(IndexPath::forRow(row, 0));
+        menu->didSelectRowAtIndexPath(*menu->tableView(), IndexPath::forRow(row, 0));
+    }
+
+    Device::Idiom previousIdiom = Device::Idiom::Phone;
+    std::shared_ptr<MZRGeoLocationManager> previousManager;
+    InstalledTheme theme;
+    platform::ui::Window* window = nullptr;
+    MZRStoreLocatorViewController_iPad* screen = nullptr;
+    MZRStoreLocatorTableViewController_iPad* menu = nullptr;
+};
+
+TEST_F(TabletStoreLocatorTest, StartsOnTheStoresNearbyWhateverWasStored)
+{
+    MZRUserSettings().setActiveStoreLocatorSelection(MZRAllStoresActionKey);
+    show();
+    EXPECT_EQ(screen->viewControllerIdentifier(), "MZRStoreLocatorViewController");
+    EXPECT_EQ(menu->selectedNavigationItem(), 0);
+    EXPECT_EQ(menu->tableView()->indexPathForSelectedRow(), IndexPath::forRow(0, 0));
+    EXPECT_EQ(pane(), screen->nextStoresDetailViewController());
+    EXPECT_EQ(stored(), MZRNextStoresActionKey);
+    EXPECT_TRUE(screen->navigationController()->isNavigationBarHidden());
+
+    EXPECT_EQ(menu->navigationItem()->title(), platform::localizedString("store_info_stores"));
+    EXPECT_EQ(screen->nearbyStoresViewController()->title(), platform::localizedString("menu_storelocator"));
+    EXPECT_TRUE(screen->regionsViewController()->title().isEmpty());
+    EXPECT_TRUE(screen->nearbyStoresViewController()->hasLoadMoreButtonInFooter());
+
+    // The list inside the search field's screen appears with it and loads.
+    auto* nearby = screen->nearbyStoresViewController();
+    ASSERT_TRUE(runUntil([&] { return !nearby->dataSource()->displayData().isEmpty(); }));
+    EXPECT_FALSE(screen->isLoadingFirstContent());
+    settle();
+    testsupport::screenshot(window, testsupport::screenshotPath("stores-tablet-locator-test.png"));
+}
+
+TEST_F(TabletStoreLocatorTest, EachChoiceShowsItsPaneAndIsStored)
+{
+    show();
+    settle();
+    choose(1);
+    EXPECT_EQ(pane(), screen->allStoresDetailViewController());
+    EXPECT_EQ(stored(), MZRAllStoresActionKey);
+    EXPECT_EQ(menu->tableView()->indexPathForSelectedRow(), IndexPath::forRow(1, 0)) << "the row stays selected";
+    EXPECT_EQ(menu->selectedNavigationItem(), 0) << "a tap does not change the item";
+    EXPECT_EQ(screen->nextStoresDetailViewController()->parent(), screen->splitViewController()) << "kept, not deleted";
+
+    // The same item again shows the same pane and stores the same value.
+    MZRUserSettings().setActiveStoreLocatorSelection(QStringLiteral("other"));
+    choose(1);
+    EXPECT_EQ(pane(), screen->allStoresDetailViewController());
+    EXPECT_EQ(stored(), MZRAllStoresActionKey);
+
+    // A region's stores pushed in the all-stores pane are still there after a switch.
+    auto* regions = screen->regionsViewController();
+    ASSERT_TRUE(runUntil([&] { return !regions->isLoading() && !regions->dataSource()->displayData().isEmpty(); }));
+    regions->didSelectRowAtIndexPath(*regions->tableView(), IndexPath::forRow(0, 0));
+    platform::ui::ViewController* regionStores = screen->allStoresDetailViewController()->topViewController();
+    ASSERT_NE(regionStores, regions);
+    choose(0);
+    EXPECT_EQ(pane(), screen->nextStoresDetailViewController());
+    EXPECT_EQ(stored(), MZRNextStoresActionKey);
+    choose(1);
+    EXPECT_EQ(screen->allStoresDetailViewController()->topViewController(), regionStores);
+    settle();
+
+    // The prompt for a main store shows the stores nearby.
+    testsupport::tap(menu->headerView()->mainStoreSelectorButton());
+    EXPECT_EQ(pane(), screen->nextStoresDetailViewController());
+    EXPECT_EQ(menu->tableView()->indexPathForSelectedRow(), IndexPath::forRow(0, 0));
+    settle();
+}
+
+TEST_F(TabletStoreLocatorTest, AMirroredSearchTermShowsInTheNearbyPanesField)
+{
+    show();
+    screen->updateSearchBarWithTerm(QStringLiteral("Krimi"));
+    EXPECT_EQ(screen->nextStoresArticleSearchViewController()->searchBar()->text(), "Krimi");
+    settle();
+}
+
+} // namespace
