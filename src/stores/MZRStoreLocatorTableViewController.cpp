@@ -7,7 +7,7 @@
 #include "MZRStoreInfoGeoLocationTableViewController.h"
 #include "MZRStoreLocatorHeaderView.h"
 #include "MZRStoreRegionsTableViewController.h"
-#include "MZRWebShopSubcategoryTableViewCellStandIn.h"
+#include "MZRWebShopSubcategoryTableViewCell.h"
 
 #include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
@@ -24,7 +24,7 @@ namespace {
 
 QString cellIdentifier()
 {
-    return mzr_defaultReuseIdentifier<MZRWebShopSubcategoryTableViewCellStandIn>();
+    return mzr_defaultReuseIdentifier<MZRWebShopSubcategoryTableViewCell>();
 }
 
 } // namespace
@@ -47,7 +47,7 @@ void MZRStoreLocatorTableViewController::viewDidLoad()
     table->setDelegate(this);
     table->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
     table->setSeparatorColor(gvk_colorWithName(QStringLiteral("CMNavL")));
-    table->registerCellClass<MZRWebShopSubcategoryTableViewCellStandIn>(cellIdentifier());
+    table->registerCellClass<MZRWebShopSubcategoryTableViewCell>(cellIdentifier());
     m_headerView = MZRStoreLocatorHeaderView::headerView();
     m_headerView->setDelegate(this);
 }
