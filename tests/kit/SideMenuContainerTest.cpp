@@ -5,9 +5,7 @@
 #include "MZRSideMenuContainerView_iPad.h"
 #include "MZRSideMenuContainerViewControllerDelegate_iPad.h"
 #include "MZRSideMenuContainerViewController_iPad.h"
-#include "MZRSideMenuTitleTableHeader.h"
-#include "MZRWebShopSideMenuFilterCell.h"
-#include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
+#include "InstalledTheme.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -21,35 +19,6 @@ using platform::ui::View;
 using platform::ui::ViewController;
 
 namespace {
-
-// A side menu that looks like one in the pictures: title header, section header, filter rows.
-class SampleSideMenu : public ViewController {
-protected:
-    void viewDidLoad() override
-    {
-        view()->setBackgroundColor(platform::ui::Color::clearColor());
-        auto* title = new MZRSideMenuTitleTableHeader(QRectF(0, 0, 250, 44));
-        title->titleLabel()->setText(QStringLiteral("Bestseller"));
-        title->setShowsLayoutToggleButton(true);
-        title->setAutoresizingMask(View::FlexibleWidth);
-        view()->addSubview(title);
-        auto* header = new MZRWebShopSideMenuTableViewSectionHeaderView;
-        header->setFrame(QRectF(0, 44, 250, 44));
-        header->textLabel()->setText(QStringLiteral("Filter"));
-        header->setSectionPresented(true);
-        view()->addSubview(header);
-        double y = 88;
-        for (const auto& filter : {store.filter("Format", "FORMAT", {{"Taschenbuch", 3, true}}),
-                                   store.filter("Sprache", "SPRACHE", {{"Deutsch", 3}})}) {
-            auto* cell = new MZRWebShopSideMenuFilterCell;
-            cell->setFrame(QRectF(0, y, 250, 44));
-            cell->prepareWithObject(QVariant::fromValue(filter));
-            view()->addSubview(cell);
-            y += 44;
-        }
-    }
-    sidemenutest::FilterStore store;
-};
 
 class Content : public ViewController {
 protected:
@@ -68,12 +37,21 @@ class SideMenuContainer : public ::testing::Test, public MZRSideMenuContainerVie
 protected:
     SideMenuContainer()
     {
+        // A side menu as the pictures should show one.
+        sideMenu->setFilters({store.filter("Format", "FORMAT", {{"Taschenbuch", 3, true}, {"E-Book", 2}}),
+                              store.filter("Sprache", "SPRACHE", {{"Deutsch", 3}})});
+        sideMenu->setSubcategories({"Krimi", "Roman", "Lyrik"});
+        sideMenu->setSortOptions({sidemenutest::sortOption("relevance", "Relevanz")});
+        sideMenu->m_active = sideMenu->sortOptions().front();
+        sideMenu->setTotalNumberOfArticles(10001);
+        sideMenu->setSectionExpandedStates({{0, true}, {1, true}});
         container->setDelegate(this);
         container->setContentViewController(content);
         container->setSideMenuViewController(sideMenu);
         window.setRootViewController(container);
         window.makeKeyAndVisible();
         area = container->contentView();
+        sideMenu->reloadData();
         QObject::connect(area, &MZRSideMenuContainerView_iPad::optionSliderViewPinnedChanged,
                          [this](bool pinned) { pinnedSignals.append(pinned); });
         area->layoutIfNeeded();
@@ -117,10 +95,12 @@ protected:
 
     testsupport::TemporaryHome home{true};
     testsupport::IdiomScope pad{platform::Device::Idiom::Pad};
+    InstalledTheme theme;
+    sidemenutest::FilterStore store;
     platform::ui::Window window{QRectF(0, 0, 1024, 768)};
     MZRSideMenuContainerViewController_iPad* container = new MZRSideMenuContainerViewController_iPad;
     Content* content = new Content;
-    SampleSideMenu* sideMenu = new SampleSideMenu;
+    sidemenutest::TestSideMenu* sideMenu = new sidemenutest::TestSideMenu;
     MZRSideMenuContainerView_iPad* area = nullptr;
     int pinningNotices = 0;
     QList<bool> pinnedSignals;

@@ -3,6 +3,8 @@
 #include "MZRCoreDataController.h"
 #include "MZRFilter.h"
 #include "MZRFilterElement.h"
+#include "MZRSideMenuTableViewController_iPad.h"
+#include "MZRSortOption.h"
 
 #include <QString>
 
@@ -54,5 +56,27 @@ public:
 private:
     std::shared_ptr<MZRCoreDataController> m_previous;
 };
+
+// A side menu whose active sort option is whatever was last picked.
+class TestSideMenu : public MZRSideMenuTableViewController_iPad {
+public:
+    std::shared_ptr<MZRSortOption> activeSortOption() const override { return m_active; }
+    void activeSortOptionChanged(const QString& parameterValue) override
+    {
+        for (const auto& option : sortOptions()) {
+            if (option->parameterValue() == parameterValue)
+                m_active = option;
+        }
+        MZRSideMenuTableViewController_iPad::activeSortOptionChanged(parameterValue);
+    }
+    std::shared_ptr<MZRSortOption> m_active;
+};
+
+inline std::shared_ptr<MZRSortOption> sortOption(const QString& value, const QString& name)
+{
+    auto option = MZRSortOption::initSortOptionWithParameterValue(value);
+    option->setName(name);
+    return option;
+}
 
 } // namespace sidemenutest

@@ -1,3 +1,4 @@
+#include "InstalledTheme.h"
 #include "SideMenuFixture.h"
 #include "TestSupport.h"
 
@@ -24,28 +25,6 @@ using platform::ui::PopoverPresentationController;
 using Filters = QHash<QString, QString>;
 
 namespace {
-
-// A side menu whose active sort option is whatever was last picked.
-class TestSideMenu : public MZRSideMenuTableViewController_iPad {
-public:
-    std::shared_ptr<MZRSortOption> activeSortOption() const override { return m_active; }
-    void activeSortOptionChanged(const QString& parameterValue) override
-    {
-        for (const auto& option : sortOptions()) {
-            if (option->parameterValue() == parameterValue)
-                m_active = option;
-        }
-        MZRSideMenuTableViewController_iPad::activeSortOptionChanged(parameterValue);
-    }
-    std::shared_ptr<MZRSortOption> m_active;
-};
-
-std::shared_ptr<MZRSortOption> sortOption(const QString& value, const QString& name)
-{
-    auto option = MZRSortOption::initSortOptionWithParameterValue(value);
-    option->setName(name);
-    return option;
-}
 
 // The menu as the root of a tablet window, on the virtual clock, with one filter row.
 class SideMenuPickers : public ::testing::Test, public MZRWebShopSideMenuTableViewControllerDelegate {
@@ -92,9 +71,10 @@ protected:
 
     testsupport::TemporaryHome home{true};
     testsupport::IdiomScope pad{platform::Device::Idiom::Pad};
+    InstalledTheme theme;
     sidemenutest::FilterStore store;
     platform::ui::Window window{QRectF(0, 0, 1024, 768)};
-    TestSideMenu* menu = new TestSideMenu;
+    sidemenutest::TestSideMenu* menu = new sidemenutest::TestSideMenu;
     MZRWebShopSideMenuFilterCell* cell = nullptr;
     QStringList sortChanges;
     std::vector<std::optional<Filters>> filterChanges;
@@ -175,7 +155,7 @@ TEST_F(SideMenuPickers, CategoryAndPriceFiltersKeepTheirOwnKeys)
 
 TEST_F(SideMenuPickers, TheSortPickerTellsOnlyAChangeAndClosesHalfASecondLater)
 {
-    menu->setSortOptions({sortOption("relevance", "Relevanz"), sortOption("price", "Preis")});
+    menu->setSortOptions({sidemenutest::sortOption("relevance", "Relevanz"), sidemenutest::sortOption("price", "Preis")});
     menu->m_active = menu->sortOptions().front();
     menu->updateSortOptionsButton();
     EXPECT_FALSE(menu->sortOptionsButton()->isHidden());

@@ -1,3 +1,4 @@
+#include "InstalledTheme.h"
 #include "SideMenuFixture.h"
 #include "SyntheticTap.h"
 #include "TestSupport.h"
@@ -32,6 +33,7 @@ protected:
         statesSeen.push_back(tapped.sectionPresented());
     }
 
+    InstalledTheme theme;
     MZRWebShopSideMenuTableViewSectionHeaderView header;
     std::vector<bool> statesSeen;
 };
@@ -84,6 +86,7 @@ TEST_F(SectionHeader, LaysOutTitleIndicatorAndSeparators)
 
 TEST(SideMenuFilterCell, ShowsTheChosenValueOrTheRightWordForAny)
 {
+    InstalledTheme theme;
     sidemenutest::FilterStore store;
     const QString any = platform::localizedString("filter_options_any");
     const QString anyCategory = platform::localizedString("search_option_ANY");
@@ -111,6 +114,7 @@ TEST(SideMenuFilterCell, ShowsTheChosenValueOrTheRightWordForAny)
 
 TEST(SideMenuFilterCell, AnotherObjectKeepsTheCellAndSelectionNeverShows)
 {
+    InstalledTheme theme;
     sidemenutest::FilterStore store;
     MZRWebShopSideMenuFilterCell cell;
     cell.prepareWithObject(QVariant::fromValue(store.filter("Format", "FORMAT", {{"Taschenbuch", 3, true}})));
@@ -127,6 +131,7 @@ TEST(SideMenuFilterCell, AnotherObjectKeepsTheCellAndSelectionNeverShows)
 
 TEST(SideMenuTitleHeader, IsAtLeast44HighAndMovesTheTitleWithTheToggle)
 {
+    InstalledTheme theme;
     MZRSideMenuTitleTableHeader header(QRectF(0, 0, 250, 30));
     EXPECT_DOUBLE_EQ(header.frame().height(), 44);
     header.titleLabel()->setText(QStringLiteral("Bestseller"));
