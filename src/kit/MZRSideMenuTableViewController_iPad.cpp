@@ -261,7 +261,9 @@ QStringList MZRSideMenuTableViewController_iPad::titlesForSectionHeaders()
 void MZRSideMenuTableViewController_iPad::setSectionExpandedStates(const QHash<uint, bool>& states)
 {
     m_sectionExpandedStates = states;
-    tableView()->reloadData();
+    // Before the view loads there is nothing to reload; loading it here would be early.
+    if (isViewLoaded())
+        tableView()->reloadData();
 }
 
 void MZRSideMenuTableViewController_iPad::setData(const QVariantList& rows, uint section)

@@ -85,7 +85,10 @@ protected:
             return area->isOptionSliderViewHidden() ? "hidden and pinned" : "Pinned";
         return area->isOptionSliderViewHidden() ? "Closed" : "Open";
     }
-    void swipe(double dx) { testsupport::pressAndRelease(area, QPointF(500, 300), QPointF(500 + dx, 300)); }
+    void swipe(double dx, double fromX = 500)
+    {
+        testsupport::pressAndRelease(area, QPointF(fromX, 350), QPointF(fromX + dx, 350));
+    }
     void tapAt(double x) { testsupport::tap(area, QPointF(x, 384)); }
     void snapshot(const QString& name)
     {
@@ -122,6 +125,8 @@ TEST_F(SideMenuContainer, EveryStateAnswersEveryRequest)
     const Request requests[] = {
         {"right swipe", [this] { swipe(80); }, {"Open", "Open", "Pinned"}},
         {"left swipe", [this] { swipe(-80); }, {"Closed", "Closed", "Pinned"}},
+        // Starts on a row of the menu, which takes the press.
+        {"left swipe on the panel", [this] { swipe(-80, 200); }, {"Closed", "Closed", "Pinned"}},
         {"tap inside the panel", [this] { tapAt(150); }, {"Closed", "Open", "Pinned"}},
         {"tap beside the panel", [this] { tapAt(600); }, {"Closed", "Closed", "Pinned"}},
         // The button lies under the panel while the panel shows.
