@@ -11,6 +11,7 @@
 #include "MZRKitSampleOptions.h"
 #include "MZRKitSamplePagingTabs.h"
 #include "MZRKitSampleSearchWrapper.h"
+#include "MZRKitSampleSideMenu.h"
 #include "MZRKitSampleWebPage.h"
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRShopSampleModalTerms.h"
@@ -64,6 +65,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRKitSamplePagingTabs; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleOptions"),
                                             []() { return new MZRKitSampleOptions; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleSideMenu"),
+                                            []() { return new MZRKitSampleSideMenu; });
     // Two categories of the local backend with a few pages each.
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleArticleGrid"), []() {
         return new MZRKitSampleArticleList(QStringLiteral("MZRKitSampleArticleGrid"), 0, QStringLiteral("102"),

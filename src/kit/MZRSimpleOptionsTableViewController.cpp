@@ -1,7 +1,7 @@
 #include "MZRSimpleOptionsTableViewController.h"
 
 #include "GVKTheming.h"
-#include "MZRSideMenuSectionHeaderView.h"
+#include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
 #include "MZRSimpleOptionsTableViewCell.h"
 
 #include "ui/Label.h"
@@ -89,8 +89,9 @@ platform::ui::View* MZRSimpleOptionsTableViewController::viewForHeaderInSection(
 {
     if (section != 0 || m_headerTitle.isEmpty())
         return nullptr;
-    MZRSideMenuSectionHeaderView* header =
-        MZRSideMenuSectionHeaderView::make(QRectF(0, 0, tableView.bounds().width(), kRowHeight));
+    // Without a delegate a tap only flips the header's indicator.
+    auto* header = new MZRWebShopSideMenuTableViewSectionHeaderView;
+    header->setFrame(QRectF(0, 0, tableView.bounds().width(), kRowHeight));
     header->topSeparator()->setHidden(true);
     header->textLabel()->setText(m_headerTitle);
     return header;

@@ -2,7 +2,7 @@
 
 #include "GVKTheming.h"
 #include "MZROptionsNavigationBar.h"
-#include "MZRSideMenuSectionHeaderView.h"
+#include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
 #include "MZRSimpleOptionsTableViewCell.h"
 #include "MZRSimpleOptionsTableViewController.h"
 #include "QVSemiModal.h"
@@ -214,7 +214,7 @@ TEST_F(SimpleOptionList, TheTitleRowIsTheSideMenuHeaderWithoutItsLine)
     MZRSimpleOptionsTableViewController shown(kSortOrders, {}, {{"price", "(12)"}}, 1, 4);
     shown.setHeaderTitle(QStringLiteral("Sort by"));
     std::unique_ptr<platform::ui::View> header(shown.viewForHeaderInSection(*shown.tableView(), 0));
-    auto* sideMenu = dynamic_cast<MZRSideMenuSectionHeaderView*>(header.get());
+    auto* sideMenu = dynamic_cast<MZRWebShopSideMenuTableViewSectionHeaderView*>(header.get());
     ASSERT_NE(sideMenu, nullptr);
     EXPECT_TRUE(sideMenu->topSeparator()->isHidden());
     EXPECT_EQ(sideMenu->textLabel()->text(), QStringLiteral("Sort by"));

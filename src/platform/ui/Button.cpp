@@ -223,6 +223,12 @@ QSizeF Button::sizeThatFits(const QSizeF&) const
                       + m_contentEdgeInsets.bottom());
 }
 
+void Button::setContentHorizontalAlignment(ContentHorizontalAlignment alignment)
+{
+    m_contentHorizontalAlignment = alignment;
+    setNeedsLayout();
+}
+
 void Button::layoutSubviews()
 {
     const QRectF content = bounds().marginsRemoved(m_contentEdgeInsets);
@@ -233,7 +239,12 @@ void Button::layoutSubviews()
         content.width() - imageSize.width() - m_titleEdgeInsets.left() - m_titleEdgeInsets.right();
     titleSize.setWidth(std::clamp(titleSize.width(), 0.0, std::max(0.0, titleRoom)));
 
-    const double left = content.left() + (content.width() - imageSize.width() - titleSize.width()) / 2;
+    const double spare = content.width() - imageSize.width() - titleSize.width();
+    double left = content.left() + spare / 2;
+    if (m_contentHorizontalAlignment == ContentHorizontalAlignment::Left)
+        left = content.left();
+    else if (m_contentHorizontalAlignment == ContentHorizontalAlignment::Right)
+        left = content.left() + spare;
     const double middle = content.center().y();
     const auto shift = [](const QMarginsF& insets) {
         return QPointF((insets.left() - insets.right()) / 2, (insets.top() - insets.bottom()) / 2);

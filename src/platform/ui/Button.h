@@ -65,6 +65,10 @@ public:
     Label* titleLabel() const { return m_titleLabel; }
     ImageView* imageView() const { return m_imageView; }
 
+    // Where image and title sit across the content rectangle; centred by default.
+    enum class ContentHorizontalAlignment { Center, Left, Right };
+    ContentHorizontalAlignment contentHorizontalAlignment() const { return m_contentHorizontalAlignment; }
+    void setContentHorizontalAlignment(ContentHorizontalAlignment alignment);
     QMarginsF contentEdgeInsets() const { return m_contentEdgeInsets; }
     void setContentEdgeInsets(const QMarginsF& insets);
     // Move the image or the title from its centred place by half of left minus right
@@ -114,6 +118,7 @@ private:
     QHash<int, Image> m_backgroundImages;
     QHash<int, Color> m_backgroundColors;
     QMarginsF m_contentEdgeInsets;
+    ContentHorizontalAlignment m_contentHorizontalAlignment = ContentHorizontalAlignment::Center;
     QMarginsF m_imageEdgeInsets;
     QMarginsF m_titleEdgeInsets;
     Label* m_titleLabel = nullptr;

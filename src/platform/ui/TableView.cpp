@@ -1,5 +1,7 @@
 #include "ui/TableView.h"
 
+#include "foundation/Log.h"
+
 #include "ui/CollectionViewDataSource.h"
 #include "ui/CollectionViewDelegate.h"
 #include "ui/CollectionViewLayout.h"
@@ -363,6 +365,72 @@ void TableView::layoutSubviews()
         m_tableHeaderView->setFrame(QRectF(0, 0, width, m_tableHeaderView->frame().height()));
     if (m_tableFooterView)
         m_tableFooterView->setFrame(QRectF(0, m_tableLayout->footerY(), width, m_tableFooterView->frame().height()));
+}
+
+void TableView::beginUpdates()
+{
+    if (m_updateDepth++ > 0)
+        return;
+    m_rowsBeforeUpdates.clear();
+    const qsizetype sections = numberOfSections();
+    for (qsizetype section = 0; section < sections; ++section)
+        m_rowsBeforeUpdates.append(numberOfItemsInSection(section));
+    m_rowChanges.clear();
+    m_updatesPending = false;
+}
+
+void TableView::endUpdates()
+{
+    if (m_updateDepth == 0 || --m_updateDepth > 0)
+        return;
+    if (m_updatesPending)
+        applyUpdates();
+}
+
+void TableView::noteChange()
+{
+    if (m_updateDepth > 0) {
+        m_updatesPending = true;
+        return;
+    }
+    m_rowChanges.clear();
+    reloadData();
+}
+
+void TableView::insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation /*animation*/)
+{
+    for (const IndexPath& indexPath : indexPaths)
+        ++m_rowChanges[indexPath.section()];
+    noteChange();
+}
+
+void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation /*animation*/)
+{
+    for (const IndexPath& indexPath : indexPaths)
+        --m_rowChanges[indexPath.section()];
+    noteChange();
+}
+
+void TableView::reloadSections(const QList<qsizetype>& /*sections*/, RowAnimation /*animation*/) { noteChange(); }
+
+void TableView::applyUpdates()
+{
+    m_updatesPending = false;
+    const QList<qsizetype> before = m_rowsBeforeUpdates;
+    const QHash<qsizetype, qsizetype> changes = m_rowChanges;
+    m_rowChanges.clear();
+    reloadData();
+    if (!m_tableDataSource || before.size() != m_tableDataSource->numberOfSectionsInTableView(*this))
+        return;
+    for (qsizetype section = 0; section < before.size(); ++section) {
+        const qsizetype expected = before.at(section) + changes.value(section);
+        const qsizetype now = m_tableDataSource->numberOfRowsInSection(*this, section);
+        if (now != expected)
+            MZR_LOG_ERROR(QStringLiteral("section %1 has %2 rows after the updates, %3 expected")
+                              .arg(section)
+                              .arg(now)
+                              .arg(expected));
+    }
 }
 
 } // namespace platform::ui

@@ -26,6 +26,8 @@ class TableView : public CollectionView {
 public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
+    // Accepted for the phone platform's sake: rows appear and go at once.
+    enum class RowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
     using CellFactory = std::function<TableViewCell*()>;
 
     explicit TableView(const QRectF& frame = QRectF(), Style style = Style::Plain);
@@ -85,6 +87,17 @@ public:
         scrollToItemAtIndexPath(indexPath, position, animated);
     }
 
+    // --- Changes -------------------------------------------------------------------
+    // Insertions, deletions and section reloads between these two are applied together
+    // at the outermost endUpdates(); outside them each applies at once. Applying reads
+    // the data source again (rows are made anew as they show, selection is cleared); a
+    // data source whose new counts do not match the changes is logged as an error.
+    void beginUpdates();
+    void endUpdates();
+    void insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
+    void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
+    void reloadSections(const QList<qsizetype>& sections, RowAnimation animation);
+
     // --- Selection -----------------------------------------------------------------
     // Selections made by code do not tell the delegate.
     void selectRowAtIndexPath(const IndexPath& indexPath, bool animated = false,
@@ -123,6 +136,14 @@ private:
     View* m_tableFooterView = nullptr;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     Color m_separatorColor = Color::fromWhite(0.78f);
+    int m_updateDepth = 0;
+    bool m_updatesPending = false;
+    // Rows per section when the updates began, and the rows the changes add or remove.
+    QList<qsizetype> m_rowsBeforeUpdates;
+    QHash<qsizetype, qsizetype> m_rowChanges;
+
+    void noteChange();
+    void applyUpdates();
 };
 
 } // namespace platform::ui

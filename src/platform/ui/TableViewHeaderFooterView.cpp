@@ -1,5 +1,6 @@
 #include "ui/TableViewHeaderFooterView.h"
 
+#include "foundation/MainQueue.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
 
@@ -21,7 +22,17 @@ void TableViewHeaderFooterView::setCustomView(View* view)
 {
     if (view == m_customView)
         return;
-    delete m_customView;
+    if (View* previous = m_customView) {
+        // Not deleted here: the table may replace a header inside that header's own tap,
+        // and the delegate may hand the same view out again in this turn.
+        if (previous->superview() == this)
+            previous->removeFromSuperview();
+        const QPointer<View> replaced(previous);
+        dispatchMainAsync([replaced] {
+            if (replaced && !replaced->superview())
+                delete replaced.data();
+        });
+    }
     m_customView = view;
     if (view)
         addSubview(view);

@@ -2,6 +2,8 @@
 
 #include "ui/CollectionReusableView.h"
 
+#include <QPointer>
+
 namespace platform::ui {
 
 class Label;
@@ -15,8 +17,9 @@ public:
     TableViewHeaderFooterView();
 
     Label* textLabel() const { return m_textLabel; }
-    View* customView() const { return m_customView; }
-    // Takes ownership; replaces (and deletes) the previous one.
+    View* customView() const { return m_customView.data(); }
+    // Takes ownership. The previous one is deleted on the next main-queue turn, unless
+    // it was placed in another view by then (a delegate that keeps its footer view).
     void setCustomView(View* view);
     // Titles of grouped tables stand at the bottom of a header, small and grey;
     // footers put their titles at the top.
@@ -29,7 +32,7 @@ protected:
 
 private:
     Label* m_textLabel = nullptr;
-    View* m_customView = nullptr;
+    QPointer<View> m_customView;
     bool m_grouped = false;
     bool m_footer = false;
 };

@@ -3,9 +3,13 @@
 #include "foundation/Device.h"
 #include "foundation/VariantNumber.h"
 #include "ui/AppearanceRegistry.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/TextField.h"
 #include "ui/ViewAnimator.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -769,6 +773,81 @@ void View::setAssociatedValue(const QString& key, const QVariant& value)
         m_associatedValues.insert(key, value);
     else
         m_associatedValues.remove(key);
+}
+
+void View::addGestureRecognizer(GestureRecognizer* recognizer)
+{
+    if (!recognizer || m_gestureRecognizers.contains(recognizer))
+        return;
+    if (recognizer->m_view)
+        recognizer->m_view->removeGestureRecognizer(recognizer);
+    recognizer->setParent(this);
+    recognizer->attach(this);
+    m_gestureRecognizers.append(recognizer);
+}
+
+void View::removeGestureRecognizer(GestureRecognizer* recognizer)
+{
+    if (!recognizer || !m_gestureRecognizers.removeOne(recognizer))
+        return;
+    recognizer->attach(nullptr);
+    recognizer->setParent(nullptr);
+}
+
+QList<GestureRecognizer*> View::gestureRecognizers() const
+{
+    QList<GestureRecognizer*> recognizers;
+    for (const QPointer<GestureRecognizer>& recognizer : m_gestureRecognizers) {
+        if (recognizer)
+            recognizers.append(recognizer);
+    }
+    return recognizers;
+}
+
+bool View::endEditing()
+{
+    // A text field keeps its own first-responder state besides the Qt focus.
+    for (TextField* field : findChildren<TextField*>()) {
+        if (field->isFirstResponder())
+            return field->resignFirstResponder();
+    }
+    for (QWidget* focused : {QApplication::focusWidget(), window()->focusWidget()}) {
+        if (focused && (focused == this || isAncestorOf(focused))) {
+            focused->clearFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool View::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+                       || type == QEvent::MouseButtonRelease;
+    if (!mouse)
+        return QWidget::event(event);
+
+    // Collected first: a recognizer's signal may change the hierarchy.
+    QList<QPointer<GestureRecognizer>> recognizers;
+    for (View* view = this; view; view = view->superview())
+        recognizers += view->m_gestureRecognizers;
+    const auto& mouseEvent = *static_cast<QMouseEvent*>(event);
+    for (const QPointer<GestureRecognizer>& recognizer : recognizers) {
+        if (recognizer)
+            recognizer->handleMouseEvent(mouseEvent);
+    }
+    const bool handled = QWidget::event(event);
+    if (type == QEvent::MouseButtonPress && !event->isAccepted()) {
+        for (const QPointer<GestureRecognizer>& recognizer : m_gestureRecognizers) {
+            if (recognizer && recognizer->isTracking()) {
+                // Keeps the release coming to this view.
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return handled;
 }
 
 } // namespace platform::ui

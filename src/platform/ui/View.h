@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QSet>
 #include <QVariant>
@@ -15,6 +16,8 @@
 class QPainter;
 
 namespace platform::ui {
+
+class GestureRecognizer;
 
 // The base of every view: a QWidget whose geometry is a frame in points.
 //
@@ -200,6 +203,17 @@ public:
     // The frontmost visible, interactive descendant (or this view) under the point.
     View* hitTest(const QPointF& point);
 
+    // Recognizers see every touch in the view and its descendants (see GestureRecognizer).
+    // The view takes ownership; order of adding is the order they are asked.
+    void addGestureRecognizer(GestureRecognizer* recognizer);
+    // Gives the recognizer back to the caller.
+    void removeGestureRecognizer(GestureRecognizer* recognizer);
+    QList<GestureRecognizer*> gestureRecognizers() const;
+
+    // Ends text editing inside the view (the keyboard goes away): a focused descendant
+    // loses the focus. True when there was one.
+    bool endEditing();
+
     // Points between coordinate systems; nullptr stands for the root view of this
     // view's hierarchy.
     QPointF convertPointToView(const QPointF& point, const View* view) const;
@@ -232,6 +246,8 @@ protected:
     // Setters call this so that the appearance registry no longer sets the key.
     void noteExplicitlySet(const QString& key);
 
+    // Offers mouse events to the recognizers of this view and its ancestors first.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -278,6 +294,7 @@ private:
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     bool m_userInteractionEnabled = true;
     int m_tag = 0;
+    QList<QPointer<GestureRecognizer>> m_gestureRecognizers;
 
     QSet<QString> m_explicitKeys;
     bool m_applyingAppearance = false;
