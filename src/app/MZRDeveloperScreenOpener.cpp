@@ -14,6 +14,7 @@
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRStoresSampleNearby.h"
+#include "MZRStoresSamplePicker.h"
 #include "MZRStoresSampleRegionList.h"
 #include "MZRViewController.h"
 
@@ -70,6 +71,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
                                             []() { return new MZRStoresSampleRegionList; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSamplePicker"), []() { return new MZRStoresSamplePicker; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)
