@@ -80,7 +80,7 @@ MZRStoreSelectionTableViewController* MZRStoreSelectionTableViewController::pres
     platform::ui::ViewController& presenting, const std::shared_ptr<MZRShopArticle>& article,
     MZRStoreSelectionTableViewControllerDelegate* delegate)
 {
-    auto* picker = new MZRStoreSelectionTableViewController(article ? TableView::Style::Grouped : TableView::Style::Plain, article);
+    auto* picker = new MZRStoreSelectionTableViewController(TableView::Style::Grouped, article);
     picker->setDelegate(delegate);
     if (!article)
         picker->setTitle(platform::localizedString(QStringLiteral("store_selector_title")));

@@ -163,7 +163,7 @@ TEST_F(StorePickerTest, RegionsOfTheTenantsCountryFollowAndLoadMoreAsksFiveMore)
     picker->footerView()->loadMore();
     ASSERT_TRUE(loaded());
     EXPECT_EQ(lastNearbyMaximum(), "13");
-    EXPECT_FALSE(picker->footerView()->showsLoadMoreButton()) << "eight stores are all there are";
+    EXPECT_FALSE(picker->footerView()->showsLoadMoreButton()) << "an answer short of what was asked ends the growing";
 
     EXPECT_EQ(headerTexts(*picker, 0),
               (QStringList{platform::localizedString("store_selector_store"), QString()}));
