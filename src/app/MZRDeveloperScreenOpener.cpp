@@ -18,6 +18,7 @@
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRStoresSampleNearby.h"
+#include "MZRStoresSamplePicker.h"
 #include "MZRStoresSampleRegionList.h"
 #include "MZRStoresSampleMainStore.h"
 #include "MZRStoresSampleRegions.h"
@@ -100,6 +101,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRAccountSampleNoBonuscard"),
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSamplePicker"), []() { return new MZRStoresSamplePicker; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

@@ -28,7 +28,7 @@ public:
     void reloadData() override;
     void loadMore() override;
     virtual void didLoadStoreInfos(const Stores& stores);
-    bool hasData() const;
+    virtual bool hasData() const;
     bool isLoading() const { return m_loading; }
     // Reloads an empty list that is not loading.
     void didBecomeActive();

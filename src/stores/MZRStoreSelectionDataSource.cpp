@@ -8,6 +8,8 @@
 
 #include "ui/TableView.h"
 
+#include <algorithm>
+
 using platform::ui::IndexPath;
 using platform::ui::TableView;
 
@@ -35,6 +37,29 @@ void MZRStoreSelectionDataSource::setDisplayData(const QVariantList& data)
     MZRNestedArrayTableViewDataSource::setDisplayData(data);
     m_availabilities.clear();
     ++m_generation;
+}
+
+void MZRStoreSelectionDataSource::setRowsOfSection(qsizetype section, const QVariantList& rows)
+{
+    QVariantList data = displayData();
+    while (data.size() <= section)
+        data.append(QVariant(QVariantList()));
+    const QVariantList old = data.at(section).toList();
+    const auto holdsStores = [](const QVariantList& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [](const QVariant& row) { return row.value<std::shared_ptr<MZRStoreInfo>>() != nullptr; });
+    };
+    data[section] = QVariant(rows);
+    if (holdsStores(old) || holdsStores(rows)) {
+        setDisplayData(data);
+        return;
+    }
+    MZRNestedArrayTableViewDataSource::setDisplayData(data);
+}
+
+qsizetype MZRStoreSelectionDataSource::numberOfRowsOfSection(qsizetype section) const
+{
+    return section >= 0 && section < displayData().size() ? displayData().at(section).toList().size() : 0;
 }
 
 QString MZRStoreSelectionDataSource::storeIdAt(const IndexPath& indexPath) const

@@ -26,6 +26,10 @@ public:
 
     // New rows: the kept answers go, and answers still on their way will be dropped.
     void setDisplayData(const QVariantList& data);
+    // Replaces the rows of one section (sections up to it are added empty). Only new
+    // store rows drop the kept answers: regions arriving beside the stores re-check nothing.
+    void setRowsOfSection(qsizetype section, const QVariantList& rows);
+    qsizetype numberOfRowsOfSection(qsizetype section) const;
 
     platform::ui::TableViewCell* cellForRowAtIndexPath(platform::ui::TableView& tableView,
                                                        const platform::ui::IndexPath& indexPath) override;

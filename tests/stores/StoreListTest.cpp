@@ -69,6 +69,40 @@ protected:
     ReloadCounter counter;
 };
 
+TEST_F(StoreListTest, TheGeneratedRegionIsListedOnRequestAndShowsItsFiveHundredStores)
+{
+    std::vector<std::shared_ptr<MZRStoreRegionInfo>> regions;
+    bool done = false;
+    const auto listRegions = [&] {
+        done = false;
+        MZRBackendService::numberOfStoresByRegionWithCompletion([&](const auto& received, const platform::Error&) {
+            regions = received;
+            done = true;
+        });
+        return storetests::waitFor(home.clock(), [&] { return done; });
+    };
+    ASSERT_TRUE(listRegions());
+    const auto names = [&] {
+        QStringList listed;
+        for (const auto& region : regions)
+            listed << region->name();
+        return listed;
+    };
+    EXPECT_FALSE(names().contains("Filialnetz Nord")) << "tests see the fixtures' regions";
+    backend.setListsGeneratedRegion(true);
+    ASSERT_TRUE(listRegions());
+    ASSERT_EQ(regions.back()->name(), "Filialnetz Nord");
+    EXPECT_EQ(regions.back()->numberOfStores().toInt(), 500);
+
+    show(new MZRStoreInfoTableViewController);
+    list->reloadDataWithRegion(regions.back());
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return list->storeInfoData().size() == 500; }));
+    const QList<qint64> ids = shownIds(*list);
+    EXPECT_EQ(ids.first(), 90001);
+    EXPECT_EQ(ids.last(), 90500);
+    EXPECT_EQ(QSet<qint64>(ids.begin(), ids.end()).size(), 500);
+}
+
 TEST_F(StoreListTest, ARegionsStoresFillTheListWithRowsAsTallAsTheirContent)
 {
     show(new MZRStoreInfoTableViewController);

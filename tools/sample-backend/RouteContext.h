@@ -7,7 +7,9 @@
 
 #include <QJsonValue>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace httplib {
@@ -29,8 +31,10 @@ struct RouteContext {
 
 void sendJSON(httplib::Response& res, const QJsonValue& value, int status = 200);
 
-// Stores, regions, availability per store and the main store of an account.
-void installStoreRoutes(httplib::Server& server, const RouteContext& context);
+// Stores, regions, availability per store and the main store of an account. The region of
+// generated stores is listed among the regions while the flag is set.
+void installStoreRoutes(httplib::Server& server, const RouteContext& context,
+                        std::shared_ptr<const std::atomic<bool>> listsGeneratedRegion);
 // Recommendations, the linked-works tree, PayBack points, the loyalty card, and the
 // community profile and search.
 void installRecommendationRoutes(httplib::Server& server, const RouteContext& context);

@@ -65,6 +65,7 @@ struct SampleBackend::Private {
     mutable std::mutex mutex;
     std::vector<Fault> faults;
     std::vector<RecordedRequest> requests;
+    std::shared_ptr<std::atomic<bool>> listsGeneratedRegion = std::make_shared<std::atomic<bool>>(false);
 
     // Fixtures name the server's own address as {{base}}.
     std::string fixture(const std::string& name) const
@@ -232,7 +233,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     d->oauth = std::make_unique<OAuthServer>(d->dataDirectory);
     d->oauth->install(d->server);
     const RouteContext context{[this](const std::string& name) { return d->fixture(name); }, d->oauth.get()};
-    installStoreRoutes(d->server, context);
+    installStoreRoutes(d->server, context, d->listsGeneratedRegion);
     installRecommendationRoutes(d->server, context);
     installBooksellerMenuRoutes(d->server, context);
     installImageRoutes(d->server, context);
@@ -278,6 +279,8 @@ void SampleBackend::stop()
 }
 
 int SampleBackend::port() const { return d->port; }
+
+void SampleBackend::setListsGeneratedRegion(bool lists) { *d->listsGeneratedRegion = lists; }
 
 std::string SampleBackend::baseURL() const { return "http://127.0.0.1:" + std::to_string(d->port); }
 

@@ -60,6 +60,10 @@ public:
     // "http://127.0.0.1:<port>"
     std::string baseURL() const;
 
+    // Whether the region list names the region of 500 generated stores (GeneratedStores.h);
+    // off by default, so tests see the fixtures' regions only; the program turns it on.
+    void setListsGeneratedRegion(bool lists);
+
     void addFault(const Fault& fault);
     void clearFaults();
     std::vector<RecordedRequest> requests() const;

@@ -1,5 +1,6 @@
 // Stores and regions (text search, search around a place, stores of a region, one store),
 // the availability of an article per store, and the main store of each account.
+#include "GeneratedStores.h"
 #include "OAuthServer.h"
 #include "RouteContext.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -85,7 +87,8 @@ struct StoreState {
 
 } // namespace
 
-void installStoreRoutes(httplib::Server& server, const RouteContext& context)
+void installStoreRoutes(httplib::Server& server, const RouteContext& context,
+                        std::shared_ptr<const std::atomic<bool>> listsGeneratedRegion)
 {
     auto state = std::make_shared<StoreState>();
     state->context = context;
@@ -138,12 +141,22 @@ void installStoreRoutes(httplib::Server& server, const RouteContext& context)
         sendJSON(res, QJsonObject{{"inhalte", found}});
     });
 
-    server.Get("/rest/stores/regions", [state](const httplib::Request&, httplib::Response& res) {
-        sendJSON(res, state->context.fixtureJSON("stores-regions.json"));
+    server.Get("/rest/stores/regions", [state, listsGeneratedRegion](const httplib::Request&, httplib::Response& res) {
+        QJsonObject regions = state->context.fixtureJSON("stores-regions.json").toObject();
+        if (listsGeneratedRegion && *listsGeneratedRegion) {
+            QJsonArray listed = regions.value("inhalte").toArray();
+            listed.append(generatedRegion());
+            regions.insert("inhalte", listed);
+        }
+        sendJSON(res, regions);
     });
 
     server.Get(R"(/rest/stores/region/(\d+))", [state](const httplib::Request& req, httplib::Response& res) {
         const qint64 region = std::stoll(req.matches[1]);
+        if (region == kGeneratedRegionId) {
+            sendJSON(res, QJsonObject{{"inhalte", generatedRegionStores()}});
+            return;
+        }
         QJsonArray found;
         for (const QJsonValue& store : state->stores())
             if (store["regioId"].toInteger(-1) == region)
@@ -158,7 +171,9 @@ void installStoreRoutes(httplib::Server& server, const RouteContext& context)
             res.status = 204;
             return;
         }
-        const QJsonObject store = state->store(id);
+        QJsonObject store = state->store(id);
+        if (store.isEmpty())
+            store = generatedStore(id);
         if (store.isEmpty()) {
             res.status = 404;
             return;

@@ -29,6 +29,7 @@ int main(int argc, char* argv[])
         }
     }
     samplebackend::SampleBackend backend(data);
+    backend.setListsGeneratedRegion(true);
     if (!backend.start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
         return 1;
