@@ -256,12 +256,12 @@ public:
     static void checkIfExistsCategoryWithId(const QString& categoryId,
                                             std::function<void(bool exists, const platform::Error& error)> completion);
     static void updateNameOfCategory(const std::shared_ptr<MZRShopCategory>& category, CategoryCompletion completion);
-    // A page of the configured size ("SortimentArticleBatchSize").
-    static void nextShopArticlesOfCategory(
-        const std::shared_ptr<MZRShopCategory>& category, const QVariantMap& filterOptions, const QString& sortOption,
-        int page,
-        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
-                           const std::shared_ptr<MZRPagingInfo>& pagingInfo, const platform::Error& error)> completion);
+    // A page of the configured size ("SortimentArticleBatchSize"); no list (std::nullopt)
+    // for a failure or an answer without one, see MZRWebService::shopArticlesOfCategory.
+    static void nextShopArticlesOfCategory(const std::shared_ptr<MZRShopCategory>& category,
+                                           const QVariantMap& filterOptions, const QString& sortOption, int page,
+                                           MZRWebService::ShopArticlesCompletion completion,
+                                           std::shared_ptr<const MZRRequestCancellation> cancellation = nullptr);
     // The first `maxNumberOfResults` articles of a category known only by its id.
     static void shopArticlesOfCategoryWithId(const QString& categoryId, int maxNumberOfResults, const QString& sortOption,
                                              const QVariantMap& filterOptions, ArticlesCompletion completion);
