@@ -19,6 +19,7 @@
 #include "MZRUtils.h"
 #include "MZRViewController.h"
 #include "MZRViewController_iPad.h"
+#include "MZRWebShopCategoryDetailViewController.h"
 
 #include "foundation/Device.h"
 #include "foundation/NotificationCenter.h"
@@ -91,6 +92,8 @@ int main(int argc, char* argv[])
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
     // The shop's information pages are tabs of their own.
     MZRShopWebPages::registerTabScreens();
+    // A category's app URL opens its article list.
+    MZRWebShopCategoryDetailViewController::installAppURLTarget();
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 
