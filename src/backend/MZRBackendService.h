@@ -67,6 +67,8 @@ public:
     static bool isSetupRunning();
     static void setupAppFoundationCompletion(SuccessCompletion completion);
     static void initCategoryTreeAndInspirationIfNeededWithCompletion(SuccessCompletion completion);
+    // The tree to depth 3; a call while it loads joins that load (one request, one
+    // MZRCategoryTreeLoadingFinishedNotification, every caller gets the outcome).
     static void initCategoryTreeWithCompletion(SuccessCompletion completion);
     // Switches the tenant; on failure the previous one is current again, with its tree.
     static void setMandant(const std::shared_ptr<MZRMandant>& mandant, SuccessCompletion completion);

@@ -9,6 +9,7 @@
 #include "NavigationRoutes.h"
 
 #include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "net/URLError.h"
 
 using platform::Error;
@@ -58,6 +59,29 @@ protected:
         return *result;
     }
 };
+
+TEST_F(CategoryServicesTest, ATreeLoadInFlightIsJoined)
+{
+    int notifications = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRCategoryTreeLoadingFinishedNotification, [&notifications](const platform::Notification&) { ++notifications; });
+    std::vector<bool> outcomes;
+    for (int i = 0; i < 2; ++i)
+        MZRBackendService::initCategoryTreeWithCompletion([&outcomes](bool success, const Error&) { outcomes.push_back(success); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), 1u);
+
+    // A load after the first one ended is a load of its own.
+    backend.addFault({.path = "/rest/de/navigation/tree", .status = 400});
+    std::optional<bool> later;
+    MZRBackendService::initCategoryTreeWithCompletion([&later](bool success, const Error&) { later = success; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return later.has_value(); }));
+    EXPECT_FALSE(*later);
+    EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), 2u);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 TEST_F(CategoryServicesTest, TheTreeRequestNamesDepthAndStart)
 {
