@@ -19,6 +19,7 @@
 
 #include "analytics/PageTrackingClient.h"
 #include "foundation/MainQueue.h"
+#include "foundation/SharedInstance.h"
 #include "ui/AlertController.h"
 
 #include <QUrlQuery>
@@ -49,10 +50,15 @@ protected:
         ASSERT_TRUE(runUntil([&done] { return done; }));
         previousTracking = PageTrackingClient::setShared(tracking);
         previousTargets = MZRAppURLTargets::shared();
+        previousSheets = platform::SharedInstance<MZROptionsNavigationControllerHolder>::replace(
+            std::make_shared<MZROptionsNavigationControllerHolder>());
         backend.clearRequests();
     }
     void TearDown() override
     {
+        // The sheets' controller goes with the test, not with the program's statics.
+        platform::SharedInstance<MZROptionsNavigationControllerHolder>::replace(previousSheets);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MZRAppURLTargets::shared() = previousTargets;
         PageTrackingClient::setShared(previousTracking);
         ArticleListTest::TearDown();
@@ -117,6 +123,7 @@ protected:
     std::shared_ptr<RecordingTrackingClient> tracking = std::make_shared<RecordingTrackingClient>();
     std::shared_ptr<PageTrackingClient> previousTracking;
     MZRAppURLTargets previousTargets;
+    std::shared_ptr<MZROptionsNavigationControllerHolder> previousSheets;
 };
 
 const QStringList kAllScopes{kMZRScopeSubcategories, kMZRScopeSorting, kMZRScopeFilter, kMZRScopeLayout};
@@ -303,9 +310,30 @@ TEST_F(CategoryListScreenTest, OnlyAListedSubcategoryIsPushed)
         shown.screen->openSubcategoryWithID(unknown);
         EXPECT_EQ(shown.navigation->topViewController(), shown.screen) << unknown.toStdString();
     }
+
+    // Through the sheet: the choice is pushed once the sheet has gone.
     const auto subcategory = shown.screen->subcategories().back();
-    shown.screen->openSubcategoryWithID(subcategory->categoryId());
-    auto* pushed = qobject_cast<MZRWebShopCategoryDetailViewController*>(shown.navigation->topViewController());
+    shown.screen->didSelectScope(*bar(shown), kMZRScopeSubcategories);
+    for (int step = 0; step < 6; ++step) {
+        home.clock().advance(0.05);
+        testsupport::drainEvents();
+    }
+    auto* sheet = qobject_cast<MZRSimpleOptionsTableViewController*>(openSheet());
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->options().count(), qsizetype(shown.screen->subcategories().size()));
+    EXPECT_EQ(sheet->options().keyAtIndex(sheet->options().count() - 1), subcategory->categoryId());
+    sheet->didSelectRowAtIndexPath(*sheet->tableView(), platform::ui::IndexPath::forRow(sheet->options().count() - 1, 0));
+    // The sheet closes and slides out on the clock.
+    // (The sheet's controller is a child of the window's root while it shows.)
+    const auto pushedScreen = [&shown] {
+        auto* top = qobject_cast<MZRWebShopCategoryDetailViewController*>(shown.navigation->topViewController());
+        return top != shown.screen ? top : nullptr;
+    };
+    for (int step = 0; step < 20 && !pushedScreen(); ++step) {
+        home.clock().advance(0.05);
+        testsupport::drainEvents();
+    }
+    auto* pushed = pushedScreen();
     ASSERT_TRUE(pushed);
     EXPECT_EQ(pushed->category(), subcategory);
     EXPECT_EQ(pushed->delegate(), shown.screen);
@@ -328,7 +356,7 @@ TEST_F(CategoryListScreenTest, ANamelessCategoryIsNamedOrClosedWhenTheBackendDoe
     for (const Case& c : cases) {
         tracking->pages.clear();
         if (c.treeStatus)
-            backend.addFault({.path = "/rest/de/navigation/tree", .status = c.treeStatus});
+            backend.addFault({.path = "/rest/de/navigation/tree", .count = -1, .status = c.treeStatus});
         auto* screen = new MZRWebShopCategoryDetailViewController(MZRShopCategory::categoryWithIdAndName(c.categoryId, QString()));
         const Shown shown = show(screen);
         // Something pushed over the screen meanwhile.
