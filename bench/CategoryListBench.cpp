@@ -3,7 +3,8 @@
 // subcategories, against the same two backend calls without a screen (the subcategories
 // and page 1 of the articles), in one run. Each round takes a fresh category object, so
 // no subcategories are cached. The counters give both times and the screen's over the
-// calls'.
+// calls'. It talks to the local backend, so it needs a developer build
+// (-DMZR_DEVELOPER_BUILD=ON, also for a Release build).
 #include "BenchSupport.h"
 
 #include "GVKTheme.h"
