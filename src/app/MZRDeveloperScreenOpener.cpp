@@ -17,6 +17,7 @@
 #include "MZRShopSampleModalTerms.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
+#include "MZRShopCategory.h"
 #include "MZRStoresSampleNearby.h"
 #include "MZRStoresSamplePicker.h"
 #include "MZRStoresSampleRegionList.h"
@@ -24,6 +25,7 @@
 #include "MZRStoresSampleRegions.h"
 #include "MZRStoresSampleTabletRegions.h"
 #include "MZRViewController.h"
+#include "MZRWebShopCategoryDetailViewController.h"
 
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
@@ -76,6 +78,15 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleArticleList"), []() {
         return new MZRKitSampleArticleList(QStringLiteral("MZRKitSampleArticleList"), 1, QStringLiteral("101"),
                                            QStringLiteral("Romane"));
+    });
+    // A category of the local backend's tree with subcategories, sort options and filters;
+    // other categories open with `mzrshop://category/<id>?action=show`.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRShopSampleCategoryList"), []() {
+        const QString categoryId = QStringLiteral("100101");
+        std::shared_ptr<MZRShopCategory> category = MZRShopCategory::findCategoryWithID(categoryId);
+        if (!category)
+            category = MZRShopCategory::categoryWithIdAndName(categoryId, QString());
+        return new MZRWebShopCategoryDetailViewController(category);
     });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
                                             []() { return new MZRStoresSampleRegionList; });

@@ -23,8 +23,11 @@
 #include "MZRUtils.h"
 #include "MZRViewController.h"
 #include "MZRViewController_iPad.h"
+#include "MZRWebService.h"
+#include "MZRWebShopCategoryDetailViewController.h"
 
 #include "foundation/Device.h"
+#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "location/QtPositionSource.h"
@@ -101,6 +104,8 @@ int main(int argc, char* argv[])
     MZRWebShopScreens::registerTabScreens();
     // The account tab and the loyalty card.
     MZRAccountScreens::registerScreens();
+    // A category's app URL opens its article list.
+    MZRWebShopCategoryDetailViewController::installAppURLTarget();
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 
@@ -192,12 +197,30 @@ int main(int argc, char* argv[])
     } else if (options.opensScreen()) {
         opener.openAfterBackendSetup(*tabBar, opened);
     } else if (options.quitAfterSetup) {
-        // With a screenshot too, it shows the window as the set-up left it.
+        // With a screenshot too, it shows the window as the set-up left it, once the
+        // requests it started (a screen an app URL opened, say) have ended and a pushed
+        // screen has moved in.
         platform::NotificationCenter::defaultCenter().addObserver(
-            &app, MZRBackendLoadingFinishedNotification, [&options, saveScreenshot](const platform::Notification& notification) {
+            &app, MZRBackendLoadingFinishedNotification, [&app, &options, saveScreenshot](const platform::Notification& notification) {
                 const bool success = notification.userInfo.value(MZRNotificationResultsKey).toBool();
-                const bool saved = options.screenshotPath.isEmpty() || saveScreenshot();
-                QCoreApplication::exit(success && saved ? 0 : 1);
+                const auto finish = [success, saveScreenshot, &options] {
+                    const bool saved = options.screenshotPath.isEmpty() || saveScreenshot();
+                    QCoreApplication::exit(success && saved ? 0 : 1);
+                };
+                if (options.screenshotPath.isEmpty()) {
+                    finish();
+                    return;
+                }
+                auto* idle = new QTimer(&app);
+                auto waited = std::make_shared<int>(0);
+                QObject::connect(idle, &QTimer::timeout, &app, [idle, waited, finish] {
+                    // At most 20 s, in steps of 50 ms.
+                    if (MZRWebService::networkActivityCount() > 0 && ++*waited < 400)
+                        return;
+                    idle->stop();
+                    platform::dispatchMainAfter(0.5, finish);
+                });
+                idle->start(50);
             });
     } else if (!options.screenshotPath.isEmpty()) {
         QTimer::singleShot(0, &app, [saveScreenshot]() { QCoreApplication::exit(saveScreenshot() ? 0 : 1); });

@@ -67,6 +67,8 @@ public:
     static bool isSetupRunning();
     static void setupAppFoundationCompletion(SuccessCompletion completion);
     static void initCategoryTreeAndInspirationIfNeededWithCompletion(SuccessCompletion completion);
+    // The tree to depth 3; a call while it loads joins that load (one request, one
+    // MZRCategoryTreeLoadingFinishedNotification, every caller gets the outcome).
     static void initCategoryTreeWithCompletion(SuccessCompletion completion);
     // Switches the tenant; on failure the previous one is current again, with its tree.
     static void setMandant(const std::shared_ptr<MZRMandant>& mandant, SuccessCompletion completion);
@@ -256,12 +258,12 @@ public:
     static void checkIfExistsCategoryWithId(const QString& categoryId,
                                             std::function<void(bool exists, const platform::Error& error)> completion);
     static void updateNameOfCategory(const std::shared_ptr<MZRShopCategory>& category, CategoryCompletion completion);
-    // A page of the configured size ("SortimentArticleBatchSize").
-    static void nextShopArticlesOfCategory(
-        const std::shared_ptr<MZRShopCategory>& category, const QVariantMap& filterOptions, const QString& sortOption,
-        int page,
-        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
-                           const std::shared_ptr<MZRPagingInfo>& pagingInfo, const platform::Error& error)> completion);
+    // A page of the configured size ("SortimentArticleBatchSize"); no list (std::nullopt)
+    // for a failure or an answer without one, see MZRWebService::shopArticlesOfCategory.
+    static void nextShopArticlesOfCategory(const std::shared_ptr<MZRShopCategory>& category,
+                                           const QVariantMap& filterOptions, const QString& sortOption, int page,
+                                           MZRWebService::ShopArticlesCompletion completion,
+                                           std::shared_ptr<const MZRRequestCancellation> cancellation = nullptr);
     // The first `maxNumberOfResults` articles of a category known only by its id.
     static void shopArticlesOfCategoryWithId(const QString& categoryId, int maxNumberOfResults, const QString& sortOption,
                                              const QVariantMap& filterOptions, ArticlesCompletion completion);

@@ -120,11 +120,11 @@ void MZRBackendService::updateNameOfCategory(const std::shared_ptr<MZRShopCatego
 
 void MZRBackendService::nextShopArticlesOfCategory(
     const std::shared_ptr<MZRShopCategory>& category, const QVariantMap& filterOptions, const QString& sortOption, int page,
-    std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>&, const std::shared_ptr<MZRPagingInfo>&, const Error&)>
-        completion)
+    MZRWebService::ShopArticlesCompletion completion, std::shared_ptr<const MZRRequestCancellation> cancellation)
 {
     const int pageSize = int(MZRConfiguration::defaultConfiguration().sortimentArticleBatchSize());
-    MZRWebService::shopArticlesOfCategory(category, page, pageSize, filterOptions, sortOption, std::move(completion));
+    MZRWebService::shopArticlesOfCategory(category, page, pageSize, filterOptions, sortOption, std::move(completion),
+                                          std::move(cancellation));
 }
 
 void MZRBackendService::shopArticlesOfCategoryWithId(const QString& categoryId, int maxNumberOfResults,
@@ -139,6 +139,6 @@ void MZRBackendService::shopArticlesOfCategoryWithId(const QString& categoryId, 
     MZRWebService::shopArticlesOfCategory(MZRShopCategoryDummy::initWithId(categoryId), 0, maxNumberOfResults, filterOptions,
                                           sortOption, [completion](const auto& articles, const auto&, const Error& error) {
                                               if (completion)
-                                                  completion(articles, error);
+                                                  completion(articles.value_or(std::vector<std::shared_ptr<MZRShopArticle>>{}), error);
                                           });
 }

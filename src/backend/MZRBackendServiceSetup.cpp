@@ -15,6 +15,9 @@
 
 #include <QJsonObject>
 
+#include <optional>
+#include <vector>
+
 using platform::Error;
 
 namespace {
@@ -140,12 +143,24 @@ void MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(Suc
 
 void MZRBackendService::initCategoryTreeWithCompletion(SuccessCompletion completion)
 {
-    MZRWebService::categoryTreeWithStartId({}, 3, [completion](const QJsonValue& tree, const Error& error) {
+    // A caller that comes while the tree loads joins that load: one request, one
+    // notification, every caller gets its outcome.
+    static std::optional<std::vector<SuccessCompletion>> waiting;
+    if (waiting) {
+        waiting->push_back(std::move(completion));
+        return;
+    }
+    waiting.emplace();
+    waiting->push_back(std::move(completion));
+    MZRWebService::categoryTreeWithStartId({}, 3, [](const QJsonValue& tree, const Error& error) {
+        const std::vector<SuccessCompletion> completions = std::move(*waiting);
+        waiting.reset();
         Error failure;
         const bool built = takeTree(tree, error, &failure);
         if (!built)
             MZR_LOG_ERROR(QStringLiteral("Loading the category tree failed: %1").arg(mzr_failureReason(error, tree)));
-        complete(completion, built, failure);
+        for (const SuccessCompletion& each : completions)
+            complete(each, built, failure);
     });
 }
 

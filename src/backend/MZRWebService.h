@@ -35,6 +35,16 @@ class MZRFilter;
 class MZRShopCategory;
 class MZRSortOption;
 
+// Lets the one who asked give up a request: its answer is then dropped unread.
+class MZRRequestCancellation {
+public:
+    void cancel() { m_cancelled = true; }
+    bool isCancelled() const { return m_cancelled; }
+
+private:
+    bool m_cancelled = false;
+};
+
 inline const QString kMZRWebServiceErrorDomain = QStringLiteral("kMZRWebServiceErrorDomain");
 
 // The decoded JSON (undefined when there was none), the answer (null when none came) and
@@ -239,14 +249,19 @@ public:
     // The tree from the start node (the root when empty) to `depth` levels below it.
     static void categoryTreeWithStartId(const QString& startId, int depth,
                                         std::function<void(const QJsonValue& tree, const platform::Error& error)> completion);
+    // No list (std::nullopt) for a failed request and for an answer without
+    // "artikelliste"; an empty list is a page without articles.
     using ShopArticlesCompletion =
-        std::function<void(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+        std::function<void(const std::optional<std::vector<std::shared_ptr<MZRShopArticle>>>& articles,
                            const std::shared_ptr<MZRPagingInfo>& pagingInfo, const platform::Error& error)>;
     // One page of a category's articles. A stored category takes the answer's filters,
-    // total and sort options; a dummy one is left as it is and gets no paging info.
+    // total and sort options; a dummy one is left as it is and gets no paging info. Once
+    // `cancellation` is cancelled the answer changes nothing and the completion is not
+    // called (the transfer itself runs on).
     static void shopArticlesOfCategory(const std::shared_ptr<MZRShopCategory>& category, int page, int pageSize,
                                        const QVariantMap& filterOptions, const QString& sortOption,
-                                       ShopArticlesCompletion completion);
+                                       ShopArticlesCompletion completion,
+                                       std::shared_ptr<const MZRRequestCancellation> cancellation = nullptr);
 
     // --- search (services "restQuickSearchSeviceURL", "restAutoSuggestURL")
     // Sort options and filters are absent when the answer has none.

@@ -49,13 +49,14 @@ void MZRWebService::categoryTreeWithStartId(const QString& startId, int depth,
 
 void MZRWebService::shopArticlesOfCategory(const std::shared_ptr<MZRShopCategory>& category, int page, int pageSize,
                                            const QVariantMap& filterOptions, const QString& sortOption,
-                                           ShopArticlesCompletion completion)
+                                           ShopArticlesCompletion completion,
+                                           std::shared_ptr<const MZRRequestCancellation> cancellation)
 {
     Q_ASSERT_X(category && !category->categoryId().isEmpty(), "MZRWebService",
                "Invalid parameter not satisfying: category.categoryId");
     if (!category || category->categoryId().isEmpty()) {
         if (completion)
-            completion({}, nullptr, {});
+            completion(std::nullopt, nullptr, {});
         return;
     }
     QVariantMap parameters{
@@ -71,19 +72,23 @@ void MZRWebService::shopArticlesOfCategory(const std::shared_ptr<MZRShopCategory
         parameters.insert(it.key(), it.value());
 
     performGET(mzr_serviceURL(QStringLiteral("restNavigationServiceURL")), parameters, false,
-               [category, completion](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
+               [category, completion, cancellation](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
+                   if (cancellation && cancellation->isCancelled())
+                       return;
                    if (!json.isObject()) {
                        if (!category->isDummy())
                            category->updateWithFiltersJSON(std::nullopt);
                        if (completion)
-                           completion({}, nullptr, error);
+                           completion(std::nullopt, nullptr, error);
                        return;
                    }
                    const QJsonObject answer = json.toObject();
-                   const auto articles =
-                       MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(answer.value(QLatin1String("artikelliste")).toArray());
-                   for (const auto& article : articles)
-                       includeSelfInLinkedArticles(article);
+                   std::optional<std::vector<std::shared_ptr<MZRShopArticle>>> articles;
+                   if (const QJsonValue list = answer.value(QLatin1String("artikelliste")); list.isArray()) {
+                       articles = MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(list.toArray());
+                       for (const auto& article : *articles)
+                           includeSelfInLinkedArticles(article);
+                   }
                    std::shared_ptr<MZRPagingInfo> pagingInfo;
                    if (!category->isDummy()) {
                        category->updateWithFiltersJSON(answer.value(QLatin1String("asn")).toObject());

@@ -21,7 +21,7 @@ public:
     virtual void nextShopArticlesWithCompletion(Completion completion);
     // No more before the first answer and after reset.
     bool moreArticlesAvailable() const { return pagingData && pagingData->isNextPageAvailable(); }
-    void reset();
+    virtual void reset();
 
     // Read and written by subclasses as they go.
     qint64 lastLoadedPage = 0;

@@ -29,10 +29,15 @@ MZRShopArticleDisplayViewController::~MZRShopArticleDisplayViewController()
 MZRShopArticleCollectionViewController* MZRShopArticleDisplayViewController::articleCollectionViewController()
 {
     if (!m_articleCollectionViewController) {
-        m_articleCollectionViewController = new MZRShopArticleCollectionViewController(m_dataSource.lock(), m_shopType);
+        m_articleCollectionViewController = makeArticleCollectionViewController();
         m_articleCollectionViewController->setDelegate(this);
     }
     return m_articleCollectionViewController;
+}
+
+MZRShopArticleCollectionViewController* MZRShopArticleDisplayViewController::makeArticleCollectionViewController()
+{
+    return new MZRShopArticleCollectionViewController(m_dataSource.lock(), m_shopType);
 }
 
 MZRShopArticleDisplayView* MZRShopArticleDisplayViewController::contentView()

@@ -82,6 +82,8 @@ public:
     void closeArticleDetailPage();
 
 protected:
+    // The list made on first access; subclasses answer a list class of their own.
+    virtual MZRShopArticleCollectionViewController* makeArticleCollectionViewController();
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

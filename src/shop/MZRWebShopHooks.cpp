@@ -2,13 +2,13 @@
 
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopCategory.h"
+#include "MZRWebShopCategoryDetailViewController.h"
 
 MZRWebShopHooks& MZRWebShopHooks::shared()
 {
     static MZRWebShopHooks hooks{
         [](const std::shared_ptr<MZRShopCategory>& category) -> platform::ui::ViewController* {
-            return new MZRPlaceholderViewController(QStringLiteral("MZRWebShopCategoryDetailViewController"),
-                                                    category ? category->name() : QString());
+            return category ? new MZRWebShopCategoryDetailViewController(category) : nullptr;
         },
     };
     return hooks;

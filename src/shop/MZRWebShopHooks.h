@@ -9,8 +9,8 @@ namespace platform::ui {
 class ViewController;
 }
 
-// What the start pages open for a chosen category: its article list. Until the list
-// screen is in this build, a titled stand-in is pushed in its place.
+// What the start pages open for a chosen category: its article list. Tests replace them
+// to see what would be pushed.
 struct MZRWebShopHooks {
     std::function<platform::ui::ViewController*(const std::shared_ptr<MZRShopCategory>& category)>
         makeCategoryDetailViewController;

@@ -8,6 +8,8 @@
 
 #include "NavigationRoutes.h"
 
+#include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "net/URLError.h"
 
 using platform::Error;
@@ -40,6 +42,8 @@ protected:
     struct Page {
         bool done = false;
         std::vector<std::shared_ptr<MZRShopArticle>> articles;
+        // Whether a list came at all (an empty one counts).
+        bool listed = false;
         std::shared_ptr<MZRPagingInfo> paging;
         Error error;
     };
@@ -48,12 +52,36 @@ protected:
         auto result = std::make_shared<Page>();
         MZRBackendService::nextShopArticlesOfCategory(category, filters, sort, number,
                                                       [result](const auto& articles, const auto& paging, const Error& error) {
-                                                          *result = {true, articles, paging, error};
+                                                          *result = {true, articles.value_or(std::vector<std::shared_ptr<MZRShopArticle>>{}),
+                                                                     articles.has_value(), paging, error};
                                                       });
         testsupport::runUntil([result] { return result->done; });
         return *result;
     }
 };
+
+TEST_F(CategoryServicesTest, ATreeLoadInFlightIsJoined)
+{
+    int notifications = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRCategoryTreeLoadingFinishedNotification, [&notifications](const platform::Notification&) { ++notifications; });
+    std::vector<bool> outcomes;
+    for (int i = 0; i < 2; ++i)
+        MZRBackendService::initCategoryTreeWithCompletion([&outcomes](bool success, const Error&) { outcomes.push_back(success); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), 1u);
+
+    // A load after the first one ended is a load of its own.
+    backend.addFault({.path = "/rest/de/navigation/tree", .status = 400});
+    std::optional<bool> later;
+    MZRBackendService::initCategoryTreeWithCompletion([&later](bool success, const Error&) { later = success; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return later.has_value(); }));
+    EXPECT_FALSE(*later);
+    EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), 2u);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 TEST_F(CategoryServicesTest, TheTreeRequestNamesDepthAndStart)
 {
@@ -208,6 +236,47 @@ TEST_F(CategoryServicesTest, APageUpdatesTheStoredCategory)
     EXPECT_TRUE(failed.articles.empty());
     EXPECT_FALSE(failed.paging);
     EXPECT_FALSE(category->filters().empty());
+}
+
+TEST_F(CategoryServicesTest, APageTellsNoListApartFromAnEmptyList)
+{
+    struct Case {
+        const char* name;
+        samplebackend::Fault fault;
+        bool listed;
+    };
+    const std::string path = "/rest/navigation/articles";
+    const std::vector<Case> cases{
+        {"failed request", {.path = path, .status = 400}, false},
+        {"answer without a list", {.path = path, .body = R"({"gesamtanzahlArtikel": 0})"}, false},
+        {"empty list", {.path = path, .body = R"({"artikelliste": [], "gesamtanzahlArtikel": 0})"}, true},
+    };
+    const auto category = MZRShopCategory::findCategoryWithID("100101");
+    for (const Case& c : cases) {
+        backend.addFault(c.fault);
+        const Page result = page(category, {}, {}, 1);
+        ASSERT_TRUE(result.done) << c.name;
+        EXPECT_EQ(result.listed, c.listed) << c.name;
+        EXPECT_TRUE(result.articles.empty()) << c.name;
+    }
+}
+
+TEST_F(CategoryServicesTest, ACancelledPageIsNeitherAppliedNorAnswered)
+{
+    const auto category = MZRShopCategory::findCategoryWithID("100101");
+    auto cancellation = std::make_shared<MZRRequestCancellation>();
+    bool answered = false;
+    MZRBackendService::nextShopArticlesOfCategory(
+        category, {}, {}, 1, [&answered](const auto&, const auto&, const Error&) { answered = true; }, cancellation);
+    cancellation->cancel();
+    ASSERT_TRUE(testsupport::runUntil([] { return MZRWebService::networkActivityCount() == 0; }));
+    // The answer's turn of the main queue was queued before this one.
+    bool turned = false;
+    platform::dispatchMainAsync([&turned] { turned = true; });
+    ASSERT_TRUE(testsupport::runUntil([&turned] { return turned; }));
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(category->filters().empty());
+    EXPECT_FALSE(category->totalNumberOfArticles().isValid());
 }
 
 TEST_F(CategoryServicesTest, ADummyCategoryAsksForPageZeroAndTouchesNoStoredRecord)

@@ -60,16 +60,16 @@ public:
         std::weak_ptr<CategoryPaging> weakSelf = shared_from_this();
         MZRBackendService::nextShopArticlesOfCategory(
             m_category, {}, {}, int(lastLoadedPage + 1),
-            [weakSelf, completion](const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+            [weakSelf, completion](const std::optional<std::vector<std::shared_ptr<MZRShopArticle>>>& articles,
                                    const std::shared_ptr<MZRPagingInfo>& paging, const platform::Error& error) {
                 const auto self = weakSelf.lock();
                 if (!self)
                     return;
                 QVariantList items;
-                if (!error) {
+                if (articles) {
                     self->lastLoadedPage += 1;
                     self->pagingData = paging;
-                    for (const auto& article : articles)
+                    for (const auto& article : *articles)
                         items.append(QVariant::fromValue(article));
                 }
                 completion(items, error);

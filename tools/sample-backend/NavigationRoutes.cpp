@@ -64,6 +64,17 @@ QJsonObject generatedCategory(const QString& id)
     return category(id, QStringLiteral("Kategorie %1").arg(id), true, children);
 }
 
+// Ids 800001 on; the names run through the numbers in a scattered order.
+QJsonObject manySubcategories()
+{
+    QJsonArray children;
+    for (int i = 0; i < kManySubcategoriesCount; ++i) {
+        const int number = (i * 7919) % kManySubcategoriesCount + 1;
+        children.append(category(QString::number(800001 + i), QStringLiteral("Thema %1").arg(number), true));
+    }
+    return category(QLatin1String(kManySubcategoriesCategoryId), QStringLiteral("Alle Themen"), true, children);
+}
+
 const QJsonObject* findNode(const QJsonObject& node, const QString& id, QJsonObject* storage)
 {
     if (node.value("navigationsId").toString() == id) {
@@ -135,6 +146,8 @@ struct Navigation {
             return tree;
         if (id == QLatin1String(kLargeCategoryId))
             return category(id, QStringLiteral("Gro\u00dfes Sortiment"), true);
+        if (id == QLatin1String(kManySubcategoriesCategoryId))
+            return manySubcategories();
         QJsonObject found;
         if (findNode(tree, id, &found))
             return found;

@@ -18,6 +18,12 @@ inline constexpr int kLargeCategoryArticleCount = 10000;
 inline constexpr qint64 kLargeCategoryFirstArticleId = 8000001;
 static_assert(kLargeCategoryFirstArticleId + kLargeCategoryArticleCount - 1 <= kLastArticleId);
 
+// A category of 2,000 subcategories whose names are not in order, for the category
+// list's subcategory sheet and its benchmark. Like the large category it lies outside
+// the listed tree; its articles are generated as for any category.
+inline constexpr const char* kManySubcategoriesCategoryId = "800";
+inline constexpr int kManySubcategoriesCount = 2000;
+
 // One page of generated articles of a category: ids follow from the category and the
 // page, so the same request always gives the same answer. Also used by the search.
 QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage);

@@ -1,0 +1,157 @@
+// The category list screen over the local backend's category of 2,000 subcategories,
+// from its creation until its first page is laid out and its scope bar rebuilt with the
+// subcategories, against the same two backend calls without a screen (the subcategories
+// and page 1 of the articles), in one run. Each round takes a fresh category object, so
+// no subcategories are cached. The counters give both times and the screen's over the
+// calls'. It talks to the local backend, so it needs a developer build
+// (-DMZR_DEVELOPER_BUILD=ON, also for a Release build).
+#include "BenchSupport.h"
+
+#include "GVKTheme.h"
+#include "MZRBackendService.h"
+#include "MZRBootstrap.h"
+#include "MZRCoreDataController.h"
+#include "MZRMandant.h"
+#include "MZRShopArticleDisplayView.h"
+#include "MZRShopCategory.h"
+#include "MZRTestDebugSettings.h"
+#include "MZRWebShopCategoryDetailViewController.h"
+
+#include "NavigationRoutes.h"
+#include "SampleBackend.h"
+
+#include "foundation/UserDefaults.h"
+#include "ui/NavigationController.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+bool runUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 20000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+// The local backend with its bootstrap loaded and the German tenant chosen.
+struct CategoryListEnvironment {
+    samplebackend::SampleBackend backend;
+    CategoryListEnvironment()
+    {
+        backend.start();
+        MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
+        MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
+        MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
+        MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
+        MZRBootstrap::installLookups();
+        bool loaded = false;
+        MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
+        if (!runUntil([&loaded] { return loaded; }) || !MZRBootstrap::applicationBootstrap())
+            qFatal("the local bootstrap did not load");
+        for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
+            if (mandant->isMandantWithIdentifier(QStringLiteral("DE")))
+                MZRMandant::setApplicationMandant(mandant);
+    }
+    ~CategoryListEnvironment()
+    {
+        MZRBootstrap::resetBootstrap();
+        MZRMandant::setApplicationMandant(nullptr);
+    }
+};
+
+std::shared_ptr<MZRShopCategory> freshCategory()
+{
+    return MZRShopCategory::categoryWithIdAndName(QString::fromLatin1(samplebackend::kManySubcategoriesCategoryId),
+                                                  QStringLiteral("Alle Themen"));
+}
+
+double screenRound()
+{
+    auto* root = new platform::ui::ViewController;
+    auto* navigation = new platform::ui::NavigationController(root);
+    platform::ui::Window window;
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    window.layoutIfNeeded();
+
+    bench::Stopwatch watch;
+    watch.start();
+    auto* screen = new MZRWebShopCategoryDetailViewController(freshCategory());
+    navigation->pushViewController(screen, false);
+    const bool done = runUntil([screen] {
+        return !screen->isLoadingFirstContent()
+            && screen->subcategories().size() == size_t(samplebackend::kManySubcategoriesCount);
+    });
+    window.layoutIfNeeded();
+    watch.stop();
+    if (!done)
+        qFatal("the screen did not finish its first page");
+    return watch.microseconds();
+}
+
+double bareRound()
+{
+    bench::Stopwatch watch;
+    watch.start();
+    const auto category = freshCategory();
+    bool subcategories = false;
+    bool page = false;
+    MZRBackendService::subcategoriesOfCategory(category, [&subcategories](const auto&, const platform::Error&) { subcategories = true; });
+    MZRBackendService::nextShopArticlesOfCategory(category, {}, QStringLiteral("Verkaufsrang_asc"), 1,
+                                                  [&page](const auto&, const auto&, const platform::Error&) { page = true; });
+    const bool done = runUntil([&] { return subcategories && page; });
+    watch.stop();
+    if (!done)
+        qFatal("the backend calls did not end");
+    return watch.microseconds();
+}
+
+void BM_CategoryListScreenAgainstItsBackendCalls(benchmark::State& state)
+{
+    bench::sharedFixture<CategoryListEnvironment>();
+    // Both warm: connections open, fixtures read.
+    bareRound();
+    screenRound();
+    double screen = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        screen += screenRound();
+        bare += bareRound();
+    }
+    const double iterations = double(state.iterations());
+    state.counters["screen_ms"] = screen / iterations / 1000.0;
+    state.counters["calls_ms"] = bare / iterations / 1000.0;
+    state.counters["screen_per_calls"] = screen / bare;
+}
+BENCHMARK(BM_CategoryListScreenAgainstItsBackendCalls)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The screen reads and writes the user settings: a fresh set of them, not the user's own.
+    const QTemporaryDir home;
+    platform::UserDefaults::setStandardUserDefaults(
+        std::make_shared<platform::UserDefaults>(home.filePath(QStringLiteral("UserDefaults.cbor"))));
+    GVKTheme::setSharedInstance(std::make_shared<GVKTheme>(QStringLiteral(":/MZR-Theme.plist")));
+    const int status = bench::runBenchmarks(argc, argv);
+    GVKTheme::setSharedInstance(nullptr);
+    platform::UserDefaults::setStandardUserDefaults(nullptr);
+    return status;
+}

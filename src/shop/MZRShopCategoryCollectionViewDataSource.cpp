@@ -1,0 +1,32 @@
+#include "MZRShopCategoryCollectionViewDataSource.h"
+
+#include <algorithm>
+
+MZRShopCategoryCollectionViewDataSource::MZRShopCategoryCollectionViewDataSource(
+    const std::shared_ptr<MZRShopCategory>& category)
+    : m_pagingController(MZRArticlePagingController::create())
+{
+    m_pagingController->setCategory(category);
+}
+
+MZRShopCategoryCollectionViewDataSource::~MZRShopCategoryCollectionViewDataSource() = default;
+
+quint64 MZRShopCategoryCollectionViewDataSource::totalNumberOfItems() const
+{
+    const quint64 total = m_pagingController->totalNumberOfItems();
+    return limitOfFetchedArticles() == 0 ? total : std::min(limitOfFetchedArticles(), total);
+}
+
+bool MZRShopCategoryCollectionViewDataSource::isMoreDataAvailable() const
+{
+    if (!m_pagingController->moreArticlesAvailable())
+        return false;
+    return limitOfFetchedArticles() == 0 || MZRFetchMoreArrayCollectionViewDataSource::isMoreDataAvailable();
+}
+
+void MZRShopCategoryCollectionViewDataSource::loadNextPage(LoadMoreCompletionHandler completion)
+{
+    m_pagingController->nextShopArticlesWithCompletion(std::move(completion));
+}
+
+void MZRShopCategoryCollectionViewDataSource::resetPaging() { m_pagingController->reset(); }
