@@ -1,13 +1,13 @@
 #include "MZRSideMenuTableViewController_iPad.h"
 
+#include "GVKFloatingAlertsViewController.h"
+#include "GVKTheming.h"
+#include "MZRDefaultReuseIdentifier.h"
 #include "MZRFilter.h"
 #include "MZRFilterElement.h"
 #include "MZRModelEnvironment.h"
-#include "GVKFloatingAlertsViewController.h"
-#include "GVKTheming.h"
 #include "MZRNestedArrayTableViewDataSource.h"
 #include "MZRScopeButton.h"
-#include "MZRSideMenuSubcategoryStandInCell.h"
 #include "MZRSimpleOptionsTableViewController.h"
 #include "MZRSortOption.h"
 #include "MZRUserSettings.h"
@@ -15,6 +15,7 @@
 #include "MZRWebShopSideMenuFilterCell.h"
 #include "MZRWebShopSideMenuTableViewControllerDelegate.h"
 #include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
+#include "MZRWebShopSubcategoryTableViewCell.h"
 
 #include "foundation/LocalizedStrings.h"
 #include "foundation/MutableOrderedDictionary.h"
@@ -244,7 +245,7 @@ MZRNestedArrayTableViewDataSource* MZRSideMenuTableViewController_iPad::dataSour
         m_dataSource = std::make_unique<MZRNestedArrayTableViewDataSource>();
         m_dataSource->setDisplayData({QVariantList(), QVariantList()});
         m_dataSource->setCellReuseIdentifierForSections(
-            {MZRWebShopSideMenuFilterCell::defaultReuseIdentifier(), MZRSideMenuSubcategoryStandInCell::reuseIdentifier()});
+            {MZRWebShopSideMenuFilterCell::defaultReuseIdentifier(), mzr_defaultReuseIdentifier<MZRWebShopSubcategoryTableViewCell>()});
         m_dataSource->setTitlesForSections(titlesForSectionHeaders());
     }
     return m_dataSource.get();
@@ -361,7 +362,7 @@ void MZRSideMenuTableViewController_iPad::viewDidLoad()
     setupTableHeaderView();
     TableView* table = tableView();
     table->registerCellClass<MZRWebShopSideMenuFilterCell>(MZRWebShopSideMenuFilterCell::defaultReuseIdentifier());
-    table->registerCellClass<MZRSideMenuSubcategoryStandInCell>(MZRSideMenuSubcategoryStandInCell::reuseIdentifier());
+    table->registerCellClass<MZRWebShopSubcategoryTableViewCell>(mzr_defaultReuseIdentifier<MZRWebShopSubcategoryTableViewCell>());
     table->setScrollEnabled(true);
     table->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
     table->setBackgroundColor(platform::ui::Color::whiteColor());
