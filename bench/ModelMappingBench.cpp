@@ -1,5 +1,6 @@
 // An article page from bytes to MZRShopArticle objects: how much the mapping adds to the
 // JSON parse of the same bytes.
+#include "BenchSupport.h"
 #include "MZRShopArticle.h"
 
 #include <QDir>
@@ -109,5 +110,36 @@ void BM_ArticleListMappingOnly(benchmark::State& state)
     state.counters["mapping_per_parse"] = mapping / parse;
 }
 BENCHMARK(BM_ArticleListMappingOnly)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same ratio taken in turns: each round parses the bytes and maps the parsed answer,
+// both timed with the destruction of what they made, so a change of machine load hits
+// both alike. (The counter above divides by the best of 15 parses whose timer stops
+// before the document is destroyed.)
+void BM_ArticleListMappingInTurns(benchmark::State& state)
+{
+    const QByteArray bytes = articleListAnswer(int(state.range(0)));
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    bench::Stopwatch parse;
+    bench::Stopwatch mapping;
+    for (auto _ : state) {
+        parse.start();
+        {
+            const QJsonDocument parsed = QJsonDocument::fromJson(bytes);
+            benchmark::DoNotOptimize(parsed);
+        }
+        parse.stop();
+        mapping.start();
+        {
+            MZRShopArticleList articles = mapAnswer(document);
+            benchmark::DoNotOptimize(articles);
+        }
+        mapping.stop();
+    }
+    setThroughput(state, bytes);
+    state.counters["parse_ms"] = parse.microseconds() / 1000.0 / double(state.iterations());
+    state.counters["mapping_ms"] = mapping.microseconds() / 1000.0 / double(state.iterations());
+    state.counters["mapping_per_parse"] = mapping.microseconds() / parse.microseconds();
+}
+BENCHMARK(BM_ArticleListMappingInTurns)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

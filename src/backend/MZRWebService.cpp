@@ -104,6 +104,8 @@ struct PipelineRequest {
     bool authenticatedRetry = true;
     MZRRetryPolicy retry = MZRRetryPolicy::Default;
     MZRWebServiceCompletion completion;
+    // The URL as the verbs were given it, valid, so `url` need not be parsed again.
+    QUrl parsedURL;
     // Refresh-and-resend rounds already spent: a request gets one, then its 401 stands.
     int refreshResends = 0;
     // The access token the last attempt carried.
@@ -269,7 +271,7 @@ void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
     http.method = request->method.toLatin1();
     http.headerFields = headers;
     http.timeout = MZRConfiguration::defaultConfiguration().defaultTimeout();
-    const QUrl url(request->url, QUrl::StrictMode);
+    const QUrl url = request->parsedURL.isValid() ? request->parsedURL : QUrl(request->url, QUrl::StrictMode);
     const bool bodyInQuery = request->method == u"GET" || request->method == u"DELETE";
     if (bodyInQuery) {
         http.url = mzr_URLByAddingParameters(url, request->parameters.toMap());
@@ -326,36 +328,51 @@ void runPipeline(std::shared_ptr<PipelineRequest> request)
 void MZRWebService::performGET(const QUrl& url, const QVariantMap& parameters, bool authenticated,
                                MZRWebServiceCompletion completion)
 {
-    performRequest(QStringLiteral("GET"), url.toString(QUrl::FullyEncoded), parameters, {}, authenticated, true,
-                   std::move(completion));
+    performRequestWithURL(QStringLiteral("GET"), url, parameters, {}, authenticated, true, std::move(completion));
 }
 
 void MZRWebService::performPUT(const QUrl& url, const QVariant& parameters, const QVariantMap& header, bool authenticated,
                                MZRWebServiceCompletion completion, MZRRetryPolicy retry)
 {
-    performRequest(QStringLiteral("PUT"), url.toString(QUrl::FullyEncoded), parameters, header, authenticated, true,
-                   std::move(completion), retry);
+    performRequestWithURL(QStringLiteral("PUT"), url, parameters, header, authenticated, true, std::move(completion), retry);
 }
 
 void MZRWebService::performPOST(const QUrl& url, const QVariant& parameters, const QVariantMap& header,
                                 bool authenticated, MZRWebServiceCompletion completion)
 {
-    performRequest(QStringLiteral("POST"), url.toString(QUrl::FullyEncoded), parameters, header, authenticated, true,
-                   std::move(completion));
+    performRequestWithURL(QStringLiteral("POST"), url, parameters, header, authenticated, true, std::move(completion));
 }
 
 void MZRWebService::performDELETE(const QUrl& url, const QVariantMap& parameters, bool authenticated,
                                   MZRWebServiceCompletion completion, MZRRetryPolicy retry)
 {
-    performRequest(QStringLiteral("DELETE"), url.toString(QUrl::FullyEncoded), parameters, {}, authenticated, true,
-                   std::move(completion), retry);
+    performRequestWithURL(QStringLiteral("DELETE"), url, parameters, {}, authenticated, true, std::move(completion), retry);
 }
 
 void MZRWebService::performRequest(const QString& method, const QString& url, const QVariant& parameters,
                                    const QVariantMap& headerFields, bool authenticated, bool authenticatedRetry,
                                    MZRWebServiceCompletion completion, MZRRetryPolicy retry)
 {
+    startRequest(method, url, QUrl(), parameters, headerFields, authenticated, authenticatedRetry, std::move(completion),
+                 retry);
+}
+
+void MZRWebService::performRequestWithURL(const QString& method, const QUrl& url, const QVariant& parameters,
+                                   const QVariantMap& headerFields, bool authenticated, bool authenticatedRetry,
+                                   MZRWebServiceCompletion completion, MZRRetryPolicy retry)
+{
+    const QString text = url.toString(QUrl::FullyEncoded);
+    // Read back from its text only when it does not stand as it is.
+    startRequest(method, text, url.isValid() ? url : QUrl(), parameters, headerFields, authenticated, authenticatedRetry,
+                 std::move(completion), retry);
+}
+
+void MZRWebService::startRequest(const QString& method, const QString& url, const QUrl& parsedURL,
+                                   const QVariant& parameters, const QVariantMap& headerFields, bool authenticated,
+                                   bool authenticatedRetry, MZRWebServiceCompletion completion, MZRRetryPolicy retry)
+{
     auto request = std::make_shared<PipelineRequest>();
+    request->parsedURL = parsedURL;
     request->method = method;
     request->url = url;
     request->parameters = parameters;

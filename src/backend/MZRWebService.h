@@ -278,4 +278,13 @@ public:
                                          int page, int pageSize, SearchCompletion completion);
     static void searchAutoSuggestResultsWithSearchTerm(
         const QString& searchTerm, std::function<void(const QJsonValue& answer, const platform::Error& error)> completion);
+
+private:
+    // The verbs hand on the URL they were given, so the pipeline need not read it back from its text.
+    static void performRequestWithURL(const QString& method, const QUrl& url, const QVariant& parameters,
+                                      const QVariantMap& headerFields, bool authenticated, bool authenticatedRetry,
+                                      MZRWebServiceCompletion completion, MZRRetryPolicy retry = MZRRetryPolicy::Default);
+    static void startRequest(const QString& method, const QString& url, const QUrl& parsedURL, const QVariant& parameters,
+                             const QVariantMap& headerFields, bool authenticated, bool authenticatedRetry,
+                             MZRWebServiceCompletion completion, MZRRetryPolicy retry);
 };

@@ -14,6 +14,17 @@ QString textOf(const QJsonValue& value)
     return {};
 }
 
+// At least two digits, as "%1".arg(number, 2, 10, '0') writes them (a minus sign counts
+// as one of the two).
+QString twoDigits(qint64 number)
+{
+    if (number >= 0 && number < 10) {
+        const QChar digits[2] = {QLatin1Char('0'), QLatin1Char(char('0' + number))};
+        return QString(digits, 2);
+    }
+    return QString::number(number);
+}
+
 } // namespace
 
 QString mzr_imageURLWithImageJSON(const QJsonObject& imageJSON, quint64 size)
@@ -27,8 +38,13 @@ QString mzr_imageURLWithImageJSON(const QJsonObject& imageJSON, quint64 size)
     const QString title = textOf(imageJSON.value(QLatin1String("encodedTitel")));
     if (prefix.isEmpty() || imageId.isEmpty() || title.isEmpty() || !ordering.isDouble())
         return {};
-    // Concatenated, not QString::arg: the encoded title and prefix carry "%2F"-like sequences.
-    return prefix + imageId + QLatin1Char('-') + QStringLiteral("%1").arg(ordering.toInteger(), 2, 10, QLatin1Char('0'))
-        + QLatin1Char('-') + QStringLiteral("%1").arg(size, 2, 10, QLatin1Char('0')) + QLatin1Char('/') + title
-        + QStringLiteral(".jpg");
+    // Concatenated, not QString::arg: the encoded title and prefix carry "%2F"-like
+    // sequences. One allocation: a list of covers builds thousands of these.
+    const QString orderingText = twoDigits(ordering.toInteger());
+    const QString sizeText = twoDigits(qint64(size));
+    QString url;
+    url.reserve(prefix.size() + imageId.size() + orderingText.size() + sizeText.size() + title.size() + 7);
+    url.append(prefix).append(imageId).append(u'-').append(orderingText).append(u'-').append(sizeText).append(u'/');
+    url.append(title).append(QLatin1String(".jpg"));
+    return url;
 }

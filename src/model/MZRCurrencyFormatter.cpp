@@ -3,6 +3,7 @@
 #include "foundation/VariantNumber.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -77,16 +78,20 @@ QString MZRCurrencyFormatter::stringFromCents(qint64 cents) const
     }
 
     const QString symbol = currencySymbolForCode(m_currencyCode);
-    QString text;
-    text.reserve(m_prefix.size() + m_suffix.size() + symbol.size() + 32);
+    // Written into a buffer on the stack: one allocation per price, not one per character.
+    QVarLengthArray<QChar, 64> text;
+    const auto append = [&text](QStringView part) { text.append(part.data(), part.size()); };
+    const auto appendAffix = [&](const QString& affix) {
+        for (const QChar character : affix) {
+            if (character == kCurrencySign)
+                append(symbol);
+            else
+                text.append(character);
+        }
+    };
     if (negative)
-        text += u'-';
-    for (const QChar character : m_prefix) {
-        if (character == kCurrencySign)
-            text += symbol;
-        else
-            text += character;
-    }
+        text.append(u'-');
+    appendAffix(m_prefix);
     // Digits with a grouping separator every m_groupingSize places from the right.
     char digits[24];
     int count = 0;
@@ -95,25 +100,20 @@ QString MZRCurrencyFormatter::stringFromCents(qint64 cents) const
         units /= 10;
     } while (units > 0);
     for (int i = count - 1; i >= 0; --i) {
-        text += QLatin1Char(digits[i]);
+        text.append(QLatin1Char(digits[i]));
         if (m_groupingSize > 0 && i > 0 && i % m_groupingSize == 0)
-            text += m_groupingSeparator;
+            append(m_groupingSeparator);
     }
     if (m_fractionDigits > 0) {
-        text += m_decimalSeparator;
-        text += QLatin1Char(char('0' + hundredths / 10));
+        append(m_decimalSeparator);
+        text.append(QLatin1Char(char('0' + hundredths / 10)));
         if (m_fractionDigits > 1)
-            text += QLatin1Char(char('0' + hundredths % 10));
+            text.append(QLatin1Char(char('0' + hundredths % 10)));
         for (int i = 2; i < m_fractionDigits; ++i)
-            text += u'0';
+            text.append(u'0');
     }
-    for (const QChar character : m_suffix) {
-        if (character == kCurrencySign)
-            text += symbol;
-        else
-            text += character;
-    }
-    return text;
+    appendAffix(m_suffix);
+    return QString(text.constData(), text.size());
 }
 
 QString MZRCurrencyFormatter::stringFromNumber(double amount) const

@@ -149,6 +149,8 @@ struct MZRJSONMappable::Scan {
     };
     QVarLengthArray<Match, 48> matches;
     QVarLengthArray<PlainKey, 16> plainKeys;
+    // The rules joined with this class's properties, when they are shared rules.
+    const MZRJSONMappingConfiguration::Resolved* resolved = nullptr;
 };
 
 namespace {
@@ -163,21 +165,23 @@ const QJsonValue& valueBelow(const QJsonValue& top, qsizetype keySize, const QSt
     return *nested;
 }
 
-// The raw value as it goes into a property, when usable. A text is handed over as a
-// QString: it is converted once, for the test and for the property.
-bool usableRawValue(const QJsonValue& value, QVariant* raw)
+// Whether the raw value is usable; a text is read once into `text`, for the test and for
+// the property.
+bool usableRawValue(const QJsonValue& value, QString* text)
 {
     if (value.isString()) {
-        QString text = value.toString();
-        if (std::all_of(text.cbegin(), text.cend(), [](QChar character) { return character.isSpace(); }))
-            return false;
-        *raw = std::move(text);
-        return true;
+        *text = value.toString();
+        return !std::all_of(text->cbegin(), text->cend(), [](QChar character) { return character.isSpace(); });
     }
-    if (!MZRJSONMappable::mzr_isValidJSONData(value))
-        return false;
-    *raw = QVariant::fromValue(value);
-    return true;
+    return MZRJSONMappable::mzr_isValidJSONData(value);
+}
+
+// The raw value into the property: straight from the JSON where the property can.
+bool setRawValue(MZRJSONMappable& object, const MZRJSONProperty& property, const QJsonValue& value, QString& text)
+{
+    if (property.setJSONValue)
+        return property.setJSONValue(object, value, text);
+    return property.setValue(object, value.isString() ? QVariant(std::move(text)) : QVariant::fromValue(value));
 }
 
 } // namespace
@@ -189,6 +193,25 @@ MZRJSONMappable::Scan MZRJSONMappable::scan(const QJsonObject& dictionary,
     Scan result;
     const auto* tables = configuration.tables();
     const MZRJSONPropertyTable& properties = mzr_propertyTable();
+    result.resolved = configuration.resolvedFor(properties);
+    if (result.resolved) {
+        // One look-up per key for its rules and its plain-key property.
+        const auto& byKey = result.resolved->byKey;
+        for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it) {
+            const QString key = it.key();
+            const auto found = byKey.constFind(key);
+            if (found == byKey.cend())
+                continue;
+            const auto* rules = found->rules;
+            if (rules && std::any_of(rules->cbegin(), rules->cend(), [&](int rule) { return !configuration.isRemoved(rule); })) {
+                result.matches.append({rules, key.size(), it.value()});
+                continue;
+            }
+            if (found->plainKeyProperty)
+                result.plainKeys.append({found->plainKeyProperty, key, it.value()});
+        }
+        return result;
+    }
     for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it) {
         const QString key = it.key();
         if (tables) {
@@ -247,8 +270,8 @@ void MZRJSONMappable::keyPathPass(const Scan& scan, const MZRJSONMappingConfigur
             const auto& mapping = tables->values[std::size_t(rule)];
             QJsonValue nested;
             const QJsonValue& value = valueBelow(match.value, match.keySize, mapping.keyPath, &nested);
-            QVariant raw;
-            if (!usableRawValue(value, &raw))
+            QString text;
+            if (!usableRawValue(value, &text))
                 continue;
             QVariant result;
             if (mapping.block) {
@@ -259,11 +282,15 @@ void MZRJSONMappable::keyPathPass(const Scan& scan, const MZRJSONMappingConfigur
                 else if (value.isArray())
                     result = mapping.objectClass.arrayOfObjectsWithJSONArray(value.toArray());
             }
-            if (!result.isValid())
-                result = std::move(raw);
             if (mzr_isJSONNull(result))
                 continue;
-            if (mzr_setValueForKey(mapping.propertyKey, result) && storedKeyPaths)
+            const MZRJSONProperty* property = scan.resolved ? scan.resolved->valueTargets[std::size_t(rule)]
+                                                            : mzr_propertyTable().find(mapping.propertyKey);
+            if (!property)
+                continue;
+            const bool stored = result.isValid() ? property->setValue(*this, result)
+                                                 : setRawValue(*this, *property, value, text);
+            if (stored && storedKeyPaths)
                 storedKeyPaths->append(mapping.keyPath);
         }
     }
@@ -272,10 +299,10 @@ void MZRJSONMappable::keyPathPass(const Scan& scan, const MZRJSONMappingConfigur
 void MZRJSONMappable::plainKeyPass(const Scan& scan, QStringList* storedKeys)
 {
     for (const Scan::PlainKey& plain : scan.plainKeys) {
-        QVariant raw;
-        if (!usableRawValue(plain.value, &raw))
+        QString text;
+        if (!usableRawValue(plain.value, &text))
             continue;
-        if (plain.property->setValue(*this, raw) && storedKeys)
+        if (setRawValue(*this, *plain.property, plain.value, text) && storedKeys)
             storedKeys->append(plain.key);
     }
 }

@@ -119,6 +119,40 @@ template <typename T> bool convert(const QVariant& value, T& out)
     }
 }
 
+// The raw JSON value straight into a property of type T, as convert() would take it from
+// a QVariant, without the QVariant. `text` holds the value already read when it is a text.
+template <typename T> bool convertJSON(const QJsonValue& json, QString& text, T& out)
+{
+    if constexpr (std::is_same_v<T, QString>) {
+        if (!json.isString())
+            return false;
+        out = std::move(text);
+        return true;
+    } else if constexpr (std::is_same_v<T, QVariant>) {
+        const QVariant number = json.isBool() ? QVariant(json.toBool()) : mzr_number::fromJSON(json);
+        if (!mzr_number::isNumber(number))
+            return false;
+        out = number;
+        return true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!json.isBool() && !json.isDouble())
+            return false;
+        out = json.isBool() ? json.toBool() : json.toDouble() != 0.0;
+        return true;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        const QVariant number = mzr_number::fromJSON(json);
+        if (!mzr_number::isNumber(number))
+            return false;
+        if constexpr (std::is_integral_v<T>)
+            out = static_cast<T>(mzr_number::integerValue(number));
+        else
+            out = static_cast<T>(number.toDouble());
+        return true;
+    } else {
+        return json.isString() ? convert(QVariant(std::move(text)), out) : convert(QVariant::fromValue(json), out);
+    }
+}
+
 } // namespace mzr_json
 
 // One settable property of a model class: its name and how a value goes into it.
@@ -127,6 +161,8 @@ struct MZRJSONProperty {
     bool (*setValue)(MZRJSONMappable& object, const QVariant& value) = nullptr;
     // False: only explicit rules fill the property, never a top-level key of its name.
     bool plainKey = true;
+    // The raw JSON value (a text already read into `text`), without a QVariant between.
+    bool (*setJSONValue)(MZRJSONMappable& object, const QJsonValue& value, QString& text) = nullptr;
 };
 
 // The settable properties of one model class, built once per class.
@@ -165,7 +201,14 @@ template <auto Member> MZRJSONProperty mzr_jsonProperty(const QString& name, boo
                 static_cast<typename Traits::ObjectType&>(object).*Member = std::move(converted);
                 return true;
             },
-            plainKey};
+            plainKey,
+            [](MZRJSONMappable& object, const QJsonValue& value, QString& text) {
+                typename Traits::ValueType converted{};
+                if (!mzr_json::convertJSON(value, text, converted))
+                    return false;
+                static_cast<typename Traits::ObjectType&>(object).*Member = std::move(converted);
+                return true;
+            }};
 }
 
 // A table entry for a property with a setter of its own (one that also derives values).
@@ -180,7 +223,14 @@ template <auto Setter> MZRJSONProperty mzr_jsonSetterProperty(const QString& nam
                 (static_cast<typename Traits::ObjectType&>(object).*Setter)(std::move(converted));
                 return true;
             },
-            plainKey};
+            plainKey,
+            [](MZRJSONMappable& object, const QJsonValue& value, QString& text) {
+                typename Traits::ValueType converted{};
+                if (!mzr_json::convertJSON(value, text, converted))
+                    return false;
+                (static_cast<typename Traits::ObjectType&>(object).*Setter)(std::move(converted));
+                return true;
+            }};
 }
 
 // The mapping itself, shared by every model class.

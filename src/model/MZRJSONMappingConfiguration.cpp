@@ -1,5 +1,7 @@
 #include "MZRJSONMappingConfiguration.h"
 
+#include "MZRJSONMapping.h"
+
 QVariant mzr_JSONNull() { return QVariant::fromValue(nullptr); }
 
 bool mzr_isJSONNull(const QVariant& value) { return value.typeId() == QMetaType::Nullptr; }
@@ -21,6 +23,10 @@ void MZRJSONMappingConfiguration::index(Tables& tables, const QString& keyPath, 
 
 MZRJSONMappingConfiguration::Tables& MZRJSONMappingConfiguration::mutableTables()
 {
+    if (m_tables && m_tables.use_count() == 1 && m_removed.isEmpty()) {
+        // Changed in place: a join made before no longer holds.
+        delete m_tables->resolved.exchange(nullptr);
+    }
     if (!m_tables) {
         m_tables = std::make_shared<Tables>();
     } else if (m_tables.use_count() > 1 || !m_removed.isEmpty()) {
@@ -192,4 +198,33 @@ QStringList MZRJSONMappingConfiguration::classMappings() const
         if (mapping.objectClass)
             keyPaths.append(mapping.keyPath);
     return keyPaths;
+}
+
+const MZRJSONMappingConfiguration::Resolved*
+MZRJSONMappingConfiguration::resolvedFor(const MZRJSONPropertyTable& properties) const
+{
+    // Only rules shared by many mappings are worth joining; rules a single mapping made
+    // for itself are read as they are.
+    if (!m_tables || m_tables.use_count() < 2)
+        return nullptr;
+    const Resolved* resolved = m_tables->resolved.load(std::memory_order_acquire);
+    if (resolved)
+        return resolved->properties == &properties ? resolved : nullptr;
+    auto made = std::make_unique<Resolved>();
+    made->properties = &properties;
+    for (auto it = m_tables->byFirstComponent.cbegin(); it != m_tables->byFirstComponent.cend(); ++it)
+        made->byKey[it.key()].rules = &it.value();
+    for (const QString& name : properties.names()) {
+        const MZRJSONProperty* property = properties.find(name);
+        if (property->plainKey)
+            made->byKey[name].plainKeyProperty = property;
+    }
+    made->valueTargets.reserve(m_tables->values.size());
+    for (const ValueMapping& mapping : m_tables->values)
+        made->valueTargets.push_back(properties.find(mapping.propertyKey));
+    const Resolved* expected = nullptr;
+    if (m_tables->resolved.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return made.release();
+    // Another thread joined them first.
+    return expected->properties == &properties ? expected : nullptr;
 }

@@ -9,11 +9,14 @@
 #include <QVarLengthArray>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class MZRJSONMappable;
+class MZRJSONPropertyTable;
+struct MZRJSONProperty;
 
 // A model class as the target of a class mapping: builds one object from a JSON object
 // or a list of them from a JSON array, each wrapped in a QVariant.
@@ -83,13 +86,35 @@ private:
 
     // Rule indices under one first component: values as i, attribute blocks as -1 - i.
     using RuleIndices = QVarLengthArray<int, 2>;
+    // The tables joined with one class's properties, so a mapping finds everything a key
+    // stands for with one look-up and stores without looking a property up by name.
+    struct Resolved {
+        struct Key {
+            const RuleIndices* rules = nullptr; // the rules under this first component
+            const MZRJSONProperty* plainKeyProperty = nullptr;
+        };
+        const MZRJSONPropertyTable* properties = nullptr;
+        QHash<QString, Key> byKey;
+        // The property of each key-path mapping (by index of `values`), null when none.
+        std::vector<const MZRJSONProperty*> valueTargets;
+    };
     struct Tables {
+        Tables() = default;
+        Tables(const Tables&) = delete;
+        Tables& operator=(const Tables&) = delete;
+        ~Tables() { delete resolved.load(std::memory_order_acquire); }
+
         std::vector<ValueMapping> values;
         std::vector<AttributeMapping> attributes;
         QHash<QString, RuleIndices> byFirstComponent;
+        // Made on first use while shared, for the class first mapped with them.
+        mutable std::atomic<const Resolved*> resolved{nullptr};
     };
 
     const Tables* tables() const { return m_tables.get(); }
+    // The tables joined with `properties`, when the tables are a class's shared rules
+    // (made once for them); null for tables of this configuration alone.
+    const Resolved* resolvedFor(const MZRJSONPropertyTable& properties) const;
     // The tables to change: copied first while another configuration shares them.
     Tables& mutableTables();
     ValueMapping& valueMapping(const QString& keyPath, const QString& propertyKey);

@@ -234,9 +234,15 @@ QJsonValue MZRJSONReader::valueWithData(const QByteArray& data, QJsonParseError*
 
     // Most answers name no ordered member; they are not walked a second time. A name
     // written with escapes is missed here and keeps name order.
+    static const QList<std::pair<QString, QByteArray>> quotedNames = [] {
+        QList<std::pair<QString, QByteArray>> quoted;
+        for (const QString& name : orderedMemberNames())
+            quoted.append({name, '"' + name.toUtf8() + '"'});
+        return quoted;
+    }();
     QSet<QString> names;
-    for (const QString& name : orderedMemberNames())
-        if (data.contains('"' + name.toUtf8() + '"'))
+    for (const auto& [name, quoted] : quotedNames)
+        if (data.contains(quoted))
             names.insert(name);
     if (names.isEmpty())
         return value;

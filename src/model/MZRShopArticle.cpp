@@ -54,9 +54,15 @@ std::optional<qint64> centsFromJSON(const QJsonValue& value)
     return platform::integerFromDouble(std::round(amount));
 }
 
+// A usable text, read once for the test and the result; null otherwise.
 QString usableText(const QJsonValue& value)
 {
-    return value.isString() && MZRJSONMappable::mzr_isValidJSONData(value) ? value.toString() : QString();
+    if (!value.isString())
+        return {};
+    QString text = value.toString();
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar character) { return character.isSpace(); }))
+        return {};
+    return text;
 }
 
 QString numberDescription(const QVariant& number)
@@ -447,7 +453,9 @@ Configuration::TransformBlock MZRShopArticle::priceMappingBlock()
                 else if (propertyKey == kStreichpreisKey)
                     article.m_originalPriceCents = cents;
             }
-            QString currency = usableText(mzr_valueForKeyPath(price, u"waehrung.text"));
+            const QJsonValue currencyObject = price.value(QLatin1String("waehrung"));
+            QString currency
+                = currencyObject.isObject() ? usableText(currencyObject.toObject().value(QLatin1String("text"))) : QString();
             if (!cents || currency.isNull())
                 return mzr_JSONNull();
             // The Swiss franc reads "Fr." in the shop; tracking gets the ISO code.

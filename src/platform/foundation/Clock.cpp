@@ -4,7 +4,8 @@
 #include "foundation/VariantNumber.h"
 
 #include <QCoreApplication>
-#include <QTimer>
+#include <QObject>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -38,17 +39,41 @@ std::shared_ptr<Clock> Clock::setCurrent(std::shared_ptr<Clock> clock)
 
 double nowSeconds() { return Clock::current().now().toMSecsSinceEpoch() / 1000.0; }
 
-struct SystemClock::Private {
+// One object of the main thread carries every timer: a timer is a Qt timer id on it, not
+// an object of its own that is made, connected and deleted later for each delay.
+struct SystemClock::Private final : QObject {
+    struct Entry {
+        TimerId id = 0;
+        std::function<void()> work;
+    };
     TimerId nextId = 1;
-    std::unordered_map<TimerId, QTimer*> timers;
+    std::unordered_map<int, Entry> byQtTimer;
+    std::unordered_map<TimerId, int> qtTimerOf;
+
+    void timerEvent(QTimerEvent* event) override
+    {
+        const int qtTimer = event->timerId();
+        killTimer(qtTimer); // one shot
+        auto found = byQtTimer.find(qtTimer);
+        if (found == byQtTimer.end())
+            return;
+        auto work = std::move(found->second.work);
+        qtTimerOf.erase(found->second.id);
+        byQtTimer.erase(found);
+        work();
+    }
 };
 
-SystemClock::SystemClock() : d(std::make_unique<Private>()) {}
+SystemClock::SystemClock() : d(std::make_unique<Private>())
+{
+    if (QCoreApplication::instance())
+        d->moveToThread(QCoreApplication::instance()->thread());
+}
 
 SystemClock::~SystemClock()
 {
-    for (auto& [id, timer] : d->timers)
-        delete timer;
+    for (const auto& [qtTimer, entry] : d->byQtTimer)
+        d->killTimer(qtTimer);
 }
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
@@ -56,32 +81,23 @@ QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
 Clock::TimerId SystemClock::schedule(double seconds, std::function<void()> work)
 {
     const TimerId id = d->nextId++;
-    auto* timer = new QTimer;
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    if (QCoreApplication::instance())
-        timer->moveToThread(QCoreApplication::instance()->thread());
-    QObject::connect(timer, &QTimer::timeout, timer, [this, id, work = std::move(work)]() {
-        auto found = d->timers.find(id);
-        if (found == d->timers.end())
-            return;
-        found->second->deleteLater();
-        d->timers.erase(found);
-        work();
-    });
-    d->timers.emplace(id, timer);
-    timer->start(int(delayMilliseconds(seconds, std::numeric_limits<int>::max())));
+    const int qtTimer
+        = d->startTimer(int(delayMilliseconds(seconds, std::numeric_limits<int>::max())), Qt::PreciseTimer);
+    if (qtTimer == 0)
+        return id; // no event loop to run it in: it never comes, as a timer there would not
+    d->byQtTimer.emplace(qtTimer, Private::Entry{id, std::move(work)});
+    d->qtTimerOf.emplace(id, qtTimer);
     return id;
 }
 
 void SystemClock::cancel(TimerId id)
 {
-    auto found = d->timers.find(id);
-    if (found == d->timers.end())
+    auto found = d->qtTimerOf.find(id);
+    if (found == d->qtTimerOf.end())
         return;
-    found->second->stop();
-    found->second->deleteLater();
-    d->timers.erase(found);
+    d->killTimer(found->second);
+    d->byQtTimer.erase(found->second);
+    d->qtTimerOf.erase(found);
 }
 
 VirtualClock::VirtualClock(QDateTime start) : m_now(std::move(start)) {}

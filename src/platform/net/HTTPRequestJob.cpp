@@ -15,6 +15,9 @@ struct JobState {
     Clock::TimerId timeoutTimer = 0;
     bool timedOut = false;
     bool finished = false;
+    // Set while send(), cancel() or the time-out is on the stack: the completion then
+    // waits for the main queue instead of running inside that call.
+    bool deferCompletion = false;
 
     void finish(const QByteArray& body, const HTTPURLResponse& response, const Error& error)
     {
@@ -25,17 +28,59 @@ struct JobState {
             Clock::current().cancel(timeoutTimer);
         auto done = std::move(completion);
         completion = nullptr;
-        if (done)
+        if (!done)
+            return;
+        // The reply's finished signal already comes from the main queue: one hop less.
+        if (deferCompletion)
             dispatchMainAsync([done, body, response, error]() { done(body, response, error); });
+        else
+            done(body, response, error);
+    }
+
+    void abortDeferred()
+    {
+        deferCompletion = true;
+        if (reply)
+            reply->abort(); // reported as cancelled (or timed out) by the finished handler
+        deferCompletion = false;
     }
 };
+
+namespace {
+
+// Requests in a row mostly carry the same header fields: setting them costs more than the
+// rest of sending, so the last set is kept ready in a request that is copied.
+QNetworkRequest prototypeRequest(const HTTPRequest& request)
+{
+    struct Prototype {
+        QList<QPair<QByteArray, QByteArray>> headerFields;
+        bool bypassCache = false;
+        QNetworkRequest request;
+        bool made = false;
+    };
+    static thread_local Prototype last;
+    if (last.made && last.bypassCache == request.bypassCache && last.headerFields == request.headerFields)
+        return last.request;
+    QNetworkRequest made;
+    for (const auto& [name, value] : request.headerFields)
+        made.setRawHeader(name, value);
+    made.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    made.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (request.bypassCache) {
+        made.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        made.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    }
+    last = {request.headerFields, request.bypassCache, made, true};
+    return made;
+}
+
+} // namespace
 
 void HTTPRequestJob::Handle::cancel()
 {
     if (!m_state || m_state->finished)
         return;
-    if (m_state->reply)
-        m_state->reply->abort(); // reported as cancelled by the finished handler
+    m_state->abortDeferred();
 }
 
 bool HTTPRequestJob::Handle::isFinished() const { return !m_state || m_state->finished; }
@@ -45,6 +90,7 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
     Handle handle;
     auto state = std::make_shared<JobState>();
     state->completion = std::move(completion);
+    state->deferCompletion = true;
     handle.m_state = state;
 
     if (!request.url.isValid() || request.url.isRelative() || request.url.host().isEmpty()) {
@@ -57,17 +103,15 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
         return handle;
     }
 
-    QNetworkRequest qrequest(request.url);
-    for (const auto& [name, value] : request.headerFields)
-        qrequest.setRawHeader(name, value);
-    qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    qrequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    if (request.bypassCache) {
-        qrequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        qrequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    }
+    QNetworkRequest qrequest = prototypeRequest(request);
+    qrequest.setUrl(request.url);
 
-    QNetworkReply* reply = manager.sendCustomRequest(qrequest, request.method, request.body);
+    // A request without a body goes out without an upload device: an empty one would
+    // send "Content-Length: 0" and defer the start through Qt's upload machinery, which
+    // costs a bodiless GET as much as its whole exchange on loopback.
+    const bool bodiless = request.body.isEmpty() && (request.method == "GET" || request.method == "DELETE" || request.method == "HEAD");
+    QNetworkReply* reply = bodiless ? manager.sendCustomRequest(qrequest, request.method)
+                                    : manager.sendCustomRequest(qrequest, request.method, request.body);
     state->reply = reply;
 
     if (request.timeout > 0) {
@@ -78,8 +122,7 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
                 return;
             s->timeoutTimer = 0;
             s->timedOut = true;
-            if (s->reply)
-                s->reply->abort();
+            s->abortDeferred();
         });
     }
 
@@ -100,6 +143,7 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
         const int code = urlErrorCode(reply->error(), state->timedOut);
         state->finish({}, {}, makeURLError(code, reply->request().url(), reply->errorString()));
     });
+    state->deferCompletion = false;
     return handle;
 }
 
