@@ -4,8 +4,8 @@
 // mode over the same titles with a cover-sized icon, in one run. The counters give both
 // times, ours over the list view's, and the most cells alive at once.
 #include "BenchSupport.h"
+#include "ScreenBenchSupport.h"
 
-#include "GVKTheme.h"
 #include "MZRArticleCollectionViewLayoutInfo.h"
 #include "MZRArticleCoverImageView.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
@@ -19,12 +19,10 @@
 #include "SampleBackend.h"
 
 #include "foundation/Device.h"
-#include "foundation/UserDefaults.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Window.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -35,7 +33,6 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -221,16 +218,5 @@ BENCHMARK(BM_ArticleGridScrollAgainstListView)->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The screen reads the user settings: a fresh, empty set of them, not the user's own.
-    const QTemporaryDir home;
-    platform::UserDefaults::setStandardUserDefaults(
-        std::make_shared<platform::UserDefaults>(home.filePath(QStringLiteral("UserDefaults.cbor"))));
-    GVKTheme::setSharedInstance(std::make_shared<GVKTheme>(QStringLiteral(":/MZR-Theme.plist")));
-    const int status = bench::runBenchmarks(argc, argv);
-    GVKTheme::setSharedInstance(nullptr);
-    platform::UserDefaults::setStandardUserDefaults(nullptr);
-    return status;
+    return bench::runScreenBenchmarks(argc, argv);
 }

@@ -6,8 +6,8 @@
 // calls'. It talks to the local backend, so it needs a developer build
 // (-DMZR_DEVELOPER_BUILD=ON, also for a Release build).
 #include "BenchSupport.h"
+#include "ScreenBenchSupport.h"
 
-#include "GVKTheme.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRCoreDataController.h"
@@ -20,31 +20,14 @@
 #include "NavigationRoutes.h"
 #include "SampleBackend.h"
 
-#include "foundation/UserDefaults.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
-
-bool runUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 20000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
 
 // The local backend with its bootstrap loaded and the German tenant chosen.
 struct CategoryListEnvironment {
@@ -59,7 +42,7 @@ struct CategoryListEnvironment {
         MZRBootstrap::installLookups();
         bool loaded = false;
         MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
-        if (!runUntil([&loaded] { return loaded; }) || !MZRBootstrap::applicationBootstrap())
+        if (!bench::runUntil([&loaded] { return loaded; }) || !MZRBootstrap::applicationBootstrap())
             qFatal("the local bootstrap did not load");
         for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
             if (mandant->isMandantWithIdentifier(QStringLiteral("DE")))
@@ -91,7 +74,7 @@ double screenRound()
     watch.start();
     auto* screen = new MZRWebShopCategoryDetailViewController(freshCategory());
     navigation->pushViewController(screen, false);
-    const bool done = runUntil([screen] {
+    const bool done = bench::runUntil([screen] {
         return !screen->isLoadingFirstContent()
             && screen->subcategories().size() == size_t(samplebackend::kManySubcategoriesCount);
     });
@@ -112,7 +95,7 @@ double bareRound()
     MZRBackendService::subcategoriesOfCategory(category, [&subcategories](const auto&, const platform::Error&) { subcategories = true; });
     MZRBackendService::nextShopArticlesOfCategory(category, {}, QStringLiteral("Verkaufsrang_asc"), 1,
                                                   [&page](const auto&, const auto&, const platform::Error&) { page = true; });
-    const bool done = runUntil([&] { return subcategories && page; });
+    const bool done = bench::runUntil([&] { return subcategories && page; });
     watch.stop();
     if (!done)
         qFatal("the backend calls did not end");
@@ -142,16 +125,5 @@ BENCHMARK(BM_CategoryListScreenAgainstItsBackendCalls)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The screen reads and writes the user settings: a fresh set of them, not the user's own.
-    const QTemporaryDir home;
-    platform::UserDefaults::setStandardUserDefaults(
-        std::make_shared<platform::UserDefaults>(home.filePath(QStringLiteral("UserDefaults.cbor"))));
-    GVKTheme::setSharedInstance(std::make_shared<GVKTheme>(QStringLiteral(":/MZR-Theme.plist")));
-    const int status = bench::runBenchmarks(argc, argv);
-    GVKTheme::setSharedInstance(nullptr);
-    platform::UserDefaults::setStandardUserDefaults(nullptr);
-    return status;
+    return bench::runScreenBenchmarks(argc, argv);
 }

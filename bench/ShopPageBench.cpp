@@ -2,6 +2,7 @@
 // QWebEngineView loading the same address with the same headers, in one run, the engine
 // warm. Both use the shared profile and the local backend.
 #include "BenchSupport.h"
+#include "ScreenBenchSupport.h"
 
 #include "SampleBackend.h"
 #include "MZRBaseVUVITemplateViewController.h"
@@ -17,8 +18,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -39,19 +38,6 @@ struct ShopPageEnvironment {
         backend.start();
     }
 };
-
-// Runs events until the condition holds (at most 20 s).
-bool runUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 20000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
 
 class TimedPage : public MZRBaseVUVITemplateViewController {
 public:
@@ -75,7 +61,7 @@ void BM_ShopPageFirstAppearanceToFinishedLoad(benchmark::State& state)
         bool done = false;
         QObject::connect(&page, &QWebEnginePage::loadFinished, [&done] { done = true; });
         page.load(url);
-        runUntil([&done] { return done; });
+        bench::runUntil([&done] { return done; });
         warm.setPage(nullptr);
     }
     bench::Stopwatch ours;
@@ -88,7 +74,7 @@ void BM_ShopPageFirstAppearanceToFinishedLoad(benchmark::State& state)
             ours.start();
             window.setRootViewController(new MZRNavigationController(page));
             window.makeKeyAndVisible();
-            runUntil([page] { return page->finished; });
+            bench::runUntil([page] { return page->finished; });
             ours.stop();
         }
         {
@@ -106,7 +92,7 @@ void BM_ShopPageFirstAppearanceToFinishedLoad(benchmark::State& state)
             plain.start();
             view.show();
             page->load(request->toHttpRequest());
-            runUntil([&done] { return done; });
+            bench::runUntil([&done] { return done; });
             plain.stop();
             view.setPage(nullptr);
             delete page;

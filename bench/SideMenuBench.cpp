@@ -4,8 +4,8 @@
 // QStringListModel is reset three times with the same 2,000 names, drawn after each, in
 // one run. The counters give both times and ours over the list view's.
 #include "BenchSupport.h"
+#include "ScreenBenchSupport.h"
 
-#include "GVKTheme.h"
 #include "MZRCoreDataController.h"
 #include "MZRFilter.h"
 #include "MZRFilterElement.h"
@@ -14,15 +14,12 @@
 #include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
 
 #include "foundation/Device.h"
-#include "foundation/UserDefaults.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QListView>
 #include <QStringListModel>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -147,17 +144,6 @@ BENCHMARK(BM_SideMenuSectionsAgainstListView)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     platform::Device::setIdiom(platform::Device::Idiom::Pad);
-    // The menu reads the user settings: a fresh, empty set of them, not the user's own.
-    const QTemporaryDir home;
-    platform::UserDefaults::setStandardUserDefaults(
-        std::make_shared<platform::UserDefaults>(home.filePath(QStringLiteral("UserDefaults.cbor"))));
-    GVKTheme::setSharedInstance(std::make_shared<GVKTheme>(QStringLiteral(":/MZR-Theme.plist")));
-    const int status = bench::runBenchmarks(argc, argv);
-    GVKTheme::setSharedInstance(nullptr);
-    platform::UserDefaults::setStandardUserDefaults(nullptr);
-    return status;
+    return bench::runScreenBenchmarks(argc, argv);
 }

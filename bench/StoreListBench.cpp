@@ -5,24 +5,21 @@
 // Each iteration runs both, one after the other, so load on the machine hits both alike.
 // The counters give both times and ours over the list view's.
 #include "BenchSupport.h"
+#include "ScreenBenchSupport.h"
 
-#include "GVKTheme.h"
 #include "MZRStoreInfo.h"
 #include "MZRStoreInfoTableViewController.h"
 
 #include "GeneratedStores.h"
 
 #include "foundation/Device.h"
-#include "foundation/UserDefaults.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QListView>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -135,16 +132,5 @@ BENCHMARK(BM_StoreListScrollAgainstListView)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The rows read the user settings (the main store): a fresh, empty set, not the user's own.
-    const QTemporaryDir home;
-    platform::UserDefaults::setStandardUserDefaults(
-        std::make_shared<platform::UserDefaults>(home.filePath(QStringLiteral("UserDefaults.cbor"))));
-    GVKTheme::setSharedInstance(std::make_shared<GVKTheme>(QStringLiteral(":/MZR-Theme.plist")));
-    const int status = bench::runBenchmarks(argc, argv);
-    GVKTheme::setSharedInstance(nullptr);
-    platform::UserDefaults::setStandardUserDefaults(nullptr);
-    return status;
+    return bench::runScreenBenchmarks(argc, argv);
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the benchmarks of screens share: an offscreen widget application with the app's
+// theme and a fresh, empty set of user settings (never the user's own), and a wait on
+// events.
+#include <functional>
+
+namespace bench {
+
+// Runs the registered benchmarks in such an application and returns the exit status.
+int runScreenBenchmarks(int argc, char** argv);
+
+// Runs events until the condition holds; false when it still does not after 20 s.
+bool runUntil(const std::function<bool()>& condition);
+
+} // namespace bench
