@@ -78,6 +78,16 @@ private:
     double m_rotation = 0;
 };
 
+bool hasShownChildWidget(const QWidget& widget)
+{
+    for (const QObject* child : widget.children()) {
+        const auto* childWidget = qobject_cast<const QWidget*>(child);
+        if (childWidget && !childWidget->isWindow() && !childWidget->isHidden())
+            return true;
+    }
+    return false;
+}
+
 // Frames beyond what a widget can take are pinned to its limits; NaN is 0.
 int roundToPixel(double value)
 {
@@ -570,7 +580,8 @@ void View::paintSubtree(QPainter& painter)
         painter.save();
         painter.translate(widget->pos());
         if (!view || view->m_rotation == 0) {
-            painter.setClipRect(QRect(QPoint(), widget->size()), Qt::IntersectClip);
+            if (!view || !view->drawsWithinBounds() || hasShownChildWidget(*view))
+                painter.setClipRect(QRect(QPoint(), widget->size()), Qt::IntersectClip);
             if (!widget->mask().isEmpty())
                 painter.setClipRegion(widget->mask(), Qt::IntersectClip);
         }

@@ -223,6 +223,10 @@ public:
 protected:
     // Draws the content in points, over the background; the default draws nothing.
     virtual void drawRect(QPainter& painter, const QRectF& rect);
+    // Whether background and drawRect() stay inside the view's rect, so that a turned
+    // superview may leave the view unclipped: a clip under a turned painter is a path,
+    // and costly. The default cannot tell.
+    virtual bool drawsWithinBounds() const { return false; }
     virtual void didMoveToSuperview() {}
     // The effective tint changed (own, or inherited from a superview).
     virtual void tintColorDidChange() { update(); }

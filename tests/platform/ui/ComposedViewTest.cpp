@@ -143,6 +143,11 @@ TEST(ComposedView, ATurnedViewPaintsItsSubviewsAsQtWould)
     plain->setPalette(QPalette(Qt::black));
     plain->setGeometry(View::pixelRectForFrame(QRectF(0, 40, 20, 20)));
     plain->show();
+    // Clipped text that runs past its label: the label must still end it at its rect.
+    auto* label = new Label(QRectF(0, 60, 20, 20));
+    label->setText(QStringLiteral("WWWWWWWWWWWW"));
+    label->setLineBreakMode(Label::LineBreakMode::Clip);
+    square->addSubview(label);
     square->setRotation(M_PI);
 
     const QImage shot = root.grab().toImage();
@@ -153,4 +158,10 @@ TEST(ComposedView, ATurnedViewPaintsItsSubviewsAsQtWould)
     EXPECT_EQ(at(100, 140), QColor(Qt::yellow));
     EXPECT_EQ(at(70, 140), QColor(Qt::blue)) << "a subview is clipped to its superview's rect";
     EXPECT_EQ(at(140, 100), QColor(Qt::black)) << "a plain widget is painted too";
+    int beyondLabel = 0;
+    for (double x = 55; x <= 125; x += 0.5) {
+        for (double y = 70; y <= 90; y += 0.5)
+            beyondLabel += at(x, y) != QColor(Qt::blue);
+    }
+    EXPECT_EQ(beyondLabel, 0) << "a label's text is clipped to its rect";
 }
