@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace platform::ui {
 
@@ -542,6 +543,9 @@ void View::notifyTintChanged()
 
 void View::paintEvent(QPaintEvent* event)
 {
+    // A plain view draws its background only: without one, a painter is set up for nothing.
+    if (typeid(*this) == typeid(View) && !(m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0))
+        return;
     QPainter painter(this);
     paintContent(painter, event->rect().toRectF());
 }
