@@ -550,10 +550,30 @@ void View::paintEvent(QPaintEvent* event)
     paintContent(painter, event->rect().toRectF());
 }
 
+bool View::turnedBackgroundChangesNothing(const QPainter& painter) const
+{
+    // A turned rect is rasterized, and costly. Wholly on the opaque background of the same
+    // colour of a plain superview (which draws nothing else), with no sibling painted
+    // before it, it paints what is there already.
+    const View* parent = superview();
+    if (m_rotation == 0 || !parent || painter.opacity() < 1 || typeid(*parent) != typeid(View))
+        return false;
+    const Color& below = parent->m_backgroundColor;
+    if (below != m_backgroundColor || !below.isValid() || below.alpha() < 1 || parent->m_cornerRadius > 0
+        || !parent->bounds().contains(transformedFrame()))
+        return false;
+    for (const QObject* child : parent->children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget && !widget->isWindow() && !widget->isHidden())
+            return widget == this;
+    }
+    return false;
+}
+
 void View::paintContent(QPainter& painter, const QRectF& dirty)
 {
     painter.save();
-    if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0) {
+    if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0 && !turnedBackgroundChangesNothing(painter)) {
         if (m_cornerRadius > 0) {
             const double radius = m_cornerRadius * Device::scale();
             painter.setRenderHint(QPainter::Antialiasing);

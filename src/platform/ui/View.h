@@ -246,6 +246,8 @@ private:
 
     // Background and drawRect() in the widget's pixels, for the dirty pixel rect.
     void paintContent(QPainter& painter, const QRectF& dirty);
+    // Whether the turned background would only repaint the superview's own.
+    bool turnedBackgroundChangesNothing(const QPainter& painter) const;
     // This view and its visible subviews through the painter, set to the view's pixels:
     // how a turned view paints without a picture of itself.
     void paintSubtree(QPainter& painter);

@@ -165,3 +165,25 @@ TEST(ComposedView, ATurnedViewPaintsItsSubviewsAsQtWould)
     }
     EXPECT_EQ(beyondLabel, 0) << "a label's text is clipped to its rect";
 }
+
+// A turned view on the same colour as its superview may leave its background out, but
+// not over a sibling painted before it.
+TEST(ComposedView, ATurnedViewOnItsSuperviewsColourCoversWhatWasPaintedBelowIt)
+{
+    const double s = platform::Device::scale();
+    View backdrop(QRectF(0, 0, 100, 100));
+    backdrop.setBackgroundColor(Color::blueColor());
+    auto* below = new View(QRectF(10, 10, 80, 80));
+    below->setBackgroundColor(Color::redColor());
+    backdrop.addSubview(below);
+    auto* card = new View(QRectF(20, 20, 60, 60));
+    card->setBackgroundColor(Color::blueColor());
+    card->setRotation(-M_PI / 60);
+    backdrop.addSubview(card);
+
+    QImage shot = backdrop.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(int(50 * s), int(50 * s)), QColor(Qt::blue)) << "the card covers the red view";
+    below->setHidden(true);
+    shot = backdrop.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(int(50 * s), int(50 * s)), QColor(Qt::blue));
+}
