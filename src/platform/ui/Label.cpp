@@ -39,6 +39,7 @@ Qt::TextElideMode elideMode(Label::LineBreakMode mode)
 Label::Label(const QRectF& frame)
     : View(frame)
     , m_font(Font::systemFontOfSize(17))
+    , m_qfont(m_font.toQFont())
 {
     setUserInteractionEnabled(false);
 }
@@ -51,10 +52,9 @@ QSizeF Label::Layout::size() const
     return QSizeF(std::ceil(width), std::ceil(lineHeight * lines.size()));
 }
 
-Label::Layout Label::layoutText(const QString& text, const Font& font, double maxWidth, int numberOfLines,
+Label::Layout Label::layoutText(const QString& text, const QFont& qfont, double maxWidth, int numberOfLines,
                                 LineBreakMode mode)
 {
-    const QFont qfont = font.toQFont();
     const QFontMetricsF metrics(qfont);
     Layout result;
     result.lineHeight = metrics.lineSpacing();
@@ -130,13 +130,13 @@ Label::Layout Label::layoutText(const QString& text, const Font& font, double ma
 
 QSizeF Label::textSize(const QString& text, const Font& font, double maxWidth, int numberOfLines, LineBreakMode mode)
 {
-    return layoutText(text, font, maxWidth, numberOfLines, mode).size();
+    return layoutText(text, font.toQFont(), maxWidth, numberOfLines, mode).size();
 }
 
 const Label::Layout& Label::layoutForWidth(double width) const
 {
     if (width != m_layoutWidth) {
-        m_layout = layoutText(m_text, m_font, width, m_numberOfLines, m_lineBreakMode);
+        m_layout = layoutText(m_text, m_qfont, width, m_numberOfLines, m_lineBreakMode);
         m_layoutWidth = width;
     }
     return m_layout;
@@ -181,7 +181,7 @@ void Label::drawRect(QPainter& painter, const QRectF&)
             shaped.draw(&painter, QPointF(x, y + layout.ascent - shaped.ascent()));
         } else {
             if (!fontSet) {
-                painter.setFont(m_font.toQFont());
+                painter.setFont(m_qfont);
                 fontSet = true;
             }
             painter.drawText(QPointF(x, y + layout.ascent), line.text);
@@ -211,6 +211,7 @@ void Label::setFont(const Font& font)
 {
     noteExplicitlySet(kFontKey);
     m_font = font.isNull() ? Font::systemFontOfSize(17) : font;
+    m_qfont = m_font.toQFont();
     textChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "ui/Font.h"
 #include "ui/View.h"
 
+#include <QFont>
 #include <QList>
 
 #include <memory>
@@ -85,13 +86,15 @@ private:
         std::shared_ptr<QTextLayout> shaped;
         QSizeF size() const;
     };
-    static Layout layoutText(const QString& text, const Font& font, double maxWidth, int numberOfLines,
+    static Layout layoutText(const QString& text, const QFont& qfont, double maxWidth, int numberOfLines,
                              LineBreakMode mode);
     const Layout& layoutForWidth(double width) const;
     void textChanged();
 
     QString m_text;
     Font m_font;
+    // Made once per font: a font made afresh looks up its font engine again at each layout.
+    QFont m_qfont;
     Color m_textColor = Color::blackColor();
     Color m_highlightedTextColor;
     bool m_highlighted = false;
