@@ -1,10 +1,12 @@
 #include "ui/Label.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace platform::ui {
 
@@ -37,6 +39,7 @@ Qt::TextElideMode elideMode(Label::LineBreakMode mode)
 Label::Label(const QRectF& frame)
     : View(frame)
     , m_font(Font::systemFontOfSize(17))
+    , m_qfont(m_font.toQFont())
 {
     setUserInteractionEnabled(false);
 }
@@ -49,10 +52,9 @@ QSizeF Label::Layout::size() const
     return QSizeF(std::ceil(width), std::ceil(lineHeight * lines.size()));
 }
 
-Label::Layout Label::layoutText(const QString& text, const Font& font, double maxWidth, int numberOfLines,
+Label::Layout Label::layoutText(const QString& text, const QFont& qfont, double maxWidth, int numberOfLines,
                                 LineBreakMode mode)
 {
-    const QFont qfont = font.toQFont();
     const QFontMetricsF metrics(qfont);
     Layout result;
     result.lineHeight = metrics.lineSpacing();
@@ -65,11 +67,18 @@ Label::Layout Label::layoutText(const QString& text, const Font& font, double ma
     laid.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
 
-    QTextLayout layout(laid, qfont);
+    result.shaped = std::make_shared<QTextLayout>(laid, qfont);
+    QTextLayout& layout = *result.shaped;
     QTextOption option;
     option.setWrapMode(mode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
                                                        : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Lines start at the left; drawRect places them. The direction is the one a painter
+    // would give the text.
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(QGuiApplication::layoutDirection());
     layout.setTextOption(option);
+    // Keeps the shaped glyphs for drawing.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QList<QTextLine> lines;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -86,7 +95,7 @@ Label::Layout Label::layoutText(const QString& text, const Font& font, double ma
     for (qsizetype i = 0; i < kept; ++i) {
         const QTextLine& line = lines.at(i);
         result.lines.append({withoutTrailingBreaks(laid.mid(line.textStart(), line.textLength())),
-                             line.naturalTextWidth()});
+                             line.naturalTextWidth(), int(i)});
     }
     if (!overflows)
         return result;
@@ -100,7 +109,10 @@ Label::Layout Label::layoutText(const QString& text, const Font& font, double ma
         break;
     case LineBreakMode::Clip:
         last.text = withoutTrailingBreaks(rest.section(QChar::LineSeparator, 0, 0));
-        last.width = std::min(width, metrics.horizontalAdvance(last.text));
+        last.width = metrics.horizontalAdvance(last.text);
+        result.runsPastWidth = last.width > width;
+        last.width = std::min(width, last.width);
+        last.shapedLine = -1;
         break;
     case LineBreakMode::TruncateHead:
     case LineBreakMode::TruncateTail:
@@ -109,6 +121,7 @@ Label::Layout Label::layoutText(const QString& text, const Font& font, double ma
         flat.replace(QChar::LineSeparator, QLatin1Char(' '));
         last.text = metrics.elidedText(flat.simplified(), elideMode(mode), width);
         last.width = metrics.horizontalAdvance(last.text);
+        last.shapedLine = -1;
         break;
     }
     }
@@ -117,13 +130,13 @@ Label::Layout Label::layoutText(const QString& text, const Font& font, double ma
 
 QSizeF Label::textSize(const QString& text, const Font& font, double maxWidth, int numberOfLines, LineBreakMode mode)
 {
-    return layoutText(text, font, maxWidth, numberOfLines, mode).size();
+    return layoutText(text, font.toQFont(), maxWidth, numberOfLines, mode).size();
 }
 
 const Label::Layout& Label::layoutForWidth(double width) const
 {
     if (width != m_layoutWidth) {
-        m_layout = layoutText(m_text, m_font, width, m_numberOfLines, m_lineBreakMode);
+        m_layout = layoutText(m_text, m_qfont, width, m_numberOfLines, m_lineBreakMode);
         m_layoutWidth = width;
     }
     return m_layout;
@@ -142,29 +155,43 @@ void Label::drawRect(QPainter& painter, const QRectF&)
         return;
     const Color color = m_highlighted && m_highlightedTextColor.isValid() ? m_highlightedTextColor : m_textColor;
     painter.save();
-    // Text that fits needs no clip of its own: the label's rect already clips it, unless
-    // the label itself is turned. A clip under a turned painter is a path, and costly.
+    // Text that fits needs no clip of its own: the label's rect clips it, unless the label
+    // itself is turned. A clip under a turned painter is a path, and costly; a turned
+    // superview leaves its labels to this clip (drawsWithinBounds).
     const QSizeF textSize = layout.size();
-    if (textSize.width() > area.width() || textSize.height() > area.height() || rotation() != 0)
+    if (layout.runsPastWidth || textSize.width() > area.width() || textSize.height() > area.height()
+        || rotation() != 0)
         painter.setClipRect(area);
-    painter.setFont(m_font.toQFont());
     painter.setPen(color.toQColor());
 
     TextAlignment alignment = m_alignment;
     if (alignment == TextAlignment::Natural)
         alignment = m_text.isRightToLeft() ? TextAlignment::Right : TextAlignment::Left;
     double y = area.top() + (area.height() - layout.lineHeight * layout.lines.size()) / 2;
+    bool fontSet = false;
     for (const Line& line : layout.lines) {
         double x = area.left();
         if (alignment == TextAlignment::Center)
             x += (area.width() - line.width) / 2;
         else if (alignment == TextAlignment::Right)
             x += area.width() - line.width;
-        painter.drawText(QPointF(x, y + layout.ascent), line.text);
+        if (line.shapedLine >= 0) {
+            // The baseline lies where the font's ascent puts it, whatever the line's own.
+            const QTextLine shaped = layout.shaped->lineAt(line.shapedLine);
+            shaped.draw(&painter, QPointF(x, y + layout.ascent - shaped.ascent()));
+        } else {
+            if (!fontSet) {
+                painter.setFont(m_qfont);
+                fontSet = true;
+            }
+            painter.drawText(QPointF(x, y + layout.ascent), line.text);
+        }
         y += layout.lineHeight;
     }
     painter.restore();
 }
+
+bool Label::drawsWithinBounds() const { return typeid(*this) == typeid(Label); }
 
 void Label::textChanged()
 {
@@ -184,6 +211,7 @@ void Label::setFont(const Font& font)
 {
     noteExplicitlySet(kFontKey);
     m_font = font.isNull() ? Font::systemFontOfSize(17) : font;
+    m_qfont = m_font.toQFont();
     textChanged();
 }
 

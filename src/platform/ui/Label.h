@@ -3,7 +3,12 @@
 #include "ui/Font.h"
 #include "ui/View.h"
 
+#include <QFont>
 #include <QList>
+
+#include <memory>
+
+class QTextLayout;
 
 namespace platform::ui {
 
@@ -58,26 +63,38 @@ public:
 
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
+    // A label clips text that does not fit by itself; a subclass may draw otherwise.
+    bool drawsWithinBounds() const override;
     bool applyAppearanceValue(const QString& key, const QVariant& value) override;
 
 private:
     struct Line {
         QString text;
         double width = 0;
+        // The line of the layout's shaped text it shows; -1 for a line made of its own
+        // text (a truncated or clipped last line), which is drawn from that text.
+        int shapedLine = -1;
     };
     struct Layout {
         QList<Line> lines;
         double lineHeight = 0;
         double ascent = 0;
+        // A clipped last line runs past the width it was measured for.
+        bool runsPastWidth = false;
+        // The text as it was shaped and broken into lines: drawn as it is, not shaped
+        // a second time.
+        std::shared_ptr<QTextLayout> shaped;
         QSizeF size() const;
     };
-    static Layout layoutText(const QString& text, const Font& font, double maxWidth, int numberOfLines,
+    static Layout layoutText(const QString& text, const QFont& qfont, double maxWidth, int numberOfLines,
                              LineBreakMode mode);
     const Layout& layoutForWidth(double width) const;
     void textChanged();
 
     QString m_text;
     Font m_font;
+    // Made once per font: a font made afresh looks up its font engine again at each layout.
+    QFont m_qfont;
     Color m_textColor = Color::blackColor();
     Color m_highlightedTextColor;
     bool m_highlighted = false;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace platform::ui {
 
@@ -81,6 +82,16 @@ private:
     View* m_view;
     double m_rotation = 0;
 };
+
+bool hasShownChildWidget(const QWidget& widget)
+{
+    for (const QObject* child : widget.children()) {
+        const auto* childWidget = qobject_cast<const QWidget*>(child);
+        if (childWidget && !childWidget->isWindow() && !childWidget->isHidden())
+            return true;
+    }
+    return false;
+}
 
 // Frames beyond what a widget can take are pinned to its limits; NaN is 0.
 int roundToPixel(double value)
@@ -536,14 +547,37 @@ void View::notifyTintChanged()
 
 void View::paintEvent(QPaintEvent* event)
 {
+    // A plain view draws its background only: without one, a painter is set up for nothing.
+    if (typeid(*this) == typeid(View) && !(m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0))
+        return;
     QPainter painter(this);
     paintContent(painter, event->rect().toRectF());
+}
+
+bool View::turnedBackgroundChangesNothing(const QPainter& painter) const
+{
+    // A turned rect is rasterized, and costly. Wholly on the opaque background of the same
+    // colour of a plain superview (which draws nothing else), with no sibling painted
+    // before it, it paints what is there already.
+    const View* parent = superview();
+    if (m_rotation == 0 || !parent || painter.opacity() < 1 || typeid(*parent) != typeid(View))
+        return false;
+    const Color& below = parent->m_backgroundColor;
+    if (below != m_backgroundColor || !below.isValid() || below.alpha() < 1 || parent->m_cornerRadius > 0
+        || !parent->bounds().contains(transformedFrame()))
+        return false;
+    for (const QObject* child : parent->children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget && !widget->isWindow() && !widget->isHidden())
+            return widget == this;
+    }
+    return false;
 }
 
 void View::paintContent(QPainter& painter, const QRectF& dirty)
 {
     painter.save();
-    if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0) {
+    if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0 && !turnedBackgroundChangesNothing(painter)) {
         if (m_cornerRadius > 0) {
             const double radius = m_cornerRadius * Device::scale();
             painter.setRenderHint(QPainter::Antialiasing);
@@ -574,7 +608,8 @@ void View::paintSubtree(QPainter& painter)
         painter.save();
         painter.translate(widget->pos());
         if (!view || view->m_rotation == 0) {
-            painter.setClipRect(QRect(QPoint(), widget->size()), Qt::IntersectClip);
+            if (!view || !view->drawsWithinBounds() || hasShownChildWidget(*view))
+                painter.setClipRect(QRect(QPoint(), widget->size()), Qt::IntersectClip);
             if (!widget->mask().isEmpty())
                 painter.setClipRegion(widget->mask(), Qt::IntersectClip);
         }

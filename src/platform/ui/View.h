@@ -237,6 +237,10 @@ public:
 protected:
     // Draws the content in points, over the background; the default draws nothing.
     virtual void drawRect(QPainter& painter, const QRectF& rect);
+    // Whether background and drawRect() stay inside the view's rect, so that a turned
+    // superview may leave the view unclipped: a clip under a turned painter is a path,
+    // and costly. The default cannot tell.
+    virtual bool drawsWithinBounds() const { return false; }
     virtual void didMoveToSuperview() {}
     // The effective tint changed (own, or inherited from a superview).
     virtual void tintColorDidChange() { update(); }
@@ -258,6 +262,8 @@ private:
 
     // Background and drawRect() in the widget's pixels, for the dirty pixel rect.
     void paintContent(QPainter& painter, const QRectF& dirty);
+    // Whether the turned background would only repaint the superview's own.
+    bool turnedBackgroundChangesNothing(const QPainter& painter) const;
     // This view and its visible subviews through the painter, set to the view's pixels:
     // how a turned view paints without a picture of itself.
     void paintSubtree(QPainter& painter);

@@ -143,6 +143,11 @@ TEST(ComposedView, ATurnedViewPaintsItsSubviewsAsQtWould)
     plain->setPalette(QPalette(Qt::black));
     plain->setGeometry(View::pixelRectForFrame(QRectF(0, 40, 20, 20)));
     plain->show();
+    // Clipped text that runs past its label: the label must still end it at its rect.
+    auto* label = new Label(QRectF(0, 60, 20, 20));
+    label->setText(QStringLiteral("WWWWWWWWWWWW"));
+    label->setLineBreakMode(Label::LineBreakMode::Clip);
+    square->addSubview(label);
     square->setRotation(M_PI);
 
     const QImage shot = root.grab().toImage();
@@ -153,4 +158,32 @@ TEST(ComposedView, ATurnedViewPaintsItsSubviewsAsQtWould)
     EXPECT_EQ(at(100, 140), QColor(Qt::yellow));
     EXPECT_EQ(at(70, 140), QColor(Qt::blue)) << "a subview is clipped to its superview's rect";
     EXPECT_EQ(at(140, 100), QColor(Qt::black)) << "a plain widget is painted too";
+    int beyondLabel = 0;
+    for (double x = 55; x <= 125; x += 0.5) {
+        for (double y = 70; y <= 90; y += 0.5)
+            beyondLabel += at(x, y) != QColor(Qt::blue);
+    }
+    EXPECT_EQ(beyondLabel, 0) << "a label's text is clipped to its rect";
+}
+
+// A turned view on the same colour as its superview may leave its background out, but
+// not over a sibling painted before it.
+TEST(ComposedView, ATurnedViewOnItsSuperviewsColourCoversWhatWasPaintedBelowIt)
+{
+    const double s = platform::Device::scale();
+    View backdrop(QRectF(0, 0, 100, 100));
+    backdrop.setBackgroundColor(Color::blueColor());
+    auto* below = new View(QRectF(10, 10, 80, 80));
+    below->setBackgroundColor(Color::redColor());
+    backdrop.addSubview(below);
+    auto* card = new View(QRectF(20, 20, 60, 60));
+    card->setBackgroundColor(Color::blueColor());
+    card->setRotation(-M_PI / 60);
+    backdrop.addSubview(card);
+
+    QImage shot = backdrop.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(int(50 * s), int(50 * s)), QColor(Qt::blue)) << "the card covers the red view";
+    below->setHidden(true);
+    shot = backdrop.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(int(50 * s), int(50 * s)), QColor(Qt::blue));
 }

@@ -1,7 +1,10 @@
+#include "foundation/Device.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,39 @@ TEST(Label, ALargerFontMeasuresLarger)
     const QSizeF large = Label::textSize(QStringLiteral("Merkliste"), Font::systemFontOfSize(24), 0);
     EXPECT_GT(large.width(), small.width() * 1.8);
     EXPECT_GT(large.height(), small.height() * 1.8);
+}
+
+// The label draws the glyphs it shaped to measure; they must land where drawing the
+// line's text would put them, a right-to-left line too.
+TEST(Label, DrawsEachLineWhereDrawingItsTextPutsIt)
+{
+    const QStringList lines = {QStringLiteral("Grün und blau"), QStringLiteral("שלום עולם (1)"),
+                               QStringLiteral("Preis: 12,00 €")};
+    const QRectF frame(3, 4, 200, 90);
+    platform::ui::View root(QRectF(0, 0, 210, 100));
+    root.setBackgroundColor(platform::ui::Color::whiteColor());
+    auto* label = new Label(frame);
+    label->setNumberOfLines(0);
+    label->setTextAlignment(Label::TextAlignment::Center);
+    label->setText(lines.join(QLatin1Char('\n')));
+    root.addSubview(label);
+    const QImage drawn = root.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    const double scale = platform::Device::scale();
+    painter.scale(scale, scale);
+    painter.setFont(label->font().toQFont());
+    const QFontMetricsF metrics(label->font().toQFont());
+    double y = frame.top() + (frame.height() - lines.size() * metrics.lineSpacing()) / 2;
+    for (const QString& line : lines) {
+        const double x = frame.left() + (frame.width() - metrics.horizontalAdvance(line)) / 2;
+        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        y += metrics.lineSpacing();
+    }
+    painter.end();
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST(Font, NamedFontIsNullWhenTheFamilyIsUnknown)
