@@ -105,7 +105,10 @@ void BM_ShopPageFirstAppearanceToFinishedLoad(benchmark::State& state)
             QObject::connect(page, &QWebEnginePage::loadFinished, [&done] { done = true; });
             plain.start();
             view.show();
-            page->load(request->toHttpRequest());
+            QWebEngineHttpRequest httpRequest(request->url());
+            for (const auto& [field, value] : request->allHTTPHeaderFields())
+                httpRequest.setHeader(field, value);
+            page->load(httpRequest);
             runUntil([&done] { return done; });
             plain.stop();
             view.setPage(nullptr);
