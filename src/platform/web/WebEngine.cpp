@@ -16,12 +16,16 @@ QList<QByteArray>& namedSchemes()
     return schemes;
 }
 
-// Beside the program when installed, else where the build put it.
+// Beside the program (installed, and the build's bin/); a program inside the build tree
+// (a test) takes the build's copy. An installed program never looks into a build tree.
 QStringList moduleCandidates()
 {
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    return {programDir.filePath(QStringLiteral("../lib/mzr-shop/" MZR_WEB_ENGINE_MODULE_NAME)),
-            QStringLiteral(MZR_WEB_ENGINE_MODULE_PATH)};
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QStringList candidates{QDir(programDir).filePath(QStringLiteral("../lib/mzr-shop/" MZR_WEB_ENGINE_MODULE_NAME))};
+    const QString buildDir = QDir(QStringLiteral(MZR_BUILD_DIRECTORY)).canonicalPath();
+    if (!buildDir.isEmpty() && QDir(programDir).canonicalPath().startsWith(buildDir + QLatin1Char('/')))
+        candidates.append(QStringLiteral(MZR_WEB_ENGINE_MODULE_PATH));
+    return candidates;
 }
 
 } // namespace
@@ -38,8 +42,6 @@ void WebEngine::nameCallbackSchemes(const QList<QByteArray>& schemes)
     if (gEngine && !added.isEmpty())
         gEngine->registerCallbackSchemes(added);
 }
-
-bool WebEngine::isLoaded() { return gEngine; }
 
 WebEngine& WebEngine::shared()
 {

@@ -52,8 +52,6 @@ public:
     // Loads the module the first time; a missing module ends the process, as no web page
     // could ever show.
     static WebEngine& shared();
-    // Whether the module has been loaded (by a web view or the profile).
-    static bool isLoaded();
     // Schemes the app's pages call the app by: kept until the module loads, which
     // registers them before it makes its first engine object.
     static void nameCallbackSchemes(const QList<QByteArray>& schemes);
