@@ -91,7 +91,10 @@ void BM_ShopPageFirstAppearanceToFinishedLoad(benchmark::State& state)
             QObject::connect(page, &QWebEnginePage::loadFinished, [&done] { done = true; });
             plain.start();
             view.show();
-            page->load(request->toHttpRequest());
+            QWebEngineHttpRequest httpRequest(request->url());
+            for (const auto& [field, value] : request->allHTTPHeaderFields())
+                httpRequest.setHeader(field, value);
+            page->load(httpRequest);
             bench::runUntil([&done] { return done; });
             plain.stop();
             view.setPage(nullptr);

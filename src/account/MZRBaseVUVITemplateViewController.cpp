@@ -24,7 +24,6 @@
 #include "web/WebView.h"
 
 #include <QPointer>
-#include <QWebEnginePage>
 
 using platform::web::URLRequest;
 using platform::web::URLRequestPtr;
@@ -168,7 +167,7 @@ void MZRBaseVUVITemplateViewController::dismissFloatingAlertError()
 void MZRBaseVUVITemplateViewController::emptyContents()
 {
     if (webView())
-        webView()->page()->runJavaScript(QStringLiteral("if (document.body) document.body.innerHTML = '';"));
+        webView()->runJavaScript(QStringLiteral("if (document.body) document.body.innerHTML = '';"));
 }
 
 void MZRBaseVUVITemplateViewController::presentOnViewController(platform::ui::ViewController* presenter)

@@ -39,7 +39,11 @@ QStringList stringList(const QVariant& value)
 
 QVariantMap MZRConfiguration::readBundleFile()
 {
-    return platform::PropertyList::readFile(QStringLiteral(":/MZR-Configuration.plist")).toMap();
+    // The file is part of the program and never changes; the registered defaults and the
+    // configuration both read it at launch.
+    static const QVariantMap bundleFile =
+        platform::PropertyList::readFile(QStringLiteral(":/MZR-Configuration.plist")).toMap();
+    return bundleFile;
 }
 
 MZRConfiguration::MZRConfiguration() : m_config(readBundleFile()) {}

@@ -22,7 +22,8 @@ public:
 // Read-only view of the bundled configuration file "MZR-Configuration".
 class MZRConfiguration {
 public:
-    // The file's root dictionary, read from the bundle now (empty when it is missing).
+    // The file's root dictionary, read from the bundle once per process (empty when it is
+    // missing).
     static QVariantMap readBundleFile();
 
     // Reads the bundled file.

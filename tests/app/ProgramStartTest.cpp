@@ -54,3 +54,22 @@ TEST(ProgramStart, ATreeAnswerOfTheWrongShapeEndsTheStartWithOneLineSayingSo)
         QStringLiteral("#DEBUG Loading the category tree failed: wrong shape: a JSON array where an object belongs")))
         << errors[0].toStdString();
 }
+
+// The browser engine's libraries are the largest the app has; a start shows no web page,
+// so the dynamic loader never names them (it names every library it loads).
+TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsNoBrowserEngine)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a release build talks only to the live backend";
+#endif
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
+                                                  {QStringLiteral("LD_DEBUG=files")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList loaded = run.errorLines.filter(QStringLiteral("file="));
+    ASSERT_FALSE(loaded.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the loader named no library";
+    EXPECT_TRUE(loaded.filter(QStringLiteral("WebEngine")).isEmpty()) << loaded.filter(QStringLiteral("WebEngine")).join(u'\n').toStdString();
+    EXPECT_TRUE(loaded.filter(QStringLiteral("mzr_web_engine")).isEmpty());
+}

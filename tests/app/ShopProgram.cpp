@@ -16,7 +16,8 @@ QString xdgDirectory(const QString& home, const char* variable)
 
 } // namespace
 
-ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, const QStringList& arguments)
+ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, const QStringList& arguments,
+                const QStringList& extraEnvironment)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -26,6 +27,8 @@ ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, c
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         environment.insert(QString::fromLatin1(variable), xdgDirectory(home, variable));
+    for (const QString& variable : extraEnvironment)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
 
     QStringList allArguments = arguments;
 #ifdef MZR_DEVELOPER_BUILD

@@ -19,8 +19,10 @@ struct ShopRun {
 
 // Runs the real mzr-shop to its end as on a fresh server: offscreen, without a session bus
 // (so without a secret service), every file it reads or writes inside `home`. A developer
-// build talks to `backend`; other builds know no backend options.
-ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, const QStringList& arguments);
+// build talks to `backend`; other builds know no backend options. `environment` adds
+// variables ("NAME=value").
+ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, const QStringList& arguments,
+                const QStringList& environment = {});
 
 // Where the program keeps its settings inside such a home.
 QString settingsFileInHome(const QString& home);

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <optional>
 #include <tuple>
 
 namespace platform::ui {
@@ -19,16 +18,15 @@ bool sameClass(const char* qualified, const QString& wanted)
     return name == wanted || (!wanted.contains(QLatin1String("::")) && name.endsWith(QLatin1String("::") + wanted));
 }
 
-// Steps from the object's own class up to the named class: 0 for its own class,
-// none when it is not of that class.
-std::optional<int> classDistance(const QObject& object, const QString& className)
+// Steps from the class up to the named class: 0 for the class itself, -1 when it is
+// not of that class.
+int classDistance(const QMetaObject* meta, const QString& className)
 {
-    int distance = 0;
-    for (const QMetaObject* meta = object.metaObject(); meta; meta = meta->superClass(), ++distance) {
+    for (int distance = 0; meta; meta = meta->superClass(), ++distance) {
         if (sameClass(meta->className(), className))
             return distance;
     }
-    return std::nullopt;
+    return -1;
 }
 
 } // namespace
@@ -59,6 +57,26 @@ void AppearanceRegistry::store(Entry entry)
         return e.className == entry.className && e.containerClassName == entry.containerClassName && e.key == entry.key;
     });
     m_entries.push_back(std::move(entry));
+    m_distances.clear();
+}
+
+const AppearanceRegistry::Distances& AppearanceRegistry::distancesFor(const QMetaObject* meta) const
+{
+    // Every view entering a hierarchy asks, and there are few classes but many views:
+    // the class names are compared once per class.
+    auto found = m_distances.find(meta);
+    if (found == m_distances.end()) {
+        Distances distances;
+        distances.toClass.reserve(m_entries.size());
+        distances.toContainer.reserve(m_entries.size());
+        for (const Entry& entry : m_entries) {
+            distances.toClass.push_back(classDistance(meta, entry.className));
+            distances.toContainer.push_back(
+                entry.containerClassName.isEmpty() ? -1 : classDistance(meta, entry.containerClassName));
+        }
+        found = m_distances.emplace(meta, std::move(distances)).first;
+    }
+    return found->second;
 }
 
 QVariantMap AppearanceRegistry::settingsFor(const QWidget& view) const
@@ -69,17 +87,18 @@ QVariantMap AppearanceRegistry::settingsFor(const QWidget& view) const
 
     for (size_t index = 0; index < m_entries.size(); ++index) {
         const Entry& entry = m_entries[index];
-        const std::optional<int> distance = classDistance(view, entry.className);
-        if (!distance)
+        const int distance = distancesFor(view.metaObject()).toClass[index];
+        if (distance < 0)
             continue;
         if (entry.containerClassName.isEmpty()) {
-            matches.push_back({Rank{false, 0, 0, -*distance, index}, &entry});
+            matches.push_back({Rank{false, 0, 0, -distance, index}, &entry});
             continue;
         }
         int depth = 1;
         for (const QWidget* ancestor = view.parentWidget(); ancestor; ancestor = ancestor->parentWidget(), ++depth) {
-            if (const auto containerDistance = classDistance(*ancestor, entry.containerClassName)) {
-                matches.push_back({Rank{true, -depth, -*containerDistance, -*distance, index}, &entry});
+            const int containerDistance = distancesFor(ancestor->metaObject()).toContainer[index];
+            if (containerDistance >= 0) {
+                matches.push_back({Rank{true, -depth, -containerDistance, -distance, index}, &entry});
                 break;
             }
         }

@@ -4,9 +4,11 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <unordered_map>
 #include <vector>
 
 class QWidget;
+struct QMetaObject;
 
 namespace platform::ui {
 
@@ -35,7 +37,11 @@ public:
     void setValue(const QString& className, const QString& key, const QVariant& value);
     void setValueWhenContainedIn(const QString& containerClassName, const QString& className, const QString& key,
                                  const QVariant& value);
-    void clear() { m_entries.clear(); }
+    void clear()
+    {
+        m_entries.clear();
+        m_distances.clear();
+    }
     bool isEmpty() const { return m_entries.empty(); }
 
     // Key -> value of every entry that applies to the view where it is now.
@@ -48,9 +54,17 @@ private:
         QString key;
         QVariant value;
     };
+    // Per view class, per entry: steps to the entry's class and to its containing class
+    // (-1: not of it). Main thread only, as are the views.
+    struct Distances {
+        std::vector<int> toClass;
+        std::vector<int> toContainer;
+    };
     void store(Entry entry);
+    const Distances& distancesFor(const QMetaObject* meta) const;
 
     std::vector<Entry> m_entries;
+    mutable std::unordered_map<const QMetaObject*, Distances> m_distances;
 };
 
 } // namespace platform::ui

@@ -1,7 +1,5 @@
 #include "web/URLRequest.h"
 
-#include <QWebEngineHttpRequest>
-
 namespace platform::web {
 
 URLRequest::URLRequest(QUrl url) : m_url(std::move(url)) {}
@@ -26,14 +24,6 @@ QByteArray URLRequest::valueForHTTPHeaderField(const QByteArray& field) const
             return header.second;
     }
     return {};
-}
-
-QWebEngineHttpRequest URLRequest::toHttpRequest() const
-{
-    QWebEngineHttpRequest request(m_url);
-    for (const auto& [field, value] : m_headers)
-        request.setHeader(field, value);
-    return request;
 }
 
 } // namespace platform::web

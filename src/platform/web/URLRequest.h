@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class QWebEngineHttpRequest;
-
 namespace platform::web {
 
 // A page request: a URL and the header fields sent with it. Requests are handed around
@@ -27,8 +25,6 @@ public:
     void setValueForHTTPHeaderField(const QByteArray& value, const QByteArray& field);
     QByteArray valueForHTTPHeaderField(const QByteArray& field) const;
     const QList<QPair<QByteArray, QByteArray>>& allHTTPHeaderFields() const { return m_headers; }
-
-    QWebEngineHttpRequest toHttpRequest() const;
 
     bool operator==(const URLRequest& other) const { return m_url == other.m_url && m_headers == other.m_headers; }
 

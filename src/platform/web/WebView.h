@@ -6,10 +6,13 @@
 
 #include <QMarginsF>
 
+#include <memory>
+
 class QWebEnginePage;
-class QWebEngineView;
 
 namespace platform::web {
+
+class WebEnginePage;
 
 // A view that shows one web page on QtWebEngine, in the shared profile (WebProfile).
 //
@@ -51,6 +54,8 @@ public:
 
     // The engine's page, for reading what it shows.
     QWebEnginePage* page() const;
+    // Runs the script in the page; its result is not waited for.
+    void runJavaScript(const QString& script);
 
 protected:
     // Asks the delegate; a subclass may decide itself.
@@ -58,11 +63,10 @@ protected:
     void layoutSubviews() override;
 
 private:
-    class Page;
     void loadStarted();
     void loadEnded(bool succeeded, const Error& error);
 
-    QWebEngineView* m_engineView = nullptr;
+    std::unique_ptr<WebEnginePage> m_engine;
     WebViewDelegate* m_delegate = nullptr;
     QMarginsF m_contentInset;
     bool m_opaque = true;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "web/WebViewDelegate.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QColor;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWidget;
+
+namespace platform::web {
+
+// The browser engine, reached through a module of its own that is loaded on first use:
+// the engine's libraries are large, and a start that shows no web page never maps them.
+// Only Qt types cross, so the module shares no state with the app's own libraries.
+class WebEnginePage {
+public:
+    struct Callbacks {
+        std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)> acceptNavigation;
+        std::function<void()> loadStarted;
+        // A load of the main frame ended: `succeeded`, else cancelled (a stop or another
+        // load) or failed with the engine's code and text.
+        std::function<void(bool succeeded, bool cancelled, int errorCode, const QString& errorText, const QUrl& url)>
+            loadEnded;
+    };
+
+    virtual ~WebEnginePage() = default;
+
+    // The engine's view, a child of the parent given at creation.
+    virtual QWidget* widget() const = 0;
+    virtual QWebEnginePage* page() const = 0;
+    virtual void load(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers) = 0;
+    virtual void stop() = 0;
+    virtual QUrl url() const = 0;
+    virtual void setBackgroundColor(const QColor& color) = 0;
+    virtual void setZoomFactor(double factor) = 0;
+    virtual void runJavaScript(const QString& script) = 0;
+};
+
+class WebEngine {
+public:
+    virtual ~WebEngine() = default;
+
+    // Loads the module the first time; a missing module ends the process, as no web page
+    // could ever show.
+    static WebEngine& shared();
+    // Schemes the app's pages call the app by: kept until the module loads, which
+    // registers them before it makes its first engine object.
+    static void nameCallbackSchemes(const QList<QByteArray>& schemes);
+
+    virtual std::unique_ptr<WebEnginePage> createPage(QWidget* parent, WebEnginePage::Callbacks callbacks) = 0;
+    virtual QWebEngineProfile* profile() = 0;
+    virtual void setCookiePolicy(std::function<bool(const QUrl& origin, const QUrl& firstPartyURL)> policy) = 0;
+    virtual void registerCallbackSchemes(const QList<QByteArray>& schemes) = 0;
+    virtual void deleteAllCookies(std::function<void()> done) = 0;
+};
+
+} // namespace platform::web
+
+// The module's one entry point; `schemes` are the call-back schemes named so far.
+extern "C" {
+using MZRCreateWebEngine = platform::web::WebEngine* (*)(const QList<QByteArray>* schemes);
+}

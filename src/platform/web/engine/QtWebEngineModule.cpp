@@ -1,0 +1,232 @@
+// The browser engine behind platform::web::WebEngine: pages, the shared profile, the
+// call-back schemes and the cookie store, on QtWebEngine.
+#include "web/WebEngine.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QNetworkCookie>
+#include <QPointer>
+#include <QWebEngineCookieStore>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+
+namespace {
+
+using platform::web::NavigationType;
+using platform::web::WebEnginePage;
+
+NavigationType navigationType(QWebEnginePage::NavigationType type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return NavigationType::LinkClicked;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return NavigationType::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return NavigationType::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return NavigationType::Reload;
+    case QWebEnginePage::NavigationTypeRedirect:
+        return NavigationType::Redirect;
+    case QWebEnginePage::NavigationTypeTyped:
+        return NavigationType::Typed;
+    case QWebEnginePage::NavigationTypeOther:
+        break;
+    }
+    return NavigationType::Other;
+}
+
+// A call-back address is never fetched: the page decides on its navigation first.
+class FailingSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+class Page : public QWebEnginePage {
+public:
+    using Accept = std::function<bool(const QUrl&, platform::web::NavigationType, bool)>;
+
+    Page(QWebEngineProfile* profile, QObject* parent, Accept accept)
+        : QWebEnginePage(profile, parent), m_accept(std::move(accept))
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        return m_accept && m_accept(url, navigationType(type), isMainFrame);
+    }
+
+private:
+    Accept m_accept;
+};
+
+class EnginePage : public WebEnginePage {
+public:
+    EnginePage(QWebEngineProfile* profile, QWidget* parent, Callbacks callbacks)
+    {
+        m_view = new QWebEngineView(parent);
+        m_page = new Page(profile, m_view, std::move(callbacks.acceptNavigation));
+        // Addresses of unknown kinds never leave the app for another program.
+        m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        // A failed load leaves the page as it was; the screen shows its own alert.
+        m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        m_view->setPage(m_page);
+        m_connections[0] = QObject::connect(m_page, &QWebEnginePage::loadStarted, m_page, std::move(callbacks.loadStarted));
+        m_connections[1] = QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_page,
+                         [ended = std::move(callbacks.loadEnded)](const QWebEngineLoadingInfo& info) {
+                             switch (info.status()) {
+                             case QWebEngineLoadingInfo::LoadStartedStatus:
+                                 break;
+                             case QWebEngineLoadingInfo::LoadSucceededStatus:
+                                 ended(true, false, 0, QString(), info.url());
+                                 break;
+                             case QWebEngineLoadingInfo::LoadStoppedStatus:
+                                 ended(false, true, 0, QString(), info.url());
+                                 break;
+                             case QWebEngineLoadingInfo::LoadFailedStatus:
+                                 // The server answered with a page of its own (a 404, say): that page shows.
+                                 if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+                                     ended(true, false, 0, QString(), info.url());
+                                 else
+                                     ended(false, false, info.errorCode(), info.errorString(), info.url());
+                                 break;
+                             }
+                         });
+    }
+
+    ~EnginePage() override
+    {
+        // The page goes before its view, as the engine wants.
+        // Only the view's own ties stay: it must hear that its page is gone.
+        for (const QMetaObject::Connection& connection : m_connections)
+            QObject::disconnect(connection);
+        delete m_page.data();
+    }
+
+    QWidget* widget() const override { return m_view; }
+    QWebEnginePage* page() const override { return m_page; }
+
+    void load(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers) override
+    {
+        QWebEngineHttpRequest request(url);
+        for (const auto& [field, value] : headers)
+            request.setHeader(field, value);
+        m_page->load(request);
+    }
+
+    void stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
+    QUrl url() const override { return m_page->url(); }
+    void setBackgroundColor(const QColor& color) override { m_page->setBackgroundColor(color); }
+    void setZoomFactor(double factor) override { m_page->setZoomFactor(factor); }
+    void runJavaScript(const QString& script) override { m_page->runJavaScript(script); }
+
+private:
+    QPointer<QWebEngineView> m_view;
+    QPointer<Page> m_page;
+    QMetaObject::Connection m_connections[2];
+};
+
+class Engine : public platform::web::WebEngine {
+public:
+    explicit Engine(const QList<QByteArray>& schemes) { registerCallbackSchemes(schemes); }
+
+    std::unique_ptr<WebEnginePage> createPage(QWidget* parent, WebEnginePage::Callbacks callbacks) override
+    {
+        return std::make_unique<EnginePage>(profile(), parent, std::move(callbacks));
+    }
+
+    QWebEngineProfile* profile() override
+    {
+        if (!m_profile) {
+            m_profile = new QWebEngineProfile(QStringLiteral("mzr-shop"));
+            // Runs before the engine's own shut-down, which was registered earlier: the
+            // profile must go first.
+            qAddPostRoutine([] { delete s_profileToDelete.data(); });
+            s_profileToDelete = m_profile;
+            // The pages' disk cache stays within 50 MiB.
+            m_profile->setHttpCacheMaximumSize(50 * 1024 * 1024);
+            auto* handler = new FailingSchemeHandler(m_profile);
+            for (const QByteArray& scheme : m_schemes)
+                m_profile->installUrlSchemeHandler(scheme, handler);
+        }
+        return m_profile;
+    }
+
+    void setCookiePolicy(std::function<bool(const QUrl&, const QUrl&)> policy) override
+    {
+        QWebEngineCookieStore* store = profile()->cookieStore();
+        if (!policy) {
+            store->setCookieFilter(nullptr);
+            return;
+        }
+        store->setCookieFilter([policy = std::move(policy)](const QWebEngineCookieStore::FilterRequest& request) {
+            return policy(request.origin, request.firstPartyUrl);
+        });
+    }
+
+    void registerCallbackSchemes(const QList<QByteArray>& schemes) override
+    {
+        for (const QByteArray& name : schemes) {
+            if (m_schemes.contains(name))
+                continue;
+            QWebEngineUrlScheme scheme(name);
+            scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+            QWebEngineUrlScheme::registerScheme(scheme);
+            m_schemes.append(name);
+        }
+    }
+
+    void deleteAllCookies(std::function<void()> done) override
+    {
+        // The store works on the engine's thread and tells of no completion. A marker
+        // cookie is set first; once it has arrived, everything is deleted, and the
+        // marker's removal tells that the deletion has run.
+        QWebEngineCookieStore* store = profile()->cookieStore();
+        const QByteArray name = "mzr-deletion-marker-" + QByteArray::number(++m_markers);
+        QNetworkCookie marker(name, "1");
+        marker.setDomain(QStringLiteral("deletion-marker.invalid"));
+        marker.setPath(QStringLiteral("/"));
+        auto added = std::make_shared<QMetaObject::Connection>();
+        auto removed = std::make_shared<QMetaObject::Connection>();
+        auto callback = std::make_shared<std::function<void()>>(std::move(done));
+        *removed = QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, store,
+                                    [removed, callback, name](const QNetworkCookie& cookie) {
+                                        if (cookie.name() != name)
+                                            return;
+                                        QObject::disconnect(*removed);
+                                        if (*callback)
+                                            (*callback)();
+                                    });
+        *added = QObject::connect(store, &QWebEngineCookieStore::cookieAdded, store,
+                                  [added, store, name](const QNetworkCookie& cookie) {
+                                      if (cookie.name() != name)
+                                          return;
+                                      QObject::disconnect(*added);
+                                      store->deleteAllCookies();
+                                  });
+        store->setCookie(marker, QUrl(QStringLiteral("https://deletion-marker.invalid/")));
+    }
+
+private:
+    static inline QPointer<QWebEngineProfile> s_profileToDelete;
+    QPointer<QWebEngineProfile> m_profile;
+    QList<QByteArray> m_schemes;
+    quint64 m_markers = 0;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT platform::web::WebEngine* mzr_create_web_engine(const QList<QByteArray>* schemes)
+{
+    static Engine engine(*schemes);
+    return &engine;
+}
