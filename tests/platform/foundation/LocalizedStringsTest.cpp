@@ -1,5 +1,9 @@
 #include "foundation/LocalizedStrings.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using platform::LocalizedStrings;
@@ -50,4 +54,25 @@ TEST(LocalizedStrings, BundledLanguagesLoad)
         EXPECT_TRUE(strings->contains("generic_no_connection")) << language;
     }
     EXPECT_EQ(LocalizedStrings::fromResources("xx")->count(), 0);
+}
+
+// Texts come from several hands: a key written twice keeps only one of its texts, and a key
+// one language lacks shows as its bare key.
+TEST(LocalizedStrings, BundledLanguagesDefineTheSameKeysEachOnce)
+{
+    QMap<QString, QSet<QString>> keysOf;
+    for (const char* language : {"de", "en"}) {
+        QFile file(QStringLiteral(":/texts/%1.lproj/Localizable.strings").arg(language));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
+        static const QRegularExpression keyAtLineStart(QStringLiteral("^\"([^\"]+)\"\\s*="),
+                                                        QRegularExpression::MultilineOption);
+        QSet<QString>& keys = keysOf[language];
+        for (const QRegularExpressionMatch& match : keyAtLineStart.globalMatch(QString::fromUtf8(file.readAll()))) {
+            EXPECT_FALSE(keys.contains(match.captured(1))) << language << ": " << match.captured(1).toStdString();
+            keys.insert(match.captured(1));
+        }
+        EXPECT_GT(keys.size(), 100) << language;
+    }
+    EXPECT_EQ(keysOf.value("de") - keysOf.value("en"), QSet<QString>());
+    EXPECT_EQ(keysOf.value("en") - keysOf.value("de"), QSet<QString>());
 }
