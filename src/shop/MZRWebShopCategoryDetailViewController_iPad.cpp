@@ -142,6 +142,8 @@ void MZRWebShopCategoryDetailViewController_iPad::setViewContentInsetWithPropose
     contentView()->setOptionSliderViewInset(insets);
 }
 
+void MZRWebShopCategoryDetailViewController_iPad::setLocalizedTitleByControllerIdentifier() { setTitle(m_category->name()); }
+
 platform::ui::ViewController* MZRWebShopCategoryDetailViewController_iPad::stackedScreen()
 {
     if (auto* container = qobject_cast<MZRWebShopCategoryDetailContainerViewController_iPad*>(parentViewController()))

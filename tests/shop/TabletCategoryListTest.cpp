@@ -1,5 +1,7 @@
 #include "ArticleListFixture.h"
 
+#include "MZRAlertController.h"
+#include "MZRAppURLTargets.h"
 #include "MZRBackendService.h"
 #include "MZRFilter.h"
 #include "MZRShopArticleCollectionViewController.h"
@@ -11,8 +13,10 @@
 #include "MZRUserSettings.h"
 #include "MZRWebService.h"
 #include "MZRWebShopCategoryDetailContainerViewController_iPad.h"
+#include "MZRWebShopCategoryDetailViewController.h"
 #include "MZRWebShopCategoryDetailViewController_iPad.h"
 #include "MZRWebShopCategorySideMenuTableViewController_iPad.h"
+#include "MZRWebShopHooks.h"
 #include "MZRWebShopSideMenuFilterCell.h"
 #include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
 
@@ -20,6 +24,7 @@
 
 #include "foundation/MainQueue.h"
 #include "foundation/UserDefaults.h"
+#include "ui/AlertController.h"
 
 #include <QUrlQuery>
 
@@ -54,6 +59,7 @@ protected:
             done = true;
         });
         ASSERT_TRUE(runUntil([&done] { return done; }));
+        previousTargets = MZRAppURLTargets::shared();
         root = new platform::ui::ViewController;
         navigation = new platform::ui::NavigationController(root);
         window.setRootViewController(navigation);
@@ -65,6 +71,7 @@ protected:
         settled();
         window.setRootViewController(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MZRAppURLTargets::shared() = previousTargets;
         ArticleListTest::TearDown();
     }
 
@@ -112,6 +119,7 @@ protected:
     platform::ui::Window window{QRectF(0, 0, 1024, 768)};
     platform::ui::ViewController* root = nullptr;
     platform::ui::NavigationController* navigation = nullptr;
+    MZRAppURLTargets previousTargets;
 };
 
 } // namespace
@@ -272,4 +280,34 @@ TEST_F(TabletCategoryListTest, ARefusedPinLeavesTheSettingAndButtonAsThePanelIs)
     EXPECT_FALSE(list->isSideMenuPinned());
     EXPECT_FALSE(menu->pinButton()->isSelected());
     EXPECT_EQ(storedSetting("MZRUserDefaultsiPadSettingsSidepanelPinnedKey"), QVariant(false));
+}
+
+TEST_F(TabletCategoryListTest, ANamelessCategorysNameAndMissingCategoryAddressItsOwnContainer)
+{
+    MZRWebShopCategoryDetailViewController::installAppURLTarget();
+    MZRAppURLTargets::shared().showCategory(*root, 55555, 1);
+    auto* named = qobject_cast<Container*>(navigation->topViewController());
+    ASSERT_TRUE(named) << "the app URL opens the tablet's list";
+    auto* above = new platform::ui::ViewController;
+    above->setTitle(QStringLiteral("above"));
+    navigation->pushViewController(above, false);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(named->title(), "Kategorie 55555");
+    EXPECT_EQ(above->title(), "above");
+
+    MZRAppURLTargets::shared().showCategory(*root, 90001, 1);
+    auto* missing = qobject_cast<Container*>(navigation->topViewController());
+    ASSERT_TRUE(missing);
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    ASSERT_TRUE(settled());
+    const auto alert = missing->categoryDetailViewController()->alertController();
+    ASSERT_TRUE(alert && alert->alertController());
+    testsupport::tap(alert->alertController()->buttonForAction(0));
+    home.clock().advance(1.0);
+    ASSERT_TRUE(runUntil([&] { return navigation->topViewController() == above; }))
+        << "back to the screen below the list's container";
+
+    std::unique_ptr<platform::ui::ViewController> made(
+        MZRWebShopHooks::defaultCategoryDetailContainerViewController_iPad(MZRShopCategory::findCategoryWithID("100101")));
+    EXPECT_TRUE(qobject_cast<Container*>(made.get()));
 }
