@@ -329,8 +329,10 @@ bool MZRShopCategory::isEqualToCategory(const MZRShopCategory* other) const
 void MZRShopCategory::updateWithFiltersJSON(const std::optional<QJsonObject>& filtersJSON)
 {
     auto* context = managedObjectContext();
-    if (!filtersJSON || !context)
+    if (!filtersJSON || !context) {
+        notifyChange(ObservedKey::Filters);
         return;
+    }
     auto parsed = MZRFilter::parseFiltersJSON(*filtersJSON, *context, false);
 
     const auto main = mainCategory();
@@ -349,6 +351,47 @@ void MZRShopCategory::updateWithFiltersJSON(const std::optional<QJsonObject>& fi
     setFilters(kept);
     for (const auto& filter : previous)
         filter->mzr_deleteEntity();
+}
+
+// --- change observation
+
+void MZRShopCategory::setSortOptions(std::vector<std::shared_ptr<MZRSortOption>> options)
+{
+    m_sortOptions = std::move(options);
+    notifyChange(ObservedKey::SortOptions);
+}
+
+void MZRShopCategory::setTotalNumberOfArticles(const QVariant& number)
+{
+    _MZRShopCategory::setTotalNumberOfArticles(number);
+    notifyChange(ObservedKey::TotalNumberOfArticles);
+}
+
+void MZRShopCategory::setFilters(const std::vector<std::shared_ptr<MZRFilter>>& filters)
+{
+    _MZRShopCategory::setFilters(filters);
+    notifyChange(ObservedKey::Filters);
+}
+
+void MZRShopCategory::addChangeObserver(QObject* context, std::function<void(ObservedKey)> observer)
+{
+    m_changeObservers.push_back({context, std::move(observer)});
+}
+
+void MZRShopCategory::removeChangeObservers(const QObject* context)
+{
+    std::erase_if(m_changeObservers,
+                  [context](const ChangeObserver& entry) { return !entry.context || entry.context == context; });
+}
+
+void MZRShopCategory::notifyChange(ObservedKey key)
+{
+    std::erase_if(m_changeObservers, [](const ChangeObserver& entry) { return !entry.context; });
+    // A copy: an observer may add or remove observations while it is told.
+    const auto observers = m_changeObservers;
+    for (const auto& entry : observers)
+        if (entry.context)
+            entry.observer(key);
 }
 
 // --- dummy

@@ -6,7 +6,9 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,7 +73,18 @@ public:
     MZRShopType forcedShopType() const { return m_forcedShopType; }
     void setForcedShopType(MZRShopType shopType) { m_forcedShopType = shopType; }
     const std::vector<std::shared_ptr<MZRSortOption>>& sortOptions() const { return m_sortOptions; }
-    void setSortOptions(std::vector<std::shared_ptr<MZRSortOption>> options) { m_sortOptions = std::move(options); }
+    void setSortOptions(std::vector<std::shared_ptr<MZRSortOption>> options);
+    // Tell the category's observers, like every write of these three.
+    void setTotalNumberOfArticles(const QVariant& number);
+    void setFilters(const std::vector<std::shared_ptr<MZRFilter>>& filters);
+
+    // Change observation of the values an article-list answer writes. Observers hear
+    // every write, also of an equal value, and a failed answer's kept filters too, so a
+    // menu greyed by a filter choice always hears that its page ended. An observation
+    // ends with its context object or with removeChangeObservers().
+    enum class ObservedKey { Filters, SortOptions, TotalNumberOfArticles };
+    void addChangeObserver(QObject* context, std::function<void(ObservedKey)> observer);
+    void removeChangeObservers(const QObject* context);
 
     // A category known only by its id, outside any context.
     virtual bool isDummy() const { return false; }
@@ -84,6 +97,13 @@ protected:
     const MZRJSONPropertyTable& mzr_propertyTable() const override { return jsonPropertyTable(); }
 
 private:
+    void notifyChange(ObservedKey key);
+
+    struct ChangeObserver {
+        QPointer<QObject> context;
+        std::function<void(ObservedKey)> observer;
+    };
+    std::vector<ChangeObserver> m_changeObservers;
     bool m_subCategoriesCached = false;
     bool m_editorialCategoriesCached = false;
     bool m_isCachingSubcategories = false;

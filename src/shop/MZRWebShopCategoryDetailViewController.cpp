@@ -15,7 +15,9 @@
 #include "MZRUserSettings.h"
 #include "MZRUtils.h"
 #include "MZRWebShopCategoryAndSubcategoriesCollectionViewController.h"
+#include "MZRWebShopCategoryDetailContainerViewController_iPad.h"
 
+#include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
 #include "foundation/MutableOrderedDictionary.h"
@@ -55,7 +57,10 @@ void MZRWebShopCategoryDetailViewController::installAppURLTarget()
             category = MZRShopCategory::categoryWithIdAndName(id, QString());
             category->setForcedShopType(MZRShopType(shopType));
         }
-        navigation->pushViewController(new MZRWebShopCategoryDetailViewController(category), true);
+        if (platform::Device::isPad())
+            navigation->pushViewController(new MZRWebShopCategoryDetailContainerViewController_iPad(category), true);
+        else
+            navigation->pushViewController(new MZRWebShopCategoryDetailViewController(category), true);
     };
 }
 

@@ -1,7 +1,7 @@
 #include "MZRWebShopHooks.h"
 
-#include "MZRPlaceholderViewController.h"
 #include "MZRShopCategory.h"
+#include "MZRWebShopCategoryDetailContainerViewController_iPad.h"
 #include "MZRWebShopCategoryDetailViewController.h"
 
 MZRWebShopHooks& MZRWebShopHooks::shared()
@@ -17,6 +17,5 @@ MZRWebShopHooks& MZRWebShopHooks::shared()
 platform::ui::ViewController*
 MZRWebShopHooks::defaultCategoryDetailContainerViewController_iPad(const std::shared_ptr<MZRShopCategory>& category)
 {
-    return new MZRPlaceholderViewController(QStringLiteral("MZRWebShopCategoryDetailContainerViewController_iPad"),
-                                            category ? category->name() : QString());
+    return category ? new MZRWebShopCategoryDetailContainerViewController_iPad(category) : nullptr;
 }

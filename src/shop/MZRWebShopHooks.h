@@ -19,7 +19,7 @@ struct MZRWebShopHooks {
         makeCategoryDetailContainerViewController_iPad = defaultCategoryDetailContainerViewController_iPad;
 
     static MZRWebShopHooks& shared();
-    // Until the tablet's list is in this build, a stand-in titled with the category's name.
+    // The category's list in its search-bar container.
     static platform::ui::ViewController*
     defaultCategoryDetailContainerViewController_iPad(const std::shared_ptr<MZRShopCategory>& category);
 };

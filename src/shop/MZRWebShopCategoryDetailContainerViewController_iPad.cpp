@@ -1,0 +1,50 @@
+#include "MZRWebShopCategoryDetailContainerViewController_iPad.h"
+
+#include "MZRFavorite.h"
+#include "MZRShopCategory.h"
+#include "MZRWebShopCategoryDetailViewController_iPad.h"
+
+// The wrapper adds its content as a child filling its view, as the list wants.
+MZRWebShopCategoryDetailContainerViewController_iPad::MZRWebShopCategoryDetailContainerViewController_iPad(
+    const std::shared_ptr<MZRShopCategory>& category, QObject* parent)
+    : MZRBaseSearchViewController_iPad(new MZRWebShopCategoryDetailViewController_iPad(category), parent),
+      m_category(category)
+{
+    setTitle(categoryDetailViewController()->title());
+}
+
+MZRWebShopCategoryDetailContainerViewController_iPad::~MZRWebShopCategoryDetailContainerViewController_iPad() = default;
+
+MZRWebShopCategoryDetailViewController_iPad* MZRWebShopCategoryDetailContainerViewController_iPad::categoryDetailViewController() const
+{
+    return static_cast<MZRWebShopCategoryDetailViewController_iPad*>(contentController());
+}
+
+void MZRWebShopCategoryDetailContainerViewController_iPad::setLocalizedTitleByControllerIdentifier()
+{
+    setTitle(categoryDetailViewController()->title());
+}
+
+quint32 MZRWebShopCategoryDetailContainerViewController_iPad::mzr_navigationBarItems() const
+{
+    return MZRNavigationRightBarItemFavorite;
+}
+
+std::shared_ptr<MZRFavorite> MZRWebShopCategoryDetailContainerViewController_iPad::favoriteItem() const
+{
+    return MZRFavorite::favoriteWithType(MZRFavoriteTypeCategory, m_category->name(), quint64(m_category->shopType()),
+                                         m_category->categoryId());
+}
+
+void MZRWebShopCategoryDetailContainerViewController_iPad::viewDidLoad()
+{
+    MZRBaseSearchViewController_iPad::viewDidLoad();
+    setTitle(categoryDetailViewController()->title());
+}
+
+QList<platform::ui::ViewController*> MZRWebShopCategoryDetailContainerViewController_iPad::shownChildViewControllers() const
+{
+    if (platform::ui::ViewController* content = contentController(); content && content->parentViewController() == this)
+        return {content};
+    return {};
+}

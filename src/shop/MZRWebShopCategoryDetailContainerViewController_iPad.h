@@ -1,0 +1,37 @@
+#pragma once
+
+#include "MZRBaseSearchViewController_iPad.h"
+
+#include <memory>
+
+class MZRShopCategory;
+class MZRWebShopCategoryDetailViewController_iPad;
+
+// The screen pushed for a shop category on the tablet: the search-bar wrapper around the
+// category's list, offering the category as a favourite.
+class MZRWebShopCategoryDetailContainerViewController_iPad : public MZRBaseSearchViewController_iPad,
+                                                             public MZRNavigationBarItemsFavoriteSupport {
+    Q_OBJECT
+
+public:
+    explicit MZRWebShopCategoryDetailContainerViewController_iPad(const std::shared_ptr<MZRShopCategory>& category,
+                                                                  QObject* parent = nullptr);
+    ~MZRWebShopCategoryDetailContainerViewController_iPad() override;
+
+    const std::shared_ptr<MZRShopCategory>& category() const { return m_category; }
+    MZRWebShopCategoryDetailViewController_iPad* categoryDetailViewController() const;
+
+    // The list's title (the category's name), not an appearance entry.
+    void setLocalizedTitleByControllerIdentifier() override;
+    // The favourite only.
+    quint32 mzr_navigationBarItems() const override;
+    std::shared_ptr<MZRFavorite> favoriteItem() const override;
+
+protected:
+    void viewDidLoad() override;
+    // The list gets the container's appearance calls.
+    QList<platform::ui::ViewController*> shownChildViewControllers() const override;
+
+private:
+    std::shared_ptr<MZRShopCategory> m_category;
+};
