@@ -4,9 +4,10 @@
 // out after it; against the same page through nextShopArticlesOfCategory alone (on a
 // fresh category object, so no menu hears its writes), alternating in one run. The list
 // keeps its pages and starts again at page 1 (untimed) when the category has no further
-// page. The counters give both times and the list's over the call's. It talks to the
-// local backend, so it needs a developer build (-DMZR_DEVELOPER_BUILD=ON, also for a
-// Release build).
+// page. Both are stopped where they end (in the turn after the menu's reload, in the
+// call's completion), not when the wait on events next looks. The counters give both
+// times and the list's over the call's. It talks to the local backend, so it needs a
+// developer build (-DMZR_DEVELOPER_BUILD=ON, also for a Release build).
 #include "BenchSupport.h"
 #include "ScreenBenchSupport.h"
 
@@ -39,6 +40,7 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -101,9 +103,16 @@ public:
             qFatal("the side menu did not load with the list");
         // Observed after the menu: the turn queued on the last write of an answer comes
         // after the menu's one reload of that answer, which the menu queued on the first.
+        // The list has the page by then: the writes and the list's update are one call.
         m_list->dataSource()->category()->addChangeObserver(&m_context, [this](MZRShopCategory::ObservedKey) {
             ++m_turnsOut;
-            platform::dispatchMainAsync([this] { --m_turnsOut; });
+            platform::dispatchMainAsync([this] {
+                if (--m_turnsOut == 0 && m_timedPage && dataSource().pagingController()->lastLoadedPage == *m_timedPage) {
+                    m_window.layoutIfNeeded();
+                    m_watch.stop();
+                    m_timedPage.reset();
+                }
+            });
         });
         if (!bench::runUntil([menu] { return menu->subcategories().size() == samplebackend::kManySubcategoriesCount; }))
             qFatal("the side menu did not get its subcategories");
@@ -136,24 +145,20 @@ public:
     double pageRound()
     {
         const qint64 page = nextPage();
-        bench::Stopwatch watch;
-        watch.start();
+        m_timedPage = page;
+        m_watch = {};
+        m_watch.start();
         dataSource().loadMore();
-        const bool done = bench::runUntil([this, page] {
-            return dataSource().pagingController()->lastLoadedPage == page && !dataSource().isLoadingMore()
-                && m_turnsOut == 0;
-        });
-        m_window.layoutIfNeeded();
-        watch.stop();
-        if (!done)
+        // Stopped in the turn after the menu's reload: the wait may run on for a while.
+        if (!bench::runUntil([this] { return !m_timedPage; }))
             qFatal("the list did not show page %lld", page);
         settle();
-        return watch.microseconds();
+        return m_watch.microseconds();
     }
 
 private:
     // Nothing out and nothing queued; laying out may show the last cell, which asks for
-    // another page.
+    // another page. Drawn here, so neither round draws what the last one changed.
     void settle()
     {
         do {
@@ -163,12 +168,15 @@ private:
                 qFatal("the list did not settle");
             m_window.layoutIfNeeded();
         } while (dataSource().isLoadingMore());
+        m_window.repaint();
     }
 
     platform::ui::Window m_window{QRectF(0, 0, 1024, 768)};
     List* m_list = nullptr;
     QObject m_context;
     int m_turnsOut = 0;
+    std::optional<qint64> m_timedPage;
+    bench::Stopwatch m_watch;
 };
 
 double callRound(const MZRShopCategoryCollectionViewDataSource& like, qint64 page)
@@ -180,12 +188,12 @@ double callRound(const MZRShopCategoryCollectionViewDataSource& like, qint64 pag
     watch.start();
     MZRBackendService::nextShopArticlesOfCategory(
         category, like.filterOptions().value_or(QVariantMap()), like.sortOption(), int(page),
-        [&answered, &listed](const auto& articles, const auto&, const platform::Error&) {
+        [&watch, &answered, &listed](const auto& articles, const auto&, const platform::Error&) {
+            watch.stop();
             answered = true;
             listed = articles.has_value();
         });
     const bool done = bench::runUntil([&answered] { return answered; });
-    watch.stop();
     if (!done || !listed)
         qFatal("the call did not bring page %lld", page);
     return watch.microseconds();
