@@ -6,19 +6,15 @@
 // calls'. It talks to the local backend, so it needs a developer build
 // (-DMZR_DEVELOPER_BUILD=ON, also for a Release build).
 #include "BenchSupport.h"
+#include "LocalShopBenchSupport.h"
 #include "ScreenBenchSupport.h"
 
 #include "MZRBackendService.h"
-#include "MZRBootstrap.h"
-#include "MZRCoreDataController.h"
-#include "MZRMandant.h"
 #include "MZRShopArticleDisplayView.h"
 #include "MZRShopCategory.h"
-#include "MZRTestDebugSettings.h"
 #include "MZRWebShopCategoryDetailViewController.h"
 
 #include "NavigationRoutes.h"
-#include "SampleBackend.h"
 
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
@@ -28,38 +24,6 @@
 #include <memory>
 
 namespace {
-
-// The local backend with its bootstrap loaded and the German tenant chosen.
-struct CategoryListEnvironment {
-    samplebackend::SampleBackend backend;
-    CategoryListEnvironment()
-    {
-        backend.start();
-        MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
-        MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
-        MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
-        MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
-        MZRBootstrap::installLookups();
-        bool loaded = false;
-        MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
-        if (!bench::runUntil([&loaded] { return loaded; }) || !MZRBootstrap::applicationBootstrap())
-            qFatal("the local bootstrap did not load");
-        for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
-            if (mandant->isMandantWithIdentifier(QStringLiteral("DE")))
-                MZRMandant::setApplicationMandant(mandant);
-    }
-    ~CategoryListEnvironment()
-    {
-        MZRBootstrap::resetBootstrap();
-        MZRMandant::setApplicationMandant(nullptr);
-    }
-};
-
-std::shared_ptr<MZRShopCategory> freshCategory()
-{
-    return MZRShopCategory::categoryWithIdAndName(QString::fromLatin1(samplebackend::kManySubcategoriesCategoryId),
-                                                  QStringLiteral("Alle Themen"));
-}
 
 double screenRound()
 {
@@ -72,7 +36,7 @@ double screenRound()
 
     bench::Stopwatch watch;
     watch.start();
-    auto* screen = new MZRWebShopCategoryDetailViewController(freshCategory());
+    auto* screen = new MZRWebShopCategoryDetailViewController(bench::freshManySubcategoriesCategory());
     navigation->pushViewController(screen, false);
     const bool done = bench::runUntil([screen] {
         return !screen->isLoadingFirstContent()
@@ -89,7 +53,7 @@ double bareRound()
 {
     bench::Stopwatch watch;
     watch.start();
-    const auto category = freshCategory();
+    const auto category = bench::freshManySubcategoriesCategory();
     bool subcategories = false;
     bool page = false;
     MZRBackendService::subcategoriesOfCategory(category, [&subcategories](const auto&, const platform::Error&) { subcategories = true; });
@@ -104,7 +68,7 @@ double bareRound()
 
 void BM_CategoryListScreenAgainstItsBackendCalls(benchmark::State& state)
 {
-    bench::sharedFixture<CategoryListEnvironment>();
+    bench::sharedFixture<bench::LocalShopEnvironment>();
     // Both warm: connections open, fixtures read.
     bareRound();
     screenRound();

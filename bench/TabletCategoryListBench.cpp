@@ -9,17 +9,14 @@
 // times and the list's over the call's. It talks to the local backend, so it needs a
 // developer build (-DMZR_DEVELOPER_BUILD=ON, also for a Release build).
 #include "BenchSupport.h"
+#include "LocalShopBenchSupport.h"
 #include "ScreenBenchSupport.h"
 
 #include "MZRBackendService.h"
-#include "MZRBootstrap.h"
-#include "MZRCoreDataController.h"
-#include "MZRMandant.h"
 #include "MZRShopArticleCollectionViewController.h"
 #include "MZRShopCategory.h"
 #include "MZRShopCategoryCollectionViewDataSource.h"
 #include "MZRSideMenuContainerView_iPad.h"
-#include "MZRTestDebugSettings.h"
 #include "MZRUserSettings.h"
 #include "MZRWebService.h"
 #include "MZRWebShopCategoryDetailContainerViewController_iPad.h"
@@ -27,7 +24,6 @@
 #include "MZRWebShopCategorySideMenuTableViewController_iPad.h"
 
 #include "NavigationRoutes.h"
-#include "SampleBackend.h"
 
 #include "foundation/Device.h"
 #include "foundation/MainQueue.h"
@@ -47,43 +43,18 @@ namespace {
 using List = MZRWebShopCategoryDetailViewController_iPad;
 using Menu = MZRWebShopCategorySideMenuTableViewController_iPad;
 
-// The local backend with its bootstrap loaded, the German tenant chosen and the side
-// panel's settings as the user left them: pinned, both sections open.
-struct TabletCategoryListEnvironment {
-    samplebackend::SampleBackend backend;
+// The local shop with the side panel's settings as the user left them: pinned, both
+// sections open.
+struct TabletCategoryListEnvironment : bench::LocalShopEnvironment {
     TabletCategoryListEnvironment()
     {
-        backend.start();
-        MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
-        MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
-        MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
-        MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
         MZRUserSettings::registerDefaultSettings(platform::UserDefaults::standardUserDefaults(), {});
         MZRUserSettings settings;
         settings.setIPadSettingsSidepanelPinned(true);
         settings.setIPadSettingsSidepanelFilterOpen(true);
         settings.setIPadSettingsSidepanelSubcategoriesOpen(true);
-        MZRBootstrap::installLookups();
-        bool loaded = false;
-        MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
-        if (!bench::runUntil([&loaded] { return loaded; }) || !MZRBootstrap::applicationBootstrap())
-            qFatal("the local bootstrap did not load");
-        for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
-            if (mandant->isMandantWithIdentifier(QStringLiteral("DE")))
-                MZRMandant::setApplicationMandant(mandant);
-    }
-    ~TabletCategoryListEnvironment()
-    {
-        MZRBootstrap::resetBootstrap();
-        MZRMandant::setApplicationMandant(nullptr);
     }
 };
-
-std::shared_ptr<MZRShopCategory> freshCategory()
-{
-    return MZRShopCategory::categoryWithIdAndName(QString::fromLatin1(samplebackend::kManySubcategoriesCategoryId),
-                                                  QStringLiteral("Alle Themen"));
-}
 
 // The list's container pushed in a landscape tablet window, its first page and the
 // menu's subcategories there.
@@ -94,7 +65,7 @@ public:
         m_window.setRootViewController(new platform::ui::NavigationController(new platform::ui::ViewController));
         m_window.makeKeyAndVisible();
         m_window.layoutIfNeeded();
-        auto* container = new MZRWebShopCategoryDetailContainerViewController_iPad(freshCategory());
+        auto* container = new MZRWebShopCategoryDetailContainerViewController_iPad(bench::freshManySubcategoriesCategory());
         m_list = container->categoryDetailViewController();
         static_cast<platform::ui::NavigationController*>(m_window.rootViewController())->pushViewController(container, false);
         m_window.layoutIfNeeded();
@@ -181,7 +152,7 @@ private:
 
 double callRound(const MZRShopCategoryCollectionViewDataSource& like, qint64 page)
 {
-    const auto category = freshCategory();
+    const auto category = bench::freshManySubcategoriesCategory();
     bool answered = false;
     bool listed = false;
     bench::Stopwatch watch;
