@@ -80,7 +80,7 @@ BENCHMARK(BM_ArticleListBytesToArticles)->Arg(100)->Arg(1000)->Unit(benchmark::k
 // parses before every block of mappings) and both with the destruction of what they made,
 // so a change of machine load hits both alike. The benchmark's own time is the mappings'.
 // The first mapping of a block runs on the heap the parses left and is counted; the
-// parse after mappings is not, so the baseline is never slowed by the mapping.
+// first parse after the mappings is not, so that heap does not weigh on the baseline.
 void BM_ArticleListMappingOnly(benchmark::State& state)
 {
     constexpr int kBlock = 5;
