@@ -4,7 +4,6 @@
 #include "MZRShopArticle.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -13,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -48,20 +46,6 @@ MZRShopArticleList mapAnswer(const QJsonDocument& document)
         document.object().value(QStringLiteral("artikelliste")).toArray());
 }
 
-// Nanoseconds of one parse of `bytes`: the best of several, as the benchmark loop would see it.
-double parseNanoseconds(const QByteArray& bytes)
-{
-    double best = 1e300;
-    for (int round = 0; round < 15; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        const QJsonDocument document = QJsonDocument::fromJson(bytes);
-        benchmark::DoNotOptimize(document);
-        best = std::min(best, double(timer.nsecsElapsed()));
-    }
-    return best;
-}
-
 void setThroughput(benchmark::State& state, const QByteArray& bytes)
 {
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -91,30 +75,60 @@ void BM_ArticleListBytesToArticles(benchmark::State& state)
 }
 BENCHMARK(BM_ArticleListBytesToArticles)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The mapping alone on a parsed answer; "mapping_per_parse" is its time over the parse
-// time of the same bytes (measured here, before the loop).
+// The mapping alone on a parsed answer. "mapping_per_parse" is its mean time over the mean
+// time of parsing the same bytes, both taken in this run in alternating blocks (a block of
+// parses before every block of mappings) and both with the destruction of what they made,
+// so a change of machine load hits both alike. The benchmark's own time is the mappings'.
+// The first mapping of a block runs on the heap the parses left and is counted; the
+// first parse after the mappings is not, so that heap does not weigh on the baseline.
 void BM_ArticleListMappingOnly(benchmark::State& state)
 {
+    constexpr int kBlock = 5;
     const QByteArray bytes = articleListAnswer(int(state.range(0)));
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    const double parse = parseNanoseconds(bytes);
-    QElapsedTimer timer;
-    timer.start();
+    bench::Stopwatch parse;
+    bench::Stopwatch mapping;
+    qint64 parses = 0;
+    int inBlock = 0;
     for (auto _ : state) {
-        MZRShopArticleList articles = mapAnswer(document);
-        benchmark::DoNotOptimize(articles);
+        if (inBlock == 0) {
+            state.PauseTiming();
+            {
+                // Untimed: the first parse after mappings starts on the heap they left;
+                // the timed ones parse in a row as BM_ArticleListParseOnly does.
+                const QJsonDocument parsed = QJsonDocument::fromJson(bytes);
+                benchmark::DoNotOptimize(parsed);
+            }
+            parse.start();
+            for (int round = 0; round < kBlock; ++round) {
+                const QJsonDocument parsed = QJsonDocument::fromJson(bytes);
+                benchmark::DoNotOptimize(parsed);
+            }
+            parse.stop();
+            parses += kBlock;
+            state.ResumeTiming();
+        }
+        inBlock = (inBlock + 1) % kBlock;
+        mapping.start();
+        {
+            MZRShopArticleList articles = mapAnswer(document);
+            benchmark::DoNotOptimize(articles);
+        }
+        mapping.stop();
     }
-    const double mapping = double(timer.nsecsElapsed()) / double(state.iterations());
     setThroughput(state, bytes);
-    state.counters["parse_ms"] = parse / 1e6;
-    state.counters["mapping_per_parse"] = mapping / parse;
+    const double parseMean = parse.microseconds() / double(parses);
+    const double mappingMean = mapping.microseconds() / double(state.iterations());
+    state.counters["parse_ms"] = parseMean / 1000.0;
+    state.counters["mapping_ms"] = mappingMean / 1000.0;
+    state.counters["mapping_per_parse"] = mappingMean / parseMean;
 }
 BENCHMARK(BM_ArticleListMappingOnly)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same ratio taken in turns: each round parses the bytes and maps the parsed answer,
 // both timed with the destruction of what they made, so a change of machine load hits
-// both alike. (The counter above divides by the best of 15 parses whose timer stops
-// before the document is destroyed.)
+// both alike. Parse and mapping follow each other singly here, so each starts on a heap
+// and caches the other has just left.
 void BM_ArticleListMappingInTurns(benchmark::State& state)
 {
     const QByteArray bytes = articleListAnswer(int(state.range(0)));

@@ -2,10 +2,11 @@
 
 #include "foundation/VariantNumber.h"
 
-#include <QHash>
 #include <QVarLengthArray>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 const QChar kCurrencySign(0x00A4);
@@ -51,13 +52,17 @@ void MZRCurrencyFormatter::setPositiveFormat(const QString& pattern)
 
 QString MZRCurrencyFormatter::currencySymbolForCode(const QString& code)
 {
-    static const QHash<QString, QString> symbols{
+    // Four codes: compared in turn, cheaper than hashing the code before every price.
+    static const std::array<std::pair<QString, QString>, 4> symbols{{
         {QStringLiteral("EUR"), QStringLiteral("\u20ac")},
         {QStringLiteral("USD"), QStringLiteral("$")},
         {QStringLiteral("GBP"), QStringLiteral("\u00a3")},
         {QStringLiteral("CHF"), QStringLiteral("CHF")},
-    };
-    return symbols.value(code, code);
+    }};
+    for (const auto& [known, symbol] : symbols)
+        if (code == known)
+            return symbol;
+    return code;
 }
 
 QString MZRCurrencyFormatter::stringFromCents(qint64 cents) const

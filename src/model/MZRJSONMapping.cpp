@@ -199,16 +199,17 @@ MZRJSONMappable::Scan MZRJSONMappable::scan(const QJsonObject& dictionary,
         const auto& byKey = result.resolved->byKey;
         for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it) {
             const QString key = it.key();
-            const auto found = byKey.constFind(key);
-            if (found == byKey.cend())
+            const qsizetype position = result.resolved->keyIndex.indexOf(key);
+            if (position < 0)
                 continue;
-            const auto* rules = found->rules;
+            const auto& found = byKey[std::size_t(position)];
+            const auto* rules = found.rules;
             if (rules && std::any_of(rules->cbegin(), rules->cend(), [&](int rule) { return !configuration.isRemoved(rule); })) {
                 result.matches.append({rules, key.size(), it.value()});
                 continue;
             }
-            if (found->plainKeyProperty)
-                result.plainKeys.append({found->plainKeyProperty, key, it.value()});
+            if (found.plainKeyProperty)
+                result.plainKeys.append({found.plainKeyProperty, key, it.value()});
         }
         return result;
     }

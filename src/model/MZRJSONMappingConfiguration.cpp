@@ -212,12 +212,18 @@ MZRJSONMappingConfiguration::resolvedFor(const MZRJSONPropertyTable& properties)
         return resolved->properties == &properties ? resolved : nullptr;
     auto made = std::make_unique<Resolved>();
     made->properties = &properties;
+    const auto keyAt = [&made](const QString& key) -> Resolved::Key& {
+        const auto position = std::size_t(made->keyIndex.add(key));
+        if (position >= made->byKey.size())
+            made->byKey.resize(position + 1);
+        return made->byKey[position];
+    };
     for (auto it = m_tables->byFirstComponent.cbegin(); it != m_tables->byFirstComponent.cend(); ++it)
-        made->byKey[it.key()].rules = &it.value();
+        keyAt(it.key()).rules = &it.value();
     for (const QString& name : properties.names()) {
         const MZRJSONProperty* property = properties.find(name);
         if (property->plainKey)
-            made->byKey[name].plainKeyProperty = property;
+            keyAt(name).plainKeyProperty = property;
     }
     made->valueTargets.reserve(m_tables->values.size());
     for (const ValueMapping& mapping : m_tables->values)

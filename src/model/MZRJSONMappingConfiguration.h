@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MZRJSONKeyIndex.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -94,7 +96,8 @@ private:
             const MZRJSONProperty* plainKeyProperty = nullptr;
         };
         const MZRJSONPropertyTable* properties = nullptr;
-        QHash<QString, Key> byKey;
+        MZRJSONKeyIndex keyIndex;
+        std::vector<Key> byKey; // by position in keyIndex
         // The property of each key-path mapping (by index of `values`), null when none.
         std::vector<const MZRJSONProperty*> valueTargets;
     };

@@ -1,5 +1,6 @@
 #include "MZRCommonJSONMappingBlocks.h"
 #include "MZRDisplayDateFormat.h"
+#include "MZRJSONKeyIndex.h"
 #include "MZRJSONMapping.h"
 
 #include <QJsonDocument>
@@ -198,6 +199,24 @@ TEST_F(JSONMapping, ConfigurationKeepsOneRulePerKeyPath)
     EXPECT_EQ(c.allAttributes(), (QStringList{"a", "b.c"}));
     c.removeAttributeMappings({"a", "b.c"});
     EXPECT_TRUE(c.allAttributes().isEmpty());
+}
+
+TEST_F(JSONMapping, KeyIndexFindsEachKeyItHoldsAndNoOther)
+{
+    // Enough keys that many share a first slot and probe on.
+    MZRJSONKeyIndex index;
+    QStringList keys{"titel", "coverbild", "bewertungsStatistik", QStringLiteral("gr\u00f6\u00dfe"), "a", "b"};
+    for (int i = 0; i < 300; ++i)
+        keys.append(QStringLiteral("key%1").arg(i));
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        ASSERT_EQ(index.add(keys[i]), i);
+    EXPECT_EQ(index.add("coverbild"), 1) << "a key held already keeps its position";
+    EXPECT_EQ(index.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(index.indexOf(keys[i]), i) << keys[i].toStdString();
+    for (const char* absent : {"", "tite", "titelx", "Titel", "key300", "key-1", "groesse", "ab"})
+        EXPECT_EQ(index.indexOf(QString::fromLatin1(absent)), -1) << absent;
+    EXPECT_EQ(MZRJSONKeyIndex().indexOf(u"titel"), -1);
 }
 
 TEST_F(JSONMapping, ArraysOfRecords)
