@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "foundation/FileSaveQueue.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 
@@ -9,10 +10,45 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
+using platform::FileSaveQueue;
 using platform::UserDefaults;
+
+namespace {
+
+// The shared save queue for one test, counting the files it writes. Made before the
+// settings that use it.
+class CountedSaves {
+public:
+    CountedSaves()
+        : m_queue(std::make_shared<FileSaveQueue>([this](const QString& path, const QByteArray& content) {
+              ++m_writes;
+              return FileSaveQueue::writeWholeFile(path, content);
+          }))
+        , m_previous(FileSaveQueue::setShared(m_queue))
+    {
+    }
+    ~CountedSaves() { FileSaveQueue::setShared(m_previous); }
+    CountedSaves(const CountedSaves&) = delete;
+    CountedSaves& operator=(const CountedSaves&) = delete;
+
+    // Once everything handed over is written.
+    int writes()
+    {
+        m_queue->waitForAll();
+        return m_writes;
+    }
+
+private:
+    std::atomic<int> m_writes = 0;
+    std::shared_ptr<FileSaveQueue> m_queue;
+    std::shared_ptr<FileSaveQueue> m_previous;
+};
+
+} // namespace
 
 TEST(UserDefaults, PersistentValueWinsOverRegisteredAndMissingKeysFallBack)
 {
@@ -181,4 +217,55 @@ TEST(UserDefaults, ASaveThatCannotBeWrittenIsReportedOnceAndKeptForTheNextSave)
     const UserDefaults reread(home.settingsFile());
     EXPECT_EQ(reread.dateForKey("date"), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
     EXPECT_EQ(reread.integerForKey("other"), 2);
+}
+
+TEST(UserDefaults, TheChangesOfOneTurnAreOneWriteThatNoChangeWaitsFor)
+{
+    CountedSaves saves;
+    testsupport::TemporaryHome home;
+    UserDefaults& defaults = home.defaults();
+    defaults.setObject("a", 1);
+    defaults.setObject("b", 2);
+    defaults.save();
+    defaults.removeObjectForKey("a");
+    defaults.setBool("c", true);
+    defaults.save();
+    EXPECT_EQ(saves.writes(), 0) << "nothing is written within the turn";
+    EXPECT_EQ(defaults.integerForKey("b"), 2) << "the values in memory are the truth";
+
+    testsupport::drainEvents();
+    EXPECT_EQ(saves.writes(), 1);
+    const UserDefaults written(home.settingsFile());
+    EXPECT_EQ(written.persistentDomain(), (QVariantMap{{"b", 2}, {"c", true}}));
+
+    defaults.save(); // nothing changed
+    testsupport::drainEvents();
+    EXPECT_EQ(saves.writes(), 1);
+    defaults.setObject("d", 4);
+    testsupport::drainEvents();
+    EXPECT_EQ(saves.writes(), 2);
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(saves.writes(), 2) << "synchronize() only waits when everything is handed over";
+}
+
+TEST(UserDefaults, AFailedSaveAfterTheTurnIsLoggedOnceAndStillPendingForSynchronize)
+{
+    testsupport::TemporaryHome home;
+    ASSERT_TRUE(QDir().mkpath(home.settingsFile()));
+    QStringList lines;
+    auto previousSink = platform::log::setSink([&lines](const QString& line) { lines << line; });
+    {
+        UserDefaults defaults(home.settingsFile());
+        defaults.setObject("kept", 1);
+        testsupport::drainEvents();
+        EXPECT_TRUE(testsupport::runUntil([&lines] { return !lines.isEmpty(); })) << "a save nobody waits for reports its failure";
+        EXPECT_FALSE(defaults.synchronize());
+        EXPECT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+
+        // Nothing changed since, and still the change is written once the file can be.
+        ASSERT_TRUE(QDir(home.settingsFile()).removeRecursively());
+        EXPECT_TRUE(defaults.synchronize());
+    }
+    platform::log::setSink(previousSink);
+    EXPECT_EQ(UserDefaults(home.settingsFile()).integerForKey("kept"), 1);
 }
