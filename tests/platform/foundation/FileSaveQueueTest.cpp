@@ -1,3 +1,4 @@
+#include "SaveRecorder.h"
 #include "TestSupport.h"
 
 #include "foundation/FileSaveQueue.h"
@@ -8,12 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <thread>
 
 using platform::FileSaveQueue;
+using testsupport::SaveRecorder;
 
 namespace {
 
@@ -23,51 +23,11 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-// A writer that records what it writes and holds the first write until opened, so a test
-// can hand over saves while one is under way.
-class HeldWriter {
-public:
-    FileSaveQueue::Writer writer()
-    {
-        return [this](const QString& path, const QByteArray& content) {
-            std::unique_lock lock(m_mutex);
-            m_started = true;
-            m_changed.notify_all();
-            m_changed.wait(lock, [this] { return m_open; });
-            m_written << path + QLatin1Char('=') + QString::fromUtf8(content);
-            return FileSaveQueue::Result{};
-        };
-    }
-    void waitUntilStarted()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_started; });
-    }
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    QStringList written()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_written;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_started = false;
-    bool m_open = false;
-    QStringList m_written;
-};
-
 } // namespace
 
 TEST(FileSaveQueue, SavesAreWrittenInOrderAndAFileStillWaitingOnlyWithItsLatestContent)
 {
-    HeldWriter held;
+    SaveRecorder held(SaveRecorder::Start::Held);
     FileSaveQueue queue(held.writer());
     QStringList completed;
     const auto note = [&completed](const char* what) {
@@ -91,7 +51,7 @@ TEST(FileSaveQueue, SavesAreWrittenInOrderAndAFileStillWaitingOnlyWithItsLatestC
 
 TEST(FileSaveQueue, WaitingForAFileEndsWhenItsLatestContentIsWritten)
 {
-    HeldWriter held;
+    SaveRecorder held(SaveRecorder::Start::Held);
     FileSaveQueue queue(held.writer());
     queue.save("a", "1");
     queue.save("b", "1");

@@ -1,3 +1,4 @@
+#include "SaveRecorder.h"
 #include "TestSupport.h"
 
 #include "foundation/FileSaveQueue.h"
@@ -10,45 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using platform::FileSaveQueue;
 using platform::UserDefaults;
 
-namespace {
-
-// The shared save queue for one test, counting the files it writes. Made before the
-// settings that use it.
-class CountedSaves {
-public:
-    CountedSaves()
-        : m_queue(std::make_shared<FileSaveQueue>([this](const QString& path, const QByteArray& content) {
-              ++m_writes;
-              return FileSaveQueue::writeWholeFile(path, content);
-          }))
-        , m_previous(FileSaveQueue::setShared(m_queue))
-    {
-    }
-    ~CountedSaves() { FileSaveQueue::setShared(m_previous); }
-    CountedSaves(const CountedSaves&) = delete;
-    CountedSaves& operator=(const CountedSaves&) = delete;
-
-    // Once everything handed over is written.
-    int writes()
-    {
-        m_queue->waitForAll();
-        return m_writes;
-    }
-
-private:
-    std::atomic<int> m_writes = 0;
-    std::shared_ptr<FileSaveQueue> m_queue;
-    std::shared_ptr<FileSaveQueue> m_previous;
-};
-
-} // namespace
+using testsupport::SaveRecorder;
+using testsupport::SharedSaveQueue;
 
 TEST(UserDefaults, PersistentValueWinsOverRegisteredAndMissingKeysFallBack)
 {
@@ -221,8 +192,13 @@ TEST(UserDefaults, ASaveThatCannotBeWrittenIsReportedOnceAndKeptForTheNextSave)
 
 TEST(UserDefaults, TheChangesOfOneTurnAreOneWriteThatNoChangeWaitsFor)
 {
-    CountedSaves saves;
+    SaveRecorder recorder(SaveRecorder::Start::Open, SaveRecorder::Disk::Written);
+    SharedSaveQueue saves(recorder.writer());
     testsupport::TemporaryHome home;
+    const auto writes = [&] {
+        saves.queue().waitForAll();
+        return recorder.written().size();
+    };
     UserDefaults& defaults = home.defaults();
     defaults.setObject("a", 1);
     defaults.setObject("b", 2);
@@ -230,22 +206,39 @@ TEST(UserDefaults, TheChangesOfOneTurnAreOneWriteThatNoChangeWaitsFor)
     defaults.removeObjectForKey("a");
     defaults.setBool("c", true);
     defaults.save();
-    EXPECT_EQ(saves.writes(), 0) << "nothing is written within the turn";
+    EXPECT_EQ(writes(), 0) << "nothing is written within the turn";
     EXPECT_EQ(defaults.integerForKey("b"), 2) << "the values in memory are the truth";
 
     testsupport::drainEvents();
-    EXPECT_EQ(saves.writes(), 1);
+    EXPECT_EQ(writes(), 1);
     const UserDefaults written(home.settingsFile());
     EXPECT_EQ(written.persistentDomain(), (QVariantMap{{"b", 2}, {"c", true}}));
 
     defaults.save(); // nothing changed
     testsupport::drainEvents();
-    EXPECT_EQ(saves.writes(), 1);
+    EXPECT_EQ(writes(), 1);
     defaults.setObject("d", 4);
     testsupport::drainEvents();
-    EXPECT_EQ(saves.writes(), 2);
+    EXPECT_EQ(writes(), 2);
     EXPECT_TRUE(defaults.synchronize());
-    EXPECT_EQ(saves.writes(), 2) << "synchronize() only waits when everything is handed over";
+    EXPECT_EQ(writes(), 2) << "synchronize() only waits when everything is handed over";
+}
+
+TEST(UserDefaults, SynchronizeReturnsOnlyOnceASaveUnderWayIsWritten)
+{
+    SaveRecorder recorder(SaveRecorder::Start::Held, SaveRecorder::Disk::Written);
+    SharedSaveQueue saves(recorder.writer());
+    testsupport::TemporaryHome home;
+    home.defaults().setObject("kept", 1);
+    testsupport::drainEvents(); // handed over: the writer holds it
+    recorder.waitUntilStarted();
+    std::thread opener([&recorder] { recorder.open(); });
+    const bool saved = home.defaults().synchronize(); // as the app does when it quits
+    const QStringList writtenThen = recorder.written();
+    opener.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(writtenThen.size(), 1) << "returned before the write";
+    EXPECT_EQ(UserDefaults(home.settingsFile()).integerForKey("kept"), 1);
 }
 
 TEST(UserDefaults, AFailedSaveAfterTheTurnIsLoggedOnceAndStillPendingForSynchronize)
