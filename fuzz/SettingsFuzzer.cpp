@@ -11,6 +11,7 @@
 #include "MZRStoreInfo.h"
 #include "MZRUserProfile.h"
 
+#include "foundation/FileSaveQueue.h"
 #include "foundation/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -132,7 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::checkSameCbor(written, again, "settings read back as written");
 
     MZRArticleList::resetDefaultLists();
-    // Saves the settings scheduled on the main queue; the instances are gone by now.
+    // Saves the settings scheduled on the main queue (the instances are gone by now), and
+    // lets them land before the next input takes the file's place.
     QCoreApplication::sendPostedEvents();
+    platform::FileSaveQueue::shared().waitForAll();
     return 0;
 }

@@ -211,5 +211,5 @@ void MZRBackendService::resetBackend()
     MZRShopCategory::mzr_deleteAllEntities();
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.removeObjectForKey(kMZRRootCategoryPreferencesKey);
-    defaults.synchronize();
+    defaults.save();
 }

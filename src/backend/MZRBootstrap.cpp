@@ -11,6 +11,7 @@
 #include "MZRWebService.h"
 
 #include "foundation/Clock.h"
+#include "foundation/FileSaveQueue.h"
 #include "foundation/KeyedArchive.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using platform::Error;
@@ -99,6 +99,12 @@ bool cacheComesFromAnotherBackend()
 {
     const QString source = platform::UserDefaults::standardUserDefaults().stringForKey(kMZRBootstrapSourceURLPreferencesKey);
     return !source.isEmpty() && source != currentBootstrapURL();
+}
+
+QString cacheFilePath()
+{
+    const QString directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return directory + QStringLiteral("/Bootstrap_%1_%2.plist").arg(MZRUtils::appVersion(), MZRUtils::appBuild());
 }
 
 } // namespace
@@ -185,7 +191,7 @@ void MZRBootstrap::setLastBootstrapUpdate(const QDateTime& date)
 {
     platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setObject(kMZRBootstrapLastFetchDatePreverencesKey, date.isValid() ? QVariant(date) : QVariant());
-    defaults.synchronize();
+    defaults.save();
 }
 
 void MZRBootstrap::resetBootstrap()
@@ -205,8 +211,10 @@ bool MZRBootstrap::shouldReinitialize()
 
 QString MZRBootstrap::bootstrapFilePath()
 {
-    const QString directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return directory + QStringLiteral("/Bootstrap_%1_%2.plist").arg(MZRUtils::appVersion(), MZRUtils::appBuild());
+    const QString path = cacheFilePath();
+    // The file is saved in the background: whoever opens it finds what was stored last.
+    platform::FileSaveQueue::shared().waitForFile(path);
+    return path;
 }
 
 bool MZRBootstrap::hasFilesystemBootstrap() { return QFileInfo(bootstrapFilePath()).isFile(); }
@@ -229,23 +237,20 @@ std::shared_ptr<MZRBootstrap> MZRBootstrap::loadBootstrapFromFileSystemWithError
 
 void MZRBootstrap::storeRawBootstrapToFileSystem(const QJsonObject& document)
 {
-    const QFileInfo target(bootstrapFilePath());
+    const QFileInfo target(cacheFilePath());
     QDir directory = target.absoluteDir();
-    directory.mkpath(QStringLiteral("."));
     for (const QString& name : directory.entryList(QDir::Files)) {
         if (name.startsWith(QLatin1String("bootstrap"), Qt::CaseInsensitive) && name.endsWith(QLatin1String(".plist"), Qt::CaseInsensitive))
             directory.remove(name);
     }
     MZRBootstrapDocument archive;
     archive.json = QJsonDocument(document).toJson(QJsonDocument::Compact);
-    QSaveFile file(target.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        MZR_LOG_ERROR(QStringLiteral("Cannot write %1").arg(target.absoluteFilePath()));
-        return;
-    }
-    file.write(platform::KeyedArchiver::archivedDataWithRootObject(archive));
-    if (!file.commit())
-        MZR_LOG_ERROR(QStringLiteral("Cannot write %1").arg(target.absoluteFilePath()));
+    const QString path = target.absoluteFilePath();
+    platform::FileSaveQueue::shared().save(path, platform::KeyedArchiver::archivedDataWithRootObject(archive),
+                                           [path](const platform::FileSaveQueue::Result& result) {
+                                               if (!result.saved)
+                                                   MZR_LOG_ERROR(QStringLiteral("Cannot write %1").arg(path));
+                                           });
 }
 
 void MZRBootstrap::loadApplicationBootstrapCompletion(LoadCompletion completion)

@@ -103,7 +103,7 @@ void MZRMandant::setApplicationMandant(const std::shared_ptr<MZRMandant>& mandan
         defaults.setObject(kMZRApplicationMandantKey, mandant->mandantId());
     else
         defaults.removeObjectForKey(kMZRApplicationMandantKey);
-    defaults.synchronize();
+    defaults.save();
     QVariantMap userInfo;
     if (mandant)
         userInfo.insert(QStringLiteral("mandant"), QVariant::fromValue(mandant));

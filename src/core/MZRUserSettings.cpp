@@ -66,14 +66,14 @@ void MZRUserSettings::registerDefaultSettings(UserDefaults& defaults, const QVar
         registered.insert(it.key(), it.value());
     defaults.registerDefaults(registered);
     defaults.setObject(kAppVersionKey, MZRUtils::appVersionString());
-    defaults.synchronize();
+    defaults.save();
 }
 
 void MZRUserSettings::setBool(const QString& key, bool value, bool sync) const
 {
     m_defaults.setBool(key, value);
     if (sync)
-        m_defaults.synchronize();
+        m_defaults.save();
 }
 
 void MZRUserSettings::setStandardString(const QString& key, const QString& value, bool sync)
@@ -85,7 +85,7 @@ void MZRUserSettings::setStandardString(const QString& key, const QString& value
     }
     standard.setObject(key, value);
     if (sync)
-        standard.synchronize();
+        standard.save();
 }
 
 bool MZRUserSettings::transmitAnonymousUsageData() const { return m_defaults.boolForKey(kTransmitAnonymousUsageDataKey); }
@@ -152,7 +152,7 @@ quint64 MZRUserSettings::layoutMode() const { return quint64(std::max<qint64>(0,
 void MZRUserSettings::setLayoutMode(quint64 mode)
 {
     m_defaults.setInteger(kLayoutModeKey, qint64(mode));
-    m_defaults.synchronize();
+    m_defaults.save();
 }
 
 quint64 MZRUserSettings::boksellerReviewsLayoutMode() const
@@ -162,7 +162,7 @@ quint64 MZRUserSettings::boksellerReviewsLayoutMode() const
 void MZRUserSettings::setBoksellerReviewsLayoutMode(quint64 mode)
 {
     m_defaults.setInteger(kBooksellerReviewsLayoutModeKey, qint64(mode));
-    m_defaults.synchronize();
+    m_defaults.save();
 }
 
 double MZRUserSettings::searchInputDelay() const { return m_defaults.doubleForKey(kSearchInputDelayKey); }

@@ -43,7 +43,7 @@ void MZRArchivedUserSettings::setSelectedMainStore(const std::shared_ptr<const M
     } else {
         defaults().removeObjectForKey(kSelectedStoreKey);
     }
-    defaults().synchronize();
+    defaults().save();
 }
 
 std::shared_ptr<MZRStoreInfo> MZRArchivedUserSettings::selectedTemporaryStore() const
@@ -72,7 +72,7 @@ void MZRArchivedUserSettings::setSelectedTemporaryStore(const std::shared_ptr<co
         defaults().removeObjectForKey(kTemporaryStoreKey);
         defaults().removeObjectForKey(kTemporaryStoreTimestampKey);
     }
-    defaults().synchronize();
+    defaults().save();
 }
 
 std::shared_ptr<MZRUserProfile> MZRArchivedUserSettings::userProfile() const
@@ -91,7 +91,7 @@ std::shared_ptr<MZRUserProfile> MZRArchivedUserSettings::userProfile() const
     defaults().removeObjectForKey(kOldUserIdKey);
     defaults().removeObjectForKey(kOldLoginNameKey);
     defaults().removeObjectForKey(kOldIsBooksellerKey);
-    defaults().synchronize();
+    defaults().save();
     return profile;
 }
 
@@ -101,7 +101,7 @@ void MZRArchivedUserSettings::setUserProfile(const std::shared_ptr<const MZRUser
         defaults().setObject(kUserProfileKey, KeyedArchiver::archivedDataWithRootObject(*profile));
     else
         defaults().removeObjectForKey(kUserProfileKey);
-    defaults().synchronize();
+    defaults().save();
 }
 
 std::vector<std::shared_ptr<MZRShopArticle>> MZRArchivedUserSettings::scanResults() const
@@ -122,7 +122,7 @@ void MZRArchivedUserSettings::setScanResults(const std::vector<std::shared_ptr<M
         defaults().removeObjectForKey(kScanResultsKey);
     else
         defaults().setObject(kScanResultsKey, KeyedArchiver::archivedDataWithRootObjects(articles));
-    defaults().synchronize();
+    defaults().save();
 }
 
 QDateTime MZRArchivedUserSettings::scanResultsLastUpdate() const { return defaults().dateForKey(kScanResultsLastUpdateKey); }
@@ -130,5 +130,5 @@ QDateTime MZRArchivedUserSettings::scanResultsLastUpdate() const { return defaul
 void MZRArchivedUserSettings::setScanResultsLastUpdate(const QDateTime& date) const
 {
     defaults().setObject(kScanResultsLastUpdateKey, date.isValid() ? QVariant(date) : QVariant());
-    defaults().synchronize();
+    defaults().save();
 }

@@ -231,6 +231,24 @@ TEST_F(BootstrapTest, AnUnreadableCacheFileIsGoneEvenWhenTheFetchFails)
     EXPECT_TRUE(MZRBootstrap::hasFilesystemBootstrap());
 }
 
+TEST_F(BootstrapTest, ACacheFileThatCannotBeWrittenIsLoggedAndTheFetchedDocumentStillServes)
+{
+    const QString path = MZRBootstrap::bootstrapFilePath();
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder in the file's place
+    servicetest::LogCapture log;
+    const LoadResult result = load();
+    EXPECT_EQ(result.state, 2);
+    EXPECT_FALSE(result.error);
+    EXPECT_TRUE(MZRBootstrap::applicationBootstrap());
+    EXPECT_FALSE(MZRBootstrap::hasFilesystemBootstrap());
+    EXPECT_TRUE(testsupport::runUntil([&log] { return !log.linesWith("Cannot write").isEmpty(); }));
+    const QStringList lines = log.linesWith("Cannot write");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("ERROR: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(path)) << lines[0].toStdString();
+    EXPECT_TRUE(QDir(path).removeRecursively());
+}
+
 TEST_F(BootstrapTest, NoBootstrapURLIsAFailureNotAnEmptySuccess)
 {
     MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentCustom);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "foundation/FileSaveQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 
@@ -45,6 +46,8 @@ TemporaryHome::TemporaryHome(bool virtualClock)
 
 TemporaryHome::~TemporaryHome()
 {
+    // Nothing saved in the background lands in the next test, or in a home already gone.
+    platform::FileSaveQueue::shared().waitForAll();
     platform::UserDefaults::setStandardUserDefaults(m_previousDefaults);
     platform::NotificationCenter::setDefaultCenter(m_previousCenter);
     if (m_clock)

@@ -34,7 +34,7 @@ QString Device::identifierForVendor()
     if (QUuid::fromString(identifier).isNull()) {
         identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         defaults.setObject(key, identifier);
-        defaults.synchronize();
+        defaults.save();
     }
     return identifier;
 }

@@ -1,5 +1,6 @@
 #include "foundation/UserDefaults.h"
 
+#include "foundation/FileSaveQueue.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "foundation/SharedInstance.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -53,8 +53,12 @@ bool isPropertyListValue(const QVariant& value)
 
 } // namespace
 
-UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath))
+UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath)), m_saver(FileSaveQueue::sharedPointer())
 {
+    // An earlier instance's save of the same file lands first: this one reads it, and its
+    // temporary file is not taken for a leftover.
+    if (!m_filePath.isEmpty())
+        m_saver->waitForFile(m_filePath);
     removeStaleTemporaryFiles();
     load();
 }
@@ -65,6 +69,8 @@ UserDefaults::~UserDefaults()
     // every date as an empty string: the owner saves before (the app on aboutToQuit).
     if (m_dirty && QCoreApplication::instance())
         synchronize();
+    else if (m_handedOver > 0)
+        m_saver->waitForFile(m_filePath);
 }
 
 UserDefaults& UserDefaults::standardUserDefaults()
@@ -242,7 +248,12 @@ void UserDefaults::removeObjectForKey(const QString& key)
 void UserDefaults::scheduleSave()
 {
     m_dirty = true;
-    if (m_filePath.isEmpty() || m_saveScheduled)
+    save();
+}
+
+void UserDefaults::save()
+{
+    if (m_filePath.isEmpty() || m_saveScheduled || !m_dirty)
         return;
     if (!QCoreApplication::instance()) {
         synchronize();
@@ -255,9 +266,42 @@ void UserDefaults::scheduleSave()
         if (alive.expired())
             return;
         m_saveScheduled = false;
-        if (m_dirty)
-            synchronize();
+        handOver();
     });
+}
+
+void UserDefaults::handOver()
+{
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    const quint64 save = ++m_handedOver;
+    std::weak_ptr<bool> alive = m_alive;
+    m_saver->save(m_filePath, QCborValue::fromVariant(m_values).toCbor(),
+                  [this, alive, save](const FileSaveQueue::Result& result) {
+                      if (!alive.expired())
+                          noteResult(save, result.saved, result.error);
+                  });
+}
+
+void UserDefaults::noteResult(quint64 save, bool saved, const QString& error)
+{
+    // Outcomes arrive in order, but synchronize() may have learnt a later one already.
+    if (save <= m_noted)
+        return;
+    m_noted = save;
+    if (saved) {
+        m_saveFailureReported = false;
+        return;
+    }
+    // Once until a save succeeds again: every later change fails the same way.
+    if (!m_saveFailureReported)
+        MZR_LOG_ERROR(QStringLiteral("The settings cannot be saved to %1 (%2); changed settings are lost when the app ends")
+                          .arg(m_filePath, error));
+    m_saveFailureReported = true;
+    // Still to be written, unless a later save already carries every change.
+    if (save == m_handedOver)
+        m_dirty = true;
 }
 
 bool UserDefaults::synchronize()
@@ -266,23 +310,12 @@ bool UserDefaults::synchronize()
         m_dirty = false;
         return true;
     }
-    if (!m_dirty)
+    handOver();
+    if (m_handedOver == 0)
         return true;
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(QCborValue::fromVariant(m_values).toCbor()) >= 0
-        && file.commit();
-    if (!written) {
-        // Once until a save succeeds again: every later change fails the same way.
-        if (!m_saveFailureReported)
-            MZR_LOG_ERROR(QStringLiteral("The settings cannot be saved to %1 (%2); changed settings are lost when the app ends")
-                              .arg(m_filePath, file.errorString()));
-        m_saveFailureReported = true;
-        return false;
-    }
-    m_saveFailureReported = false;
-    m_dirty = false;
-    return true;
+    const FileSaveQueue::Result result = m_saver->waitForFile(m_filePath);
+    noteResult(m_handedOver, result.saved, result.error);
+    return result.saved;
 }
 
 } // namespace platform

@@ -11,9 +11,15 @@
 
 namespace platform {
 
+class FileSaveQueue;
+
 // Settings in two domains: the registration domain (volatile, rebuilt at every launch,
 // consulted on a miss) and the persistent domain, kept in one file that is always
 // replaced whole (QSaveFile), so a crash never leaves half a file.
+//
+// The values in memory are the truth; the file follows. Changes made in one main-queue
+// turn are written together, after the turn, by the shared FileSaveQueue's worker, so
+// neither a change nor save() waits for the disk. synchronize() waits, and answers.
 //
 // Nothing is written from the destructor once the application object is gone: the owner
 // calls synchronize() before (the app does on aboutToQuit).
@@ -59,21 +65,30 @@ public:
     void setDouble(const QString& key, double value) { setObject(key, value); }
     void removeObjectForKey(const QString& key);
 
-    // Writes pending changes now; false when the file could not be written. The first of
-    // a row of failures is logged.
+    // Has the changes written after this main-queue turn, with the others of the turn,
+    // without waiting; also retries a save that failed.
+    void save();
+    // Waits until every change made so far is on disk; false when the file could not be
+    // written. The first of a row of failures is logged.
     bool synchronize();
 
 private:
     void removeStaleTemporaryFiles();
     void load();
     void scheduleSave();
+    void handOver();
+    void noteResult(quint64 save, bool saved, const QString& error);
 
     QString m_filePath;
     QVariantMap m_registered;
     QVariantMap m_values;
+    std::shared_ptr<FileSaveQueue> m_saver;
     bool m_dirty = false;
     bool m_saveScheduled = false;
     bool m_saveFailureReported = false;
+    // Saves handed to the queue, and the latest of them whose outcome is known.
+    quint64 m_handedOver = 0;
+    quint64 m_noted = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

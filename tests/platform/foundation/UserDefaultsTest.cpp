@@ -1,5 +1,7 @@
+#include "SaveRecorder.h"
 #include "TestSupport.h"
 
+#include "foundation/FileSaveQueue.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 
@@ -11,8 +13,13 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
+using platform::FileSaveQueue;
 using platform::UserDefaults;
+
+using testsupport::SaveRecorder;
+using testsupport::SharedSaveQueue;
 
 TEST(UserDefaults, PersistentValueWinsOverRegisteredAndMissingKeysFallBack)
 {
@@ -181,4 +188,77 @@ TEST(UserDefaults, ASaveThatCannotBeWrittenIsReportedOnceAndKeptForTheNextSave)
     const UserDefaults reread(home.settingsFile());
     EXPECT_EQ(reread.dateForKey("date"), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
     EXPECT_EQ(reread.integerForKey("other"), 2);
+}
+
+TEST(UserDefaults, TheChangesOfOneTurnAreOneWriteThatNoChangeWaitsFor)
+{
+    SaveRecorder recorder(SaveRecorder::Start::Open, SaveRecorder::Disk::Written);
+    SharedSaveQueue saves(recorder.writer());
+    testsupport::TemporaryHome home;
+    const auto writes = [&] {
+        saves.queue().waitForAll();
+        return recorder.written().size();
+    };
+    UserDefaults& defaults = home.defaults();
+    defaults.setObject("a", 1);
+    defaults.setObject("b", 2);
+    defaults.save();
+    defaults.removeObjectForKey("a");
+    defaults.setBool("c", true);
+    defaults.save();
+    EXPECT_EQ(writes(), 0) << "nothing is written within the turn";
+    EXPECT_EQ(defaults.integerForKey("b"), 2) << "the values in memory are the truth";
+
+    testsupport::drainEvents();
+    EXPECT_EQ(writes(), 1);
+    const UserDefaults written(home.settingsFile());
+    EXPECT_EQ(written.persistentDomain(), (QVariantMap{{"b", 2}, {"c", true}}));
+
+    defaults.save(); // nothing changed
+    testsupport::drainEvents();
+    EXPECT_EQ(writes(), 1);
+    defaults.setObject("d", 4);
+    testsupport::drainEvents();
+    EXPECT_EQ(writes(), 2);
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(writes(), 2) << "synchronize() only waits when everything is handed over";
+}
+
+TEST(UserDefaults, SynchronizeReturnsOnlyOnceASaveUnderWayIsWritten)
+{
+    SaveRecorder recorder(SaveRecorder::Start::Held, SaveRecorder::Disk::Written);
+    SharedSaveQueue saves(recorder.writer());
+    testsupport::TemporaryHome home;
+    home.defaults().setObject("kept", 1);
+    testsupport::drainEvents(); // handed over: the writer holds it
+    recorder.waitUntilStarted();
+    std::thread opener([&recorder] { recorder.open(); });
+    const bool saved = home.defaults().synchronize(); // as the app does when it quits
+    const QStringList writtenThen = recorder.written();
+    opener.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(writtenThen.size(), 1) << "returned before the write";
+    EXPECT_EQ(UserDefaults(home.settingsFile()).integerForKey("kept"), 1);
+}
+
+TEST(UserDefaults, AFailedSaveAfterTheTurnIsLoggedOnceAndStillPendingForSynchronize)
+{
+    testsupport::TemporaryHome home;
+    ASSERT_TRUE(QDir().mkpath(home.settingsFile()));
+    QStringList lines;
+    auto previousSink = platform::log::setSink([&lines](const QString& line) { lines << line; });
+    {
+        UserDefaults defaults(home.settingsFile());
+        defaults.setObject("kept", 1);
+        testsupport::drainEvents();
+        EXPECT_TRUE(testsupport::runUntil([&lines] { return !lines.isEmpty(); })) << "a save nobody waits for reports its failure";
+        EXPECT_FALSE(defaults.synchronize());
+        EXPECT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+
+        // Nothing changed since, and still the change is written once the file can be.
+        ASSERT_TRUE(QDir(home.settingsFile()).removeRecursively());
+        EXPECT_TRUE(defaults.synchronize());
+    }
+    platform::log::setSink(previousSink);
+    EXPECT_EQ(UserDefaults(home.settingsFile()).integerForKey("kept"), 1);
 }

@@ -1,0 +1,135 @@
+#include "foundation/FileSaveQueue.h"
+
+#include "foundation/SharedInstance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+void finishSharedSaves()
+{
+    if (const auto queue = SharedInstance<FileSaveQueue>::current())
+        queue->waitForAll();
+}
+
+std::shared_ptr<FileSaveQueue> makeSharedQueue()
+{
+    // Saves handed over before the application object ends reach the disk before it
+    // ends: its home may be gone after (a test's temporary one).
+    static const bool finishedAtExit = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(finishSharedSaves);
+        return true;
+    }();
+    Q_UNUSED(finishedAtExit);
+    return std::make_shared<FileSaveQueue>();
+}
+
+} // namespace
+
+FileSaveQueue::FileSaveQueue(Writer writer) : m_writer(std::move(writer)), m_completionTarget(std::make_unique<QObject>()) {}
+
+FileSaveQueue::~FileSaveQueue()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+FileSaveQueue& FileSaveQueue::shared() { return SharedInstance<FileSaveQueue>::get(makeSharedQueue); }
+
+std::shared_ptr<FileSaveQueue> FileSaveQueue::sharedPointer()
+{
+    shared();
+    return SharedInstance<FileSaveQueue>::current();
+}
+
+std::shared_ptr<FileSaveQueue> FileSaveQueue::setShared(std::shared_ptr<FileSaveQueue> queue)
+{
+    return SharedInstance<FileSaveQueue>::replace(std::move(queue));
+}
+
+void FileSaveQueue::save(const QString& path, QByteArray content, Completion completion)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        // The content waiting for this file is out of date: only the latest is written,
+        // behind everything handed over before it.
+        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [&path](const Job& job) { return job.path == path; }),
+                        m_pending.end());
+        m_pending.push_back({path, std::move(content), std::move(completion)});
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+    }
+    m_wake.notify_one();
+}
+
+bool FileSaveQueue::isPending(const QString& path) const
+{
+    return (m_busy && m_writing == path)
+        || std::any_of(m_pending.cbegin(), m_pending.cend(), [&path](const Job& job) { return job.path == path; });
+}
+
+FileSaveQueue::Result FileSaveQueue::waitForFile(const QString& path)
+{
+    std::unique_lock lock(m_mutex);
+    m_written.wait(lock, [this, &path] { return !isPending(path); });
+    return m_lastResults.value(path);
+}
+
+void FileSaveQueue::waitForAll()
+{
+    std::unique_lock lock(m_mutex);
+    m_written.wait(lock, [this] { return m_pending.empty() && !m_busy; });
+}
+
+void FileSaveQueue::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
+        // Stopping still writes what was handed over.
+        if (m_pending.empty())
+            return;
+        Job job = std::move(m_pending.front());
+        m_pending.pop_front();
+        m_writing = job.path;
+        m_busy = true;
+        lock.unlock();
+
+        const Result result = m_writer(job.path, job.content);
+        if (job.completion)
+            QMetaObject::invokeMethod(
+                m_completionTarget.get(), [completion = std::move(job.completion), result] { completion(result); },
+                Qt::QueuedConnection);
+
+        lock.lock();
+        m_lastResults.insert(job.path, result);
+        m_busy = false;
+        m_written.notify_all();
+    }
+}
+
+FileSaveQueue::Result FileSaveQueue::writeWholeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+        return {};
+    return {false, file.errorString()};
+}
+
+} // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class QObject;
+
+namespace platform {
+
+// Whole-file saves written on one worker thread, one file at a time, in the order they
+// were handed over, so the thread that hands them over never waits for the disk. A file
+// handed over again while its earlier content still waits is written once, with the
+// latest content, at the later place in the order: no save overtakes an earlier one.
+//
+// Whoever reads, replaces or removes such a file on its own first waits for it
+// (waitForFile). The queue finishes every save handed over before it ends, and the shared
+// one also before the application object ends.
+class FileSaveQueue {
+public:
+    struct Result {
+        bool saved = true;
+        QString error;
+    };
+    // Writes one file; runs on the worker thread.
+    using Writer = std::function<Result(const QString& path, const QByteArray& content)>;
+    // Runs on the thread that made the queue, once the save is written; not at all when a
+    // later save of the same file took its place first.
+    using Completion = std::function<void(const Result&)>;
+
+    explicit FileSaveQueue(Writer writer = writeWholeFile);
+    ~FileSaveQueue();
+    FileSaveQueue(const FileSaveQueue&) = delete;
+    FileSaveQueue& operator=(const FileSaveQueue&) = delete;
+
+    static FileSaveQueue& shared();
+    static std::shared_ptr<FileSaveQueue> sharedPointer();
+    // For tests: installs the shared queue (nullptr: a new one on next use); returns the
+    // previous.
+    static std::shared_ptr<FileSaveQueue> setShared(std::shared_ptr<FileSaveQueue> queue);
+
+    void save(const QString& path, QByteArray content, Completion completion = {});
+    // Blocks until nothing handed over for `path` is still to be written; answers how the
+    // last write of the file went (saved when it was never written).
+    Result waitForFile(const QString& path);
+    void waitForAll();
+
+    // Replaces the file whole (QSaveFile, synced before it takes the old one's place), so
+    // a crash leaves the old or the new file; makes its directory when missing.
+    static Result writeWholeFile(const QString& path, const QByteArray& content);
+
+private:
+    struct Job {
+        QString path;
+        QByteArray content;
+        Completion completion;
+    };
+
+    void run();
+    bool isPending(const QString& path) const;
+
+    Writer m_writer;
+    std::unique_ptr<QObject> m_completionTarget;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_written;
+    std::deque<Job> m_pending;
+    QString m_writing;
+    bool m_busy = false;
+    bool m_stopping = false;
+    QHash<QString, Result> m_lastResults;
+    std::thread m_thread;
+};
+
+} // namespace platform
