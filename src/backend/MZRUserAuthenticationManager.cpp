@@ -45,6 +45,9 @@ void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>&
 MZRUserAuthenticationManager& MZRUserAuthenticationManager::sharedUserAuthenticationManager()
 {
     return platform::SharedInstance<MZRUserAuthenticationManager>::get([] {
+        // The credential read comes once the bootstrap names the token host; what the
+        // keychain loads for it is loaded meanwhile, off the main thread.
+        platform::keychain::Keychain::shared().prepare();
         std::shared_ptr<MZRUserAuthenticationManager> manager(new MZRUserAuthenticationManager);
         manager->initializeOAuth2AccountStore();
         return manager;
