@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -150,11 +151,19 @@ void BM_ShopColdStartAgainstMinimalQtProgram(benchmark::State& state)
 }
 BENCHMARK(BM_ShopColdStartAgainstMinimalQtProgram)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The system's one-minute load average, for the figures' record; empty where unknown.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 0) : QString();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QString loadBefore = loadAverage();
     if (const int status = bench::runBenchmarks(argc, argv); status != 0)
         return status;
 
@@ -168,5 +177,7 @@ int main(int argc, char** argv)
     if (minimal > 0)
         std::printf("ratio: %.2f (mzr-shop / minimal Qt program, of the means)\n", shop / minimal);
     std::printf("ratio per round: median %.2f of %d rounds\n", median(gRounds.ratios), int(rounds));
+    if (const QString loadAfter = loadAverage(); !loadBefore.isEmpty() && !loadAfter.isEmpty())
+        std::printf("load average (1 min): %s before, %s after\n", qPrintable(loadBefore), qPrintable(loadAfter));
     return 0;
 }
