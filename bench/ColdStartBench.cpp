@@ -1,26 +1,29 @@
 // The whole process, from exec to exit: mzr-shop started cold (a fresh home, so no cached
 // bootstrap and no settings) against the local backend until its backend set-up is done,
-// and beside it a minimal Qt Widgets program started the same way. Prints both means and
-// their ratio: how much of the start-up is the app's own.
+// and beside it a minimal Qt Widgets program started the same way, the two taking turns.
+// Prints both means and their ratio, and the median of the rounds' ratios: how much of the
+// start-up is the app's own.
 #include "BenchSupport.h"
 #include "SampleBackend.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kProcessTimeoutMs = 60000;
-const char* const kShopBenchmark = "BM_ShopColdStartToBackendSetUp";
-const char* const kMinimalBenchmark = "BM_MinimalQtWidgetsProgram";
 
 struct StartedBackend : samplebackend::SampleBackend {
     StartedBackend() { start(0); }
@@ -46,114 +49,135 @@ QProcessEnvironment coldEnvironment(const QTemporaryDir& home)
     return environment;
 }
 
-// One process per iteration; only the span from start to exit is timed.
-void runToExitPerIteration(benchmark::State& state, const QString& program, const QStringList& arguments)
+// One start of `program`, exec to exit; false (with `failure` set) when it did not run to
+// a normal exit with status 0.
+bool timeOneStart(const QString& program, const QStringList& arguments, double* milliseconds, std::string* failure)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir home;
-        if (!home.isValid()) {
-            state.SkipWithError("cannot make a temporary home");
-            return;
-        }
-        QProcess process;
-        process.setProcessEnvironment(coldEnvironment(home));
-        process.setProgram(program);
-        process.setArguments(arguments);
-        state.ResumeTiming();
-
-        process.start();
-        const bool finished = process.waitForFinished(kProcessTimeoutMs);
-
-        state.PauseTiming();
-        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            if (!finished) {
-                process.kill();
-                process.waitForFinished();
-            }
-            // The first lines say why; a usage text may follow.
-            const QString error = QString::fromLocal8Bit(process.readAllStandardError()).section(QLatin1Char('\n'), 0, 1);
-            const std::string failure = QStringLiteral("%1 %2: %3 %4")
-                          .arg(QDir(program).dirName(), arguments.join(QLatin1Char(' ')),
-                               !finished ? QStringLiteral("did not exit in time;")
-                                         : QStringLiteral("exited with %1;").arg(process.exitCode()),
-                               error.isEmpty() ? process.errorString() : error)
-                          .toStdString();
-            state.SkipWithError(failure.c_str());
-            return;
-        }
-        state.ResumeTiming();
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        *failure = "cannot make a temporary home";
+        return false;
     }
+    QProcess process;
+    process.setProcessEnvironment(coldEnvironment(home));
+    process.setProgram(program);
+    process.setArguments(arguments);
+
+    const auto started = std::chrono::steady_clock::now();
+    process.start();
+    const bool finished = process.waitForFinished(kProcessTimeoutMs);
+    *milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+
+    if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return true;
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    // The first lines say why; a usage text may follow.
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError()).section(QLatin1Char('\n'), 0, 1);
+    *failure = QStringLiteral("%1 %2: %3 %4")
+                   .arg(QDir(program).dirName(), arguments.join(QLatin1Char(' ')),
+                        !finished ? QStringLiteral("did not exit in time;") : QStringLiteral("exited with %1;").arg(process.exitCode()),
+                        error.isEmpty() ? process.errorString() : error)
+                   .toStdString();
+    return false;
 }
 
-void BM_ShopColdStartToBackendSetUp(benchmark::State& state)
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// What the closing lines report, from the rounds of the last run.
+struct Rounds {
+    std::vector<double> shopMs;
+    std::vector<double> minimalMs;
+    std::vector<double> ratios;
+};
+Rounds gRounds;
+
+// Each round starts both programs, one after the other, so that a change of the machine's
+// load meets both alike; which one goes first changes every round. One unmeasured round
+// first, so that neither pays alone for libraries not yet in the page cache. The
+// benchmark's time is the shop's; the minimal program's and the ratios are counters.
+void BM_ShopColdStartAgainstMinimalQtProgram(benchmark::State& state)
 {
     auto& backend = localBackend();
     if (backend.port() <= 0) {
         state.SkipWithError("the local backend did not start");
         return;
     }
+    const QString shop = QStringLiteral(MZR_SHOP_EXECUTABLE);
+    const QStringList shopArguments{QStringLiteral("--quit-after-setup"), QStringLiteral("--backend"), QStringLiteral("local"),
+                                    QStringLiteral("--backend-port"), QString::number(backend.port())};
+    const QString minimal = QStringLiteral(MZR_MINIMAL_QT_APP_EXECUTABLE);
+
+    std::string failure;
+    double unused = 0;
+    if (!timeOneStart(shop, shopArguments, &unused, &failure) || !timeOneStart(minimal, {}, &unused, &failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
     backend.clearRequests();
-    runToExitPerIteration(state, QStringLiteral(MZR_SHOP_EXECUTABLE),
-                          {QStringLiteral("--quit-after-setup"), QStringLiteral("--backend"), QStringLiteral("local"),
-                           QStringLiteral("--backend-port"), QString::number(backend.port())});
-    // Shows that each start really went to the local backend.
-    state.counters["requests"] = benchmark::Counter(double(backend.requests().size()), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_ShopColdStartToBackendSetUp)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void BM_MinimalQtWidgetsProgram(benchmark::State& state)
-{
-    runToExitPerIteration(state, QStringLiteral(MZR_MINIMAL_QT_APP_EXECUTABLE), {});
-}
-BENCHMARK(BM_MinimalQtWidgetsProgram)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// The console's table, and the mean real time per benchmark for the closing lines.
-class MeansReporter : public bench::PlainConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        PlainConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            Mean& mean = m_means[run.run_name.function_name];
-            mean.sumMs += run.real_accumulated_time * 1e3 / double(run.iterations);
-            ++mean.count;
+    gRounds = {};
+    for (auto _ : state) {
+        double shopMs = 0;
+        double minimalMs = 0;
+        const bool shopFirst = gRounds.ratios.size() % 2 == 0;
+        const bool ran = shopFirst ? timeOneStart(shop, shopArguments, &shopMs, &failure)
+                                         && timeOneStart(minimal, {}, &minimalMs, &failure)
+                                   : timeOneStart(minimal, {}, &minimalMs, &failure)
+                                         && timeOneStart(shop, shopArguments, &shopMs, &failure);
+        if (!ran) {
+            gRounds = {};
+            state.SkipWithError(failure.c_str());
+            return;
         }
+        state.SetIterationTime(shopMs / 1e3);
+        gRounds.shopMs.push_back(shopMs);
+        gRounds.minimalMs.push_back(minimalMs);
+        gRounds.ratios.push_back(minimalMs > 0 ? shopMs / minimalMs : 0);
     }
+    const double rounds = double(gRounds.ratios.size());
+    state.counters["minimal_ms"] = std::accumulate(gRounds.minimalMs.begin(), gRounds.minimalMs.end(), 0.0) / rounds;
+    state.counters["round_ratio_median"] = median(gRounds.ratios);
+    // Shows that each start really went to the local backend.
+    state.counters["requests"] = double(backend.requests().size()) / rounds;
+}
+BENCHMARK(BM_ShopColdStartAgainstMinimalQtProgram)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-    // Milliseconds, or a negative value when the benchmark did not run.
-    double meanMs(const std::string& name) const
-    {
-        const auto found = m_means.find(name);
-        return found == m_means.end() ? -1 : found->second.sumMs / found->second.count;
-    }
-
-private:
-    struct Mean {
-        double sumMs = 0;
-        int count = 0;
-    };
-    std::map<std::string, Mean> m_means;
-};
+// The system's one-minute load average, for the figures' record; empty where unknown.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 0) : QString();
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    MeansReporter reporter;
-    if (const int status = bench::runBenchmarks(argc, argv, &reporter); status != 0)
+    const QString loadBefore = loadAverage();
+    if (const int status = bench::runBenchmarks(argc, argv); status != 0)
         return status;
 
-    const double shop = reporter.meanMs(kShopBenchmark);
-    const double minimal = reporter.meanMs(kMinimalBenchmark);
-    if (shop >= 0)
-        std::printf("mzr-shop cold start to backend set-up: mean %.1f ms\n", shop);
-    if (minimal >= 0)
-        std::printf("minimal Qt Widgets program: mean %.1f ms\n", minimal);
-    if (shop >= 0 && minimal > 0)
-        std::printf("ratio: %.2f (mzr-shop / minimal Qt program)\n", shop / minimal);
+    if (gRounds.ratios.empty())
+        return 0;
+    const double rounds = double(gRounds.ratios.size());
+    const double shop = std::accumulate(gRounds.shopMs.begin(), gRounds.shopMs.end(), 0.0) / rounds;
+    const double minimal = std::accumulate(gRounds.minimalMs.begin(), gRounds.minimalMs.end(), 0.0) / rounds;
+    std::printf("mzr-shop cold start to backend set-up: mean %.1f ms, median %.1f ms\n", shop, median(gRounds.shopMs));
+    std::printf("minimal Qt Widgets program: mean %.1f ms, median %.1f ms\n", minimal, median(gRounds.minimalMs));
+    if (minimal > 0)
+        std::printf("ratio: %.2f (mzr-shop / minimal Qt program, of the means)\n", shop / minimal);
+    std::printf("ratio per round: median %.2f of %d rounds\n", median(gRounds.ratios), int(rounds));
+    if (const QString loadAfter = loadAverage(); !loadBefore.isEmpty() && !loadAfter.isEmpty())
+        std::printf("load average (1 min): %s before, %s after\n", qPrintable(loadBefore), qPrintable(loadAfter));
     return 0;
 }

@@ -105,10 +105,7 @@ void MZRBackendService::setupBackend()
 void MZRBackendService::setupAppFoundationCompletion(SuccessCompletion completion)
 {
     MZRMandant::loadMandantFromDefaults();
-    MZRUserAuthenticationManager::sharedUserAuthenticationManager().initializeOAuth2AccountStore([completion] {
-        // Reading brings a profile of older versions into the archived form.
-        MZRArchivedUserSettings settings;
-        settings.setUserProfile(settings.userProfile());
+    const auto continueWithTree = [completion] {
         initCategoryTreeAndInspirationIfNeededWithCompletion([completion](bool success, const Error& error) {
             if (!success) {
                 complete(completion, false, error);
@@ -123,7 +120,25 @@ void MZRBackendService::setupAppFoundationCompletion(SuccessCompletion completio
                 complete(completion, synced, syncError);
             });
         });
+    };
+    // Set once the profile is read: what follows the credential read.
+    auto afterCredential = std::make_shared<std::function<void()>>();
+    MZRUserAuthenticationManager::sharedUserAuthenticationManager().initializeOAuth2AccountStore([afterCredential] {
+        if (*afterCredential)
+            (*afterCredential)();
     });
+    // Reading brings a profile of older versions into the archived form.
+    MZRArchivedUserSettings settings;
+    const auto profile = settings.userProfile();
+    settings.setUserProfile(profile);
+    if (profile) {
+        *afterCredential = continueWithTree;
+        return;
+    }
+    // Without a stored profile nobody is logged in, whatever the keychain holds, so the
+    // tree (asked without a token in any case) need not wait for the keychain: its request
+    // goes out now and its answer is taken once the credential is known.
+    continueWithTree();
 }
 
 void MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(SuccessCompletion completion)
@@ -153,14 +168,17 @@ void MZRBackendService::initCategoryTreeWithCompletion(SuccessCompletion complet
     waiting.emplace();
     waiting->push_back(std::move(completion));
     MZRWebService::categoryTreeWithStartId({}, 3, [](const QJsonValue& tree, const Error& error) {
-        const std::vector<SuccessCompletion> completions = std::move(*waiting);
-        waiting.reset();
-        Error failure;
-        const bool built = takeTree(tree, error, &failure);
-        if (!built)
-            MZR_LOG_ERROR(QStringLiteral("Loading the category tree failed: %1").arg(mzr_failureReason(error, tree)));
-        for (const SuccessCompletion& each : completions)
-            complete(each, built, failure);
+        // Those told of the tree find the login state as the credential read left it.
+        MZRUserAuthenticationManager::whenCredentialKnown([tree, error] {
+            const std::vector<SuccessCompletion> completions = std::move(*waiting);
+            waiting.reset();
+            Error failure;
+            const bool built = takeTree(tree, error, &failure);
+            if (!built)
+                MZR_LOG_ERROR(QStringLiteral("Loading the category tree failed: %1").arg(mzr_failureReason(error, tree)));
+            for (const SuccessCompletion& each : completions)
+                complete(each, built, failure);
+        });
     });
 }
 

@@ -20,6 +20,10 @@
 #include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 using platform::Error;
 using platform::oauth::OAuthCredential;
 using platform::oauth::OAuthCredentialStore;
@@ -30,6 +34,28 @@ Error noTokenEndpointError()
 {
     return Error(kMZRBackendServiceErrorDomain, 1,
                  {{Error::LocalizedDescriptionKey, QStringLiteral("No token endpoint is known yet")}});
+}
+
+// Credential reads under way, of any manager, and what waits for them to answer.
+struct CredentialReads {
+    int running = 0;
+    std::vector<std::function<void()>> waiting;
+};
+
+CredentialReads& credentialReads()
+{
+    static CredentialReads reads;
+    return reads;
+}
+
+void credentialReadAnswered()
+{
+    CredentialReads& reads = credentialReads();
+    if (--reads.running > 0)
+        return;
+    const auto waiting = std::exchange(reads.waiting, {});
+    for (const auto& work : waiting)
+        work();
 }
 
 void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>& profile)
@@ -45,6 +71,9 @@ void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>&
 MZRUserAuthenticationManager& MZRUserAuthenticationManager::sharedUserAuthenticationManager()
 {
     return platform::SharedInstance<MZRUserAuthenticationManager>::get([] {
+        // The credential read comes once the bootstrap names the token host; what the
+        // keychain loads for it is loaded meanwhile, off the main thread.
+        platform::keychain::Keychain::shared().prepare();
         std::shared_ptr<MZRUserAuthenticationManager> manager(new MZRUserAuthenticationManager);
         manager->initializeOAuth2AccountStore();
         return manager;
@@ -75,8 +104,10 @@ void MZRUserAuthenticationManager::initializeOAuth2AccountStore(std::function<vo
         m_credential.reset(); // another token host knows another credential, if any
     std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<MZROAuth2Manager> reading = manager;
+    ++credentialReads().running;
     OAuthCredentialStore::retrieveCredentialWithIdentifier(
         manager->serviceProviderIdentifier(), [this, alive, reading, completion](const std::optional<OAuthCredential>& credential, const Error& error) {
+            const auto answered = qScopeGuard(&credentialReadAnswered);
             if (alive.expired())
                 return;
             // Without a secret service nobody can be logged in: expected on a desktop without
@@ -92,6 +123,14 @@ void MZRUserAuthenticationManager::initializeOAuth2AccountStore(std::function<vo
             if (completion)
                 completion();
         });
+}
+
+void MZRUserAuthenticationManager::whenCredentialKnown(std::function<void()> work)
+{
+    if (credentialReads().running == 0)
+        work();
+    else
+        credentialReads().waiting.push_back(std::move(work));
 }
 
 std::optional<OAuthCredential> MZRUserAuthenticationManager::account() const

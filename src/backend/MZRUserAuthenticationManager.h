@@ -39,6 +39,9 @@ public:
     // (Re)creates the OAuth2 client for the bootstrap's token endpoint and reads its
     // credential from the keychain; the completion runs once the credential is known.
     void initializeOAuth2AccountStore(std::function<void()> completion = {});
+    // Runs `work` within the call when no credential read is under way, else right after
+    // the last one has answered (after its completion), on the main queue.
+    static void whenCredentialKnown(std::function<void()> work);
     std::shared_ptr<MZROAuth2Manager> oAuth2Manager() const { return m_oAuth2Manager; }
 
     // The credential of the current client, when one is stored.

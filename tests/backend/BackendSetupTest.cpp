@@ -1,15 +1,21 @@
 #include "CatalogServiceFixture.h"
 
+#include "MZRArchivedUserSettings.h"
 #include "MZRArticleList.h"
 #include "MZRBackendService.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
 #include "MZRUserAuthenticationManager.h"
+#include "MZRUserProfile.h"
+#include "MZRWebService.h"
 
 #include "foundation/NotificationCenter.h"
+#include "oauth/OAuthCredential.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <utility>
 
 using platform::Error;
 
@@ -18,6 +24,38 @@ namespace {
 struct Finished {
     bool result = false;
     Error error;
+};
+
+// Keeps every read's answer back until release(); writes and deletes answer as they come.
+class HeldReadsKeychain : public platform::keychain::Keychain {
+public:
+    void readItem(const QString& service, const QString& key, ReadCompletion completion) override
+    {
+        ++m_readsAsked;
+        m_store->readItem(service, key, [this, completion](const QByteArray& data, const Error& error) {
+            m_held.push_back([completion, data, error] { completion(data, error); });
+        });
+    }
+    void writeItem(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion) override
+    {
+        m_store->writeItem(service, key, data, std::move(completion));
+    }
+    void deleteItem(const QString& service, const QString& key, WriteCompletion completion) override
+    {
+        m_store->deleteItem(service, key, std::move(completion));
+    }
+
+    int readsAsked() const { return m_readsAsked; }
+    void release()
+    {
+        for (const auto& answer : std::exchange(m_held, {}))
+            answer();
+    }
+
+private:
+    std::shared_ptr<Keychain> m_store = Keychain::makeMemory();
+    std::vector<std::function<void()>> m_held;
+    int m_readsAsked = 0;
 };
 
 class BackendSetupTest : public CatalogServiceFixture {
@@ -243,6 +281,65 @@ TEST_F(BackendSetupTest, AResetReturnsToTheFirstStart)
     EXPECT_TRUE(finished.at(1).result);
     EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 1u);
     EXPECT_EQ(rootName(), "Shop");
+}
+
+TEST_F(BackendSetupTest, TheTreeWaitsForTheCredentialReadWhereAUserMayBeLoggedIn)
+{
+    struct Case {
+        const char* name;
+        bool profileStored; // else a credential without a profile: nobody is logged in
+    };
+    const Case cases[] = {{"profile stored", true}, {"no profile", false}};
+    // The credential's item is named after the token endpoint's host, the local backend's.
+    const QString tokenHost = backend.url(QStringLiteral("/oauth/token")).host();
+    const QString treePath = QStringLiteral("/rest/de/navigation/tree");
+    const platform::oauth::OAuthCredential credential{QStringLiteral("token-1"), QStringLiteral("bearer"), QStringLiteral("refresh-1"), {}};
+    for (const Case& c : cases) {
+        MZRBackendService::resetBackend(); // a first start
+        finished.clear();
+        backend.clearRequests();
+        auto held = std::make_shared<HeldReadsKeychain>();
+        const auto previous = platform::keychain::Keychain::setShared(held);
+        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+        if (c.profileStored) {
+            auto profile = std::make_shared<MZRUserProfile>();
+            profile->setLoginName(QStringLiteral("kunde@test.mzr-shop.example"));
+            MZRArchivedUserSettings().setUserProfile(profile);
+        } else {
+            MZRArchivedUserSettings().setUserProfile(nullptr);
+            platform::oauth::OAuthCredentialStore::storeCredential(credential, tokenHost, {});
+        }
+        std::optional<std::optional<platform::oauth::OAuthCredential>> accountWhenTreeTold;
+        platform::NotificationCenter::defaultCenter().addObserver(this, MZRCategoryTreeLoadingFinishedNotification, [&](const auto&) {
+            accountWhenTreeTold = MZRUserAuthenticationManager::sharedUserAuthenticationManager().account();
+        });
+
+        MZRBackendService::setupBackend();
+        ASSERT_TRUE(testsupport::runUntil([&] { return held->readsAsked() > 0; })) << c.name;
+        testsupport::drainEvents();
+        if (c.profileStored) {
+            EXPECT_EQ(MZRWebService::networkActivityCount(), 0) << c.name << ": no request while the credential is read";
+        } else {
+            // The tree's answer comes while the keychain still reads; it is not taken yet.
+            ASSERT_TRUE(testsupport::runUntil([&] {
+                return backend.requestsTo(treePath.toStdString()).size() == 1 && MZRWebService::networkActivityCount() == 0;
+            })) << c.name;
+            testsupport::drainEvents();
+            EXPECT_FALSE(accountWhenTreeTold) << c.name;
+            EXPECT_FALSE(MZRShopCategory::rootCategory()) << c.name;
+        }
+        held->release();
+        ASSERT_TRUE(testsupport::runUntil([&] { return finished.size() == 1; })) << c.name;
+        EXPECT_TRUE(finished.at(0).result) << c.name;
+        EXPECT_EQ(backend.requestsTo(treePath.toStdString()).size(), 1u) << c.name;
+        ASSERT_TRUE(accountWhenTreeTold) << c.name;
+        EXPECT_EQ(*accountWhenTreeTold, c.profileStored ? std::nullopt : std::optional(credential)) << c.name;
+
+        platform::NotificationCenter::defaultCenter().removeObserver(this, MZRCategoryTreeLoadingFinishedNotification);
+        MZRArchivedUserSettings().setUserProfile(nullptr);
+        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+        platform::keychain::Keychain::setShared(previous);
+    }
 }
 
 TEST(BackendError, UnderlyingErrorIsTheOnlyUserInfo)

@@ -4,7 +4,11 @@
 #include "foundation/SharedInstance.h"
 
 #include <QHash>
+#include <QLibrary>
+#include <QThreadPool>
 #include <qt6keychain/keychain.h>
+
+#include <mutex>
 
 namespace platform::keychain {
 
@@ -46,6 +50,22 @@ public:
                 answer([completion, error = errorFor(code, read->errorString())] { completion({}, error); });
         });
         job->start();
+    }
+
+    void prepare() override
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            // QtKeychain reaches the secret service through this library, which it loads
+            // with gio on its first job: millions of instructions on the main thread, in the
+            // middle of the start. Loaded here first, it is in place when that job comes;
+            // the global pool is waited for before the application object goes.
+            QThreadPool::globalInstance()->start([] {
+                QLibrary library(QStringLiteral("secret-1"), 0);
+                library.setLoadHints(QLibrary::PreventUnloadHint);
+                library.load();
+            });
+        });
     }
 
     void writeItem(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion) override

@@ -32,6 +32,10 @@ public:
                            WriteCompletion completion) = 0;
     virtual void deleteItem(const QString& service, const QString& key, WriteCompletion completion) = 0;
 
+    // Loads, on a worker thread, what the first call would otherwise load on the caller's
+    // thread, so that call does not wait for it. Optional; later calls do nothing more.
+    virtual void prepare() {}
+
     static Keychain& shared();
     // nullptr: the system keychain again.
     static std::shared_ptr<Keychain> setShared(std::shared_ptr<Keychain> keychain);

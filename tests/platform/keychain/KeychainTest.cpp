@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <cstring>
+
 using platform::keychain::Keychain;
 
 namespace {
@@ -62,7 +66,26 @@ void exerciseStore(Keychain& keychain)
     EXPECT_TRUE(finish(keychain, false, service, "credential")) << "deleting what is gone is no error";
 }
 
+bool secretServiceLibraryLoaded()
+{
+    return dl_iterate_phdr([](dl_phdr_info* info, size_t, void*) {
+        return info->dlpi_name && std::strstr(info->dlpi_name, "libsecret-1.so") ? 1 : 0;
+    }, nullptr) != 0;
+}
+
 } // namespace
+
+TEST(Keychain, PreparingTheSystemStoreLoadsItsSecretServiceLibraryAheadOfTheFirstCall)
+{
+    if (secretServiceLibraryLoaded())
+        GTEST_SKIP() << "the library was loaded before this test";
+    auto keychain = Keychain::makeSystem();
+    keychain->prepare();
+    keychain->prepare();
+    EXPECT_TRUE(testsupport::runUntil([] { return secretServiceLibraryLoaded(); }));
+    if (testsupport::privateKeyringSession())
+        exerciseStore(*keychain);
+}
 
 TEST(Keychain, SystemStoreKeepsReplacesAndDeletesItems)
 {
