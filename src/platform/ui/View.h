@@ -278,6 +278,7 @@ private:
     void notifyTintAdjustmentChanged();
     void updateMouseTransparency();
     void updateMask();
+    void updateOpaquePainting();
     void updateGraphicsEffect();
     QPointF convertPointToRoot(QPointF point, const View** root) const;
 
