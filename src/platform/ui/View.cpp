@@ -566,7 +566,8 @@ void View::notifyTintChanged()
 void View::paintEvent(QPaintEvent* event)
 {
     // A plain view draws its background only: without one, a painter is set up for nothing.
-    if (typeid(*this) == typeid(View) && !(m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0))
+    const bool background = m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0;
+    if (!background && (!m_drawsOwnContent || typeid(*this) == typeid(View)))
         return;
     QPainter painter(this);
     paintContent(painter, event->rect().toRectF());

@@ -249,6 +249,9 @@ protected:
     virtual bool applyAppearanceValue(const QString& key, const QVariant& value);
     // Setters call this so that the appearance registry no longer sets the key.
     void noteExplicitlySet(const QString& key);
+    // For a view class that draws nothing but its background (neither it nor a subclass
+    // has a drawRect()): without a background it then paints with no painter set up.
+    void setDrawsOwnContent(bool draws) { m_drawsOwnContent = draws; }
 
     // Offers mouse events to the recognizers of this view and its ancestors first.
     bool event(QEvent* event) override;
@@ -298,6 +301,7 @@ private:
     TintAdjustmentMode m_tintAdjustmentMode = TintAdjustmentMode::Automatic;
     double m_cornerRadius = 0;
     bool m_clipsToBounds = false;
+    bool m_drawsOwnContent = true;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     bool m_userInteractionEnabled = true;
     int m_tag = 0;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <memory>
@@ -240,3 +241,59 @@ TEST(ComposedView, AViewDrawnAloneLooksAsWithQtsClearing)
     }
 }
 
+namespace {
+
+// A view class that draws nothing of its own, or one that draws a bar.
+class Composite : public View {
+public:
+    explicit Composite(bool drawsBar)
+        : View(QRectF(10, 10, 40, 40))
+        , m_drawsBar(drawsBar)
+    {
+        setDrawsOwnContent(drawsBar);
+    }
+
+protected:
+    void drawRect(QPainter& painter, const QRectF&) override
+    {
+        if (m_drawsBar)
+            painter.fillRect(QRectF(0, 0, 40, 10), Qt::yellow);
+    }
+
+private:
+    bool m_drawsBar;
+};
+
+} // namespace
+
+// Whether it draws content of its own or not, a view paints its background and subviews.
+TEST(ComposedView, AViewOfSubviewsOnlyStillPaintsItsBackgroundAndSubviews)
+{
+    const double s = platform::Device::scale();
+    struct Case {
+        const char* name;
+        bool drawsOwnContent;
+        Color background;
+        QColor middle;
+        QColor top;
+    };
+    const QList<Case> cases = {
+        {"subviews only, no background", false, Color(), Qt::red, Qt::blue},
+        {"subviews only, with a background", false, Color::greenColor(), Qt::red, Qt::green},
+        {"own content, no background", true, Color(), Qt::red, Qt::yellow},
+        {"own content, with a background", true, Color::greenColor(), Qt::red, Qt::yellow},
+    };
+    for (const Case& c : cases) {
+        View root(QRectF(0, 0, 60, 60));
+        root.setBackgroundColor(Color::blueColor());
+        auto* view = new Composite(c.drawsOwnContent);
+        view->setBackgroundColor(c.background);
+        auto* subview = new View(QRectF(10, 15, 20, 20));
+        subview->setBackgroundColor(Color::redColor());
+        view->addSubview(subview);
+        root.addSubview(view);
+        const QImage shot = root.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(int(30 * s), int(35 * s)), c.middle) << c.name;
+        EXPECT_EQ(shot.pixelColor(int(30 * s), int(12 * s)), c.top) << c.name;
+    }
+}
