@@ -175,7 +175,8 @@ void Label::drawRect(QPainter& painter, const QRectF&)
     if (layout.lines.isEmpty())
         return;
     const Color color = m_highlighted && m_highlightedTextColor.isValid() ? m_highlightedTextColor : m_textColor;
-    painter.save();
+    // Clip, pen and font are left set: the view's painting restores the painter after
+    // drawRect(), and a subclass draws with it only before calling here.
     // Text that fits needs no clip of its own: the label's rect clips it, unless the label
     // itself is turned. A clip under a turned painter is a path, and costly; a turned
     // superview leaves its labels to this clip (drawsWithinBounds).
@@ -209,7 +210,6 @@ void Label::drawRect(QPainter& painter, const QRectF&)
         }
         y += layout.lineHeight;
     }
-    painter.restore();
 }
 
 bool Label::drawsWithinBounds() const { return typeid(*this) == typeid(Label); }
