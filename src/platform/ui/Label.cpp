@@ -175,7 +175,7 @@ void Label::drawRect(QPainter& painter, const QRectF&)
     if (layout.lines.isEmpty())
         return;
     const Color color = m_highlighted && m_highlightedTextColor.isValid() ? m_highlightedTextColor : m_textColor;
-    // Clip, pen and font are left set: the view's painting restores the painter after
+    // Clip, pen and font are left set: the view's painting restores or ends the painter after
     // drawRect(), and a subclass draws with it only before calling here.
     // Text that fits needs no clip of its own: the label's rect clips it, unless the label
     // itself is turned. A clip under a turned painter is a path, and costly; a turned

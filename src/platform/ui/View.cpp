@@ -595,7 +595,6 @@ bool View::turnedBackgroundChangesNothing(const QPainter& painter) const
 
 void View::paintContent(QPainter& painter, const QRectF& dirty)
 {
-    painter.save();
     if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0 && !turnedBackgroundChangesNothing(painter)) {
         if (m_cornerRadius > 0) {
             const double radius = m_cornerRadius * Device::scale();
@@ -611,14 +610,15 @@ void View::paintContent(QPainter& painter, const QRectF& dirty)
     painter.scale(scale, scale);
     painter.translate(-m_boundsOrigin);
     drawRect(painter, QRectF(pointFromWidgetPosition(dirty.topLeft()), dirty.size() / scale));
-    painter.restore();
 }
 
 void View::paintSubtree(QPainter& painter)
 {
     // As Qt paints widgets: back to front, each clipped to its rect and mask, but a
     // turned subview reaches out of its rect.
+    painter.save();
     paintContent(painter, QRectF(rect()));
+    painter.restore();
     for (QObject* child : children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (!widget || widget->isWindow() || widget->isHidden())

@@ -263,7 +263,8 @@ protected:
 private:
     friend struct ViewPainting;
 
-    // Background and drawRect() in the widget's pixels, for the dirty pixel rect.
+    // Background and drawRect() in the widget's pixels, for the dirty pixel rect; leaves
+    // the painter changed.
     void paintContent(QPainter& painter, const QRectF& dirty);
     // Whether the turned background would only repaint the superview's own.
     bool turnedBackgroundChangesNothing(const QPainter& painter) const;
