@@ -179,7 +179,10 @@ QSizeF MZRUtils::sizeForAttributedText(const platform::ui::AttributedString& tex
 
 QSizeF MZRUtils::sizeForLabel(const platform::ui::Label& label, const QSizeF& maxSize)
 {
-    return sizeForText(label.text(), label.font(), maxSize);
+    if (label.text().isNull())
+        return QSizeF(0, 0);
+    // The label's own text layout, when it will draw it, measures the text once.
+    return label.wrappedTextSize(widthLimit(maxSize));
 }
 
 bool MZRUtils::textWillFitInRect(const QString& text, const QRectF& rect, const Font& font, bool multiline)

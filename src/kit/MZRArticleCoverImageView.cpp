@@ -19,6 +19,8 @@ MZRArticleCoverImageView::MZRArticleCoverImageView(const QRectF& frame)
     , m_placeholderView(new MZRPlaceholderImageView)
     , m_coverImageView(new ImageView)
 {
+    // Cover or placeholder are subviews.
+    setDrawsOwnContent(false);
     setBackgroundColorName(*m_placeholderBackgroundView, QStringLiteral("CBg2"));
     addSubview(m_placeholderBackgroundView);
     m_placeholderBackgroundView->addSubview(m_placeholderView);

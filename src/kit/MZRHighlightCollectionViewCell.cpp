@@ -5,6 +5,8 @@ using platform::ui::View;
 MZRHighlightCollectionViewCell::MZRHighlightCollectionViewCell(const QRectF& frame)
     : platform::ui::CollectionViewCell(frame)
 {
+    // The cells of the kit are made of subviews.
+    setDrawsOwnContent(false);
     View* highlight = highlightedView();
     highlight->setBackgroundColor(platform::ui::Color::clearColor());
     highlight->setHidden(true);

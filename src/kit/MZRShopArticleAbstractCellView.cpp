@@ -17,6 +17,8 @@ using platform::ui::View;
 MZRShopArticleAbstractCellView::MZRShopArticleAbstractCellView(const QRectF& frame)
     : View(frame)
 {
+    // Made of subviews: a cell's view paints at every scroll step.
+    setDrawsOwnContent(false);
 }
 
 MZRShopArticleAbstractCellView::~MZRShopArticleAbstractCellView()

@@ -91,6 +91,12 @@ Label::Layout Label::layoutText(const QString& text, const QFont& qfont, double 
     layout.endLayout();
 
     const bool overflows = numberOfLines > 0 && lines.size() > numberOfLines;
+    result.overflows = overflows;
+    // The line breaker counts what the last glyph reaches past its advance; spaces and
+    // breaks at the end, or a glyph of two code units, are left to a new layout.
+    const QChar end = laid.back();
+    if (lines.size() == 1 && !overflows && !end.isSpace() && !end.isSurrogate() && !laid.contains(QChar::LineSeparator))
+        result.oneLineReach = lines.front().naturalTextWidth() + std::max(0.0, -metrics.rightBearing(end)) + 1.0 / 64;
     const qsizetype kept = overflows ? numberOfLines : lines.size();
     for (qsizetype i = 0; i < kept; ++i) {
         const QTextLine& line = lines.at(i);
@@ -133,12 +139,27 @@ QSizeF Label::textSize(const QString& text, const Font& font, double maxWidth, i
     return layoutText(text, font.toQFont(), maxWidth, numberOfLines, mode).size();
 }
 
+QSizeF Label::wrappedTextSize(double maxWidth) const
+{
+    const double width = maxWidth > 0 ? maxWidth : 0;
+    const Layout& own = layoutForWidth(width);
+    // Lines that hold the whole text break as word wrapping breaks it, but for characters
+    // wrapped over several lines.
+    if (!own.overflows && (own.lines.size() <= 1 || m_lineBreakMode != LineBreakMode::CharWrap))
+        return own.size();
+    return textSize(m_text, m_font, width, 0, LineBreakMode::WordWrap);
+}
+
 const Label::Layout& Label::layoutForWidth(double width) const
 {
-    if (width != m_layoutWidth) {
+    if (width == m_layoutWidth)
+        return m_layout;
+    // One line that holds the whole text is the same line at any width it fits in.
+    const bool fits = m_layoutWidth >= 0 && m_layout.oneLineReach > 0
+                      && (width <= 0 || width >= m_layout.oneLineReach);
+    if (!fits)
         m_layout = layoutText(m_text, m_qfont, width, m_numberOfLines, m_lineBreakMode);
-        m_layoutWidth = width;
-    }
+    m_layoutWidth = width;
     return m_layout;
 }
 
@@ -154,7 +175,8 @@ void Label::drawRect(QPainter& painter, const QRectF&)
     if (layout.lines.isEmpty())
         return;
     const Color color = m_highlighted && m_highlightedTextColor.isValid() ? m_highlightedTextColor : m_textColor;
-    painter.save();
+    // Clip, pen and font are left set: the view's painting restores or ends the painter after
+    // drawRect(), and a subclass draws with it only before calling here.
     // Text that fits needs no clip of its own: the label's rect clips it, unless the label
     // itself is turned. A clip under a turned painter is a path, and costly; a turned
     // superview leaves its labels to this clip (drawsWithinBounds).
@@ -188,7 +210,6 @@ void Label::drawRect(QPainter& painter, const QRectF&)
         }
         y += layout.lineHeight;
     }
-    painter.restore();
 }
 
 bool Label::drawsWithinBounds() const { return typeid(*this) == typeid(Label); }

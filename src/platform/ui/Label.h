@@ -60,6 +60,10 @@ public:
     // laid out as a label lays it out.
     static QSizeF textSize(const QString& text, const Font& font, double maxWidth, int numberOfLines = 0,
                            LineBreakMode mode = LineBreakMode::WordWrap);
+    // textSize() of the label's own text and font, word-wrapped on as many lines as it
+    // needs: measured on the text the label has shaped to draw when its own lines at that
+    // width hold the whole text.
+    QSizeF wrappedTextSize(double maxWidth) const;
 
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
@@ -81,6 +85,11 @@ private:
         double ascent = 0;
         // A clipped last line runs past the width it was measured for.
         bool runsPastWidth = false;
+        // More lines than the label shows: the last one stands for the rest.
+        bool overflows = false;
+        // The width that one line holding the whole text needs to stay one line; 0 when
+        // the text takes other lines.
+        double oneLineReach = 0;
         // The text as it was shaped and broken into lines: drawn as it is, not shaped
         // a second time.
         std::shared_ptr<QTextLayout> shaped;

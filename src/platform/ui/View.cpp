@@ -412,6 +412,7 @@ void View::setAlpha(double alpha)
         return;
     m_alpha = alpha;
     updateGraphicsEffect();
+    updateOpaquePainting();
     updateMouseTransparency();
 }
 
@@ -421,6 +422,7 @@ void View::setRotation(double radians)
         return;
     m_rotation = radians;
     updateGraphicsEffect();
+    updateOpaquePainting();
 }
 
 QRectF View::transformedFrame() const { return turnAbout(m_frame, m_rotation).mapRect(m_frame); }
@@ -446,6 +448,7 @@ void View::setBackgroundColor(const Color& color)
     if (color == m_backgroundColor)
         return;
     m_backgroundColor = color;
+    updateOpaquePainting();
     update();
 }
 
@@ -453,7 +456,22 @@ void View::setCornerRadius(double radius)
 {
     m_cornerRadius = std::max(0.0, radius);
     updateMask();
+    updateOpaquePainting();
     update();
+}
+
+void View::updateOpaquePainting()
+{
+    // An opaque background fills the whole rect: Qt need not clear it first when it draws
+    // the view as the root of a picture. Not so through an alpha or a turn (which may
+    // leave the background out). A window keeps Qt's own background handling, and opaque
+    // subviews are not taken out of their superview's paint region: a fill clipped to
+    // what they leave costs more than the plain fill.
+    const bool opaque = m_backgroundColor.isValid() && m_backgroundColor.alpha() >= 1 && m_cornerRadius <= 0
+                        && m_alpha >= 1 && m_rotation == 0;
+    const bool skipsClear = opaque && !isWindow();
+    if (skipsClear != testAttribute(Qt::WA_NoSystemBackground))
+        setAttribute(Qt::WA_NoSystemBackground, skipsClear);
 }
 
 void View::setClipsToBounds(bool clips)
@@ -548,7 +566,8 @@ void View::notifyTintChanged()
 void View::paintEvent(QPaintEvent* event)
 {
     // A plain view draws its background only: without one, a painter is set up for nothing.
-    if (typeid(*this) == typeid(View) && !(m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0))
+    const bool background = m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0;
+    if (!background && (!m_drawsOwnContent || typeid(*this) == typeid(View)))
         return;
     QPainter painter(this);
     paintContent(painter, event->rect().toRectF());
@@ -576,7 +595,6 @@ bool View::turnedBackgroundChangesNothing(const QPainter& painter) const
 
 void View::paintContent(QPainter& painter, const QRectF& dirty)
 {
-    painter.save();
     if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0 && !turnedBackgroundChangesNothing(painter)) {
         if (m_cornerRadius > 0) {
             const double radius = m_cornerRadius * Device::scale();
@@ -592,14 +610,15 @@ void View::paintContent(QPainter& painter, const QRectF& dirty)
     painter.scale(scale, scale);
     painter.translate(-m_boundsOrigin);
     drawRect(painter, QRectF(pointFromWidgetPosition(dirty.topLeft()), dirty.size() / scale));
-    painter.restore();
 }
 
 void View::paintSubtree(QPainter& painter)
 {
     // As Qt paints widgets: back to front, each clipped to its rect and mask, but a
     // turned subview reaches out of its rect.
+    painter.save();
     paintContent(painter, QRectF(rect()));
+    painter.restore();
     for (QObject* child : children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (!widget || widget->isWindow() || widget->isHidden())
@@ -858,6 +877,8 @@ bool View::endEditing()
 bool View::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ParentChange)
+        updateOpaquePainting();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
                        || type == QEvent::MouseButtonRelease;
     if (!mouse)

@@ -249,6 +249,9 @@ protected:
     virtual bool applyAppearanceValue(const QString& key, const QVariant& value);
     // Setters call this so that the appearance registry no longer sets the key.
     void noteExplicitlySet(const QString& key);
+    // For a view class that draws nothing but its background (neither it nor a subclass
+    // has a drawRect()): without a background it then paints with no painter set up.
+    void setDrawsOwnContent(bool draws) { m_drawsOwnContent = draws; }
 
     // Offers mouse events to the recognizers of this view and its ancestors first.
     bool event(QEvent* event) override;
@@ -260,7 +263,8 @@ protected:
 private:
     friend struct ViewPainting;
 
-    // Background and drawRect() in the widget's pixels, for the dirty pixel rect.
+    // Background and drawRect() in the widget's pixels, for the dirty pixel rect; leaves
+    // the painter changed.
     void paintContent(QPainter& painter, const QRectF& dirty);
     // Whether the turned background would only repaint the superview's own.
     bool turnedBackgroundChangesNothing(const QPainter& painter) const;
@@ -278,6 +282,7 @@ private:
     void notifyTintAdjustmentChanged();
     void updateMouseTransparency();
     void updateMask();
+    void updateOpaquePainting();
     void updateGraphicsEffect();
     QPointF convertPointToRoot(QPointF point, const View** root) const;
 
@@ -297,6 +302,7 @@ private:
     TintAdjustmentMode m_tintAdjustmentMode = TintAdjustmentMode::Automatic;
     double m_cornerRadius = 0;
     bool m_clipsToBounds = false;
+    bool m_drawsOwnContent = true;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     bool m_userInteractionEnabled = true;
     int m_tag = 0;

@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -186,4 +188,112 @@ TEST(ComposedView, ATurnedViewOnItsSuperviewsColourCoversWhatWasPaintedBelowIt)
     below->setHidden(true);
     shot = backdrop.grab().toImage();
     EXPECT_EQ(shot.pixelColor(int(50 * s), int(50 * s)), QColor(Qt::blue));
+}
+
+// Drawn alone into a picture, a view may leave Qt's clearing of the picture out only where
+// its background covers all of it: no pixel comes out otherwise.
+TEST(ComposedView, AViewDrawnAloneLooksAsWithQtsClearing)
+{
+    struct Case {
+        const char* name;
+        Color background;
+        double cornerRadius;
+        double alpha;
+        double rotation;
+        bool inSuperview;
+    };
+    const Color blue = Color::blueColor();
+    const QList<Case> cases = {
+        {"opaque", blue, 0, 1, 0, true},
+        {"rounded", blue, 12, 1, 0, true},
+        {"translucent background", blue.withAlphaComponent(0.5f), 0, 1, 0, true},
+        {"no background", Color(), 0, 1, 0, true},
+        {"with an alpha", blue, 0, 0.5, 0, true},
+        {"turned on its superview's colour", blue, 0, 1, -M_PI / 60, true},
+        {"a window", blue, 0, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        View superview(QRectF(0, 0, 100, 100));
+        superview.setBackgroundColor(blue);
+        auto* view = new View(QRectF(10, 10, 60, 60));
+        view->setBackgroundColor(c.background);
+        view->setCornerRadius(c.cornerRadius);
+        view->setClipsToBounds(c.cornerRadius > 0);
+        view->setAlpha(c.alpha);
+        view->setRotation(c.rotation);
+        if (c.inSuperview)
+            superview.addSubview(view);
+        std::unique_ptr<View> owned(c.inSuperview ? nullptr : view);
+        const auto draw = [&](const QColor& before) {
+            QImage picture(view->size(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(before);
+            view->render(&picture);
+            return picture;
+        };
+        const QImage onGreen = draw(Qt::green);
+        const QImage onRed = draw(Qt::red);
+        view->setAttribute(Qt::WA_NoSystemBackground, false);
+        EXPECT_EQ(onGreen, draw(Qt::green)) << c.name;
+        EXPECT_EQ(onRed, draw(Qt::red)) << c.name;
+        if (QString::fromLatin1(c.name) == QLatin1String("opaque")) {
+            EXPECT_EQ(onGreen, onRed) << "an opaque view covers all";
+        }
+    }
+}
+
+namespace {
+
+// A view class that draws nothing of its own, or one that draws a bar.
+class Composite : public View {
+public:
+    explicit Composite(bool drawsBar)
+        : View(QRectF(10, 10, 40, 40))
+        , m_drawsBar(drawsBar)
+    {
+        setDrawsOwnContent(drawsBar);
+    }
+
+protected:
+    void drawRect(QPainter& painter, const QRectF&) override
+    {
+        if (m_drawsBar)
+            painter.fillRect(QRectF(0, 0, 40, 10), Qt::yellow);
+    }
+
+private:
+    bool m_drawsBar;
+};
+
+} // namespace
+
+// Whether it draws content of its own or not, a view paints its background and subviews.
+TEST(ComposedView, AViewOfSubviewsOnlyStillPaintsItsBackgroundAndSubviews)
+{
+    const double s = platform::Device::scale();
+    struct Case {
+        const char* name;
+        bool drawsOwnContent;
+        Color background;
+        QColor middle;
+        QColor top;
+    };
+    const QList<Case> cases = {
+        {"subviews only, no background", false, Color(), Qt::red, Qt::blue},
+        {"subviews only, with a background", false, Color::greenColor(), Qt::red, Qt::green},
+        {"own content, no background", true, Color(), Qt::red, Qt::yellow},
+        {"own content, with a background", true, Color::greenColor(), Qt::red, Qt::yellow},
+    };
+    for (const Case& c : cases) {
+        View root(QRectF(0, 0, 60, 60));
+        root.setBackgroundColor(Color::blueColor());
+        auto* view = new Composite(c.drawsOwnContent);
+        view->setBackgroundColor(c.background);
+        auto* subview = new View(QRectF(10, 15, 20, 20));
+        subview->setBackgroundColor(Color::redColor());
+        view->addSubview(subview);
+        root.addSubview(view);
+        const QImage shot = root.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(int(30 * s), int(35 * s)), c.middle) << c.name;
+        EXPECT_EQ(shot.pixelColor(int(30 * s), int(12 * s)), c.top) << c.name;
+    }
 }

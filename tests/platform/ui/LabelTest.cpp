@@ -143,6 +143,91 @@ TEST(Label, DrawsEachLineWhereDrawingItsTextPutsIt)
     EXPECT_EQ(drawn, expected);
 }
 
+// A label keeps its layout while the text stays one line at a new width; at every width
+// it must measure and draw as a label that was never laid out at another width.
+struct ReusedLayoutCase {
+    const char* text;
+    int numberOfLines;
+    bool italic;
+    double widthChange; // from the text's own one-line width
+};
+
+void PrintTo(const ReusedLayoutCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << "\" " << c.numberOfLines << " lines" << (c.italic ? " italic" : "") << " width "
+         << std::showpos << c.widthChange;
+}
+
+class LabelReusedLayout : public ::testing::TestWithParam<ReusedLayoutCase> {};
+
+TEST_P(LabelReusedLayout, MeasuresAndDrawsAsALabelLaidOutOnlyAtItsWidth)
+{
+    const ReusedLayoutCase& c = GetParam();
+    const Font font(Font::systemFontFamily(), 17, Font::Weight::Bold, c.italic);
+    const QString text = QString::fromUtf8(c.text);
+    const double width = Label::textSize(text, font, 0).width() + c.widthChange;
+    platform::ui::View root(QRectF(0, 0, 260, 60));
+    root.setBackgroundColor(platform::ui::Color::whiteColor());
+    auto* wideFirst = new Label;
+    auto* fresh = new Label;
+    for (Label* label : {wideFirst, fresh}) {
+        label->setFont(font);
+        label->setNumberOfLines(c.numberOfLines);
+        label->setText(text);
+        root.addSubview(label);
+    }
+    wideFirst->sizeThatFits(QSizeF(250, 0));
+    for (Label* label : {wideFirst, fresh})
+        label->setFrame(QRectF(5, 5, width, 50));
+    EXPECT_EQ(wideFirst->sizeThatFits(QSizeF(width, 0)), fresh->sizeThatFits(QSizeF(width, 0)));
+    fresh->setHidden(true);
+    const QImage first = root.grab().toImage();
+    fresh->setHidden(false);
+    wideFirst->setHidden(true);
+    EXPECT_EQ(first, root.grab().toImage());
+    // Back at the first width, the text is measured as there.
+    EXPECT_EQ(wideFirst->sizeThatFits(QSizeF(250, 0)), Label::textSize(text, font, 250, c.numberOfLines,
+                                                                       Label::LineBreakMode::TruncateTail));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Label, LabelReusedLayout,
+    ::testing::Values(ReusedLayoutCase{"41,99 €", 1, false, 0}, ReusedLayoutCase{"41,99 €", 1, false, -1},
+                      ReusedLayoutCase{"41,99 €", 0, false, -1}, ReusedLayoutCase{"Wolf", 0, true, 0},
+                      ReusedLayoutCase{"Wolf", 0, true, 0.5}, ReusedLayoutCase{"Wolf", 1, true, -0.5},
+                      ReusedLayoutCase{"Artikel 8000037 ", 0, false, 0},
+                      ReusedLayoutCase{"Artikel 8000037", 0, false, 30}));
+
+// What a label measures for word wrapping on as many lines as the text needs, from its own
+// layout or not, is what measuring its text and font says.
+TEST(Label, WrappedTextSizeIsTheWordWrappedSizeOfItsText)
+{
+    const Font font = Font::systemFontOfSize(15);
+    struct Case {
+        QString text;
+        int numberOfLines;
+        Mode mode;
+        double width;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("12,99 €"), 1, Mode::TruncateTail, 200},
+        {kLongText, 1, Mode::TruncateTail, 200},
+        {kLongText, 2, Mode::Clip, 120},
+        {kLongText, 0, Mode::CharWrap, 150},
+        {QStringLiteral("Zeile eins\nZeile zwei"), 3, Mode::WordWrap, 300},
+        {QStringLiteral("12,99 €"), 1, Mode::TruncateTail, 0},
+        {QString(), 1, Mode::TruncateTail, 100},
+    };
+    for (const Case& c : cases) {
+        Label label;
+        label.setFont(font);
+        label.setNumberOfLines(c.numberOfLines);
+        label.setLineBreakMode(c.mode);
+        label.setText(c.text);
+        EXPECT_EQ(label.wrappedTextSize(c.width), Label::textSize(c.text, font, c.width)) << qPrintable(c.text);
+    }
+}
+
 TEST(Font, NamedFontIsNullWhenTheFamilyIsUnknown)
 {
     EXPECT_TRUE(Font::fontWithName(QStringLiteral("NoSuchFamily-Bold"), 14).isNull());
