@@ -73,3 +73,22 @@ TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsNoBrowserEngine)
     EXPECT_TRUE(loaded.filter(QStringLiteral("WebEngine")).isEmpty()) << loaded.filter(QStringLiteral("WebEngine")).join(u'\n').toStdString();
     EXPECT_TRUE(loaded.filter(QStringLiteral("mzr_web_engine")).isEmpty());
 }
+
+// Libraries the first screen and the set-up do not use stay unloaded until first used.
+TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsOnlyWhatItUses)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a release build talks only to the live backend";
+#endif
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
+                                                  {QStringLiteral("LD_DEBUG=files")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList loaded = run.errorLines.filter(QStringLiteral("file="));
+    ASSERT_FALSE(loaded.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the loader named no library";
+    // Image-format plugins: the bundled pictures are PNG, which Qt reads without one.
+    for (const char* library : {"/imageformats/"})
+        EXPECT_TRUE(loaded.filter(QLatin1String(library)).isEmpty()) << loaded.filter(QLatin1String(library)).join(u'\n').toStdString();
+}
