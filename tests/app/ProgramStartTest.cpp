@@ -88,7 +88,8 @@ TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsOnlyWhatItUses)
     EXPECT_EQ(run.exitCode, 0);
     const QStringList loaded = run.errorLines.filter(QStringLiteral("file="));
     ASSERT_FALSE(loaded.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the loader named no library";
-    // Image-format plugins: the bundled pictures are PNG, which Qt reads without one.
-    for (const char* library : {"/imageformats/"})
+    // Image-format plugins: the bundled pictures are PNG, which Qt reads without one. The
+    // barcode library: the loyalty card's screen loads it with its module.
+    for (const char* library : {"/imageformats/", "libZXing", "mzr_barcode"})
         EXPECT_TRUE(loaded.filter(QLatin1String(library)).isEmpty()) << loaded.filter(QLatin1String(library)).join(u'\n').toStdString();
 }
