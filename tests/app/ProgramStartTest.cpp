@@ -93,3 +93,22 @@ TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsOnlyWhatItUses)
     for (const char* library : {"/imageformats/", "libZXing", "mzr_barcode"})
         EXPECT_TRUE(loaded.filter(QLatin1String(library)).isEmpty()) << loaded.filter(QLatin1String(library)).join(u'\n').toStdString();
 }
+
+// An empty run-path entry stands for the working directory: the loader would look for
+// every library there first, at every start, and load one planted there.
+TEST(ProgramStart, TheLoaderNeverLooksForLibrariesInTheWorkingDirectory)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a release build talks only to the live backend";
+#endif
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
+                                                  {QStringLiteral("LD_DEBUG=libs")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList tried = run.errorLines.filter(QStringLiteral("trying file="));
+    ASSERT_FALSE(tried.isEmpty()) << "the loader named no library it looked for";
+    const QStringList relative = tried.filter(QRegularExpression(QStringLiteral("trying file=[^/]")));
+    EXPECT_TRUE(relative.isEmpty()) << relative.mid(0, 5).join(u'\n').toStdString();
+}
