@@ -222,15 +222,58 @@ private:
                     return false;
                 m_p = dashes + 3;
             } else if (beforeRoot && startsWith("<!DOCTYPE")) {
-                const char* close = find(">");
-                if (!close || QByteArrayView(m_p, close - m_p).contains('['))
+                if (!readDocumentType())
                     return false;
-                m_p = close + 1;
                 beforeRoot = false;
             } else {
                 return true;
             }
         }
+    }
+
+    // <!DOCTYPE plist>, or with a PUBLIC or SYSTEM identifier; no internal subset.
+    bool readDocumentType()
+    {
+        m_p += 9;
+        const char* before = m_p;
+        skipSpace();
+        if (m_p == before || !startsWith("plist"))
+            return false;
+        m_p += 5;
+        const auto literal = [this](bool publicId) {
+            const char* start = m_p;
+            skipSpace();
+            if (m_p == start || m_p == m_end || (*m_p != '"' && *m_p != '\''))
+                return false;
+            const char quote = *m_p++;
+            for (; m_p != m_end && *m_p != quote; ++m_p) {
+                const auto c = static_cast<unsigned char>(*m_p);
+                if (publicId && !std::isalnum(c) && !std::strchr(" \n-'()+,./:=?;!*#@$_%", c))
+                    return false;
+            }
+            if (m_p == m_end)
+                return false;
+            ++m_p;
+            return true;
+        };
+        const char* keyword = m_p;
+        skipSpace();
+        if (m_p != keyword && startsWith("PUBLIC")) {
+            m_p += 6;
+            if (!literal(true) || !literal(false))
+                return false;
+        } else if (m_p != keyword && startsWith("SYSTEM")) {
+            m_p += 6;
+            if (!literal(false))
+                return false;
+        } else {
+            m_p = keyword;
+        }
+        skipSpace();
+        if (m_p == m_end || *m_p != '>')
+            return false;
+        ++m_p;
+        return true;
     }
 
     using Attributes = QList<std::pair<QByteArrayView, QByteArrayView>>;
@@ -250,7 +293,7 @@ private:
             while (m_p != m_end && (std::isalnum(static_cast<unsigned char>(*m_p)) || *m_p == '-' || *m_p == '_'))
                 ++m_p;
             const QByteArrayView name(nameStart, m_p - nameStart);
-            if (name.isEmpty() || m_p == m_end || *m_p != '=' || ++m_p == m_end || (*m_p != '"' && *m_p != '\''))
+            if (name.isEmpty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_') || m_p == m_end || *m_p != '=' || ++m_p == m_end || (*m_p != '"' && *m_p != '\''))
                 return false;
             const char quote = *m_p++;
             const char* valueStart = m_p;
@@ -272,18 +315,14 @@ private:
         }
     }
 
-    // <?xml version="1.x" encoding="UTF-8" standalone="yes|no"?>, the last two optional.
+    // <?xml version="1.0" encoding="UTF-8" standalone="yes|no"?>, the last two optional.
     bool readDeclaration()
     {
         m_p += 5;
         Attributes attributes;
         if (!readAttributes("?>", &attributes) || attributes.isEmpty() || attributes[0].first != "version"
-            || !attributes[0].second.startsWith("1.") || attributes[0].second.size() < 3)
+            || attributes[0].second != "1.0")
             return false;
-        for (qsizetype i = 2; i < attributes[0].second.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(attributes[0].second[i])))
-                return false;
-        }
         qsizetype next = 1;
         if (next < attributes.size() && attributes[next].first == "encoding") {
             if (attributes[next].second.compare("utf-8", Qt::CaseInsensitive) != 0)

@@ -122,6 +122,10 @@ TEST(PropertyList, DocumentsOfEveryFormReadAsXmlDefinesThem)
         {"<?xml version='1.0' encoding='ISO-8859-1'?><plist><string>B\xfc" "cher</string></plist>", QStringLiteral("B\u00fccher")},
         // Refused: what XML itself does not allow.
         {"<?xml nonsense?><plist><true/></plist>", QVariant()},
+        {"<?xml version=\"1.4\"?><plist><true/></plist>", QVariant()},
+        {"<plist 1a=\"1\"><true/></plist>", QVariant()},
+        {"<!DOCTYPE<plist><true/></plist>", QVariant()},
+        {"<!DOCTYPE plist PUBLIC \"a{b}\" \"c\"><plist><true/></plist>", QVariant()},
         {"<plist><string>B\xfc" "cher</string></plist>", QVariant()},
         {"<plist><string>a ]]> b</string></plist>", QVariant()},
         {"<plist><string>&unknown;</string></plist>", QVariant()},
