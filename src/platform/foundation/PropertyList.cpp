@@ -248,7 +248,8 @@ private:
             const char quote = *m_p++;
             for (; m_p != m_end && *m_p != quote; ++m_p) {
                 const auto c = static_cast<unsigned char>(*m_p);
-                if (publicId && !std::isalnum(c) && !std::strchr(" \n-'()+,./:=?;!*#@$_%", c))
+                // Public identifiers as XML allows them; system ones as plain URLs.
+                if (!std::isalnum(c) && !std::strchr(publicId ? " \n-'()+,./:=?;!*#@$_%" : "-._~:/?#@!$()*+,;=%", c))
                     return false;
             }
             if (m_p == m_end)

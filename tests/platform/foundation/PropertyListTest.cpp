@@ -126,6 +126,7 @@ TEST(PropertyList, DocumentsOfEveryFormReadAsXmlDefinesThem)
         {"<plist 1a=\"1\"><true/></plist>", QVariant()},
         {"<!DOCTYPE<plist><true/></plist>", QVariant()},
         {"<!DOCTYPE plist PUBLIC \"a{b}\" \"c\"><plist><true/></plist>", QVariant()},
+        {"<!DOCTYPE plist SYSTEM \"http://a&b\"><plist><true/></plist>", QVariant()},
         {"<plist><string>B\xfc" "cher</string></plist>", QVariant()},
         {"<plist><string>a ]]> b</string></plist>", QVariant()},
         {"<plist><string>&unknown;</string></plist>", QVariant()},
