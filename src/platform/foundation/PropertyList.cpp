@@ -138,7 +138,7 @@ private:
 };
 
 // Reads the plain documents this app writes and bundles (UTF-8, the five named entities,
-// comments only between elements) about ten times faster than the stream reader; anything
+// comments only between elements) several times faster than the stream reader; anything
 // else it declines, and the stream reader reads it, errors included. What it accepts, it
 // reads as the stream reader would.
 class PlainReader {
@@ -294,7 +294,9 @@ private:
             while (m_p != m_end && (std::isalnum(static_cast<unsigned char>(*m_p)) || *m_p == '-' || *m_p == '_'))
                 ++m_p;
             const QByteArrayView name(nameStart, m_p - nameStart);
-            if (name.isEmpty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_') || m_p == m_end || *m_p != '=' || ++m_p == m_end || (*m_p != '"' && *m_p != '\''))
+            if (name.isEmpty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+                return false;
+            if (m_p == m_end || *m_p != '=' || ++m_p == m_end || (*m_p != '"' && *m_p != '\''))
                 return false;
             const char quote = *m_p++;
             const char* valueStart = m_p;
