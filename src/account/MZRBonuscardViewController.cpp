@@ -24,20 +24,68 @@
 #include "ui/NavigationController.h"
 #include "ui/View.h"
 
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
+#include "Code128Module.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 constexpr int kMaximumNumberLength = 80;
+
+// The barcode module: beside the program (installed, and the build's bin/), or the build's
+// copy for a program inside the build tree (a test). Looked for once; never unloaded.
+MZREncodeCode128 code128Writer()
+{
+    static const MZREncodeCode128 writer = [] {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        QStringList candidates{QDir(programDir).filePath(QStringLiteral("../lib/mzr-shop/" MZR_BARCODE_MODULE_NAME))};
+        const QString buildDir = QDir(QStringLiteral(MZR_BUILD_DIRECTORY)).canonicalPath();
+        if (!buildDir.isEmpty() && QDir(programDir).canonicalPath().startsWith(buildDir + QLatin1Char('/')))
+            candidates.append(QStringLiteral(MZR_BARCODE_MODULE_PATH));
+        QStringList errors;
+        for (const QString& path : candidates) {
+            QLibrary module(path);
+            if (const auto found = reinterpret_cast<MZREncodeCode128>(module.resolve("mzr_encode_code128")))
+                return found;
+            errors << module.errorString();
+        }
+        MZR_LOG_ERROR(QStringLiteral("The barcode module cannot be loaded: %1").arg(errors.join(QStringLiteral("; "))));
+        return MZREncodeCode128(nullptr);
+    }();
+    return writer;
+}
+
+// The Code 128 modules of an ASCII number, one per bar or space; empty when refused.
+std::vector<unsigned char> code128Modules(const QString& number)
+{
+    const MZREncodeCode128 writer = code128Writer();
+    if (!writer)
+        return {};
+    const QByteArray text = number.toLatin1();
+    std::vector<unsigned char> modules(size_t(text.size()) * 16 + 64);
+    char error[256] = {};
+    int width = writer(text.constData(), int(text.size()), modules.data(), int(modules.size()), error, int(sizeof error));
+    if (width > int(modules.size())) {
+        modules.resize(size_t(width));
+        width = writer(text.constData(), int(text.size()), modules.data(), int(modules.size()), error, int(sizeof error));
+    }
+    if (width < 0) {
+        // The check before should leave nothing the writer refuses; a refusal is no crash.
+        MZR_LOG_ERROR(QStringLiteral("No barcode for the card number: %1").arg(QString::fromUtf8(error)));
+        return {};
+    }
+    modules.resize(size_t(width));
+    return modules;
+}
 constexpr double kClockInterval = 0.5;
 constexpr double kMargin = 20;
 constexpr double kTimeLabelHeight = 48;
@@ -87,22 +135,15 @@ QImage MZRBonuscardViewController::barcodeImageForNumber(const QString& number)
 {
     if (!isDrawableNumber(number))
         return {};
-    ZXing::BitMatrix modules;
-    try {
-        modules = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(0).encode(number.toStdString(), 0, 0);
-    } catch (const std::exception& exception) {
-        // The check above should leave nothing the writer refuses; a refusal is no crash.
-        MZR_LOG_ERROR(QStringLiteral("No barcode for the card number: %1").arg(QString::fromUtf8(exception.what())));
-        return {};
-    }
-    if (modules.width() <= 0)
+    const std::vector<unsigned char> modules = code128Modules(number);
+    if (modules.empty())
         return {};
     // The generator's image: quiet zones and bars, one pixel per module.
-    const int width = modules.width() + 2 * kQuietZoneModules;
+    const int width = int(modules.size()) + 2 * kQuietZoneModules;
     QImage generated(width, kBarHeightModules, QImage::Format_Grayscale8);
     generated.fill(255);
-    for (int x = 0; x < modules.width(); ++x) {
-        if (!modules.get(x, 0))
+    for (int x = 0; x < int(modules.size()); ++x) {
+        if (!modules[size_t(x)])
             continue;
         for (int y = 0; y < kBarHeightModules; ++y)
             generated.scanLine(y)[kQuietZoneModules + x] = 0;

@@ -73,3 +73,42 @@ TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsNoBrowserEngine)
     EXPECT_TRUE(loaded.filter(QStringLiteral("WebEngine")).isEmpty()) << loaded.filter(QStringLiteral("WebEngine")).join(u'\n').toStdString();
     EXPECT_TRUE(loaded.filter(QStringLiteral("mzr_web_engine")).isEmpty());
 }
+
+// Libraries the first screen and the set-up do not use stay unloaded until first used.
+TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsOnlyWhatItUses)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a release build talks only to the live backend";
+#endif
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
+                                                  {QStringLiteral("LD_DEBUG=files")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList loaded = run.errorLines.filter(QStringLiteral("file="));
+    ASSERT_FALSE(loaded.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the loader named no library";
+    // Image-format plugins: the bundled pictures are PNG, which Qt reads without one. The
+    // barcode library: the loyalty card's screen loads it with its module.
+    for (const char* library : {"/imageformats/", "libZXing", "mzr_barcode"})
+        EXPECT_TRUE(loaded.filter(QLatin1String(library)).isEmpty()) << loaded.filter(QLatin1String(library)).join(u'\n').toStdString();
+}
+
+// An empty run-path entry stands for the working directory: the loader would look for
+// every library there first, at every start, and load one planted there.
+TEST(ProgramStart, TheLoaderNeverLooksForLibrariesInTheWorkingDirectory)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a release build talks only to the live backend";
+#endif
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
+                                                  {QStringLiteral("LD_DEBUG=libs")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList tried = run.errorLines.filter(QStringLiteral("trying file="));
+    ASSERT_FALSE(tried.isEmpty()) << "the loader named no library it looked for";
+    const QStringList relative = tried.filter(QRegularExpression(QStringLiteral("trying file=[^/]")));
+    EXPECT_TRUE(relative.isEmpty()) << relative.mid(0, 5).join(u'\n').toStdString();
+}

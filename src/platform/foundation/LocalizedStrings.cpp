@@ -53,6 +53,7 @@ public:
 private:
     bool atEnd() const { return m_pos >= m_text.size(); }
     QChar peek() const { return atEnd() ? QChar() : m_text.at(m_pos); }
+    bool startsWith(QStringView text) const { return QStringView(m_text).sliced(m_pos).startsWith(text); }
 
     bool fail(QString* error, const QString& why) const
     {
@@ -68,10 +69,10 @@ private:
         while (!atEnd()) {
             if (peek().isSpace()) {
                 ++m_pos;
-            } else if (m_text.mid(m_pos, 2) == u"/*") {
+            } else if (startsWith(u"/*")) {
                 const qsizetype end = m_text.indexOf(QStringLiteral("*/"), m_pos + 2);
                 m_pos = end < 0 ? m_text.size() : end + 2;
-            } else if (m_text.mid(m_pos, 2) == u"//") {
+            } else if (startsWith(u"//")) {
                 const qsizetype end = m_text.indexOf(u'\n', m_pos);
                 m_pos = end < 0 ? m_text.size() : end + 1;
             } else {
@@ -93,14 +94,17 @@ private:
         ++m_pos;
         QString result;
         while (!atEnd()) {
+            // The run up to the next quote or escape goes in at once.
+            const qsizetype start = m_pos;
+            while (!atEnd() && m_text.at(m_pos) != u'"' && m_text.at(m_pos) != u'\\')
+                ++m_pos;
+            result += QStringView(m_text).sliced(start, m_pos - start);
+            if (atEnd())
+                break;
             const QChar c = m_text.at(m_pos++);
             if (c == u'"') {
                 *out = result;
                 return true;
-            }
-            if (c != u'\\') {
-                result += c;
-                continue;
             }
             if (atEnd())
                 return false;

@@ -32,10 +32,33 @@ State& state()
     return *instance;
 }
 
+// Whether the patterns can match at all: each of their names holds one of these words.
+// Most lines hold none, and so skip the patterns, which are slow uncompiled.
+bool mayHoldSecrets(const QString& text)
+{
+    static const QLatin1String kWords[] = {
+        QLatin1String("authorization"), QLatin1String("oauthclient"), QLatin1String("deviceid"),
+        QLatin1String("device_id"),     QLatin1String("cookie"),      QLatin1String("password"),
+        QLatin1String("client_secret"), QLatin1String("token"),       QLatin1String("code"),
+        QLatin1String("bearer"),        QLatin1String("basic")};
+    // Case folding beyond ASCII (a Kelvin sign for a k) is left to the patterns.
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return true;
+    }
+    for (const QLatin1String word : kWords) {
+        if (text.contains(word, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString maskSecrets(const QString& text)
 {
+    if (!mayHoldSecrets(text))
+        return text;
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;

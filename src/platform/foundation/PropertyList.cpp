@@ -5,14 +5,59 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <cctype>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
 constexpr int kMaxDepth = 256;
+
+// A leaf element's value from its tag and text; an invalid QVariant and `why` otherwise.
+QVariant scalarValue(QStringView tag, const QString& text, QString* why)
+{
+    if (tag == u"string")
+        return text;
+    if (tag == u"integer") {
+        bool ok = false;
+        const qint64 value = text.trimmed().toLongLong(&ok);
+        if (ok)
+            return value;
+        *why = QStringLiteral("bad <integer> %1").arg(text);
+        return {};
+    }
+    if (tag == u"real") {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        if (ok)
+            return value;
+        *why = QStringLiteral("bad <real> %1").arg(text);
+        return {};
+    }
+    if (tag == u"date") {
+        QDateTime value = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+        if (value.isValid())
+            return value.toUTC();
+        *why = QStringLiteral("bad <date> %1").arg(text);
+        return {};
+    }
+    if (tag == u"data") {
+        QString compact = text;
+        compact.remove(QRegularExpression(QStringLiteral("\\s")));
+        auto decoded = QByteArray::fromBase64Encoding(compact.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded)
+            return *decoded;
+        *why = QStringLiteral("bad <data>");
+        return {};
+    }
+    *why = QStringLiteral("unknown element <%1>").arg(tag);
+    return {};
+}
 
 class Reader {
 public:
@@ -83,35 +128,352 @@ private:
         const QString text = m_xml.readElementText();
         if (m_xml.hasError())
             return fail({});
-        if (tag == u"string")
-            return text;
-        if (tag == u"integer") {
-            bool ok = false;
-            const qint64 value = text.trimmed().toLongLong(&ok);
-            return ok ? QVariant(value) : fail(QStringLiteral("bad <integer> %1").arg(text));
-        }
-        if (tag == u"real") {
-            bool ok = false;
-            const double value = text.trimmed().toDouble(&ok);
-            return ok ? QVariant(value) : fail(QStringLiteral("bad <real> %1").arg(text));
-        }
-        if (tag == u"date") {
-            QDateTime value = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-            if (!value.isValid())
-                return fail(QStringLiteral("bad <date> %1").arg(text));
-            return value.toUTC();
-        }
-        if (tag == u"data") {
-            QString compact = text;
-            compact.remove(QRegularExpression(QStringLiteral("\\s")));
-            auto decoded = QByteArray::fromBase64Encoding(compact.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-            return decoded ? QVariant(*decoded) : fail(QStringLiteral("bad <data>"));
-        }
-        return fail(QStringLiteral("unknown element <%1>").arg(tag));
+        QString why;
+        QVariant value = scalarValue(tag, text, &why);
+        return value.isValid() ? value : fail(why);
     }
 
     QXmlStreamReader m_xml;
     QString m_error;
+};
+
+// Reads the plain documents this app writes and bundles (UTF-8, the five named entities,
+// comments only between elements) several times faster than the stream reader; anything
+// else it declines, and the stream reader reads it, errors included. What it accepts, it
+// reads as the stream reader would.
+class PlainReader {
+public:
+    explicit PlainReader(const QByteArray& xml) : m_p(xml.constData()), m_end(xml.constData() + xml.size()) {}
+
+    // An invalid QVariant when declined.
+    QVariant readDocument()
+    {
+        if (!plainCharacters())
+            return {};
+        if (startsWith("<?xml") && !readDeclaration())
+            return {};
+        if (!skipMisc(true) || !startsWith("<plist"))
+            return {};
+        m_p += 6;
+        Attributes attributes;
+        if (!readAttributes(">", &attributes))
+            return {};
+        if (!skipMisc(false))
+            return {};
+        QVariant value = readValue(0);
+        if (!value.isValid() || !skipMisc(false) || !startsWith("</plist>"))
+            return {};
+        m_p += 8;
+        if (!skipMisc(false) || m_p != m_end)
+            return {};
+        return value;
+    }
+
+private:
+    // No control characters (so no CR to normalise, no UTF-16) and valid UTF-8.
+    bool plainCharacters() const
+    {
+        bool ascii = true;
+        for (const char* c = m_p; c != m_end; ++c) {
+            const auto u = static_cast<unsigned char>(*c);
+            if (u < 0x20 && u != '\t' && u != '\n')
+                return false;
+            ascii = ascii && u < 0x80;
+        }
+        if (ascii)
+            return true;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(QByteArrayView(m_p, m_end - m_p));
+        if (utf8.hasError() || decoded.startsWith(QChar::ByteOrderMark))
+            return false;
+        return !decoded.contains(QChar(0xFFFE)) && !decoded.contains(QChar(0xFFFF));
+    }
+
+    bool startsWith(const char* text) const
+    {
+        const qsizetype length = qsizetype(std::strlen(text));
+        return m_end - m_p >= length && std::memcmp(m_p, text, size_t(length)) == 0;
+    }
+
+    const char* find(const char* text) const
+    {
+        const QByteArrayView rest(m_p, m_end - m_p);
+        const qsizetype at = rest.indexOf(QByteArrayView(text));
+        return at < 0 ? nullptr : m_p + at;
+    }
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+    void skipSpace()
+    {
+        while (m_p != m_end && isSpace(*m_p))
+            ++m_p;
+    }
+
+    // White space and comments; before the root element also one simple document type.
+    bool skipMisc(bool beforeRoot)
+    {
+        for (;;) {
+            skipSpace();
+            if (startsWith("<!--")) {
+                m_p += 4;
+                const char* dashes = find("--");
+                if (!dashes || dashes + 2 == m_end || dashes[2] != '>')
+                    return false;
+                m_p = dashes + 3;
+            } else if (beforeRoot && startsWith("<!DOCTYPE")) {
+                if (!readDocumentType())
+                    return false;
+                beforeRoot = false;
+            } else {
+                return true;
+            }
+        }
+    }
+
+    // <!DOCTYPE plist>, or with a PUBLIC or SYSTEM identifier; no internal subset.
+    bool readDocumentType()
+    {
+        m_p += 9;
+        const char* before = m_p;
+        skipSpace();
+        if (m_p == before || !startsWith("plist"))
+            return false;
+        m_p += 5;
+        const auto literal = [this](bool publicId) {
+            const char* start = m_p;
+            skipSpace();
+            if (m_p == start || m_p == m_end || (*m_p != '"' && *m_p != '\''))
+                return false;
+            const char quote = *m_p++;
+            for (; m_p != m_end && *m_p != quote; ++m_p) {
+                const auto c = static_cast<unsigned char>(*m_p);
+                // Public identifiers as XML allows them; system ones as plain URLs.
+                if (!std::isalnum(c) && !std::strchr(publicId ? " \n-'()+,./:=?;!*#@$_%" : "-._~:/?#@!$()*+,;=%", c))
+                    return false;
+            }
+            if (m_p == m_end)
+                return false;
+            ++m_p;
+            return true;
+        };
+        const char* keyword = m_p;
+        skipSpace();
+        if (m_p != keyword && startsWith("PUBLIC")) {
+            m_p += 6;
+            if (!literal(true) || !literal(false))
+                return false;
+        } else if (m_p != keyword && startsWith("SYSTEM")) {
+            m_p += 6;
+            if (!literal(false))
+                return false;
+        } else {
+            m_p = keyword;
+        }
+        skipSpace();
+        if (m_p == m_end || *m_p != '>')
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    using Attributes = QList<std::pair<QByteArrayView, QByteArrayView>>;
+
+    // name="value" pairs, each name once, up to `terminator` ("?>" or ">").
+    bool readAttributes(const char* terminator, Attributes* attributes)
+    {
+        if (m_p == m_end || (!isSpace(*m_p) && !startsWith(terminator)))
+            return false;
+        for (;;) {
+            skipSpace();
+            if (startsWith(terminator)) {
+                m_p += std::strlen(terminator);
+                return true;
+            }
+            const char* nameStart = m_p;
+            while (m_p != m_end && (std::isalnum(static_cast<unsigned char>(*m_p)) || *m_p == '-' || *m_p == '_'))
+                ++m_p;
+            const QByteArrayView name(nameStart, m_p - nameStart);
+            if (name.isEmpty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+                return false;
+            if (m_p == m_end || *m_p != '=' || ++m_p == m_end || (*m_p != '"' && *m_p != '\''))
+                return false;
+            const char quote = *m_p++;
+            const char* valueStart = m_p;
+            while (m_p != m_end && *m_p != quote) {
+                if (*m_p == '<' || *m_p == '&')
+                    return false;
+                ++m_p;
+            }
+            if (m_p == m_end)
+                return false;
+            for (const auto& attribute : std::as_const(*attributes)) {
+                if (attribute.first == name)
+                    return false;
+            }
+            attributes->append({name, QByteArrayView(valueStart, m_p - valueStart)});
+            ++m_p;
+            if (m_p != m_end && !isSpace(*m_p) && !startsWith(terminator))
+                return false;
+        }
+    }
+
+    // <?xml version="1.0" encoding="UTF-8" standalone="yes|no"?>, the last two optional.
+    bool readDeclaration()
+    {
+        m_p += 5;
+        Attributes attributes;
+        if (!readAttributes("?>", &attributes) || attributes.isEmpty() || attributes[0].first != "version"
+            || attributes[0].second != "1.0")
+            return false;
+        qsizetype next = 1;
+        if (next < attributes.size() && attributes[next].first == "encoding") {
+            if (attributes[next].second.compare("utf-8", Qt::CaseInsensitive) != 0)
+                return false;
+            ++next;
+        }
+        if (next < attributes.size() && attributes[next].first == "standalone") {
+            if (attributes[next].second != "yes" && attributes[next].second != "no")
+                return false;
+            ++next;
+        }
+        return next == attributes.size();
+    }
+
+    enum class Tag { Open, Empty };
+
+    // "<name>" or "<name/>" (white space allowed before the end), no attributes.
+    bool readStartTag(QByteArrayView* name, Tag* kind)
+    {
+        if (m_p == m_end || *m_p != '<')
+            return false;
+        const char* start = ++m_p;
+        while (m_p != m_end && std::isalpha(static_cast<unsigned char>(*m_p)))
+            ++m_p;
+        *name = QByteArrayView(start, m_p - start);
+        skipSpace();
+        if (startsWith("/>")) {
+            m_p += 2;
+            *kind = Tag::Empty;
+            return !name->isEmpty();
+        }
+        if (m_p == m_end || *m_p != '>')
+            return false;
+        ++m_p;
+        *kind = Tag::Open;
+        return !name->isEmpty();
+    }
+
+    bool readEndTag(QByteArrayView name)
+    {
+        if (m_end - m_p < name.size() + 3 || m_p[0] != '<' || m_p[1] != '/'
+            || std::memcmp(m_p + 2, name.data(), size_t(name.size())) != 0 || m_p[name.size() + 2] != '>')
+            return false;
+        m_p += name.size() + 3;
+        return true;
+    }
+
+    // Character data up to the next "<", with the five named entities.
+    bool readText(QString* text)
+    {
+        const char* start = m_p;
+        bool entities = false;
+        while (m_p != m_end && *m_p != '<') {
+            entities = entities || *m_p == '&';
+            ++m_p;
+        }
+        if (m_p == m_end)
+            return false;
+        const QByteArrayView raw(start, m_p - start);
+        if (raw.contains("]]>"))
+            return false;
+        if (!entities) {
+            *text = QString::fromUtf8(raw);
+            return true;
+        }
+        QByteArray decoded;
+        decoded.reserve(raw.size());
+        static const struct {
+            const char* name;
+            char value;
+        } kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        for (qsizetype i = 0; i < raw.size();) {
+            if (raw[i] != '&') {
+                decoded.append(raw[i++]);
+                continue;
+            }
+            bool known = false;
+            for (const auto& entity : kEntities) {
+                if (raw.sliced(i).startsWith(QByteArrayView(entity.name))) {
+                    decoded.append(entity.value);
+                    i += qsizetype(std::strlen(entity.name));
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return false;
+        }
+        *text = QString::fromUtf8(decoded);
+        return true;
+    }
+
+    // Expects the position on a start tag; leaves it after that element's end.
+    QVariant readValue(int depth)
+    {
+        if (depth > kMaxDepth)
+            return {};
+        QByteArrayView name;
+        Tag kind;
+        if (!readStartTag(&name, &kind))
+            return {};
+        if (name == "dict") {
+            QVariantMap map;
+            if (kind == Tag::Empty)
+                return map;
+            for (;;) {
+                if (!skipMisc(false))
+                    return {};
+                if (readEndTag(name))
+                    return map;
+                QByteArrayView keyTag;
+                Tag keyKind;
+                QString key;
+                if (!readStartTag(&keyTag, &keyKind) || keyTag != "key" || keyKind != Tag::Open || !readText(&key)
+                    || !readEndTag(keyTag) || !skipMisc(false))
+                    return {};
+                QVariant value = readValue(depth + 1);
+                if (!value.isValid())
+                    return {};
+                map.insert(key, value);
+            }
+        }
+        if (name == "array") {
+            QVariantList list;
+            if (kind == Tag::Empty)
+                return list;
+            for (;;) {
+                if (!skipMisc(false))
+                    return {};
+                if (readEndTag(name))
+                    return list;
+                QVariant value = readValue(depth + 1);
+                if (!value.isValid())
+                    return {};
+                list.append(value);
+            }
+        }
+        if (name == "true" || name == "false")
+            return kind == Tag::Empty ? QVariant(name == "true") : QVariant();
+        QString text;
+        if (kind == Tag::Open && (!readText(&text) || !readEndTag(name)))
+            return {};
+        QString why;
+        return scalarValue(QString::fromLatin1(name), text, &why);
+    }
+
+    const char* m_p;
+    const char* m_end;
 };
 
 void writeValue(QXmlStreamWriter& xml, const QVariant& value)
@@ -164,6 +526,11 @@ void writeValue(QXmlStreamWriter& xml, const QVariant& value)
 
 QVariant PropertyList::read(const QByteArray& xml, QString* error)
 {
+    if (QVariant value = PlainReader(xml).readDocument(); value.isValid()) {
+        if (error)
+            error->clear();
+        return value;
+    }
     Reader reader(xml);
     QVariant value = reader.readDocument();
     if (error)

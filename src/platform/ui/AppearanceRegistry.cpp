@@ -12,10 +12,16 @@ namespace {
 
 AppearanceRegistry* gOverride = nullptr;
 
+// A class in a namespace also answers to its plain name. Compared in place: this runs for
+// every entry and every step up from each view class.
 bool sameClass(const char* qualified, const QString& wanted)
 {
-    const QString name = QString::fromLatin1(qualified);
-    return name == wanted || (!wanted.contains(QLatin1String("::")) && name.endsWith(QLatin1String("::") + wanted));
+    const QLatin1String name(qualified);
+    if (name.size() == wanted.size())
+        return name == wanted;
+    const qsizetype prefix = name.size() - wanted.size();
+    return prefix >= 2 && name.right(wanted.size()) == wanted && name.at(prefix - 1) == u':'
+        && name.at(prefix - 2) == u':' && !wanted.contains(QLatin1String("::"));
 }
 
 // Steps from the class up to the named class: 0 for the class itself, -1 when it is

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 
 namespace platform::ui {
@@ -31,7 +32,12 @@ Image Image::imageNamed(const QString& name)
     const auto load = [](const QString& path, double scale) -> Image {
         if (!QFile::exists(path))
             return {};
-        return Image(QImage(path), scale);
+        // Named as PNG: read as PNG, so Qt does not load every image-format plugin to
+        // ask whether it reads PNG too; anything else goes the general way.
+        QImageReader png(path, "png");
+        png.setAutoDetectImageFormat(false);
+        QImage decoded = png.read();
+        return Image(decoded.isNull() ? QImage(path) : decoded, scale);
     };
     Image image;
     if (wanted >= 2)

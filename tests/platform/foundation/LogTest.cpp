@@ -49,6 +49,26 @@ TEST(Log, SecretsAreMaskedWhereverTheyAppear)
     EXPECT_EQ(maskSecrets("error code 2 of the bootstrap"), "error code 2 of the bootstrap");
 }
 
+// Names are matched in any letter case, also in lines with letters beyond ASCII.
+TEST(Log, SecretsAreMaskedInAnyLetterCase)
+{
+    const struct {
+        const char* text;
+        const char* secret;
+    } cases[] = {
+        {"AUTHORIZATION: s1", "s1"},
+        {"Access_Token=s2&x=1", "s2"},
+        {"see BASIC dXNlcjpwdw==", "dXNlcjpwdw"},
+        {"Größe: 3, Password: s4", "s4"},
+        {"x-DeviceID=s5", "s5"},
+    };
+    for (const auto& c : cases) {
+        const QString masked = maskSecrets(QString::fromUtf8(c.text));
+        EXPECT_FALSE(masked.contains(QLatin1String(c.secret))) << masked.toStdString();
+        EXPECT_TRUE(masked.contains("<redacted>")) << masked.toStdString();
+    }
+}
+
 TEST(Log, WarningsAreMarkedAndMasked)
 {
     QStringList lines;

@@ -91,3 +91,53 @@ TEST(PropertyList, KeyPathsDescendOnlyThroughDictionaries)
         EXPECT_EQ(PropertyList::valueForKeyPath(root, c.keyPath), c.expected) << c.keyPath;
     EXPECT_FALSE(PropertyList::valueForKeyPath(QStringLiteral("not a dictionary"), "a").isValid());
 }
+
+// Documents a hand-written or generated file may hold: each is read the same whichever
+// road the reader takes (plain documents are read by a faster path than the rest).
+TEST(PropertyList, DocumentsOfEveryFormReadAsXmlDefinesThem)
+{
+    const QByteArray doctype = "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
+    const struct {
+        QByteArray xml;
+        QVariant expected;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doctype + "\n<plist version=\"1.0\">\n<dict>\n"
+         "\t<!-- a comment -->\n\t<key>a</key>\n\t<string>x</string>\n</dict>\n</plist>\n",
+         QVariantMap{{"a", QStringLiteral("x")}}},
+        {"<plist><string>  two  spaces\n\tand a tab </string></plist>", QStringLiteral("  two  spaces\n\tand a tab ")},
+        {"<plist><string>&lt;b&gt; &amp; &quot;q&quot; &apos;s&apos; ></string></plist>", QStringLiteral("<b> & \"q\" 's' >")},
+        {"<plist><string>B\xc3\xbc" "cher</string></plist>", QStringLiteral("B\u00fccher")},
+        {"<plist><string>&#65;&#x42;</string></plist>", QStringLiteral("AB")},
+        {"<plist><string><![CDATA[<raw> & ]]>text</string></plist>", QStringLiteral("<raw> & text")},
+        {"<plist><string>a<!-- inside -->b</string></plist>", QStringLiteral("ab")},
+        {"<plist><string>line\r\nend\rx</string></plist>", QStringLiteral("line\nend\nx")},
+        {"<plist><array><string/><dict/><array/><true/><false /><integer> 7 </integer></array></plist>",
+         QVariantList{QString(), QVariantMap(), QVariantList(), true, false, qint64(7)}},
+        {"<plist><dict><key>k</key><string>1</string><key>k</key><string>2</string></dict></plist>",
+         QVariantMap{{"k", QStringLiteral("2")}}},
+        {"<plist><dict>stray<key>k</key><real>2.5</real></dict></plist>", QVariantMap{{"k", 2.5}}},
+        {"<plist><true>ignored</true></plist>", true},
+        {"\xef\xbb\xbf<plist><integer>-3</integer></plist>", qint64(-3)},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?><plist><string>B\xfc" "cher</string></plist>", QStringLiteral("B\u00fccher")},
+        // Refused: what XML itself does not allow.
+        {"<?xml nonsense?><plist><true/></plist>", QVariant()},
+        {"<?xml version=\"1.4\"?><plist><true/></plist>", QVariant()},
+        {"<plist 1a=\"1\"><true/></plist>", QVariant()},
+        {"<!DOCTYPE<plist><true/></plist>", QVariant()},
+        {"<!DOCTYPE plist PUBLIC \"a{b}\" \"c\"><plist><true/></plist>", QVariant()},
+        {"<!DOCTYPE plist SYSTEM \"http://a&b\"><plist><true/></plist>", QVariant()},
+        {"<plist><string>B\xfc" "cher</string></plist>", QVariant()},
+        {"<plist><string>a ]]> b</string></plist>", QVariant()},
+        {"<plist><string>&unknown;</string></plist>", QVariant()},
+        {"<plist a=\"1\" a=\"2\"><true/></plist>", QVariant()},
+        {"<plist><string>x</strin></plist>", QVariant()},
+        {"<plist><!-- a -- b --><true/></plist>", QVariant()},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const QVariant read = PropertyList::read(c.xml, &error);
+        EXPECT_EQ(read, c.expected) << c.xml.constData();
+        EXPECT_EQ(error.isEmpty(), c.expected.isValid()) << c.xml.constData() << ": " << error.toStdString();
+    }
+}

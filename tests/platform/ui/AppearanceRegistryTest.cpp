@@ -43,6 +43,24 @@ protected:
     AppearanceRegistry registry;
 };
 
+// A class answers to its full name and to its plain name, never to part of a name.
+TEST_F(Appearance, ClassNamesMatchWholeOrWithoutTheirNamespace)
+{
+    const struct {
+        const char* className;
+        bool matches;
+    } cases[] = {
+        {"platform::ui::Label", true}, {"Label", true},     {"ui::Label", false}, {"abel", false},
+        {":Label", false},             {"LabelX", false},    {"", false},          {"QWidget", true},
+    };
+    for (const auto& c : cases) {
+        AppearanceRegistry own;
+        own.setValue(QLatin1String(c.className), QStringLiteral("marker"), 1);
+        const Label label;
+        EXPECT_EQ(own.settingsFor(label).contains(QStringLiteral("marker")), c.matches) << c.className;
+    }
+}
+
 TEST_F(Appearance, AContainingClassEntryBeatsAPlainOne)
 {
     const QString tint = View::kTintColorKey;
