@@ -88,8 +88,13 @@ void MZRAppDelegate::applicationDidEnterBackground() { platform::NotificationCen
 
 void MZRAppDelegate::applicationWillTerminate()
 {
+    platform::UserDefaults::standardUserDefaults().saveNow();
+}
+
+bool MZRAppDelegate::settingsSavedAtTermination()
+{
     // A failure has already been logged by the settings.
-    m_settingsSavedAtTermination = platform::UserDefaults::standardUserDefaults().synchronize();
+    return platform::UserDefaults::standardUserDefaults().synchronize();
 }
 
 bool MZRAppDelegate::openURL(const QString& url, const QString& sourceApplication, const QVariant& annotation)

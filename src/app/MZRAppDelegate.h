@@ -48,12 +48,12 @@ public:
     void applicationDidEnterBackground();
     void applicationWillResignActive() {}
     void applicationWillEnterForeground() {}
-    // Saves the settings while Qt still lives (after main returns, dates would be
-    // written empty).
+    // Hands the settings to the save queue while Qt still lives (after main returns, dates
+    // would be written empty); the disk's time passes while the process tears down.
     void applicationWillTerminate();
-    // False when the settings could not be saved at termination; the process then ends
-    // with a failure status.
-    bool settingsSavedAtTermination() const { return m_settingsSavedAtTermination; }
+    // Waits for the settings handed over at termination, and for any later change; false
+    // when they could not be saved, and the process then ends with a failure status.
+    bool settingsSavedAtTermination();
     // Whether the URL was handled.
     bool openURL(const QString& url, const QString& sourceApplication = {}, const QVariant& annotation = {});
 
@@ -89,5 +89,4 @@ private:
 
     QPointer<platform::ui::Window> m_window;
     QString m_urlToHandle;
-    bool m_settingsSavedAtTermination = true;
 };

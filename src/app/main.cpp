@@ -4,6 +4,7 @@
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
+#include "MZRCoreDataController.h"
 #include "MZRDeveloperScreenOpener.h"
 #include "MZRGeoLocationManager.h"
 #include "MZRSystemGeoLocationManager.h"
@@ -38,6 +39,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -138,26 +140,26 @@ int main(int argc, char* argv[])
                      &MZRAppDelegate::applicationWillTerminate);
     lifecycle.start();
 
-    MZRAppWindow window;
+    auto window = std::make_unique<MZRAppWindow>();
     auto* tabBar = options.pad ? new MZRViewController_iPad : new MZRViewController;
-    window.setRootViewController(tabBar);
-    delegate.setWindow(&window);
-    window.makeKeyAndVisible();
+    window->setRootViewController(tabBar);
+    delegate.setWindow(window.get());
+    window->makeKeyAndVisible();
 
     platform::net::SingleInstanceChannel channel;
     if (!scripted && channel.listen(channelName)) {
         QObject::connect(&channel, &platform::net::SingleInstanceChannel::urlReceived, &delegate,
                          [&delegate](const QString& url) { delegate.openURL(url); });
         // A second start comes here instead: the window comes forward.
-        QObject::connect(&channel, &platform::net::SingleInstanceChannel::activationRequested, &window, [&window]() {
-            window.showNormal();
-            window.raise();
-            window.activateWindow();
+        QObject::connect(&channel, &platform::net::SingleInstanceChannel::activationRequested, window.get(), [shown = window.get()]() {
+            shown->showNormal();
+            shown->raise();
+            shown->activateWindow();
         });
     }
 
-    const auto saveScreenshot = [&window, &options]() {
-        const bool saved = window.saveScreenshot(options.screenshotPath);
+    const auto saveScreenshot = [shown = window.get(), &options]() {
+        const bool saved = shown->saveScreenshot(options.screenshotPath);
         if (!saved)
             std::fprintf(stderr, "Cannot write %s\n", qPrintable(options.screenshotPath));
         return saved;
@@ -228,6 +230,10 @@ int main(int argc, char* argv[])
     const int status = app.exec();
     // A request still under way ends with the manager here, while its clock still exists.
     MZRGeoLocationManager::setSharedLocationManager(nullptr);
-    // The delegate saved the settings on the way out; a run whose settings are lost failed.
+    // The delegate handed the settings over on the way out. While they go to the disk the
+    // views and the in-memory object store are torn down (they write nothing); then the
+    // exit waits for the save: a run whose settings are lost failed.
+    window.reset();
+    MZRCoreDataController::setDefaultController(nullptr);
     return status == 0 && !delegate.settingsSavedAtTermination() ? 1 : status;
 }

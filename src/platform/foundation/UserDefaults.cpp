@@ -304,6 +304,12 @@ void UserDefaults::noteResult(quint64 save, bool saved, const QString& error)
         m_dirty = true;
 }
 
+void UserDefaults::saveNow()
+{
+    if (!m_filePath.isEmpty())
+        handOver();
+}
+
 bool UserDefaults::synchronize()
 {
     if (m_filePath.isEmpty()) {

@@ -22,7 +22,8 @@ class FileSaveQueue;
 // neither a change nor save() waits for the disk. synchronize() waits, and answers.
 //
 // Nothing is written from the destructor once the application object is gone: the owner
-// calls synchronize() before (the app does on aboutToQuit).
+// calls synchronize() before (the app hands the changes over on aboutToQuit and waits
+// for them before it ends).
 //
 // Values are property-list values: QString, bool, integers, double, QByteArray,
 // QDateTime, QVariantList and QVariantMap of those.
@@ -68,6 +69,10 @@ public:
     // Has the changes written after this main-queue turn, with the others of the turn,
     // without waiting; also retries a save that failed.
     void save();
+    // Hands the changes to the save queue at once, without waiting for the disk: for the
+    // quit, where no later turn comes and the disk's time can pass with other work before
+    // synchronize().
+    void saveNow();
     // Waits until every change made so far is on disk; false when the file could not be
     // written. The first of a row of failures is logged.
     bool synchronize();

@@ -241,6 +241,35 @@ TEST(UserDefaults, SynchronizeReturnsOnlyOnceASaveUnderWayIsWritten)
     EXPECT_EQ(UserDefaults(home.settingsFile()).integerForKey("kept"), 1);
 }
 
+// The quit: no later turn comes, so the changes are handed over at once, and the disk's
+// time passes while the caller does other work; synchronize() then waits for them and for
+// any change made meanwhile.
+TEST(UserDefaults, SaveNowHandsTheChangesOverWithoutATurnOrAWaitAndSynchronizeWaitsForThem)
+{
+    SaveRecorder recorder(SaveRecorder::Start::Held, SaveRecorder::Disk::Written);
+    SharedSaveQueue saves(recorder.writer());
+    testsupport::TemporaryHome home;
+    UserDefaults& defaults = home.defaults();
+    defaults.setObject("kept", 1);
+    defaults.saveNow();
+    recorder.waitUntilStarted(); // handed over without a turn of the loop
+    EXPECT_TRUE(recorder.written().isEmpty()) << "saveNow() waited for the disk";
+
+    defaults.setObject("later", 2); // while the first save is under way
+    std::thread opener([&recorder] { recorder.open(); });
+    const bool saved = defaults.synchronize();
+    const QStringList writtenThen = recorder.written();
+    opener.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(writtenThen.size(), 2) << "synchronize() returned before every change was written";
+    const UserDefaults written(home.settingsFile());
+    EXPECT_EQ(written.persistentDomain(), (QVariantMap{{"kept", 1}, {"later", 2}}));
+
+    defaults.saveNow(); // nothing changed since
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(recorder.written().size(), 2) << "saveNow() wrote settings that had not changed";
+}
+
 TEST(UserDefaults, AFailedSaveAfterTheTurnIsLoggedOnceAndStillPendingForSynchronize)
 {
     testsupport::TemporaryHome home;
