@@ -62,32 +62,40 @@ std::shared_ptr<FileSaveQueue> FileSaveQueue::setShared(std::shared_ptr<FileSave
     return SharedInstance<FileSaveQueue>::replace(std::move(queue));
 }
 
+QString FileSaveQueue::fileOf(const QString& path)
+{
+    // Absolute and clean: callers that build the same path in two ways still meet.
+    return QFileInfo(path).absoluteFilePath();
+}
+
 void FileSaveQueue::save(const QString& path, QByteArray content, Completion completion)
 {
+    QString file = fileOf(path);
     {
         std::lock_guard lock(m_mutex);
         // The content waiting for this file is out of date: only the latest is written,
         // behind everything handed over before it.
-        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [&path](const Job& job) { return job.path == path; }),
+        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [&file](const Job& job) { return job.file == file; }),
                         m_pending.end());
-        m_pending.push_back({path, std::move(content), std::move(completion)});
+        m_pending.push_back({std::move(file), path, std::move(content), std::move(completion)});
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
     }
     m_wake.notify_one();
 }
 
-bool FileSaveQueue::isPending(const QString& path) const
+bool FileSaveQueue::isPending(const QString& file) const
 {
-    return (m_busy && m_writing == path)
-        || std::any_of(m_pending.cbegin(), m_pending.cend(), [&path](const Job& job) { return job.path == path; });
+    return (m_busy && m_writing == file)
+        || std::any_of(m_pending.cbegin(), m_pending.cend(), [&file](const Job& job) { return job.file == file; });
 }
 
 FileSaveQueue::Result FileSaveQueue::waitForFile(const QString& path)
 {
+    const QString file = fileOf(path);
     std::unique_lock lock(m_mutex);
-    m_written.wait(lock, [this, &path] { return !isPending(path); });
-    return m_lastResults.value(path);
+    m_written.wait(lock, [this, &file] { return !isPending(file); });
+    return m_lastResults.value(file);
 }
 
 void FileSaveQueue::waitForAll()
@@ -106,7 +114,7 @@ void FileSaveQueue::run()
             return;
         Job job = std::move(m_pending.front());
         m_pending.pop_front();
-        m_writing = job.path;
+        m_writing = job.file;
         m_busy = true;
         lock.unlock();
 
@@ -117,7 +125,7 @@ void FileSaveQueue::run()
                 Qt::QueuedConnection);
 
         lock.lock();
-        m_lastResults.insert(job.path, result);
+        m_lastResults.insert(job.file, result);
         m_busy = false;
         m_written.notify_all();
     }

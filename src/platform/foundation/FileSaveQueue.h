@@ -46,6 +46,7 @@ public:
     // previous.
     static std::shared_ptr<FileSaveQueue> setShared(std::shared_ptr<FileSaveQueue> queue);
 
+    // A file is the same under every spelling of its path ("a//b", "a/./b", relative).
     void save(const QString& path, QByteArray content, Completion completion = {});
     // Blocks until nothing handed over for `path` is still to be written; answers how the
     // last write of the file went (saved when it was never written).
@@ -58,13 +59,15 @@ public:
 
 private:
     struct Job {
+        QString file;
         QString path;
         QByteArray content;
         Completion completion;
     };
 
+    static QString fileOf(const QString& path);
     void run();
-    bool isPending(const QString& path) const;
+    bool isPending(const QString& file) const;
 
     Writer m_writer;
     std::unique_ptr<QObject> m_completionTarget;

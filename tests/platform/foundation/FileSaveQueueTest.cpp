@@ -120,3 +120,32 @@ TEST(FileSaveQueue, AQueueThatEndsWritesEverythingHandedOverFirst)
     for (auto it = latest.cbegin(); it != latest.cend(); ++it)
         EXPECT_EQ(contentOf(it.key()), it.value()) << it.key().toStdString();
 }
+
+TEST(FileSaveQueue, AFileIsOneFileUnderEverySpellingOfItsPath)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("settings.cbor");
+    struct Case {
+        const char* what;
+        QString first;
+    };
+    const Case cases[] = {
+        {"a doubled separator", dir.path() + "//settings.cbor"},
+        {"a dot folder", dir.path() + "/./settings.cbor"},
+        {"a folder entered and left", dir.filePath("sub/../settings.cbor")},
+        {"a relative path", QDir::current().relativeFilePath(file)},
+    };
+    for (const Case& c : cases) {
+        SaveRecorder held(SaveRecorder::Start::Held);
+        FileSaveQueue queue(held.writer());
+        queue.save("other", "0");
+        held.waitUntilStarted(); // the file's saves wait behind this one
+        queue.save(c.first, "1");
+        queue.save(file, "2");
+        std::thread opener([&held] { held.open(); });
+        queue.waitForFile(c.first);
+        const QStringList writtenThen = held.written();
+        opener.join();
+        EXPECT_EQ(writtenThen, (QStringList{"other=0", file + "=2"})) << c.what << ": written once, with the latest content, before the wait ends";
+    }
+}
