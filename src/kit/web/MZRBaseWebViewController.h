@@ -3,13 +3,11 @@
 #include "MZRBaseViewController.h"
 
 #include "web/URLRequest.h"
+#include "web/WebView.h"
 #include "web/WebViewDelegate.h"
 
 #include <QMarginsF>
-
-namespace platform::web {
-class WebView;
-}
+#include <QPointer>
 
 // A plain base screen showing one web page over its whole view: the base of the shop's
 // web pages, the reading sample and the graph's help. It loads the request it is given,
@@ -30,7 +28,7 @@ public:
     explicit MZRBaseWebViewController(QObject* parent = nullptr);
     ~MZRBaseWebViewController() override;
 
-    // Made when the view loads.
+    // Made when the view loads; null again once the view is gone.
     platform::web::WebView* webView() const { return m_webView; }
 
     const platform::web::URLRequestPtr& urlRequest() const { return m_urlRequest; }
@@ -57,6 +55,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    platform::web::WebView* m_webView = nullptr;
+    // The view goes with its superview, which may go before the screen.
+    QPointer<platform::web::WebView> m_webView;
     platform::web::URLRequestPtr m_urlRequest;
 };

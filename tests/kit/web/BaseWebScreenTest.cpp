@@ -128,6 +128,18 @@ TEST_F(BaseWebScreenTest, ARequestSetBeforeTheViewShowsOnceTheViewLoads)
     EXPECT_EQ(m_backend.requestsTo("/web/sample/page").size(), 1u);
 }
 
+// A screen's view goes with its superview, which a navigation controller may delete
+// before its screens: the screen then no longer reaches the web view.
+TEST_F(BaseWebScreenTest, AViewGoneBeforeItsScreenTakesTheWebViewAlong)
+{
+    auto* container = new platform::ui::View(QRectF(0, 0, 320, 480));
+    container->addSubview(m_screen->view());
+    ASSERT_TRUE(m_screen->webView());
+    delete container;
+    EXPECT_EQ(m_screen->webView(), nullptr);
+    m_screen.reset();
+}
+
 // The screen compares requests by identity: the very same one again is no new load.
 TEST_F(BaseWebScreenTest, TheSameRequestLoadsOnceAnEqualNewOneAgain)
 {
