@@ -16,6 +16,7 @@
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Log.h"
+#include "foundation/Modules.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -26,8 +27,6 @@
 
 #include "Code128Module.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QLibrary>
 #include <QTimer>
 
@@ -41,18 +40,14 @@ namespace {
 
 constexpr int kMaximumNumberLength = 80;
 
-// The barcode module: beside the program (installed, and the build's bin/), or the build's
-// copy for a program inside the build tree (a test). Looked for once; never unloaded.
+// The barcode module, looked for once; never unloaded.
 MZREncodeCode128 code128Writer()
 {
     static const MZREncodeCode128 writer = [] {
-        const QString programDir = QCoreApplication::applicationDirPath();
-        QStringList candidates{QDir(programDir).filePath(QStringLiteral("../lib/mzr-shop/" MZR_BARCODE_MODULE_NAME))};
-        const QString buildDir = QDir(QStringLiteral(MZR_BUILD_DIRECTORY)).canonicalPath();
-        if (!buildDir.isEmpty() && QDir(programDir).canonicalPath().startsWith(buildDir + QLatin1Char('/')))
-            candidates.append(QStringLiteral(MZR_BARCODE_MODULE_PATH));
         QStringList errors;
-        for (const QString& path : candidates) {
+        for (const QString& path : platform::moduleCandidates(QStringLiteral(MZR_BARCODE_MODULE_NAME),
+                                                              QStringLiteral(MZR_BARCODE_MODULE_PATH),
+                                                              QStringLiteral(MZR_BUILD_DIRECTORY))) {
             QLibrary module(path);
             if (const auto found = reinterpret_cast<MZREncodeCode128>(module.resolve("mzr_encode_code128")))
                 return found;

@@ -55,6 +55,22 @@ TEST(ProgramStart, ATreeAnswerOfTheWrongShapeEndsTheStartWithOneLineSayingSo)
         << errors[0].toStdString();
 }
 
+namespace {
+
+// The loader's lines naming each library a start to the end of its set-up loads.
+QStringList librariesLoadedByAStart()
+{
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
+                                                  {QStringLiteral("LD_DEBUG=files")});
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    return run.errorLines.filter(QStringLiteral("file="));
+}
+
+} // namespace
+
 // The browser engine's libraries are the largest the app has; a start shows no web page,
 // so the dynamic loader never names them (it names every library it loads).
 TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsNoBrowserEngine)
@@ -62,13 +78,7 @@ TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsNoBrowserEngine)
 #ifndef MZR_DEVELOPER_BUILD
     GTEST_SKIP() << "a release build talks only to the live backend";
 #endif
-    testsupport::LocalBackend backend;
-    QTemporaryDir home;
-    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
-                                                  {QStringLiteral("LD_DEBUG=files")});
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0);
-    const QStringList loaded = run.errorLines.filter(QStringLiteral("file="));
+    const QStringList loaded = librariesLoadedByAStart();
     ASSERT_FALSE(loaded.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the loader named no library";
     EXPECT_TRUE(loaded.filter(QStringLiteral("WebEngine")).isEmpty()) << loaded.filter(QStringLiteral("WebEngine")).join(u'\n').toStdString();
     EXPECT_TRUE(loaded.filter(QStringLiteral("mzr_web_engine")).isEmpty());
@@ -80,13 +90,7 @@ TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsOnlyWhatItUses)
 #ifndef MZR_DEVELOPER_BUILD
     GTEST_SKIP() << "a release build talks only to the live backend";
 #endif
-    testsupport::LocalBackend backend;
-    QTemporaryDir home;
-    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
-                                                  {QStringLiteral("LD_DEBUG=files")});
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0);
-    const QStringList loaded = run.errorLines.filter(QStringLiteral("file="));
+    const QStringList loaded = librariesLoadedByAStart();
     ASSERT_FALSE(loaded.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the loader named no library";
     // Image-format plugins: the bundled pictures are PNG, which Qt reads without one. The
     // barcode library: the loyalty card's screen loads it with its module.

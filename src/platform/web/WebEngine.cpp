@@ -1,7 +1,7 @@
 #include "web/WebEngine.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "foundation/Modules.h"
+
 #include <QLibrary>
 
 namespace platform::web {
@@ -16,16 +16,10 @@ QList<QByteArray>& namedSchemes()
     return schemes;
 }
 
-// Beside the program (installed, and the build's bin/); a program inside the build tree
-// (a test) takes the build's copy. An installed program never looks into a build tree.
 QStringList moduleCandidates()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QStringList candidates{QDir(programDir).filePath(QStringLiteral("../lib/mzr-shop/" MZR_WEB_ENGINE_MODULE_NAME))};
-    const QString buildDir = QDir(QStringLiteral(MZR_BUILD_DIRECTORY)).canonicalPath();
-    if (!buildDir.isEmpty() && QDir(programDir).canonicalPath().startsWith(buildDir + QLatin1Char('/')))
-        candidates.append(QStringLiteral(MZR_WEB_ENGINE_MODULE_PATH));
-    return candidates;
+    return platform::moduleCandidates(QStringLiteral(MZR_WEB_ENGINE_MODULE_NAME), QStringLiteral(MZR_WEB_ENGINE_MODULE_PATH),
+                                      QStringLiteral(MZR_BUILD_DIRECTORY));
 }
 
 } // namespace

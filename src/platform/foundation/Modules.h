@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace platform {
+
+// Where one of the app's loadable modules is looked for, in order: in lib/mzr-shop/ beside
+// the program (installed, and the build's bin/); a program inside the build tree at
+// `buildDirectory` (a test) then takes the build's copy at `buildPath`. An installed
+// program never looks into a build tree.
+QStringList moduleCandidates(const QString& fileName, const QString& buildPath, const QString& buildDirectory);
+
+} // namespace platform
