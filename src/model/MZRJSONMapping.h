@@ -48,6 +48,18 @@ qint64 integerValue(const QVariant& value);
 // fit the property are refused, so a text never lands in a number property.
 namespace mzr_json {
 
+// A model number into an arithmetic property; refused when it is no number.
+template <typename T> bool convertNumber(const QVariant& number, T& out)
+{
+    if (!mzr_number::isNumber(number))
+        return false;
+    if constexpr (std::is_integral_v<T>)
+        out = static_cast<T>(mzr_number::integerValue(number));
+    else
+        out = static_cast<T>(number.toDouble());
+    return true;
+}
+
 template <typename T> bool convert(const QVariant& value, T& out)
 {
     if (value.metaType() == QMetaType::fromType<T>()) {
@@ -79,14 +91,7 @@ template <typename T> bool convert(const QVariant& value, T& out)
         }
         return false;
     } else if constexpr (std::is_arithmetic_v<T>) {
-        const QVariant number = isJSON ? mzr_number::fromJSON(json) : value;
-        if (!mzr_number::isNumber(number))
-            return false;
-        if constexpr (std::is_integral_v<T>)
-            out = static_cast<T>(mzr_number::integerValue(number));
-        else
-            out = static_cast<T>(number.toDouble());
-        return true;
+        return convertNumber(isJSON ? mzr_number::fromJSON(json) : value, out);
     } else if constexpr (std::is_same_v<T, QStringList>) {
         if (!json.isArray())
             return false;
@@ -140,14 +145,7 @@ template <typename T> bool convertJSON(const QJsonValue& json, QString& text, T&
         out = json.isBool() ? json.toBool() : json.toDouble() != 0.0;
         return true;
     } else if constexpr (std::is_arithmetic_v<T>) {
-        const QVariant number = mzr_number::fromJSON(json);
-        if (!mzr_number::isNumber(number))
-            return false;
-        if constexpr (std::is_integral_v<T>)
-            out = static_cast<T>(mzr_number::integerValue(number));
-        else
-            out = static_cast<T>(number.toDouble());
-        return true;
+        return convertNumber(mzr_number::fromJSON(json), out);
     } else {
         return json.isString() ? convert(QVariant(std::move(text)), out) : convert(QVariant::fromValue(json), out);
     }

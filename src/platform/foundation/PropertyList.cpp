@@ -1,10 +1,10 @@
 #include "foundation/PropertyList.h"
 
-#include <QDir>
+#include "foundation/FileSaveQueue.h"
+
+#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -566,12 +566,7 @@ QByteArray PropertyList::write(const QVariant& value)
 
 bool PropertyList::writeFile(const QString& path, const QVariant& value)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(write(value));
-    return file.commit();
+    return FileSaveQueue::writeWholeFile(path, write(value)).saved;
 }
 
 QVariant PropertyList::valueForKeyPath(const QVariant& root, const QString& keyPath)
