@@ -34,6 +34,7 @@
 #include "location/QtPositionSource.h"
 #include "net/SingleInstanceChannel.h"
 #include "ui/ApplicationLifecycle.h"
+#include "ui/FontConfigurationLoader.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -43,6 +44,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Read the font configuration beside the launch; the first font query waits for it.
+    const platform::ui::FontConfigurationLoader fontConfiguration;
+
     // Without a display the app still runs, on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
