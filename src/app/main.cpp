@@ -34,6 +34,7 @@
 #include "location/QtPositionSource.h"
 #include "net/SingleInstanceChannel.h"
 #include "ui/ApplicationLifecycle.h"
+#include "ui/Font.h"
 #include "ui/FontConfigurationLoader.h"
 
 #include <QApplication>
@@ -55,6 +56,10 @@ int main(int argc, char* argv[])
     // The browser engine of the web screens shares its contexts; asked before the app is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Qt's font database needs the application object: with it made, the worker goes on to
+    // fill it and find the system family. Waited for before the application goes.
+    const auto fontDatabase
+        = fontConfiguration.continueWith([] { (void)platform::ui::Font::systemFontFamily(); });
     QCoreApplication::setOrganizationName(QStringLiteral("MZR"));
     QCoreApplication::setApplicationName(QStringLiteral("mzr-shop"));
     QCoreApplication::setApplicationVersion(MZRUtils::appVersion());

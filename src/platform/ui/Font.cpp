@@ -75,8 +75,9 @@ Font Font::fontWithName(const QString& name, double pointSize)
 
 QString Font::systemFontFamily()
 {
+    // Before the static: the font configuration's worker may be finding the family itself.
+    FontConfigurationLoader::waitUntilLoaded();
     static const QString family = [] {
-        FontConfigurationLoader::waitUntilLoaded();
         const QString preferred = QStringLiteral("DejaVu Sans");
         if (QFontDatabase::hasFamily(preferred))
             return preferred;

@@ -63,6 +63,60 @@ TEST(FontConfigurationLoader, TheLoaderWaitsForItsLoadWhenItGoes)
     releaser.join();
 }
 
+// Qt's font database needs the application object, so the worker is handed that step
+// once it exists; the step runs after the load, and a wait covers it.
+TEST(FontConfigurationLoader, AStepHandedOverRunsOnTheWorkerAfterTheLoadAndIsWaitedFor)
+{
+    HeldLoad held;
+    std::atomic<bool> loadEndedFirst{false};
+    std::atomic<bool> stepEnded{false};
+    std::thread::id stepThread;
+    std::thread releaser;
+    {
+        const FontConfigurationLoader loader(held.load());
+        const auto wait = loader.continueWith([&] {
+            loadEndedFirst = held.ended.load();
+            stepThread = std::this_thread::get_id();
+            stepEnded = true;
+        });
+        releaser = std::thread([&held] { held.release.set_value(); });
+        // The answer of continueWith goes first, and waits.
+    }
+    EXPECT_TRUE(stepEnded);
+    EXPECT_TRUE(loadEndedFirst);
+    EXPECT_EQ(stepThread, held.thread);
+    releaser.join();
+}
+
+// The real step main hands over: the worker fills Qt's font database and finds the
+// system family; looking it up on the worker does not wait for the worker itself.
+TEST(FontConfigurationLoader, TheWorkerFindsTheSystemFamilyForTheMainThread)
+{
+    const FontConfigurationLoader loader;
+    QString foundOnWorker;
+    const auto wait = loader.continueWith([&foundOnWorker] { foundOnWorker = Font::systemFontFamily(); });
+    FontConfigurationLoader::waitUntilLoaded();
+    EXPECT_FALSE(foundOnWorker.isEmpty());
+    EXPECT_EQ(Font::systemFontFamily(), foundOnWorker);
+}
+
+// A font query before any step ends the worker after its load; a step handed over later
+// is left out, so nothing runs beside the main thread once it has waited.
+TEST(FontConfigurationLoader, AStepHandedOverAfterAWaitIsLeftOut)
+{
+    HeldLoad held;
+    const FontConfigurationLoader loader(held.load());
+    std::thread releaser([&held] { held.release.set_value(); });
+    FontConfigurationLoader::waitUntilLoaded();
+    EXPECT_TRUE(held.ended);
+    bool ran = false;
+    {
+        const auto wait = loader.continueWith([&ran] { ran = true; });
+    }
+    EXPECT_FALSE(ran);
+    releaser.join();
+}
+
 // Every way our code measures or looks up a font passes the wait first, so the main
 // thread never reads the configuration beside the worker.
 TEST(FontConfigurationLoader, EveryFontQueryWaitsForTheLoad)
