@@ -34,6 +34,8 @@
 #include "location/QtPositionSource.h"
 #include "net/SingleInstanceChannel.h"
 #include "ui/ApplicationLifecycle.h"
+#include "ui/Font.h"
+#include "ui/FontConfigurationLoader.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -43,6 +45,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Read the font configuration beside the launch; the first font query waits for it.
+    const platform::ui::FontConfigurationLoader fontConfiguration;
+
     // Without a display the app still runs, on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -51,6 +56,10 @@ int main(int argc, char* argv[])
     // The browser engine of the web screens shares its contexts; asked before the app is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Qt's font database needs the application object: with it made, the worker goes on to
+    // fill it and find the system family. Waited for before the application goes.
+    const auto fontDatabase
+        = fontConfiguration.continueWith([] { (void)platform::ui::Font::systemFontFamily(); });
     QCoreApplication::setOrganizationName(QStringLiteral("MZR"));
     QCoreApplication::setApplicationName(QStringLiteral("mzr-shop"));
     QCoreApplication::setApplicationVersion(MZRUtils::appVersion());

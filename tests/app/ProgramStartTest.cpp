@@ -116,3 +116,22 @@ TEST(ProgramStart, TheLoaderNeverLooksForLibrariesInTheWorkingDirectory)
     const QStringList relative = tried.filter(QRegularExpression(QStringLiteral("trying file=[^/]")));
     EXPECT_TRUE(relative.isEmpty()) << relative.mid(0, 5).join(u'\n').toStdString();
 }
+
+// The font configuration is read on a worker while the launch goes on; the first font
+// query waits for it rather than reading a second copy beside it. fontconfig names the
+// main file of every configuration it reads (on the standard output).
+TEST(ProgramStart, AStartReadsTheFontConfigurationOnce)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a release build talks only to the live backend";
+#endif
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
+                                                  {QStringLiteral("FC_DEBUG=1024")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList reads =
+        run.outputLines.filter(QRegularExpression(QStringLiteral("Loading config file from \\S*/fonts\\.conf$")));
+    EXPECT_EQ(reads.size(), 1) << reads.join(u'\n').toStdString();
+}

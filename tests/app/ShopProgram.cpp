@@ -49,6 +49,7 @@ ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, c
     run.status = process.exitStatus();
     run.exitCode = process.exitCode();
     run.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    run.outputLines = QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     return run;
 }
 

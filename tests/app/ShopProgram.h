@@ -15,6 +15,7 @@ struct ShopRun {
     QProcess::ExitStatus status = QProcess::CrashExit;
     int exitCode = -1;
     QStringList errorLines; // what the program wrote to stderr, a line each
+    QStringList outputLines; // and to stdout
 };
 
 // Runs the real mzr-shop to its end as on a fresh server: offscreen, without a session bus

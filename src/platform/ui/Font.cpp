@@ -1,6 +1,7 @@
 #include "ui/Font.h"
 
 #include "foundation/VariantNumber.h"
+#include "ui/FontConfigurationLoader.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -36,7 +37,12 @@ Font::Font(const QString& family, double pointSize, Weight weight, bool italic)
 {
 }
 
-Font Font::systemFontOfSize(double pointSize, Weight weight) { return Font(systemFontFamily(), pointSize, weight); }
+Font Font::systemFontOfSize(double pointSize, Weight weight)
+{
+    Font font(QString(), pointSize, weight);
+    font.m_systemFamily = true;
+    return font;
+}
 
 Font Font::boldSystemFontOfSize(double pointSize) { return systemFontOfSize(pointSize, Weight::Bold); }
 
@@ -44,6 +50,7 @@ Font Font::fontWithName(const QString& name, double pointSize)
 {
     if (name.isEmpty())
         return {};
+    FontConfigurationLoader::waitUntilLoaded();
     if (QFontDatabase::hasFamily(name))
         return Font(name, pointSize);
 
@@ -68,6 +75,8 @@ Font Font::fontWithName(const QString& name, double pointSize)
 
 QString Font::systemFontFamily()
 {
+    // Before the static: the font configuration's worker may be finding the family itself.
+    FontConfigurationLoader::waitUntilLoaded();
     static const QString family = [] {
         const QString preferred = QStringLiteral("DejaVu Sans");
         if (QFontDatabase::hasFamily(preferred))
@@ -99,6 +108,17 @@ Font::Weight Font::weightFromQtWeight(int qtWeight)
     return nearest;
 }
 
+QString Font::family() const { return m_systemFamily ? systemFontFamily() : m_family; }
+
+bool operator==(const Font& a, const Font& b)
+{
+    if (a.m_pointSize != b.m_pointSize || a.m_weight != b.m_weight || a.m_italic != b.m_italic)
+        return false;
+    if (a.m_systemFamily == b.m_systemFamily)
+        return a.m_family == b.m_family;
+    return a.family() == b.family();
+}
+
 Font Font::withSize(double pointSize) const
 {
     Font font = *this;
@@ -108,10 +128,12 @@ Font Font::withSize(double pointSize) const
 
 QFont Font::toQFont() const
 {
+    // The font is made to be measured or drawn, which reads the font configuration.
+    FontConfigurationLoader::waitUntilLoaded();
     QFont font;
     if (isNull())
         return font;
-    font.setFamilies({m_family});
+    font.setFamilies({family()});
     // A size no integer holds (a damaged theme entry, NaN) is the smallest one.
     const qint64 pixels = integerFromDouble(std::round(m_pointSize)).value_or(1);
     font.setPixelSize(int(std::clamp<qint64>(pixels, 1, INT_MAX)));

@@ -26,14 +26,16 @@ public:
 
     // The family behind the system font. Fixed per process (DejaVu Sans where it is
     // installed) so that text measures the same on every machine that runs the tests.
+    // Finding it reads the font configuration; a system font asks for it only when its
+    // family is first needed (family(), toQFont(), comparing it with a named font).
     static QString systemFontFamily();
 
     // The QFont weight for one of ours, and the nearest of ours for a QFont weight.
     static QFont::Weight qtWeight(Weight weight);
     static Weight weightFromQtWeight(int qtWeight);
 
-    bool isNull() const { return m_family.isEmpty(); }
-    QString family() const { return m_family; }
+    bool isNull() const { return !m_systemFamily && m_family.isEmpty(); }
+    QString family() const;
     double pointSize() const { return m_pointSize; }
     Weight weight() const { return m_weight; }
     bool isItalic() const { return m_italic; }
@@ -49,10 +51,12 @@ public:
     double lineHeight() const;
 
     QVariant toVariant() const { return QVariant::fromValue(*this); }
-    friend bool operator==(const Font&, const Font&) = default;
+    // A system font equals the named font of the system family.
+    friend bool operator==(const Font& a, const Font& b);
 
 private:
-    QString m_family;
+    QString m_family; // empty for the system family
+    bool m_systemFamily = false;
     double m_pointSize = 0;
     Weight m_weight = Weight::Regular;
     bool m_italic = false;

@@ -39,7 +39,6 @@ Qt::TextElideMode elideMode(Label::LineBreakMode mode)
 Label::Label(const QRectF& frame)
     : View(frame)
     , m_font(Font::systemFontOfSize(17))
-    , m_qfont(m_font.toQFont())
 {
     setUserInteractionEnabled(false);
 }
@@ -158,9 +157,16 @@ const Label::Layout& Label::layoutForWidth(double width) const
     const bool fits = m_layoutWidth >= 0 && m_layout.oneLineReach > 0
                       && (width <= 0 || width >= m_layout.oneLineReach);
     if (!fits)
-        m_layout = layoutText(m_text, m_qfont, width, m_numberOfLines, m_lineBreakMode);
+        m_layout = layoutText(m_text, qfont(), width, m_numberOfLines, m_lineBreakMode);
     m_layoutWidth = width;
     return m_layout;
+}
+
+const QFont& Label::qfont() const
+{
+    if (!m_qfont)
+        m_qfont = m_font.toQFont();
+    return *m_qfont;
 }
 
 QSizeF Label::sizeThatFits(const QSizeF& size) const
@@ -203,7 +209,7 @@ void Label::drawRect(QPainter& painter, const QRectF&)
             shaped.draw(&painter, QPointF(x, y + layout.ascent - shaped.ascent()));
         } else {
             if (!fontSet) {
-                painter.setFont(m_qfont);
+                painter.setFont(qfont());
                 fontSet = true;
             }
             painter.drawText(QPointF(x, y + layout.ascent), line.text);
@@ -232,7 +238,7 @@ void Label::setFont(const Font& font)
 {
     noteExplicitlySet(kFontKey);
     m_font = font.isNull() ? Font::systemFontOfSize(17) : font;
-    m_qfont = m_font.toQFont();
+    m_qfont.reset();
     textChanged();
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class QTextLayout;
 
@@ -102,8 +103,10 @@ private:
 
     QString m_text;
     Font m_font;
-    // Made once per font: a font made afresh looks up its font engine again at each layout.
-    QFont m_qfont;
+    // Made once per font, when first measured or drawn: a font made afresh looks up its
+    // font engine again at each layout.
+    const QFont& qfont() const;
+    mutable std::optional<QFont> m_qfont;
     Color m_textColor = Color::blackColor();
     Color m_highlightedTextColor;
     bool m_highlighted = false;

@@ -243,6 +243,35 @@ TEST(Font, NamedFontIsNullWhenTheFamilyIsUnknown)
     EXPECT_TRUE(boldOblique.isItalic());
 }
 
+// A system font looks its family up only when first needed; it is the same font as the
+// one named after the system family, however it is made, compared or turned into a QFont.
+TEST(Font, ASystemFontIsTheFontOfTheSystemFamily)
+{
+    const QString family = Font::systemFontFamily();
+    ASSERT_FALSE(family.isEmpty());
+    for (const Font::Weight weight : {Font::Weight::Regular, Font::Weight::Bold, Font::Weight::Light}) {
+        for (const double size : {10.0, 17.0, 13.3}) {
+            SCOPED_TRACE(size);
+            const Font system = Font::systemFontOfSize(size, weight);
+            const Font named(family, size, weight);
+            EXPECT_FALSE(system.isNull());
+            EXPECT_EQ(system.family(), family);
+            EXPECT_EQ(system.pointSize(), size);
+            EXPECT_EQ(system.weight(), weight);
+            EXPECT_TRUE(system == named && named == system);
+            EXPECT_EQ(system.toQFont(), named.toQFont());
+            EXPECT_EQ(system.lineHeight(), named.lineHeight());
+            EXPECT_EQ(system.withSize(size + 1), named.withSize(size + 1));
+            EXPECT_NE(system, Font(QStringLiteral("DejaVu Serif"), size, weight));
+            EXPECT_NE(system, system.withSize(size + 1));
+            EXPECT_NE(system, Font());
+        }
+    }
+    EXPECT_EQ(Font::boldSystemFontOfSize(12), Font::systemFontOfSize(12, Font::Weight::Bold));
+    EXPECT_TRUE(Font().isNull());
+    EXPECT_TRUE(Font(QString(), 12).isNull());
+}
+
 TEST(Font, OnePointIsOneLogicalPixel)
 {
     const QFont font = Font::boldSystemFontOfSize(17).toQFont();
