@@ -28,6 +28,7 @@
 #include "MZRWebShopCategoryDetailViewController.h"
 
 #include "foundation/Device.h"
+#include "foundation/HeapReserve.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -43,6 +44,9 @@
 
 int main(int argc, char* argv[])
 {
+    // The heap a cold start fills (some 4 MiB) is mapped on another core meanwhile.
+    platform::HeapReserve::prepare(4 << 20);
+
     // Without a display the app still runs, on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
