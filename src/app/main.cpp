@@ -28,6 +28,7 @@
 #include "MZRWebShopCategoryDetailViewController.h"
 
 #include "foundation/Device.h"
+#include "foundation/HeapReserve.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
 {
     // Read the font configuration beside the launch; the first font query waits for it.
     const platform::ui::FontConfigurationLoader fontConfiguration;
+    // The heap a cold start fills (some 4 MiB) is mapped on another core meanwhile.
+    platform::HeapReserve::prepare(4 << 20);
 
     // Without a display the app still runs, on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
