@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -102,10 +103,11 @@ private:
     };
     // The objects of one entity by number, which is insertion order. A deleted object's
     // entry is emptied in place and dropped in bulk later, so neither an insert nor a
-    // delete allocates or moves the others.
+    // delete moves the others. In blocks: a tree's worth of entries in one array would be
+    // a large allocation, which makes the allocator sort out all small free blocks first.
     struct EntityObjects {
         const EntityDescription* entity = nullptr;
-        std::vector<Entry> entries;
+        std::deque<Entry> entries;
         std::size_t emptied = 0;
     };
     EntityObjects* objectsFor(const EntityDescription* entity);
