@@ -70,6 +70,8 @@ public:
     // Every rule of `rules`, as if registered here in its order.
     void addMappingsFromConfiguration(const MZRJSONMappingConfiguration& rules);
 
+    // No rule registered: the object's own rules are all that will apply.
+    bool isEmpty() const { return !m_tables || (m_tables->values.empty() && m_tables->attributes.empty()); }
     // The key paths of all key-path mappings, then those of all attribute blocks.
     QStringList allAttributes() const;
     // Removes the key paths from every table.

@@ -12,8 +12,10 @@
 #include <QCollator>
 #include <QHash>
 #include <QJsonArray>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <optional>
 
 const QString kMZRRootCategoryPreferencesKey = QStringLiteral("kMZRRootCategoryPeverencesKey");
 const QString kMZRBestsellerRootCategoryPreferencesKey = QStringLiteral("kMZRBestsellerRootCategoryPeverencesKey");
@@ -50,9 +52,26 @@ bool isNode(const QJsonValue& node)
     return false;
 }
 
-std::shared_ptr<MZRShopCategory> categoryFromNode(const QJsonValue& node, ManagedObjectContext& context)
+// One rebuild's context and the category entity, looked up once for all its nodes.
+struct Builder {
+    ManagedObjectContext& context;
+    const platform::store::EntityDescription& entity;
+
+    std::shared_ptr<MZRShopCategory> categoryFromNode(const QJsonValue& node) const
+    {
+        auto category = std::static_pointer_cast<MZRShopCategory>(context.insertNewObject(entity));
+        MZRJSONMappingConfiguration configuration;
+        category->mzr_updatePropertiesWithJSONDictionary(node.toObject(), configuration);
+        return category;
+    }
+};
+
+std::optional<Builder> builderFor(ManagedObjectContext* context)
 {
-    return MZRShopCategory::mzr_objectWithJSONDictionaryInManagedObjectContext(node.toObject(), context);
+    const auto* entity = context ? MZRShopCategory::entityInManagedObjectContext(context) : nullptr;
+    if (!entity)
+        return std::nullopt;
+    return Builder{*context, *entity};
 }
 
 void deleteAll(const std::vector<std::shared_ptr<MZRShopCategory>>& categories)
@@ -100,8 +119,104 @@ void MZRShopCategory::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& 
         c.addMappingFromAttributeKeyPath(QStringLiteral("bezeichnung"), QStringLiteral("name"));
         return c;
     }();
+    const bool ownRulesOnly = configuration.isEmpty();
     configuration.addMappingsFromConfiguration(rules);
-    MZRJSONMappable::mzr_updatePropertiesWithJSONDictionary(dictionary, configuration);
+    if (ownRulesOnly)
+        mapWithOwnRules(dictionary);
+    else
+        MZRJSONMappable::mzr_updatePropertiesWithJSONDictionary(dictionary, configuration);
+}
+
+namespace {
+
+// Usable as the mapping defines it; a text is read once into `text`.
+bool usableValue(const QJsonValue& value, QString* text)
+{
+    if (!value.isString())
+        return MZRJSONMappable::mzr_isValidJSONData(value);
+    *text = value.toString();
+    return !std::all_of(text->cbegin(), text->cend(), [](QChar character) { return character.isSpace(); });
+}
+
+bool storeRawValue(MZRJSONMappable& object, const MZRJSONProperty& property, const QJsonValue& value, QString& text)
+{
+    if (property.setJSONValue)
+        return property.setJSONValue(object, value, text);
+    return property.setValue(object, value.isString() ? QVariant(std::move(text)) : QVariant::fromValue(value));
+}
+
+// The properties a top-level key of their name fills.
+struct PlainKeyTargets {
+    std::vector<std::pair<QString, const MZRJSONProperty*>> byName;
+    const MZRJSONProperty* categoryId = nullptr;
+    const MZRJSONProperty* name = nullptr;
+};
+
+const PlainKeyTargets& plainKeyTargets()
+{
+    static const PlainKeyTargets targets = [] {
+        const MZRJSONPropertyTable& table = MZRShopCategory::jsonPropertyTable();
+        PlainKeyTargets t;
+        for (const QString& name : table.names())
+            if (const MZRJSONProperty* property = table.find(name); property->plainKey)
+                t.byName.emplace_back(name, property);
+        t.categoryId = table.find(QStringLiteral("categoryId"));
+        t.name = table.find(QStringLiteral("name"));
+        return t;
+    }();
+    return targets;
+}
+
+} // namespace
+
+void MZRShopCategory::mapWithOwnRules(const QJsonObject& dictionary)
+{
+    // The rules: "navigationsId" into categoryId through the text transform, "bezeichnung"
+    // into name; then every key named like a property. Keys that start a rule are no plain
+    // keys, and plain keys go last, so they win over a rule of the same property.
+    static const QLatin1StringView idKeyPath("navigationsId");
+    static const QLatin1StringView nameKeyPath("bezeichnung");
+    const PlainKeyTargets& targets = plainKeyTargets();
+
+    QJsonValue id(QJsonValue::Undefined);
+    QJsonValue name(QJsonValue::Undefined);
+    QVarLengthArray<std::pair<const MZRJSONProperty*, QJsonValue>, 4> plainKeys;
+    for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it) {
+        const QString key = it.key();
+        if (key == idKeyPath) {
+            id = it.value();
+            continue;
+        }
+        if (key == nameKeyPath) {
+            name = it.value();
+            continue;
+        }
+        for (const auto& [propertyName, property] : targets.byName)
+            if (key == propertyName) {
+                plainKeys.append({property, it.value()});
+                break;
+            }
+    }
+
+    QString text;
+    if (targets.categoryId && usableValue(id, &text)) {
+        if (id.isString()) {
+            // A text is its own description: the transform would give `text` again.
+            storeRawValue(*this, *targets.categoryId, id, text);
+        } else {
+            const QVariant result = MZRCommonJSONMappingBlocks::toStringMappingBlock()(
+                *this, QStringLiteral("categoryId"), QString(idKeyPath), id);
+            if (result.isValid() && !mzr_isJSONNull(result))
+                targets.categoryId->setValue(*this, result);
+            else if (!result.isValid())
+                storeRawValue(*this, *targets.categoryId, id, text);
+        }
+    }
+    if (targets.name && usableValue(name, &text))
+        storeRawValue(*this, *targets.name, name, text);
+    for (const auto& [property, value] : plainKeys)
+        if (usableValue(value, &text))
+            storeRawValue(*this, *property, value, text);
 }
 
 // --- building
@@ -109,30 +224,33 @@ void MZRShopCategory::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& 
 void MZRShopCategory::createShopCategoriesWithDictionary(const QJsonValue& document)
 {
     auto* context = mainContext();
-    if (!context || !isNode(document))
+    const auto builder = builderFor(context);
+    if (!builder || !isNode(document))
         return;
     if (auto root = rootCategory())
         root->mzr_deleteEntity();
     if (auto bestsellerRoot = bestsellerRootCategory())
         bestsellerRoot->mzr_deleteEntity();
 
-    const auto root = categoryFromNode(document, *context);
+    const auto root = builder->categoryFromNode(document);
     std::shared_ptr<MZRShopCategory> bestsellerRoot;
-    for (const QJsonValue& child : document.toObject().value(kSubElementsKey).toArray()) {
+    // Read through const arrays: a mutable one would copy itself off the shared document.
+    const QJsonArray children = document.toObject().value(kSubElementsKey).toArray();
+    for (const QJsonValue& child : children) {
         if (!child.isObject())
             continue;
         const QJsonObject node = child.toObject();
         const bool isBestseller = node.value(kLabelKey).toString() == kBestsellerLabel;
         if (!jsonFlag(node.value(QLatin1String("header"))) && !isBestseller)
             continue;
-        const auto category = categoryFromNode(child, *context);
+        const auto category = builder->categoryFromNode(child);
         if (isBestseller)
             bestsellerRoot = category;
         else
             category->setParentCategory(root);
         createSubCategoriesForCategory(category, child, true);
         createEditorialCategoriesForCategory(category, child);
-        if (category->subCategories().empty() && category->editorialCategories().empty())
+        if (category->toMany(SubCategories).empty() && category->toMany(EditorialCategories).empty())
             category->mzr_deleteEntity();
     }
     root->setSubCategoriesCached(true);
@@ -150,24 +268,26 @@ void MZRShopCategory::createSubCategoriesForCategory(const std::shared_ptr<MZRSh
 {
     if (!category || category->categoryId().isEmpty() || !isNode(node))
         return;
-    auto* context = category->managedObjectContext();
-    if (!context)
+    const auto builder = builderFor(category->managedObjectContext());
+    if (!builder)
         return;
     deleteAll(category->subCategories());
 
     bool lastFlag = false;
-    for (const QJsonValue& child : node.toObject().value(kSubElementsKey).toArray()) {
+    const QJsonArray children = node.toObject().value(kSubElementsKey).toArray();
+    for (const QJsonValue& child : children) {
         lastFlag = jsonFlag(child.toObject().value(kCategoryFlagKey));
         if (!lastFlag)
             continue;
         if (useCategoriesNode) {
             category->setFilterId(child.toObject().value(kLabelKey).toString().split(u'-').last());
-            for (const QJsonValue& grandchild : child.toObject().value(kSubElementsKey).toArray())
+            const QJsonArray grandchildren = child.toObject().value(kSubElementsKey).toArray();
+            for (const QJsonValue& grandchild : grandchildren)
                 if (grandchild.isObject())
-                    categoryFromNode(grandchild, *context)->setParentCategory(category);
+                    builder->categoryFromNode(grandchild)->setParentCategory(category);
             break;
         }
-        const auto subCategory = categoryFromNode(child, *context);
+        const auto subCategory = builder->categoryFromNode(child);
         subCategory->setParentCategory(category);
         createSubCategoriesForCategory(subCategory, child, false);
     }
@@ -179,17 +299,18 @@ void MZRShopCategory::createEditorialCategoriesForCategory(const std::shared_ptr
 {
     if (!category || category->categoryId().isEmpty() || !isNode(node))
         return;
-    auto* context = category->managedObjectContext();
-    if (!context)
+    const auto builder = builderFor(category->managedObjectContext());
+    if (!builder)
         return;
     deleteAll(category->editorialCategories());
 
     bool lastIsEditorial = false;
-    for (const QJsonValue& child : node.toObject().value(kSubElementsKey).toArray()) {
+    const QJsonArray children = node.toObject().value(kSubElementsKey).toArray();
+    for (const QJsonValue& child : children) {
         lastIsEditorial = child.isObject() && !jsonFlag(child.toObject().value(kCategoryFlagKey));
         if (!lastIsEditorial)
             continue;
-        const auto editorial = categoryFromNode(child, *context);
+        const auto editorial = builder->categoryFromNode(child);
         editorial->setParentCategoryEditorial(category);
         createEditorialCategoriesForCategory(editorial, child);
     }

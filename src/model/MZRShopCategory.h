@@ -98,6 +98,9 @@ protected:
 
 private:
     void notifyChange(ObservedKey key);
+    // The mapping with this class's own rules and nothing else, as the general mapping
+    // would do it, without working the rules out again for every node of a tree.
+    void mapWithOwnRules(const QJsonObject& dictionary);
 
     struct ChangeObserver {
         QPointer<QObject> context;

@@ -8,6 +8,7 @@
 #include "foundation/UserDefaults.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -219,4 +220,53 @@ TEST_F(CategoryTree, DeleteAllSavesOnlyWhenThereWasSomething)
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(categoryCount(), 0u);
     EXPECT_FALSE(MZRShopCategory::rootCategory());
+}
+
+TEST_F(CategoryTree, ANodeMapsByTheMappingRulesAlsoIntoACategoryWithValues)
+{
+    // Each node goes into a category that has every value already, once with the
+    // category's own rules only and once with one more rule that names no key of the
+    // node: both must give what the rules say.
+    struct Case {
+        const char* node;
+        const char* categoryId;
+        const char* name;
+        const char* filterId;
+        int total;
+    };
+    const Case cases[] = {
+        {R"({"navigationsId":"101","bezeichnung":"Krimis","kategorie":true,"subElemente":[{}]})", "101", "Krimis", "f", 7},
+        {R"({"navigationsId":101})", "101", "Alt", "f", 7},
+        {R"({"navigationsId":1.5,"bezeichnung":"x"})", "1.5", "x", "f", 7},
+        {R"({"navigationsId":false})", "0", "Alt", "f", 7},
+        {R"({"navigationsId":[1,2]})", "[1,2]", "Alt", "f", 7},
+        {R"({"navigationsId":[],"bezeichnung":" \n"})", "alt", "Alt", "f", 7},
+        {R"({"navigationsId":null,"bezeichnung":""})", "alt", "Alt", "f", 7},
+        {R"({"bezeichnung":42,"header":true,"kennung":"a-b"})", "alt", "Alt", "f", 7},
+        {R"({"navigationsId":"7","categoryId":"8","bezeichnung":"A","name":"B"})", "8", "B", "f", 7},
+        {R"({"navigationsId":"7","categoryId":"  ","name":5})", "7", "Alt", "f", 7},
+        {R"({"filterId":"4711","totalNumberOfArticles":0})", "alt", "Alt", "4711", 0},
+        {R"({"totalNumberOfArticles":"12","filterId":3})", "alt", "Alt", "f", 7},
+        {R"({"totalNumberOfArticles":true})", "alt", "Alt", "f", 1},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject node = QJsonDocument::fromJson(c.node).object();
+        for (const bool ownRulesOnly : {true, false}) {
+            const auto category = store.context().insertNewObject<MZRShopCategory>();
+            category->setCategoryId("alt");
+            category->setName("Alt");
+            category->setFilterId("f");
+            category->setTotalNumberOfArticlesValue(7);
+            MZRJSONMappingConfiguration configuration;
+            if (!ownRulesOnly)
+                configuration.setMappingForAttributeKeyPath("nichtImKnoten", [](auto&, const auto&, const auto&) {});
+            category->mzr_updatePropertiesWithJSONDictionary(node, configuration);
+
+            const QString what = QStringLiteral("%1, %2").arg(c.node, ownRulesOnly ? "own rules" : "one more rule");
+            EXPECT_EQ(category->categoryId(), c.categoryId) << qPrintable(what);
+            EXPECT_EQ(category->name(), c.name) << qPrintable(what);
+            EXPECT_EQ(category->filterId(), c.filterId) << qPrintable(what);
+            EXPECT_EQ(category->totalNumberOfArticlesValue(), c.total) << qPrintable(what);
+        }
+    }
 }

@@ -25,7 +25,7 @@ const RelationshipDescription& ManagedObject::relationshipAt(int relationship) c
 
 bool ManagedObject::canRelate(int relationship, const ManagedObject* target) const
 {
-    if (!m_entity || relationship < 0 || std::size_t(relationship) >= m_slots.size()) {
+    if (!m_entity || relationship < 0 || relationship >= m_slots.size()) {
         MZR_LOG_ERROR(QStringLiteral("No relationship %1 on this object").arg(relationship));
         return false;
     }
@@ -44,15 +44,15 @@ bool ManagedObject::canRelate(int relationship, const ManagedObject* target) con
     return true;
 }
 
-void ManagedObject::linkPrimitive(int relationship, const std::shared_ptr<ManagedObject>& target)
+void ManagedObject::linkPrimitive(int relationship, std::shared_ptr<ManagedObject> target, bool knownAbsent)
 {
     Slot& slot = m_slots[std::size_t(relationship)];
     if (!relationshipAt(relationship).toMany) {
         slot.one = target;
         return;
     }
-    if (std::find(slot.many.cbegin(), slot.many.cend(), target) == slot.many.cend())
-        slot.many.push_back(target);
+    if (knownAbsent || std::find(slot.many.cbegin(), slot.many.cend(), target) == slot.many.cend())
+        slot.many.push_back(std::move(target));
 }
 
 void ManagedObject::unlinkPrimitive(int relationship, const ManagedObject* target)
@@ -70,14 +70,14 @@ void ManagedObject::unlinkPrimitive(int relationship, const ManagedObject* targe
 
 std::shared_ptr<ManagedObject> ManagedObject::toOne(int relationship) const
 {
-    if (relationship < 0 || std::size_t(relationship) >= m_slots.size())
+    if (relationship < 0 || qsizetype(relationship) >= m_slots.size())
         return nullptr;
     return m_slots[std::size_t(relationship)].one.lock();
 }
 
 const std::vector<std::shared_ptr<ManagedObject>>& ManagedObject::toMany(int relationship) const
 {
-    if (relationship < 0 || std::size_t(relationship) >= m_slots.size())
+    if (relationship < 0 || qsizetype(relationship) >= m_slots.size())
         return emptyList();
     return m_slots[std::size_t(relationship)].many;
 }
@@ -99,8 +99,10 @@ void ManagedObject::setToOne(int relationship, const std::shared_ptr<ManagedObje
             partner->unlinkPrimitive(relationship, target.get());
     }
     m_slots[std::size_t(relationship)].one = target;
+    // Both sides are kept in step, so an object whose to-one did not name the target is
+    // not in the target's to-many.
     if (target)
-        target->linkPrimitive(description.inverseIndex, shared_from_this());
+        target->linkPrimitive(description.inverseIndex, shared_from_this(), true);
     if (m_context)
         m_context->objectDidChange();
 }

@@ -3,6 +3,7 @@
 #include "store/ManagedObjectModel.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 #include <memory>
@@ -91,15 +92,18 @@ private:
     };
 
     bool canRelate(int relationship, const ManagedObject* target) const;
-    // One side only; the callers keep the inverse in step.
-    void linkPrimitive(int relationship, const std::shared_ptr<ManagedObject>& target);
+    // One side only; the callers keep the inverse in step. `knownAbsent`: the caller knows
+    // the target is not in the to-many yet, so it is appended without a search.
+    void linkPrimitive(int relationship, std::shared_ptr<ManagedObject> target, bool knownAbsent = false);
     void unlinkPrimitive(int relationship, const ManagedObject* target);
     const RelationshipDescription& relationshipAt(int relationship) const;
 
     const EntityDescription* m_entity = nullptr;
     ManagedObjectContext* m_context = nullptr;
     ManagedObjectID m_id;
-    std::vector<Slot> m_slots;
+    // Inline room for the relationships of the app's entities: one allocation less per
+    // object to make and to free.
+    QVarLengthArray<Slot, 5> m_slots;
     bool m_deleted = false;
 };
 

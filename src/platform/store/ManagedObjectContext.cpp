@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace platform::store {
@@ -15,11 +16,31 @@ ManagedObjectContext::ManagedObjectContext(std::shared_ptr<const ManagedObjectMo
 
 ManagedObjectContext::~ManagedObjectContext()
 {
-    // Objects that outlive the context must not point at it.
+    // Objects that outlive the context must not point at it. The strong entries hold
+    // every object of a strong context, so nothing needs locking here.
     for (auto& objects : m_objects)
-        for (auto& [number, entry] : objects)
-            if (auto object = entry.lock())
+        for (auto& entry : objects.entries) {
+            if (entry.strong)
+                entry.strong->m_context = nullptr;
+            else if (auto object = entry.weak.lock())
                 object->m_context = nullptr;
+        }
+}
+
+ManagedObjectContext::EntityObjects* ManagedObjectContext::objectsFor(const EntityDescription* entity)
+{
+    for (auto& objects : m_objects)
+        if (objects.entity == entity)
+            return &objects;
+    return nullptr;
+}
+
+const ManagedObjectContext::EntityObjects* ManagedObjectContext::objectsNamed(const QString& entityName) const
+{
+    for (const auto& objects : m_objects)
+        if (objects.entity->name == entityName)
+            return &objects;
+    return nullptr;
 }
 
 std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObjectForEntityForName(const QString& entityName)
@@ -29,25 +50,57 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObjectForEntityFor
         MZR_LOG_ERROR(QStringLiteral("No entity named %1").arg(entityName));
         return nullptr;
     }
-    auto object = entity->factory();
+    return insertNewObject(*entity);
+}
+
+std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObject(const EntityDescription& entity)
+{
+    Q_ASSERT(m_model->entityForName(entity.name) == &entity);
+    auto object = entity.factory ? entity.factory() : nullptr;
     if (!object)
         return nullptr;
-    object->m_entity = entity;
+    object->m_entity = &entity;
     object->m_context = this;
-    object->m_slots.resize(entity->relationships.size());
+    object->m_slots.resize(qsizetype(entity.relationships.size()));
     const quint64 number = m_nextNumber++;
-    object->m_id = ManagedObjectID(this, entityName, number);
-    Entry entry;
+    object->m_id = ManagedObjectID(this, entity.name, number);
+
+    EntityObjects* objects = objectsFor(&entity);
+    if (!objects)
+        objects = &m_objects.emplace_back(EntityObjects{&entity, {}, 0});
+    auto& entries = objects->entries;
+    if (m_retention == Retention::Weak && entries.size() >= 64 && (entries.size() & (entries.size() - 1)) == 0) {
+        std::erase_if(entries, [](const Entry& entry) { return entry.weak.expired(); });
+        objects->emptied = 0;
+    }
+    Entry& entry = entries.emplace_back();
+    entry.number = number;
     if (m_retention == Retention::Strong)
         entry.strong = object;
     else
         entry.weak = object;
-    auto& objects = m_objects[entityName];
-    if (m_retention == Retention::Weak && objects.size() >= 64 && (objects.size() & (objects.size() - 1)) == 0)
-        std::erase_if(objects, [](const auto& item) { return item.second.weak.expired(); });
-    objects.emplace(number, std::move(entry));
     m_hasChanges = true;
     return object;
+}
+
+void ManagedObjectContext::forget(const ManagedObject& object)
+{
+    EntityObjects* objects = objectsFor(object.m_entity);
+    if (!objects)
+        return;
+    auto& entries = objects->entries;
+    const quint64 number = object.m_id.number();
+    const auto found = std::lower_bound(entries.begin(), entries.end(), number,
+                                        [](const Entry& entry, quint64 n) { return entry.number < n; });
+    if (found == entries.end() || found->number != number || (!found->strong && found->weak.expired()))
+        return;
+    found->strong.reset();
+    found->weak.reset();
+    // Dropped once they are most of the entries, so a whole tree's deletion stays linear.
+    if (++objects->emptied > 32 && objects->emptied * 2 > entries.size()) {
+        std::erase_if(entries, [](const Entry& entry) { return !entry.strong && entry.weak.expired(); });
+        objects->emptied = 0;
+    }
 }
 
 void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& object)
@@ -93,7 +146,7 @@ void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& ob
     }
 
     for (const auto& current : doomed) {
-        m_objects[current->m_entity->name].erase(current->m_id.number());
+        forget(*current);
         current->m_deleted = true;
         current->m_context = nullptr;
     }
@@ -103,10 +156,10 @@ void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& ob
 void ManagedObjectContext::forEachObject(const QString& entityName,
                                          const std::function<bool(const std::shared_ptr<ManagedObject>&)>& visit) const
 {
-    const auto found = m_objects.constFind(entityName);
-    if (found == m_objects.cend())
+    const EntityObjects* objects = objectsNamed(entityName);
+    if (!objects)
         return;
-    for (const auto& [number, entry] : *found)
+    for (const Entry& entry : objects->entries)
         if (auto object = entry.lock())
             if (!visit(object))
                 return;
@@ -136,11 +189,12 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::existingObjectWithID(const 
 {
     if (objectID.context() != this)
         return nullptr;
-    const auto found = m_objects.constFind(objectID.entityName());
-    if (found == m_objects.cend())
+    const EntityObjects* objects = objectsNamed(objectID.entityName());
+    if (!objects)
         return nullptr;
-    const auto entry = found->find(objectID.number());
-    return entry == found->end() ? nullptr : entry->second.lock();
+    const auto found = std::lower_bound(objects->entries.cbegin(), objects->entries.cend(), objectID.number(),
+                                        [](const Entry& entry, quint64 n) { return entry.number < n; });
+    return found == objects->entries.cend() || found->number != objectID.number() ? nullptr : found->lock();
 }
 
 void ManagedObjectContext::save()

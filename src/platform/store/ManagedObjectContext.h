@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,6 +48,9 @@ public:
 
     // Null for an unknown entity.
     std::shared_ptr<ManagedObject> insertNewObjectForEntityForName(const QString& entityName);
+    // For callers inserting many objects of one entity (of this context's model), so the
+    // entity is looked up once.
+    std::shared_ptr<ManagedObject> insertNewObject(const EntityDescription& entity);
     template <typename T> std::shared_ptr<T> insertNewObject()
     {
         return std::static_pointer_cast<T>(insertNewObjectForEntityForName(T::entityName()));
@@ -92,15 +95,29 @@ private:
                        const std::function<bool(const std::shared_ptr<ManagedObject>&)>& visit) const;
 
     struct Entry {
+        quint64 number = 0;
+        // Both empty once the object is deleted.
         std::shared_ptr<ManagedObject> strong;
         std::weak_ptr<ManagedObject> weak;
         std::shared_ptr<ManagedObject> lock() const { return strong ? strong : weak.lock(); }
     };
+    // The objects of one entity by number, which is insertion order. A deleted object's
+    // entry is emptied in place and dropped in bulk later, so neither an insert nor a
+    // delete moves the others. In blocks: a tree's worth of entries in one array would be
+    // a large allocation, which makes the allocator sort out all small free blocks first.
+    struct EntityObjects {
+        const EntityDescription* entity = nullptr;
+        std::deque<Entry> entries;
+        std::size_t emptied = 0;
+    };
+    EntityObjects* objectsFor(const EntityDescription* entity);
+    const EntityObjects* objectsNamed(const QString& entityName) const;
+    void forget(const ManagedObject& object);
 
     std::shared_ptr<const ManagedObjectModel> m_model;
     Retention m_retention;
-    // Per entity, by object number: insertion order.
-    QHash<QString, std::map<quint64, Entry>> m_objects;
+    // One per entity that ever had an object here; a model has a handful.
+    std::vector<EntityObjects> m_objects;
     quint64 m_nextNumber = 1;
     bool m_hasChanges = false;
 };

@@ -207,3 +207,51 @@ TEST(ObjectStore, RefusesLinksAcrossContextsAndModelsWithoutInverse)
     EXPECT_FALSE(ManagedObjectModel::create(
         {{"Lonely", [] { return std::make_shared<Folder>(); }, {{"friend", "Lonely", "missing", false}}}}));
 }
+
+TEST(ObjectStore, ManyDeletionsKeepOrderIdsAndCountsOfTheRest)
+{
+    // Enough deletions that the store drops the deleted objects' places in bulk, with
+    // inserts before and after.
+    ManagedObjectContext context(model());
+    std::vector<std::shared_ptr<Folder>> all;
+    for (int i = 0; i < 150; ++i)
+        all.push_back(folder(context, QString::number(i)));
+    auto label = context.insertNewObject<Label>();
+    QStringList expected;
+    for (int i = 0; i < 150; ++i) {
+        if (i % 7 == 0)
+            expected << QString::number(i);
+        else
+            context.deleteObject(all[std::size_t(i)]);
+    }
+    for (const char* name : {"new1", "new2"}) {
+        folder(context, name);
+        expected << name;
+    }
+
+    EXPECT_EQ(names(context.executeFetchRequest(FetchRequest<Folder>())), expected);
+    EXPECT_EQ(context.countForEntityForName("Folder"), std::size_t(expected.size()));
+    EXPECT_EQ(context.countForEntityForName("Label"), 1u);
+    EXPECT_EQ(context.existingObjectWithID(all[140]->objectID()), all[140]);
+    EXPECT_FALSE(context.existingObjectWithID(all[141]->objectID())) << "deleted";
+    EXPECT_EQ(context.existingObjectWithID(label->objectID()), label);
+    context.deleteObject(all[141]);
+    EXPECT_EQ(context.countForEntityForName("Folder"), std::size_t(expected.size())) << "a second delete does nothing";
+}
+
+TEST(ObjectStore, ObjectsOutlivingTheirContextKeepTheirLinksAndNoContext)
+{
+    std::shared_ptr<Folder> root, child;
+    std::weak_ptr<Folder> dropped;
+    {
+        ManagedObjectContext context(model());
+        root = folder(context, "root");
+        child = folder(context, "child", root);
+        dropped = folder(context, "dropped");
+    }
+    EXPECT_TRUE(dropped.expired()) << "held by nothing but the context";
+    EXPECT_FALSE(root->managedObjectContext());
+    EXPECT_FALSE(child->managedObjectContext());
+    EXPECT_EQ(child->parent(), root);
+    EXPECT_EQ(names(root->children()), QStringList({"child"}));
+}
