@@ -10,7 +10,9 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <deque>
 #include <mutex>
+#include <utility>
 
 namespace platform::ui {
 
@@ -57,10 +59,43 @@ public:
         return m_image;
     }
     bool isDecoded() const { return m_decoded.load(std::memory_order_acquire); }
+
+    // One task decodes whatever waits, one picture after the other: a burst of pictures
+    // takes one pool thread instead of starting a thread each.
+    static void decodeOnWorker(std::shared_ptr<PendingFile> pending)
+    {
+        static auto* const queue = new Queue;
+        const std::lock_guard lock(queue->mutex);
+        queue->waiting.push_back(std::move(pending));
+        if (std::exchange(queue->draining, true))
+            return;
+        // The task owns what it decodes; the application object waits for the pool at its end.
+        QThreadPool::globalInstance()->start([] {
+            for (;;) {
+                std::shared_ptr<PendingFile> next;
+                {
+                    const std::lock_guard lock(queue->mutex);
+                    if (queue->waiting.empty()) {
+                        queue->draining = false;
+                        return;
+                    }
+                    next = std::move(queue->waiting.front());
+                    queue->waiting.pop_front();
+                }
+                next->image();
+            }
+        });
+    }
     // The header's promise until decoded; what decoding gave afterwards.
     QSize pixelSize() const { return isDecoded() ? m_image.size() : m_headerSize; }
 
 private:
+    struct Queue {
+        std::mutex mutex;
+        std::deque<std::shared_ptr<PendingFile>> waiting;
+        bool draining = false;
+    };
+
     const QString m_path;
     const QSize m_headerSize;
     std::once_flag m_once;
@@ -139,8 +174,7 @@ void Image::decodeInBackground() const
 {
     if (isDecoded())
         return;
-    // The task owns what it decodes; the application object waits for the pool at its end.
-    QThreadPool::globalInstance()->start([pending = m_pending] { pending->image(); });
+    PendingFile::decodeOnWorker(m_pending);
 }
 
 bool Image::sharesPixelsWith(const Image& other) const

@@ -258,12 +258,18 @@ TEST_F(FilePictures, APictureHandedToAWorkerIsDecodedThereOnceAndDrawsTheSame)
     EXPECT_EQ(picture.qimage().cacheKey(), key) << "decoded once";
     EXPECT_EQ(drawn(picture), drawn(Image(pattern(), 2.0)));
 
-    // Asked for while the worker may still be at it: one decoding all the same.
-    const Image other = Image::imageWithContentsOfFile(write(QStringLiteral("other.png"), encoded("PNG")));
-    other.decodeInBackground();
-    const qint64 taken = other.qimage().cacheKey();
+    // A burst: each is decoded, and one asked for while the worker may still be at the
+    // others is decoded once all the same.
+    QList<Image> burst;
+    for (int i = 0; i < 5; ++i) {
+        burst.append(Image::imageWithContentsOfFile(write(QStringLiteral("burst%1.png").arg(i), encoded("PNG"))));
+        burst.last().decodeInBackground();
+    }
+    const qint64 taken = burst.last().qimage().cacheKey();
     QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(other.qimage().cacheKey(), taken);
+    EXPECT_EQ(burst.last().qimage().cacheKey(), taken);
+    for (const Image& image : std::as_const(burst))
+        EXPECT_TRUE(image.isDecoded());
 }
 
 TEST_F(FilePictures, ThreadsAskingAtOnceShareOneDecoding)
