@@ -54,6 +54,9 @@ void TabBarButton::setSelected(bool selected)
 
 void TabBarButton::setTitleColors(const Color& normal, const Color& selected)
 {
+    // The bar hands its colours to every button on each change of selection.
+    if (normal == m_normalTitleColor && selected == m_selectedTitleColor)
+        return;
     m_normalTitleColor = normal;
     m_selectedTitleColor = selected;
     updateContent();

@@ -1,10 +1,18 @@
 #include "ui/ImageView.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 using platform::ui::Color;
 using platform::ui::Image;
@@ -142,6 +150,139 @@ TEST(ImageViewAligning, TheViewPlacesItsImageByTheModeOnlyWhenAligning)
     EXPECT_EQ(view.imageRect(), QRectF(0, 15, 20, 20)) << "neither flag: the image's own size";
     view.setScalesUp(true);
     EXPECT_EQ(view.imageRect(), QRectF(0, 0, 50, 50));
+}
+
+} // namespace
+
+namespace {
+
+// Three distinct columns over two rows, so a swapped or scaled pixel shows.
+QImage pattern()
+{
+    QImage image(3, 2, QImage::Format_ARGB32);
+    const QColor colours[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255, 128)};
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 2; ++y)
+            image.setPixelColor(x, y, colours[x]);
+    return image;
+}
+
+QByteArray encoded(const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pattern().save(&buffer, format);
+    return bytes;
+}
+
+QImage drawn(const Image& image)
+{
+    QImage canvas(6, 4, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    image.draw(painter, QRectF(0, 0, 6, 4));
+    return canvas;
+}
+
+class FilePictures : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(FilePictures, WhatAFileGivesAndWhenItIsDecoded)
+{
+    const QByteArray png = encoded("PNG");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool waits;
+        bool nullAtFirst;
+        QSize decodedSize;
+    } cases[] = {
+        {"png", png, true, false, QSize(3, 2)},
+        // The header promised a picture; what decoding finds decides.
+        {"png cut after its header", png.left(33), true, false, QSize()},
+        {"bmp", encoded("BMP"), false, false, QSize(3, 2)},
+        {"text", QByteArrayLiteral("no picture here, not even a short one"), false, true, QSize()},
+    };
+    for (const auto& c : cases) {
+        const Image image = Image::imageWithContentsOfFile(write(QString::fromLatin1(c.name), c.bytes), 2.0);
+        EXPECT_EQ(image.isDecoded(), !c.waits) << c.name;
+        EXPECT_EQ(image.isNull(), c.nullAtFirst) << c.name;
+        if (c.waits) {
+            EXPECT_EQ(image.size(), QSizeF(1.5, 1)) << "the header's size: " << c.name;
+        }
+        EXPECT_EQ(image.qimage().size(), c.decodedSize.isValid() ? c.decodedSize : QSize(0, 0)) << c.name;
+        EXPECT_TRUE(image.isDecoded()) << c.name;
+        EXPECT_EQ(image.isNull(), !c.decodedSize.isValid()) << c.name;
+        EXPECT_EQ(image.size(), QSizeF(c.decodedSize.isValid() ? c.decodedSize : QSize(0, 0)) / 2.0) << c.name;
+    }
+    EXPECT_TRUE(Image::imageWithContentsOfFile(dir.filePath(QStringLiteral("missing.png"))).isNull());
+}
+
+TEST_F(FilePictures, APngDecodedWhenFirstDrawnDrawsTheSameAndItsCopiesShareIt)
+{
+    const Image picture = Image::imageWithContentsOfFile(write(QStringLiteral("icon.png"), encoded("PNG")), 2.0);
+    const Image copy = picture.withRenderingMode(Image::RenderingMode::AlwaysOriginal);
+    EXPECT_TRUE(copy.withRenderingMode(Image::RenderingMode::Automatic) == picture);
+    EXPECT_FALSE(picture.isDecoded()) << "comparing copies decodes nothing";
+    ImageView view(QRectF(0, 0, 6, 4));
+    view.setImage(picture);
+    view.setImage(copy.withRenderingMode(Image::RenderingMode::Automatic));
+    EXPECT_FALSE(picture.isDecoded()) << "an image view that only holds it decodes nothing";
+
+    EXPECT_EQ(drawn(picture), drawn(Image(pattern(), 2.0)));
+    EXPECT_TRUE(copy.isDecoded());
+    EXPECT_EQ(picture.qimage().convertToFormat(QImage::Format_ARGB32), pattern());
+    EXPECT_TRUE(Image(picture.qimage(), 2.0) == picture) << "its pixels, once decoded, are the picture";
+    EXPECT_FALSE(Image(pattern(), 2.0) == picture);
+}
+
+TEST_F(FilePictures, APictureHandedToAWorkerIsDecodedThereOnceAndDrawsTheSame)
+{
+    const Image picture = Image::imageWithContentsOfFile(write(QStringLiteral("icon.png"), encoded("PNG")), 2.0);
+    picture.decodeInBackground();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(picture.isDecoded()) << "without the main thread asking";
+    const qint64 key = picture.qimage().cacheKey();
+    picture.decodeInBackground();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(picture.qimage().cacheKey(), key) << "decoded once";
+    EXPECT_EQ(drawn(picture), drawn(Image(pattern(), 2.0)));
+
+    // A burst: each is decoded, and one asked for while the worker may still be at the
+    // others is decoded once all the same.
+    QList<Image> burst;
+    for (int i = 0; i < 5; ++i) {
+        burst.append(Image::imageWithContentsOfFile(write(QStringLiteral("burst%1.png").arg(i), encoded("PNG"))));
+        burst.last().decodeInBackground();
+    }
+    const qint64 taken = burst.last().qimage().cacheKey();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(burst.last().qimage().cacheKey(), taken);
+    for (const Image& image : std::as_const(burst))
+        EXPECT_TRUE(image.isDecoded());
+}
+
+TEST_F(FilePictures, ThreadsAskingAtOnceShareOneDecoding)
+{
+    const Image picture = Image::imageWithContentsOfFile(write(QStringLiteral("icon.png"), encoded("PNG")));
+    std::vector<qint64> keys(4);
+    std::vector<std::thread> threads;
+    for (qint64& key : keys)
+        threads.emplace_back([copy = picture, &key] { key = copy.qimage().cacheKey(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const qint64 key : keys)
+        EXPECT_EQ(key, picture.qimage().cacheKey());
 }
 
 } // namespace

@@ -17,11 +17,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace platform::ui;
 using platform::Device;
@@ -368,6 +371,49 @@ TEST_F(Tabs, ButtonsFollowTheirItemsBadgesAndDisabledState)
     tabs.view()->layoutIfNeeded();
     EXPECT_TRUE(testsupport::screenshot(
         tabs.view(), testsupport::screenshotPath(QStringLiteral("tab-bar-more.png"))));
+}
+
+TEST(TabBarPictures, OnlyThePicturesTheBarShowsAreDecodedAndTheyDrawAsDecodedOnes)
+{
+    IdiomScope phone(Device::Idiom::Phone);
+    QTemporaryDir dir;
+    const auto file = [&dir](const QString& name, const QColor& color) {
+        const QString path = dir.filePath(name + QStringLiteral(".png"));
+        EXPECT_TRUE(icon(color).qimage().save(path));
+        return path;
+    };
+    // Tab i: icon i and selected icon i, from files; or the same pixels decoded beforehand.
+    const auto bar = [&](bool fromFiles, QList<Image>& pictures) {
+        auto* tabs = new TabBarController;
+        QList<ViewController*> controllers = navigationTabs(2);
+        for (int i = 0; i < 2; ++i) {
+            for (const bool selected : {false, true}) {
+                const QString path = file(QStringLiteral("%1%2").arg(i).arg(selected ? "s" : ""),
+                                          QColor::fromHsv(i * 120 + (selected ? 60 : 0), 200, 200));
+                const Image picture = (fromFiles ? Image::imageWithContentsOfFile(path, 2.0) : Image(QImage(path), 2.0))
+                                          .withRenderingMode(Image::RenderingMode::AlwaysOriginal);
+                TabBarItem* item = controllers.at(i)->tabBarItem();
+                selected ? item->setSelectedImage(picture) : item->setImage(picture);
+                pictures.append(picture);
+            }
+        }
+        tabs->setViewControllers(controllers);
+        tabs->view()->layoutIfNeeded();
+        return std::unique_ptr<TabBarController>(tabs);
+    };
+    QList<Image> lazy;
+    QList<Image> decoded;
+    const std::unique_ptr<TabBarController> fromFiles = bar(true, lazy);
+    const std::unique_ptr<TabBarController> beforehand = bar(false, decoded);
+    for (const Image& picture : std::as_const(lazy))
+        EXPECT_FALSE(picture.isDecoded()) << "nothing is decoded before the bar draws";
+
+    EXPECT_EQ(fromFiles->tabBar()->grab().toImage(), beforehand->tabBar()->grab().toImage());
+    // In order: tab 0, tab 0 selected (shown), tab 1 (shown), tab 1 selected.
+    EXPECT_FALSE(lazy.at(0).isDecoded());
+    EXPECT_TRUE(lazy.at(1).isDecoded());
+    EXPECT_TRUE(lazy.at(2).isDecoded());
+    EXPECT_FALSE(lazy.at(3).isDecoded());
 }
 
 } // namespace
