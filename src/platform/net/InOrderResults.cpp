@@ -1,0 +1,72 @@
+#include "net/InOrderResults.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+
+namespace platform::net {
+
+namespace {
+
+InOrderResults::Executor& executor()
+{
+    static InOrderResults::Executor current;
+    return current;
+}
+
+} // namespace
+
+InOrderResults& InOrderResults::shared()
+{
+    // A child of the application object: it outlives the wait for the global thread pool in
+    // the application's destructor, so a worker that finishes then still reaches it.
+    static QPointer<InOrderResults> instance;
+    Q_ASSERT(QCoreApplication::instance());
+    if (!instance || instance->parent() != QCoreApplication::instance())
+        instance = new InOrderResults(QCoreApplication::instance());
+    return *instance;
+}
+
+InOrderResults::Executor InOrderResults::setExecutor(Executor replacement)
+{
+    return std::exchange(executor(), std::move(replacement));
+}
+
+void InOrderResults::enqueue(std::function<void()> work, std::function<void()> deliver)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    auto done = std::make_shared<std::atomic<bool>>(!work);
+    m_entries.push_back({done, std::move(deliver)});
+    if (!work) {
+        drain();
+        return;
+    }
+    // The job holds the work and a flag, never the delivery: what it holds may go on the
+    // worker's thread.
+    auto job = [work = std::move(work), done, self = this]() mutable {
+        work();
+        work = nullptr;
+        done->store(true, std::memory_order_release);
+        QMetaObject::invokeMethod(self, [self] { self->drain(); }, Qt::QueuedConnection);
+    };
+    if (executor())
+        executor()(std::move(job));
+    else
+        QThreadPool::globalInstance()->start(std::move(job));
+}
+
+void InOrderResults::drain()
+{
+    if (m_draining)
+        return;
+    m_draining = true;
+    while (!m_entries.empty() && m_entries.front().done->load(std::memory_order_acquire)) {
+        const std::function<void()> deliver = std::move(m_entries.front().deliver);
+        m_entries.pop_front();
+        deliver();
+    }
+    m_draining = false;
+}
+
+} // namespace platform::net
