@@ -1,7 +1,7 @@
 #include "MZRWebService.h"
 
 #include "MZRConfiguration.h"
-#include "MZRJSONReader.h"
+#include "MZRSplitJSONReader.h"
 #include "MZRQueryParameters.h"
 #include "MZRUtils.h"
 #include "MZRWebServiceAuthentication.h"
@@ -200,11 +200,12 @@ struct ReadBody {
     QJsonParseError parseError{};
 };
 
-// Touches nothing but its argument, so it may run on any thread.
+// Touches nothing but its argument, so it may run on any thread; a large body is read in
+// parts side by side.
 ReadBody readBody(const QByteArray& body)
 {
     ReadBody read;
-    read.json = MZRJSONReader::valueWithData(body, &read.parseError);
+    read.json = MZRSplitJSONReader::valueWithData(body, &read.parseError);
     return read;
 }
 
