@@ -9,8 +9,10 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -24,162 +26,112 @@ constexpr qsizetype kSmallestPart = 16 * 1024;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Walks JSON text far enough to find the array to split; gives up (nullopt) on anything
-// it does not expect, which the parser then judges.
-class Scan {
-public:
-    explicit Scan(const QByteArray& text) : m_begin(text.constData()), m_at(m_begin), m_end(m_begin + text.size()) {}
-
-    struct Member {
-        QByteArray rawName;
-        qsizetype valueBegin = 0;
-        qsizetype valueEnd = 0;
-        bool isArray = false;
-    };
-
-    // The members of the top-level object.
-    std::optional<std::vector<Member>> topLevelMembers()
-    {
-        if (m_end - m_at >= 3 && QByteArrayView(m_at, 3) == "\xEF\xBB\xBF")
-            m_at += 3;
-        skipSpace();
-        if (!take('{'))
-            return std::nullopt;
-        std::vector<Member> members;
-        skipSpace();
-        if (take('}'))
-            return finished(std::move(members));
-        while (true) {
-            skipSpace();
-            const char* nameBegin = m_at;
-            if (!skipString())
-                return std::nullopt;
-            Member member;
-            member.rawName = QByteArray(nameBegin + 1, m_at - nameBegin - 2);
-            skipSpace();
-            if (!take(':'))
-                return std::nullopt;
-            skipSpace();
-            member.valueBegin = m_at - m_begin;
-            member.isArray = m_at < m_end && *m_at == '[';
-            if (!skipValue(0))
-                return std::nullopt;
-            member.valueEnd = m_at - m_begin;
-            members.push_back(std::move(member));
-            skipSpace();
-            if (take(','))
-                continue;
-            if (take('}'))
-                return finished(std::move(members));
-            return std::nullopt;
-        }
-    }
-
-    // Offsets of the commas between the elements of the array in [begin, end).
-    std::optional<std::vector<qsizetype>> elementSeparators(qsizetype begin, qsizetype end)
-    {
-        m_at = m_begin + begin + 1;
-        const char* const arrayEnd = m_begin + end - 1; // its ']'
-        std::vector<qsizetype> separators;
-        skipSpace();
-        if (m_at >= arrayEnd)
-            return separators;
-        while (true) {
-            // Every element holds something, so every run of them does: a run of blanks
-            // would read as an empty array where the whole text has a stray comma.
-            skipSpace();
-            const char* element = m_at;
-            if (m_at >= arrayEnd || !skipValue(1) || m_at == element || m_at > arrayEnd)
-                return std::nullopt;
-            skipSpace();
-            if (m_at == arrayEnd)
-                return separators;
-            if (!take(','))
-                return std::nullopt;
-            separators.push_back(m_at - 1 - m_begin);
-        }
-    }
-
-private:
-    std::optional<std::vector<Member>> finished(std::vector<Member> members)
-    {
-        skipSpace();
-        if (m_at != m_end)
-            return std::nullopt;
-        return members;
-    }
-
-    void skipSpace()
-    {
-        while (m_at < m_end && isSpace(*m_at))
-            ++m_at;
-    }
-
-    bool take(char c)
-    {
-        if (m_at >= m_end || *m_at != c)
-            return false;
-        ++m_at;
-        return true;
-    }
-
-    bool skipString()
-    {
-        if (!take('"'))
-            return false;
-        while (m_at < m_end) {
-            const char c = *m_at++;
-            if (c == '"')
-                return true;
-            if (c == '\\') {
-                if (m_at >= m_end)
-                    return false;
-                ++m_at;
-            }
-        }
-        return false;
-    }
-
-    bool skipValue(int depth)
-    {
-        if (m_at >= m_end)
-            return false;
-        const char c = *m_at;
-        if (c == '"')
-            return skipString();
-        if (c != '{' && c != '[') {
-            while (m_at < m_end && *m_at != ',' && *m_at != '}' && *m_at != ']' && !isSpace(*m_at))
-                ++m_at;
-            return true;
-        }
-        if (depth >= kDepthLimit)
-            return false;
-        const char close = c == '{' ? '}' : ']';
-        ++m_at;
-        while (true) {
-            skipSpace();
-            if (m_at >= m_end)
-                return false;
-            if (*m_at == close) {
-                ++m_at;
-                return true;
-            }
-            // Members and elements alike: values, names, colons and commas in between.
-            if (*m_at == ',' || *m_at == ':') {
-                ++m_at;
-                continue;
-            }
-            if (*m_at == '}' || *m_at == ']')
-                return false;
-            if (!skipValue(depth + 1))
-                return false;
-        }
-    }
-
-    const char* m_begin;
-    const char* m_at;
-    const char* m_end;
+// The arrays that are members of the top-level object, found in one pass over the text
+// that follows only strings and brackets. It need not judge the text: the parser reads
+// every part, and a rest that reads well places the array where a member's value is.
+struct TopLevelArray {
+    QByteArray rawName;
+    qsizetype begin = 0; // its '['
+    qsizetype end = 0;   // after its ']'
+    std::vector<qsizetype> separators; // the commas between its elements
 };
+
+struct TopLevel {
+    std::vector<QByteArray> rawNames;
+    std::vector<TopLevelArray> arrays;
+};
+
+std::optional<TopLevel> scanTopLevel(const QByteArray& text)
+{
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    const char* at = begin;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        at += 3;
+    while (at < end && isSpace(*at))
+        ++at;
+    if (at == end || *at != '{')
+        return std::nullopt;
+    TopLevel found;
+    int depth = 0;
+    const char* lastString = nullptr; // where the last string at depth 1 began
+    const char* lastStringEnd = nullptr;
+    QByteArray pendingName;
+    // Bytes that matter outside strings; the rest (numbers, literals, blanks) are passed over.
+    static constexpr auto structural = [] {
+        std::array<bool, 256> table{};
+        for (const unsigned char c : {'"', ':', '[', ']', '{', '}', ','})
+            table[c] = true;
+        return table;
+    }();
+    for (; at < end; ++at) {
+        while (at < end && !structural[static_cast<unsigned char>(*at)])
+            ++at;
+        if (at == end)
+            break;
+        const char c = *at;
+        if (c == '"') {
+            const char* const stringBegin = at;
+            // Most strings hold no escape: their end is the next quote.
+            const auto* quote = static_cast<const char*>(std::memchr(at + 1, '"', end - at - 1));
+            if (quote && !std::memchr(at + 1, '\\', quote - at - 1)) {
+                at = quote;
+            } else {
+                for (++at; at < end && *at != '"'; ++at)
+                    if (*at == '\\')
+                        ++at;
+            }
+            if (at >= end)
+                return std::nullopt;
+            if (depth == 1) {
+                lastString = stringBegin + 1;
+                lastStringEnd = at;
+            }
+            continue;
+        }
+        switch (c) {
+        case ':':
+            if (depth == 1) {
+                if (!lastString)
+                    return std::nullopt;
+                pendingName = QByteArray(lastString, lastStringEnd - lastString);
+                found.rawNames.push_back(pendingName);
+                lastString = nullptr;
+            }
+            break;
+        case '[':
+            if (depth == 1)
+                found.arrays.push_back({pendingName, at - begin, 0, {}});
+            [[fallthrough]];
+        case '{':
+            if (++depth > kDepthLimit)
+                return std::nullopt;
+            break;
+        case ']':
+            if (depth == 2 && !found.arrays.empty() && found.arrays.back().end == 0)
+                found.arrays.back().end = at + 1 - begin;
+            [[fallthrough]];
+        case '}':
+            if (--depth < 0)
+                return std::nullopt;
+            break;
+        case ',':
+            if (depth == 2 && !found.arrays.empty() && found.arrays.back().end == 0)
+                found.arrays.back().separators.push_back(at - begin);
+            break;
+        default:
+            break;
+        }
+    }
+    if (depth != 0)
+        return std::nullopt;
+    return found;
+}
+
+bool isBlank(const char* begin, const char* end)
+{
+    return std::all_of(begin, end, isSpace);
+}
 
 struct Part {
     QByteArray text;
@@ -225,42 +177,49 @@ std::optional<QJsonValue> readSplit(const QByteArray& data, int partCount, QJson
     for (const QString& name : MZRJSONReader::orderedMemberNames())
         if (data.contains('"' + name.toUtf8() + '"'))
             return std::nullopt; // the reader keeps their order, which is read from the whole text
-    Scan scan(data);
-    const auto members = scan.topLevelMembers();
-    if (!members)
+    const auto topLevel = scanTopLevel(data);
+    if (!topLevel)
         return std::nullopt;
-    const Scan::Member* largest = nullptr;
-    for (const Scan::Member& member : *members) {
-        if (member.rawName.contains('\\'))
+    const TopLevelArray* largest = nullptr;
+    for (const TopLevelArray& array : topLevel->arrays)
+        if (array.end > 0 && (!largest || array.end - array.begin > largest->end - largest->begin))
+            largest = &array;
+    if (!largest || largest->end - largest->begin < 2 * kSmallestPart || largest->separators.empty())
+        return std::nullopt;
+    for (const QByteArray& name : topLevel->rawNames)
+        if (name.contains('\\'))
             return std::nullopt; // names written with escapes could repeat the one split
-        if (member.isArray && (!largest || member.valueEnd - member.valueBegin > largest->valueEnd - largest->valueBegin))
-            largest = &member;
-    }
-    if (!largest || largest->valueEnd - largest->valueBegin < 2 * kSmallestPart)
-        return std::nullopt;
-    const auto sameName = [largest](const Scan::Member& member) { return member.rawName == largest->rawName; };
-    if (std::count_if(members->begin(), members->end(), sameName) != 1)
-        return std::nullopt;
-    const auto separators = scan.elementSeparators(largest->valueBegin, largest->valueEnd);
-    if (!separators || separators->empty())
+    if (std::count(topLevel->rawNames.begin(), topLevel->rawNames.end(), largest->rawName) != 1)
         return std::nullopt;
 
     // Runs of elements of about equal size, cut at separators; the rest of the document
-    // with the array empty is one part more.
-    const qsizetype size = largest->valueEnd - largest->valueBegin;
+    // with the array empty is one part more. A run of blanks would read as an empty array
+    // where the whole text has a stray comma.
+    const qsizetype size = largest->end - largest->begin;
     const qsizetype wanted = std::max<qsizetype>(kSmallestPart, size / std::max(partCount, 1));
     std::vector<Part> parts;
-    QByteArray rest = data.left(largest->valueBegin) + "[]" + data.mid(largest->valueEnd);
+    const auto addRun = [&](qsizetype from, qsizetype to) {
+        if (isBlank(data.constData() + from, data.constData() + to))
+            return false;
+        QByteArray text;
+        text.reserve(to - from + 2);
+        text.append('[').append(data.constData() + from, to - from).append(']');
+        parts.push_back({std::move(text), {}, {}});
+        return true;
+    };
+    QByteArray rest;
+    rest.reserve(data.size() - size + 2);
+    rest.append(data.constData(), largest->begin).append("[]").append(data.constData() + largest->end, data.size() - largest->end);
     parts.push_back({std::move(rest), {}, {}});
-    qsizetype runBegin = largest->valueBegin + 1;
-    for (const qsizetype separator : *separators) {
+    qsizetype runBegin = largest->begin + 1;
+    for (const qsizetype separator : largest->separators) {
         if (separator - runBegin < wanted)
             continue;
-        parts.push_back({'[' + data.mid(runBegin, separator - runBegin) + ']', {}, {}});
+        if (!addRun(runBegin, separator))
+            return std::nullopt;
         runBegin = separator + 1;
     }
-    parts.push_back({'[' + data.mid(runBegin, largest->valueEnd - 1 - runBegin) + ']', {}, {}});
-    if (parts.size() < 3)
+    if (!addRun(runBegin, largest->end - 1) || parts.size() < 3)
         return std::nullopt;
 
     readParts(parts);
