@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <utility>
+
 namespace platform::net {
 
 namespace {
@@ -17,10 +19,16 @@ InOrderResults::Executor& executor()
 
 } // namespace
 
+InOrderResults::InOrderResults(QObject* parent) : QObject(parent) { m_mailbox->owner = this; }
+
+InOrderResults::~InOrderResults()
+{
+    const std::lock_guard lock(m_mailbox->mutex);
+    m_mailbox->owner = nullptr;
+}
+
 InOrderResults& InOrderResults::shared()
 {
-    // A child of the application object: it outlives the wait for the global thread pool in
-    // the application's destructor, so a worker that finishes then still reaches it.
     static QPointer<InOrderResults> instance;
     Q_ASSERT(QCoreApplication::instance());
     if (!instance || instance->parent() != QCoreApplication::instance())
@@ -44,11 +52,15 @@ void InOrderResults::enqueue(std::function<void()> work, std::function<void()> d
     }
     // The job holds the work and a flag, never the delivery: what it holds may go on the
     // worker's thread.
-    auto job = [work = std::move(work), done, self = this]() mutable {
+    auto job = [work = std::move(work), done, mailbox = m_mailbox]() mutable {
         work();
         work = nullptr;
         done->store(true, std::memory_order_release);
-        QMetaObject::invokeMethod(self, [self] { self->drain(); }, Qt::QueuedConnection);
+        // Posted while the queue cannot go; should it go before the event is handled, the
+        // event goes with it.
+        const std::lock_guard lock(mailbox->mutex);
+        if (InOrderResults* owner = mailbox->owner)
+            QMetaObject::invokeMethod(owner, [owner] { owner->drain(); }, Qt::QueuedConnection);
     };
     if (executor())
         executor()(std::move(job));

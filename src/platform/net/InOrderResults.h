@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace platform::net {
@@ -15,10 +16,13 @@ namespace platform::net {
 // for every one handed over before it, so answers keep the order in which they came.
 // Main thread only, but for the work itself, which runs on the executor and must be
 // self-contained: its inputs copied in, its result a value, nothing of the main thread's
-// touched. The work is waited for before the application object goes (the global thread
-// pool is), and a result that comes after its turn can no longer be taken is dropped.
+// touched. A result that comes after its queue went is dropped; the global thread pool is
+// waited for before the application object goes.
 class InOrderResults : public QObject {
 public:
+    explicit InOrderResults(QObject* parent = nullptr);
+    ~InOrderResults() override;
+
     // Runs a job somewhere else; the default hands it to the global thread pool.
     using Executor = std::function<void(std::function<void()> job)>;
 
@@ -48,10 +52,16 @@ private:
         std::function<void()> deliver;
     };
 
-    explicit InOrderResults(QObject* parent) : QObject(parent) {}
+    // What a finished job reaches the queue through, while it lives.
+    struct Mailbox {
+        std::mutex mutex;
+        InOrderResults* owner = nullptr;
+    };
+
     void enqueue(std::function<void()> work, std::function<void()> deliver);
     void drain();
 
+    std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
     std::deque<Entry> m_entries;
     bool m_draining = false;
 };

@@ -78,3 +78,17 @@ TEST(InOrderResults, TheWorkRunsOnAWorkerAndItsResultComesBackOnTheMainThread)
     EXPECT_NE(worker, QThread::currentThread());
     EXPECT_EQ(deliveredOn, QThread::currentThread());
 }
+
+TEST(InOrderResults, AResultThatComesAfterItsQueueWentIsDropped)
+{
+    HeldJobs jobs;
+    auto* results = new InOrderResults;
+    auto delivery = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = delivery;
+    results->submit<int>([] { return 1; }, [delivery](const int&) { ++*delivery; });
+    delivery.reset();
+    delete results;
+    EXPECT_TRUE(watch.expired()) << "the delivery went with its queue";
+    jobs.runOnAnotherThread(0);
+    testsupport::drainEvents();
+}
