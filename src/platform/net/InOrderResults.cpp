@@ -70,15 +70,13 @@ void InOrderResults::enqueue(std::function<void()> work, std::function<void()> d
 
 void InOrderResults::drain()
 {
-    if (m_draining)
-        return;
-    m_draining = true;
+    // A delivery that turns the event loop (a modal wait) may deliver the ones after it from
+    // there, as answers handled within their arrival would be.
     while (!m_entries.empty() && m_entries.front().done->load(std::memory_order_acquire)) {
         const std::function<void()> deliver = std::move(m_entries.front().deliver);
         m_entries.pop_front();
         deliver();
     }
-    m_draining = false;
 }
 
 } // namespace platform::net

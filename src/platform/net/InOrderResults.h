@@ -63,7 +63,6 @@ private:
 
     std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
     std::deque<Entry> m_entries;
-    bool m_draining = false;
 };
 
 } // namespace platform::net

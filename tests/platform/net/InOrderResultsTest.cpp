@@ -92,3 +92,17 @@ TEST(InOrderResults, AResultThatComesAfterItsQueueWentIsDropped)
     jobs.runOnAnotherThread(0);
     testsupport::drainEvents();
 }
+
+// A delivery that waits in the event loop for a later result (as a modal form would) gets it.
+TEST(InOrderResults, ADeliveryThatTurnsTheEventLoopLetsLaterResultsThrough)
+{
+    auto& results = InOrderResults::shared();
+    bool laterDelivered = false;
+    bool waited = false;
+    results.submit<int>([] { return 1; }, [&](const int&) {
+        results.submit<int>([] { return 2; }, [&](const int&) { laterDelivered = true; });
+        waited = testsupport::runUntil([&] { return laterDelivered; });
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return waited; }));
+    EXPECT_TRUE(laterDelivered);
+}
