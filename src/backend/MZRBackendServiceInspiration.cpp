@@ -87,7 +87,8 @@ std::shared_ptr<MZRBackendService::InspirationRequest> MZRBackendService::reques
     auto request = std::make_shared<InspirationRequest>();
     request->mandant = MZRMandant::applicationMandant();
     std::weak_ptr<InspirationRequest> weak = request;
-    MZRWebService::inspirationConfigurationsWithCompletion([weak](const QJsonValue& object, const platform::Error& requestError) {
+    MZRWebService::inspirationConfigurationsWithCompletion([weak](const QJsonValue& object,
+                                                                  const platform::Error& requestError) {
         const auto request = weak.lock();
         if (!request)
             return;
@@ -103,7 +104,8 @@ std::shared_ptr<MZRBackendService::InspirationRequest> MZRBackendService::reques
     return request;
 }
 
-void MZRBackendService::initInspirationWithCompletion(SuccessCompletion completion, std::shared_ptr<InspirationRequest> ahead)
+void MZRBackendService::initInspirationWithCompletion(SuccessCompletion completion,
+                                                      std::shared_ptr<InspirationRequest> ahead)
 {
     // Sent for another tenant, it answers for that tenant's shop.
     if (!ahead || ahead->taker || ahead->mandant != MZRMandant::applicationMandant()) {

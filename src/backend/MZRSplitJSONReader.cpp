@@ -209,7 +209,9 @@ std::optional<QJsonValue> readSplit(const QByteArray& data, int partCount, QJson
     };
     QByteArray rest;
     rest.reserve(data.size() - size + 2);
-    rest.append(data.constData(), largest->begin).append("[]").append(data.constData() + largest->end, data.size() - largest->end);
+    rest.append(data.constData(), largest->begin)
+        .append("[]")
+        .append(data.constData() + largest->end, data.size() - largest->end);
     parts.push_back({std::move(rest), {}, {}});
     qsizetype runBegin = largest->begin + 1;
     for (const qsizetype separator : largest->separators) {
@@ -226,7 +228,8 @@ std::optional<QJsonValue> readSplit(const QByteArray& data, int partCount, QJson
     for (const Part& part : parts)
         if (part.error.error != QJsonParseError::NoError)
             return std::nullopt;
-    if (!parts.front().document.isObject() || std::any_of(parts.begin() + 1, parts.end(), [](const Part& part) { return !part.document.isArray(); }))
+    const auto isNoArray = [](const Part& part) { return !part.document.isArray(); };
+    if (!parts.front().document.isObject() || std::any_of(parts.begin() + 1, parts.end(), isNoArray))
         return std::nullopt;
     QJsonArray joined;
     for (auto part = parts.begin() + 1; part != parts.end(); ++part)

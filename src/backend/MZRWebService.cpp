@@ -114,8 +114,9 @@ struct PipelineRequest {
 };
 
 void runPipeline(std::shared_ptr<PipelineRequest> request);
-void answered(const std::shared_ptr<PipelineRequest>& request, int attempt, const QList<QPair<QByteArray, QByteArray>>& headers,
-              const HTTPURLResponse& response, const QJsonValue& json, const Error& error);
+void answered(const std::shared_ptr<PipelineRequest>& request, int attempt,
+              const QList<QPair<QByteArray, QByteArray>>& headers, const HTTPURLResponse& response, const QJsonValue& json,
+              const Error& error);
 
 void complete(const std::shared_ptr<PipelineRequest>& request, const QJsonValue& object, const HTTPURLResponse& response,
               const Error& error)
@@ -215,7 +216,8 @@ Error errorOfReading(const ReadBody& read, const QByteArray& body)
     if (read.parseError.error == QJsonParseError::NoError)
         return {};
     return Error(kCocoaErrorDomain, kJSONReadingError,
-                 {{Error::LocalizedDescriptionKey, read.parseError.errorString()}, {platform::net::ResponseDataErrorKey, body}});
+                 {{Error::LocalizedDescriptionKey, read.parseError.errorString()},
+                  {platform::net::ResponseDataErrorKey, body}});
 }
 
 // From this size on a body is read on a worker: below it the hand-over costs about what
@@ -334,14 +336,16 @@ void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
     platform::net::HTTPRequestJob::send(
         platform::net::NetworkAccess::sharedManager(), http,
         [request, attempt, headers](const QByteArray& body, const HTTPURLResponse& response, const Error& transportError) {
-            judgeResponse(body, response, transportError, [request, attempt, headers, response](const QJsonValue& json, const Error& error) {
-                answered(request, attempt, headers, response, json, error);
-            });
+            judgeResponse(body, response, transportError,
+                          [request, attempt, headers, response](const QJsonValue& json, const Error& error) {
+                              answered(request, attempt, headers, response, json, error);
+                          });
         });
 }
 
-void answered(const std::shared_ptr<PipelineRequest>& request, int attempt, const QList<QPair<QByteArray, QByteArray>>& headers,
-              const HTTPURLResponse& response, const QJsonValue& json, const Error& error)
+void answered(const std::shared_ptr<PipelineRequest>& request, int attempt,
+              const QList<QPair<QByteArray, QByteArray>>& headers, const HTTPURLResponse& response, const QJsonValue& json,
+              const Error& error)
 {
     if (!error) {
         MZRWebService::setNetworkActivityIndicatorVisible(false);
