@@ -70,6 +70,9 @@ public:
     // The tree to depth 3; a call while it loads joins that load (one request, one
     // MZRCategoryTreeLoadingFinishedNotification, every caller gets the outcome).
     static void initCategoryTreeWithCompletion(SuccessCompletion completion);
+    // The same, telling `whenATreeCame` as soon as the answer holds a tree, before it is
+    // built (a caller that joins after the answer came is not told).
+    static void loadCategoryTree(SuccessCompletion completion, std::function<void()> whenATreeCame);
     // Switches the tenant; on failure the previous one is current again, with its tree.
     static void setMandant(const std::shared_ptr<MZRMandant>& mandant, SuccessCompletion completion);
     static bool isInternetAvailable();
@@ -232,6 +235,14 @@ public:
     // puts them on the bootstrap; then MZRInspirationLoadingFinishedNotification. A
     // failed reload keeps the configurations that were shown and reports the error.
     static void initInspirationWithCompletion(SuccessCompletion completion);
+    // The configurations' request sent before its turn; its answer waits, unread by the
+    // app, until initInspirationWithCompletion takes it, and is dropped with the last
+    // holder of the request.
+    class InspirationRequest;
+    static std::shared_ptr<InspirationRequest> requestInspirationAhead();
+    // As above, with the answer of a request sent ahead when there is one for the tenant
+    // that is current.
+    static void initInspirationWithCompletion(SuccessCompletion completion, std::shared_ptr<InspirationRequest> ahead);
     // --- article records: forwards to the REST client's calls of the same role
     static void listMetaDataOfArticlesWithIDs(const QStringList& articleIds, ArticlesCompletion completion);
     static void listMetaDataOfArticlesWithWorkIds(const QStringList& workIds, ArticlesCompletion completion);

@@ -6,14 +6,18 @@
 #include "MZRFailureReason.h"
 #include "MZRInspirationConfiguration.h"
 #include "MZRInspirationFavoritesMerge.h"
+#include "MZRMandant.h"
 #include "MZRServiceURL.h"
 #include "MZRWebService.h"
 
 #include "foundation/Log.h"
+#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <optional>
 
 void MZRWebService::inspirationConfigurationsWithCompletion(ObjectCompletion completion)
 {
@@ -24,35 +28,97 @@ void MZRWebService::inspirationConfigurationsWithCompletion(ObjectCompletion com
                });
 }
 
+namespace {
+
+void takeInspiration(const QJsonValue& object, const platform::Error& requestError,
+                     const MZRBackendService::SuccessCompletion& completion)
+{
+    // The favourites are merged as stored at the moment the answer is taken.
+    const QJsonValue merged = insertFavoritesIntoInspirationRawData(object.isObject() ? object : QJsonValue(QJsonValue::Undefined));
+    platform::Error error;
+    QVariantMap userInfo;
+    const auto bootstrap = MZRBootstrap::applicationBootstrap();
+    if (merged.isObject()) {
+        QVariantList configurations;
+        const QJsonObject members = merged.toObject();
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            if (auto configuration = MZRInspirationConfiguration::inspirationConfigurationWithIdentifier(it.key(), it.value().toArray()))
+                configurations.append(QVariant::fromValue(configuration));
+        }
+        if (bootstrap)
+            bootstrap->setInspirationConfigurations(configurations);
+    } else {
+        MZR_LOG_ERROR(QStringLiteral("Loading the inspiration failed: %1").arg(mzr_failureReason(requestError, object)));
+        // A transient failure must not blank a page that works: the configurations
+        // already shown stay.
+        QVariantMap info;
+        if (requestError)
+            info.insert(platform::Error::UnderlyingErrorKey, QVariant::fromValue(requestError));
+        error = platform::Error(kMZRBackendServiceErrorDomain, 1, info);
+        userInfo.insert(MZRNotificationErrorKey, QVariant::fromValue(error));
+    }
+    platform::NotificationCenter::defaultCenter().post(MZRInspirationLoadingFinishedNotification, nullptr, userInfo);
+    if (completion)
+        completion(!error, error);
+}
+
+} // namespace
+
+class MZRBackendService::InspirationRequest {
+public:
+    std::shared_ptr<MZRMandant> mandant;
+    bool answered = false;
+    QJsonValue object;
+    platform::Error error;
+    // Set when the turn came before the answer, which then keeps the request.
+    std::optional<SuccessCompletion> taker;
+    std::shared_ptr<InspirationRequest> keptForTheAnswer;
+};
+
 void MZRBackendService::initInspirationWithCompletion(SuccessCompletion completion)
 {
     MZRWebService::inspirationConfigurationsWithCompletion([completion](const QJsonValue& object, const platform::Error& requestError) {
-        // The favourites are merged as stored at the moment the answer arrives.
-        const QJsonValue merged = insertFavoritesIntoInspirationRawData(object.isObject() ? object : QJsonValue(QJsonValue::Undefined));
-        platform::Error error;
-        QVariantMap userInfo;
-        const auto bootstrap = MZRBootstrap::applicationBootstrap();
-        if (merged.isObject()) {
-            QVariantList configurations;
-            const QJsonObject members = merged.toObject();
-            for (auto it = members.begin(); it != members.end(); ++it) {
-                if (auto configuration = MZRInspirationConfiguration::inspirationConfigurationWithIdentifier(it.key(), it.value().toArray()))
-                    configurations.append(QVariant::fromValue(configuration));
-            }
-            if (bootstrap)
-                bootstrap->setInspirationConfigurations(configurations);
-        } else {
-            MZR_LOG_ERROR(QStringLiteral("Loading the inspiration failed: %1").arg(mzr_failureReason(requestError, object)));
-            // A transient failure must not blank a page that works: the configurations
-            // already shown stay.
-            QVariantMap info;
-            if (requestError)
-                info.insert(platform::Error::UnderlyingErrorKey, QVariant::fromValue(requestError));
-            error = platform::Error(kMZRBackendServiceErrorDomain, 1, info);
-            userInfo.insert(MZRNotificationErrorKey, QVariant::fromValue(error));
+        takeInspiration(object, requestError, completion);
+    });
+}
+
+std::shared_ptr<MZRBackendService::InspirationRequest> MZRBackendService::requestInspirationAhead()
+{
+    auto request = std::make_shared<InspirationRequest>();
+    request->mandant = MZRMandant::applicationMandant();
+    std::weak_ptr<InspirationRequest> weak = request;
+    MZRWebService::inspirationConfigurationsWithCompletion([weak](const QJsonValue& object,
+                                                                  const platform::Error& requestError) {
+        const auto request = weak.lock();
+        if (!request)
+            return;
+        if (request->taker) {
+            const auto kept = std::move(request->keptForTheAnswer);
+            takeInspiration(object, requestError, *request->taker);
+            return;
         }
-        platform::NotificationCenter::defaultCenter().post(MZRInspirationLoadingFinishedNotification, nullptr, userInfo);
-        if (completion)
-            completion(!error, error);
+        request->answered = true;
+        request->object = object;
+        request->error = requestError;
+    });
+    return request;
+}
+
+void MZRBackendService::initInspirationWithCompletion(SuccessCompletion completion,
+                                                      std::shared_ptr<InspirationRequest> ahead)
+{
+    // Sent for another tenant, it answers for that tenant's shop.
+    if (!ahead || ahead->taker || ahead->mandant != MZRMandant::applicationMandant()) {
+        initInspirationWithCompletion(std::move(completion));
+        return;
+    }
+    if (!ahead->answered) {
+        ahead->taker = std::move(completion);
+        ahead->keptForTheAnswer = ahead;
+        return;
+    }
+    // Taken on the main queue, as an answer that comes now would be.
+    platform::dispatchMainAsync([ahead = std::move(ahead), completion = std::move(completion)] {
+        takeInspiration(ahead->object, ahead->error, completion);
     });
 }

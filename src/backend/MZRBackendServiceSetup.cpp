@@ -16,6 +16,7 @@
 #include <QJsonObject>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 using platform::Error;
@@ -147,31 +148,52 @@ void MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(Suc
         initInspirationWithCompletion(std::move(completion));
         return;
     }
-    initCategoryTreeWithCompletion([completion](bool success, const Error& error) {
-        if (!success) {
-            complete(completion, false, error);
-            return;
-        }
-        initInspirationWithCompletion(completion);
-    });
+    // The inspiration's request goes out once the tree's answer holds a tree, so that its
+    // answer comes, and is read, while the tree is built; it is taken after the tree as
+    // before. A tree that fails never sends it.
+    auto ahead = std::make_shared<std::shared_ptr<InspirationRequest>>();
+    loadCategoryTree(
+        [completion, ahead](bool success, const Error& error) {
+            if (!success) {
+                complete(completion, false, error);
+                return;
+            }
+            initInspirationWithCompletion(completion, std::move(*ahead));
+        },
+        [ahead] { *ahead = requestInspirationAhead(); });
 }
 
 void MZRBackendService::initCategoryTreeWithCompletion(SuccessCompletion completion)
 {
+    loadCategoryTree(std::move(completion), {});
+}
+
+void MZRBackendService::loadCategoryTree(SuccessCompletion completion, std::function<void()> whenATreeCame)
+{
     // A caller that comes while the tree loads joins that load: one request, one
     // notification, every caller gets its outcome.
-    static std::optional<std::vector<SuccessCompletion>> waiting;
-    if (waiting) {
-        waiting->push_back(std::move(completion));
+    struct Load {
+        std::vector<SuccessCompletion> completions;
+        // Told when the answer holds a tree, before it is built; those who join later are not.
+        std::vector<std::function<void()>> whenATreeCame;
+    };
+    static std::optional<Load> load;
+    const bool joining = load.has_value();
+    if (!joining)
+        load.emplace();
+    load->completions.push_back(std::move(completion));
+    if (whenATreeCame)
+        load->whenATreeCame.push_back(std::move(whenATreeCame));
+    if (joining)
         return;
-    }
-    waiting.emplace();
-    waiting->push_back(std::move(completion));
     MZRWebService::categoryTreeWithStartId({}, 3, [](const QJsonValue& tree, const Error& error) {
+        for (const auto& told : std::exchange(load->whenATreeCame, {}))
+            if (tree.isObject())
+                told();
         // Those told of the tree find the login state as the credential read left it.
         MZRUserAuthenticationManager::whenCredentialKnown([tree, error] {
-            const std::vector<SuccessCompletion> completions = std::move(*waiting);
-            waiting.reset();
+            const std::vector<SuccessCompletion> completions = std::move(load->completions);
+            load.reset();
             Error failure;
             const bool built = takeTree(tree, error, &failure);
             if (!built)

@@ -1,7 +1,7 @@
 #include "MZRWebService.h"
 
 #include "MZRConfiguration.h"
-#include "MZRJSONReader.h"
+#include "MZRSplitJSONReader.h"
 #include "MZRQueryParameters.h"
 #include "MZRUtils.h"
 #include "MZRWebServiceAuthentication.h"
@@ -10,6 +10,7 @@
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "net/HTTPRequestJob.h"
+#include "net/InOrderResults.h"
 #include "net/NetworkAccess.h"
 #include "net/NetworkActivityIndicator.h"
 #include "net/Reachability.h"
@@ -113,6 +114,9 @@ struct PipelineRequest {
 };
 
 void runPipeline(std::shared_ptr<PipelineRequest> request);
+void answered(const std::shared_ptr<PipelineRequest>& request, int attempt,
+              const QList<QPair<QByteArray, QByteArray>>& headers, const HTTPURLResponse& response, const QJsonValue& json,
+              const Error& error);
 
 void complete(const std::shared_ptr<PipelineRequest>& request, const QJsonValue& object, const HTTPURLResponse& response,
               const Error& error)
@@ -155,44 +159,93 @@ QList<QPair<QByteArray, QByteArray>> headersFor(const PipelineRequest& request)
     return headers;
 }
 
-// Turns a raw exchange into (JSON, error) the way the response serializer judges it:
-// status 200-299, a JSON content type, a body that parses.
-Error judgeResponse(const QByteArray& body, const HTTPURLResponse& response, const Error& transportError, QJsonValue* json)
+// Judges a raw exchange the way the response serializer does (status 200-299, a JSON
+// content type), all but the body's parse: true when the body is still to be read.
+bool judgeExchange(const QByteArray& body, const HTTPURLResponse& response, const Error& transportError, QJsonValue* json,
+                   Error* error)
 {
-    if (transportError)
-        return transportError;
+    if (transportError) {
+        *error = transportError;
+        return false;
+    }
     const QUrl url = response.url();
     if (response.statusCode() < 200 || response.statusCode() > 299) {
-        Error error = platform::net::makeURLError(
+        Error failure = platform::net::makeURLError(
             platform::net::URLErrorBadServerResponse, url,
             QStringLiteral("Request failed: %1").arg(response.statusCode()));
-        QVariantMap info = error.userInfo();
+        QVariantMap info = failure.userInfo();
         info.insert(platform::net::ResponseDataErrorKey, body);
         // Callers that only see the error still tell "not found" from a failure.
         info.insert(platform::net::HTTPStatusCodeErrorKey, response.statusCode());
-        return Error(error.domain(), error.code(), info);
+        *error = Error(failure.domain(), failure.code(), info);
+        return false;
     }
     if (!isAcceptedContentType(response.mimeType()) && !(response.mimeType().isEmpty() && body.isEmpty())) {
-        Error error = platform::net::makeURLError(
+        Error failure = platform::net::makeURLError(
             platform::net::URLErrorCannotDecodeContentData, url,
             QStringLiteral("Request failed: unacceptable content-type: %1").arg(QString::fromLatin1(response.mimeType())));
-        QVariantMap info = error.userInfo();
+        QVariantMap info = failure.userInfo();
         info.insert(platform::net::ResponseDataErrorKey, body);
-        return Error(error.domain(), error.code(), info);
+        *error = Error(failure.domain(), failure.code(), info);
+        return false;
     }
     if (body.trimmed().isEmpty()) {
         *json = kNoObject;
+        return false;
+    }
+    return true;
+}
+
+struct ReadBody {
+    QJsonValue json;
+    QJsonParseError parseError{};
+};
+
+// Touches nothing but its argument, so it may run on any thread; a large body is read in
+// parts side by side.
+ReadBody readBody(const QByteArray& body)
+{
+    ReadBody read;
+    read.json = MZRSplitJSONReader::valueWithData(body, &read.parseError);
+    return read;
+}
+
+// On the main thread: the error's text is translated.
+Error errorOfReading(const ReadBody& read, const QByteArray& body)
+{
+    if (read.parseError.error == QJsonParseError::NoError)
         return {};
+    return Error(kCocoaErrorDomain, kJSONReadingError,
+                 {{Error::LocalizedDescriptionKey, read.parseError.errorString()},
+                  {platform::net::ResponseDataErrorKey, body}});
+}
+
+// From this size on a body is read on a worker: below it the hand-over costs about what
+// the reading does.
+constexpr qsizetype kReadOnAWorkerFrom = 16 * 1024;
+
+// Turns a raw exchange into (JSON, error) and hands them on in the order the answers came,
+// reading a large body on a worker meanwhile.
+void judgeResponse(const QByteArray& body, const HTTPURLResponse& response, const Error& transportError,
+                   std::function<void(const QJsonValue& json, const Error& error)> then)
+{
+    auto& results = platform::net::InOrderResults::shared();
+    QJsonValue json;
+    Error error;
+    if (judgeExchange(body, response, transportError, &json, &error)) {
+        if (body.size() >= kReadOnAWorkerFrom) {
+            results.submit<ReadBody>([body] { return readBody(body); },
+                                     [then = std::move(then), body](const ReadBody& read) {
+                                         const Error readError = errorOfReading(read, body);
+                                         then(readError ? kNoObject : read.json, readError);
+                                     });
+            return;
+        }
+        const ReadBody read = readBody(body);
+        error = errorOfReading(read, body);
+        json = error ? kNoObject : read.json;
     }
-    QJsonParseError parseError;
-    const QJsonValue value = MZRJSONReader::valueWithData(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        return Error(kCocoaErrorDomain, kJSONReadingError,
-                     {{Error::LocalizedDescriptionKey, parseError.errorString()},
-                      {platform::net::ResponseDataErrorKey, body}});
-    }
-    *json = value;
-    return {};
+    results.submitReady([then = std::move(then), json, error] { then(json, error); });
 }
 
 // A GET, or a request its service marked idempotent, is sent once more after a transport
@@ -283,19 +336,27 @@ void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
     platform::net::HTTPRequestJob::send(
         platform::net::NetworkAccess::sharedManager(), http,
         [request, attempt, headers](const QByteArray& body, const HTTPURLResponse& response, const Error& transportError) {
-            QJsonValue json;
-            const Error error = judgeResponse(body, response, transportError, &json);
-            if (!error) {
-                MZRWebService::setNetworkActivityIndicatorVisible(false);
-                complete(request, json, response, {});
-                return;
-            }
-            if (attempt == 1 && mayResend(*request, response, error)) {
-                platform::dispatchMainAfter(kRetryInterval, [request]() { sendAttempt(request, 2); });
-                return;
-            }
-            handleFailure(request, headers, response, error);
+            judgeResponse(body, response, transportError,
+                          [request, attempt, headers, response](const QJsonValue& json, const Error& error) {
+                              answered(request, attempt, headers, response, json, error);
+                          });
         });
+}
+
+void answered(const std::shared_ptr<PipelineRequest>& request, int attempt,
+              const QList<QPair<QByteArray, QByteArray>>& headers, const HTTPURLResponse& response, const QJsonValue& json,
+              const Error& error)
+{
+    if (!error) {
+        MZRWebService::setNetworkActivityIndicatorVisible(false);
+        complete(request, json, response, {});
+        return;
+    }
+    if (attempt == 1 && mayResend(*request, response, error)) {
+        platform::dispatchMainAfter(kRetryInterval, [request]() { sendAttempt(request, 2); });
+        return;
+    }
+    handleFailure(request, headers, response, error);
 }
 
 void runPipeline(std::shared_ptr<PipelineRequest> request)

@@ -4,6 +4,7 @@
 #include "foundation/KeyedArchive.h"
 
 #include <algorithm>
+#include <utility>
 
 const QString kMZRUserDefaultsFavoritesKey = QStringLiteral("kMZRUserDefaultsFavoritesKey");
 const QString kMZRUserDefaultsFavoritesModifiedKey = QStringLiteral("kMZRUserDefaultsFavoritesModifiedKey");
@@ -68,17 +69,28 @@ bool MZRFavorites::mzr_containsFavorite(const MZRFavorite& favorite) const
 
 MZRFavoriteList MZRFavorites::mzr_favoritesOfType(quint64 type) const { return favoritesWithType(mzr_favorites(), type); }
 
-void MZRFavorites::mzr_addFavorite(const std::shared_ptr<MZRFavorite>& favorite) const
+void MZRFavorites::mzr_addFavorite(const std::shared_ptr<MZRFavorite>& favorite) const { mzr_addFavorites({favorite}); }
+
+void MZRFavorites::mzr_addFavorites(const MZRFavoriteList& added) const
 {
-    if (!favorite)
+    MZRFavoriteList favorites;
+    bool read = false;
+    QDateTime lastAdded;
+    for (const auto& favorite : added) {
+        if (!favorite)
+            continue;
+        if (!std::exchange(read, true))
+            favorites = stored();
+        favorite->setDateAdded(platform::Clock::current().now());
+        lastAdded = favorite->dateAdded();
+        if (std::none_of(favorites.cbegin(), favorites.cend(),
+                         [&favorite](const auto& other) { return other->isEqualToFavorite(favorite.get()); }))
+            favorites.push_back(favorite);
+    }
+    if (!read)
         return;
-    MZRFavoriteList favorites = stored();
-    favorite->setDateAdded(platform::Clock::current().now());
-    if (std::none_of(favorites.cbegin(), favorites.cend(),
-                     [&favorite](const auto& other) { return other->isEqualToFavorite(favorite.get()); }))
-        favorites.push_back(favorite);
     store(favorites);
-    setMzr_lastFavoritesModificationDate(favorite->dateAdded());
+    setMzr_lastFavoritesModificationDate(lastAdded);
 }
 
 void MZRFavorites::mzr_removeFavorite(const std::shared_ptr<MZRFavorite>& favorite) const

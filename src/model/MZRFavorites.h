@@ -24,6 +24,8 @@ public:
     bool mzr_containsFavorite(const MZRFavorite& favorite) const;
     // Stamps the favourite with now; an equal stored one stays as it was. Sets the flag.
     void mzr_addFavorite(const std::shared_ptr<MZRFavorite>& favorite) const;
+    // The same as adding each in turn, with one read and one write of the stored list.
+    void mzr_addFavorites(const MZRFavoriteList& favorites) const;
     // Sets the flag even when nothing was stored.
     void mzr_removeFavorite(const std::shared_ptr<MZRFavorite>& favorite) const;
     bool mzr_userChangedFavorites() const;

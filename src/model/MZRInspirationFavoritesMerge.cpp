@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -22,6 +23,8 @@ const QStringList& placeholderIdentifiers()
 QJsonArray insertFavoritesFromStorage(const MZRFavorites& storage, const QJsonArray& modules)
 {
     QJsonArray result = modules;
+    // Read once; only the seeding below changes what is stored.
+    std::optional<MZRFavoriteList> all;
     while (true) {
         qsizetype position = -1;
         for (qsizetype i = 0; i < result.size() && position < 0; ++i) {
@@ -35,13 +38,17 @@ QJsonArray insertFavoritesFromStorage(const MZRFavorites& storage, const QJsonAr
 
         const QJsonObject placeholder = result.takeAt(position).toObject();
         const auto type = quint64(placeholderIdentifiers().indexOf(placeholder.value(QLatin1String("identifier")).toString()));
-        MZRFavoriteList favorites = storage.mzr_favoritesOfType(type);
+        if (!all)
+            all = storage.mzr_favorites();
+        MZRFavoriteList favorites = favoritesWithType(*all, type);
         const QJsonArray defaults = placeholder.value(QLatin1String("defaults")).toArray();
         if (!storage.mzr_userChangedFavorites() && favorites.empty() && !defaults.isEmpty()) {
-            const MZRFavoriteList seeds = MZRFavorite::mzr_arrayOfObjectsWithJSONArray(defaults);
-            std::for_each(seeds.rbegin(), seeds.rend(), [&storage](const auto& seed) { storage.mzr_addFavorite(seed); });
+            MZRFavoriteList seeds = MZRFavorite::mzr_arrayOfObjectsWithJSONArray(defaults);
+            std::reverse(seeds.begin(), seeds.end());
+            storage.mzr_addFavorites(seeds);
             storage.mzr_resetUserChangedFavoritesFlag();
-            favorites = storage.mzr_favoritesOfType(type);
+            all = storage.mzr_favorites();
+            favorites = favoritesWithType(*all, type);
         }
         qsizetype at = position;
         for (std::size_t i = 0; i < favorites.size() && i < 3; ++i) {

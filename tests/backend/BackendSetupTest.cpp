@@ -342,6 +342,61 @@ TEST_F(BackendSetupTest, TheTreeWaitsForTheCredentialReadWhereAUserMayBeLoggedIn
     }
 }
 
+TEST_F(BackendSetupTest, TheInspirationIsAskedForOnceTheTreeAnswersAndTakenAfterTheTree)
+{
+    struct Case {
+        const char* name;
+        std::optional<samplebackend::Fault> treeFault;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"tree loads", std::nullopt, {"tree", "inspiration", "finished"}},
+        {"tree fails", samplebackend::Fault{.path = "/rest/de/navigation/tree", .status = 400}, {"tree", "finished"}},
+        {"tree is no tree", samplebackend::Fault{.path = "/rest/de/navigation/tree", .body = "[]"}, {"tree", "finished"}},
+    };
+    const std::string treePath = "/rest/de/navigation/tree";
+    const std::string inspirationPath = "/rest/de/inspiration";
+    auto& center = platform::NotificationCenter::defaultCenter();
+    QStringList told;
+    center.addObserver(this, MZRCategoryTreeLoadingFinishedNotification, [&](const auto&) { told << "tree"; });
+    center.addObserver(this, MZRInspirationLoadingFinishedNotification, [&](const auto&) { told << "inspiration"; });
+    center.addObserver(this, MZRBackendLoadingFinishedNotification, [&](const auto&) { told << "finished"; });
+    for (const Case& c : cases) {
+        MZRBackendService::resetBackend(); // a first start, nobody logged in
+        finished.clear();
+        told.clear();
+        backend.clearFaults();
+        if (c.treeFault)
+            backend.addFault(*c.treeFault);
+        backend.clearRequests();
+        // The credential read is held back, so the tree's answer waits to be taken.
+        auto held = std::make_shared<HeldReadsKeychain>();
+        const auto previous = platform::keychain::Keychain::setShared(held);
+        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+
+        MZRBackendService::setupBackend();
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            return backend.requestsTo(treePath).size() == 1 && MZRWebService::networkActivityCount() == 0;
+        })) << c.name;
+        testsupport::drainEvents();
+        EXPECT_EQ(backend.requestsTo(inspirationPath).size(), c.told.contains("inspiration") ? 1u : 0u)
+            << c.name << ": asked for before the tree is taken, and only when the answer holds a tree";
+        EXPECT_TRUE(told.isEmpty()) << c.name;
+        EXPECT_FALSE(MZRShopCategory::rootCategory()) << c.name;
+
+        held->release();
+        ASSERT_TRUE(testsupport::runUntil([&] { return finished.size() == 1; })) << c.name;
+        EXPECT_EQ(told, c.told) << c.name;
+        EXPECT_EQ(finished.at(0).result, !c.treeFault) << c.name;
+        EXPECT_EQ(backend.requestsTo(inspirationPath).size(), c.told.contains("inspiration") ? 1u : 0u) << c.name;
+
+        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+        platform::keychain::Keychain::setShared(previous);
+    }
+    center.removeObserver(this, MZRCategoryTreeLoadingFinishedNotification);
+    center.removeObserver(this, MZRInspirationLoadingFinishedNotification);
+}
+
 TEST(BackendError, UnderlyingErrorIsTheOnlyUserInfo)
 {
     EXPECT_EQ(MZRBackendService::backendErrorWithUnderLyingError({}, 4), Error(kMZRBackendServiceErrorDomain, 4));

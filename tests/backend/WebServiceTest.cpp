@@ -9,10 +9,15 @@
 
 #include "foundation/MainQueue.h"
 #include "net/HTTPRequestJob.h"
+#include "net/InOrderResults.h"
 #include "net/NetworkAccess.h"
 #include "net/URLError.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
+
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +350,115 @@ TEST_F(WebServiceTest, AnswersThatAreNoJSONFail)
     ASSERT_TRUE(finish(html));
     EXPECT_EQ(malformed.error.code(), 3840);
     EXPECT_EQ(html.error.code(), platform::net::URLErrorCannotDecodeContentData);
+}
+
+namespace {
+
+// A JSON document of about `kilobytes` KiB; cut short, it no longer parses.
+std::string document(int kilobytes, bool whole = true)
+{
+    std::string text = R"({"eintraege":[)";
+    for (int i = 0; text.size() < std::size_t(kilobytes) * 1024; ++i)
+        text += std::string(i ? "," : "") + R"({"id":)" + std::to_string(i) + R"(,"name":"Eintrag )" + std::to_string(i) + R"("})";
+    text += "]}";
+    return whole ? text : text.substr(0, text.size() - 1);
+}
+
+// Counts the jobs handed to the executor and runs them on a thread of their own when told.
+class CountedJobs {
+public:
+    explicit CountedJobs(bool hold)
+    {
+        m_previous = platform::net::InOrderResults::setExecutor([this, hold](std::function<void()> job) {
+            ++m_count;
+            if (hold)
+                m_held.push_back(std::move(job));
+            else
+                m_running.emplace_back(std::move(job));
+        });
+    }
+    ~CountedJobs()
+    {
+        for (std::thread& running : m_running)
+            running.join();
+        platform::net::InOrderResults::setExecutor(std::move(m_previous));
+    }
+    int count() const { return m_count; }
+    std::size_t heldCount() const { return m_held.size(); }
+    void runHeld()
+    {
+        for (auto& job : std::exchange(m_held, {}))
+            std::thread(std::move(job)).join();
+    }
+
+private:
+    int m_count = 0;
+    std::vector<std::function<void()>> m_held;
+    std::vector<std::thread> m_running;
+    platform::net::InOrderResults::Executor m_previous;
+};
+
+} // namespace
+
+TEST_F(WebServiceTest, AnAnswerReadOnAWorkerGivesWhatReadingItHereGives)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        bool onAWorker;
+    };
+    const Case cases[] = {
+        {"small", document(1), false},
+        {"large", document(40), true},
+        {"small, broken", document(1, false), false},
+        {"large, broken", document(40, false), true},
+    };
+    for (const Case& c : cases) {
+        CountedJobs jobs(false);
+        backend.addFault({.path = "/echo", .body = c.body});
+        Result result;
+        MZRWebService::performGET(backend.url("/echo"), {}, false, into(result));
+        ASSERT_TRUE(finish(result)) << c.name;
+        EXPECT_EQ(jobs.count(), c.onAWorker ? 1 : 0) << c.name;
+
+        QJsonParseError expectedError;
+        const QJsonDocument expected = QJsonDocument::fromJson(QByteArray::fromStdString(c.body), &expectedError);
+        if (expectedError.error == QJsonParseError::NoError) {
+            EXPECT_FALSE(result.error) << c.name;
+            EXPECT_EQ(result.object, QJsonValue(expected.object())) << c.name;
+        } else {
+            EXPECT_TRUE(result.object.isUndefined()) << c.name;
+            EXPECT_EQ(result.error.code(), 3840) << c.name;
+            EXPECT_EQ(result.error.localizedDescription(), expectedError.errorString()) << c.name;
+            EXPECT_EQ(result.error.userInfo().value(platform::net::ResponseDataErrorKey).toByteArray().size(), qsizetype(c.body.size()))
+                << c.name;
+        }
+        EXPECT_EQ(result.response.statusCode(), 200) << c.name;
+    }
+}
+
+TEST_F(WebServiceTest, AnswersAreTakenInTheOrderTheyCameWhileALargeOneIsRead)
+{
+    CountedJobs jobs(true);
+    backend.addFault({.path = "/echo", .body = document(40)});
+    QStringList completed;
+    MZRWebService::performGET(backend.url("/echo"), {}, false, [&](const QJsonValue&, const HTTPURLResponse&, const Error&) {
+        completed << "large";
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return jobs.heldCount() == 1; }));
+    // Answered after the large one, and read at once, the small one still waits for it.
+    MZRWebService::performGET(backend.url("/health"), {}, false, [&](const QJsonValue&, const HTTPURLResponse&, const Error&) {
+        completed << "small";
+    });
+    ASSERT_TRUE(testsupport::runUntil([] { return platform::net::InOrderResults::shared().pendingCount() == 2; }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(completed.isEmpty());
+    EXPECT_EQ(MZRWebService::networkActivityCount(), 2) << "both still count until they are taken";
+
+    jobs.runHeld();
+    ASSERT_TRUE(testsupport::runUntil([&] { return completed.size() == 2; }));
+    EXPECT_EQ(completed, QStringList({"large", "small"}));
+    EXPECT_EQ(MZRWebService::networkActivityCount(), 0);
 }
 
 TEST(WebService, ErrorFromResponseStartsAtStatus400)

@@ -173,3 +173,41 @@ TEST_F(Favorites, WhetherAFavoriteIsStoredFollowsEveryChange)
         EXPECT_FALSE(MZRFavorites().mzr_containsFavorite(*heart)) << "a fresh home stores none";
     }
 }
+
+TEST_F(Favorites, AddingSeveralAtOnceStoresWhatAddingEachInTurnStores)
+{
+    // Fresh objects per run: adding stamps them.
+    const auto batch = [] {
+        return MZRFavoriteList{favorite(MZRFavoriteTypeCategory, "2"), nullptr, favorite(MZRFavoriteTypeBookseller, "1"),
+                               favorite(MZRFavoriteTypeCategory, "1", "Neu"), favorite(MZRFavoriteTypeCategory, "2", "Doppelt")};
+    };
+    const QDateTime start = home.clock().now();
+    const auto run = [&](bool atOnce) {
+        home.clock().setNow(start);
+        store.mzr_resetAllFavorites();
+        store.mzr_addFavorite(favorite(MZRFavoriteTypeCategory, "1", "Alt"));
+        store.mzr_resetUserChangedFavoritesFlag();
+        home.clock().advance(7);
+        if (atOnce) {
+            store.mzr_addFavorites(batch());
+        } else {
+            for (const auto& each : batch())
+                store.mzr_addFavorite(each);
+        }
+        return std::make_pair(home.defaults().dataForKey(kMZRUserDefaultsFavoritesKey), store.mzr_lastFavoritesModificationDate());
+    };
+    const auto inTurn = run(false);
+    const auto atOnce = run(true);
+    EXPECT_EQ(atOnce, inTurn);
+    EXPECT_TRUE(store.mzr_userChangedFavorites());
+    EXPECT_EQ(parameters(store.mzr_favorites()), QStringList({"0:1", "1:2", "1:1"}))
+        << "each once, the stored one and the first of equal ones kept; newest first, the same instant in reverse";
+    EXPECT_EQ(store.mzr_favoritesOfType(MZRFavoriteTypeCategory).back()->title(), "Alt");
+
+    store.mzr_resetAllFavorites();
+    for (const MZRFavoriteList& nothing : {MZRFavoriteList{}, MZRFavoriteList{nullptr}}) {
+        store.mzr_addFavorites(nothing);
+        EXPECT_FALSE(store.mzr_userChangedFavorites());
+        EXPECT_FALSE(home.defaults().containsPersistentKey(kMZRUserDefaultsFavoritesKey));
+    }
+}
