@@ -9,11 +9,11 @@
 namespace {
 
 // The real program's first set-up against the local backend, in a fresh home and without
-// a secret service.
-apptest::ShopRun startProgram(const testsupport::LocalBackend& backend)
+// a secret service; `environment` adds variables such as a library's debug switch.
+apptest::ShopRun startProgram(const testsupport::LocalBackend& backend, const QStringList& environment = {})
 {
     QTemporaryDir home;
-    apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")});
+    apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")}, environment);
     EXPECT_TRUE(run.finished) << "the program did not end";
     if (run.status != QProcess::NormalExit)
         run.exitCode = -1;
@@ -61,10 +61,7 @@ namespace {
 QStringList librariesLoadedByAStart()
 {
     testsupport::LocalBackend backend;
-    QTemporaryDir home;
-    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
-                                                  {QStringLiteral("LD_DEBUG=files")});
-    EXPECT_TRUE(run.finished);
+    const apptest::ShopRun run = startProgram(backend, {QStringLiteral("LD_DEBUG=files")});
     EXPECT_EQ(run.exitCode, 0);
     return run.errorLines.filter(QStringLiteral("file="));
 }
@@ -106,9 +103,7 @@ TEST(ProgramStart, TheLoaderNeverLooksForLibrariesInTheWorkingDirectory)
     GTEST_SKIP() << "a release build talks only to the live backend";
 #endif
     testsupport::LocalBackend backend;
-    QTemporaryDir home;
-    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
-                                                  {QStringLiteral("LD_DEBUG=libs")});
+    const apptest::ShopRun run = startProgram(backend, {QStringLiteral("LD_DEBUG=libs")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     const QStringList tried = run.errorLines.filter(QStringLiteral("trying file="));
@@ -126,9 +121,7 @@ TEST(ProgramStart, AStartReadsTheFontConfigurationOnce)
     GTEST_SKIP() << "a release build talks only to the live backend";
 #endif
     testsupport::LocalBackend backend;
-    QTemporaryDir home;
-    const apptest::ShopRun run = apptest::runShop(home.path(), backend, {QStringLiteral("--quit-after-setup")},
-                                                  {QStringLiteral("FC_DEBUG=1024")});
+    const apptest::ShopRun run = startProgram(backend, {QStringLiteral("FC_DEBUG=1024")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     const QStringList reads =
