@@ -18,7 +18,6 @@
 #include "SyntheticTap.h"
 
 #include "analytics/PageTrackingClient.h"
-#include "foundation/MainQueue.h"
 #include "foundation/SharedInstance.h"
 #include "ui/AlertController.h"
 
@@ -92,14 +91,13 @@ protected:
             configure(*screen);
         return show(screen);
     }
-    // Waits until nothing is out and the answers' turns of the main queue have run.
+    // Waits until nothing is out and the answers' turns of the main queue have run, with the
+    // turns those queue.
     bool settled()
     {
         if (!runUntil([] { return MZRWebService::networkActivityCount() == 0; }))
             return false;
-        bool turned = false;
-        platform::dispatchMainAsync([&turned] { turned = true; });
-        return runUntil([&turned] { return turned; });
+        return testsupport::runUntilMainQueueIdle();
     }
     bool firstPageShown(const Shown& shown)
     {

@@ -53,14 +53,13 @@ protected:
         return index < requests.size() ? QUrlQuery(QString::fromStdString(requests.at(index).query)) : QUrlQuery();
     }
     QString sent(size_t index, const QString& key) const { return request(index).queryItemValue(key); }
-    // Waits until nothing is out and the answers' turns of the main queue have run.
+    // Waits until nothing is out and the answers' turns of the main queue have run, with the
+    // turns those queue.
     bool settled()
     {
         if (!runUntil([] { return MZRWebService::networkActivityCount() == 0; }))
             return false;
-        bool turned = false;
-        platform::dispatchMainAsync([&turned] { turned = true; });
-        return runUntil([&turned] { return turned; });
+        return testsupport::runUntilMainQueueIdle();
     }
 };
 

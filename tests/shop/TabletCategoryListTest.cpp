@@ -22,7 +22,6 @@
 
 #include "SyntheticTap.h"
 
-#include "foundation/MainQueue.h"
 #include "foundation/UserDefaults.h"
 #include "ui/AlertController.h"
 
@@ -75,7 +74,8 @@ protected:
         ArticleListTest::TearDown();
     }
 
-    // Nothing out (a failed request's resend waits on the clock) and the answers' turns run.
+    // Nothing out (a failed request's resend waits on the clock) and the answers' turns run,
+    // with the turns those queue (the menu applies an answer's changes a turn later).
     bool settled()
     {
         for (int attempt = 0; attempt < 4 && MZRWebService::networkActivityCount() > 0; ++attempt) {
@@ -84,9 +84,7 @@ protected:
         }
         if (!runUntil([] { return MZRWebService::networkActivityCount() == 0; }))
             return false;
-        bool turned = false;
-        platform::dispatchMainAsync([&turned] { turned = true; });
-        return runUntil([&turned] { return turned; });
+        return testsupport::runUntilMainQueueIdle();
     }
     // Pushes the container of the category and waits for its first page.
     List* push(const std::shared_ptr<MZRShopCategory>& category, const std::function<void(List&)>& configure = {})

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
+
 namespace testsupport {
 
 bool runUntil(const std::function<bool()>& condition, int timeoutMs)
@@ -20,6 +23,45 @@ bool runUntil(const std::function<bool()>& condition, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+namespace {
+
+// Counts the queued calls the main thread delivers, to whichever of its objects.
+class QueuedCallCounter : public QObject {
+public:
+    QueuedCallCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QueuedCallCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QueuedCallCounter(const QueuedCallCounter&) = delete;
+    QueuedCallCounter& operator=(const QueuedCallCounter&) = delete;
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++delivered;
+        return false;
+    }
+    int delivered = 0;
+};
+
+} // namespace
+
+bool runUntilMainQueueIdle(int timeoutMs)
+{
+    const QueuedCallCounter counter;
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        // Shared: a marker left behind by a timeout may still run.
+        auto turned = std::make_shared<bool>(false);
+        const int before = counter.delivered;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [turned] { *turned = true; }, Qt::QueuedConnection);
+        if (!runUntil([&turned] { return *turned; }, int(std::max<qint64>(deadline.remainingTime(), 0))))
+            return false;
+        if (counter.delivered - before == 1) // the marker's own
+            return true;
+        if (deadline.hasExpired())
+            return false;
+    }
 }
 
 bool privateKeyringSession()

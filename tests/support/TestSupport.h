@@ -22,6 +22,10 @@ namespace testsupport {
 bool runUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Lets every already queued event run.
 void drainEvents();
+// Runs the main thread's queued calls until one of its turns finds none queued before it:
+// the calls queued by queued calls (a change applied a turn later, and what that queues)
+// have run too. False when the queue is not idle within `timeoutMs`.
+bool runUntilMainQueueIdle(int timeoutMs = 5000);
 
 // A fresh home for one test: an empty settings file in a temporary directory, a new
 // notification center and, when asked, a virtual clock. Everything is put back after.
