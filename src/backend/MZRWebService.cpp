@@ -1,7 +1,7 @@
 #include "MZRWebService.h"
 
 #include "MZRConfiguration.h"
-#include "MZRSplitJSONReader.h"
+#include "MZRJSONReader.h"
 #include "MZRQueryParameters.h"
 #include "MZRUtils.h"
 #include "MZRWebServiceAuthentication.h"
@@ -201,12 +201,11 @@ struct ReadBody {
     QJsonParseError parseError{};
 };
 
-// Touches nothing but its argument, so it may run on any thread; a large body is read in
-// parts side by side.
+// Touches nothing but its argument, so it may run on any thread.
 ReadBody readBody(const QByteArray& body)
 {
     ReadBody read;
-    read.json = MZRSplitJSONReader::valueWithData(body, &read.parseError);
+    read.json = MZRJSONReader::valueWithData(body, &read.parseError);
     return read;
 }
 
