@@ -5,7 +5,7 @@
 namespace platform::ui {
 
 // Reads the system's font configuration (fontconfig's rules and font caches, the largest
-// single piece of a cold start) on a worker thread while the process starts, so the main
+// single item of a cold start) on a worker thread while the process starts, so the main
 // thread's first font query finds it read. fontconfig reads a configuration in every
 // thread that finds none yet and keeps one: a query that did not wait would read it a
 // second time. So every font query of ours waits for the worker first (waitUntilLoaded()).
