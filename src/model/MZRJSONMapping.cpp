@@ -165,9 +165,9 @@ const QJsonValue& valueBelow(const QJsonValue& top, qsizetype keySize, const QSt
     return *nested;
 }
 
-// Whether the raw value is usable; a text is read once into `text`, for the test and for
-// the property.
-bool usableRawValue(const QJsonValue& value, QString* text)
+} // namespace
+
+bool mzr_json::usableRawValue(const QJsonValue& value, QString* text)
 {
     if (value.isString()) {
         *text = value.toString();
@@ -176,15 +176,12 @@ bool usableRawValue(const QJsonValue& value, QString* text)
     return MZRJSONMappable::mzr_isValidJSONData(value);
 }
 
-// The raw value into the property: straight from the JSON where the property can.
-bool setRawValue(MZRJSONMappable& object, const MZRJSONProperty& property, const QJsonValue& value, QString& text)
+bool mzr_json::setRawValue(MZRJSONMappable& object, const MZRJSONProperty& property, const QJsonValue& value, QString& text)
 {
     if (property.setJSONValue)
         return property.setJSONValue(object, value, text);
     return property.setValue(object, value.isString() ? QVariant(std::move(text)) : QVariant::fromValue(value));
 }
-
-} // namespace
 
 MZRJSONMappable::Scan MZRJSONMappable::scan(const QJsonObject& dictionary,
                                             const MZRJSONMappingConfiguration& configuration) const
@@ -272,7 +269,7 @@ void MZRJSONMappable::keyPathPass(const Scan& scan, const MZRJSONMappingConfigur
             QJsonValue nested;
             const QJsonValue& value = valueBelow(match.value, match.keySize, mapping.keyPath, &nested);
             QString text;
-            if (!usableRawValue(value, &text))
+            if (!mzr_json::usableRawValue(value, &text))
                 continue;
             QVariant result;
             if (mapping.block) {
@@ -290,7 +287,7 @@ void MZRJSONMappable::keyPathPass(const Scan& scan, const MZRJSONMappingConfigur
             if (!property)
                 continue;
             const bool stored = result.isValid() ? property->setValue(*this, result)
-                                                 : setRawValue(*this, *property, value, text);
+                                                 : mzr_json::setRawValue(*this, *property, value, text);
             if (stored && storedKeyPaths)
                 storedKeyPaths->append(mapping.keyPath);
         }
@@ -301,9 +298,9 @@ void MZRJSONMappable::plainKeyPass(const Scan& scan, QStringList* storedKeys)
 {
     for (const Scan::PlainKey& plain : scan.plainKeys) {
         QString text;
-        if (!usableRawValue(plain.value, &text))
+        if (!mzr_json::usableRawValue(plain.value, &text))
             continue;
-        if (setRawValue(*this, *plain.property, plain.value, text) && storedKeys)
+        if (mzr_json::setRawValue(*this, *plain.property, plain.value, text) && storedKeys)
             storedKeys->append(plain.key);
     }
 }

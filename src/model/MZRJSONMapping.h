@@ -163,6 +163,14 @@ struct MZRJSONProperty {
     bool (*setJSONValue)(MZRJSONMappable& object, const QJsonValue& value, QString& text) = nullptr;
 };
 
+namespace mzr_json {
+// Whether a raw value is usable (MZRJSONMappable::mzr_isValidJSONData); a text is read once
+// into `text`, for the test and for the property.
+bool usableRawValue(const QJsonValue& value, QString* text);
+// The raw value into the property: straight from the JSON where the property can.
+bool setRawValue(MZRJSONMappable& object, const MZRJSONProperty& property, const QJsonValue& value, QString& text);
+} // namespace mzr_json
+
 // The settable properties of one model class, built once per class.
 class MZRJSONPropertyTable {
 public:

@@ -129,22 +129,6 @@ void MZRShopCategory::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& 
 
 namespace {
 
-// Usable as the mapping defines it; a text is read once into `text`.
-bool usableValue(const QJsonValue& value, QString* text)
-{
-    if (!value.isString())
-        return MZRJSONMappable::mzr_isValidJSONData(value);
-    *text = value.toString();
-    return !std::all_of(text->cbegin(), text->cend(), [](QChar character) { return character.isSpace(); });
-}
-
-bool storeRawValue(MZRJSONMappable& object, const MZRJSONProperty& property, const QJsonValue& value, QString& text)
-{
-    if (property.setJSONValue)
-        return property.setJSONValue(object, value, text);
-    return property.setValue(object, value.isString() ? QVariant(std::move(text)) : QVariant::fromValue(value));
-}
-
 // The properties a top-level key of their name fills.
 struct PlainKeyTargets {
     std::vector<std::pair<QString, const MZRJSONProperty*>> byName;
@@ -199,24 +183,24 @@ void MZRShopCategory::mapWithOwnRules(const QJsonObject& dictionary)
     }
 
     QString text;
-    if (targets.categoryId && usableValue(id, &text)) {
+    if (targets.categoryId && mzr_json::usableRawValue(id, &text)) {
         if (id.isString()) {
             // A text is its own description: the transform would give `text` again.
-            storeRawValue(*this, *targets.categoryId, id, text);
+            mzr_json::setRawValue(*this, *targets.categoryId, id, text);
         } else {
             const QVariant result = MZRCommonJSONMappingBlocks::toStringMappingBlock()(
                 *this, QStringLiteral("categoryId"), QString(idKeyPath), id);
             if (result.isValid() && !mzr_isJSONNull(result))
                 targets.categoryId->setValue(*this, result);
             else if (!result.isValid())
-                storeRawValue(*this, *targets.categoryId, id, text);
+                mzr_json::setRawValue(*this, *targets.categoryId, id, text);
         }
     }
-    if (targets.name && usableValue(name, &text))
-        storeRawValue(*this, *targets.name, name, text);
+    if (targets.name && mzr_json::usableRawValue(name, &text))
+        mzr_json::setRawValue(*this, *targets.name, name, text);
     for (const auto& [property, value] : plainKeys)
-        if (usableValue(value, &text))
-            storeRawValue(*this, *property, value, text);
+        if (mzr_json::usableRawValue(value, &text))
+            mzr_json::setRawValue(*this, *property, value, text);
 }
 
 // --- building
