@@ -137,14 +137,24 @@ void answered(const std::shared_ptr<PipelineRequest>& request, int attempt,
               const QList<QPair<QByteArray, QByteArray>>& headers, const HTTPURLResponse& response, const QJsonValue& json,
               const Error& error);
 
-void complete(const std::shared_ptr<PipelineRequest>& request, const QJsonValue& object, const HTTPURLResponse& response,
-              const Error& error)
+// For an outcome known within the caller's own call: the completion waits for the main queue.
+void completeLater(const std::shared_ptr<PipelineRequest>& request, const QJsonValue& object,
+                   const HTTPURLResponse& response, const Error& error)
 {
     if (!request->completion)
         return;
     platform::dispatchMainAsync([completion = request->completion, object, response, error]() {
         completion(object, response, error);
     });
+}
+
+// For the outcome of an answer, whose handling already runs on the main queue, never within
+// the call that sent the request: no second trip through the queue.
+void complete(const std::shared_ptr<PipelineRequest>& request, const QJsonValue& object, const HTTPURLResponse& response,
+              const Error& error)
+{
+    if (request->completion)
+        request->completion(object, response, error);
 }
 
 // The client's own fields, which extra fields never replace; made once per process.
@@ -388,14 +398,14 @@ void runPipeline(std::shared_ptr<PipelineRequest> request)
 {
     if (request->url.isEmpty() && !request->parsedURL.isValid()) {
         MZR_LOG_ERROR(QStringLiteral("No URL provided"));
-        complete(request, kNoObject, {}, {});
+        completeLater(request, kNoObject, {}, {});
         return;
     }
     if (request->authenticated) {
         const QUrl url(urlText(*request), QUrl::StrictMode);
         if (!MZRConfiguration::defaultConfiguration().isTrustedServiceURL(url)) {
             MZR_LOG_ERROR(QStringLiteral("Not sent: %1 is not trusted with the user's token").arg(url.toDisplayString()));
-            complete(request, kNoObject, {}, MZRWebService::untrustedServiceURLError(url));
+            completeLater(request, kNoObject, {}, MZRWebService::untrustedServiceURLError(url));
             return;
         }
     }
