@@ -348,6 +348,31 @@ TEST_F(WebServiceTest, SharedHeaderFieldsFollowEveryChangeWhileOtherFieldsStay)
     MZRWebService::removeRequestHeaderFields({{"X-Session", QString()}});
 }
 
+TEST_F(WebServiceTest, ACompletionNeverRunsWithinTheCallThatSentTheRequest)
+{
+    // Answers, HTTP failures and URLs the transport refuses before sending alike.
+    backend.addFault({.path = "/health", .status = 404});
+    struct Case {
+        QUrl url;
+        int code; // 0: no error
+    };
+    const QList<Case> cases{
+        {backend.url("/echo"), 0},
+        {backend.url("/health"), platform::net::URLErrorBadServerResponse},
+        {QUrl("relative/path"), platform::net::URLErrorBadURL},
+        {QUrl("ftp://127.0.0.1/file"), platform::net::URLErrorUnsupportedURL},
+    };
+    for (const auto& c : cases) {
+        Result result;
+        MZRWebService::performGET(c.url, {}, false, into(result));
+        EXPECT_EQ(result.calls, 0) << c.url.toString().toStdString();
+        ASSERT_TRUE(finish(result)) << c.url.toString().toStdString();
+        EXPECT_EQ(result.calls, 1) << c.url.toString().toStdString();
+        EXPECT_EQ(result.error.code(), c.code) << c.url.toString().toStdString();
+    }
+    EXPECT_EQ(MZRWebService::networkActivityCount(), 0);
+}
+
 TEST_F(WebServiceTest, NoURLCompletesLaterWithNothingAndSendsNothing)
 {
     Result result;
