@@ -351,12 +351,22 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
     });
 }
 
+// The verbs the pipeline sends, spelt once rather than per request.
+QByteArray verbBytes(const QString& method)
+{
+    static const QByteArray verbs[] = {"GET", "PUT", "POST", "DELETE"};
+    for (const QByteArray& verb : verbs)
+        if (method == QLatin1StringView(verb))
+            return verb;
+    return method.toLatin1();
+}
+
 void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
 {
     request->sentBearerToken = request->authenticated ? MZRWebServiceAuthentication::shared().bearerAccessToken() : QString();
     const QList<QPair<QByteArray, QByteArray>> headers = headersFor(*request, request->sentBearerToken);
     platform::net::HTTPRequest http;
-    http.method = request->method.toLatin1();
+    http.method = verbBytes(request->method);
     http.headerFields = headers;
     http.timeout = MZRConfiguration::defaultConfiguration().defaultTimeout();
     const QUrl url = request->parsedURL.isValid() ? request->parsedURL : QUrl(request->url, QUrl::StrictMode);
