@@ -38,7 +38,7 @@ public:
         const bool lowerCase = std::none_of(type.begin(), type.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
         if (lowerCase && type.size() == value.size())
             return value;
-        return type.toByteArray().toLower();
+        return lowerCase ? type.toByteArray() : type.toByteArray().toLower();
     }
 
 private:
