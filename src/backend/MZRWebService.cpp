@@ -24,6 +24,7 @@
 #include <QSysInfo>
 
 #include <memory>
+#include <optional>
 
 using platform::Error;
 using platform::net::HTTPURLResponse;
@@ -43,6 +44,14 @@ qint64 gActivityCount = 0;
 QList<QPair<QByteArray, QByteArray>>& sharedRequestHeaders()
 {
     static QList<QPair<QByteArray, QByteArray>> headers;
+    return headers;
+}
+
+// The fields of a request without a token or extra fields of its own, which is most of
+// them: merged once and again only after the shared fields change.
+std::optional<QList<QPair<QByteArray, QByteArray>>>& plainRequestHeaders()
+{
+    static std::optional<QList<QPair<QByteArray, QByteArray>>> headers;
     return headers;
 }
 
@@ -98,6 +107,7 @@ QString utf8OrEmpty(const QByteArray& data)
 
 struct PipelineRequest {
     QString method;
+    // Empty while `parsedURL` stands for it: see urlText().
     QString url;
     QVariant parameters;
     QVariantMap headerFields;
@@ -113,19 +123,38 @@ struct PipelineRequest {
     QString sentBearerToken;
 };
 
+// Written out only where it is read (a trust check, a failure's log line): most requests
+// never need the text of their URL.
+const QString& urlText(PipelineRequest& request)
+{
+    if (request.url.isEmpty() && request.parsedURL.isValid())
+        request.url = request.parsedURL.toString(QUrl::FullyEncoded);
+    return request.url;
+}
+
 void runPipeline(std::shared_ptr<PipelineRequest> request);
 void answered(const std::shared_ptr<PipelineRequest>& request, int attempt,
               const QList<QPair<QByteArray, QByteArray>>& headers, const HTTPURLResponse& response, const QJsonValue& json,
               const Error& error);
 
-void complete(const std::shared_ptr<PipelineRequest>& request, const QJsonValue& object, const HTTPURLResponse& response,
-              const Error& error)
+// For an outcome known within the caller's own call: the completion waits for the main queue.
+void completeLater(const std::shared_ptr<PipelineRequest>& request, const QJsonValue& object,
+                   const HTTPURLResponse& response, const Error& error)
 {
     if (!request->completion)
         return;
     platform::dispatchMainAsync([completion = request->completion, object, response, error]() {
         completion(object, response, error);
     });
+}
+
+// For the outcome of an answer, whose handling already runs on the main queue, never within
+// the call that sent the request: no second trip through the queue.
+void complete(const std::shared_ptr<PipelineRequest>& request, const QJsonValue& object, const HTTPURLResponse& response,
+              const Error& error)
+{
+    if (request->completion)
+        request->completion(object, response, error);
 }
 
 // The client's own fields, which extra fields never replace; made once per process.
@@ -138,17 +167,16 @@ const QList<QPair<QByteArray, QByteArray>>& clientHeaderFields()
     return fields;
 }
 
-QList<QPair<QByteArray, QByteArray>> headersFor(const PipelineRequest& request)
+QList<QPair<QByteArray, QByteArray>> headersFor(const PipelineRequest& request, const QString& token)
 {
+    if (token.isEmpty() && request.headerFields.isEmpty() && plainRequestHeaders())
+        return *plainRequestHeaders();
     QList<QPair<QByteArray, QByteArray>> headers = MZRWebService::defaultHeaderFields();
     QList<QPair<QByteArray, QByteArray>> own = clientHeaderFields();
     for (const auto& field : sharedRequestHeaders())
         setField(own, field.first, field.second);
-    if (request.authenticated) {
-        const QString token = MZRWebServiceAuthentication::shared().bearerAccessToken();
-        if (!token.isEmpty())
-            setField(own, "Authorization", "Bearer " + token.toUtf8());
-    }
+    if (!token.isEmpty())
+        setField(own, "Authorization", "Bearer " + token.toUtf8());
     for (auto it = request.headerFields.cbegin(); it != request.headerFields.cend(); ++it) {
         const QByteArray name = it.key().toUtf8();
         if (!containsField(own, name))
@@ -156,6 +184,8 @@ QList<QPair<QByteArray, QByteArray>> headersFor(const PipelineRequest& request)
     }
     for (const auto& field : own)
         setField(headers, field.first, field.second);
+    if (token.isEmpty() && request.headerFields.isEmpty())
+        plainRequestHeaders() = headers;
     return headers;
 }
 
@@ -225,8 +255,8 @@ constexpr qsizetype kReadOnAWorkerFrom = 16 * 1024;
 
 // Turns a raw exchange into (JSON, error) and hands them on in the order the answers came,
 // reading a large body on a worker meanwhile.
-void judgeResponse(const QByteArray& body, const HTTPURLResponse& response, const Error& transportError,
-                   std::function<void(const QJsonValue& json, const Error& error)> then)
+template <class Then>
+void judgeResponse(const QByteArray& body, const HTTPURLResponse& response, const Error& transportError, Then&& then)
 {
     auto& results = platform::net::InOrderResults::shared();
     QJsonValue json;
@@ -234,7 +264,7 @@ void judgeResponse(const QByteArray& body, const HTTPURLResponse& response, cons
     if (judgeExchange(body, response, transportError, &json, &error)) {
         if (body.size() >= kReadOnAWorkerFrom) {
             results.submit<ReadBody>([body] { return readBody(body); },
-                                     [then = std::move(then), body](const ReadBody& read) {
+                                     [then = std::forward<Then>(then), body](const ReadBody& read) {
                                          const Error readError = errorOfReading(read, body);
                                          then(readError ? kNoObject : read.json, readError);
                                      });
@@ -244,7 +274,13 @@ void judgeResponse(const QByteArray& body, const HTTPURLResponse& response, cons
         error = errorOfReading(read, body);
         json = error ? kNoObject : read.json;
     }
-    results.submitReady([then = std::move(then), json, error] { then(json, error); });
+    // Nothing waits ahead: handed on at once, as the queue itself would, without packing
+    // it up for the queue first.
+    if (results.pendingCount() == 0) {
+        then(json, error);
+        return;
+    }
+    results.submitReady([then = std::forward<Then>(then), json, error] { then(json, error); });
 }
 
 // A GET, or a request its service marked idempotent, is sent once more after a transport
@@ -265,7 +301,7 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
                    const HTTPURLResponse& response, const Error& error)
 {
     MZRWebService::setNetworkActivityIndicatorVisible(false);
-    MZR_LOG_ERROR(QStringLiteral("Request: %1 %2\nHeaders: %3").arg(request->method, request->url, headersForLog(headers)));
+    MZR_LOG_ERROR(QStringLiteral("Request: %1 %2\nHeaders: %3").arg(request->method, urlText(*request), headersForLog(headers)));
     MZR_LOG_ERROR(QStringLiteral("Response:\n%1\nError: %2")
                       .arg(response.isNull() ? QStringLiteral("(none)") : QString::number(response.statusCode()),
                            QStringLiteral("%1 %2 %3").arg(error.domain()).arg(error.code()).arg(error.localizedDescription())));
@@ -315,12 +351,22 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
     });
 }
 
+// The verbs the pipeline sends, spelt once rather than per request.
+QByteArray verbBytes(const QString& method)
+{
+    static const QByteArray verbs[] = {"GET", "PUT", "POST", "DELETE"};
+    for (const QByteArray& verb : verbs)
+        if (method == QLatin1StringView(verb))
+            return verb;
+    return method.toLatin1();
+}
+
 void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
 {
-    const QList<QPair<QByteArray, QByteArray>> headers = headersFor(*request);
     request->sentBearerToken = request->authenticated ? MZRWebServiceAuthentication::shared().bearerAccessToken() : QString();
+    const QList<QPair<QByteArray, QByteArray>> headers = headersFor(*request, request->sentBearerToken);
     platform::net::HTTPRequest http;
-    http.method = request->method.toLatin1();
+    http.method = verbBytes(request->method);
     http.headerFields = headers;
     http.timeout = MZRConfiguration::defaultConfiguration().defaultTimeout();
     const QUrl url = request->parsedURL.isValid() ? request->parsedURL : QUrl(request->url, QUrl::StrictMode);
@@ -360,16 +406,16 @@ void answered(const std::shared_ptr<PipelineRequest>& request, int attempt,
 
 void runPipeline(std::shared_ptr<PipelineRequest> request)
 {
-    if (request->url.isEmpty()) {
+    if (request->url.isEmpty() && !request->parsedURL.isValid()) {
         MZR_LOG_ERROR(QStringLiteral("No URL provided"));
-        complete(request, kNoObject, {}, {});
+        completeLater(request, kNoObject, {}, {});
         return;
     }
     if (request->authenticated) {
-        const QUrl url(request->url, QUrl::StrictMode);
+        const QUrl url(urlText(*request), QUrl::StrictMode);
         if (!MZRConfiguration::defaultConfiguration().isTrustedServiceURL(url)) {
             MZR_LOG_ERROR(QStringLiteral("Not sent: %1 is not trusted with the user's token").arg(url.toDisplayString()));
-            complete(request, kNoObject, {}, MZRWebService::untrustedServiceURLError(url));
+            completeLater(request, kNoObject, {}, MZRWebService::untrustedServiceURLError(url));
             return;
         }
     }
@@ -421,10 +467,11 @@ void MZRWebService::performRequestWithURL(const QString& method, const QUrl& url
                                    const QVariantMap& headerFields, bool authenticated, bool authenticatedRetry,
                                    MZRWebServiceCompletion completion, MZRRetryPolicy retry)
 {
-    const QString text = url.toString(QUrl::FullyEncoded);
-    // Read back from its text only when it does not stand as it is.
-    startRequest(method, text, url.isValid() ? url : QUrl(), parameters, headerFields, authenticated, authenticatedRetry,
-                 std::move(completion), retry);
+    // A valid URL is used as it stands and written out only when needed; another one is read
+    // back from its text.
+    const bool valid = url.isValid();
+    startRequest(method, valid ? QString() : url.toString(QUrl::FullyEncoded), valid ? url : QUrl(), parameters,
+                 headerFields, authenticated, authenticatedRetry, std::move(completion), retry);
 }
 
 void MZRWebService::startRequest(const QString& method, const QString& url, const QUrl& parsedURL,
@@ -483,6 +530,7 @@ void MZRWebService::addRequestHeaderFields(const QVariantMap& fields)
 {
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
         setField(sharedRequestHeaders(), it.key().toUtf8(), it.value().toString().toUtf8());
+    plainRequestHeaders().reset();
 }
 
 void MZRWebService::removeRequestHeaderFields(const QVariantMap& fields)
@@ -491,6 +539,7 @@ void MZRWebService::removeRequestHeaderFields(const QVariantMap& fields)
         const QByteArray name = it.key().toUtf8();
         sharedRequestHeaders().removeIf([&name](const auto& field) { return field.first.compare(name, Qt::CaseInsensitive) == 0; });
     }
+    plainRequestHeaders().reset();
 }
 
 Error MZRWebService::errorFromResponse(const HTTPURLResponse& response, const QByteArray& data)

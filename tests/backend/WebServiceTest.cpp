@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -311,6 +312,65 @@ TEST_F(WebServiceTest, ExtraHeadersNeverReplaceTheClientsOwnOrLeakIntoOtherReque
     EXPECT_EQ(put.body, "{\"x\":1}");
     EXPECT_FALSE(get.hasHeader("Authorization"));
     EXPECT_FALSE(get.hasHeader("X-Extra"));
+}
+
+TEST_F(WebServiceTest, SharedHeaderFieldsFollowEveryChangeWhileOtherFieldsStay)
+{
+    // Each step changes the shared fields (or not) and sends a plain GET; the fields are
+    // merged once, so a stale merge would show here.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* session; // nullptr: absent
+    };
+    const std::vector<Step> steps{
+        {"before any change", [] {}, nullptr},
+        {"added", [] { MZRWebService::addRequestHeaderFields({{"X-Session", "s1"}}); }, "s1"},
+        {"unchanged", [] {}, "s1"},
+        {"replaced under another case", [] { MZRWebService::addRequestHeaderFields({{"x-session", "s2"}}); }, "s2"},
+        {"removed", [] { MZRWebService::removeRequestHeaderFields({{"X-SESSION", QString()}}); }, nullptr},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        Result result;
+        MZRWebService::performGET(backend.url("/echo"), {}, false, into(result));
+        ASSERT_TRUE(finish(result)) << step.what;
+        const auto sent = backend.requestsTo("/echo").back();
+        if (step.session)
+            EXPECT_EQ(sent.header("X-Session"), step.session) << step.what;
+        else
+            EXPECT_FALSE(sent.hasHeader("X-Session")) << step.what;
+        EXPECT_FALSE(sent.hasHeader("Authorization")) << step.what;
+        for (const auto& [name, value] : MZRWebService::defaultHeaderFields())
+            EXPECT_EQ(sent.header(name.toStdString()), value.toStdString()) << step.what << " " << name.constData();
+        EXPECT_FALSE(sent.header("User-Agent").empty()) << step.what;
+    }
+    MZRWebService::removeRequestHeaderFields({{"X-Session", QString()}});
+}
+
+TEST_F(WebServiceTest, ACompletionNeverRunsWithinTheCallThatSentTheRequest)
+{
+    // Answers, HTTP failures and URLs the transport refuses before sending alike.
+    backend.addFault({.path = "/health", .status = 404});
+    struct Case {
+        QUrl url;
+        int code; // 0: no error
+    };
+    const QList<Case> cases{
+        {backend.url("/echo"), 0},
+        {backend.url("/health"), platform::net::URLErrorBadServerResponse},
+        {QUrl("relative/path"), platform::net::URLErrorBadURL},
+        {QUrl("ftp://127.0.0.1/file"), platform::net::URLErrorUnsupportedURL},
+    };
+    for (const auto& c : cases) {
+        Result result;
+        MZRWebService::performGET(c.url, {}, false, into(result));
+        EXPECT_EQ(result.calls, 0) << c.url.toString().toStdString();
+        ASSERT_TRUE(finish(result)) << c.url.toString().toStdString();
+        EXPECT_EQ(result.calls, 1) << c.url.toString().toStdString();
+        EXPECT_EQ(result.error.code(), c.code) << c.url.toString().toStdString();
+    }
+    EXPECT_EQ(MZRWebService::networkActivityCount(), 0);
 }
 
 TEST_F(WebServiceTest, NoURLCompletesLaterWithNothingAndSendsNothing)

@@ -97,8 +97,8 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
         state->finish({}, {}, makeURLError(URLErrorBadURL, request.url, QStringLiteral("bad URL")));
         return handle;
     }
-    const QString scheme = request.url.scheme().toLower();
-    if (scheme != u"http" && scheme != u"https") {
+    const QString scheme = request.url.scheme();
+    if (scheme.compare(u"http", Qt::CaseInsensitive) != 0 && scheme.compare(u"https", Qt::CaseInsensitive) != 0) {
         state->finish({}, {}, makeURLError(URLErrorUnsupportedURL, request.url, QStringLiteral("unsupported URL")));
         return handle;
     }

@@ -123,3 +123,23 @@ TEST(HTTPRequestJob, TimeOutAndCancelEndTheJob)
     EXPECT_EQ(cancelled.error.code(), platform::net::URLErrorCancelled);
     EXPECT_TRUE(handle.isFinished());
 }
+
+TEST(HTTPURLResponse, MimeTypeIsTheMediaTypeAloneInLowerCase)
+{
+    struct Case {
+        QList<QPair<QByteArray, QByteArray>> fields;
+        QByteArray mimeType;
+    };
+    const QList<Case> cases{
+        {{{"Content-Type", "application/json"}}, "application/json"},
+        {{{"content-type", "application/json; charset=utf-8"}}, "application/json"},
+        {{{"Content-Length", "2"}, {"CONTENT-TYPE", " Text/HTML ;charset=latin1"}}, "text/html"},
+        {{{"Content-Type", "IMAGE/PNG"}}, "image/png"},
+        {{{"Content-Type", ""}}, ""},
+        {{{"Content-Length", "2"}}, ""},
+    };
+    for (const auto& c : cases) {
+        const HTTPURLResponse response(QUrl("http://127.0.0.1/x"), 200, c.fields);
+        EXPECT_EQ(response.mimeType(), c.mimeType) << c.fields.constLast().second.constData();
+    }
+}
