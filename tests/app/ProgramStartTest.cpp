@@ -128,3 +128,45 @@ TEST(ProgramStart, AStartReadsTheFontConfigurationOnce)
         run.outputLines.filter(QRegularExpression(QStringLiteral("Loading config file from \\S*/fonts\\.conf$")));
     EXPECT_EQ(reads.size(), 1) << reads.join(u'\n').toStdString();
 }
+
+// The launch asks for the bootstrap document before the window is built; the set-up takes
+// that answer, so the backend still sees one request per cold start, first, and a start
+// within the day (its document cached) asks for none.
+TEST(ProgramStart, AColdStartAsksForTheBootstrapOnceFirstAndTheNextStartNotAtAll)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a release build talks only to the live backend";
+#endif
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const QStringList quit{QStringLiteral("--quit-after-setup")};
+    const apptest::ShopRun cold = apptest::runShop(home.path(), backend, quit);
+    ASSERT_TRUE(cold.finished);
+    EXPECT_EQ(cold.exitCode, 0);
+    const auto requests = backend.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().path, "/rest/bootstrap");
+    EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 1u);
+    EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), 1u);
+
+    backend.clearRequests();
+    const apptest::ShopRun warm = apptest::runShop(home.path(), backend, quit);
+    ASSERT_TRUE(warm.finished);
+    EXPECT_EQ(warm.exitCode, 0);
+    EXPECT_TRUE(backend.requestsTo("/rest/bootstrap").empty());
+}
+
+TEST(ProgramStart, ABootstrapThatFailsAtLaunchEndsTheStartWithTheSetUpsFailure)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a release build talks only to the live backend";
+#endif
+    testsupport::LocalBackend backend;
+    backend.addFault({.path = "/rest/bootstrap", .count = -1, .status = 400});
+    const apptest::ShopRun run = startProgram(backend);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 1u);
+    EXPECT_TRUE(backend.requestsTo("/rest/de/navigation/tree").empty());
+    EXPECT_EQ(run.errorLines.filter(QStringLiteral("Loading the bootstrap document failed")).size(), 1)
+        << run.errorLines.join(u'\n').toStdString();
+}
