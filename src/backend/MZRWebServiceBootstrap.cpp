@@ -130,7 +130,6 @@ void MZRWebService::fetchBootstrapAhead()
     // Where the set-up would send nothing it also says why, in its own time.
     if (ahead->url.isEmpty() || !MZRConfiguration::defaultConfiguration().isTrustedServiceURL(ahead->url))
         return;
-    noteWhetherBackendIsLoopback(ahead->url);
     fetchAheadSlot() = ahead;
     requestDocument(ahead->url, [ahead](const QJsonObject& document, const platform::Error& error) {
         if (ahead->taker) {
