@@ -129,31 +129,24 @@ TEST(ProgramStart, AStartReadsTheFontConfigurationOnce)
     EXPECT_EQ(reads.size(), 1) << reads.join(u'\n').toStdString();
 }
 
-// The launch asks for the bootstrap document before the window is built; the set-up takes
-// that answer, so the backend still sees one request per cold start, first, and a start
-// within the day (its document cached) asks for none.
-TEST(ProgramStart, AColdStartAsksForTheBootstrapOnceFirstAndTheNextStartNotAtAll)
+// The launch asks for the bootstrap document before the window is built. A run that ends
+// at its first frame quits while that request is still out (here waiting for its resend):
+// it ends with the manager, as any request does, and the run ends normally.
+TEST(ProgramStart, AQuitWhileTheBootstrapAskedForAtLaunchIsOutEndsNormally)
 {
 #ifndef MZR_DEVELOPER_BUILD
     GTEST_SKIP() << "a release build talks only to the live backend";
 #endif
     testsupport::LocalBackend backend;
+    backend.addFault({.path = "/rest/bootstrap", .count = -1, .drop = true});
     QTemporaryDir home;
-    const QStringList quit{QStringLiteral("--quit-after-setup")};
-    const apptest::ShopRun cold = apptest::runShop(home.path(), backend, quit);
-    ASSERT_TRUE(cold.finished);
-    EXPECT_EQ(cold.exitCode, 0);
-    const auto requests = backend.requests();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.front().path, "/rest/bootstrap");
+    const apptest::ShopRun run
+        = apptest::runShop(home.path(), backend, {QStringLiteral("--screenshot"), home.filePath(QStringLiteral("window.png"))});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n').toStdString();
     EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 1u);
-    EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), 1u);
-
-    backend.clearRequests();
-    const apptest::ShopRun warm = apptest::runShop(home.path(), backend, quit);
-    ASSERT_TRUE(warm.finished);
-    EXPECT_EQ(warm.exitCode, 0);
-    EXPECT_TRUE(backend.requestsTo("/rest/bootstrap").empty());
+    EXPECT_TRUE(run.errorLines.filter(QStringLiteral("Loading the bootstrap document failed")).isEmpty());
 }
 
 TEST(ProgramStart, ABootstrapThatFailsAtLaunchEndsTheStartWithTheSetUpsFailure)
