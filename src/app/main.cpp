@@ -1,9 +1,11 @@
 #include "MZRAccountScreens.h"
 #include "MZRAppDelegate.h"
+#include "MZRAppearance.h"
 #include "MZRAppWindow.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
+#include "MZRConfiguration.h"
 #include "MZRCoreDataController.h"
 #include "MZRDeveloperScreenOpener.h"
 #include "MZRGeoLocationManager.h"
@@ -29,6 +31,8 @@
 
 #include "foundation/Device.h"
 #include "foundation/HeapReserve.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/MadeAhead.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -43,6 +47,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -50,6 +55,11 @@ int main(int argc, char* argv[])
     const platform::ui::FontConfigurationLoader fontConfiguration;
     // The heap a cold start fills (some 4 MiB) is mapped on another core meanwhile.
     platform::HeapReserve::prepare(4 << 20);
+    // The bundled files the launch steps and the window read, in the order they read them.
+    std::vector<std::shared_ptr<platform::MadeAhead>> filesAhead = MZRAppearance::readFilesAhead();
+    filesAhead.insert(filesAhead.begin(), MZRConfiguration::readBundleFileAhead());
+    filesAhead.push_back(platform::LocalizedStrings::mainBundleAhead());
+    platform::MadeAhead::startInTurn(std::move(filesAhead));
 
     // Without a display the app still runs, on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
