@@ -35,7 +35,11 @@ URLCache::URLCache(qint64 memoryBytes, qint64 diskBytes, const QString& director
       m_layout(std::make_shared<Layout>(directory)), m_diskBytes(diskBytes)
 {
     // The task holds the layout only; the application object waits for the pool at its end.
-    QThreadPool::globalInstance()->start([layout = m_layout] { layout->make(); });
+    // A cache gone before the task began needs no directories.
+    QThreadPool::globalInstance()->start([layout = m_layout] {
+        if (layout.use_count() > 1)
+            layout->make();
+    });
 }
 
 QNetworkDiskCache* URLCache::disk() const

@@ -32,7 +32,7 @@ TEST(URLCache, StoredResponsesAreServedFromMemoryAndSurviveOnDisk)
 
 // The directories are made on a worker while the app launches; the first use of the disk
 // must find them made, whether the worker got there first or is still queued behind others.
-TEST(URLCache, ItsDirectoriesAreMadeAheadAndAFirstUseNeverWaitsForABusyPool)
+TEST(URLCache, ItsDirectoriesAreMadeAheadWhileItLivesAndAFirstUseNeverWaitsForABusyPool)
 {
     auto* pool = QThreadPool::globalInstance();
     QNetworkCacheMetaData metaData;
@@ -69,4 +69,17 @@ TEST(URLCache, ItsDirectoriesAreMadeAheadAndAFirstUseNeverWaitsForABusyPool)
         EXPECT_EQ(cached.data, "image bytes");
         EXPECT_GT(reopened.cacheSize(), 0);
     }
+
+    // A cache gone before its task began leaves nothing behind.
+    QTemporaryDir dir;
+    const QString directory = dir.path() + QStringLiteral("/never/used");
+    const int threads = pool->maxThreadCount();
+    QSemaphore release;
+    pool->setMaxThreadCount(1);
+    pool->start([&release] { release.acquire(); });
+    delete new platform::net::URLCache(5 * 1024 * 1024, 50 * 1024 * 1024, directory);
+    release.release();
+    pool->waitForDone();
+    pool->setMaxThreadCount(threads);
+    EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/never")).exists());
 }
