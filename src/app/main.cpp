@@ -1,9 +1,11 @@
 #include "MZRAccountScreens.h"
 #include "MZRAppDelegate.h"
+#include "MZRAppearance.h"
 #include "MZRAppWindow.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
+#include "MZRConfiguration.h"
 #include "MZRCoreDataController.h"
 #include "MZRDeveloperScreenOpener.h"
 #include "MZRGeoLocationManager.h"
@@ -29,6 +31,8 @@
 
 #include "foundation/Device.h"
 #include "foundation/HeapReserve.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/MadeAhead.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -43,11 +47,19 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
     // Read the font configuration beside the launch; the first font query waits for it.
     const platform::ui::FontConfigurationLoader fontConfiguration;
+    // The bundled files the launch steps and the window read, in the order they read them.
+    // Their worker starts before the heap's: a thread started while that one faults its
+    // pages in took 1-2 ms to start here.
+    std::vector<std::shared_ptr<platform::MadeAhead>> filesAhead = MZRAppearance::readFilesAhead();
+    filesAhead.insert(filesAhead.begin(), MZRConfiguration::readBundleFileAhead());
+    filesAhead.push_back(platform::LocalizedStrings::mainBundleAhead());
+    platform::MadeAhead::startInTurn(std::move(filesAhead));
     // The heap a cold start fills (some 4 MiB) is mapped on another core meanwhile.
     platform::HeapReserve::prepare(4 << 20);
 

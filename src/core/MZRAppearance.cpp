@@ -64,6 +64,12 @@ MZRAppearance::MZRAppearance() : m_appAppearance(loadDictionaryNamed(QStringLite
     GVKTheme::setupThemeWithFile(QFile::exists(themePath) ? themePath : QString());
 }
 
+std::vector<std::shared_ptr<platform::MadeAhead>> MZRAppearance::readFilesAhead()
+{
+    return {platform::PropertyList::readFileAhead(resourcePath(QStringLiteral("AppAppearance"), QStringLiteral("plist"))),
+            platform::PropertyList::readFileAhead(resourcePath(QStringLiteral("MZR-Theme"), QStringLiteral("plist")))};
+}
+
 MZRAppearance::MZRAppearance(const QVariantMap& appAppearance) : m_appAppearance(appAppearance) {}
 
 QVariantMap MZRAppearance::loadDictionaryNamed(const QString& name) const

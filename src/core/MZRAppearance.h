@@ -10,7 +10,11 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
+namespace platform {
+class MadeAhead;
+}
 namespace platform::ui {
 class TabBarItem;
 }
@@ -27,6 +31,9 @@ public:
     static std::shared_ptr<MZRAppearance> setSharedInstance(std::shared_ptr<MZRAppearance> appearance);
 
     MZRAppearance();
+    // The reading of its two files, to be started beside the launch
+    // (platform::MadeAhead::startInTurn).
+    static std::vector<std::shared_ptr<platform::MadeAhead>> readFilesAhead();
     // For tests: an appearance with this content that leaves the theme alone.
     explicit MZRAppearance(const QVariantMap& appAppearance);
     MZRAppearance(const MZRAppearance&) = delete;

@@ -37,13 +37,21 @@ QStringList stringList(const QVariant& value)
 
 } // namespace
 
+namespace {
+const QString kBundleFilePath = QStringLiteral(":/MZR-Configuration.plist");
+}
+
 QVariantMap MZRConfiguration::readBundleFile()
 {
     // The file is part of the program and never changes; the registered defaults and the
     // configuration both read it at launch.
-    static const QVariantMap bundleFile =
-        platform::PropertyList::readFile(QStringLiteral(":/MZR-Configuration.plist")).toMap();
+    static const QVariantMap bundleFile = platform::PropertyList::readFile(kBundleFilePath).toMap();
     return bundleFile;
+}
+
+std::shared_ptr<platform::MadeAhead> MZRConfiguration::readBundleFileAhead()
+{
+    return platform::PropertyList::readFileAhead(kBundleFilePath);
 }
 
 MZRConfiguration::MZRConfiguration() : m_config(readBundleFile()) {}

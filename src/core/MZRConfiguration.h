@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+class MadeAhead;
+}
+
 // What the configuration needs of a loaded bootstrap document. The backend layer
 // installs the provider; without one (or without a document) nothing is loaded.
 class MZRBootstrapLookup {
@@ -25,6 +29,8 @@ public:
     // The file's root dictionary, read from the bundle once per process (empty when it is
     // missing).
     static QVariantMap readBundleFile();
+    // Its reading, to be started beside the launch (platform::MadeAhead::startInTurn).
+    static std::shared_ptr<platform::MadeAhead> readBundleFileAhead();
 
     // Reads the bundled file.
     MZRConfiguration();

@@ -1,10 +1,14 @@
 #include "foundation/LocalizedStrings.h"
 
+#include "foundation/MadeAhead.h"
+
 #include "foundation/Log.h"
 #include "foundation/SharedInstance.h"
 
 #include <QFile>
 #include <QLocale>
+
+#include <utility>
 
 namespace platform {
 
@@ -159,22 +163,68 @@ QString LocalizedStrings::bestBundledLanguage()
     return kFallbackLanguage;
 }
 
-std::shared_ptr<LocalizedStrings> LocalizedStrings::fromResources(const QString& language)
+namespace {
+
+// The texts, and what to log about them: a worker reads them, the main thread logs.
+struct TextsRead {
+    std::shared_ptr<LocalizedStrings> strings;
+    QString damage;
+};
+
+void logDamage(const TextsRead& read)
 {
-    const QString chosen = language.isEmpty() ? bestBundledLanguage() : language;
+    if (!read.damage.isEmpty())
+        MZR_LOG_ERROR(read.damage);
+}
+
+std::shared_ptr<MadeAheadValue<TextsRead>>& mainBundleAheadSlot()
+{
+    static std::shared_ptr<MadeAheadValue<TextsRead>> ahead;
+    return ahead;
+}
+
+} // namespace
+
+static TextsRead readTexts(const QString& language)
+{
+    const QString chosen = language.isEmpty() ? LocalizedStrings::bestBundledLanguage() : language;
     QFile file(resourcePath(chosen));
     QHash<QString, QString> table;
+    TextsRead read;
     if (file.open(QIODevice::ReadOnly)) {
         QString error;
-        if (!parse(file.readAll(), &table, &error))
-            MZR_LOG_ERROR(QStringLiteral("Texts of %1 are damaged: %2").arg(chosen, error));
+        if (!LocalizedStrings::parse(file.readAll(), &table, &error))
+            read.damage = QStringLiteral("Texts of %1 are damaged: %2").arg(chosen, error);
     }
-    return std::make_shared<LocalizedStrings>(std::move(table));
+    read.strings = std::make_shared<LocalizedStrings>(std::move(table));
+    return read;
+}
+
+std::shared_ptr<LocalizedStrings> LocalizedStrings::fromResources(const QString& language)
+{
+    TextsRead read = readTexts(language);
+    logDamage(read);
+    return read.strings;
 }
 
 LocalizedStrings& LocalizedStrings::mainBundle()
 {
-    return SharedInstance<LocalizedStrings>::get([] { return fromResources(); });
+    return SharedInstance<LocalizedStrings>::get([] {
+        if (const auto ahead = std::exchange(mainBundleAheadSlot(), nullptr)) {
+            TextsRead read = ahead->take();
+            logDamage(read);
+            return read.strings;
+        }
+        return fromResources();
+    });
+}
+
+std::shared_ptr<MadeAhead> LocalizedStrings::mainBundleAhead()
+{
+    // The language is chosen here: the locale stays with this thread.
+    mainBundleAheadSlot() = std::make_shared<MadeAheadValue<TextsRead>>(
+        [language = bestBundledLanguage()] { return readTexts(language); });
+    return mainBundleAheadSlot();
 }
 
 std::shared_ptr<LocalizedStrings> LocalizedStrings::setMainBundle(std::shared_ptr<LocalizedStrings> strings)

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class MadeAhead;
+
 // The texts of one language, read from a Localizable.strings file:
 //   /* comment */ "key" = "value";
 class LocalizedStrings {
@@ -20,6 +22,9 @@ public:
     static QString bestBundledLanguage();
 
     static LocalizedStrings& mainBundle();
+    // The main bundle's reading, to be started (MadeAhead::startInTurn); its first use takes
+    // what it read, unless a main bundle was set before.
+    static std::shared_ptr<MadeAhead> mainBundleAhead();
     static std::shared_ptr<LocalizedStrings> setMainBundle(std::shared_ptr<LocalizedStrings> strings);
 
     // False (and `error` set) when the text is not in the strings format.

@@ -1,9 +1,11 @@
 #include "foundation/PropertyList.h"
 
 #include "foundation/FileSaveQueue.h"
+#include "foundation/MadeAhead.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -11,6 +13,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
 
@@ -538,7 +541,14 @@ QVariant PropertyList::read(const QByteArray& xml, QString* error)
     return value;
 }
 
-QVariant PropertyList::readFile(const QString& path, QString* error)
+namespace {
+
+struct FileRead {
+    QVariant value;
+    QString error;
+};
+
+QVariant readFileNow(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -546,7 +556,49 @@ QVariant PropertyList::readFile(const QString& path, QString* error)
             *error = file.errorString();
         return {};
     }
-    return read(file.readAll(), error);
+    return PropertyList::read(file.readAll(), error);
+}
+
+struct FilesAhead {
+    std::mutex mutex;
+    QHash<QString, std::shared_ptr<MadeAheadValue<FileRead>>> byPath;
+};
+
+FilesAhead& filesAhead()
+{
+    static auto* const files = new FilesAhead;
+    return *files;
+}
+
+} // namespace
+
+QVariant PropertyList::readFile(const QString& path, QString* error)
+{
+    std::shared_ptr<MadeAheadValue<FileRead>> ahead;
+    {
+        FilesAhead& files = filesAhead();
+        const std::lock_guard lock(files.mutex);
+        ahead = files.byPath.take(path);
+    }
+    if (!ahead)
+        return readFileNow(path, error);
+    FileRead read = ahead->take();
+    if (error)
+        *error = read.error;
+    return read.value;
+}
+
+std::shared_ptr<MadeAhead> PropertyList::readFileAhead(const QString& path)
+{
+    auto ahead = std::make_shared<MadeAheadValue<FileRead>>([path] {
+        FileRead read;
+        read.value = readFileNow(path, &read.error);
+        return read;
+    });
+    FilesAhead& files = filesAhead();
+    const std::lock_guard lock(files.mutex);
+    files.byPath.insert(path, ahead);
+    return ahead;
 }
 
 QByteArray PropertyList::write(const QVariant& value)

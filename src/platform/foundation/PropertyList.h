@@ -4,7 +4,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace platform {
+
+class MadeAhead;
 
 // XML property lists: dict (QVariantMap), array (QVariantList), string, integer (qint64),
 // real (double), true/false, date (QDateTime, UTC) and data (QByteArray).
@@ -13,6 +17,9 @@ public:
     // An invalid QVariant when the text is not a well-formed property list; `error` says why.
     static QVariant read(const QByteArray& xml, QString* error = nullptr);
     static QVariant readFile(const QString& path, QString* error = nullptr);
+    // The file's reading, to be started (MadeAhead::startInTurn); the next readFile of the
+    // path takes what it read. Only for files that do not change, such as bundled ones.
+    static std::shared_ptr<MadeAhead> readFileAhead(const QString& path);
 
     static QByteArray write(const QVariant& value);
     // Replaces the file whole, never leaving half of it behind.

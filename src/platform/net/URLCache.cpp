@@ -2,8 +2,25 @@
 
 #include <QBuffer>
 #include <QNetworkDiskCache>
+#include <QThreadPool>
+
+#include <mutex>
 
 namespace platform::net {
+
+struct URLCache::Layout {
+    explicit Layout(const QString& directory) : directory(directory) {}
+    // A throwaway disk cache makes the directories the way the real one expects them.
+    void make()
+    {
+        std::call_once(once, [this] {
+            QNetworkDiskCache maker;
+            maker.setCacheDirectory(directory);
+        });
+    }
+    const QString directory;
+    std::once_flag once;
+};
 
 namespace {
 QPointer<URLCache>& sharedSlot()
@@ -14,13 +31,30 @@ QPointer<URLCache>& sharedSlot()
 } // namespace
 
 URLCache::URLCache(qint64 memoryBytes, qint64 diskBytes, const QString& directory, QObject* parent)
-    : QAbstractNetworkCache(parent), m_memory(qMax<qint64>(1, memoryBytes)), m_disk(new QNetworkDiskCache(this))
+    : QAbstractNetworkCache(parent), m_memory(qMax<qint64>(1, memoryBytes)), m_disk(new QNetworkDiskCache(this)),
+      m_layout(std::make_shared<Layout>(directory)), m_diskBytes(diskBytes)
 {
-    m_disk->setCacheDirectory(directory);
-    m_disk->setMaximumCacheSize(diskBytes);
+    // The task holds the layout only; the application object waits for the pool at its end.
+    // A cache gone before the task began needs no directories.
+    QThreadPool::globalInstance()->start([layout = m_layout] {
+        if (layout.use_count() > 1)
+            layout->make();
+    });
 }
 
-qint64 URLCache::diskCapacity() const { return m_disk->maximumCacheSize(); }
+QNetworkDiskCache* URLCache::disk() const
+{
+    if (m_layout) {
+        m_layout->make();
+        // Its directories exist now: setting it up only checks them.
+        m_disk->setCacheDirectory(m_layout->directory);
+        m_disk->setMaximumCacheSize(m_diskBytes);
+        m_layout.reset();
+    }
+    return m_disk;
+}
+
+qint64 URLCache::diskCapacity() const { return disk()->maximumCacheSize(); }
 
 URLCache::~URLCache()
 {
@@ -40,10 +74,10 @@ URLCache::CachedResponse URLCache::cachedResponse(const QUrl& url)
 {
     if (const Entry* entry = m_memory.object(url))
         return {entry->metaData, entry->data};
-    const QNetworkCacheMetaData metaData = m_disk->metaData(url);
+    const QNetworkCacheMetaData metaData = disk()->metaData(url);
     if (!metaData.isValid())
         return {};
-    std::unique_ptr<QIODevice> device(m_disk->data(url));
+    std::unique_ptr<QIODevice> device(disk()->data(url));
     if (!device)
         return {};
     const QByteArray data = device->readAll();
@@ -56,9 +90,9 @@ void URLCache::storeResponse(const QNetworkCacheMetaData& metaData, const QByteA
     if (!metaData.isValid())
         return;
     remember(metaData, data);
-    if (QIODevice* device = m_disk->prepare(metaData)) {
+    if (QIODevice* device = disk()->prepare(metaData)) {
         device->write(data);
-        m_disk->insert(device);
+        disk()->insert(device);
     }
 }
 
@@ -66,14 +100,14 @@ QNetworkCacheMetaData URLCache::metaData(const QUrl& url)
 {
     if (const Entry* entry = m_memory.object(url))
         return entry->metaData;
-    return m_disk->metaData(url);
+    return disk()->metaData(url);
 }
 
 void URLCache::updateMetaData(const QNetworkCacheMetaData& metaData)
 {
     if (Entry* entry = m_memory.object(metaData.url()))
         entry->metaData = metaData;
-    m_disk->updateMetaData(metaData);
+    disk()->updateMetaData(metaData);
 }
 
 QIODevice* URLCache::data(const QUrl& url)
@@ -99,10 +133,10 @@ bool URLCache::remove(const QUrl& url)
         }
     }
     const bool inMemory = m_memory.remove(url);
-    return m_disk->remove(url) || inMemory;
+    return disk()->remove(url) || inMemory;
 }
 
-qint64 URLCache::cacheSize() const { return m_disk->cacheSize(); }
+qint64 URLCache::cacheSize() const { return disk()->cacheSize(); }
 
 QIODevice* URLCache::prepare(const QNetworkCacheMetaData& metaData)
 {
@@ -128,7 +162,7 @@ void URLCache::insert(QIODevice* device)
 void URLCache::clear()
 {
     m_memory.clear();
-    m_disk->clear();
+    disk()->clear();
 }
 
 } // namespace platform::net

@@ -7,6 +7,8 @@
 #include <QNetworkCacheMetaData>
 #include <QPointer>
 
+#include <memory>
+
 class QNetworkDiskCache;
 
 namespace platform::net {
@@ -52,8 +54,16 @@ private:
     };
     void remember(const QNetworkCacheMetaData& metaData, const QByteArray& data);
 
+    // The disk cache, given its directory once the directories exist.
+    QNetworkDiskCache* disk() const;
+
     QCache<QUrl, Entry> m_memory;
     QNetworkDiskCache* m_disk;
+    // Making the directories costs a few dozen file system calls on a first start; a worker
+    // makes them while the app launches, and the first use of the disk finishes or waits.
+    struct Layout;
+    mutable std::shared_ptr<Layout> m_layout;
+    qint64 m_diskBytes;
     QHash<QIODevice*, QNetworkCacheMetaData> m_pending;
 };
 

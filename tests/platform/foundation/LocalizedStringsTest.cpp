@@ -1,8 +1,11 @@
 #include "foundation/LocalizedStrings.h"
 
+#include "foundation/MadeAhead.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -75,4 +78,26 @@ TEST(LocalizedStrings, BundledLanguagesDefineTheSameKeysEachOnce)
     }
     EXPECT_EQ(keysOf.value("de") - keysOf.value("en"), QSet<QString>());
     EXPECT_EQ(keysOf.value("en") - keysOf.value("de"), QSet<QString>());
+}
+
+// The main bundle read ahead is the one its first use would read; one set before that use
+// stays, as tests rely on.
+TEST(LocalizedStrings, TheMainBundleReadAheadIsTheBundledOneUnlessOneWasSetBefore)
+{
+    const auto previous = LocalizedStrings::setMainBundle(nullptr);
+    for (const bool setBefore : {false, true}) {
+        SCOPED_TRACE(setBefore ? "set before" : "read ahead");
+        LocalizedStrings::setMainBundle(nullptr);
+        platform::MadeAhead::startInTurn({LocalizedStrings::mainBundleAhead()});
+        QThreadPool::globalInstance()->waitForDone();
+        if (setBefore)
+            LocalizedStrings::setMainBundle(std::make_shared<LocalizedStrings>(QHash<QString, QString>{{"own", "Eigen"}}));
+        const LocalizedStrings& main = LocalizedStrings::mainBundle();
+        const auto bundled = LocalizedStrings::fromResources();
+        EXPECT_EQ(main.count(), setBefore ? 1 : bundled->count());
+        EXPECT_EQ(main.localizedString("generic_no_connection"),
+                  setBefore ? "generic_no_connection" : bundled->localizedString("generic_no_connection"));
+        EXPECT_EQ(platform::localizedString("own"), setBefore ? "Eigen" : "own");
+    }
+    LocalizedStrings::setMainBundle(previous);
 }

@@ -1,6 +1,10 @@
 #include "foundation/PropertyList.h"
 
+#include "foundation/MadeAhead.h"
+
+#include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -139,5 +143,43 @@ TEST(PropertyList, DocumentsOfEveryFormReadAsXmlDefinesThem)
         const QVariant read = PropertyList::read(c.xml, &error);
         EXPECT_EQ(read, c.expected) << c.xml.constData();
         EXPECT_EQ(error.isEmpty(), c.expected.isValid()) << c.xml.constData() << ": " << error.toStdString();
+    }
+}
+
+// A file read ahead gives what reading it then gives, error included, to the next reader
+// only: a later one reads the file again.
+TEST(PropertyList, AFileReadAheadGivesTheNextReadWhatReadingItGives)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray content; // none: no file
+    } cases[] = {
+        {"good", PropertyList::write(QVariantMap{{"key", "value"}, {"number", 7}})},
+        {"damaged", "<plist version=\"1.0\"><dict><key>key</key>"},
+        {"missing", {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString path = dir.filePath(QString::fromLatin1(each.name));
+        if (!each.content.isNull()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(each.content);
+        }
+        QString plainError;
+        const QVariant plain = PropertyList::readFile(path, &plainError);
+
+        platform::MadeAhead::startInTurn({PropertyList::readFileAhead(path)});
+        QThreadPool::globalInstance()->waitForDone();
+        QFile::remove(path); // what was read ahead no longer needs the file
+        QString aheadError = QStringLiteral("left over");
+        EXPECT_EQ(PropertyList::readFile(path, &aheadError), plain);
+        EXPECT_EQ(aheadError, plainError);
+        EXPECT_EQ(plain.isValid(), QString::fromLatin1(each.name) == "good");
+
+        QString againError;
+        EXPECT_FALSE(PropertyList::readFile(path, &againError).isValid()) << "read again, from the disk";
+        EXPECT_FALSE(againError.isEmpty());
     }
 }
