@@ -81,6 +81,33 @@ TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsNoBrowserEngine)
     EXPECT_TRUE(loaded.filter(QStringLiteral("mzr_web_engine")).isEmpty());
 }
 
+// The secret store's library comes with its module, when the set-up first needs the
+// credential, never with the program itself.
+TEST(ProgramStart, AStartLoadsTheSecretStoresLibraryWithItsModuleOnly)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a release build talks only to the live backend";
+#endif
+    const QStringList loaded = librariesLoadedByAStart();
+    ASSERT_FALSE(loaded.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the loader named no library";
+    const QStringList keychain = loaded.filter(QRegularExpression(QStringLiteral("file=libqt6keychain\\S* .*needed by")));
+    ASSERT_EQ(keychain.size(), 1) << loaded.join(u'\n').toStdString();
+    EXPECT_TRUE(keychain[0].contains(QStringLiteral("/mzr_keychain"))) << keychain[0].toStdString();
+}
+
+// The device's position source, and with it Qt's position plugins, is made when the store
+// locator first asks for a position, never by a start.
+TEST(ProgramStart, AStartLoadsNoPositionPlugin)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a release build talks only to the live backend";
+#endif
+    const QStringList loaded = librariesLoadedByAStart();
+    ASSERT_FALSE(loaded.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the loader named no library";
+    const QStringList plugins = loaded.filter(QStringLiteral("/plugins/position/"));
+    EXPECT_TRUE(plugins.isEmpty()) << plugins.join(u'\n').toStdString();
+}
+
 // Libraries the first screen and the set-up do not use stay unloaded until first used.
 TEST(ProgramStart, AStartToTheEndOfTheSetUpLoadsOnlyWhatItUses)
 {

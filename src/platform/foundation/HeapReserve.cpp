@@ -2,8 +2,8 @@
 
 #include <QThreadPool>
 
-#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,9 +19,24 @@ namespace {
 
 #if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
 constexpr int kOwnMappingFrom = 2 << 20;
-// Short steps, so a mapping the main thread makes meanwhile (a library loaded, say)
-// never waits long for the address space's lock.
-constexpr std::size_t kStep = 256 << 10;
+
+void mapPages(char* begin, char* end)
+{
+#if defined(__x86_64__)
+    // A write fault per page, as the main thread would take it, by an atomic write of what
+    // is there: the main thread's stores meanwhile stay. Such faults hold only the heap
+    // mapping's own lock. Asking the kernel to populate the range held the lock of the
+    // whole address space instead, and the main thread's mappings (the locale, plugins)
+    // waited for it while the application object was made.
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    for (char* at = begin; at < end; at += page)
+        asm volatile("lock orb $0, %0" : "+m"(*at));
+#else
+    // Maps each page as a first write would, without writing; should the heap shrink
+    // first, the call fails, harmlessly.
+    madvise(begin, std::size_t(end - begin), MADV_POPULATE_WRITE);
+#endif
+}
 #endif
 
 } // namespace
@@ -51,11 +66,12 @@ HeapReserve::Range HeapReserve::prepare(std::size_t bytes)
 
     const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     char* const begin = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(before) + page - 1) & ~(page - 1));
-    QThreadPool::globalInstance()->start([begin, after] {
-        // Maps each page as a first write would, without writing: what the main thread
-        // stores there meanwhile stays. Should the heap shrink first, the call fails, harmlessly.
-        for (char* step = begin; step < after; step += kStep)
-            madvise(step, std::min<std::size_t>(kStep, std::size_t(after - step)), MADV_POPULATE_WRITE);
+    // The pool writes to these pages, so the heap must not shrink below them before it is
+    // done: no trimming until then.
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    QThreadPool::globalInstance()->start([begin, after, reserve] {
+        mapPages(begin, after);
+        mallopt(M_TRIM_THRESHOLD, 2 * reserve);
     });
     return {begin, after};
 #else

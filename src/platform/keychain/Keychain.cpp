@@ -1,12 +1,13 @@
 #include "keychain/Keychain.h"
 
 #include "foundation/MainQueue.h"
+#include "foundation/Modules.h"
 #include "foundation/SharedInstance.h"
+#include "keychain/KeychainBackend.h"
 
 #include <QHash>
 #include <QLibrary>
 #include <QThreadPool>
-#include <qt6keychain/keychain.h>
 
 #include <mutex>
 
@@ -14,53 +15,82 @@ namespace platform::keychain {
 
 namespace {
 
-Error errorFor(QKeychain::Error code, const QString& text)
+Error errorFor(KeychainBackend::Outcome outcome, const QString& text)
 {
-    // Without a session bus the secret service cannot be reached at all; the library says
-    // so only in words ("Cannot autolaunch D-Bus without X11 $DISPLAY").
-    if (code == QKeychain::OtherError && (text.contains(u"D-Bus", Qt::CaseInsensitive) || text.contains(u"DBus", Qt::CaseInsensitive)))
-        code = QKeychain::NoBackendAvailable;
-    switch (code) {
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
+    switch (outcome) {
+    case KeychainBackend::Outcome::NoSecretService:
         return Error(KeychainErrorDomain, KeychainErrorNoSecretService,
                      {{Error::LocalizedDescriptionKey, QStringLiteral("No secret service is available: %1").arg(text)}});
-    case QKeychain::AccessDenied:
-    case QKeychain::AccessDeniedByUser:
+    case KeychainBackend::Outcome::AccessDenied:
         return Error(KeychainErrorDomain, KeychainErrorAccessDenied, {{Error::LocalizedDescriptionKey, text}});
-    default:
-        return Error(KeychainErrorDomain, KeychainErrorOther, {{Error::LocalizedDescriptionKey, text}});
+    case KeychainBackend::Outcome::Done:
+    case KeychainBackend::Outcome::NotFound:
+        return {};
+    case KeychainBackend::Outcome::Other:
+        break;
     }
+    return Error(KeychainErrorDomain, KeychainErrorOther, {{Error::LocalizedDescriptionKey, text}});
+}
+
+QStringList moduleCandidates()
+{
+    return platform::moduleCandidates(QStringLiteral(MZR_KEYCHAIN_MODULE_NAME), QStringLiteral(MZR_KEYCHAIN_MODULE_PATH),
+                                      QStringLiteral(MZR_BUILD_DIRECTORY));
+}
+
+// The module behind the system store, loaded once by whichever thread comes first; never
+// unloaded. Without it, every call answers that no secret service is there.
+struct LoadedBackend {
+    KeychainBackend* backend = nullptr;
+    QString errors;
+};
+
+const LoadedBackend& loadBackend(const std::function<QStringList()>& candidates)
+{
+    static LoadedBackend loaded;
+    static std::once_flag once;
+    std::call_once(once, [&candidates] {
+        for (const QString& path : candidates()) {
+            QLibrary module(path);
+            module.setLoadHints(QLibrary::PreventUnloadHint);
+            const auto create = reinterpret_cast<MZRCreateKeychainBackend>(module.resolve("mzr_create_keychain_backend"));
+            if (create) {
+                loaded.backend = create();
+                return;
+            }
+            loaded.errors += module.errorString() + QLatin1Char('\n');
+        }
+    });
+    return loaded;
 }
 
 class SystemKeychain : public Keychain {
 public:
     void readItem(const QString& service, const QString& key, ReadCompletion completion) override
     {
-        auto* job = new QKeychain::ReadPasswordJob(service);
-        prepare(job, key);
-        QObject::connect(job, &QKeychain::Job::finished, [completion](QKeychain::Job* finished) {
-            auto* read = static_cast<QKeychain::ReadPasswordJob*>(finished);
-            const QKeychain::Error code = read->error();
-            if (code == QKeychain::NoError)
-                answer([completion, data = read->binaryData()] { completion(data, {}); });
-            else if (code == QKeychain::EntryNotFound)
-                answer([completion] { completion({}, {}); });
-            else
-                answer([completion, error = errorFor(code, read->errorString())] { completion({}, error); });
+        KeychainBackend* const backend = this->backend();
+        if (!backend) {
+            answer([completion, error = errorFor(KeychainBackend::Outcome::NoSecretService, missingModuleText())] {
+                completion({}, error);
+            });
+            return;
+        }
+        backend->read(service, key, [completion](KeychainBackend::Outcome outcome, const QByteArray& data, const QString& text) {
+            answer([completion, data, error = errorFor(outcome, text)] { completion(error ? QByteArray() : data, error); });
         });
-        job->start();
     }
 
     void prepare() override
     {
         static std::once_flag once;
         std::call_once(once, [] {
-            // QtKeychain reaches the secret service through this library, which it loads
-            // with gio on its first job: millions of instructions on the main thread, in the
-            // middle of the start. Loaded here first, it is in place when that job comes;
-            // the global pool is waited for before the application object goes.
-            QThreadPool::globalInstance()->start([] {
+            // The module, QtKeychain and the library it reaches the secret service with
+            // (loaded with gio on its first job: millions of instructions) are loaded here,
+            // off the main thread, so they are in place when the first call comes; the
+            // global pool is waited for before the application object goes.
+            // The program's directory is looked up here, on the main thread.
+            QThreadPool::globalInstance()->start([candidates = moduleCandidates()] {
+                loadBackend([&candidates] { return candidates; });
                 QLibrary library(QStringLiteral("secret-1"), 0);
                 library.setLoadHints(QLibrary::PreventUnloadHint);
                 library.load();
@@ -70,43 +100,40 @@ public:
 
     void writeItem(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion) override
     {
-        auto* job = new QKeychain::WritePasswordJob(service);
-        prepare(job, key);
-        job->setBinaryData(data);
-        finishWith(job, std::move(completion), false);
-        job->start();
+        if (KeychainBackend* const backend = this->backend())
+            backend->write(service, key, data, finishWith(std::move(completion)));
+        else
+            finishWith(std::move(completion))(KeychainBackend::Outcome::NoSecretService, {}, missingModuleText());
     }
 
     void deleteItem(const QString& service, const QString& key, WriteCompletion completion) override
     {
-        auto* job = new QKeychain::DeletePasswordJob(service);
-        prepare(job, key);
-        finishWith(job, std::move(completion), true);
-        job->start();
+        if (KeychainBackend* const backend = this->backend())
+            backend->remove(service, key, finishWith(std::move(completion)));
+        else
+            finishWith(std::move(completion))(KeychainBackend::Outcome::NoSecretService, {}, missingModuleText());
     }
 
 private:
-    static void prepare(QKeychain::Job* job, const QString& key)
+    static KeychainBackend* backend() { return loadBackend(&moduleCandidates).backend; }
+
+    static QString missingModuleText()
     {
-        job->setKey(key);
-        job->setAutoDelete(true);
-        job->setInsecureFallback(false); // no plain-text file when the keyring is missing
+        return QStringLiteral("the secret store's module cannot be loaded: %1").arg(loadBackend(&moduleCandidates).errors.trimmed());
     }
 
-    static void finishWith(QKeychain::Job* job, WriteCompletion completion, bool missingIsFine)
+    static KeychainBackend::Finished finishWith(WriteCompletion completion)
     {
-        QObject::connect(job, &QKeychain::Job::finished, [completion, missingIsFine](QKeychain::Job* finished) {
-            const QKeychain::Error code = finished->error();
-            const bool ok = code == QKeychain::NoError || (missingIsFine && code == QKeychain::EntryNotFound);
-            const Error error = ok ? Error() : errorFor(code, finished->errorString());
+        return [completion = std::move(completion)](KeychainBackend::Outcome outcome, const QByteArray&, const QString& text) {
+            const Error error = errorFor(outcome, text);
             answer([completion, error] {
                 if (completion)
                     completion(error);
             });
-        });
+        };
     }
 
-    // QtKeychain may answer within start(); callers are promised a later turn.
+    // The store may answer within the call; callers are promised a later turn.
     static void answer(std::function<void()> work) { dispatchMainAsync(std::move(work)); }
 };
 

@@ -1,5 +1,6 @@
 #include "foundation/HeapReserve.h"
 
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -84,4 +85,53 @@ TEST(HeapReserve, WhatTheMainThreadStoresWhileThePoolMapsStaysAndFreshBlocksAreZ
     auto* zeroed = static_cast<unsigned char*>(std::calloc(1, kReserve / 2));
     EXPECT_TRUE(std::all_of(zeroed, zeroed + kReserve / 2, [](unsigned char byte) { return byte == 0; }));
     std::free(zeroed);
+}
+
+namespace {
+
+// Grows the heap by blocks below the allocator's own-mapping size, frees them from the
+// top down and answers the heap's end at its highest and after the frees.
+std::pair<const char*, const char*> growAndShrinkTheHeap(std::size_t bytes)
+{
+    constexpr std::size_t kBlock = 1 << 20;
+    std::vector<void*> blocks;
+    for (std::size_t grown = 0; grown < bytes; grown += kBlock)
+        blocks.push_back(std::malloc(kBlock));
+    const char* const highest = static_cast<const char*>(sbrk(0));
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+        std::free(*block);
+    return {highest, static_cast<const char*>(sbrk(0))};
+}
+
+// The exit status of a process that prepares the reserve with the pool held up: 0 when
+// the heap kept the reserve meanwhile and shrank again once the pool was done.
+int heapKeepsTheReserveWhileThePoolIsHeldUp()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QSemaphore held;
+    QThreadPool::globalInstance()->start([&held] { held.acquire(); });
+    const HeapReserve::Range range = HeapReserve::prepare(kReserve);
+    if (range.empty())
+        return 3;
+    const auto [highestWhileHeld, afterWhileHeld] = growAndShrinkTheHeap(3 * kReserve);
+    if (highestWhileHeld < range.end + 2 * kReserve || afterWhileHeld < highestWhileHeld)
+        return 4; // shrank below pages the pool was still to write
+    held.release();
+    QThreadPool::globalInstance()->waitForDone();
+    const auto [highest, after] = growAndShrinkTheHeap(3 * kReserve);
+    return after < highest ? 0 : 5;
+}
+
+} // namespace
+
+// The pool writes to the reserve's pages: until it is done the heap never gives them back,
+// and afterwards it gives memory back as usual. A process of its own, as the reserve is
+// prepared once per process.
+TEST(HeapReserveDeathTest, TheHeapKeepsTheReserveUntilThePoolHasMappedItAndShrinksAgainAfter)
+{
+#ifdef MZR_OTHER_ALLOCATOR
+    GTEST_SKIP() << "not glibc's allocator";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(heapKeepsTheReserveWhileThePoolIsHeldUp()), ::testing::ExitedWithCode(0), "");
 }

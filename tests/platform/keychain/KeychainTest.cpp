@@ -73,6 +73,13 @@ bool secretServiceLibraryLoaded()
     }, nullptr) != 0;
 }
 
+bool libraryLoaded(const char* name)
+{
+    return dl_iterate_phdr([](dl_phdr_info* info, size_t, void* wanted) {
+        return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(wanted)) ? 1 : 0;
+    }, const_cast<char*>(name)) != 0;
+}
+
 } // namespace
 
 TEST(Keychain, PreparingTheSystemStoreLoadsItsSecretServiceLibraryAheadOfTheFirstCall)
@@ -83,6 +90,21 @@ TEST(Keychain, PreparingTheSystemStoreLoadsItsSecretServiceLibraryAheadOfTheFirs
     keychain->prepare();
     keychain->prepare();
     EXPECT_TRUE(testsupport::runUntil([] { return secretServiceLibraryLoaded(); }));
+    if (testsupport::privateKeyringSession())
+        exerciseStore(*keychain);
+}
+
+// QtKeychain comes with the system store's module, when the store is first prepared or
+// used: a program that never reaches the store never maps it.
+TEST(Keychain, TheSystemStoresLibraryIsLoadedWithItsModuleWhenFirstPrepared)
+{
+    if (libraryLoaded("libqt6keychain.so"))
+        GTEST_SKIP() << "the library was loaded before this test";
+    auto keychain = Keychain::makeSystem();
+    EXPECT_FALSE(libraryLoaded("mzr_keychain")) << "made, not yet prepared";
+    keychain->prepare();
+    EXPECT_TRUE(testsupport::runUntil([] { return libraryLoaded("libqt6keychain.so"); }));
+    EXPECT_TRUE(libraryLoaded("mzr_keychain"));
     if (testsupport::privateKeyringSession())
         exerciseStore(*keychain);
 }
