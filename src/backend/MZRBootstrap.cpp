@@ -243,10 +243,14 @@ void MZRBootstrap::storeRawBootstrapToFileSystem(const QJsonObject& document)
         if (name.startsWith(QLatin1String("bootstrap"), Qt::CaseInsensitive) && name.endsWith(QLatin1String(".plist"), Qt::CaseInsensitive))
             directory.remove(name);
     }
-    MZRBootstrapDocument archive;
-    archive.json = QJsonDocument(document).toJson(QJsonDocument::Compact);
     const QString path = target.absoluteFilePath();
-    platform::FileSaveQueue::shared().save(path, platform::KeyedArchiver::archivedDataWithRootObject(archive),
+    // Writing the document's text out costs about as much as taking it: the worker does it.
+    const auto archived = [document] {
+        MZRBootstrapDocument archive;
+        archive.json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+        return platform::KeyedArchiver::archivedDataWithRootObject(archive);
+    };
+    platform::FileSaveQueue::shared().save(path, archived,
                                            [path](const platform::FileSaveQueue::Result& result) {
                                                if (!result.saved)
                                                    MZR_LOG_ERROR(QStringLiteral("Cannot write %1").arg(path));

@@ -20,16 +20,40 @@ MZRFavoriteList favoritesWithType(const MZRFavoriteList& favorites, quint64 type
     return result;
 }
 
+namespace {
+
+// The stored list as decoded from `data`, kept until other data is asked about: the list is
+// read several times between two changes (the inspiration's merge and each of its
+// configurations, every screen with a heart). Keyed by the bytes alone, so whoever writes
+// the key, the next read decodes again. Main thread only, as the defaults are.
+const MZRFavoriteList& decodedFavorites(const QByteArray& data)
+{
+    struct Decoded {
+        QByteArray data;
+        MZRFavoriteList favorites;
+    };
+    static Decoded decoded;
+    if (decoded.data.isNull() || decoded.data != data) {
+        MZRFavoriteList result;
+        for (auto& favorite : platform::KeyedUnarchiver::unarchiveArrayOfClass<MZRFavorite>(data)) {
+            const bool known = std::any_of(result.cbegin(), result.cend(),
+                                           [&favorite](const auto& other) { return other->isEqualToFavorite(favorite.get()); });
+            if (!known)
+                result.push_back(std::move(favorite));
+        }
+        decoded = {data, std::move(result)};
+    }
+    return decoded.favorites;
+}
+
+} // namespace
+
 MZRFavoriteList MZRFavorites::stored() const
 {
+    // Copies of their own, as a decode of their own gave callers before.
     MZRFavoriteList result;
-    for (auto& favorite : platform::KeyedUnarchiver::unarchiveArrayOfClass<MZRFavorite>(
-             m_defaults.dataForKey(kMZRUserDefaultsFavoritesKey))) {
-        const bool known = std::any_of(result.cbegin(), result.cend(),
-                                       [&favorite](const auto& other) { return other->isEqualToFavorite(favorite.get()); });
-        if (!known)
-            result.push_back(std::move(favorite));
-    }
+    for (const auto& favorite : decodedFavorites(m_defaults.dataForKey(kMZRUserDefaultsFavoritesKey)))
+        result.push_back(std::make_shared<MZRFavorite>(*favorite));
     return result;
 }
 
@@ -51,19 +75,8 @@ MZRFavoriteList MZRFavorites::mzr_favorites() const
 
 bool MZRFavorites::mzr_containsFavorite(const MZRFavorite& favorite) const
 {
-    // Keyed by the stored bytes alone: whoever writes the key, the next question sees
-    // other data and decodes again. Main thread only, as the defaults are.
-    struct Decoded {
-        QByteArray data;
-        MZRFavoriteList favorites;
-    };
-    static Decoded decoded;
-    const QByteArray data = m_defaults.dataForKey(kMZRUserDefaultsFavoritesKey);
-    if (decoded.data.isNull() || decoded.data != data) {
-        decoded.data = data;
-        decoded.favorites = stored();
-    }
-    return std::any_of(decoded.favorites.cbegin(), decoded.favorites.cend(),
+    const MZRFavoriteList& favorites = decodedFavorites(m_defaults.dataForKey(kMZRUserDefaultsFavoritesKey));
+    return std::any_of(favorites.cbegin(), favorites.cend(),
                        [&favorite](const auto& other) { return other->isEqualToFavorite(&favorite); });
 }
 

@@ -174,6 +174,34 @@ TEST_F(Favorites, WhetherAFavoriteIsStoredFollowsEveryChange)
     }
 }
 
+// Reads between two changes share one decode; what a caller does to its favourites must
+// not reach the next read, and every change of the key, by whoever, must.
+TEST_F(Favorites, EveryReadGivesFavoritesOfItsOwnAndFollowsEveryChange)
+{
+    store.mzr_addFavorite(favorite(MZRFavoriteTypeCategory, "1", "Krimis"));
+    home.clock().advance(5);
+    store.mzr_addFavorite(favorite(MZRFavoriteTypeBookseller, "2", "Anna"));
+    const QByteArray twoStored = home.defaults().dataForKey(kMZRUserDefaultsFavoritesKey);
+
+    const MZRFavoriteList first = store.mzr_favorites();
+    ASSERT_EQ(first.size(), 2u);
+    first[0]->setTitle("changed by a caller");
+    first[0]->setDateAdded({});
+    first[1]->setParameter("9");
+    const MZRFavoriteList second = store.mzr_favorites();
+    EXPECT_EQ(parameters(second), QStringList({"0:2", "1:1"}));
+    EXPECT_EQ(second[0]->title(), "Anna");
+    EXPECT_EQ(second[0]->dateAdded(), home.clock().now());
+    EXPECT_NE(first[0], second[0]);
+
+    MZRFavorites(home.defaults()).mzr_removeFavorite(favorite(MZRFavoriteTypeBookseller, "2"));
+    EXPECT_EQ(parameters(store.mzr_favorites()), QStringList({"1:1"})) << "removed through another handle";
+    home.defaults().setObject(kMZRUserDefaultsFavoritesKey, QByteArray("damaged"));
+    EXPECT_TRUE(store.mzr_favorites().empty());
+    home.defaults().setObject(kMZRUserDefaultsFavoritesKey, twoStored);
+    EXPECT_EQ(parameters(store.mzr_favorites()), QStringList({"0:2", "1:1"})) << "the same bytes again";
+}
+
 TEST_F(Favorites, AddingSeveralAtOnceStoresWhatAddingEachInTurnStores)
 {
     // Fresh objects per run: adding stamps them.

@@ -70,14 +70,23 @@ QString FileSaveQueue::fileOf(const QString& path)
 
 void FileSaveQueue::save(const QString& path, QByteArray content, Completion completion)
 {
-    QString file = fileOf(path);
+    enqueue({fileOf(path), path, std::move(content), {}, std::move(completion)});
+}
+
+void FileSaveQueue::save(const QString& path, std::function<QByteArray()> make, Completion completion)
+{
+    enqueue({fileOf(path), path, {}, std::move(make), std::move(completion)});
+}
+
+void FileSaveQueue::enqueue(Job added)
+{
     {
         std::lock_guard lock(m_mutex);
         // The content waiting for this file is out of date: only the latest is written,
         // behind everything handed over before it.
-        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [&file](const Job& job) { return job.file == file; }),
+        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [&added](const Job& job) { return job.file == added.file; }),
                         m_pending.end());
-        m_pending.push_back({std::move(file), path, std::move(content), std::move(completion)});
+        m_pending.push_back(std::move(added));
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
     }
@@ -118,6 +127,8 @@ void FileSaveQueue::run()
         m_busy = true;
         lock.unlock();
 
+        if (job.make)
+            job.content = job.make();
         const Result result = m_writer(job.path, job.content);
         if (job.completion)
             QMetaObject::invokeMethod(

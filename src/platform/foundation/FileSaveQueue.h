@@ -48,6 +48,10 @@ public:
 
     // A file is the same under every spelling of its path ("a//b", "a/./b", relative).
     void save(const QString& path, QByteArray content, Completion completion = {});
+    // The same, with content that is costly to make: made on the worker just before it is
+    // written, and not at all when later content takes its place first. `make` runs on
+    // the worker, so it holds its own copies of what it reads.
+    void save(const QString& path, std::function<QByteArray()> make, Completion completion = {});
     // Blocks until nothing handed over for `path` is still to be written; answers how the
     // last write of the file went (saved when it was never written).
     Result waitForFile(const QString& path);
@@ -62,10 +66,12 @@ private:
         QString file;
         QString path;
         QByteArray content;
+        std::function<QByteArray()> make;
         Completion completion;
     };
 
     static QString fileOf(const QString& path);
+    void enqueue(Job job);
     void run();
     bool isPending(const QString& file) const;
 

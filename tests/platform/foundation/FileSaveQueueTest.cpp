@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -103,6 +104,37 @@ TEST(FileSaveQueue, EachFileIsReplacedWholeOrItsFailureAnswered)
         }
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"}) << "no temporary file is left";
+}
+
+TEST(FileSaveQueue, ContentMadeOnTheWorkerIsMadeOnlyWhenItsTurnComes)
+{
+    SaveRecorder held(SaveRecorder::Start::Held);
+    FileSaveQueue queue(held.writer());
+    std::mutex mutex;
+    QStringList made;
+    std::optional<std::thread::id> madeOn;
+    const auto maker = [&](const char* content) {
+        return [&, content] {
+            const std::lock_guard lock(mutex);
+            made << QString::fromLatin1(content);
+            madeOn = std::this_thread::get_id();
+            return QByteArray(content);
+        };
+    };
+    queue.save("a", "1");
+    held.waitUntilStarted();
+    queue.save("b", maker("made b"));
+    queue.save("b", "2"); // takes the made content's place before its turn
+    queue.save("c", maker("made c"));
+    std::thread opener([&held] { held.open(); });
+    queue.waitForFile("c");
+    const QStringList writtenThen = held.written();
+    opener.join();
+
+    EXPECT_EQ(writtenThen, (QStringList{"a=1", "b=2", "c=made c"})) << "made in its turn, before the wait for it ends";
+    EXPECT_EQ(made, QStringList{"made c"}) << "replaced content is never made";
+    ASSERT_TRUE(madeOn.has_value());
+    EXPECT_NE(*madeOn, std::this_thread::get_id()) << "made on the worker";
 }
 
 TEST(FileSaveQueue, AQueueThatEndsWritesEverythingHandedOverFirst)
