@@ -149,7 +149,9 @@ void BM_ShopColdStartAgainstMinimalQtProgram(benchmark::State& state)
     // Shows that each start really went to the local backend.
     state.counters["requests"] = double(backend.requests().size()) / rounds;
 }
-BENCHMARK(BM_ShopColdStartAgainstMinimalQtProgram)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Forty rounds: a single slow start (the machine's reclaim, a stray task) moves a mean of
+// ten by half.
+BENCHMARK(BM_ShopColdStartAgainstMinimalQtProgram)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The system's one-minute load average, for the figures' record; empty where unknown.
 QString loadAverage()
