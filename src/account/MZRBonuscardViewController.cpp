@@ -27,7 +27,6 @@
 
 #include "Code128Module.h"
 
-#include <QLibrary>
 #include <QTimer>
 
 #include <algorithm>
@@ -45,14 +44,10 @@ MZREncodeCode128 code128Writer()
 {
     static const MZREncodeCode128 writer = [] {
         QStringList errors;
-        for (const QString& path : platform::moduleCandidates(QStringLiteral(MZR_BARCODE_MODULE_NAME),
-                                                              QStringLiteral(MZR_BARCODE_MODULE_PATH),
-                                                              QStringLiteral(MZR_BUILD_DIRECTORY))) {
-            QLibrary module(path);
-            if (const auto found = reinterpret_cast<MZREncodeCode128>(module.resolve("mzr_encode_code128")))
-                return found;
-            errors << module.errorString();
-        }
+        const QStringList candidates = platform::moduleCandidates(
+            QStringLiteral(MZR_BARCODE_MODULE_NAME), QStringLiteral(MZR_BARCODE_MODULE_PATH), QStringLiteral(MZR_BUILD_DIRECTORY));
+        if (const auto found = reinterpret_cast<MZREncodeCode128>(platform::resolveModuleEntry(candidates, "mzr_encode_code128", &errors)))
+            return found;
         MZR_LOG_ERROR(QStringLiteral("The barcode module cannot be loaded: %1").arg(errors.join(QStringLiteral("; "))));
         return MZREncodeCode128(nullptr);
     }();

@@ -171,21 +171,7 @@ struct TextsRead {
     QString damage;
 };
 
-void logDamage(const TextsRead& read)
-{
-    if (!read.damage.isEmpty())
-        MZR_LOG_ERROR(read.damage);
-}
-
-std::shared_ptr<MadeAheadValue<TextsRead>>& mainBundleAheadSlot()
-{
-    static std::shared_ptr<MadeAheadValue<TextsRead>> ahead;
-    return ahead;
-}
-
-} // namespace
-
-static TextsRead readTexts(const QString& language)
+TextsRead readTexts(const QString& language)
 {
     const QString chosen = language.isEmpty() ? LocalizedStrings::bestBundledLanguage() : language;
     QFile file(resourcePath(chosen));
@@ -199,6 +185,20 @@ static TextsRead readTexts(const QString& language)
     read.strings = std::make_shared<LocalizedStrings>(std::move(table));
     return read;
 }
+
+void logDamage(const TextsRead& read)
+{
+    if (!read.damage.isEmpty())
+        MZR_LOG_ERROR(read.damage);
+}
+
+std::shared_ptr<MadeAheadValue<TextsRead>>& mainBundleAheadSlot()
+{
+    static std::shared_ptr<MadeAheadValue<TextsRead>> ahead;
+    return ahead;
+}
+
+} // namespace
 
 std::shared_ptr<LocalizedStrings> LocalizedStrings::fromResources(const QString& language)
 {

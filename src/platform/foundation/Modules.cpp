@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibrary>
 
 namespace platform {
 
@@ -13,6 +14,19 @@ QStringList moduleCandidates(const QString& fileName, const QString& buildPath, 
     if (!buildDir.isEmpty() && QDir(programDir).canonicalPath().startsWith(buildDir + QLatin1Char('/')))
         candidates.append(buildPath);
     return candidates;
+}
+
+QFunctionPointer resolveModuleEntry(const QStringList& candidates, const char* symbol, QStringList* errors)
+{
+    for (const QString& path : candidates) {
+        QLibrary module(path);
+        module.setLoadHints(QLibrary::PreventUnloadHint);
+        if (const QFunctionPointer entry = module.resolve(symbol))
+            return entry;
+        if (errors)
+            errors->append(module.errorString());
+    }
+    return nullptr;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFunctionPointer>
 #include <QStringList>
 
 namespace platform {
@@ -9,5 +10,9 @@ namespace platform {
 // `buildDirectory` (a test) then takes the build's copy at `buildPath`. An installed
 // program never looks into a build tree.
 QStringList moduleCandidates(const QString& fileName, const QString& buildPath, const QString& buildDirectory);
+
+// The entry point `symbol` of the first candidate that loads and has it, the module then
+// staying loaded for good; null when none does, `errors` then saying why, one per candidate.
+QFunctionPointer resolveModuleEntry(const QStringList& candidates, const char* symbol, QStringList* errors);
 
 } // namespace platform

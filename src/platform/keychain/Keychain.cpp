@@ -42,7 +42,7 @@ QStringList moduleCandidates()
 // unloaded. Without it, every call answers that no secret service is there.
 struct LoadedBackend {
     KeychainBackend* backend = nullptr;
-    QString errors;
+    QStringList errors;
 };
 
 const LoadedBackend& loadBackend(const std::function<QStringList()>& candidates)
@@ -50,16 +50,9 @@ const LoadedBackend& loadBackend(const std::function<QStringList()>& candidates)
     static LoadedBackend loaded;
     static std::once_flag once;
     std::call_once(once, [&candidates] {
-        for (const QString& path : candidates()) {
-            QLibrary module(path);
-            module.setLoadHints(QLibrary::PreventUnloadHint);
-            const auto create = reinterpret_cast<MZRCreateKeychainBackend>(module.resolve("mzr_create_keychain_backend"));
-            if (create) {
-                loaded.backend = create();
-                return;
-            }
-            loaded.errors += module.errorString() + QLatin1Char('\n');
-        }
+        if (const auto create = reinterpret_cast<MZRCreateKeychainBackend>(
+                resolveModuleEntry(candidates(), "mzr_create_keychain_backend", &loaded.errors)))
+            loaded.backend = create();
     });
     return loaded;
 }
@@ -119,7 +112,7 @@ private:
 
     static QString missingModuleText()
     {
-        return QStringLiteral("the secret store's module cannot be loaded: %1").arg(loadBackend(&moduleCandidates).errors.trimmed());
+        return QStringLiteral("the secret store's module cannot be loaded: %1").arg(loadBackend(&moduleCandidates).errors.join(QLatin1Char('\n')));
     }
 
     static KeychainBackend::Finished finishWith(WriteCompletion completion)

@@ -1,26 +1,12 @@
 #include "net/URLCache.h"
 
+#include "foundation/MadeAhead.h"
+
 #include <QBuffer>
 #include <QNetworkDiskCache>
 #include <QThreadPool>
 
-#include <mutex>
-
 namespace platform::net {
-
-struct URLCache::Layout {
-    explicit Layout(const QString& directory) : directory(directory) {}
-    // A throwaway disk cache makes the directories the way the real one expects them.
-    void make()
-    {
-        std::call_once(once, [this] {
-            QNetworkDiskCache maker;
-            maker.setCacheDirectory(directory);
-        });
-    }
-    const QString directory;
-    std::once_flag once;
-};
 
 namespace {
 QPointer<URLCache>& sharedSlot()
@@ -32,7 +18,13 @@ QPointer<URLCache>& sharedSlot()
 
 URLCache::URLCache(qint64 memoryBytes, qint64 diskBytes, const QString& directory, QObject* parent)
     : QAbstractNetworkCache(parent), m_memory(qMax<qint64>(1, memoryBytes)), m_disk(new QNetworkDiskCache(this)),
-      m_layout(std::make_shared<Layout>(directory)), m_diskBytes(diskBytes)
+      m_layout(std::make_shared<platform::MadeAheadValue<bool>>([directory] {
+          // A throwaway disk cache makes the directories the way the real one expects them.
+          QNetworkDiskCache maker;
+          maker.setCacheDirectory(directory);
+          return true;
+      })),
+      m_directory(directory), m_diskBytes(diskBytes)
 {
     // The task holds the layout only; the application object waits for the pool at its end.
     // A cache gone before the task began needs no directories.
@@ -47,7 +39,7 @@ QNetworkDiskCache* URLCache::disk() const
     if (m_layout) {
         m_layout->make();
         // Its directories exist now: setting it up only checks them.
-        m_disk->setCacheDirectory(m_layout->directory);
+        m_disk->setCacheDirectory(m_directory);
         m_disk->setMaximumCacheSize(m_diskBytes);
         m_layout.reset();
     }

@@ -11,6 +11,11 @@
 
 class QNetworkDiskCache;
 
+namespace platform {
+template <typename T>
+class MadeAheadValue;
+}
+
 namespace platform::net {
 
 // The shared URL cache: a small in-memory cache of recent answers in front of a disk
@@ -61,8 +66,8 @@ private:
     QNetworkDiskCache* m_disk;
     // Making the directories costs a few dozen file system calls on a first start; a worker
     // makes them while the app launches, and the first use of the disk finishes or waits.
-    struct Layout;
-    mutable std::shared_ptr<Layout> m_layout;
+    mutable std::shared_ptr<platform::MadeAheadValue<bool>> m_layout;
+    QString m_directory;
     qint64 m_diskBytes;
     QHash<QIODevice*, QNetworkCacheMetaData> m_pending;
 };

@@ -2,7 +2,6 @@
 
 #include "foundation/Modules.h"
 
-#include <QLibrary>
 
 namespace platform::web {
 
@@ -40,19 +39,13 @@ void WebEngine::nameCallbackSchemes(const QList<QByteArray>& schemes)
 WebEngine& WebEngine::shared()
 {
     if (!gEngine) {
-        QString errors;
-        for (const QString& path : moduleCandidates()) {
-            // Never unloaded: the engine lives as long as the process.
-            QLibrary module(path);
-            const auto create = reinterpret_cast<MZRCreateWebEngine>(module.resolve("mzr_create_web_engine"));
-            if (create) {
-                gEngine = create(&namedSchemes());
-                break;
-            }
-            errors += module.errorString() + QLatin1Char('\n');
-        }
+        // Never unloaded: the engine lives as long as the process.
+        QStringList errors;
+        if (const auto create = reinterpret_cast<MZRCreateWebEngine>(
+                platform::resolveModuleEntry(moduleCandidates(), "mzr_create_web_engine", &errors)))
+            gEngine = create(&namedSchemes());
         if (!gEngine)
-            qFatal("The browser engine module cannot be loaded:\n%s", qPrintable(errors));
+            qFatal("The browser engine module cannot be loaded:\n%s", qPrintable(errors.join(QLatin1Char('\n'))));
     }
     return *gEngine;
 }
