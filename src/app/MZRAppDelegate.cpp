@@ -17,6 +17,7 @@
 #include "foundation/Log.h"
 #include "foundation/UncaughtExceptionHandler.h"
 #include "foundation/UserDefaults.h"
+#include "keychain/Keychain.h"
 #include "net/NetworkAccess.h"
 
 namespace {
@@ -74,6 +75,10 @@ bool MZRAppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOpti
 void MZRAppDelegate::applicationDidBecomeActive()
 {
     MZRBackendService::setupBackend();
+    // The set-up reads the credential after the bootstrap's answer; the secret store's
+    // libraries load meanwhile on a worker, now that its first request (with the thread
+    // and plugins that takes) is out.
+    platform::keychain::Keychain::shared().prepare();
     mzr_startTrackingWithApplication();
     MZRUsageEventReporter::logCustomEvent(QStringLiteral("MZR Active User"));
     // Activations can follow each other without a stay in the background; one

@@ -2,6 +2,7 @@
 
 #include "MZRArchivedUserSettings.h"
 #include "MZRBackendService.h"
+#include "MZRBootstrap.h"
 #include "MZRConfiguration.h"
 #include "MZRLoginFormPresenter.h"
 #include "MZRMandant.h"
@@ -72,8 +73,12 @@ MZRUserAuthenticationManager& MZRUserAuthenticationManager::sharedUserAuthentica
 {
     return platform::SharedInstance<MZRUserAuthenticationManager>::get([] {
         // The credential read comes once the bootstrap names the token host; what the
-        // keychain loads for it is loaded meanwhile, off the main thread.
-        platform::keychain::Keychain::shared().prepare();
+        // keychain loads for it is loaded meanwhile, off the main thread. A bootstrap still
+        // to be fetched puts a round trip before that read: the launch starts the loading
+        // once that request is out, since a library loading on a worker holds up every
+        // thread start and library load of the main thread, and sending it takes both.
+        if (!MZRBootstrap::shouldReinitialize())
+            platform::keychain::Keychain::shared().prepare();
         std::shared_ptr<MZRUserAuthenticationManager> manager(new MZRUserAuthenticationManager);
         manager->initializeOAuth2AccountStore();
         return manager;

@@ -4,6 +4,7 @@
 #include "MZRAppURLTargets.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
+#include "MZRBootstrap.h"
 #include "MZRListToasts.h"
 #include "MZRLoginFormPresenter.h"
 #include "MZRNavigationBarItems.h"
@@ -14,11 +15,13 @@
 #include "MZRNotImplemented.h"
 #include "MZRShopArticle.h"
 #include "MZRToastView.h"
+#include "MZRUserAuthenticationManager.h"
 #include "MZRUtils.h"
 
 #include "SyntheticTap.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "keychain/Keychain.h"
 #include "net/URLCache.h"
 
 namespace {
@@ -191,6 +194,68 @@ TEST_F(AppDelegateTest, EveryActivationStartsTheSetUpAndReportsAnActiveUser)
     ASSERT_TRUE(testsupport::runUntil([&] { return !backend.requestsTo("/tracking/events").empty(); }));
     EXPECT_NE(backend.requestsTo("/tracking/events").front().body.find("MZR Active User"), std::string::npos);
     testsupport::runUntil([] { return !MZRBackendService::isSetupRunning(); }, 15000);
+}
+
+// The memory store, writing down whether the set-up was under way when its libraries
+// were asked to load.
+class PreparationRecordingKeychain : public platform::keychain::Keychain {
+public:
+    void readItem(const QString& service, const QString& key, ReadCompletion completion) override
+    {
+        m_store->readItem(service, key, std::move(completion));
+    }
+    void writeItem(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion) override
+    {
+        m_store->writeItem(service, key, data, std::move(completion));
+    }
+    void deleteItem(const QString& service, const QString& key, WriteCompletion completion) override
+    {
+        m_store->deleteItem(service, key, std::move(completion));
+    }
+    void prepare() override { preparations << (MZRBackendService::isSetupRunning() ? "in the set-up" : "before it"); }
+
+    QStringList preparations;
+
+private:
+    std::shared_ptr<platform::keychain::Keychain> m_store = platform::keychain::Keychain::makeMemory();
+};
+
+TEST_F(AppDelegateTest, TheSecretStoreLoadsAsTheWindowIsBuiltOnlyWhenNoBootstrapFetchComesFirst)
+{
+    struct Case {
+        const char* name;
+        bool bootstrapCached;
+        QStringList afterTheWindow;
+        QStringList afterTheActivation;
+    };
+    const QList<Case> cases{
+        {"a bootstrap cached today, the credential read at once: as the window asks for the login", true,
+         {"before it"}, {"before it", "in the set-up"}},
+        {"a bootstrap to fetch: once the set-up has sent that request", false, {}, {"in the set-up"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        MZRBootstrap::resetBootstrap();
+        if (c.bootstrapCached) {
+            bool loaded = false;
+            MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
+            ASSERT_TRUE(testsupport::runUntil([&loaded] { return loaded; }));
+        }
+        // A new start: what the last one cached stays, nothing else.
+        MZRBootstrap::setApplicationBootstrap(nullptr);
+        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+        ASSERT_EQ(MZRBootstrap::shouldReinitialize(), !c.bootstrapCached);
+        backend.addFault({.path = "/rest/de/inspiration", .count = -1, .body = "{}"});
+        const auto keychain = std::make_shared<PreparationRecordingKeychain>();
+        platform::keychain::Keychain::setShared(keychain);
+
+        showTabBar();
+        EXPECT_EQ(keychain->preparations, c.afterTheWindow);
+        delegate->applicationDidBecomeActive();
+        EXPECT_EQ(keychain->preparations, c.afterTheActivation);
+        EXPECT_TRUE(testsupport::runUntil([] { return !MZRBackendService::isSetupRunning(); }, 15000));
+    }
 }
 
 TEST_F(AppDelegateTest, TheNotAvailableToastShowsOncePerNotificationWhileActive)
