@@ -25,6 +25,12 @@ public:
     // nothing). Answers the pages handed over to the pool (empty when the heap did not
     // grow); the pool maps them, which changes nothing in them, and ends with the pool.
     static Range prepare(std::size_t bytes);
+
+    // Maps `bytes` of the calling thread's own heap (a thread other than main gets one of
+    // its own) and leaves them free for its next blocks, so that work coming to this thread
+    // later does not take a fault for every page it fills. Only after `prepare`, which keeps
+    // freed memory of that size in the heap; false where nothing was mapped.
+    static bool mapForThisThread(std::size_t bytes);
 };
 
 } // namespace platform

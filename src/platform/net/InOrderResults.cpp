@@ -1,9 +1,10 @@
 #include "net/InOrderResults.h"
 
+#include "foundation/HeapReserve.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
-#include <QThreadPool>
 
 #include <utility>
 
@@ -17,9 +18,16 @@ InOrderResults::Executor& executor()
     return current;
 }
 
+// What the reader maps ahead: reading the category tree's 170 KB fills about 0.9 MB.
+constexpr std::size_t kReaderHeap = 1536 << 10;
+
 } // namespace
 
-InOrderResults::InOrderResults(QObject* parent) : QObject(parent) { m_mailbox->owner = this; }
+InOrderResults::InOrderResults(QObject* parent) : QObject(parent)
+{
+    m_mailbox->owner = this;
+    m_reader.setMaxThreadCount(1);
+}
 
 InOrderResults::~InOrderResults()
 {
@@ -39,6 +47,13 @@ InOrderResults& InOrderResults::shared()
 InOrderResults::Executor InOrderResults::setExecutor(Executor replacement)
 {
     return std::exchange(executor(), std::move(replacement));
+}
+
+void InOrderResults::prepareReader()
+{
+    if (std::exchange(m_readerPrepared, true) || executor())
+        return;
+    m_reader.start([] { platform::HeapReserve::mapForThisThread(kReaderHeap); });
 }
 
 void InOrderResults::enqueue(std::function<void()> work, std::function<void()> deliver)
@@ -65,7 +80,7 @@ void InOrderResults::enqueue(std::function<void()> work, std::function<void()> d
     if (executor())
         executor()(std::move(job));
     else
-        QThreadPool::globalInstance()->start(std::move(job));
+        m_reader.start(std::move(job));
 }
 
 void InOrderResults::drain()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QThreadPool>
 
 #include <atomic>
 #include <deque>
@@ -16,14 +17,15 @@ namespace platform::net {
 // for every one handed over before it, so answers keep the order in which they came.
 // Main thread only, but for the work itself, which runs on the executor and must be
 // self-contained: its inputs copied in, its result a value, nothing of the main thread's
-// touched. A result that comes after its queue went is dropped; the global thread pool is
-// waited for before the application object goes.
+// touched. The work runs on a reader thread of the queue's own, one job after the other (the
+// results are delivered in order anyway), whose heap stays mapped between reads. A result
+// that comes after its queue went is dropped; the queue waits for its reader as it goes.
 class InOrderResults : public QObject {
 public:
     explicit InOrderResults(QObject* parent = nullptr);
     ~InOrderResults() override;
 
-    // Runs a job somewhere else; the default hands it to the global thread pool.
+    // Runs a job somewhere else; the default hands it to the queue's reader.
     using Executor = std::function<void(std::function<void()> job)>;
 
     // One per application object.
@@ -42,6 +44,11 @@ public:
     // A result that needs no work: delivered at once when nothing waits ahead of it, else in
     // its turn.
     void submitReady(std::function<void()> deliver) { enqueue(nullptr, std::move(deliver)); }
+
+    // Starts the reader, which maps the heap its work is going to fill while nothing waits
+    // for it yet: a read on a fresh thread took a page fault for every page its result
+    // filled (some 220 for the category tree, about 0.7 ms). Cheap once done.
+    void prepareReader();
 
     // Results handed over and not yet delivered.
     std::size_t pendingCount() const { return m_entries.size(); }
@@ -63,6 +70,9 @@ private:
 
     std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
     std::deque<Entry> m_entries;
+    bool m_readerPrepared = false;
+    // Last, so it goes first: waits for a job still running, after the mailbox is closed.
+    QThreadPool m_reader;
 };
 
 } // namespace platform::net
