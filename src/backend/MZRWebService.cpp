@@ -378,8 +378,6 @@ void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
         if (request->parameters.isValid())
             http.body = QJsonDocument::fromVariant(request->parameters).toJson(QJsonDocument::Compact);
     }
-    // A large answer is read on the reader: it gets ready while this one is out.
-    platform::net::InOrderResults::shared().prepareReader();
     platform::net::HTTPRequestJob::send(
         platform::net::NetworkAccess::sharedManager(), http,
         [request, attempt, headers](const QByteArray& body, const HTTPURLResponse& response, const Error& transportError) {

@@ -44,7 +44,7 @@ void mapPages(char* begin, char* end)
 
 } // namespace
 
-HeapReserve::Range HeapReserve::prepare(std::size_t bytes)
+HeapReserve::Range HeapReserve::prepare(std::size_t bytes, QThreadPool* pool)
 {
 #if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
     static std::atomic_bool prepared = false;
@@ -73,13 +73,14 @@ HeapReserve::Range HeapReserve::prepare(std::size_t bytes)
     // done: no trimming until then.
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
     gTopKept = true;
-    QThreadPool::globalInstance()->start([begin, after, reserve] {
+    (pool ? pool : QThreadPool::globalInstance())->start([begin, after, reserve] {
         mapPages(begin, after);
         mallopt(M_TRIM_THRESHOLD, 2 * reserve);
     });
     return {begin, after};
 #else
     (void)bytes;
+    (void)pool;
     return {};
 #endif
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <QThreadPool>
 
 #include <utility>
 
@@ -23,11 +24,7 @@ constexpr std::size_t kReaderHeap = 1536 << 10;
 
 } // namespace
 
-InOrderResults::InOrderResults(QObject* parent) : QObject(parent)
-{
-    m_mailbox->owner = this;
-    m_reader.setMaxThreadCount(1);
-}
+InOrderResults::InOrderResults(QObject* parent) : QObject(parent) { m_mailbox->owner = this; }
 
 InOrderResults::~InOrderResults()
 {
@@ -49,11 +46,19 @@ InOrderResults::Executor InOrderResults::setExecutor(Executor replacement)
     return std::exchange(executor(), std::move(replacement));
 }
 
+QThreadPool& InOrderResults::reader()
+{
+    struct OneThread : QThreadPool {
+        OneThread() { setMaxThreadCount(1); }
+    };
+    static OneThread pool;
+    return pool;
+}
+
 void InOrderResults::prepareReader()
 {
-    if (std::exchange(m_readerPrepared, true) || executor())
-        return;
-    m_reader.start([] { platform::HeapReserve::mapForThisThread(kReaderHeap); });
+    static std::once_flag prepared;
+    std::call_once(prepared, [] { reader().start([] { platform::HeapReserve::mapForThisThread(kReaderHeap); }); });
 }
 
 void InOrderResults::enqueue(std::function<void()> work, std::function<void()> deliver)
@@ -80,7 +85,7 @@ void InOrderResults::enqueue(std::function<void()> work, std::function<void()> d
     if (executor())
         executor()(std::move(job));
     else
-        m_reader.start(std::move(job));
+        reader().start(std::move(job));
 }
 
 void InOrderResults::drain()

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QThreadPool>
+
+class QThreadPool;
 
 #include <atomic>
 #include <deque>
@@ -17,9 +18,9 @@ namespace platform::net {
 // for every one handed over before it, so answers keep the order in which they came.
 // Main thread only, but for the work itself, which runs on the executor and must be
 // self-contained: its inputs copied in, its result a value, nothing of the main thread's
-// touched. The work runs on a reader thread of the queue's own, one job after the other (the
+// touched. The work runs on the process's reader thread, one job after the other (the
 // results are delivered in order anyway), whose heap stays mapped between reads. A result
-// that comes after its queue went is dropped; the queue waits for its reader as it goes.
+// that comes after its queue went is dropped; the reader is waited for at the exit.
 class InOrderResults : public QObject {
 public:
     explicit InOrderResults(QObject* parent = nullptr);
@@ -45,10 +46,12 @@ public:
     // its turn.
     void submitReady(std::function<void()> deliver) { enqueue(nullptr, std::move(deliver)); }
 
-    // Starts the reader, which maps the heap its work is going to fill while nothing waits
-    // for it yet: a read on a fresh thread took a page fault for every page its result
-    // filled (some 220 for the category tree, about 0.7 ms). Cheap once done.
-    void prepareReader();
+    // The one thread the work runs on, started by its first job.
+    static QThreadPool& reader();
+    // Has the reader map the heap its work is going to fill, while nothing waits for it yet:
+    // a read on a fresh thread took a page fault for every page its result filled (some 220
+    // for the category tree, about 0.7 ms). Once per process; after HeapReserve::prepare.
+    static void prepareReader();
 
     // Results handed over and not yet delivered.
     std::size_t pendingCount() const { return m_entries.size(); }
@@ -70,9 +73,6 @@ private:
 
     std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
     std::deque<Entry> m_entries;
-    bool m_readerPrepared = false;
-    // Last, so it goes first: waits for a job still running, after the mailbox is closed.
-    QThreadPool m_reader;
 };
 
 } // namespace platform::net
