@@ -37,6 +37,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "location/QtPositionSource.h"
+#include "net/InOrderResults.h"
 #include "net/SingleInstanceChannel.h"
 #include "ui/ApplicationLifecycle.h"
 #include "ui/Font.h"
@@ -60,8 +61,10 @@ int main(int argc, char* argv[])
     filesAhead.insert(filesAhead.begin(), MZRConfiguration::readBundleFileAhead());
     filesAhead.push_back(platform::LocalizedStrings::mainBundleAhead());
     platform::MadeAhead::startInTurn(std::move(filesAhead));
-    // The heap a cold start fills (some 4 MiB) is mapped on another core meanwhile.
-    platform::HeapReserve::prepare(4 << 20);
+    // The heap a cold start fills (some 4 MiB) is mapped on another core meanwhile, by the
+    // thread that reads large answers later, which then maps its own heap for them too.
+    platform::HeapReserve::prepare(4 << 20, &platform::net::InOrderResults::reader());
+    platform::net::InOrderResults::prepareReader();
 
     // Without a display the app still runs, on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")

@@ -20,6 +20,9 @@ namespace {
 #if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
 constexpr int kOwnMappingFrom = 2 << 20;
 
+// Set once the allocator keeps a reserve's worth of free memory at the top of a heap.
+std::atomic_bool gTopKept = false;
+
 void mapPages(char* begin, char* end)
 {
 #if defined(__x86_64__)
@@ -41,7 +44,7 @@ void mapPages(char* begin, char* end)
 
 } // namespace
 
-HeapReserve::Range HeapReserve::prepare(std::size_t bytes)
+HeapReserve::Range HeapReserve::prepare(std::size_t bytes, QThreadPool* pool)
 {
 #if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
     static std::atomic_bool prepared = false;
@@ -69,14 +72,34 @@ HeapReserve::Range HeapReserve::prepare(std::size_t bytes)
     // The pool writes to these pages, so the heap must not shrink below them before it is
     // done: no trimming until then.
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
-    QThreadPool::globalInstance()->start([begin, after, reserve] {
+    gTopKept = true;
+    (pool ? pool : QThreadPool::globalInstance())->start([begin, after, reserve] {
         mapPages(begin, after);
         mallopt(M_TRIM_THRESHOLD, 2 * reserve);
     });
     return {begin, after};
 #else
     (void)bytes;
+    (void)pool;
     return {};
+#endif
+}
+
+bool HeapReserve::mapForThisThread(std::size_t bytes)
+{
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+    if (!gTopKept || bytes == 0 || bytes >= std::size_t(kOwnMappingFrom))
+        return false;
+    auto* const block = static_cast<char*>(std::malloc(bytes));
+    if (!block)
+        return false;
+    mapPages(block, block + bytes);
+    // Freed, the block joins the top of this thread's heap, below what the allocator keeps.
+    std::free(block);
+    return true;
+#else
+    (void)bytes;
+    return false;
 #endif
 }
 

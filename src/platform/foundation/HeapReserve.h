@@ -2,10 +2,12 @@
 
 #include <cstddef>
 
+class QThreadPool;
+
 namespace platform {
 
-// The heap a start is going to use, grown in one step, its pages mapped on the global
-// thread pool while the main thread goes on: without it the main thread takes a page fault
+// The heap a start is going to use, grown in one step, its pages mapped on a worker (the
+// global thread pool unless given another) while the main thread goes on: without it the main thread takes a page fault
 // for every page of heap it touches first (some thousand in a cold start).
 //
 // Only with glibc's allocator; under another one (a sanitizer's, say) the heap does not
@@ -22,9 +24,15 @@ public:
     };
 
     // Call first in main, before other threads allocate; once per process (later calls do
-    // nothing). Answers the pages handed over to the pool (empty when the heap did not
-    // grow); the pool maps them, which changes nothing in them, and ends with the pool.
-    static Range prepare(std::size_t bytes);
+    // nothing). Answers the pages handed over to `pool` (empty when the heap did not
+    // grow), which maps them; that changes nothing in them.
+    static Range prepare(std::size_t bytes, QThreadPool* pool = nullptr);
+
+    // Maps `bytes` of the calling thread's own heap (a thread other than main gets one of
+    // its own) and leaves them free for its next blocks, so that work coming to this thread
+    // later does not take a fault for every page it fills. Only after `prepare`, which keeps
+    // freed memory of that size in the heap; false where nothing was mapped.
+    static bool mapForThisThread(std::size_t bytes);
 };
 
 } // namespace platform

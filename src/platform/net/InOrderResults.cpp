@@ -1,5 +1,7 @@
 #include "net/InOrderResults.h"
 
+#include "foundation/HeapReserve.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -16,6 +18,9 @@ InOrderResults::Executor& executor()
     static InOrderResults::Executor current;
     return current;
 }
+
+// What the reader maps ahead: reading the category tree's 170 KB fills about 0.9 MB.
+constexpr std::size_t kReaderHeap = 1536 << 10;
 
 } // namespace
 
@@ -39,6 +44,21 @@ InOrderResults& InOrderResults::shared()
 InOrderResults::Executor InOrderResults::setExecutor(Executor replacement)
 {
     return std::exchange(executor(), std::move(replacement));
+}
+
+QThreadPool& InOrderResults::reader()
+{
+    struct OneThread : QThreadPool {
+        OneThread() { setMaxThreadCount(1); }
+    };
+    static OneThread pool;
+    return pool;
+}
+
+void InOrderResults::prepareReader()
+{
+    static std::once_flag prepared;
+    std::call_once(prepared, [] { reader().start([] { platform::HeapReserve::mapForThisThread(kReaderHeap); }); });
 }
 
 void InOrderResults::enqueue(std::function<void()> work, std::function<void()> deliver)
@@ -65,7 +85,7 @@ void InOrderResults::enqueue(std::function<void()> work, std::function<void()> d
     if (executor())
         executor()(std::move(job));
     else
-        QThreadPool::globalInstance()->start(std::move(job));
+        reader().start(std::move(job));
 }
 
 void InOrderResults::drain()

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QThreadPool;
+
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -16,14 +18,15 @@ namespace platform::net {
 // for every one handed over before it, so answers keep the order in which they came.
 // Main thread only, but for the work itself, which runs on the executor and must be
 // self-contained: its inputs copied in, its result a value, nothing of the main thread's
-// touched. A result that comes after its queue went is dropped; the global thread pool is
-// waited for before the application object goes.
+// touched. The work runs on the process's reader thread, one job after the other (the
+// results are delivered in order anyway), whose heap stays mapped between reads. A result
+// that comes after its queue went is dropped; the reader is waited for at the exit.
 class InOrderResults : public QObject {
 public:
     explicit InOrderResults(QObject* parent = nullptr);
     ~InOrderResults() override;
 
-    // Runs a job somewhere else; the default hands it to the global thread pool.
+    // Runs a job somewhere else; the default hands it to the queue's reader.
     using Executor = std::function<void(std::function<void()> job)>;
 
     // One per application object.
@@ -42,6 +45,13 @@ public:
     // A result that needs no work: delivered at once when nothing waits ahead of it, else in
     // its turn.
     void submitReady(std::function<void()> deliver) { enqueue(nullptr, std::move(deliver)); }
+
+    // The one thread the work runs on, started by its first job.
+    static QThreadPool& reader();
+    // Has the reader map the heap its work is going to fill, while nothing waits for it yet:
+    // a read on a fresh thread took a page fault for every page its result filled (some 220
+    // for the category tree, about 0.7 ms). Once per process; after HeapReserve::prepare.
+    static void prepareReader();
 
     // Results handed over and not yet delivered.
     std::size_t pendingCount() const { return m_entries.size(); }

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using platform::HeapReserve;
@@ -94,7 +96,10 @@ namespace {
 std::pair<const char*, const char*> growAndShrinkTheHeap(std::size_t bytes)
 {
     constexpr std::size_t kBlock = 1 << 20;
+    // The list's own block comes first, below the ones it lists: one above them would keep
+    // the heap from shrinking.
     std::vector<void*> blocks;
+    blocks.reserve(bytes / kBlock + 1);
     for (std::size_t grown = 0; grown < bytes; grown += kBlock)
         blocks.push_back(std::malloc(kBlock));
     const char* const highest = static_cast<const char*>(sbrk(0));
@@ -134,4 +139,79 @@ TEST(HeapReserveDeathTest, TheHeapKeepsTheReserveUntilThePoolHasMappedItAndShrin
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(heapKeepsTheReserveWhileThePoolIsHeldUp()), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+long threadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Page faults a thread takes filling 1 MiB of new blocks. The thread stays until `release`
+// is released, so that no later thread is given its heap.
+long faultsFillingBlocksOnAFreshThread(bool mappedAhead, bool* mapped, QSemaphore* release, std::thread* thread)
+{
+    constexpr std::size_t kFilled = 1 << 20;
+    long faults = -1;
+    QSemaphore measured;
+    *thread = std::thread([&faults, &measured, mappedAhead, mapped, release] {
+        std::free(std::malloc(64)); // makes the thread's own heap
+        *mapped = mappedAhead && HeapReserve::mapForThisThread(kFilled + (256 << 10));
+        constexpr std::size_t kBlock = 16 << 10;
+        std::vector<void*> blocks;
+        const long before = threadPageFaults();
+        for (std::size_t filled = 0; filled < kFilled; filled += kBlock)
+            blocks.push_back(std::memset(std::malloc(kBlock), 1, kBlock));
+        faults = threadPageFaults() - before;
+        for (void* block : blocks)
+            std::free(block);
+        measured.release();
+        release->acquire();
+    });
+    measured.acquire();
+    return faults;
+}
+
+// The exit status of a process whose threads fill 1 MiB each, one with its heap mapped
+// ahead and one without: 0 when only the one without took a fault per page.
+int onlyTheThreadWithoutItsHeapMappedAheadFaultsPerPage()
+{
+    if (HeapReserve::prepare(kReserve).empty())
+        return 3;
+    const long pages = long(1 << 20) / sysconf(_SC_PAGESIZE);
+    QSemaphore release;
+    std::thread without;
+    std::thread with;
+    bool mapped = false;
+    const long faultsWithout = faultsFillingBlocksOnAFreshThread(false, &mapped, &release, &without);
+    const long faultsWith = faultsFillingBlocksOnAFreshThread(true, &mapped, &release, &with);
+    release.release(2);
+    without.join();
+    with.join();
+    if (faultsWithout < pages / 2)
+        return 4; // the fixture shows no faults
+    if (!mapped)
+        return 5;
+    if (faultsWith > pages / 16)
+        return 6;
+    // Not from the size on that blocks get mappings of their own, nor for nothing.
+    if (HeapReserve::mapForThisThread(4 << 20) || HeapReserve::mapForThisThread(0))
+        return 7;
+    return 0;
+}
+
+} // namespace
+
+// A process of its own: a thread ending earlier in the test program would hand its heap,
+// mapped, to the next thread.
+TEST(HeapReserveDeathTest, AThreadsHeapMappedAheadTakesItsNextBlocksWithoutAFaultPerPage)
+{
+#ifdef MZR_OTHER_ALLOCATOR
+    GTEST_SKIP() << "not glibc's allocator";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(onlyTheThreadWithoutItsHeapMappedAheadFaultsPerPage()), ::testing::ExitedWithCode(0), "");
 }
