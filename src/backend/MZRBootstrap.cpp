@@ -199,6 +199,7 @@ void MZRBootstrap::resetBootstrap()
     platform::UserDefaults::standardUserDefaults().removeObjectForKey(kMZRBootstrapSourceURLPreferencesKey);
     setLastBootstrapUpdate({});
     setApplicationBootstrap(nullptr);
+    MZRWebService::dropBootstrapFetchedAhead();
     QFile::remove(bootstrapFilePath());
 }
 
@@ -257,9 +258,16 @@ void MZRBootstrap::storeRawBootstrapToFileSystem(const QJsonObject& document)
                                            });
 }
 
+void MZRBootstrap::fetchApplicationBootstrapAhead()
+{
+    if (shouldReinitialize())
+        MZRWebService::fetchBootstrapAhead();
+}
+
 void MZRBootstrap::loadApplicationBootstrapCompletion(LoadCompletion completion)
 {
     if (!shouldReinitialize()) {
+        MZRWebService::dropBootstrapFetchedAhead();
         if (applicationBootstrap()) {
             if (completion)
                 completion(0, {});

@@ -426,3 +426,157 @@ TEST_F(BackendSetupTest, ALoggedInStartWhoseCartDownloadFailsEndsWithoutSuccess)
     EXPECT_FALSE(finished.at(1).error) << "the list sync hands on the wish list's error, and that one succeeded";
     EXPECT_EQ(log.linesWith("Downloading the cart and wish list failed").size(), 1);
 }
+
+namespace {
+
+// When the document asked for at launch answers, as the set-up sees it.
+enum class AheadAnswer { None, CameBeforeTheSetUp, ComesAfterTheSetUpStarted };
+
+const char* nameOf(AheadAnswer answer)
+{
+    switch (answer) {
+    case AheadAnswer::None: return "no fetch ahead";
+    case AheadAnswer::CameBeforeTheSetUp: return "answer came before the set-up";
+    case AheadAnswer::ComesAfterTheSetUpStarted: return "answer comes after the set-up started";
+    }
+    return "";
+}
+
+// The launch's fetch ahead, then the set-up (without turning the event loop in between
+// unless the answer is to come first).
+void fetchAheadThenSetUp(AheadAnswer answer, const testsupport::LocalBackend& backend)
+{
+    if (answer != AheadAnswer::None)
+        MZRBootstrap::fetchApplicationBootstrapAhead();
+    if (answer == AheadAnswer::CameBeforeTheSetUp) {
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            return backend.requestsTo("/rest/bootstrap").size() == 1 && MZRWebService::networkActivityCount() == 0;
+        }));
+        testsupport::drainEvents();
+    }
+    MZRBackendService::setupBackend();
+}
+
+std::vector<std::string> pathsOf(const std::vector<samplebackend::RecordedRequest>& requests)
+{
+    std::vector<std::string> paths;
+    for (const auto& request : requests)
+        paths.push_back(request.path);
+    return paths;
+}
+
+} // namespace
+
+TEST_F(BackendSetupTest, TheSetUpTakesTheDocumentFetchedAheadWhenEverItAnswers)
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    QStringList told;
+    center.addObserver(this, MZRCategoryTreeLoadingFinishedNotification, [&](const auto&) { told << "tree"; });
+    center.addObserver(this, MZRInspirationLoadingFinishedNotification, [&](const auto&) { told << "inspiration"; });
+    center.addObserver(this, MZRBackendLoadingFinishedNotification, [&](const auto&) { told << "finished"; });
+    std::vector<std::string> plainStartPaths;
+    for (const AheadAnswer answer :
+         {AheadAnswer::None, AheadAnswer::CameBeforeTheSetUp, AheadAnswer::ComesAfterTheSetUpStarted}) {
+        MZRBackendService::resetBackend();
+        finished.clear();
+        told.clear();
+        backend.clearRequests();
+
+        fetchAheadThenSetUp(answer, backend);
+        ASSERT_TRUE(testsupport::runUntil([&] { return finished.size() == 1; })) << nameOf(answer);
+        ASSERT_TRUE(testsupport::runUntil([] { return MZRWebService::networkActivityCount() == 0; }));
+        testsupport::drainEvents();
+        EXPECT_EQ(told, QStringList({"tree", "inspiration", "finished"})) << nameOf(answer);
+        EXPECT_TRUE(finished.at(0).result) << nameOf(answer);
+        EXPECT_EQ(rootName(), "Shop") << nameOf(answer);
+        EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 1u) << nameOf(answer);
+        // What the document's load does after the fetch stays.
+        EXPECT_TRUE(MZRBootstrap::loadBootstrapFromFileSystemWithError(nullptr)) << nameOf(answer);
+        EXPECT_TRUE(MZRBootstrap::lastBootstrapUpdate().isValid()) << nameOf(answer);
+        EXPECT_FALSE(MZRBootstrap::shouldReinitialize()) << nameOf(answer);
+        if (answer == AheadAnswer::None)
+            plainStartPaths = pathsOf(backend.requests());
+        else
+            EXPECT_EQ(pathsOf(backend.requests()), plainStartPaths) << nameOf(answer) << ": the backend sees a plain start";
+    }
+
+    // With the document fresh, a launch asks for nothing ahead, and the activation for nothing.
+    backend.clearRequests();
+    fetchAheadThenSetUp(AheadAnswer::ComesAfterTheSetUpStarted, backend);
+    testsupport::drainEvents();
+    testsupport::drainEvents();
+    EXPECT_TRUE(backend.requests().empty());
+    EXPECT_EQ(finished.size(), 1u);
+    center.removeObserver(this, MZRCategoryTreeLoadingFinishedNotification);
+    center.removeObserver(this, MZRInspirationLoadingFinishedNotification);
+}
+
+TEST_F(BackendSetupTest, AFailedFetchAheadEndsTheSetUpAsItsOwnFailedFetchWouldAndOnlyOnce)
+{
+    for (const AheadAnswer answer : {AheadAnswer::CameBeforeTheSetUp, AheadAnswer::ComesAfterTheSetUpStarted}) {
+        MZRBackendService::resetBackend();
+        finished.clear();
+        handledURLs = 0;
+        backend.clearRequests();
+        backend.addFault({.path = "/rest/bootstrap", .status = 400});
+
+        fetchAheadThenSetUp(answer, backend);
+        ASSERT_TRUE(testsupport::runUntil([&] { return finished.size() == 1; })) << nameOf(answer);
+        EXPECT_FALSE(finished.at(0).result) << nameOf(answer);
+        EXPECT_EQ(finished.at(0).error, Error(kMZRBackendServiceErrorDomain, 2)) << nameOf(answer);
+        EXPECT_EQ(handledURLs, 0) << nameOf(answer);
+        EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 1u) << nameOf(answer);
+        EXPECT_FALSE(MZRBootstrap::applicationBootstrap()) << nameOf(answer);
+
+        // The failure was taken: the next activation asks anew.
+        setup(2);
+        EXPECT_TRUE(finished.at(1).result) << nameOf(answer);
+        EXPECT_EQ(handledURLs, 1) << nameOf(answer);
+        EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 2u) << nameOf(answer);
+    }
+}
+
+TEST_F(BackendSetupTest, AFetchAheadOfAnotherBackendOrBeforeAResetIsDroppedAndTheSetUpFetchesAnew)
+{
+    testsupport::LocalBackend other;
+    struct Case {
+        const char* name;
+        bool switchesBackend; // else the backend is reset
+        AheadAnswer answer;
+    };
+    const Case cases[] = {
+        {"another backend chosen, answer came", true, AheadAnswer::CameBeforeTheSetUp},
+        {"another backend chosen, answer still out", true, AheadAnswer::ComesAfterTheSetUpStarted},
+        {"reset, answer came", false, AheadAnswer::CameBeforeTheSetUp},
+        {"reset, answer still out", false, AheadAnswer::ComesAfterTheSetUpStarted},
+    };
+    for (const Case& c : cases) {
+        MZRBackendService::resetBackend();
+        MZRTestDebugSettings::sharedInstance().setLocalBackendPort(backend.port());
+        finished.clear();
+        backend.clearRequests();
+        other.clearRequests();
+
+        MZRBootstrap::fetchApplicationBootstrapAhead();
+        if (c.answer == AheadAnswer::CameBeforeTheSetUp) {
+            ASSERT_TRUE(testsupport::runUntil([] { return MZRWebService::networkActivityCount() == 0; })) << c.name;
+        }
+        if (c.switchesBackend)
+            MZRTestDebugSettings::sharedInstance().setLocalBackendPort(other.port());
+        else
+            MZRBackendService::resetBackend();
+        MZRBackendService::setupBackend();
+        ASSERT_TRUE(testsupport::runUntil([&] { return finished.size() == 1; })) << c.name;
+        ASSERT_TRUE(testsupport::runUntil([] { return MZRWebService::networkActivityCount() == 0; })) << c.name;
+        testsupport::drainEvents();
+
+        EXPECT_EQ(finished.size(), 1u) << c.name << ": the dropped answer is taken by nobody";
+        EXPECT_TRUE(finished.at(0).result) << c.name;
+        EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), c.switchesBackend ? 1u : 2u) << c.name;
+        EXPECT_EQ(other.requestsTo("/rest/bootstrap").size(), c.switchesBackend ? 1u : 0u) << c.name;
+        const testsupport::LocalBackend& chosen = c.switchesBackend ? other : backend;
+        EXPECT_EQ(chosen.requestsTo("/rest/de/navigation/tree").size(), 1u) << c.name << ": the chain went on where the set-up asked";
+    }
+    // Its connections close before the other backend stops, which would wait for them.
+    platform::net::NetworkAccess::setSharedManager(nullptr);
+}
