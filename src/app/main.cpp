@@ -140,9 +140,6 @@ int main(int argc, char* argv[])
     if (!launchURL.isEmpty())
         launchOptions.insert(UIApplicationLaunchOptionsURLKey, launchURL);
     delegate.didFinishLaunchingWithOptions(launchOptions);
-    // The set-up's first request goes out now, with everything it reads in place, so that
-    // its round trip runs while the window is built; the set-up takes its answer.
-    MZRBootstrap::fetchApplicationBootstrapAhead();
     // The store locator's position: the device's source, or the developer's fixed place.
     if (options.location) {
         MZRGeoLocationManager::setSharedLocationManager(std::make_shared<MZRFixedGeoLocationManager>(*options.location));

@@ -199,7 +199,6 @@ void MZRBootstrap::resetBootstrap()
     platform::UserDefaults::standardUserDefaults().removeObjectForKey(kMZRBootstrapSourceURLPreferencesKey);
     setLastBootstrapUpdate({});
     setApplicationBootstrap(nullptr);
-    MZRWebService::dropBootstrapFetchedAhead();
     QFile::remove(bootstrapFilePath());
 }
 
@@ -258,16 +257,9 @@ void MZRBootstrap::storeRawBootstrapToFileSystem(const QJsonObject& document)
                                            });
 }
 
-void MZRBootstrap::fetchApplicationBootstrapAhead()
-{
-    if (shouldReinitialize())
-        MZRWebService::fetchBootstrapAhead();
-}
-
 void MZRBootstrap::loadApplicationBootstrapCompletion(LoadCompletion completion)
 {
     if (!shouldReinitialize()) {
-        MZRWebService::dropBootstrapFetchedAhead();
         if (applicationBootstrap()) {
             if (completion)
                 completion(0, {});

@@ -40,10 +40,6 @@ public:
     static std::shared_ptr<MZRBootstrap> applicationBootstrap();
     static void setApplicationBootstrap(std::shared_ptr<MZRBootstrap> bootstrap);
     static void loadApplicationBootstrapCompletion(LoadCompletion completion);
-    // At launch: when the next load will fetch the document, its request goes out now and
-    // that load takes the answer. A load that does not fetch drops it, so only the first
-    // load after this call can use it.
-    static void fetchApplicationBootstrapAhead();
 
     static QDateTime lastBootstrapUpdate();
     static void setLastBootstrapUpdate(const QDateTime& date);

@@ -122,15 +122,7 @@ public:
 
     // The bootstrap document of the selected backend environment. A fetch that yields no
     // document (no URL, an answer that is no object) fails.
-    // The first call after fetchBootstrapAhead() takes that fetch's outcome (when it asked
-    // the same environment and URL) instead of sending a request of its own.
     static void bootstrapWithCompletion(std::function<void(const QJsonObject& document, const platform::Error& error)> completion);
-    // Sends the request the next bootstrapWithCompletion() would send, now, and keeps its
-    // outcome for it; nothing is sent where that call would send nothing (the bundled
-    // document, no URL, an untrusted one). A fetch ahead replaces an earlier one.
-    static void fetchBootstrapAhead();
-    // A fetch ahead not taken yet is forgotten; an answer still to come is dropped.
-    static void dropBootstrapFetchedAhead();
     // The bundled debug document ("bootstrap_debug_fallback.json"); empty when not bundled.
     static QJsonObject loadFallbackBootstrap();
     static unsigned selectedBackendEnvironment();

@@ -155,38 +155,3 @@ TEST(ProgramStart, AStartReadsTheFontConfigurationOnce)
         run.outputLines.filter(QRegularExpression(QStringLiteral("Loading config file from \\S*/fonts\\.conf$")));
     EXPECT_EQ(reads.size(), 1) << reads.join(u'\n').toStdString();
 }
-
-// The launch asks for the bootstrap document before the window is built. A run that ends
-// at its first frame quits while that request is still out (here waiting for its resend):
-// it ends with the manager, as any request does, and the run ends normally.
-TEST(ProgramStart, AQuitWhileTheBootstrapAskedForAtLaunchIsOutEndsNormally)
-{
-#ifndef MZR_DEVELOPER_BUILD
-    GTEST_SKIP() << "a release build talks only to the live backend";
-#endif
-    testsupport::LocalBackend backend;
-    backend.addFault({.path = "/rest/bootstrap", .count = -1, .drop = true});
-    QTemporaryDir home;
-    const apptest::ShopRun run
-        = apptest::runShop(home.path(), backend, {QStringLiteral("--screenshot"), home.filePath(QStringLiteral("window.png"))});
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode, 0) << run.errorLines.join(u'\n').toStdString();
-    EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 1u);
-    EXPECT_TRUE(run.errorLines.filter(QStringLiteral("Loading the bootstrap document failed")).isEmpty());
-}
-
-TEST(ProgramStart, ABootstrapThatFailsAtLaunchEndsTheStartWithTheSetUpsFailure)
-{
-#ifndef MZR_DEVELOPER_BUILD
-    GTEST_SKIP() << "a release build talks only to the live backend";
-#endif
-    testsupport::LocalBackend backend;
-    backend.addFault({.path = "/rest/bootstrap", .count = -1, .status = 400});
-    const apptest::ShopRun run = startProgram(backend);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(backend.requestsTo("/rest/bootstrap").size(), 1u);
-    EXPECT_TRUE(backend.requestsTo("/rest/de/navigation/tree").empty());
-    EXPECT_EQ(run.errorLines.filter(QStringLiteral("Loading the bootstrap document failed")).size(), 1)
-        << run.errorLines.join(u'\n').toStdString();
-}
