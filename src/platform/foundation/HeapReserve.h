@@ -21,8 +21,8 @@ public:
         bool empty() const { return begin == end; }
     };
 
-    // Call first in main, before other threads allocate; once per process (later calls do
-    // nothing). Answers the pages handed over to the pool (empty when the heap did not
+    // Call first in main, before other threads allocate (threads started later make their
+    // arenas with the same padding); once per process (later calls do nothing). Answers the pages handed over to the pool (empty when the heap did not
     // grow); the pool maps them, which changes nothing in them, and ends with the pool.
     static Range prepare(std::size_t bytes);
 };
