@@ -52,19 +52,20 @@
 
 int main(int argc, char* argv[])
 {
+    // The heap a cold start fills (some 4 MiB) is mapped on another core meanwhile, by the
+    // thread that reads large answers later, which then maps its own heap for them too.
+    // First, so that the threads below allocate under its settings: each of their arenas is
+    // made with the reserve's padding at once instead of growing a page at a time, every
+    // step a change of the address space the main thread is loading libraries into.
+    platform::HeapReserve::prepare(4 << 20, &platform::net::InOrderResults::reader());
+    platform::net::InOrderResults::prepareReader();
     // Read the font configuration beside the launch; the first font query waits for it.
     const platform::ui::FontConfigurationLoader fontConfiguration;
     // The bundled files the launch steps and the window read, in the order they read them.
-    // Their worker starts before the heap's: a thread started while that one faults its
-    // pages in took 1-2 ms to start here.
     std::vector<std::shared_ptr<platform::MadeAhead>> filesAhead = MZRAppearance::readFilesAhead();
     filesAhead.insert(filesAhead.begin(), MZRConfiguration::readBundleFileAhead());
     filesAhead.push_back(platform::LocalizedStrings::mainBundleAhead());
     platform::MadeAhead::startInTurn(std::move(filesAhead));
-    // The heap a cold start fills (some 4 MiB) is mapped on another core meanwhile, by the
-    // thread that reads large answers later, which then maps its own heap for them too.
-    platform::HeapReserve::prepare(4 << 20, &platform::net::InOrderResults::reader());
-    platform::net::InOrderResults::prepareReader();
 
     // Without a display the app still runs, on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")

@@ -23,9 +23,10 @@ public:
         bool empty() const { return begin == end; }
     };
 
-    // Call first in main, before other threads allocate; once per process (later calls do
-    // nothing). Answers the pages handed over to `pool` (empty when the heap did not
-    // grow), which maps them; that changes nothing in them.
+    // Call first in main, before other threads allocate (threads started later make their
+    // heaps with the same padding); once per process (later calls do nothing). Answers the
+    // pages handed over to `pool` (empty when the heap did not grow), which maps them; that
+    // changes nothing in them.
     static Range prepare(std::size_t bytes, QThreadPool* pool = nullptr);
 
     // Maps `bytes` of the calling thread's own heap (a thread other than main gets one of
