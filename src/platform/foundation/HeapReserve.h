@@ -7,8 +7,9 @@ class QThreadPool;
 namespace platform {
 
 // The heap a start is going to use, grown in one step, its pages mapped on a worker (the
-// global thread pool unless given another) while the main thread goes on: without it the main thread takes a page fault
-// for every page of heap it touches first (some thousand in a cold start).
+// global thread pool unless given another) while the main thread goes on: without it the
+// main thread takes a page fault for every page of heap it touches first (some thousand in
+// a cold start).
 //
 // Only with glibc's allocator; under another one (a sanitizer's, say) the heap does not
 // grow and nothing is handed over. Until the pool is done the heap does not shrink at all;

@@ -2,14 +2,14 @@
 
 #include <QObject>
 
-class QThreadPool;
-
 #include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+
+class QThreadPool;
 
 namespace platform::net {
 
@@ -26,7 +26,7 @@ public:
     explicit InOrderResults(QObject* parent = nullptr);
     ~InOrderResults() override;
 
-    // Runs a job somewhere else; the default hands it to the queue's reader.
+    // Runs a job somewhere else; the default hands it to the reader.
     using Executor = std::function<void(std::function<void()> job)>;
 
     // One per application object.
@@ -50,7 +50,7 @@ public:
     static QThreadPool& reader();
     // Has the reader map the heap its work is going to fill, while nothing waits for it yet:
     // a read on a fresh thread took a page fault for every page its result filled (some 220
-    // for the category tree, about 0.7 ms). Once per process; after HeapReserve::prepare.
+    // for the category tree). Once per process; after HeapReserve::prepare.
     static void prepareReader();
 
     // Results handed over and not yet delivered.
