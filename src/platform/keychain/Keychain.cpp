@@ -5,11 +5,14 @@
 #include "foundation/SharedInstance.h"
 #include "keychain/KeychainBackend.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLibrary>
 #include <QThreadPool>
 
+#include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace platform::keychain {
 
@@ -57,11 +60,80 @@ const LoadedBackend& loadBackend(const std::function<QStringList()>& candidates)
     return loaded;
 }
 
+// The module's loading on the pool, once `prepare` has started it. Calls that come meanwhile
+// wait for it on the main queue, in their order: made at once, the store's first call loads
+// the library it reaches the secret service with, and waited on the main thread for the
+// pool's loading to end.
+struct Loading {
+    bool started = false; // main thread
+    std::atomic_bool done = false;
+    std::vector<std::function<void()>> waiting; // main thread
+};
+
+Loading& loading()
+{
+    static Loading state;
+    return state;
+}
+
 class SystemKeychain : public Keychain {
 public:
     void readItem(const QString& service, const QString& key, ReadCompletion completion) override
     {
-        KeychainBackend* const backend = this->backend();
+        read(service, key, std::move(completion));
+    }
+
+    void writeItem(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion) override
+    {
+        write(service, key, data, std::move(completion));
+    }
+
+    void deleteItem(const QString& service, const QString& key, WriteCompletion completion) override
+    {
+        remove(service, key, std::move(completion));
+    }
+
+    void prepare() override
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            // The module, QtKeychain and the library it reaches the secret service with
+            // (loaded with gio on its first job: millions of instructions) are loaded here,
+            // off the main thread; the global pool is waited for before the application
+            // object goes. The program's directory is looked up here, on the main thread.
+            loading().started = true;
+            QThreadPool::globalInstance()->start([candidates = moduleCandidates()] {
+                loadBackend([&candidates] { return candidates; });
+                QLibrary library(QStringLiteral("secret-1"), 0);
+                library.setLoadHints(QLibrary::PreventUnloadHint);
+                library.load();
+                loading().done = true;
+                if (QCoreApplication* app = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(app, [] {
+                        for (const auto& call : std::exchange(loading().waiting, {}))
+                            call();
+                    }, Qt::QueuedConnection);
+            });
+        });
+    }
+
+private:
+    // True when the call waits for the pool's loading and goes on after it, behind those
+    // that came before it.
+    static bool waitsForTheModule(std::function<void()> call)
+    {
+        Loading& state = loading();
+        if (!state.started || (state.done && state.waiting.empty()))
+            return false;
+        state.waiting.push_back(std::move(call));
+        return true;
+    }
+
+    static void read(const QString& service, const QString& key, ReadCompletion completion)
+    {
+        if (waitsForTheModule([service, key, completion] { read(service, key, completion); }))
+            return;
+        KeychainBackend* const backend = SystemKeychain::backend();
         if (!backend) {
             answer([completion, error = errorFor(KeychainBackend::Outcome::NoSecretService, missingModuleText())] {
                 completion({}, error);
@@ -73,41 +145,26 @@ public:
         });
     }
 
-    void prepare() override
+    static void write(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion)
     {
-        static std::once_flag once;
-        std::call_once(once, [] {
-            // The module, QtKeychain and the library it reaches the secret service with
-            // (loaded with gio on its first job: millions of instructions) are loaded here,
-            // off the main thread, so they are in place when the first call comes; the
-            // global pool is waited for before the application object goes.
-            // The program's directory is looked up here, on the main thread.
-            QThreadPool::globalInstance()->start([candidates = moduleCandidates()] {
-                loadBackend([&candidates] { return candidates; });
-                QLibrary library(QStringLiteral("secret-1"), 0);
-                library.setLoadHints(QLibrary::PreventUnloadHint);
-                library.load();
-            });
-        });
-    }
-
-    void writeItem(const QString& service, const QString& key, const QByteArray& data, WriteCompletion completion) override
-    {
-        if (KeychainBackend* const backend = this->backend())
+        if (waitsForTheModule([service, key, data, completion] { write(service, key, data, completion); }))
+            return;
+        if (KeychainBackend* const backend = SystemKeychain::backend())
             backend->write(service, key, data, finishWith(std::move(completion)));
         else
             finishWith(std::move(completion))(KeychainBackend::Outcome::NoSecretService, {}, missingModuleText());
     }
 
-    void deleteItem(const QString& service, const QString& key, WriteCompletion completion) override
+    static void remove(const QString& service, const QString& key, WriteCompletion completion)
     {
-        if (KeychainBackend* const backend = this->backend())
+        if (waitsForTheModule([service, key, completion] { remove(service, key, completion); }))
+            return;
+        if (KeychainBackend* const backend = SystemKeychain::backend())
             backend->remove(service, key, finishWith(std::move(completion)));
         else
             finishWith(std::move(completion))(KeychainBackend::Outcome::NoSecretService, {}, missingModuleText());
     }
 
-private:
     static KeychainBackend* backend() { return loadBackend(&moduleCandidates).backend; }
 
     static QString missingModuleText()

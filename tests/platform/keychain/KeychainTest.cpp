@@ -122,3 +122,44 @@ TEST(Keychain, MemoryStoreBehavesTheSame)
     auto keychain = Keychain::makeMemory();
     exerciseStore(*keychain);
 }
+
+namespace {
+
+// The exit status of a process whose first store calls come right after the store is
+// prepared, while its libraries load: 0 when they went on in their order once loaded.
+int callsWhileTheStoresLibrariesLoadGoOnInTheirOrder()
+{
+    auto keychain = Keychain::makeSystem();
+    const QString service = QStringLiteral("auth.test-%1.example").arg(QUuid::createUuid().toString(QUuid::Id128));
+    QStringList answers;
+    QByteArray readData;
+    keychain->prepare();
+    keychain->writeItem(service, "credential", "secret", [&answers](const platform::Error& error) {
+        answers << (error ? "write failed" : "written");
+    });
+    keychain->readItem(service, "credential", [&answers, &readData](const QByteArray& data, const platform::Error& error) {
+        answers << (error ? "read failed" : "read");
+        readData = data;
+    });
+    keychain->deleteItem(service, "credential", [&answers](const platform::Error& error) {
+        answers << (error ? "delete failed" : "deleted");
+    });
+    if (!answers.isEmpty())
+        return 4; // an answer within the call
+    if (!testsupport::runUntil([&answers] { return answers.size() == 3; }, 15000))
+        return 5;
+    if (answers != QStringList{"written", "read", "deleted"})
+        return 6;
+    return readData == "secret" ? 0 : 7;
+}
+
+} // namespace
+
+// A process of its own: the store's libraries load once per process.
+TEST(KeychainDeathTest, CallsWhileTheStoresLibrariesLoadGoOnInTheirOrderOnceLoaded)
+{
+    if (!testsupport::privateKeyringSession())
+        GTEST_SKIP() << "no keyring of the tests' own: run through the project's test command";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(callsWhileTheStoresLibrariesLoadGoOnInTheirOrder()), ::testing::ExitedWithCode(0), "");
+}
