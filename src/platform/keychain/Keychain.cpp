@@ -5,12 +5,10 @@
 #include "foundation/SharedInstance.h"
 #include "keychain/KeychainBackend.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QLibrary>
 #include <QThreadPool>
 
-#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -60,14 +58,14 @@ const LoadedBackend& loadBackend(const std::function<QStringList()>& candidates)
     return loaded;
 }
 
-// The module's loading on the pool, once `prepare` has started it. Calls that come meanwhile
-// wait for it on the main queue, in their order: made at once, the store's first call loads
-// the library it reaches the secret service with, and waited on the main thread for the
-// pool's loading to end.
+// The module's loading on the pool, once `prepare` has started it; main thread only. Calls
+// that come meanwhile wait for it on the main queue, in their order: made at once, a call
+// would wait on the main thread for the pool's loading to end (its first job loads the
+// library the pool is loading).
 struct Loading {
-    bool started = false; // main thread
-    std::atomic_bool done = false;
-    std::vector<std::function<void()>> waiting; // main thread
+    bool started = false;
+    bool loaded = false;
+    std::vector<std::function<void()>> waiting;
 };
 
 Loading& loading()
@@ -107,12 +105,11 @@ public:
                 QLibrary library(QStringLiteral("secret-1"), 0);
                 library.setLoadHints(QLibrary::PreventUnloadHint);
                 library.load();
-                loading().done = true;
-                if (QCoreApplication* app = QCoreApplication::instance())
-                    QMetaObject::invokeMethod(app, [] {
-                        for (const auto& call : std::exchange(loading().waiting, {}))
-                            call();
-                    }, Qt::QueuedConnection);
+                dispatchMainAsync([] {
+                    loading().loaded = true;
+                    for (const auto& call : std::exchange(loading().waiting, {}))
+                        call();
+                });
             });
         });
     }
@@ -123,7 +120,7 @@ private:
     static bool waitsForTheModule(std::function<void()> call)
     {
         Loading& state = loading();
-        if (!state.started || (state.done && state.waiting.empty()))
+        if (!state.started || state.loaded)
             return false;
         state.waiting.push_back(std::move(call));
         return true;
