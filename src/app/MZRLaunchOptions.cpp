@@ -108,8 +108,8 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
         const QStringList parts = parser.value(QStringLiteral("location")).split(QLatin1Char(','));
         bool latitudeOK = false;
         bool longitudeOK = false;
-        const QGeoCoordinate coordinate(parts.value(0).trimmed().toDouble(&latitudeOK),
-                                        parts.value(1).trimmed().toDouble(&longitudeOK));
+        const platform::location::Coordinate coordinate(parts.value(0).trimmed().toDouble(&latitudeOK),
+                                                        parts.value(1).trimmed().toDouble(&longitudeOK));
         if (parts.size() != 2 || !latitudeOK || !longitudeOK || !coordinate.isValid())
             options.errorText = QStringLiteral("Bad location \"%1\": use LAT,LON.").arg(parser.value(QStringLiteral("location")));
         else

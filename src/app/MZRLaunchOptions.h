@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QGeoCoordinate>
+#include "location/Coordinate.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,7 @@ struct MZRLaunchOptions {
     // Developer builds: a local-backend test user to log in as, "USER" or "USER@CC".
     QString loginAs;
     // Developer builds: a fixed position for the store locator instead of the device's.
-    std::optional<QGeoCoordinate> location;
+    std::optional<platform::location::Coordinate> location;
     // An app URL to open (the launch URL).
     QString url;
     bool showHelp = false;

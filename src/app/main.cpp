@@ -36,7 +36,7 @@
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
-#include "location/QtPositionSource.h"
+#include "location/SystemPositionSource.h"
 #include "net/InOrderResults.h"
 #include "net/SingleInstanceChannel.h"
 #include "ui/ApplicationLifecycle.h"
@@ -149,7 +149,7 @@ int main(int argc, char* argv[])
         MZRGeoLocationManager::setSharedLocationManager(std::make_shared<MZRFixedGeoLocationManager>(*options.location));
     } else {
         MZRGeoLocationManager::setSharedLocationManager(std::make_shared<MZRSystemGeoLocationManager>(
-            &platform::location::QtPositionSource::createDefault,
+            &platform::location::makeSystemPositionSource,
             platform::UserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("LocationRequestTimeout"))));
     }
 

@@ -5,8 +5,8 @@
 #include "MZRWebService.h"
 
 #include "foundation/Error.h"
+#include "location/Coordinate.h"
 
-#include <QGeoCoordinate>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>

@@ -93,7 +93,7 @@ void MZRBackendService::storeInformationForCurrentLocationWithMaxNumberOfResults
                                                                                  MZRStoresCompletion completion)
 {
     MZRGeoLocationManager::sharedLocationManager().requestCurrentGeoLocationWithCompletion(
-        [maxNumberOfResults, completion](const QGeoCoordinate& coordinate, const Error& error) {
+        [maxNumberOfResults, completion](const platform::location::Coordinate& coordinate, const Error& error) {
             if (coordinate.isValid()) {
                 MZRWebService::sendStoreGeoSearchRequestWithCoordinate(coordinate, 0, maxNumberOfResults, completion);
                 return;

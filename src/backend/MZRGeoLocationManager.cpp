@@ -30,6 +30,6 @@ void MZRFixedGeoLocationManager::requestCurrentGeoLocationWithCompletion(Complet
     if (!completion)
         return;
     platform::dispatchMainAsync([completion = std::move(completion), coordinate = m_coordinate, error = m_error] {
-        completion(error ? QGeoCoordinate() : coordinate, error);
+        completion(error ? platform::location::Coordinate() : coordinate, error);
     });
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "foundation/Error.h"
-
-#include <QGeoCoordinate>
+#include "location/Coordinate.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +17,7 @@ class MZRGeoLocationManager {
 public:
     // (coordinate, none) on the first fix; (invalid coordinate, error) when locating fails
     // or is not allowed; a new request first ends a pending one with (invalid, none).
-    using Completion = std::function<void(const QGeoCoordinate& coordinate, const platform::Error& error)>;
+    using Completion = std::function<void(const platform::location::Coordinate& coordinate, const platform::Error& error)>;
 
     virtual ~MZRGeoLocationManager() = default;
 
@@ -32,12 +31,12 @@ public:
 // Always answers with the same place, or with the same error; on the main queue.
 class MZRFixedGeoLocationManager : public MZRGeoLocationManager {
 public:
-    explicit MZRFixedGeoLocationManager(QGeoCoordinate coordinate) : m_coordinate(coordinate) {}
+    explicit MZRFixedGeoLocationManager(platform::location::Coordinate coordinate) : m_coordinate(coordinate) {}
     explicit MZRFixedGeoLocationManager(platform::Error error) : m_error(std::move(error)) {}
 
     void requestCurrentGeoLocationWithCompletion(Completion completion) override;
 
 private:
-    QGeoCoordinate m_coordinate;
+    platform::location::Coordinate m_coordinate;
     platform::Error m_error;
 };

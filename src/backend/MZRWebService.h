@@ -3,10 +3,10 @@
 #include "MZRErrorTypes.h"
 
 #include "foundation/Error.h"
+#include "location/Coordinate.h"
 #include "net/HTTPURLResponse.h"
 
 #include <QByteArray>
-#include <QGeoCoordinate>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -186,7 +186,7 @@ public:
     static void sendStoreSearchRequestWithSearchTerm(const QString& searchTerm, int maxNumberOfResults,
                                                      MZRStoresCompletion completion);
     // A radius of 0 or less sends no "limitmeter".
-    static void sendStoreGeoSearchRequestWithCoordinate(const QGeoCoordinate& coordinate, double radius,
+    static void sendStoreGeoSearchRequestWithCoordinate(const platform::location::Coordinate& coordinate, double radius,
                                                         int maxNumberOfResults, MZRStoresCompletion completion);
     static void numberOfStoresByRegionWithCompletion(MZRStoreRegionsCompletion completion);
     static void storesInRegionWithId(const QString& regionId, MZRStoresCompletion completion);
@@ -200,7 +200,7 @@ public:
     static void availabilityOfArticleWithId(const QString& articleId, const QString& ean, const QString& storeId,
                                             MZRJSONCompletion completion);
     // "inhalte" of the answer, unmapped. The radius is always sent.
-    static void availabilityOfArticleWithId(const QString& articleId, const QString& ean, const QGeoCoordinate& coordinate,
+    static void availabilityOfArticleWithId(const QString& articleId, const QString& ean, const platform::location::Coordinate& coordinate,
                                             double radius, MZRJSONCompletion completion);
 
     // --- recommendations, linked works, PayBack, loyalty card, community

@@ -11,6 +11,7 @@
 #include <QLocale>
 
 using platform::Error;
+using platform::location::Coordinate;
 using platform::net::HTTPURLResponse;
 
 namespace {
@@ -73,7 +74,7 @@ void MZRWebService::sendStoreSearchRequestWithSearchTerm(const QString& searchTe
               std::move(completion));
 }
 
-void MZRWebService::sendStoreGeoSearchRequestWithCoordinate(const QGeoCoordinate& coordinate, double radius,
+void MZRWebService::sendStoreGeoSearchRequestWithCoordinate(const Coordinate& coordinate, double radius,
                                                             int maxNumberOfResults, MZRStoresCompletion completion)
 {
     QVariantMap parameters{{QStringLiteral("laengengrad"), decimalText(coordinate.longitude())},
@@ -177,7 +178,7 @@ void MZRWebService::availabilityOfArticleWithId(const QString& articleId, const 
 }
 
 void MZRWebService::availabilityOfArticleWithId(const QString& articleId, const QString& ean,
-                                                const QGeoCoordinate& coordinate, double radius,
+                                                const Coordinate& coordinate, double radius,
                                                 MZRJSONCompletion completion)
 {
     const QVariantMap parameters{{QStringLiteral("ean"), ean},

@@ -7,6 +7,7 @@
 #include "foundation/MainQueue.h"
 
 using platform::Error;
+using platform::location::Coordinate;
 using platform::location::PositionError;
 
 MZRSystemGeoLocationManager::MZRSystemGeoLocationManager(SourceFactory factory, double timeoutSeconds)
@@ -37,11 +38,11 @@ void MZRSystemGeoLocationManager::requestCurrentGeoLocationWithCompletion(Comple
         m_sourceCreated = true;
         m_source = m_factory ? m_factory() : nullptr;
         if (m_source) {
-            m_source->setPositionHandler([this](const QGeoCoordinate& coordinate) { didUpdatePosition(coordinate); });
+            m_source->setPositionHandler([this](const Coordinate& coordinate) { didUpdatePosition(coordinate); });
             m_source->setErrorHandler([this](PositionError error) { didFail(error); });
         }
     } else if (m_locationCompletionBlock) {
-        finishGeoLocationRequestWithLocation(QGeoCoordinate(), Error());
+        finishGeoLocationRequestWithLocation(Coordinate(), Error());
     }
     m_locationCompletionBlock = std::move(completion);
 
@@ -50,7 +51,7 @@ void MZRSystemGeoLocationManager::requestCurrentGeoLocationWithCompletion(Comple
         return;
     }
     if (!m_source) {
-        finishGeoLocationRequestWithLocation(QGeoCoordinate(), locationUnknownError());
+        finishGeoLocationRequestWithLocation(Coordinate(), locationUnknownError());
         return;
     }
     cancelDeadline();
@@ -62,11 +63,11 @@ void MZRSystemGeoLocationManager::requestCurrentGeoLocationWithCompletion(Comple
         if (alive.expired())
             return;
         m_deadline = 0;
-        finishGeoLocationRequestWithLocation(QGeoCoordinate(), locationUnknownError());
+        finishGeoLocationRequestWithLocation(Coordinate(), locationUnknownError());
     });
 }
 
-void MZRSystemGeoLocationManager::finishGeoLocationRequestWithLocation(const QGeoCoordinate& coordinate, const Error& error)
+void MZRSystemGeoLocationManager::finishGeoLocationRequestWithLocation(const Coordinate& coordinate, const Error& error)
 {
     cancelDeadline();
     if (m_source)
@@ -95,7 +96,7 @@ void MZRSystemGeoLocationManager::requestGrantLocationServiceUsage()
             platform::localizedString(QStringLiteral("generic_button_title_cancel")), 1);
         m_alertController->showOnViewController(nullptr);
     }
-    finishGeoLocationRequestWithLocation(QGeoCoordinate(), errorWithCurrentAuthStatus());
+    finishGeoLocationRequestWithLocation(Coordinate(), errorWithCurrentAuthStatus());
 }
 
 Error MZRSystemGeoLocationManager::errorWithCurrentAuthStatus() const
@@ -103,7 +104,7 @@ Error MZRSystemGeoLocationManager::errorWithCurrentAuthStatus() const
     return Error(kMZRGeoLocationManagerErrorDomain, m_currentAuthStatus);
 }
 
-void MZRSystemGeoLocationManager::didUpdatePosition(const QGeoCoordinate& coordinate)
+void MZRSystemGeoLocationManager::didUpdatePosition(const Coordinate& coordinate)
 {
     // A fix means the service lets us locate.
     m_currentAuthStatus = AuthorizedWhenInUse;
@@ -116,10 +117,10 @@ void MZRSystemGeoLocationManager::didFail(PositionError error)
 {
     if (error == PositionError::AccessError) {
         m_currentAuthStatus = Denied;
-        finishGeoLocationRequestWithLocation(QGeoCoordinate(), errorWithCurrentAuthStatus());
+        finishGeoLocationRequestWithLocation(Coordinate(), errorWithCurrentAuthStatus());
         return;
     }
-    finishGeoLocationRequestWithLocation(QGeoCoordinate(), locationUnknownError());
+    finishGeoLocationRequestWithLocation(Coordinate(), locationUnknownError());
 }
 
 void MZRSystemGeoLocationManager::cancelDeadline()

@@ -33,7 +33,7 @@ public:
 
     void requestCurrentGeoLocationWithCompletion(Completion completion) override;
 
-    void finishGeoLocationRequestWithLocation(const QGeoCoordinate& coordinate, const platform::Error& error);
+    void finishGeoLocationRequestWithLocation(const platform::location::Coordinate& coordinate, const platform::Error& error);
     // Shows the settings alert unless one is up, and ends the pending request with the status error.
     void requestGrantLocationServiceUsage();
     platform::Error errorWithCurrentAuthStatus() const;
@@ -43,7 +43,7 @@ public:
     const std::shared_ptr<MZRAlertController>& alertController() const { return m_alertController; }
 
 private:
-    void didUpdatePosition(const QGeoCoordinate& coordinate);
+    void didUpdatePosition(const platform::location::Coordinate& coordinate);
     void didFail(platform::location::PositionError error);
     void cancelDeadline();
     static platform::Error locationUnknownError();

@@ -67,7 +67,7 @@ TEST(LaunchOptions, AFixedLocationIsTwoNumbersOfAValidPlace)
     const MZRLaunchOptions munich = parse({"--location", "48.14, 11.58"});
     EXPECT_EQ(munich.errorText, QString());
     ASSERT_TRUE(munich.location);
-    EXPECT_EQ(*munich.location, QGeoCoordinate(48.14, 11.58));
+    EXPECT_EQ(*munich.location, platform::location::Coordinate(48.14, 11.58));
     EXPECT_FALSE(parse({}).location);
     for (const char* bad : {"48.14", "48.14,11.58,3", "north,east", "91,0", ""}) {
         const MZRLaunchOptions options = parse({"--location", bad});

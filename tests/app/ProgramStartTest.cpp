@@ -95,17 +95,17 @@ TEST(ProgramStart, AStartLoadsTheSecretStoresLibraryWithItsModuleOnly)
     EXPECT_TRUE(keychain[0].contains(QStringLiteral("/mzr_keychain"))) << keychain[0].toStdString();
 }
 
-// The device's position source, and with it Qt's position plugins, is made when the store
-// locator first asks for a position, never by a start.
-TEST(ProgramStart, AStartLoadsNoPositionPlugin)
+// The device's position source, and with it Qt Positioning and its plugins, is made when
+// the store locator first asks for a position, never by a start.
+TEST(ProgramStart, AStartLoadsNeitherThePositioningLibraryNorItsPlugins)
 {
 #ifndef MZR_DEVELOPER_BUILD
     GTEST_SKIP() << "a release build talks only to the live backend";
 #endif
     const QStringList loaded = librariesLoadedByAStart();
     ASSERT_FALSE(loaded.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the loader named no library";
-    const QStringList plugins = loaded.filter(QStringLiteral("/plugins/position/"));
-    EXPECT_TRUE(plugins.isEmpty()) << plugins.join(u'\n').toStdString();
+    for (const char* library : {"/plugins/position/", "libQt6Positioning", "mzr_position"})
+        EXPECT_TRUE(loaded.filter(QLatin1String(library)).isEmpty()) << loaded.filter(QLatin1String(library)).join(u'\n').toStdString();
 }
 
 // Libraries the first screen and the set-up do not use stay unloaded until first used.

@@ -14,6 +14,7 @@
 #include "net/URLError.h"
 
 using platform::Error;
+using platform::location::Coordinate;
 using samplebackend::Fault;
 using servicetest::NotificationRecorder;
 using servicetest::queryOf;
@@ -90,7 +91,7 @@ TEST_F(StoreServicesTest, GeoSearchSendsALimitOnlyForAPositiveRadius)
     for (const auto& c : cases) {
         backend.clearRequests();
         StoresResult result;
-        MZRWebService::sendStoreGeoSearchRequestWithCoordinate(QGeoCoordinate(51.96, 7.63), c.radius, 3, result.completion());
+        MZRWebService::sendStoreGeoSearchRequestWithCoordinate(Coordinate(51.96, 7.63), c.radius, 3, result.completion());
         ASSERT_TRUE(runUntil([&] { return result.done; }));
         const auto query = queryOf(requestsTo("/rest/stores/nearby").at(0));
         EXPECT_EQ(query.value("limitmeter"), c.limit) << c.radius;
@@ -181,7 +182,7 @@ TEST_F(StoreServicesTest, IdsThatAreNoNumbersAreRefusedWithoutARequest)
 
 TEST_F(StoreServicesTest, StoresNearTheDeviceOrTheReasonThereAreNone)
 {
-    MZRGeoLocationManager::setSharedLocationManager(std::make_shared<MZRFixedGeoLocationManager>(QGeoCoordinate(51.96, 7.63)));
+    MZRGeoLocationManager::setSharedLocationManager(std::make_shared<MZRFixedGeoLocationManager>(Coordinate(51.96, 7.63)));
     StoresResult near;
     MZRBackendService::storeInformationForCurrentLocationWithMaxNumberOfResults(2, near.completion());
     ASSERT_TRUE(runUntil([&] { return near.done; }));
@@ -208,7 +209,7 @@ TEST_F(StoreServicesTest, StoresNearTheDeviceOrTheReasonThereAreNone)
     struct SupersedingManager : MZRGeoLocationManager {
         void requestCurrentGeoLocationWithCompletion(Completion completion) override
         {
-            platform::dispatchMainAsync([completion] { completion(QGeoCoordinate(), Error()); });
+            platform::dispatchMainAsync([completion] { completion(Coordinate(), Error()); });
         }
     };
     MZRGeoLocationManager::setSharedLocationManager(std::make_shared<SupersedingManager>());

@@ -15,13 +15,14 @@
 #include <gtest/gtest.h>
 
 using platform::Error;
+using platform::location::Coordinate;
 using platform::location::FakePositionSource;
 using platform::location::PositionError;
 
 namespace {
 
 struct Answer {
-    QGeoCoordinate coordinate;
+    Coordinate coordinate;
     Error error;
 };
 
@@ -36,7 +37,7 @@ protected:
 
     MZRSystemGeoLocationManager::Completion recordInto(std::vector<Answer>& answers)
     {
-        return [&answers](const QGeoCoordinate& coordinate, const Error& error) { answers.push_back({coordinate, error}); };
+        return [&answers](const Coordinate& coordinate, const Error& error) { answers.push_back({coordinate, error}); };
     }
 
     std::unique_ptr<MZRSystemGeoLocationManager> providerWithFakeSource(double timeout = 10.0)
@@ -61,7 +62,7 @@ protected:
     platform::ui::ViewController* root = nullptr;
     FakePositionSource* source = nullptr;
     int sourcesMade = 0;
-    const QGeoCoordinate munich{48.14, 11.58};
+    const Coordinate munich{48.14, 11.58};
 };
 
 TEST_F(LocationProvider, TheFirstFixEndsTheRequestAndLaterFixesReachNobody)
@@ -83,7 +84,7 @@ TEST_F(LocationProvider, TheFirstFixEndsTheRequestAndLaterFixesReachNobody)
     EXPECT_FALSE(answers[0].error);
     EXPECT_EQ(provider->currentAuthStatus(), MZRSystemGeoLocationManager::AuthorizedWhenInUse);
 
-    source->sendFix(QGeoCoordinate(52.5, 13.4));
+    source->sendFix(Coordinate(52.5, 13.4));
     home.clock().advance(60);
     testsupport::drainEvents();
     EXPECT_EQ(answers.size(), 1u);

@@ -21,11 +21,12 @@
 #include "ui/Window.h"
 
 using platform::Error;
+using platform::location::Coordinate;
 using servicetest::ServiceTest;
 
 namespace {
 
-const QGeoCoordinate kMuenster(51.96, 7.63);
+const Coordinate kMuenster(51.96, 7.63);
 
 // Answers only when told to; a newer request ends the older with neither place nor error.
 class HeldLocationManager : public MZRGeoLocationManager {
@@ -33,11 +34,11 @@ public:
     void requestCurrentGeoLocationWithCompletion(Completion completion) override
     {
         if (pending)
-            platform::dispatchMainAsync([old = pending] { old(QGeoCoordinate(), Error()); });
+            platform::dispatchMainAsync([old = pending] { old(Coordinate(), Error()); });
         pending = std::move(completion);
         ++requests;
     }
-    void answer(const QGeoCoordinate& coordinate)
+    void answer(const Coordinate& coordinate)
     {
         auto completion = std::move(pending);
         pending = nullptr;

@@ -33,7 +33,7 @@ protected:
     {
         ServiceTest::SetUp();
         previousManager = MZRGeoLocationManager::setSharedLocationManager(
-            std::make_shared<MZRFixedGeoLocationManager>(QGeoCoordinate(51.96, 7.63)));
+            std::make_shared<MZRFixedGeoLocationManager>(platform::location::Coordinate(51.96, 7.63)));
     }
     void TearDown() override
     {

@@ -28,7 +28,7 @@ using servicetest::ServiceTest;
 
 namespace {
 
-const QGeoCoordinate kMuenster(51.96, 7.63);
+const platform::location::Coordinate kMuenster(51.96, 7.63);
 
 class RecordingDelegate : public MZRStoreSelectionTableViewControllerDelegate {
 public:

@@ -37,7 +37,7 @@ protected:
         previousIdiom = Device::idiom();
         Device::setIdiom(Device::Idiom::Pad);
         previousManager = MZRGeoLocationManager::setSharedLocationManager(
-            std::make_shared<MZRFixedGeoLocationManager>(QGeoCoordinate(51.96, 7.63)));
+            std::make_shared<MZRFixedGeoLocationManager>(platform::location::Coordinate(51.96, 7.63)));
     }
     void TearDown() override
     {

@@ -16,7 +16,7 @@ public:
     void stopUpdates() override { m_updating = false; }
 
     // Delivered whether or not a request runs, as a real source may still report late.
-    void sendFix(const QGeoCoordinate& coordinate) { deliverPosition(coordinate); }
+    void sendFix(const Coordinate& coordinate) { deliverPosition(coordinate); }
     void sendError(PositionError error) { deliverError(error); }
 
     int requestCount() const { return m_requestCount; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QGeoCoordinate>
+#include "Coordinate.h"
 
 #include <functional>
 
@@ -15,10 +15,11 @@ enum class PositionError {
 };
 
 // One device position source. A request ends with one fix or one error; after that the
-// source is quiet until asked again. Handlers run on the main thread.
+// source is quiet until asked again. Handlers run on the main thread. The system's source
+// lives in a module (makeSystemPositionSource), so only header code of ours crosses.
 class PositionSource {
 public:
-    using PositionHandler = std::function<void(const QGeoCoordinate& coordinate)>;
+    using PositionHandler = std::function<void(const Coordinate& coordinate)>;
     using ErrorHandler = std::function<void(PositionError error)>;
 
     virtual ~PositionSource() = default;
@@ -30,7 +31,7 @@ public:
     virtual void stopUpdates() = 0;
 
 protected:
-    void deliverPosition(const QGeoCoordinate& coordinate)
+    void deliverPosition(const Coordinate& coordinate)
     {
         if (m_positionHandler)
             m_positionHandler(coordinate);
