@@ -10,7 +10,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+
+#include <link.h>
 
 namespace testsupport {
 
@@ -68,6 +71,13 @@ bool privateKeyringSession()
 {
     return qEnvironmentVariable("MZR_TEST_KEYRING") == QLatin1String("private")
         && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+}
+
+bool libraryLoaded(const char* name)
+{
+    return dl_iterate_phdr([](dl_phdr_info* info, size_t, void* wanted) {
+        return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(wanted)) ? 1 : 0;
+    }, const_cast<char*>(name)) != 0;
 }
 
 void drainEvents()

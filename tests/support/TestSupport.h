@@ -56,6 +56,9 @@ private:
 // secret service, so a test run by hand never writes to the user's keyring.
 bool privateKeyringSession();
 
+// Whether a library whose path contains `name` is mapped into this process.
+bool libraryLoaded(const char* name);
+
 // Writes a PNG of the widget; false when it cannot be written.
 bool screenshot(QWidget* widget, const QString& path);
 // Where a test puts its PNG for a look: the folder MZR_SCREENSHOT_DIR names (made when

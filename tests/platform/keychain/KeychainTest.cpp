@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <link.h>
-
-#include <cstring>
-
 using platform::keychain::Keychain;
 
 namespace {
@@ -66,19 +62,7 @@ void exerciseStore(Keychain& keychain)
     EXPECT_TRUE(finish(keychain, false, service, "credential")) << "deleting what is gone is no error";
 }
 
-bool secretServiceLibraryLoaded()
-{
-    return dl_iterate_phdr([](dl_phdr_info* info, size_t, void*) {
-        return info->dlpi_name && std::strstr(info->dlpi_name, "libsecret-1.so") ? 1 : 0;
-    }, nullptr) != 0;
-}
-
-bool libraryLoaded(const char* name)
-{
-    return dl_iterate_phdr([](dl_phdr_info* info, size_t, void* wanted) {
-        return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(wanted)) ? 1 : 0;
-    }, const_cast<char*>(name)) != 0;
-}
+bool secretServiceLibraryLoaded() { return testsupport::libraryLoaded("libsecret-1.so"); }
 
 } // namespace
 
@@ -98,13 +82,13 @@ TEST(Keychain, PreparingTheSystemStoreLoadsItsSecretServiceLibraryAheadOfTheFirs
 // used: a program that never reaches the store never maps it.
 TEST(Keychain, TheSystemStoresLibraryIsLoadedWithItsModuleWhenFirstPrepared)
 {
-    if (libraryLoaded("libqt6keychain.so"))
+    if (testsupport::libraryLoaded("libqt6keychain.so"))
         GTEST_SKIP() << "the library was loaded before this test";
     auto keychain = Keychain::makeSystem();
-    EXPECT_FALSE(libraryLoaded("mzr_keychain")) << "made, not yet prepared";
+    EXPECT_FALSE(testsupport::libraryLoaded("mzr_keychain")) << "made, not yet prepared";
     keychain->prepare();
-    EXPECT_TRUE(testsupport::runUntil([] { return libraryLoaded("libqt6keychain.so"); }));
-    EXPECT_TRUE(libraryLoaded("mzr_keychain"));
+    EXPECT_TRUE(testsupport::runUntil([] { return testsupport::libraryLoaded("libqt6keychain.so"); }));
+    EXPECT_TRUE(testsupport::libraryLoaded("mzr_keychain"));
     if (testsupport::privateKeyringSession())
         exerciseStore(*keychain);
 }
@@ -163,3 +147,4 @@ TEST(KeychainDeathTest, CallsWhileTheStoresLibrariesLoadGoOnInTheirOrderOnceLoad
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(callsWhileTheStoresLibrariesLoadGoOnInTheirOrder()), ::testing::ExitedWithCode(0), "");
 }
+

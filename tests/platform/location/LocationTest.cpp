@@ -1,25 +1,13 @@
+#include "TestSupport.h"
+
 #include "location/Coordinate.h"
 #include "location/SystemPositionSource.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 
-#include <link.h>
-
 using platform::location::Coordinate;
-
-namespace {
-
-bool libraryLoaded(const char* name)
-{
-    return dl_iterate_phdr([](dl_phdr_info* info, size_t, void* wanted) {
-        return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(wanted)) ? 1 : 0;
-    }, const_cast<char*>(name)) != 0;
-}
-
-} // namespace
 
 TEST(Coordinate, IsAPlaceOnlyWithinTheEarthsRangesAndMadeWithoutValuesIsNone)
 {
@@ -47,12 +35,12 @@ TEST(Coordinate, IsAPlaceOnlyWithinTheEarthsRangesAndMadeWithoutValuesIsNone)
 // is made: a program that never asks for a position never maps it.
 TEST(SystemPositionSource, ThePositioningLibraryIsLoadedWithItsModuleWhenTheFirstSourceIsMade)
 {
-    ASSERT_FALSE(libraryLoaded("libQt6Positioning")) << "this program must not link it";
-    ASSERT_FALSE(libraryLoaded("mzr_position"));
+    ASSERT_FALSE(testsupport::libraryLoaded("libQt6Positioning")) << "this program must not link it";
+    ASSERT_FALSE(testsupport::libraryLoaded("mzr_position"));
     // Null where Qt finds no position plugin; either way the module was loaded for it.
     const auto source = platform::location::makeSystemPositionSource();
-    EXPECT_TRUE(libraryLoaded("mzr_position"));
-    EXPECT_TRUE(libraryLoaded("libQt6Positioning"));
+    EXPECT_TRUE(testsupport::libraryLoaded("mzr_position"));
+    EXPECT_TRUE(testsupport::libraryLoaded("libQt6Positioning"));
     const auto another = platform::location::makeSystemPositionSource();
     EXPECT_EQ(another != nullptr, source != nullptr) << "the same module makes every source";
 }
