@@ -5,6 +5,7 @@
 #include "foundation/SharedInstance.h"
 #include "keychain/KeychainBackend.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLibrary>
 #include <QThreadPool>
@@ -105,11 +106,16 @@ public:
                 QLibrary library(QStringLiteral("secret-1"), 0);
                 library.setLoadHints(QLibrary::PreventUnloadHint);
                 library.load();
-                dispatchMainAsync([] {
-                    loading().loaded = true;
-                    for (const auto& call : std::exchange(loading().waiting, {}))
-                        call();
-                });
+                // The application object waits for the pool after it has stopped being the
+                // instance, so a loading it outlived has nobody left to tell; the object
+                // itself is still there until the pool is done.
+                if (QObject* const app = QCoreApplication::instance()) {
+                    QMetaObject::invokeMethod(app, [] {
+                        loading().loaded = true;
+                        for (const auto& call : std::exchange(loading().waiting, {}))
+                            call();
+                    }, Qt::QueuedConnection);
+                }
             });
         });
     }

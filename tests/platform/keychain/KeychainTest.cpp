@@ -2,6 +2,7 @@
 
 #include "keychain/Keychain.h"
 
+#include <QApplication>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -148,3 +149,16 @@ TEST(KeychainDeathTest, CallsWhileTheStoresLibrariesLoadGoOnInTheirOrderOnceLoad
     EXPECT_EXIT(std::_Exit(callsWhileTheStoresLibrariesLoadGoOnInTheirOrder()), ::testing::ExitedWithCode(0), "");
 }
 
+// A quit right after the start: the application object's end waits for the loading, which
+// then finds no application to hand its end to.
+TEST(KeychainDeathTest, TheApplicationObjectMayEndWhileTheStoresLibrariesLoad)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Keychain::makeSystem()->prepare();
+            static_cast<QApplication*>(QCoreApplication::instance())->~QApplication();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
