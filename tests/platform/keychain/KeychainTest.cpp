@@ -150,7 +150,8 @@ TEST(KeychainDeathTest, CallsWhileTheStoresLibrariesLoadGoOnInTheirOrderOnceLoad
 }
 
 // A quit right after the start: the application object's end waits for the loading, which
-// then finds no application to hand its end to.
+// then finds no application to hand its end to. The child ends the object by hand and then
+// leaves at once.
 TEST(KeychainDeathTest, TheApplicationObjectMayEndWhileTheStoresLibrariesLoad)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
