@@ -35,11 +35,9 @@ QStringList stringList(const QVariant& value)
     return result;
 }
 
-} // namespace
-
-namespace {
 const QString kBundleFilePath = QStringLiteral(":/MZR-Configuration.plist");
-}
+
+} // namespace
 
 QVariantMap MZRConfiguration::readBundleFile()
 {

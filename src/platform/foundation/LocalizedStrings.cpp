@@ -1,8 +1,7 @@
 #include "foundation/LocalizedStrings.h"
 
-#include "foundation/MadeAhead.h"
-
 #include "foundation/Log.h"
+#include "foundation/MadeAhead.h"
 #include "foundation/SharedInstance.h"
 
 #include <QFile>

@@ -98,8 +98,8 @@ public:
         std::call_once(once, [] {
             // The module, QtKeychain and the library it reaches the secret service with
             // (loaded with gio on its first job: millions of instructions) are loaded here,
-            // off the main thread; the global pool is waited for before the application
-            // object goes. The program's directory is looked up here, on the main thread.
+            // off the main thread; the application object waits for the global pool as it
+            // ends. The program's directory is looked up here, on the main thread.
             loading().started = true;
             QThreadPool::globalInstance()->start([candidates = moduleCandidates()] {
                 loadBackend([&candidates] { return candidates; });

@@ -2,7 +2,6 @@
 
 #include "foundation/Modules.h"
 
-
 namespace platform::web {
 
 namespace {
