@@ -47,10 +47,13 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
-int main(int argc, char* argv[])
+namespace {
+
+int runApp(int argc, char* argv[])
 {
     // The heap a cold start fills (some 4 MiB) is mapped on another core meanwhile, by the
     // thread that reads large answers later, which then maps its own heap for them too.
@@ -264,4 +267,29 @@ int main(int argc, char* argv[])
     window.reset();
     MZRCoreDataController::setDefaultController(nullptr);
     return status == 0 && !delegate.settingsSavedAtTermination() ? 1 : status;
+}
+
+// The sanitizers check the teardown after `runApp` and look for leaks once it is done.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define MZR_TEARDOWN_CHECKED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MZR_TEARDOWN_CHECKED
+#endif
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int status = runApp(argc, argv);
+#ifndef MZR_TEARDOWN_CHECKED
+    // All the app keeps is on disk by now: the application object waited for every save
+    // as it ended. What is left to tear down (our statics, the libraries' own, threads
+    // that wait for work) writes nothing, and the kernel frees it sooner.
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+    return status;
 }

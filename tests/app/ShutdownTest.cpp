@@ -2,6 +2,7 @@
 // settings keep after a normal quit, and how it ends when it cannot keep them.
 #include "LocalBackend.h"
 #include "MZRBootstrap.h"
+#include "MZRLaunchOptions.h"
 #include "ShopProgram.h"
 
 #include "foundation/UserDefaults.h"
@@ -74,3 +75,19 @@ TEST_F(ShutdownTest, SettingsThatCannotBeSavedEndTheRunWithOneLineAndAFailureSta
 }
 
 } // namespace
+
+TEST_F(ShutdownTest, WhatTheProgramWritesToAPipeArrivesWholeBeforeItEnds)
+{
+    // A pipe buffers standard output until it is flushed, and the process ends without
+    // its libraries' teardown.
+    const ShopRun run = runShop({QStringLiteral("--help")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+    // The usage line names the program as it was started; the rest is the same text.
+    const QStringList expected = MZRLaunchOptions::helpText().split(u'\n', Qt::SkipEmptyParts).mid(1);
+    ASSERT_FALSE(run.outputLines.isEmpty());
+    EXPECT_TRUE(run.outputLines.first().startsWith(QStringLiteral("Usage: "))) << run.outputLines.first().toStdString();
+    EXPECT_EQ(run.outputLines.mid(1), expected);
+}
+
