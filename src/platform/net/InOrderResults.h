@@ -20,7 +20,8 @@ namespace platform::net {
 // self-contained: its inputs copied in, its result a value, nothing of the main thread's
 // touched. The work runs on the process's reader thread, one job after the other (the
 // results are delivered in order anyway), whose heap stays mapped between reads. A result
-// that comes after its queue went is dropped; the reader is waited for at the exit.
+// that comes after its queue went is dropped; the reader is waited for as the statics go,
+// which the app skips at its end (a read left then has nobody to deliver to).
 class InOrderResults : public QObject {
 public:
     explicit InOrderResults(QObject* parent = nullptr);
