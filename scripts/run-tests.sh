@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds (warnings are errors) and runs every test: offscreen, inside a D-Bus
 # session of their own with a keyring daemon of their own, each test in a home of its own.
+# Arguments go to ctest, for example `-R ShopWebPage` for some tests only.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -38,5 +39,5 @@ dbus-run-session -- bash -c '
   done
   ready || { echo "The test keyring daemon did not start:" >&2; cat "$XDG_RUNTIME_DIR/keyring.log" >&2; exit 1; }
   export MZR_TEST_KEYRING=private # the tests may use the secret service of this session
-  ctest --test-dir "$0" --output-on-failure --timeout 120 -j "$(nproc)"
-' "$build"
+  ctest --test-dir "$0" --output-on-failure --timeout 120 -j "$(nproc)" "$@"
+' "$build" "$@"
