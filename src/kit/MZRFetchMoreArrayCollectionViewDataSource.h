@@ -61,6 +61,14 @@ public:
     // Base: the limit.
     virtual quint64 totalNumberOfItems() const { return m_limitOfFetchedArticles; }
     virtual QString loadMoreButtonTitle() const;
+    // Whether a failed page means the connection is lost, so the list offers the offline
+    // alert or toast. Base: every failure; a list whose server can answer "gone" says no
+    // for that answer and reports it its own way.
+    virtual bool isConnectionFailure(const platform::Error& error) const
+    {
+        (void)error;
+        return true;
+    }
     // The footer button's action.
     void loadMorePressed() { loadMore(); }
 

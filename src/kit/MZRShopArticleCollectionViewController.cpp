@@ -4,6 +4,7 @@
 #include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRAppURLTargets.h"
+#include "MZRBackendNotifications.h"
 #include "MZRArticleCollectionViewLayoutInfo.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
@@ -233,7 +234,11 @@ void MZRShopArticleCollectionViewController::viewWillDisappear(bool animated)
 
 void MZRShopArticleCollectionViewController::loadMoreFinished(const platform::Notification& notification)
 {
-    const qulonglong state = notification.userInfo.value(MZRNotificationDataLoadingStateKey).toULongLong();
+    qulonglong state = notification.userInfo.value(MZRNotificationDataLoadingStateKey).toULongLong();
+    // A failure that is no lost connection gets neither the offline alert nor its toast.
+    const auto error = notification.userInfo.value(MZRNotificationErrorKey).value<platform::Error>();
+    if ((state & 4) && error && m_dataSource && !m_dataSource->isConnectionFailure(error))
+        state &= ~qulonglong(4);
     GVKFloatingAlertsViewController* alerts = floatingAlertsViewController();
     if (alerts)
         alerts->removeAllFloatingAlerts();

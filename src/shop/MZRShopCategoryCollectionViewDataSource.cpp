@@ -1,5 +1,7 @@
 #include "MZRShopCategoryCollectionViewDataSource.h"
 
+#include "net/URLError.h"
+
 #include <algorithm>
 
 MZRShopCategoryCollectionViewDataSource::MZRShopCategoryCollectionViewDataSource(
@@ -22,6 +24,11 @@ bool MZRShopCategoryCollectionViewDataSource::isMoreDataAvailable() const
     if (!m_pagingController->moreArticlesAvailable())
         return false;
     return limitOfFetchedArticles() == 0 || MZRFetchMoreArrayCollectionViewDataSource::isMoreDataAvailable();
+}
+
+bool MZRShopCategoryCollectionViewDataSource::isConnectionFailure(const platform::Error& error) const
+{
+    return error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() != 404;
 }
 
 void MZRShopCategoryCollectionViewDataSource::loadNextPage(LoadMoreCompletionHandler completion)

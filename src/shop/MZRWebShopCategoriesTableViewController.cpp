@@ -1,34 +1,30 @@
 #include "MZRWebShopCategoriesTableViewController.h"
 
-#include "GVKFloatingAlertMZRAddition.h"
-#include "GVKFloatingAlertsViewController.h"
-#include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRNestedArrayTableViewDataSource.h"
 #include "MZRPageTracking.h"
 #include "MZRShopCategory.h"
 #include "MZRViewControllerActivityIndicator.h"
 #include "MZRWebShopCategoriesTableViewControllerDelegate.h"
+#include "MZRWebShopCategoryTreeLoader.h"
 #include "MZRWebShopMainCategoryTableHeaderView.h"
 
-#include "foundation/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
-#include "ui/ApplicationLifecycle.h"
 #include "ui/Color.h"
 #include "ui/TableView.h"
-
-#include <QJsonObject>
 
 using platform::ui::Color;
 
 MZRWebShopCategoriesTableViewController::MZRWebShopCategoriesTableViewController(QObject* parent)
-    : MZRWebShopFusedCategoriesTableViewController_iPad(platform::ui::TableView::Style::Grouped, parent)
+    : MZRWebShopFusedCategoriesTableViewController_iPad(platform::ui::TableView::Style::Grouped, parent),
+      m_categoryTreeLoader(new MZRWebShopCategoryTreeLoader(*this, *this, this))
 {
 }
 
 MZRWebShopCategoriesTableViewController::~MZRWebShopCategoriesTableViewController()
 {
-    stopObserving();
+    // Nothing may reach this part of the object once it is going.
+    delete m_categoryTreeLoader;
     if (m_tableHeaderView)
         m_tableHeaderView->setDelegate(nullptr);
     // Never installed: nobody else deletes it.
@@ -81,68 +77,23 @@ void MZRWebShopCategoriesTableViewController::viewWillDisappear(bool animated)
 {
     MZRWebShopFusedCategoriesTableViewController_iPad::viewWillDisappear(animated);
     mzr_hideActivityIndicator(*this);
-    stopObserving();
+    m_categoryTreeLoader->stopObserving();
 }
 
 void MZRWebShopCategoriesTableViewController::loadUnloadedData()
 {
-    if (!MZRShopCategory::rootCategory()) {
-        mzr_showActivityIndicator(*this);
-        // The outcome arrives as the tree notification.
-        MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion({});
-    }
-    observe();
+    m_categoryTreeLoader->loadCategoryTreeIfNeeded();
     setTableHeaderViewDataSource();
 }
 
-void MZRWebShopCategoriesTableViewController::observe()
+GVKFloatingAlertsViewController* MZRWebShopCategoriesTableViewController::categoryTreeFloatingAlertsViewController()
 {
-    stopObserving();
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, MZRCategoryTreeLoadingFinishedNotification,
-        [self = QPointer(this)](const platform::Notification& notification) {
-            if (self)
-                self->categoryTreeLoadingFinished(notification);
-        });
-    m_activation = connect(&platform::ui::ApplicationLifecycle::shared(), &platform::ui::ApplicationLifecycle::didBecomeActive,
-                           this, &MZRWebShopCategoriesTableViewController::didBecomeActive);
+    return floatingAlertsViewController();
 }
 
-void MZRWebShopCategoriesTableViewController::stopObserving()
-{
-    platform::NotificationCenter::defaultCenter().removeObserver(this, MZRCategoryTreeLoadingFinishedNotification);
-    disconnect(m_activation);
-}
+void MZRWebShopCategoriesTableViewController::categoryTreeDidLoad() { setTableHeaderViewDataSource(); }
 
-void MZRWebShopCategoriesTableViewController::didBecomeActive() { loadUnloadedData(); }
-
-void MZRWebShopCategoriesTableViewController::categoryTreeLoadingFinished(const platform::Notification& notification)
-{
-    const QVariant results = notification.userInfo.value(MZRNotificationResultsKey);
-    const QVariant error = notification.userInfo.value(MZRNotificationErrorKey);
-    if (results.isValid() && !results.value<QJsonObject>().isEmpty()) {
-        setTableHeaderViewDataSource();
-        if (GVKFloatingAlertsViewController* alerts = floatingAlertsViewController())
-            alerts->popFloatingAlert();
-    } else if (error.isValid()) {
-        QPointer<MZRWebShopCategoriesTableViewController> self(this);
-        // Loads the tree itself: the full set-up would end at once, as its bootstrap
-        // document is fresh.
-        const GVKFloatingAlert alert = mzr_offlineFloatingAlertWithRetryActionBlock([self](auto completion) {
-            MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(
-                [self, completion](bool, const platform::Error&) {
-                    if (self)
-                        mzr_hideActivityIndicator(*self);
-                    if (completion)
-                        completion();
-                });
-        });
-        if (GVKFloatingAlertsViewController* alerts = floatingAlertsViewController())
-            alerts->pushFloatingAlert(alert);
-        firstLoadDidFinish();
-    }
-    mzr_hideActivityIndicator(*this);
-}
+void MZRWebShopCategoriesTableViewController::categoryTreeDidFailToLoad() { firstLoadDidFinish(); }
 
 void MZRWebShopCategoriesTableViewController::setTableHeaderViewDataSource()
 {

@@ -1,25 +1,24 @@
 #pragma once
 
+#include "MZRWebShopCategoryTreeLoaderDelegate.h"
 #include "MZRWebShopFusedCategoriesTableViewController_iPad.h"
 #include "MZRWebShopMainCategoryTableHeaderViewDelegate.h"
 
-#include <QMetaObject>
 #include <QPointer>
 
 #include <functional>
 
+class MZRWebShopCategoryTreeLoader;
 class MZRWebShopMainCategoryTableHeaderView;
-
-namespace platform {
-struct Notification;
-}
 
 // The phone start page's table: the main categories as its header, and below them the
 // chosen main category's editorial categories and (except in landscape) subcategories.
 // It loads the category tree when there is none, with the activity indicator, and
-// offers a retry when that fails. Its selection is the header's.
+// offers a retry when that fails, as the tablet's start page does (the tree loader).
+// Its selection is the header's.
 class MZRWebShopCategoriesTableViewController : public MZRWebShopFusedCategoriesTableViewController_iPad,
-                                                public MZRWebShopMainCategoryTableHeaderViewDelegate {
+                                                public MZRWebShopMainCategoryTableHeaderViewDelegate,
+                                                public MZRWebShopCategoryTreeLoaderDelegate {
     Q_OBJECT
 
 public:
@@ -41,10 +40,14 @@ public:
 
     // Before each appearance and on each activation while shown: starts the tree load when
     // there is no tree, and fills the header from the tree there is.
-    void loadUnloadedData();
-    void didBecomeActive();
-    void categoryTreeLoadingFinished(const platform::Notification& notification);
+    void loadUnloadedData() override;
     void setTableHeaderViewDataSource();
+    MZRWebShopCategoryTreeLoader* categoryTreeLoader() const { return m_categoryTreeLoader; }
+
+    // MZRWebShopCategoryTreeLoaderDelegate
+    GVKFloatingAlertsViewController* categoryTreeFloatingAlertsViewController() override;
+    void categoryTreeDidLoad() override;
+    void categoryTreeDidFailToLoad() override;
 
     void didSelectCategory(MZRWebShopMainCategoryTableHeaderView& header, const CategoryPtr& category) override;
     void webShopMainCategoryTableHeaderViewSizeDidChange(MZRWebShopMainCategoryTableHeaderView& header) override;
@@ -66,12 +69,10 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void observe();
-    void stopObserving();
     void firstLoadDidFinish();
 
     QPointer<MZRWebShopMainCategoryTableHeaderView> m_tableHeaderView;
-    QMetaObject::Connection m_activation;
+    MZRWebShopCategoryTreeLoader* m_categoryTreeLoader = nullptr;
     bool m_firstLoadFinished = false;
     std::function<void()> m_firstLoadFinishedHandler;
 };

@@ -174,14 +174,10 @@ void MZRWebShopCategoriesTableViewController_iPad::setDefaultSelectionIfNeeded()
 
 void MZRWebShopCategoriesTableViewController_iPad::didSelectRowAtIndexPath(TableView&, const IndexPath& indexPath)
 {
-    const QVariant object = categoryDataSource()->objectForIndexPath(indexPath);
-    // What the user chose is what later reloads select again; the stored object stays
-    // when it is that category.
-    const CategoryPtr category = object.value<CategoryPtr>();
-    if (category && (!m_selectedCategory || m_selectedCategory->categoryId() != category->categoryId()))
-        m_selectedCategory = category;
+    // A tap is not remembered: only setSelectedCategory is. A reload that selected a tapped
+    // row again would tell the owner again, and a start page would open its list again.
     if (m_delegate)
-        m_delegate->didSelectCategory(*this, object);
+        m_delegate->didSelectCategory(*this, categoryDataSource()->objectForIndexPath(indexPath));
 }
 
 QVariantList MZRWebShopCategoriesTableViewController_iPad::rowsForCategories(const std::vector<CategoryPtr>& categories)

@@ -16,8 +16,10 @@ class MZRWebShopCategoriesTableViewControllerDelegate;
 
 // One column of categories: the children of a root category, with a remembered
 // selection that survives reloads (matched by category id, so another fetch of the same
-// category is found too). The tablet's column of main categories, and the base of the
-// other category columns. Always grouped, whatever style is asked for.
+// category is found too). Only setSelectedCategory remembers; a tapped row stays
+// selected until the next reload but is not selected again by it. The tablet's column
+// of main categories, and the base of the other category columns. Always grouped,
+// whatever style is asked for.
 class MZRWebShopCategoriesTableViewController_iPad : public MZRBaseTableViewController {
     Q_OBJECT
 
@@ -64,6 +66,7 @@ public:
     // The stored selection when listed, else the first row; nothing on an empty column.
     void setDefaultSelectionIfNeeded();
 
+    // Tells the delegate; the row stays selected.
     void didSelectRowAtIndexPath(platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
 
     // Rows of the delivered categories, in their order.

@@ -1,29 +1,22 @@
 #include "MZRWebShopViewController_iPad.h"
 
-#include "GVKFloatingAlert.h"
-#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
-#include "MZRBackendNotifications.h"
-#include "MZRBackendService.h"
 #include "MZRShopCategory.h"
 #include "MZRUtils.h"
 #include "MZRViewControllerActivityIndicator.h"
 #include "MZRWebShopCategoriesTableViewController_iPad.h"
 #include "MZRWebShopCategoryContainerView_iPad.h"
+#include "MZRWebShopCategoryTreeLoader.h"
 #include "MZRWebShopFusedCategoriesTableViewController_iPad.h"
 #include "MZRWebShopHooks.h"
 #include "MZRWebShopSubcategoriesTableViewController_iPad.h"
 
 #include "foundation/LocalizedStrings.h"
-#include "foundation/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
-#include "ui/ApplicationLifecycle.h"
 #include "ui/Color.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TransitionCoordinator.h"
-
-#include <QJsonObject>
 
 using platform::ui::View;
 
@@ -42,11 +35,15 @@ void releaseColumn(const QPointer<Column>& column)
 
 } // namespace
 
-MZRWebShopViewController_iPad::MZRWebShopViewController_iPad(QObject* parent) : MZRBaseSearchViewController_iPad(parent) {}
+MZRWebShopViewController_iPad::MZRWebShopViewController_iPad(QObject* parent)
+    : MZRBaseSearchViewController_iPad(parent), m_categoryTreeLoader(new MZRWebShopCategoryTreeLoader(*this, *this, this))
+{
+}
 
 MZRWebShopViewController_iPad::~MZRWebShopViewController_iPad()
 {
-    stopObserving();
+    // Nothing may reach this part of the object once it is going.
+    delete m_categoryTreeLoader;
     if (m_floatingAlertsViewController)
         m_floatingAlertsViewController->setDelegate(nullptr);
     releaseColumn(m_mainCategoriesTableViewController);
@@ -138,43 +135,24 @@ void MZRWebShopViewController_iPad::viewWillAppear(bool animated)
 void MZRWebShopViewController_iPad::viewWillDisappear(bool animated)
 {
     MZRBaseSearchViewController_iPad::viewWillDisappear(animated);
-    stopObserving();
+    m_categoryTreeLoader->stopObserving();
 }
 
 void MZRWebShopViewController_iPad::loadUnloadedData()
 {
-    if (!MZRShopCategory::rootCategory()) {
-        mzr_showActivityIndicator(*this);
-        // The outcome arrives as the tree notification.
-        MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion({});
-    } else if (m_floatingAlertsViewController) {
-        // A tree that came while the page was away (no notice reached it) ends its alert.
-        m_floatingAlertsViewController->removeAllFloatingAlerts();
-    }
+    m_categoryTreeLoader->loadCategoryTreeIfNeeded();
     layoutChildViewControllerViewsForCurrentInterfaceOrientation();
     reloadData();
-    observe();
 }
 
-void MZRWebShopViewController_iPad::observe()
+GVKFloatingAlertsViewController* MZRWebShopViewController_iPad::categoryTreeFloatingAlertsViewController()
 {
-    stopObserving();
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, MZRCategoryTreeLoadingFinishedNotification, [self = QPointer(this)](const platform::Notification& notification) {
-            if (self)
-                self->categoryTreeLoadingFinished(notification);
-        });
-    m_activation = connect(&platform::ui::ApplicationLifecycle::shared(), &platform::ui::ApplicationLifecycle::didBecomeActive,
-                           this, &MZRWebShopViewController_iPad::didBecomeActive);
+    return m_floatingAlertsViewController;
 }
 
-void MZRWebShopViewController_iPad::stopObserving()
-{
-    platform::NotificationCenter::defaultCenter().removeObserver(this, MZRCategoryTreeLoadingFinishedNotification);
-    disconnect(m_activation);
-}
+void MZRWebShopViewController_iPad::categoryTreeDidLoad() { reloadData(); }
 
-void MZRWebShopViewController_iPad::didBecomeActive() { loadUnloadedData(); }
+void MZRWebShopViewController_iPad::categoryTreeDidFailToLoad() { finishFirstLoad(); }
 
 void MZRWebShopViewController_iPad::reloadData()
 {
@@ -270,32 +248,6 @@ void MZRWebShopViewController_iPad::columnDidFinishLoading(MZRBaseTableViewContr
         m_rightColumnLoaded = true;
     if (m_middleColumnLoaded && m_rightColumnLoaded)
         finishFirstLoad();
-}
-
-void MZRWebShopViewController_iPad::categoryTreeLoadingFinished(const platform::Notification& notification)
-{
-    const QVariant results = notification.userInfo.value(MZRNotificationResultsKey);
-    const QVariant error = notification.userInfo.value(MZRNotificationErrorKey);
-    if (results.isValid() && !results.value<QJsonObject>().isEmpty()) {
-        if (m_floatingAlertsViewController)
-            m_floatingAlertsViewController->popFloatingAlert();
-        mzr_hideActivityIndicator(*this);
-        reloadData();
-    } else if (error.isValid()) {
-        // Loads the tree itself: the full set-up ends at once while its bootstrap document
-        // is fresh. The tree notification says how it went.
-        const GVKFloatingAlert alert = mzr_offlineFloatingAlertWithRetryActionBlock([](auto completion) {
-            MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion({});
-            if (completion)
-                completion();
-        });
-        if (m_floatingAlertsViewController) {
-            m_floatingAlertsViewController->pushFloatingAlert(alert);
-            view()->bringSubviewToFront(m_floatingAlertsViewController->view());
-        }
-        finishFirstLoad();
-    }
-    mzr_hideActivityIndicator(*this);
 }
 
 void MZRWebShopViewController_iPad::willExecuteFloatingAlertAction(GVKFloatingAlertsViewController&,

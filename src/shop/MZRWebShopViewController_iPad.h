@@ -4,8 +4,8 @@
 #include "MZRBaseSearchViewController_iPad.h"
 #include "MZRFirstLoadReporting.h"
 #include "MZRWebShopCategoriesTableViewControllerDelegate.h"
+#include "MZRWebShopCategoryTreeLoaderDelegate.h"
 
-#include <QMetaObject>
 #include <QPointer>
 #include <QVariant>
 
@@ -15,6 +15,7 @@ class GVKFloatingAlertsViewController;
 class MZRShopCategory;
 class MZRWebShopCategoriesTableViewController_iPad;
 class MZRWebShopCategoryContainerView_iPad;
+class MZRWebShopCategoryTreeLoader;
 class MZRWebShopFusedCategoriesTableViewController_iPad;
 
 // The tablet's shop tab: the category tree in columns, the main categories at the left,
@@ -22,10 +23,13 @@ class MZRWebShopFusedCategoriesTableViewController_iPad;
 // (in portrait the middle column shows both and the right one is hidden). A category of
 // the middle or right column opens its article list. Another screen picks the main
 // category by the key "selectedCategory" when it switches to this tab; one set before
-// the tree has loaded is chosen once it is listed. No page view is reported.
+// the tree has loaded is chosen once it is listed. The tree and its offline alert are
+// the phone's rules (the tree loader); only the columns are the tablet's. No page view is
+// reported.
 class MZRWebShopViewController_iPad : public MZRBaseSearchViewController_iPad,
                                       public MZRWebShopCategoriesTableViewControllerDelegate,
                                       public GVKFloatingAlertsViewControllerDelegate,
+                                      public MZRWebShopCategoryTreeLoaderDelegate,
                                       public MZRFirstLoadReporting {
     Q_OBJECT
     // A std::shared_ptr<MZRShopCategory>; the left column keeps it.
@@ -51,14 +55,18 @@ public:
 
     // Before each appearance and on each activation while shown: starts the tree load
     // when there is no tree, and fills the columns from the tree there is.
-    void loadUnloadedData();
-    void didBecomeActive();
+    void loadUnloadedData() override;
     // The main categories afresh; without a tree every column empties.
     void reloadData();
     // The right column shows only in landscape; the middle one takes the subcategories
     // when it does not.
     void layoutChildViewControllerViewsForCurrentInterfaceOrientation();
-    void categoryTreeLoadingFinished(const platform::Notification& notification);
+    MZRWebShopCategoryTreeLoader* categoryTreeLoader() const { return m_categoryTreeLoader; }
+
+    // MZRWebShopCategoryTreeLoaderDelegate
+    GVKFloatingAlertsViewController* categoryTreeFloatingAlertsViewController() override;
+    void categoryTreeDidLoad() override;
+    void categoryTreeDidFailToLoad() override;
 
     void viewWillTransitionToSize(const QSizeF& size, platform::ui::TransitionCoordinator& coordinator) override;
 
@@ -83,8 +91,6 @@ protected:
     QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 
 private:
-    void observe();
-    void stopObserving();
     void columnDidFinishLoading(MZRBaseTableViewController& controller);
     void finishFirstLoad();
 
@@ -93,7 +99,7 @@ private:
     QPointer<MZRWebShopCategoriesTableViewController_iPad> m_mainCategoriesTableViewController;
     QPointer<MZRWebShopFusedCategoriesTableViewController_iPad> m_middleCategoriesTableViewController;
     QPointer<MZRWebShopCategoriesTableViewController_iPad> m_rightCategoriesTableViewController;
-    QMetaObject::Connection m_activation;
+    MZRWebShopCategoryTreeLoader* m_categoryTreeLoader = nullptr;
     bool m_middleColumnLoaded = false;
     bool m_rightColumnLoaded = false;
     bool m_firstLoadFinished = false;

@@ -2,6 +2,7 @@
 
 #include "MZRAlertController.h"
 #include "MZRAppURLTargets.h"
+#include "GVKFloatingAlertsViewController.h"
 #include "MZRComplexOptionsTableViewController.h"
 #include "MZROptionsNavigationControllerHolder.h"
 #include "MZRScopeButton.h"
@@ -9,7 +10,10 @@
 #include "MZRShopCategoryCollectionViewDataSource.h"
 #include "MZRSimpleOptionsTableViewController.h"
 #include "MZRSortOption.h"
+#include "MZRToastView.h"
+#include "MZRWebShopCategoryDetailContainerViewController_iPad.h"
 #include "MZRWebShopCategoryDetailViewController.h"
+#include "MZRWebShopCategoryDetailViewController_iPad.h"
 #include "MZRUserSettings.h"
 #include "MZRWebService.h"
 #include "MZRFavorite.h"
@@ -375,6 +379,60 @@ TEST_F(CategoryListScreenTest, ANamelessCategoryIsNamedOrClosedWhenTheBackendDoe
             c.title.isEmpty() ? QStringList{} : QStringList{QStringLiteral(".sortiment.%1.%2").arg(c.title.toLower(), c.categoryId)};
         EXPECT_EQ(tracking->pages, expectedPages) << c.name << ": a page view waits for the name";
         backend.clearFaults();
+    }
+}
+
+TEST_F(CategoryListScreenTest, ACategoryTheServerDoesNotKnowShowsItsGoneAlertAndNoOfflineAlert)
+{
+    MZRWebShopCategoryDetailViewController::installAppURLTarget();
+    // The list's alert controller and its article list, on either device.
+    struct Screen {
+        std::shared_ptr<MZRAlertController> alert;
+        MZRShopArticleCollectionViewController* list = nullptr;
+    };
+    struct Case {
+        const char* name;
+        platform::Device::Idiom idiom;
+        QRectF frame;
+        std::function<Screen(platform::ui::ViewController*)> screen;
+    };
+    const Case cases[] = {
+        {"phone", platform::Device::Idiom::Phone, {0, 0, 375, 667},
+         [](platform::ui::ViewController* top) {
+             auto* list = qobject_cast<MZRWebShopCategoryDetailViewController*>(top);
+             return list ? Screen{list->alertController(), list->articleCollectionViewController()} : Screen{};
+         }},
+        {"tablet", platform::Device::Idiom::Pad, {0, 0, 1024, 768},
+         [](platform::ui::ViewController* top) {
+             auto* container = qobject_cast<MZRWebShopCategoryDetailContainerViewController_iPad*>(top);
+             if (!container)
+                 return Screen{};
+             MZRWebShopCategoryDetailViewController_iPad* list = container->categoryDetailViewController();
+             return Screen{list->alertController(), list->articleCollectionViewController()};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::IdiomScope idiom(c.idiom);
+        auto* root = new platform::ui::ViewController;
+        auto* navigation = new platform::ui::NavigationController(root);
+        platform::ui::Window window(c.frame);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        backend.clearRequests();
+
+        // As mzrshop://category/99999999?action=show opens it: name and articles answer 404.
+        MZRAppURLTargets::shared().showCategory(*root, 99999999, int(MZRShopTypeBooks));
+        window.layoutIfNeeded();
+        platform::ui::ViewController* top = navigation->topViewController();
+        ASSERT_TRUE(c.screen(top).list);
+        ASSERT_TRUE(runUntil([&] { return !backend.requestsTo(kArticlesPath).empty(); }));
+        ASSERT_TRUE(settled());
+        const Screen screen = c.screen(top);
+        ASSERT_TRUE(screen.alert && screen.alert->alertController()) << "the category is gone";
+        EXPECT_TRUE(screen.list->floatingAlertsViewController()->floatingAlerts().isEmpty()) << "no offline alert";
+        EXPECT_TRUE(window.findChildren<MZRToastView*>().isEmpty());
+        window.setRootViewController(nullptr);
     }
 }
 

@@ -101,13 +101,25 @@ TEST_F(CategoryTablesTest, APlainColumnListsTheRootsChildrenInStoredOrderAndOthe
     EXPECT_TRUE(recorder.selections.isEmpty()) << "a reload without a stored selection selects nothing";
 }
 
-TEST_F(CategoryTablesTest, TheSelectionIsFoundByIdAndComesBackAfterEachReload)
+TEST_F(CategoryTablesTest, OnlyTheStoredSelectionIsFoundByIdAndComesBackAfterEachReload)
 {
     auto* column = show(new MZRWebShopCategoriesTableViewController_iPad, MZRShopCategory::findCategoryWithID("100"));
     column->reloadData();
     ASSERT_TRUE(runUntil([&] { return recorder.reloads == 1; }));
 
+    // A tap tells the owner once; its row stays selected until the next reload, which
+    // selects nothing again (it would tell the owner again).
+    column->selectIndexPath(IndexPath::forRow(2, 0));
+    EXPECT_EQ(recorder.selections, QStringList{"103"});
+    EXPECT_EQ(column->selectedCategory()->categoryId(), "103") << "the selected row's";
+    column->reloadData();
+    ASSERT_TRUE(runUntil([&] { return recorder.reloads == 2; }));
+    EXPECT_EQ(recorder.selections, QStringList{"103"});
+    EXPECT_TRUE(column->tableView()->indexPathForSelectedRow().isEmpty());
+    EXPECT_EQ(column->selectedCategory(), nullptr);
+
     // Another object of the same category, as another fetch would give.
+    recorder.selections.clear();
     const auto romane = MZRShopCategory::categoryWithIdAndName(QStringLiteral("101"), QStringLiteral("Romane"));
     column->setSelectedCategory(romane);
     EXPECT_EQ(recorder.selections, QStringList{"101"});
@@ -116,16 +128,16 @@ TEST_F(CategoryTablesTest, TheSelectionIsFoundByIdAndComesBackAfterEachReload)
     EXPECT_EQ(recorder.selections, QStringList{"101"}) << "the stored category again tells nobody";
 
     column->reloadData();
-    ASSERT_TRUE(runUntil([&] { return recorder.reloads == 2; }));
+    ASSERT_TRUE(runUntil([&] { return recorder.reloads == 3; }));
     EXPECT_EQ(recorder.selections, (QStringList{"101", "101"})) << "the reload selects it again, as a tap would";
     EXPECT_EQ(column->tableView()->indexPathForSelectedRow(), IndexPath::forRow(1, 0));
 
-    // A tap is what later reloads restore, not the category set before it.
+    // A tap after it leaves the stored category the one that comes back.
     column->selectIndexPath(IndexPath::forRow(2, 0));
     column->reloadData();
-    ASSERT_TRUE(runUntil([&] { return recorder.reloads == 3; }));
-    EXPECT_EQ(recorder.selections.last(), "103");
-    EXPECT_EQ(column->selectedCategory()->categoryId(), "103");
+    ASSERT_TRUE(runUntil([&] { return recorder.reloads == 4; }));
+    EXPECT_EQ(recorder.selections, (QStringList{"101", "101", "103", "101"}));
+    EXPECT_EQ(column->selectedCategory()->categoryId(), "101");
 }
 
 TEST_F(CategoryTablesTest, AnEmptyColumnReportsItsReloadAndItsDefaultSelectionTellsNobody)

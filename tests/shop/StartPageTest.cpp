@@ -342,3 +342,25 @@ TEST_F(ColdStartPageTest, AFailedTreeShowsTheOfflineAlertWhoseRetryLoadsTheTree)
     EXPECT_FALSE(isShowingActivityIndicator(table()));
     EXPECT_FALSE(header().dataSource().empty());
 }
+
+TEST_F(ColdStartPageTest, ATreeThatCameWhileThePageWasCoveredEndsItsAlertWhenItShowsAgain)
+{
+    backend.addFault({.path = "/rest/de/navigation/tree", .count = 2, .status = 500});
+    showPage();
+    ASSERT_TRUE(waitFor([&] { return !page->isLoadingFirstContent(); }));
+    GVKFloatingAlertsViewController& alerts = *table().floatingAlertsViewController();
+    ASSERT_EQ(alerts.floatingAlerts().size(), 1);
+
+    // Another screen loads the tree while this one is covered and hears nothing.
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    bool loaded = false;
+    MZRBackendService::initCategoryTreeWithCompletion([&loaded](bool success, const platform::Error&) { loaded = success; });
+    ASSERT_TRUE(waitFor([&] { return loaded; }));
+    EXPECT_EQ(alerts.floatingAlerts().size(), 1);
+
+    navigation->popViewController(false);
+    EXPECT_TRUE(alerts.floatingAlerts().isEmpty()) << "no offline alert over a loaded tree";
+    ASSERT_TRUE(waitForRowsOf("100"));
+    EXPECT_TRUE(alerts.floatingAlerts().isEmpty());
+    EXPECT_FALSE(isShowingActivityIndicator(table()));
+}

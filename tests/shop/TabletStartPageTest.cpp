@@ -12,6 +12,7 @@
 #include "MZRWebShopScreens.h"
 #include "MZRWebShopViewController_iPad.h"
 
+#include "SyntheticTap.h"
 #include "TestSupport.h"
 
 #include "analytics/PageTrackingClient.h"
@@ -231,6 +232,54 @@ TEST_F(TabletStartPageTest, MiddleAndRightChoicesOpenExactlyThatCategoryAndTheLe
     EXPECT_EQ(page->valueForKey("selectedCategory").value<CategoryPtr>()->categoryId(), "200");
     EXPECT_EQ(sectionIds(middle()), (QList<QStringList>{{"202", "201"}}));
     EXPECT_EQ(rowIds(right()), (QStringList{"202", "201"}));
+}
+
+TEST_F(TabletStartPageTest, BackFromAListOfTheRightColumnLeadsToTheStartPageAndStaysThere)
+{
+    showPage();
+    ASSERT_TRUE(waitForColumnsOf("100"));
+    ASSERT_TRUE(window.rotate());
+    ASSERT_TRUE(waitFor([&] { return sectionIds(middle()).size() == 1; }));
+    settle();
+    ASSERT_FALSE(right().view()->isHidden());
+    const auto tapRow = [](MZRWebShopCategoriesTableViewController_iPad& column, const QString& categoryId) {
+        const auto row = column.indexPathForCategory(MZRShopCategory::findCategoryWithID(categoryId));
+        ASSERT_TRUE(row) << categoryId.toStdString();
+        column.tableView()->layoutIfNeeded();
+        testsupport::tap(column.tableView(), column.tableView()->rectForRowAtIndexPath(*row).center());
+    };
+
+    struct Case {
+        const char* name;
+        QStringList mainCategoriesChosenBefore;
+    };
+    const Case cases[] = {
+        {"first visit", {}},
+        {"after another main category and the first again", {"200", "100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& main : c.mainCategoriesChosenBefore) {
+            tapRow(left(), main);
+            ASSERT_TRUE(waitForColumnsOf(main));
+        }
+        openedLists.clear();
+        tapRow(right(), "101");
+        ASSERT_EQ(navigation->viewControllers().size(), 2);
+
+        navigation->popViewController(false);
+        EXPECT_EQ(navigation->viewControllers().size(), 1);
+        // The reloads of the reappearance have all ended.
+        ASSERT_TRUE(waitForColumnsOf("100"));
+        home.clock().advance(2.0);
+        settle();
+        EXPECT_EQ(navigation->viewControllers().size(), 1) << "no list opens again";
+        EXPECT_EQ(navigation->topViewController(), page);
+        EXPECT_TRUE(page->view()->isVisible());
+        EXPECT_EQ(openedLists, QStringList{"101"});
+        EXPECT_EQ(page->selectedCategory()->categoryId(), "100");
+        EXPECT_EQ(rowIds(right()), (QStringList{"102", "101", "103"}));
+    }
 }
 
 TEST_F(ColdStartTabletStartPageTest, WithoutATreeTheColumnsWaitAndAChoiceMadeMeanwhileIsKept)
