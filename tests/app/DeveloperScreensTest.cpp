@@ -25,6 +25,7 @@
 #include "foundation/Device.h"
 #include "foundation/NotificationCenter.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -369,6 +370,30 @@ TEST(DeveloperScreensProgram, AnUnknownScreenEndsWithStatus2ListingTheScreensFor
     EXPECT_FALSE(text.contains(QStringLiteral("MZRInspirationViewController"))) << text.toStdString();
     EXPECT_FALSE(QFile::exists(shot));
     EXPECT_TRUE(backend.requestsTo("/rest/bootstrap").empty()) << "ended before its set-up";
+}
+
+// The README names every screen for a look that the program knows.
+TEST(DeveloperScreensProgram, TheREADMENamesEveryScreenForALook)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only developer builds open screens by name";
+#endif
+    QFile readme(QStringLiteral(MZR_README_PATH));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const apptest::ShopRun run =
+        apptest::runShop(home.path(), backend, {QStringLiteral("--screen"), QStringLiteral("MZRNoSuchScreen")});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 2);
+    QStringList listed;
+    for (const QString& line : run.errorLines)
+        if (line.startsWith(QStringLiteral("  ")))
+            listed << line.trimmed();
+    EXPECT_GE(listed.size(), 10) << run.errorLines.join(u'\n').toStdString();
+    for (const QString& name : listed)
+        EXPECT_TRUE(text.contains(u'`' + name + u'`')) << name.toStdString() << " is not in README.md";
 }
 
 TEST(DeveloperScreensProgram, ASampleScreenOnATabIsWrittenAsAPictureOfTheWholeWindow)
