@@ -54,7 +54,7 @@ QVariantList largeCategoryArticles()
     for (int page = 1; articles.size() < samplebackend::kLargeCategoryArticleCount; ++page) {
         const QJsonObject answer = samplebackend::generatedArticlePageOfRange(
             samplebackend::kLargeCategoryFirstArticleId, samplebackend::kLargeCategoryArticleCount, page, pageSize,
-            fixturePage);
+            fixturePage, QStringLiteral("http://127.0.0.1:0"));
         const MZRShopArticleList mapped =
             MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(answer.value(QStringLiteral("artikelliste")).toArray());
         if (mapped.empty())

@@ -69,6 +69,8 @@ public:
     // True when the URL named a known type, an id and the action "show", and its
     // target was opened on the inspiration tab.
     bool mzr_handleAppURL(const QString& url);
+    // Category links always open in the display of this shop type.
+    static constexpr int kCategoryURLShopType = 6;
     bool mzr_handleArticleURL(const QString& url);
     bool mzr_handleCategoryURL(const QString& url);
     bool mzr_handleBooksellerURL(const QString& url);

@@ -17,8 +17,6 @@
 namespace {
 
 const QString kInspirationIdentifier = QStringLiteral("MZRInspirationViewController");
-// Category links always open in the display of this shop type.
-constexpr int kCategoryURLShopType = 6;
 
 // Article and bookseller ids go to screens and into backend paths as text: only a plain
 // decimal number as long as a 64-bit id at most is one.

@@ -2,9 +2,11 @@
 
 #include "MZRAccountSampleBonuscard.h"
 #include "MZRAccountSampleLoginForm.h"
+#include "MZRAppDelegate.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
+#include "MZRImageManager.h"
 #include "MZRKitSampleArticleList.h"
 #include "MZRKitSampleBaseScreen.h"
 #include "MZRKitSampleNavigationItems.h"
@@ -16,7 +18,6 @@
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
-#include "MZRShopCategory.h"
 #include "MZRShopSampleModalTerms.h"
 #include "MZRStoresSampleMainStore.h"
 #include "MZRStoresSampleNearby.h"
@@ -39,6 +40,18 @@ QString listing(const QString& heading, const QStringList& names)
     for (const QString& name : names)
         text += QStringLiteral("\n  ") + name;
     return text;
+}
+
+// Runs `then` once no image is on its way any more (the covers a list asked for), looking
+// every 50 ms for at most `seconds`; a cover still missing then is left out of the picture.
+void afterImageLoads(double seconds, const std::function<void()>& then)
+{
+    constexpr double kStep = 0.05;
+    if (MZRImageManager::sharedInstance().loadsInFlight() == 0 || seconds <= 0) {
+        then();
+        return;
+    }
+    platform::dispatchMainAfter(kStep, [seconds, then]() { afterImageLoads(seconds - kStep, then); });
 }
 
 QStringList tabIdentifiers(const MZRViewController& tabBar)
@@ -79,14 +92,12 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
         return new MZRKitSampleArticleList(QStringLiteral("MZRKitSampleArticleList"), 1, QStringLiteral("101"),
                                            QStringLiteral("Romane"));
     });
-    // A category of the local backend's tree with subcategories, sort options and filters;
-    // other categories open with `mzrshop://category/<id>?action=show`.
+    // A category of the local backend's tree with subcategories, sort options and filters,
+    // as its app URL opens it on the device; other categories open with
+    // `mzrshop://category/<id>?action=show`.
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRShopSampleCategoryList"), []() {
-        const QString categoryId = QStringLiteral("100101");
-        std::shared_ptr<MZRShopCategory> category = MZRShopCategory::findCategoryWithID(categoryId);
-        if (!category)
-            category = MZRShopCategory::categoryWithIdAndName(categoryId, QString());
-        return new MZRWebShopCategoryDetailViewController(category);
+        return MZRWebShopCategoryDetailViewController::makeScreenForCategoryWithID(
+            QStringLiteral("100101"), MZRShopType(MZRAppDelegate::kCategoryURLShopType));
     });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
                                             []() { return new MZRStoresSampleRegionList; });
@@ -226,6 +237,16 @@ void MZRDeveloperScreenOpener::finish(int status, const QString& message)
     Completion completion = std::exchange(m_completion, {});
     if (!completion)
         return;
-    // On the next turn, once the pushed screen is laid out.
-    platform::dispatchMainAsync([completion, status, message]() { completion(status, message); });
+    // On the next turn, once the pushed screen is laid out and, when it is ready, has its
+    // covers: a list asks for them as its cells appear.
+    platform::dispatchMainAsync([completion, status, message]() {
+        if (status != kStatusReady) {
+            completion(status, message);
+            return;
+        }
+        afterImageLoads(kFirstLoadTimeout, [completion, status, message]() {
+            // The covers that came are set; they show after the next layout.
+            platform::dispatchMainAsync([completion, status, message]() { completion(status, message); });
+        });
+    });
 }

@@ -16,7 +16,8 @@ class ViewController;
 
 // Developer builds: selects a tab (`--tab`) and pushes a screen for a look onto it
 // (`--screen`), then says when the opened screen is ready for its picture: it has
-// appeared and, when it reports a first load (MZRFirstLoadReporting), that load has ended.
+// appeared, when it reports a first load (MZRFirstLoadReporting) that load has ended, and
+// the images it then asked for (its covers) have come or failed.
 class MZRDeveloperScreenOpener : public QObject {
     Q_OBJECT
 

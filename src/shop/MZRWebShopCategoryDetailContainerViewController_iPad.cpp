@@ -1,8 +1,15 @@
 #include "MZRWebShopCategoryDetailContainerViewController_iPad.h"
 
 #include "MZRFavorite.h"
+#include "MZRFetchMoreArrayCollectionViewDataSource.h"
 #include "MZRShopCategory.h"
+#include "MZRShopCategoryCollectionViewDataSource.h"
 #include "MZRWebShopCategoryDetailViewController_iPad.h"
+
+#include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
+
+#include <QPointer>
 
 // The wrapper adds its content as a child filling its view, as the list wants.
 MZRWebShopCategoryDetailContainerViewController_iPad::MZRWebShopCategoryDetailContainerViewController_iPad(
@@ -11,9 +18,25 @@ MZRWebShopCategoryDetailContainerViewController_iPad::MZRWebShopCategoryDetailCo
       m_category(category)
 {
     setTitle(categoryDetailViewController()->title());
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRLoadMoreFinishedNotification,
+        [this](const platform::Notification&) {
+            platform::NotificationCenter::defaultCenter().removeObserver(this, MZRLoadMoreFinishedNotification);
+            m_loadingFirstContent = false;
+            // The list reloads on the same notice: the screen is finished one turn later.
+            platform::dispatchMainAsync([self = QPointer(this)] {
+                if (self)
+                    self->firstLoadDidFinish();
+            });
+        },
+        static_cast<const void*>(static_cast<MZRFetchMoreArrayCollectionViewDataSource*>(
+            categoryDetailViewController()->dataSource().get())));
 }
 
-MZRWebShopCategoryDetailContainerViewController_iPad::~MZRWebShopCategoryDetailContainerViewController_iPad() = default;
+MZRWebShopCategoryDetailContainerViewController_iPad::~MZRWebShopCategoryDetailContainerViewController_iPad()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 MZRWebShopCategoryDetailViewController_iPad* MZRWebShopCategoryDetailContainerViewController_iPad::categoryDetailViewController() const
 {

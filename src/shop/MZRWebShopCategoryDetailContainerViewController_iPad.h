@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MZRBaseSearchViewController_iPad.h"
+#include "MZRFirstLoadReporting.h"
 
 #include <memory>
 
@@ -8,9 +9,10 @@ class MZRShopCategory;
 class MZRWebShopCategoryDetailViewController_iPad;
 
 // The screen pushed for a shop category on the tablet: the search-bar wrapper around the
-// category's list, offering the category as a favourite.
+// category's list, offering the category as a favourite. Its first load is the list's first page.
 class MZRWebShopCategoryDetailContainerViewController_iPad : public MZRBaseSearchViewController_iPad,
-                                                             public MZRNavigationBarItemsFavoriteSupport {
+                                                             public MZRNavigationBarItemsFavoriteSupport,
+                                                             public MZRFirstLoadReporting {
     Q_OBJECT
 
 public:
@@ -26,6 +28,7 @@ public:
     // The favourite only.
     quint32 mzr_navigationBarItems() const override;
     std::shared_ptr<MZRFavorite> favoriteItem() const override;
+    bool isLoadingFirstContent() const override { return m_loadingFirstContent; }
 
 protected:
     void viewDidLoad() override;
@@ -34,4 +37,5 @@ protected:
 
 private:
     std::shared_ptr<MZRShopCategory> m_category;
+    bool m_loadingFirstContent = true;
 };

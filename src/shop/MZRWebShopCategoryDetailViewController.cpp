@@ -51,17 +51,21 @@ void MZRWebShopCategoryDetailViewController::installAppURLTarget()
         platform::ui::NavigationController* navigation = inspirationRoot.navigationController();
         if (!navigation)
             return;
-        const QString id = QString::number(categoryId);
-        std::shared_ptr<MZRShopCategory> category = MZRShopCategory::findCategoryWithID(id);
-        if (!category) {
-            category = MZRShopCategory::categoryWithIdAndName(id, QString());
-            category->setForcedShopType(MZRShopType(shopType));
-        }
-        if (platform::Device::isPad())
-            navigation->pushViewController(new MZRWebShopCategoryDetailContainerViewController_iPad(category), true);
-        else
-            navigation->pushViewController(new MZRWebShopCategoryDetailViewController(category), true);
+        navigation->pushViewController(makeScreenForCategoryWithID(QString::number(categoryId), MZRShopType(shopType)), true);
     };
+}
+
+platform::ui::ViewController* MZRWebShopCategoryDetailViewController::makeScreenForCategoryWithID(const QString& categoryId,
+                                                                                                  MZRShopType shopType)
+{
+    std::shared_ptr<MZRShopCategory> category = MZRShopCategory::findCategoryWithID(categoryId);
+    if (!category) {
+        category = MZRShopCategory::categoryWithIdAndName(categoryId, QString());
+        category->setForcedShopType(shopType);
+    }
+    if (platform::Device::isPad())
+        return new MZRWebShopCategoryDetailContainerViewController_iPad(category);
+    return new MZRWebShopCategoryDetailViewController(category);
 }
 
 void MZRWebShopCategoryDetailViewController::setup()

@@ -44,6 +44,10 @@ public:
     // Makes an app URL of a category open this screen on the inspiration tab: the stored
     // category of the id, else one made from the id alone (its name is loaded).
     static void installAppURLTarget();
+    // The screen that app URL pushes for the id on this device: this list on the phone, the
+    // tablet's list in its search-field wrapper on the tablet. A category not stored is
+    // made with the shop type given.
+    static platform::ui::ViewController* makeScreenForCategoryWithID(const QString& categoryId, MZRShopType shopType);
 
     const std::shared_ptr<MZRShopCategory>& category() const { return m_category; }
     const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& categoryDataSource() const { return m_categoryDataSource; }

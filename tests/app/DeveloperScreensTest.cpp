@@ -4,19 +4,32 @@
 #include "LocalBackend.h"
 #include "ShopProgram.h"
 
+#include "MZRAppDelegate.h"
+#include "MZRAppURLTargets.h"
 #include "MZRBackendNotifications.h"
 #include "MZRDeveloperScreenOpener.h"
 #include "MZRFirstLoadReporting.h"
 #include "MZRFormSheetViewController.h"
+#include "MZRImageManager.h"
 #include "MZRLoginTableViewController.h"
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRSampleScreenRegistry.h"
+#include "MZRShopCategory.h"
+#include "MZRShopCategoryCollectionViewDataSource.h"
+#include "MZRViewController_iPad.h"
+#include "MZRWebShopCategoryDetailContainerViewController_iPad.h"
+#include "MZRWebShopCategoryDetailViewController.h"
+#include "MZRWebShopCategoryDetailViewController_iPad.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Device.h"
 #include "foundation/NotificationCenter.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <typeinfo>
 
 namespace {
 
@@ -37,6 +50,28 @@ public:
 
 private:
     bool m_loading = true;
+};
+
+// A screen that asks for a picture as it appears, as a list's cells ask for their covers.
+class PictureSampleScreen : public MZRBaseViewController {
+    Q_OBJECT
+
+public:
+    explicit PictureSampleScreen(QUrl picture) : m_picture(std::move(picture)) {}
+    bool pictureCame() const { return m_pictureCame; }
+
+protected:
+    void viewWillAppear(bool animated) override
+    {
+        MZRBaseViewController::viewWillAppear(animated);
+        MZRImageManager::sharedInstance().loadImageWithURL(m_picture, nullptr, [this](const auto& image, const auto&) {
+            m_pictureCame = !image.isNull();
+        });
+    }
+
+private:
+    QUrl m_picture;
+    bool m_pictureCame = false;
 };
 
 struct Outcome {
@@ -201,6 +236,91 @@ TEST_F(DeveloperScreensTest, OpensOnceTheFirstSetUpHasEndedWhateverItGave)
     }
 }
 
+// A picture is taken once the covers a screen asked for have come, not with placeholders.
+TEST_F(DeveloperScreensTest, AScreenIsReadyOnlyOnceThePicturesItAskedForHaveCome)
+{
+    const auto previousImages = MZRImageManager::setSharedInstance(std::make_shared<MZRImageManager>());
+    const QString name = QStringLiteral("MZRPictureSampleScreen");
+    const QUrl picture = backend.url("/images/covers/77.png");
+    MZRSampleScreenRegistry::registerScreen(name, [picture]() { return new PictureSampleScreen(picture); });
+    backend.addFault({.path = "/images/covers/77.png", .delayMs = 300});
+    MZRViewController& tabBar = showTabBar();
+    {
+        MZRDeveloperScreenOpener opener(kCart, name);
+        Outcome outcome;
+        opener.open(tabBar, recordInto(outcome));
+        auto* screen = qobject_cast<PictureSampleScreen*>(opener.openedScreen());
+        ASSERT_TRUE(screen);
+        testsupport::drainEvents();
+        EXPECT_EQ(MZRImageManager::sharedInstance().loadsInFlight(), 1);
+        EXPECT_EQ(outcome.calls, 0) << "ready while its picture is on its way";
+        ASSERT_TRUE(testsupport::runUntil([&outcome] { return outcome.calls > 0; }));
+        EXPECT_EQ(outcome.status, MZRDeveloperScreenOpener::kStatusReady);
+        EXPECT_TRUE(screen->pictureCame());
+    }
+    MZRSampleScreenRegistry::unregisterScreen(name);
+    MZRImageManager::setSharedInstance(previousImages);
+}
+
+// The category list sample is the screen the category's app URL opens on each device: the
+// phone's list, or the tablet's list with side menu in its search-field wrapper. It is
+// ready with its first page and the covers of it.
+TEST_F(DeveloperScreensTest, TheCategoryListSampleIsTheScreenItsAppURLOpensOnEachDevice)
+{
+    const auto previousImages = MZRImageManager::setSharedInstance(std::make_shared<MZRImageManager>());
+    const auto previousTargets = MZRAppURLTargets::shared();
+    MZRWebShopCategoryDetailViewController::installAppURLTarget();
+    for (const auto idiom : {platform::Device::Idiom::Phone, platform::Device::Idiom::Pad}) {
+        const bool pad = idiom == platform::Device::Idiom::Pad;
+        SCOPED_TRACE(pad ? "tablet" : "phone");
+        testsupport::IdiomScope device(idiom);
+        MZRViewController& tabBar = pad ? showTabBar<MZRViewController_iPad>() : showTabBar();
+        backend.clearRequests();
+        // A first page that takes its time, so that readiness has to wait for it.
+        backend.addFault({.path = "/rest/navigation/articles", .delayMs = 300});
+        MZRDeveloperScreenOpener opener(QString(), QStringLiteral("MZRShopSampleCategoryList"));
+        Outcome outcome;
+        opener.open(tabBar, recordInto(outcome));
+        ASSERT_TRUE(testsupport::runUntil([&outcome] { return outcome.calls > 0; }));
+        EXPECT_EQ(outcome.status, MZRDeveloperScreenOpener::kStatusReady) << outcome.message.toStdString();
+        platform::ui::ViewController* sample = opener.openedScreen();
+        ASSERT_TRUE(sample);
+
+        std::shared_ptr<MZRShopCategoryCollectionViewDataSource> articles;
+        if (pad) {
+            auto* container = qobject_cast<MZRWebShopCategoryDetailContainerViewController_iPad*>(sample);
+            ASSERT_TRUE(container) << mzr_classNameOfViewController(sample).toStdString();
+            EXPECT_TRUE(container->searchBar());
+            MZRWebShopCategoryDetailViewController_iPad* list = container->categoryDetailViewController();
+            EXPECT_TRUE(list->sideMenuViewController());
+            articles = list->dataSource();
+        } else {
+            auto* list = qobject_cast<MZRWebShopCategoryDetailViewController*>(sample);
+            ASSERT_TRUE(list) << mzr_classNameOfViewController(sample).toStdString();
+            articles = list->categoryDataSource();
+        }
+        EXPECT_EQ(articles->category()->categoryId(), "100101");
+        EXPECT_FALSE(articles->displayData().isEmpty()) << "ready before its first page";
+        bool coversAsked = false;
+        for (const auto& request : backend.requests())
+            coversAsked = coversAsked || request.path.rfind("/images/covers/", 0) == 0;
+        EXPECT_TRUE(coversAsked);
+        EXPECT_EQ(MZRImageManager::sharedInstance().loadsInFlight(), 0) << "ready before its covers";
+
+        // The app URL pushes the same screen onto the inspiration tab.
+        auto* inspiration = qobject_cast<MZRNavigationController*>(tabBar.viewControllers().value(0));
+        ASSERT_TRUE(inspiration);
+        MZRAppURLTargets::shared().showCategory(*inspiration->rootViewController(), 100101,
+                                                MZRAppDelegate::kCategoryURLShopType);
+        platform::ui::ViewController* opened = inspiration->topViewController();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(typeid(*opened), typeid(*sample));
+        testsupport::drainEvents();
+    }
+    MZRAppURLTargets::shared() = previousTargets;
+    MZRImageManager::setSharedInstance(previousImages);
+}
+
 // The login form is looked at as the app shows it, presented over everything; the
 // tenant list as the form pushes it, with its footer.
 TEST_F(DeveloperScreensTest, TheLoginFormAndTenantListSamplesShowTheirScreens)
@@ -250,6 +370,30 @@ TEST(DeveloperScreensProgram, AnUnknownScreenEndsWithStatus2ListingTheScreensFor
     EXPECT_FALSE(text.contains(QStringLiteral("MZRInspirationViewController"))) << text.toStdString();
     EXPECT_FALSE(QFile::exists(shot));
     EXPECT_TRUE(backend.requestsTo("/rest/bootstrap").empty()) << "ended before its set-up";
+}
+
+// The README names every screen for a look that the program knows.
+TEST(DeveloperScreensProgram, TheREADMENamesEveryScreenForALook)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only developer builds open screens by name";
+#endif
+    QFile readme(QStringLiteral(MZR_README_PATH));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const apptest::ShopRun run =
+        apptest::runShop(home.path(), backend, {QStringLiteral("--screen"), QStringLiteral("MZRNoSuchScreen")});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 2);
+    QStringList listed;
+    for (const QString& line : run.errorLines)
+        if (line.startsWith(QStringLiteral("  ")))
+            listed << line.trimmed();
+    EXPECT_GE(listed.size(), 10) << run.errorLines.join(u'\n').toStdString();
+    for (const QString& name : listed)
+        EXPECT_TRUE(text.contains(u'`' + name + u'`')) << name.toStdString() << " is not in README.md";
 }
 
 TEST(DeveloperScreensProgram, ASampleScreenOnATabIsWrittenAsAPictureOfTheWholeWindow)

@@ -1,6 +1,7 @@
 #include "CatalogServiceFixture.h"
 
 #include "MZRBackendService.h"
+#include "MZRImageManager.h"
 #include "MZRPagingInfo.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
@@ -359,3 +360,77 @@ TEST_F(CategoryServicesTest, TheLargeCategoryPagesThroughAllOfItsArticles)
 }
 
 } // namespace
+
+// The local backend's answers name covers it draws itself, so a run shows real pictures:
+// in category pages (hand-written and generated) and in detail records with their
+// gallery. Each article's cover is a picture of its own; one hand-written article has no
+// cover and one a cover whose answer is no image.
+TEST_F(CategoryServicesTest, ArticlesNameCoversOnTheBackendItselfThatLoadAsImages)
+{
+    const auto previousImages = MZRImageManager::setSharedInstance(std::make_shared<MZRImageManager>());
+    const QString covers = QString::fromStdString(backend.baseURL()) + QStringLiteral("/images/covers/");
+    struct Loaded {
+        bool done = false;
+        platform::ui::Image image;
+        Error error;
+    };
+    const auto load = [](const QString& url) {
+        auto loaded = std::make_shared<Loaded>();
+        MZRImageManager::sharedInstance().loadImageWithURL(QUrl(url), nullptr, [loaded](const auto& image, const Error& error) {
+            *loaded = {true, image, error};
+        });
+        EXPECT_TRUE(testsupport::runUntil([loaded] { return loaded->done; })) << url.toStdString();
+        return *loaded;
+    };
+
+    std::vector<std::shared_ptr<MZRShopArticle>> articles = page(MZRShopCategory::categoryWithIdAndName("101", "Romane"), {}, {}, 1).articles;
+    const Page generated = page(MZRShopCategory::findCategoryWithID("100101"), {}, {}, 1);
+    ASSERT_GE(generated.articles.size(), 2u);
+    articles.insert(articles.end(), generated.articles.begin(), generated.articles.begin() + 2);
+    bool detailsDone = false;
+    QStringList galleryURLs;
+    MZRWebService::fullMetaDataOfArticlesWithIds({QStringLiteral("1001"), QStringLiteral("3819003")},
+                                                 [&](const auto& details, const Error&) {
+                                                     for (const auto& article : details) {
+                                                         articles.push_back(article);
+                                                         for (const QUrl& url : article->articleImageURLs())
+                                                             galleryURLs << url.toString();
+                                                     }
+                                                     detailsDone = true;
+                                                 });
+    ASSERT_TRUE(testsupport::runUntil([&] { return detailsDone; }));
+    ASSERT_EQ(articles.size(), 4u + 2u + 2u);
+    ASSERT_FALSE(galleryURLs.isEmpty());
+
+    QList<QImage> pictures;
+    for (const auto& article : articles) {
+        const qint64 id = article->artikelId().toLongLong();
+        SCOPED_TRACE(id);
+        if (id == 2001) {
+            EXPECT_TRUE(article->coverbild().isEmpty()) << "the article without a cover";
+            continue;
+        }
+        const Loaded cover = load(article->coverbild());
+        if (id == 4001) {
+            EXPECT_TRUE(cover.image.isNull()) << "the article with a broken cover";
+            EXPECT_TRUE(cover.error);
+            continue;
+        }
+        EXPECT_TRUE(article->coverbild().startsWith(covers)) << article->coverbild().toStdString();
+        ASSERT_FALSE(cover.image.isNull()) << cover.error.localizedDescription().toStdString();
+        EXPECT_EQ(cover.image.size(), QSizeF(240, 360));
+        pictures << cover.image.qimage();
+    }
+    for (const QString& url : galleryURLs) {
+        EXPECT_TRUE(url.startsWith(covers)) << url.toStdString();
+        EXPECT_FALSE(load(url).image.isNull()) << url.toStdString();
+    }
+    // 1001 comes twice (on the page and in the details), the others once.
+    QList<QImage> distinct;
+    for (const QImage& picture : pictures)
+        if (!distinct.contains(picture))
+            distinct << picture;
+    EXPECT_EQ(pictures.size(), 6);
+    EXPECT_EQ(distinct.size(), 5) << "every article has a picture of its own";
+    MZRImageManager::setSharedInstance(previousImages);
+}

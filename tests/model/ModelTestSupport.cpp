@@ -19,7 +19,7 @@ QJsonValue fixture(const QString& fileName)
     }
     // Read as the app reads backend answers.
     QJsonParseError error;
-    const QJsonValue value = MZRJSONReader::valueWithData(file.readAll(), &error);
+    const QJsonValue value = MZRJSONReader::valueWithData(file.readAll().replace("{{base}}", kFixtureBaseURL), &error);
     if (error.error != QJsonParseError::NoError)
         ADD_FAILURE() << "fixture " << fileName.toStdString() << ": " << error.errorString().toStdString();
     return value;

@@ -15,7 +15,11 @@
 
 namespace modeltest {
 
-// A fixture of the local backend, parsed; fails the test when it cannot be read.
+// The address the fixtures' "{{base}}" stands for here, as the local backend fills in its own.
+inline constexpr const char* kFixtureBaseURL = "http://127.0.0.1:8642";
+
+// A fixture of the local backend, parsed with kFixtureBaseURL in place of "{{base}}"; fails
+// the test when it cannot be read.
 QJsonValue fixture(const QString& fileName);
 QJsonObject fixtureObject(const QString& fileName);
 QJsonArray fixtureArray(const QString& fileName);

@@ -60,11 +60,11 @@ TEST(ShopArticleMapping, DetailRecordFillsTheArticle)
     EXPECT_EQ(book->binding(), "Gebunden");
     EXPECT_EQ(book->rating().toInt(), 4) << "44 tenths";
     EXPECT_EQ(book->numberOfRatings().toInt(), 17);
-    EXPECT_EQ(book->coverbild(), "https://bilder.example.org/artikel/9783000010010-01-03/Der-Sommer-am-See.jpg");
+    EXPECT_EQ(book->coverbild(), QString::fromLatin1(modeltest::kFixtureBaseURL) + "/images/covers/9783000010010-01-03/Der-Sommer-am-See.jpg");
     EXPECT_EQ(book->coverbildSize(), QSizeF(320, 500));
     ASSERT_EQ(book->articleImageURLs().size(), 2) << "the placeholder image is left out";
     EXPECT_EQ(book->articleImageURLs()[0].toString(),
-              "https://bilder.example.org/artikel/9783000010010-02-07/Der-Sommer-am-See.jpg");
+              QString::fromLatin1(modeltest::kFixtureBaseURL) + "/images/covers/9783000010010-02-07/Der-Sommer-am-See.jpg");
     EXPECT_EQ(book->releaseDate(), mzr_dateString(mzr_dateFromUNIXTimeStamp(1709251200000.0)));
     EXPECT_EQ(book->salesRank(), "12 (DE) \n\n 240 (global)");
     EXPECT_EQ(book->streichpreisBegruendung(), "Bisheriger Preis des Verlags");

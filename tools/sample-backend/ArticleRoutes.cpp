@@ -35,6 +35,7 @@ QJsonArray parse(const std::string& text)
 // The hand-written records, looked up before any article is generated.
 struct Catalogue {
     FixtureReader fixture;
+    BaseURLReader baseURL;
     std::once_flag loaded;
     QJsonArray handWritten;
 
@@ -52,7 +53,7 @@ struct Catalogue {
                 return record.toObject();
         if (id < 1 || id > kLastArticleId)
             return {};
-        return generatedArticleRecord(id);
+        return generatedArticleRecord(id, baseURL());
     }
 
     // The hand-written records of a work, else the generated article that stands for it.
@@ -102,20 +103,20 @@ QStringList splitList(const std::string& text)
 
 } // namespace
 
-QJsonObject generatedFormat(qint64 id);
+QJsonObject generatedFormat(qint64 id, const QString& baseURL);
 
 std::string generatedEAN(qint64 articleId) { return "978" + QStringLiteral("%1").arg(articleId, 10, 10, QChar(u'0')).toStdString(); }
 
-QJsonObject generatedArticleRecord(qint64 id)
+QJsonObject generatedArticleRecord(qint64 id, const QString& baseURL)
 {
-    QJsonObject record = generatedFormat(id);
+    QJsonObject record = generatedFormat(id, baseURL);
     // The first article of each ten lists the next two as other formats of its work.
     if (id % 10 == 1 && id + 2 <= kLastArticleId)
-        record.insert("werkArtikel", QJsonArray{generatedFormat(id + 1), generatedFormat(id + 2)});
+        record.insert("werkArtikel", QJsonArray{generatedFormat(id + 1, baseURL), generatedFormat(id + 2, baseURL)});
     return record;
 }
 
-QJsonObject generatedFormat(qint64 id)
+QJsonObject generatedFormat(qint64 id, const QString& baseURL)
 {
     const Shop& shop = kShops[id % 4];
     const int price = 499 + int(id % 40) * 100;
@@ -129,13 +130,21 @@ QJsonObject generatedFormat(qint64 id)
         {"medium", QJsonObject{{"text", "Taschenbuch"}}},
         {"verkaufspreis", QJsonObject{{"betrag", price}, {"waehrung", QJsonObject{{"identNr", 1}, {"text", "EUR"}}}}},
         {"meldeschluessel", QJsonObject{{"kaufbar", "K"}, {"text", "Sofort lieferbar"}}},
+        {"coverbild", QJsonObject{{"urlPrefix", baseURL + QStringLiteral("/images/covers/")},
+                                  {"imageprefixid", QString::fromStdString(generatedEAN(id))},
+                                  {"ordering", 1},
+                                  {"encodedTitel", QStringLiteral("Artikel-%1").arg(id)},
+                                  {"platzhalter", false},
+                                  {"breite", 240},
+                                  {"hoehe", 360}}},
     };
 }
 
-void installArticleRoutes(httplib::Server& server, FixtureReader fixture)
+void installArticleRoutes(httplib::Server& server, FixtureReader fixture, BaseURLReader baseURL)
 {
     auto catalogue = std::make_shared<Catalogue>();
     catalogue->fixture = fixture;
+    catalogue->baseURL = baseURL;
 
     // Detail records; none matching is a 404 without a body.
     const auto sendDetails = [](httplib::Response& res, const QJsonArray& records) {

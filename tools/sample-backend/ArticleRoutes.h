@@ -19,15 +19,18 @@ namespace samplebackend {
 
 // A fixture's text with the server's address filled in; empty when there is none.
 using FixtureReader = std::function<std::string(const std::string& name)>;
+// The server's own address, "http://127.0.0.1:<port>", known once it listens.
+using BaseURLReader = std::function<QString()>;
 
 // Ids 1 to 8999999 name an article; above that nothing exists.
 constexpr qint64 kLastArticleId = 8999999;
 
-// The full record of a generated article: always the same for the same id.
-QJsonObject generatedArticleRecord(qint64 articleId);
+// The full record of a generated article: always the same for the same id. Its cover is
+// an image of the server at `baseURL`.
+QJsonObject generatedArticleRecord(qint64 articleId, const QString& baseURL);
 // "978" and the id in ten digits.
 std::string generatedEAN(qint64 articleId);
 
-void installArticleRoutes(httplib::Server& server, FixtureReader fixture);
+void installArticleRoutes(httplib::Server& server, FixtureReader fixture, BaseURLReader baseURL);
 
 } // namespace samplebackend

@@ -1,6 +1,9 @@
-// Covers ("/images/covers/<n>.jpg") and bookseller avatars ("/images/booksellers/<name>.png")
-// as real images drawn from their name, with "Date", "Expires" and "Last-Modified", and a
-// 304 without body to an "If-Modified-Since" that is not older than the image.
+// Covers ("/images/covers/<n>.jpg"), article images as the article records name them
+// ("/images/covers/<image id>-<ordering>-<size>/<encoded title>.jpg") and bookseller avatars
+// ("/images/booksellers/<name>.png") as real images drawn from their name, with "Date",
+// "Expires" and "Last-Modified", and a 304 without body to an "If-Modified-Since" that is
+// not older than the image. An article image looks like a book cover: its own colours and
+// its title. "/images/broken/..." answers as a JPEG whose bytes are no image.
 //
 // Query parameters for tests: "maxAge" (seconds until "Expires", default 3600) and
 // "lastModified" (seconds since 1970; default 2025-01-01).
@@ -10,11 +13,16 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,16 +50,96 @@ struct Encoded {
 
 // The picture of a name: a background from its hash with a band across, so that every
 // name has its own bytes.
-Encoded drawImage(const std::string& name, int width, int height, const char* format)
+QImage drawPattern(const std::string& name, int width, int height)
 {
     const uint hash = qHash(QByteArray::fromStdString(name));
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor::fromHsv(int(hash % 360), 120, 200));
-    {
-        QPainter painter(&image);
-        painter.fillRect(0, height / 3, width, height / 6, QColor::fromHsv(int((hash / 360) % 360), 200, 120));
-        painter.fillRect(width / 8, height / 8, width / 4, int(hash % unsigned(height / 2)) + 4, Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(0, height / 3, width, height / 6, QColor::fromHsv(int((hash / 360) % 360), 200, 120));
+    painter.fillRect(width / 8, height / 8, width / 4, int(hash % unsigned(height / 2)) + 4, Qt::white);
+    return image;
+}
+
+// Text needs the font database, which only a GUI application has.
+bool canDrawText() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// A book cover of an image id: a ground and a motif in colours of its own, the title in a
+// panel on the upper half and a spine shadow on the left, so that a grid of them reads as
+// a shelf of different books even at thumbnail size.
+QImage drawCover(const std::string& imageId, const QString& title, int width, int height)
+{
+    const uint hash = qHash(QByteArray::fromStdString(imageId));
+    const int hue = int(hash % 360);
+    const QColor ground = QColor::fromHsv(hue, 70 + int(hash / 360 % 100), 100 + int(hash / 40000 % 100));
+    const QColor accent = QColor::fromHsv((hue + 150 + int(hash % 60)) % 360, 140, 220);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(ground);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+
+    // The motif on the lower half: a sun over hills, a stack of stripes or rings.
+    const QRectF lower(0, height * 0.5, width, height * 0.5);
+    painter.setBrush(accent);
+    switch (hash % 3) {
+    case 0: {
+        painter.drawEllipse(QPointF(width * 0.68, lower.top() + lower.height() * 0.35), width * 0.16, width * 0.16);
+        QPainterPath hills(QPointF(0, height));
+        hills.lineTo(0, lower.top() + lower.height() * 0.62);
+        hills.quadTo(width * 0.35, lower.top() + lower.height() * 0.35, width * 0.6, lower.top() + lower.height() * 0.7);
+        hills.quadTo(width * 0.8, lower.top() + lower.height() * 0.85, width, lower.top() + lower.height() * 0.6);
+        hills.lineTo(width, height);
+        painter.setBrush(ground.darker(160));
+        painter.drawPath(hills);
+        break;
     }
+    case 1:
+        for (int i = 0; i < 4; ++i)
+            painter.drawRect(QRectF(0, lower.top() + lower.height() * (0.15 + 0.2 * i), width, lower.height() * 0.08));
+        break;
+    default:
+        painter.setBrush(Qt::NoBrush);
+        for (int i = 1; i <= 3; ++i) {
+            painter.setPen(QPen(accent, width * 0.035));
+            painter.drawEllipse(lower.center(), width * 0.1 * i, width * 0.1 * i);
+        }
+        painter.setPen(Qt::NoPen);
+        break;
+    }
+
+    // The title on a light panel.
+    const QRectF panel(width * 0.1, height * 0.1, width * 0.8, height * 0.34);
+    painter.setBrush(QColor(250, 248, 240));
+    painter.drawRect(panel);
+    painter.fillRect(QRectF(panel.left(), panel.bottom() - height * 0.02, panel.width(), height * 0.02), accent.darker(130));
+    if (canDrawText()) {
+        QFont font;
+        font.setFamily(QStringLiteral("DejaVu Serif"));
+        font.setBold(true);
+        font.setPixelSize(qMax(10, height / 10));
+        painter.setFont(font);
+        painter.setPen(ground.darker(220));
+        const QRectF textRect = panel.adjusted(width * 0.05, height * 0.02, -width * 0.05, -height * 0.04);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        // Long titles shrink until they fit the panel.
+        while (font.pixelSize() > 8 && painter.boundingRect(textRect, flags, title).height() > textRect.height()) {
+            font.setPixelSize(font.pixelSize() - 1);
+            painter.setFont(font);
+        }
+        painter.drawText(textRect, flags, title);
+    }
+
+    // The spine: a shadow along the left edge.
+    QLinearGradient spine(0, 0, width * 0.06, 0);
+    spine.setColorAt(0, QColor(0, 0, 0, 90));
+    spine.setColorAt(1, QColor(0, 0, 0, 0));
+    painter.fillRect(QRectF(0, 0, width * 0.06, height), spine);
+    return image;
+}
+
+Encoded encode(const QImage& image, const char* format)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -70,14 +158,14 @@ struct ImageStore {
     std::mutex mutex;
     std::map<std::string, Encoded> encoded;
 
-    Encoded get(const std::string& key, int width, int height, const char* format)
+    Encoded get(const std::string& key, const std::function<QImage()>& draw, const char* format)
     {
         {
             std::lock_guard lock(mutex);
             if (auto found = encoded.find(key); found != encoded.end())
                 return found->second;
         }
-        Encoded image = drawImage(key, width, height, format);
+        Encoded image = encode(draw(), format);
         std::lock_guard lock(mutex);
         return encoded.emplace(key, std::move(image)).first->second;
     }
@@ -110,11 +198,26 @@ void installImageRoutes(httplib::Server& server, const RouteContext&)
     auto images = std::make_shared<ImageStore>();
     server.Get(R"(/images/covers/(\d+)\.(jpg|png))", [images](const httplib::Request& req, httplib::Response& res) {
         const bool jpeg = req.matches[2] == "jpg";
-        answerImage(req, res, images->get("cover-" + std::string(req.matches[1]) + (jpeg ? ".jpg" : ".png"), 120, 180, jpeg ? "jpeg" : "png"));
+        const std::string key = "cover-" + std::string(req.matches[1]) + (jpeg ? ".jpg" : ".png");
+        answerImage(req, res, images->get(key, [key] { return drawPattern(key, 120, 180); }, jpeg ? "jpeg" : "png"));
+    });
+    // Sizes up to 3 are list covers; larger ones are for the article page's gallery.
+    server.Get(R"(/images/covers/(\d+)-(\d\d)-(\d\d)/([^/]+)\.jpg)", [images](const httplib::Request& req, httplib::Response& res) {
+        const std::string imageId = std::string(req.matches[1]) + '-' + std::string(req.matches[2]);
+        const int size = std::stoi(req.matches[3]);
+        const int width = size <= 3 ? 240 : 480;
+        const QString title = QUrl::fromPercentEncoding(QByteArray::fromStdString(req.matches[4])).replace(u'-', u' ');
+        answerImage(req, res,
+                    images->get("article-" + imageId + '-' + std::to_string(width),
+                                [=] { return drawCover(imageId, title, width, width * 3 / 2); }, "jpeg"));
+    });
+    server.Get(R"(/images/broken/.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("\xff\xd8\xff\xe0 no picture follows", "image/jpeg");
     });
     server.Get(R"(/images/booksellers/([A-Za-z0-9_-]+)\.(png|jpg))", [images](const httplib::Request& req, httplib::Response& res) {
         const bool jpeg = req.matches[2] == "jpg";
-        answerImage(req, res, images->get("avatar-" + std::string(req.matches[1]) + (jpeg ? ".jpg" : ".png"), 64, 64, jpeg ? "jpeg" : "png"));
+        const std::string key = "avatar-" + std::string(req.matches[1]) + (jpeg ? ".jpg" : ".png");
+        answerImage(req, res, images->get(key, [key] { return drawPattern(key, 64, 64); }, jpeg ? "jpeg" : "png"));
     });
 }
 

@@ -123,6 +123,7 @@ QJsonObject renamed(QJsonObject node, const QString& suffix)
 
 struct Navigation {
     FixtureReader fixture;
+    BaseURLReader baseURL;
     std::once_flag loaded;
     QJsonObject tree;
     QJsonObject articlePage;
@@ -167,19 +168,20 @@ QString parameter(const httplib::Request& req, const char* name)
 
 } // namespace
 
-QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage)
+QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage, const QString& baseURL)
 {
-    return generatedArticlePageOfRange((seed % 8000) * 1000 + 1, 100 + int(seed % 401), page, pageSize, fixturePage);
+    return generatedArticlePageOfRange((seed % 8000) * 1000 + 1, 100 + int(seed % 401), page, pageSize, fixturePage, baseURL);
 }
 
-QJsonObject generatedArticlePageOfRange(qint64 firstId, int total, int page, int pageSize, const QJsonObject& fixturePage)
+QJsonObject generatedArticlePageOfRange(qint64 firstId, int total, int page, int pageSize, const QJsonObject& fixturePage,
+                                        const QString& baseURL)
 {
     page = std::max(page, 1);
     pageSize = std::clamp(pageSize, 1, 500);
     QJsonArray articles;
     // Only the page's own records are made, so a page of a long list costs no more than one of a short list.
     for (qint64 i = qint64(page - 1) * pageSize; i < std::min<qint64>(total, qint64(page) * pageSize); ++i)
-        articles.append(generatedArticleRecord(firstId + i));
+        articles.append(generatedArticleRecord(firstId + i, baseURL));
     const int pages = (total + pageSize - 1) / pageSize;
     return QJsonObject{
         {"artikelliste", articles},
@@ -193,10 +195,11 @@ QJsonObject generatedArticlePageOfRange(qint64 firstId, int total, int page, int
     };
 }
 
-void installNavigationRoutes(httplib::Server& server, FixtureReader fixture)
+void installNavigationRoutes(httplib::Server& server, FixtureReader fixture, BaseURLReader baseURL)
 {
     auto navigation = std::make_shared<Navigation>();
     navigation->fixture = fixture;
+    navigation->baseURL = baseURL;
 
     // Answers are made once per question: the whole tree is asked at every start.
     auto answers = std::make_shared<std::pair<std::mutex, std::map<std::string, std::string>>>();
@@ -238,13 +241,14 @@ void installNavigationRoutes(httplib::Server& server, FixtureReader fixture)
         if (categoryId == QLatin1String(kLargeCategoryId)) {
             sendJSON(res, generatedArticlePageOfRange(kLargeCategoryFirstArticleId, kLargeCategoryArticleCount,
                                                       parameter(req, "seite").toInt(),
-                                                      parameter(req, "artikelProSeite").toInt(), navigation->articlePage));
+                                                      parameter(req, "artikelProSeite").toInt(), navigation->articlePage,
+                                                      navigation->baseURL()));
             return;
         }
         // Ids of the listed tree are short; spread them over the article range.
         const qint64 seed = categoryId.toLongLong() * 7919;
         sendJSON(res, generatedArticlePage(seed, parameter(req, "seite").toInt(), parameter(req, "artikelProSeite").toInt(),
-                                           navigation->articlePage));
+                                           navigation->articlePage, navigation->baseURL()));
     });
 }
 

@@ -8,7 +8,7 @@
 
 namespace samplebackend {
 
-void installNavigationRoutes(httplib::Server& server, FixtureReader fixture);
+void installNavigationRoutes(httplib::Server& server, FixtureReader fixture, BaseURLReader baseURL);
 
 // A category of 10,000 generated articles, ids 8000001 to 8010000 in that order, for
 // long lists and their benchmarks. It lies outside the listed tree (no main category
@@ -25,10 +25,12 @@ inline constexpr const char* kManySubcategoriesCategoryId = "800";
 inline constexpr int kManySubcategoriesCount = 2000;
 
 // One page of generated articles of a category: ids follow from the category and the
-// page, so the same request always gives the same answer. Also used by the search.
-QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage);
+// page, so the same request always gives the same answer. Also used by the search. The
+// covers are images of the server at `baseURL`.
+QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage, const QString& baseURL);
 // One page of `total` generated articles from `firstId` on; pages count from 1 (lower
 // numbers give the first), at most 500 articles each.
-QJsonObject generatedArticlePageOfRange(qint64 firstId, int total, int page, int pageSize, const QJsonObject& fixturePage);
+QJsonObject generatedArticlePageOfRange(qint64 firstId, int total, int page, int pageSize, const QJsonObject& fixturePage,
+                                        const QString& baseURL);
 
 } // namespace samplebackend

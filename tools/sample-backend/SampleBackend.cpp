@@ -67,11 +67,14 @@ struct SampleBackend::Private {
     std::vector<RecordedRequest> requests;
     std::shared_ptr<std::atomic<bool>> listsGeneratedRegion = std::make_shared<std::atomic<bool>>(false);
 
+    // The server's own address, which its answers name for its images and pages.
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
+
     // Fixtures name the server's own address as {{base}}.
     std::string fixture(const std::string& name) const
     {
         QByteArray text = readFixture(dataDirectory, name);
-        text.replace("{{base}}", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
+        text.replace("{{base}}", base().toUtf8());
         return text.toStdString();
     }
 
@@ -172,9 +175,10 @@ struct SampleBackend::Private {
         });
 
         const FixtureReader reader = [this](const std::string& name) { return fixture(name); };
-        installArticleRoutes(server, reader);
-        installNavigationRoutes(server, reader);
-        installSearchRoutes(server, reader);
+        const BaseURLReader baseURL = [this] { return base(); };
+        installArticleRoutes(server, reader, baseURL);
+        installNavigationRoutes(server, reader, baseURL);
+        installSearchRoutes(server, reader, baseURL);
 
         // Administration for running the app by hand: faults and the request record.
         server.Post("/__admin/faults", [this](const httplib::Request& req, httplib::Response& res) {
@@ -282,7 +286,7 @@ int SampleBackend::port() const { return d->port; }
 
 void SampleBackend::setListsGeneratedRegion(bool lists) { *d->listsGeneratedRegion = lists; }
 
-std::string SampleBackend::baseURL() const { return "http://127.0.0.1:" + std::to_string(d->port); }
+std::string SampleBackend::baseURL() const { return d->base().toStdString(); }
 
 void SampleBackend::addFault(const Fault& fault)
 {

@@ -35,15 +35,17 @@ void send(httplib::Response& res, const QJsonDocument& document)
 
 } // namespace
 
-void installSearchRoutes(httplib::Server& server, FixtureReader fixture)
+void installSearchRoutes(httplib::Server& server, FixtureReader fixture, BaseURLReader baseURL)
 {
     struct Fixtures {
         FixtureReader read;
+        BaseURLReader baseURL;
         std::once_flag loaded;
         QJsonObject page;
     };
     auto fixtures = std::make_shared<Fixtures>();
     fixtures->read = fixture;
+    fixtures->baseURL = baseURL;
 
     const auto search = [fixtures](const httplib::Request& req, httplib::Response& res, const char* termKey) {
         std::call_once(fixtures->loaded, [&] {
@@ -56,7 +58,7 @@ void installSearchRoutes(httplib::Server& server, FixtureReader fixture)
         }
         QJsonObject answer = generatedArticlePage(seedOf(term), QString::fromStdString(req.get_param_value("seite")).toInt(),
                                                   QString::fromStdString(req.get_param_value("artikelProSeite")).toInt(),
-                                                  fixtures->page);
+                                                  fixtures->page, fixtures->baseURL());
         if (term == u"ohne") {
             answer.remove("asn");
             answer.remove("sortieroptionen");

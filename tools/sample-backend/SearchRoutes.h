@@ -8,6 +8,6 @@
 
 namespace samplebackend {
 
-void installSearchRoutes(httplib::Server& server, FixtureReader fixture);
+void installSearchRoutes(httplib::Server& server, FixtureReader fixture, BaseURLReader baseURL);
 
 } // namespace samplebackend

@@ -1,6 +1,8 @@
 // The local backend as a program: serves the fixtures of data/ on 127.0.0.1 until killed.
 #include "SampleBackend.h"
 
+#include <QGuiApplication>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,11 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
+    // The covers carry their titles: drawing text needs a GUI application, which never
+    // shows a window here.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     samplebackend::SampleBackend backend(data);
     backend.setListsGeneratedRegion(true);
     if (!backend.start(port)) {
