@@ -1,5 +1,7 @@
 #include "AppTestFixture.h"
 
+#include "MZRBaseVUVITemplateViewController.h"
+#include "MZRDeveloperScreenOpener.h"
 #include "MZRShopWebPages.h"
 #include "MZRViewController_iPad.h"
 
@@ -67,6 +69,26 @@ TEST_F(TabletShopPagesTest, EachShopPageTabLoadsItsPageInEitherOrientation)
         window.reset();
         testsupport::drainEvents();
     }
+}
+
+// A picture of a shop page tab (`--tab ... --screenshot`) is taken once the page inside
+// the tablet's container has loaded, not while it is still white.
+TEST_F(TabletShopPagesTest, AShopPageTabIsReadyForItsPictureOnceThePageHasLoaded)
+{
+    MZRViewController& tabBar = showTabBar<MZRViewController_iPad>();
+    MZRDeveloperScreenOpener opener(QStringLiteral("MZRHelpViewController"), QString());
+    int status = -1;
+    bool pageLoadedWhenReady = false;
+    opener.open(tabBar, [&](int result, const QString&) {
+        status = result;
+        const auto* container = qobject_cast<MZRBaseVUVITemplateViewController_iPad*>(opener.openedScreen());
+        const auto* page = container ? qobject_cast<MZRBaseVUVITemplateViewController*>(container->childViewController())
+                                     : nullptr;
+        pageLoadedWhenReady = page && !page->isLoadingFirstContent() && !backend.requestsTo("/web/de/help").empty();
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return status != -1; }, kPageTimeoutMs));
+    EXPECT_EQ(status, MZRDeveloperScreenOpener::kStatusReady);
+    EXPECT_TRUE(pageLoadedWhenReady);
 }
 
 } // namespace
