@@ -44,11 +44,3 @@ void MZRAccountSettingsViewController_iPad::viewDidLoad()
     MZRBaseSearchViewController_iPad::viewDidLoad();
     setTitle(platform::localizedString(QStringLiteral("menu_accountsettings")));
 }
-
-QList<platform::ui::ViewController*> MZRAccountSettingsViewController_iPad::shownChildViewControllers() const
-{
-    MZRAccountSettingsTableViewController* content = contentViewController();
-    if (content && content->parentViewController() == this)
-        return {content};
-    return {};
-}

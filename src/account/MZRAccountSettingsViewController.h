@@ -36,5 +36,4 @@ public:
 
 protected:
     void viewDidLoad() override;
-    QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 };

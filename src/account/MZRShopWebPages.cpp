@@ -26,6 +26,14 @@ MZRBaseVUVITemplateViewController_iPad::MZRBaseVUVITemplateViewController_iPad(c
                                                                                QObject* parent)
     : MZRBaseSearchViewController_iPad(MZRShopWebPages::makePage(pageClassName), parent)
 {
+    if (auto* page = qobject_cast<MZRBaseVUVITemplateViewController*>(childViewController()))
+        page->setFirstLoadFinishedHandler([this] { firstLoadDidFinish(); });
+}
+
+bool MZRBaseVUVITemplateViewController_iPad::isLoadingFirstContent() const
+{
+    const auto* page = qobject_cast<const MZRBaseVUVITemplateViewController*>(childViewController());
+    return page && page->isLoadingFirstContent();
 }
 
 MZRBaseVUVITemplateViewController* MZRShopWebPages::makePage(const QString& className)

@@ -36,8 +36,8 @@ public:
 };
 
 // The tablet's shop page: the phone page of the same identifier under the tablet search
-// bar. A name with no page class leaves it empty.
-class MZRBaseVUVITemplateViewController_iPad : public MZRBaseSearchViewController_iPad {
+// bar. A name with no page class leaves it empty. Its first load is the page's.
+class MZRBaseVUVITemplateViewController_iPad : public MZRBaseSearchViewController_iPad, public MZRFirstLoadReporting {
     Q_OBJECT
 public:
     // The page made for the phone class name, which each container names as its
@@ -45,6 +45,8 @@ public:
     explicit MZRBaseVUVITemplateViewController_iPad(const QString& pageClassName, QObject* parent = nullptr);
 
     platform::ui::ViewController* childViewController() const { return contentController(); }
+
+    bool isLoadingFirstContent() const override;
 };
 
 class MZRAGBViewController_iPad : public MZRBaseVUVITemplateViewController_iPad {

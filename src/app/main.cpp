@@ -189,22 +189,28 @@ int runApp(int argc, char* argv[])
         });
     }
 
-    const auto saveScreenshot = [shown = window.get(), &options]() {
-        const bool saved = shown->saveScreenshot(options.screenshotPath);
-        if (!saved)
-            std::fprintf(stderr, "Cannot write %s\n", qPrintable(options.screenshotPath));
-        return saved;
+    // Ends the app with the status, after the screenshot when one is asked for (1 when it
+    // cannot be written).
+    const auto exitAfterScreenshot = [shown = window.get(), &options](int status) {
+        if (options.screenshotPath.isEmpty()) {
+            QCoreApplication::exit(status);
+            return;
+        }
+        shown->saveScreenshot(options.screenshotPath, [status, &options](bool saved) {
+            if (!saved)
+                std::fprintf(stderr, "Cannot write %s\n", qPrintable(options.screenshotPath));
+            QCoreApplication::exit(saved ? status : 1);
+        });
     };
     MZRDeveloperScreenOpener opener(options.tabIdentifier, options.screenName);
     // Without a screenshot or a quit the app stays open on the screen.
     const bool quits = options.quitAfterSetup || !options.screenshotPath.isEmpty();
-    const MZRDeveloperScreenOpener::Completion opened = [quits, &options, saveScreenshot](int status, const QString& message) {
+    const MZRDeveloperScreenOpener::Completion opened = [quits, exitAfterScreenshot](int status, const QString& message) {
         if (status != MZRDeveloperScreenOpener::kStatusReady) {
             std::fprintf(stderr, "%s\n", qPrintable(message));
             QCoreApplication::exit(status);
         } else if (quits) {
-            const bool saved = options.screenshotPath.isEmpty() || saveScreenshot();
-            QCoreApplication::exit(saved ? 0 : 1);
+            exitAfterScreenshot(0);
         }
     };
 #ifdef MZR_DEVELOPER_BUILD
@@ -216,14 +222,14 @@ int runApp(int argc, char* argv[])
 #ifdef MZR_DEVELOPER_BUILD
         // The screen opens once the test user is logged in, so it shows the logged-in state.
         MZRDeveloperLogin::loginAfterBackendSetup(
-            *loginAs, [&options, &opener, tabBar, opened, quits, saveScreenshot](bool success, const QString& message) {
+            *loginAs, [&options, &opener, tabBar, opened, quits, exitAfterScreenshot](bool success, const QString& message) {
                 if (!success) {
                     std::fprintf(stderr, "%s\n", qPrintable(message));
                     QCoreApplication::exit(1);
                 } else if (options.opensScreen()) {
                     opener.open(*tabBar, opened);
                 } else if (quits) {
-                    QCoreApplication::exit(options.screenshotPath.isEmpty() || saveScreenshot() ? 0 : 1);
+                    exitAfterScreenshot(0);
                 }
             });
 #endif
@@ -234,12 +240,9 @@ int runApp(int argc, char* argv[])
         // requests it started (a screen an app URL opened, say) have ended and a pushed
         // screen has moved in.
         platform::NotificationCenter::defaultCenter().addObserver(
-            &app, MZRBackendLoadingFinishedNotification, [&app, &options, saveScreenshot](const platform::Notification& notification) {
+            &app, MZRBackendLoadingFinishedNotification, [&app, &options, exitAfterScreenshot](const platform::Notification& notification) {
                 const bool success = notification.userInfo.value(MZRNotificationResultsKey).toBool();
-                const auto finish = [success, saveScreenshot, &options] {
-                    const bool saved = options.screenshotPath.isEmpty() || saveScreenshot();
-                    QCoreApplication::exit(success && saved ? 0 : 1);
-                };
+                const auto finish = [success, exitAfterScreenshot] { exitAfterScreenshot(success ? 0 : 1); };
                 if (options.screenshotPath.isEmpty()) {
                     finish();
                     return;
@@ -256,7 +259,7 @@ int runApp(int argc, char* argv[])
                 idle->start(50);
             });
     } else if (!options.screenshotPath.isEmpty()) {
-        QTimer::singleShot(0, &app, [saveScreenshot]() { QCoreApplication::exit(saveScreenshot() ? 0 : 1); });
+        QTimer::singleShot(0, &app, [exitAfterScreenshot]() { exitAfterScreenshot(0); });
     }
     const int status = app.exec();
     // A request still under way ends with the manager here, while its clock still exists.

@@ -144,6 +144,13 @@ void MZRBaseSearchViewController_iPad::viewWillAppear(bool animated)
         updateSearchBarsWithSearchTerm(modal->currentSearchTerm());
 }
 
+QList<platform::ui::ViewController*> MZRBaseSearchViewController_iPad::shownChildViewControllers() const
+{
+    if (platform::ui::ViewController* content = m_contentController; content && content->parentViewController() == this)
+        return {content};
+    return {};
+}
+
 void MZRBaseSearchViewController_iPad::viewWillTransitionToSize(const QSizeF& size,
                                                                  platform::ui::TransitionCoordinator& coordinator)
 {

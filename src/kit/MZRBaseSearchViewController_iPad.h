@@ -108,6 +108,8 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The content shows with the wrapper, so it appears and disappears with it.
+    QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 
 private:
     QPointer<platform::ui::ViewController> m_contentController;

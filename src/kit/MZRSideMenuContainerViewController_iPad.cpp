@@ -129,6 +129,16 @@ bool MZRSideMenuContainerViewController_iPad::setSideMenuPinned(bool pinned)
     return true;
 }
 
+QList<ViewController*> MZRSideMenuContainerViewController_iPad::shownChildViewControllers() const
+{
+    QList<ViewController*> shown;
+    for (ViewController* child : {m_contentViewController.data(), m_sideMenuViewController.data()}) {
+        if (child && child->parentViewController() == this)
+            shown << child;
+    }
+    return shown;
+}
+
 void MZRSideMenuContainerViewController_iPad::setContentViewController(ViewController* controller)
 {
     if (!controller || controller == m_contentViewController)

@@ -63,6 +63,8 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void setUpGestureRecognition();
+    // The content and the menu show with the container, so they get its appearance calls.
+    QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 
 private:
     bool m_sliderPanelDisabled = false;

@@ -64,10 +64,3 @@ void MZRWebShopCategoryDetailContainerViewController_iPad::viewDidLoad()
     MZRBaseSearchViewController_iPad::viewDidLoad();
     setTitle(categoryDetailViewController()->title());
 }
-
-QList<platform::ui::ViewController*> MZRWebShopCategoryDetailContainerViewController_iPad::shownChildViewControllers() const
-{
-    if (platform::ui::ViewController* content = contentController(); content && content->parentViewController() == this)
-        return {content};
-    return {};
-}

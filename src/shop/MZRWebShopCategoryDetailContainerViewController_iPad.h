@@ -32,8 +32,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    // The list gets the container's appearance calls.
-    QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 
 private:
     std::shared_ptr<MZRShopCategory> m_category;

@@ -92,16 +92,6 @@ void MZRWebShopCategoryDetailViewController_iPad::viewDidLoad()
     setSideMenuViewController(sideMenuTableViewController());
 }
 
-QList<platform::ui::ViewController*> MZRWebShopCategoryDetailViewController_iPad::shownChildViewControllers() const
-{
-    QList<platform::ui::ViewController*> shown;
-    if (platform::ui::ViewController* content = contentViewController())
-        shown << content;
-    if (platform::ui::ViewController* menu = sideMenuViewController())
-        shown << menu;
-    return shown;
-}
-
 quint64 MZRWebShopCategoryDetailViewController_iPad::collectionViewLayoutMode()
 {
     return articleCollectionViewController()->layoutMode();

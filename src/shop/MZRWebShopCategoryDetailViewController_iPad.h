@@ -66,8 +66,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    // The content and the menu get the list's appearance calls.
-    QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 
 private:
     // The screen on the navigation stack that shows this list: its container, or itself.

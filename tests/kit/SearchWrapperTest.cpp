@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using platform::Device;
@@ -37,6 +39,32 @@ public:
 class CartContent : public MZRBaseViewController, public MZRNavigationBarItemsMask {
 public:
     quint32 mzr_navigationBarItems() const override { return MZRNavigationRightBarItemShoppingCart; }
+};
+
+// Content that writes down the appearance calls it hears.
+class AppearanceContent : public MZRBaseViewController {
+public:
+    void viewWillAppear(bool animated) override
+    {
+        MZRBaseViewController::viewWillAppear(animated);
+        calls << QStringLiteral("will appear");
+    }
+    void viewDidAppear(bool animated) override
+    {
+        MZRBaseViewController::viewDidAppear(animated);
+        calls << QStringLiteral("did appear");
+    }
+    void viewWillDisappear(bool animated) override
+    {
+        MZRBaseViewController::viewWillDisappear(animated);
+        calls << QStringLiteral("will disappear");
+    }
+    void viewDidDisappear(bool animated) override
+    {
+        MZRBaseViewController::viewDidDisappear(animated);
+        calls << QStringLiteral("did disappear");
+    }
+    QStringList calls;
 };
 
 class SearchWrapperTest : public ::testing::Test {
@@ -251,6 +279,39 @@ TEST_F(SearchWrapperTest, ThePlaceholderNamesTheTenantWhenThereIsRoom)
             << "the field is the outermost item";
         delete m_window;
         m_window = nullptr;
+    }
+}
+
+// A wrapped screen (a shop page, an article page) starts its loads when it appears, so
+// it hears each appearance and disappearance of the wrapper: a tab chosen and left, a
+// screen pushed over it and popped.
+TEST_F(SearchWrapperTest, TheContentAppearsAndDisappearsWithTheWrapper)
+{
+    auto* content = new AppearanceContent;
+    MZRBaseSearchViewController_iPad* wrapper = showWrapper(content);
+    const QStringList appears{QStringLiteral("will appear"), QStringLiteral("did appear")};
+    const QStringList disappears{QStringLiteral("will disappear"), QStringLiteral("did disappear")};
+    EXPECT_EQ(content->calls, appears) << "shown in the first tab";
+
+    auto* stack = qobject_cast<MZRNavigationController*>(m_tabBar->viewControllers().value(0));
+    ASSERT_TRUE(stack);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QStringList heard;
+    } steps[] = {
+        {"another tab chosen", [this] { m_tabBar->setSelectedIndex(1); }, disappears},
+        {"its tab chosen again", [this] { m_tabBar->setSelectedIndex(0); }, appears},
+        {"a screen pushed over it", [stack] { stack->pushViewController(new MZRBaseViewController, false); }, disappears},
+        {"the screen popped", [stack] { stack->popViewController(false); }, appears},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        content->calls.clear();
+        step.act();
+        testsupport::drainEvents();
+        EXPECT_EQ(content->calls, step.heard);
+        EXPECT_EQ(content->isAppearing(), wrapper->isAppearing());
     }
 }
 

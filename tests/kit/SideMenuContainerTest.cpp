@@ -9,6 +9,7 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TabBarController.h"
 #include "ui/Window.h"
 
 #include <QCoreApplication>
@@ -258,6 +259,52 @@ TEST_F(SideMenuContainer, SettingTheSameChildAgainChangesNothing)
     EXPECT_EQ(container->childViewControllers(), children);
     EXPECT_EQ(content->view()->superview(), area->contentViewContainer());
     EXPECT_EQ(sideMenu->view()->superview(), area->optionSliderViewContainer());
+}
+
+// A screen that writes down the appearance calls it hears, under its name.
+class AppearanceRecorder : public ViewController {
+public:
+    AppearanceRecorder(QString name, QStringList& calls) : m_name(std::move(name)), m_calls(calls) {}
+    void viewWillAppear(bool) override { m_calls << m_name + QStringLiteral(" will appear"); }
+    void viewDidAppear(bool) override { m_calls << m_name + QStringLiteral(" did appear"); }
+    void viewWillDisappear(bool) override { m_calls << m_name + QStringLiteral(" will disappear"); }
+    void viewDidDisappear(bool) override { m_calls << m_name + QStringLiteral(" did disappear"); }
+
+private:
+    QString m_name;
+    QStringList& m_calls;
+};
+
+// The content and the menu load and refresh when they appear, so both hear each
+// appearance and disappearance of the container, as its tab is left and chosen again.
+TEST(SideMenuContainerAppearance, ContentAndMenuAppearAndDisappearWithTheContainer)
+{
+    testsupport::TemporaryHome home;
+    testsupport::IdiomScope pad{platform::Device::Idiom::Pad};
+    InstalledTheme theme;
+    QStringList calls;
+    auto* container = new MZRSideMenuContainerViewController_iPad;
+    container->setContentViewController(new AppearanceRecorder(QStringLiteral("content"), calls));
+    container->setSideMenuViewController(new AppearanceRecorder(QStringLiteral("menu"), calls));
+    auto* tabs = new platform::ui::TabBarController;
+    tabs->setViewControllers({container, new ViewController});
+    platform::ui::Window window{QRectF(0, 0, 1024, 768)};
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+
+    const auto heard = [](const char* will, const char* did) {
+        return QStringList{QStringLiteral("content %1").arg(QLatin1String(will)),
+                           QStringLiteral("menu %1").arg(QLatin1String(will)),
+                           QStringLiteral("content %1").arg(QLatin1String(did)),
+                           QStringLiteral("menu %1").arg(QLatin1String(did))};
+    };
+    EXPECT_EQ(calls, heard("will appear", "did appear"));
+    calls.clear();
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(calls, heard("will disappear", "did disappear"));
+    calls.clear();
+    tabs->setSelectedIndex(0);
+    EXPECT_EQ(calls, heard("will appear", "did appear"));
 }
 
 } // namespace
