@@ -18,12 +18,7 @@
 #include "MZRSampleScreenRegistry.h"
 #include "MZRShopCategory.h"
 #include "MZRShopSampleModalTerms.h"
-#include "MZRStoresSampleMainStore.h"
-#include "MZRStoresSampleNearby.h"
-#include "MZRStoresSamplePicker.h"
-#include "MZRStoresSampleRegionList.h"
-#include "MZRStoresSampleRegions.h"
-#include "MZRStoresSampleTabletRegions.h"
+#include "MZRStoresSampleScreens.h"
 #include "MZRViewController.h"
 #include "MZRWebShopCategoryDetailViewController.h"
 
@@ -88,16 +83,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
             category = MZRShopCategory::categoryWithIdAndName(categoryId, QString());
         return new MZRWebShopCategoryDetailViewController(category);
     });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
-                                            []() { return new MZRStoresSampleRegionList; });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegions"), []() { return new MZRStoresSampleRegions; });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleStoreSearch"),
-                                            []() { return new MZRStoresSampleRegions(QStringLiteral("Buchhandlung")); });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleMainStore"),
-                                            []() { return new MZRStoresSampleMainStore; });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleTabletRegions"),
-                                            []() { return new MZRStoresSampleTabletRegions; });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
+    MZRStoresSampleScreens::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });
     // As the login form pushes it: with the footer that warns of the data loss.
@@ -112,7 +98,6 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRAccountSampleNoBonuscard"),
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSamplePicker"), []() { return new MZRStoresSamplePicker; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)
