@@ -19,12 +19,7 @@
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRShopSampleModalTerms.h"
-#include "MZRStoresSampleMainStore.h"
-#include "MZRStoresSampleNearby.h"
-#include "MZRStoresSamplePicker.h"
-#include "MZRStoresSampleRegionList.h"
-#include "MZRStoresSampleRegions.h"
-#include "MZRStoresSampleTabletRegions.h"
+#include "MZRStoresSampleScreens.h"
 #include "MZRViewController.h"
 #include "MZRWebShopCategoryDetailViewController.h"
 
@@ -99,16 +94,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
         return MZRWebShopCategoryDetailViewController::makeScreenForCategoryWithID(
             QStringLiteral("100101"), MZRShopType(MZRAppDelegate::kCategoryURLShopType));
     });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegionList"),
-                                            []() { return new MZRStoresSampleRegionList; });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleRegions"), []() { return new MZRStoresSampleRegions; });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleStoreSearch"),
-                                            []() { return new MZRStoresSampleRegions(QStringLiteral("Buchhandlung")); });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleMainStore"),
-                                            []() { return new MZRStoresSampleMainStore; });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleTabletRegions"),
-                                            []() { return new MZRStoresSampleTabletRegions; });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSampleNearby"), []() { return new MZRStoresSampleNearby; });
+    MZRStoresSampleScreens::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });
     // As the login form pushes it: with the footer that warns of the data loss.
@@ -123,7 +109,6 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRAccountSampleNoBonuscard"),
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
-    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRStoresSamplePicker"), []() { return new MZRStoresSamplePicker; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

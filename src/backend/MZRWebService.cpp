@@ -7,6 +7,7 @@
 #include "MZRWebServiceAuthentication.h"
 
 #include "foundation/Device.h"
+#include "foundation/LocalizedStrings.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "net/HTTPRequestJob.h"
@@ -19,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QStringDecoder>
 #include <QSysInfo>
 
@@ -162,7 +162,8 @@ const QList<QPair<QByteArray, QByteArray>>& clientHeaderFields()
 {
     static const QList<QPair<QByteArray, QByteArray>> fields{
         {"User-Agent", MZRUtils::userAgent().toUtf8()},
-        {"Accept-Language", QLocale().uiLanguages().mid(0, 3).join(u", ").toUtf8()},
+        // The language the app's texts are in, not the machine's locale (which may be "C").
+        {"Accept-Language", platform::appLanguage().toUtf8()},
     };
     return fields;
 }

@@ -13,15 +13,26 @@
 
 namespace {
 
-// The search field's screen around the stores nearby; the list it holds appears and
-// disappears with it.
-class NearbyStoresSearchWrapper : public MZRBaseSearchViewController_iPad {
+// The search field's screen around a pane's list; the list appears and disappears with it.
+class PaneSearchWrapper : public MZRBaseSearchViewController_iPad {
 public:
     using MZRBaseSearchViewController_iPad::MZRBaseSearchViewController_iPad;
 
 protected:
     QList<platform::ui::ViewController*> shownChildViewControllers() const override { return childViewControllers(); }
 };
+
+// Puts the list into the wrapper's view, filling it, and gives the wrapper's bar the title.
+void embedInWrapper(platform::ui::ViewController* list, MZRBaseSearchViewController_iPad* wrapper, const QString& title)
+{
+    using platform::ui::View;
+    wrapper->addChildViewController(list);
+    View* listView = list->view();
+    listView->setFrame(wrapper->view()->bounds());
+    listView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    wrapper->view()->addSubview(listView);
+    wrapper->setTitle(title);
+}
 
 // The stores nearby, telling when a load has ended.
 class NearbyStoresList : public MZRStoreInfoGeoLocationTableViewController {
@@ -82,26 +93,26 @@ void MZRStoreLocatorViewController_iPad::viewDidLoad()
     m_menu->setDelegate(this);
     m_masterViewController = new NavigationController(m_menu);
 
-    m_nextStoresArticleSearchViewController = new NearbyStoresSearchWrapper;
+    m_nextStoresArticleSearchViewController = new PaneSearchWrapper;
     auto* nearby = new NearbyStoresList(TableView::Style::Plain);
     nearby->didFinish = [this] { paneDidLoad(0); };
     m_nearby = nearby;
     m_nearby->setTitle(platform::localizedString(QStringLiteral("menu_storelocator")));
     m_nearby->setHasLegendInFooter(false);
     m_nearby->setHasLoadMoreButtonInFooter(true);
-    m_nextStoresArticleSearchViewController->addChildViewController(m_nearby);
-    View* nearbyView = m_nearby->view();
-    nearbyView->setFrame(m_nextStoresArticleSearchViewController->view()->bounds());
-    nearbyView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    m_nextStoresArticleSearchViewController->view()->addSubview(nearbyView);
-    m_nextStoresArticleSearchViewController->setTitle(m_nearby->title());
+    embedInWrapper(m_nearby, m_nextStoresArticleSearchViewController, m_nearby->title());
     m_nextStoresDetailViewController = new NavigationController(m_nextStoresArticleSearchViewController);
 
+    // The regions stand under the same bar as the stores nearby, titled like the menu's row:
+    // a bare region list would leave the pane's bar empty. The list itself keeps no title.
+    m_allStoresArticleSearchViewController = new PaneSearchWrapper;
     auto* regions = new RegionsList(TableView::Style::Plain);
     regions->didFinish = [this] { paneDidLoad(1); };
     m_regions = regions;
     m_regions->setTitle(QString());
-    m_allStoresDetailViewController = new NavigationController(m_regions);
+    embedInWrapper(m_regions, m_allStoresArticleSearchViewController,
+                   platform::localizedString(QStringLiteral("store_locator_regions_title")));
+    m_allStoresDetailViewController = new NavigationController(m_allStoresArticleSearchViewController);
 
     m_splitViewController = new platform::ui::SplitViewController;
     addChildViewController(m_splitViewController);
@@ -147,11 +158,15 @@ void MZRStoreLocatorViewController_iPad::paneDidLoad(qsizetype item)
     if (!m_loadingFirstContent || item != m_shownItem)
         return;
     m_loadingFirstContent = false;
-    firstLoadDidFinish();
+    shownPaneDidFinishFirstLoad();
 }
+
+void MZRStoreLocatorViewController_iPad::shownPaneDidFinishFirstLoad() { firstLoadDidFinish(); }
 
 void MZRStoreLocatorViewController_iPad::updateSearchBarWithTerm(const QString& term)
 {
-    if (m_nextStoresArticleSearchViewController)
-        m_nextStoresArticleSearchViewController->updateSearchBarWithTerm(term);
+    for (MZRBaseSearchViewController_iPad* wrapper : {m_nextStoresArticleSearchViewController.data(),
+                                                      m_allStoresArticleSearchViewController.data()})
+        if (wrapper)
+            wrapper->updateSearchBarWithTerm(term);
 }

@@ -18,7 +18,8 @@ inline const QString MZRNextStoresActionKey = QStringLiteral("MZRNextStoresActio
 inline const QString MZRAllStoresActionKey = QStringLiteral("MZRAllStoresActionKey");
 
 // The tablet's store locator tab: the start list as menu beside one of two panes, the
-// stores nearby under the article search field, or the regions with the store search.
+// stores nearby or the regions with the store search, each under a titled bar with the
+// article search field.
 // Both panes are made once and keep their state across switches; every switch is stored
 // as a setting, though the screen always starts on the stores nearby.
 class MZRStoreLocatorViewController_iPad : public MZRBaseSearchViewController_iPad,
@@ -34,6 +35,7 @@ public:
     platform::ui::NavigationController* masterViewController() const { return m_masterViewController; }
     MZRBaseSearchViewController_iPad* nextStoresArticleSearchViewController() const { return m_nextStoresArticleSearchViewController; }
     platform::ui::NavigationController* nextStoresDetailViewController() const { return m_nextStoresDetailViewController; }
+    MZRBaseSearchViewController_iPad* allStoresArticleSearchViewController() const { return m_allStoresArticleSearchViewController; }
     platform::ui::NavigationController* allStoresDetailViewController() const { return m_allStoresDetailViewController; }
     MZRStoreLocatorTableViewController_iPad* menuViewController() const { return m_menu; }
     MZRStoreInfoGeoLocationTableViewController* nearbyStoresViewController() const { return m_nearby; }
@@ -41,7 +43,7 @@ public:
 
     // Shows the item's pane (0 the stores nearby, 1 all stores) and stores the choice.
     void didSelectNavigationItem(MZRStoreLocatorTableViewController_iPad* controller, qsizetype item) override;
-    // The term goes to the visible field, the one of the stores nearby.
+    // The term goes to the panes' fields, the visible ones.
     void updateSearchBarWithTerm(const QString& term) override;
     // Until the list of the pane shown has loaded once.
     bool isLoadingFirstContent() const override { return m_loadingFirstContent; }
@@ -49,6 +51,9 @@ public:
 protected:
     void viewDidLoad() override;
     QList<platform::ui::ViewController*> shownChildViewControllers() const override;
+    // Once, when the list of the pane shown has loaded for the first time: reports the
+    // first load as ended.
+    virtual void shownPaneDidFinishFirstLoad();
 
 private:
     void paneDidLoad(qsizetype item);
@@ -57,6 +62,7 @@ private:
     QPointer<platform::ui::NavigationController> m_masterViewController;
     QPointer<MZRBaseSearchViewController_iPad> m_nextStoresArticleSearchViewController;
     QPointer<platform::ui::NavigationController> m_nextStoresDetailViewController;
+    QPointer<MZRBaseSearchViewController_iPad> m_allStoresArticleSearchViewController;
     QPointer<platform::ui::NavigationController> m_allStoresDetailViewController;
     QPointer<MZRStoreLocatorTableViewController_iPad> m_menu;
     QPointer<MZRStoreInfoGeoLocationTableViewController> m_nearby;

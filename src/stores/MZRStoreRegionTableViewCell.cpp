@@ -7,7 +7,7 @@
 MZRStoreRegionTableViewCell::MZRStoreRegionTableViewCell(Style, const QString& reuseIdentifier)
     : MZRSimpleOptionsTableViewCell(Style::Value1, reuseIdentifier)
 {
-    setAccessoryType(AccessoryType::DisclosureIndicator);
+    setCellAccessory(DisclosureArrow);
 }
 
 void MZRStoreRegionTableViewCell::prepareWithObject(const QVariant& object)

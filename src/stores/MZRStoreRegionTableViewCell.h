@@ -2,8 +2,8 @@
 
 #include "MZRSimpleOptionsTableViewCell.h"
 
-// A region row: its name followed by its number of stores in parentheses, and the
-// disclosure mark of a row that opens a list.
+// A region row: its name followed by its number of stores in parentheses, and the theme's
+// tinted disclosure arrow of a row that opens a list.
 class MZRStoreRegionTableViewCell : public MZRSimpleOptionsTableViewCell {
     Q_OBJECT
 

@@ -23,8 +23,6 @@
 #include "ui/SearchBar.h"
 #include "ui/SearchController.h"
 
-#include <QLocale>
-
 using platform::ui::IndexPath;
 using platform::ui::TableView;
 
@@ -53,10 +51,9 @@ MZRStoreRegionsTableViewController::~MZRStoreRegionsTableViewController()
 
 QString MZRStoreRegionsTableViewController::titleForCountryCode(const QString& countryCode)
 {
-    const QLocale::Territory territory = QLocale::codeToTerritory(countryCode);
-    if (territory == QLocale::AnyTerritory)
-        return countryCode;
-    return QLocale::territoryToString(territory);
+    // In the app's language, like the texts around it, not the machine's.
+    const QString name = platform::countryName(countryCode, platform::appLanguage());
+    return name.isEmpty() ? countryCode : name;
 }
 
 MZRStoreRegionsTableViewController::Sections MZRStoreRegionsTableViewController::sectionsForRegions(const Regions& regions)

@@ -40,7 +40,8 @@ public:
     ~MZRStoreRegionsTableViewController() override;
 
     // One section per country code, in order of first appearance, the regions in the
-    // server's order. A code the platform has no country name for is its own title.
+    // server's order. Titles name the countries in the app's language; a code that names
+    // no country is its own title.
     static Sections sectionsForRegions(const Regions& regions);
     static QString titleForCountryCode(const QString& countryCode);
 

@@ -48,6 +48,13 @@ MZRStoreSelectionTableViewCell::MZRStoreSelectionTableViewCell(Style style, cons
     setFontClass(*textLabel(), QStringLiteral("FFiNa"));
     if (detailTextLabel())
         setFontClass(*detailTextLabel(), QStringLiteral("FFiAd"));
+    // Both marks take the theme's tint and fit their frame without growing: stretched to the
+    // tablet's wide marker column they would dwarf the text.
+    platform::ui::ImageView* marker = imageView();
+    marker->setContentMode(platform::ui::View::ContentMode::ScaleAspectFit);
+    marker->setAligning(true);
+    marker->setScalesDown(true);
+    marker->setScalesUp(false);
     m_availabilityStatusImageView = new MZRTurningImageView;
     m_availabilityStatusImageView->setHidden(true);
     contentView()->addSubview(m_availabilityStatusImageView);
@@ -104,7 +111,7 @@ void MZRStoreSelectionTableViewCell::updateCell()
     if (store && isMainStore(*store))
         imageView()->setImage(Image::imageNamed(QStringLiteral("filiale_select")).withRenderingMode(Image::RenderingMode::AlwaysTemplate));
     else if (isPad())
-        imageView()->setImage(Image::imageNamed(QStringLiteral("ortung")));
+        imageView()->setImage(Image::imageNamed(QStringLiteral("ortung")).withRenderingMode(Image::RenderingMode::AlwaysTemplate));
     else
         imageView()->setImage(Image());
 

@@ -15,7 +15,6 @@
 #include "MZRStoreSelectionDataSource.h"
 #include "MZRStoreSelectionSectionHeaderView.h"
 #include "MZRStoreSelectionTableViewCell.h"
-#include "MZRUtils.h"
 
 #include "foundation/LocalizedStrings.h"
 #include "ui/BarButtonItem.h"
@@ -82,10 +81,8 @@ MZRStoreSelectionTableViewController* MZRStoreSelectionTableViewController::pres
 {
     auto* picker = new MZRStoreSelectionTableViewController(TableView::Style::Grouped, article);
     picker->setDelegate(delegate);
-    if (!article)
-        picker->setTitle(platform::localizedString(QStringLiteral("store_selector_title")));
-    else if (!MZRUtils::isDeviceiPad())
-        picker->setTitle(article->titel());
+    // Phone and tablet alike name the article: an empty bar would leave the sheet unexplained.
+    picker->setTitle(article ? article->titel() : platform::localizedString(QStringLiteral("store_selector_title")));
     presenting.presentViewController(new MZRFormSheetViewController(picker));
     return picker;
 }

@@ -7,6 +7,7 @@
 #include "MZRWebService.h"
 #include "MZRWebServiceAuthentication.h"
 
+#include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
 #include "net/HTTPRequestJob.h"
 #include "net/InOrderResults.h"
@@ -15,6 +16,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <functional>
 #include <thread>
@@ -312,6 +314,18 @@ TEST_F(WebServiceTest, ExtraHeadersNeverReplaceTheClientsOwnOrLeakIntoOtherReque
     EXPECT_EQ(put.body, "{\"x\":1}");
     EXPECT_FALSE(get.hasHeader("Authorization"));
     EXPECT_FALSE(get.hasHeader("X-Extra"));
+}
+
+// The machine's locale may be "C", which is no language tag: requests ask for the language
+// of the app's texts.
+TEST_F(WebServiceTest, RequestsAskForTheAppsLanguage)
+{
+    Result result;
+    MZRWebService::performGET(backend.url("/echo"), {}, false, into(result));
+    ASSERT_TRUE(finish(result));
+    const QString sent = QString::fromStdString(backend.requestsTo("/echo").back().header("Accept-Language"));
+    EXPECT_EQ(sent, platform::appLanguage());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]{2,3}(-[A-Z]{2})?$")).match(sent).hasMatch()) << sent.toStdString();
 }
 
 TEST_F(WebServiceTest, SharedHeaderFieldsFollowEveryChangeWhileOtherFieldsStay)

@@ -13,8 +13,10 @@
 #include "MZRStoreSelectionTableViewController.h"
 #include "StoreFixtures.h"
 
+#include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "ui/BarButtonItem.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -169,6 +171,53 @@ TEST_F(StorePickerTest, RegionsOfTheTenantsCountryFollowAndLoadMoreAsksFiveMore)
               (QStringList{platform::localizedString("store_selector_store"), QString()}));
     EXPECT_EQ(headerTexts(*picker, 1).value(0), platform::localizedString("store_selector_all_stores_in")
                                                      .replace("%@", MZRMandant::applicationMandant()->countryName()));
+}
+
+// The sheet names the article on both devices; the rows' marks take the tint and keep their
+// size (the tablet marks every store, the phone only the main store).
+TEST_F(StorePickerTest, TheSheetNamesTheArticleAndTheRowsCarrySmallTintedMarks)
+{
+    using platform::Device;
+    using platform::ui::Image;
+    const Device::Idiom previousIdiom = Device::idiom();
+    const struct {
+        const char* name;
+        Device::Idiom idiom;
+        QList<bool> marked; // per row: main store 4712, then 4711 and 123
+    } cases[] = {
+        {"phone", Device::Idiom::Phone, {true, false, false}},
+        {"tablet", Device::Idiom::Pad, {true, true, true}},
+    };
+    MZRStoreInfo::setMainStore(storetests::fullStore(4712));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device::setIdiom(c.idiom);
+        present(article);
+        ASSERT_TRUE(loaded());
+        EXPECT_EQ(picker->title(), "Der Buchtitel");
+        for (int row = 0; row < c.marked.size(); ++row) {
+            SCOPED_TRACE(row);
+            auto* cell = qobject_cast<MZRStoreSelectionTableViewCell*>(
+                picker->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+            ASSERT_TRUE(cell);
+            cell->layoutIfNeeded();
+            platform::ui::ImageView* marker = cell->imageView();
+            const Image image = marker->image();
+            ASSERT_EQ(!image.isNull(), c.marked[row]);
+            if (image.isNull())
+                continue;
+            EXPECT_EQ(image.renderingMode(), Image::RenderingMode::AlwaysTemplate) << "drawn in the tint";
+            const QRectF drawn = marker->imageRect();
+            EXPECT_LE(drawn.width(), image.size().width()) << "never stretched";
+            EXPECT_LE(drawn.height(), image.size().height()) << "never stretched";
+            EXPECT_TRUE(marker->bounds().contains(drawn));
+            EXPECT_NEAR(drawn.center().y(), marker->bounds().center().y(), 0.5);
+            EXPECT_FALSE(marker->frame().intersects(cell->storeNameLabel()->frame())) << "beside the text, not over it";
+        }
+        root->dismissViewController();
+        settle();
+    }
+    Device::setIdiom(previousIdiom);
 }
 
 TEST_F(StorePickerTest, RegionsArrivingLaterCheckNoRowAgain)

@@ -3,6 +3,7 @@
 #include "GVKFloatingAlertsViewController.h"
 #include "GVKTheming.h"
 #include "InstalledTheme.h"
+#include "MZRAppearance.h"
 #include "MZRArrayTableViewDataSource.h"
 #include "MZRFooterView.h"
 #include "MZRInspirationSectionHeaderViewStandIn.h"
@@ -18,12 +19,15 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
+#include "ui/DisclosureIndicatorView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/SearchBar.h"
 #include "ui/SearchController.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
+
+#include <QLocale>
 
 using platform::ui::IndexPath;
 using servicetest::ServiceTest;
@@ -68,16 +72,26 @@ TEST(StoreRegionSections, OneSectionPerCountryCodeInOrderOfFirstArrival)
         QStringList titles;
         QList<QList<qint64>> ids;
     } cases[] = {
-        {{region(1, "DE"), region(2, "AT"), region(3, "DE")}, {"Germany", "Austria"}, {{1, 3}, {2}}},
+        {{region(1, "DE"), region(2, "AT"), region(3, "DE")}, {"Deutschland", QStringLiteral("Österreich")}, {{1, 3}, {2}}},
         // Codes without a country name keep their own sections, titled with the code.
         {{region(1, "ZZ"), region(2, "QQ"), region(3, "ZZ")}, {"ZZ", "QQ"}, {{1, 3}, {2}}},
         {{}, {}, {}},
     };
-    for (const auto& c : cases) {
-        const auto sections = MZRStoreRegionsTableViewController::sectionsForRegions(c.regions);
-        EXPECT_EQ(sections.titles, c.titles);
-        EXPECT_EQ(regionIds(sections.rows), c.ids);
+    // The countries are named in the language of the app's texts, whatever the machine's
+    // locale says (an English one, or "C", which names none).
+    const QLocale machine;
+    const auto previousTexts = platform::LocalizedStrings::setMainBundle(platform::LocalizedStrings::fromResources("de"));
+    for (const QLocale& locale : {QLocale::c(), QLocale(QStringLiteral("en_US")), QLocale(QStringLiteral("de_AT"))}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        for (const auto& c : cases) {
+            const auto sections = MZRStoreRegionsTableViewController::sectionsForRegions(c.regions);
+            EXPECT_EQ(sections.titles, c.titles);
+            EXPECT_EQ(regionIds(sections.rows), c.ids);
+        }
     }
+    QLocale::setDefault(machine);
+    platform::LocalizedStrings::setMainBundle(previousTexts);
 }
 
 class StoreRegionsTest : public ServiceTest {
@@ -119,7 +133,9 @@ TEST_F(StoreRegionsTest, TheBackendsRegionsShowByCountryWithTheirStoreCounts)
 {
     show();
     auto* data = screen->dataSource();
-    EXPECT_EQ(data->titlesForSections(), (QStringList{"Germany", "Austria", "ZZ", "QQ"}));
+    EXPECT_EQ(data->titlesForSections(),
+              (QStringList{platform::countryName("DE", platform::appLanguage()),
+                           platform::countryName("AT", platform::appLanguage()), "ZZ", "QQ"}));
     QList<QVariantList> sections;
     for (const QVariant& section : data->displayData())
         sections << section.toList();
@@ -137,6 +153,12 @@ TEST_F(StoreRegionsTest, TheBackendsRegionsShowByCountryWithTheirStoreCounts)
     EXPECT_EQ(cell->detailTextLabel()->text(), "(0)");
     EXPECT_DOUBLE_EQ(cell->detailTextLabel()->frame().x(),
                      cell->textLabel()->frame().right() + MZRSimpleOptionsTableViewCell::kDetailGap);
+    // The theme's arrow in the app's tint, not the platform's plain one.
+    EXPECT_EQ(cell->cellAccessory(), MZRBaseTableViewCell::DisclosureArrow);
+    auto* arrow = qobject_cast<platform::ui::DisclosureIndicatorView*>(cell->accessoryView());
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->tintColor(), MZRAppearance::sharedInstance().globalTintColor());
+    EXPECT_EQ(cell->accessoryType(), platform::ui::TableViewCell::AccessoryType::None);
 
     // Country headers: the title 20 points in, in the inspiration header's title font.
     const auto headers = table()->findChildren<MZRStoreLocatorRegionTableHeaderView*>();
@@ -238,18 +260,35 @@ TEST_F(StoreRegionsTest, SearchResultsLieOverTheListInTheServersOrder)
     EXPECT_TRUE(table()->isScrollEnabled());
 }
 
+// Every region opens, one without stores too: its count says what the list will hold.
 TEST_F(StoreRegionsTest, ARegionOpensItsStores)
 {
+    const struct {
+        IndexPath row;
+        QString title;
+        int regionId;
+        QList<qint64> stores;
+    } cases[] = {
+        {IndexPath::forRow(0, 1), "Tirol", 22, {2201}},
+        {IndexPath::forRow(0, 2), QStringLiteral("Messestände"), 96, {}},
+    };
     show();
-    table()->layoutIfNeeded();
-    screen->didSelectRowAtIndexPath(*table(), IndexPath::forRow(0, 1));
-    auto* stores = qobject_cast<MZRStoreInfoTableViewController*>(navigation->topViewController());
-    ASSERT_TRUE(stores);
-    EXPECT_EQ(stores->title(), "Tirol");
-    EXPECT_FALSE(stores->hasLegendInFooter());
-    EXPECT_FALSE(stores->hasLoadMoreButtonInFooter());
-    ASSERT_TRUE(runUntil([&] { return !stores->storeInfoData().empty(); }));
-    EXPECT_EQ(storeIds(*stores), QList<qint64>{2201});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        table()->layoutIfNeeded();
+        const std::string path = "/rest/stores/region/" + std::to_string(c.regionId);
+        screen->didSelectRowAtIndexPath(*table(), c.row);
+        auto* stores = qobject_cast<MZRStoreInfoTableViewController*>(navigation->topViewController());
+        ASSERT_TRUE(stores);
+        EXPECT_EQ(stores->title(), c.title);
+        EXPECT_FALSE(stores->hasLegendInFooter());
+        EXPECT_FALSE(stores->hasLoadMoreButtonInFooter());
+        ASSERT_TRUE(runUntil([&] { return requestsTo(path).size() == 1; }));
+        settle();
+        EXPECT_EQ(storeIds(*stores), c.stores);
+        navigation->popViewController(false);
+        ASSERT_TRUE(loaded());
+    }
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/SearchBar.h"
@@ -134,11 +136,52 @@ TEST_F(TabletStoreLocatorTest, EachChoiceShowsItsPaneAndIsStored)
     settle();
 }
 
-TEST_F(TabletStoreLocatorTest, AMirroredSearchTermShowsInTheNearbyPanesField)
+// Each pane's bar has its title and the article search field; neither stands empty.
+TEST_F(TabletStoreLocatorTest, EachPanesBarShowsItsTitleAndTheSearchField)
+{
+    show();
+    const struct {
+        qsizetype item;
+        MZRBaseSearchViewController_iPad* wrapper;
+        QString title;
+    } cases[] = {
+        {0, screen->nextStoresArticleSearchViewController(), platform::localizedString("menu_storelocator")},
+        {1, screen->allStoresArticleSearchViewController(), platform::localizedString("store_locator_regions_title")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(c.wrapper);
+        choose(c.item);
+        settle();
+        auto* pane = qobject_cast<platform::ui::NavigationController*>(this->pane());
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(pane->topViewController(), c.wrapper);
+        EXPECT_FALSE(pane->isNavigationBarHidden());
+        platform::ui::NavigationBar* bar = pane->navigationBar();
+        bar->layoutIfNeeded();
+        EXPECT_EQ(bar->titleLabel()->text(), c.title);
+        EXPECT_FALSE(bar->titleLabel()->isHidden());
+        platform::ui::SearchBar* field = c.wrapper->searchBar();
+        EXPECT_TRUE(field->isDescendantOfView(bar));
+        EXPECT_FALSE(field->isHidden());
+        EXPECT_GT(field->frame().width(), 0);
+        EXPECT_FALSE(field->frame().intersects(bar->titleLabel()->frame())) << "side by side";
+    }
+    // The regions list under its bar loads and opens a region inside the pane.
+    auto* regions = screen->regionsViewController();
+    ASSERT_TRUE(runUntil([&] { return !regions->isLoading() && !regions->dataSource()->displayData().isEmpty(); }));
+    EXPECT_TRUE(regions->tableView()->isDescendantOfView(screen->allStoresDetailViewController()->view()));
+    regions->didSelectRowAtIndexPath(*regions->tableView(), IndexPath::forRow(0, 0));
+    EXPECT_EQ(screen->allStoresDetailViewController()->viewControllers().size(), 2);
+    settle();
+}
+
+TEST_F(TabletStoreLocatorTest, AMirroredSearchTermShowsInBothPanesFields)
 {
     show();
     screen->updateSearchBarWithTerm(QStringLiteral("Krimi"));
     EXPECT_EQ(screen->nextStoresArticleSearchViewController()->searchBar()->text(), "Krimi");
+    EXPECT_EQ(screen->allStoresArticleSearchViewController()->searchBar()->text(), "Krimi");
     settle();
 }
 

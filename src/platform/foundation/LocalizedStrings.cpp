@@ -176,12 +176,14 @@ TextsRead readTexts(const QString& language)
     QFile file(resourcePath(chosen));
     QHash<QString, QString> table;
     TextsRead read;
+    QString found;
     if (file.open(QIODevice::ReadOnly)) {
+        found = chosen;
         QString error;
         if (!LocalizedStrings::parse(file.readAll(), &table, &error))
             read.damage = QStringLiteral("Texts of %1 are damaged: %2").arg(chosen, error);
     }
-    read.strings = std::make_shared<LocalizedStrings>(std::move(table));
+    read.strings = std::make_shared<LocalizedStrings>(std::move(table), std::move(found));
     return read;
 }
 
@@ -242,6 +244,27 @@ QString LocalizedStrings::localizedString(const QString& key, const QString& val
 QString localizedString(const QString& key, const QString& value)
 {
     return LocalizedStrings::mainBundle().localizedString(key, value);
+}
+
+QString appLanguage()
+{
+    const QString language = LocalizedStrings::mainBundle().language();
+    // Texts set in code (tests) name no language: the bundled choice stands in.
+    return language.isEmpty() ? LocalizedStrings::bestBundledLanguage() : language;
+}
+
+QString countryName(const QString& countryCode, const QString& language)
+{
+    const QLocale::Territory territory = QLocale::codeToTerritory(countryCode);
+    if (territory == QLocale::AnyTerritory)
+        return {};
+    // Qt names a country in another language only through a locale of that language in
+    // that country; without one it knows the English name alone.
+    const QLocale::Language spoken = QLocale::codeToLanguage(language);
+    const QLocale local(spoken, territory);
+    if (spoken != QLocale::AnyLanguage && local.language() == spoken && local.territory() == territory)
+        return local.nativeTerritoryName();
+    return QLocale::territoryToString(territory);
 }
 
 } // namespace platform

@@ -14,7 +14,10 @@ class MadeAhead;
 //   /* comment */ "key" = "value";
 class LocalizedStrings {
 public:
-    explicit LocalizedStrings(QHash<QString, QString> table = {}) : m_table(std::move(table)) {}
+    explicit LocalizedStrings(QHash<QString, QString> table = {}, QString language = {})
+        : m_table(std::move(table)), m_language(std::move(language))
+    {
+    }
 
     // The bundled texts of the first of the user's languages that the app has
     // (":/texts/<language>.lproj/Localizable.strings"), German when none matches.
@@ -34,12 +37,25 @@ public:
     QString localizedString(const QString& key, const QString& value = {}) const;
     bool contains(const QString& key) const { return m_table.contains(key); }
     qsizetype count() const { return m_table.size(); }
+    // The language tag of bundled texts ("de"); empty for texts made otherwise.
+    QString language() const { return m_language; }
 
 private:
     QHash<QString, QString> m_table;
+    QString m_language;
 };
 
 // The main bundle's translation of `key` (see LocalizedStrings::localizedString).
 QString localizedString(const QString& key, const QString& value = {});
+
+// The language the app speaks, as a language tag ("de"): that of the main bundle's texts,
+// whatever the machine's locale names. Names the app shows and the language it asks
+// servers for follow it, so that they match the texts around them.
+QString appLanguage();
+
+// The name of the country with the ISO 3166 code in the language, as spoken in that
+// country where the language is (Austria in German: "Österreich"); elsewhere the English
+// name, the only other one at hand. Empty for a code that names no country.
+QString countryName(const QString& countryCode, const QString& language);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "foundation/MadeAhead.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThreadPool>
@@ -100,4 +101,56 @@ TEST(LocalizedStrings, TheMainBundleReadAheadIsTheBundledOneUnlessOneWasSetBefor
         EXPECT_EQ(platform::localizedString("own"), setBefore ? "Eigen" : "own");
     }
     LocalizedStrings::setMainBundle(previous);
+}
+
+// The app speaks the language of its texts, whatever the machine's locale: one it has texts
+// for, else German; a locale such as "C" names no language at all.
+TEST(LocalizedStrings, TheAppsLanguageIsThatOfItsTextsOnAnyMachineLocale)
+{
+    const QLocale machine;
+    const auto previous = LocalizedStrings::setMainBundle(nullptr);
+    const struct {
+        QLocale locale;
+        const char* language;
+    } cases[] = {
+        {QLocale::c(), "de"},
+        {QLocale(QStringLiteral("en_US")), "en"},
+        {QLocale(QStringLiteral("de_AT")), "de"},
+        {QLocale(QStringLiteral("fr_FR")), "de"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        LocalizedStrings::setMainBundle(nullptr);
+        EXPECT_EQ(platform::appLanguage(), c.language);
+        EXPECT_EQ(LocalizedStrings::mainBundle().language(), c.language) << "the texts shown are in it";
+    }
+    // Texts made in code name no language: the bundled choice stands in.
+    QLocale::setDefault(QLocale::c());
+    LocalizedStrings::setMainBundle(std::make_shared<LocalizedStrings>(QHash<QString, QString>{{"own", "Eigen"}}));
+    EXPECT_EQ(platform::appLanguage(), "de");
+    QLocale::setDefault(machine);
+    LocalizedStrings::setMainBundle(previous);
+}
+
+TEST(LocalizedStrings, CountriesAreNamedInTheLanguageAsked)
+{
+    const struct {
+        const char* code;
+        const char* language;
+        QString name;
+    } cases[] = {
+        {"DE", "de", QStringLiteral("Deutschland")},
+        {"AT", "de", QStringLiteral("Österreich")},
+        {"CH", "de", QStringLiteral("Schweiz")},
+        {"AT", "en", QStringLiteral("Austria")},
+        {"DE", "en", QStringLiteral("Germany")},
+        // No German is spoken there as Qt knows it: the English name.
+        {"FR", "de", QStringLiteral("France")},
+        // Codes that name no country.
+        {"ZZ", "de", QString()},
+        {"", "de", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::countryName(c.code, c.language), c.name) << c.code << " " << c.language;
 }
