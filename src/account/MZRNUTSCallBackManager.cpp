@@ -121,6 +121,12 @@ bool MZRNUTSCallBackManager::isRequestVUVICallback(const QString& urlText)
     return urlText.contains(MZRNUTSCallBackCloseBooksellerBookReview);
 }
 
+bool MZRNUTSCallBackManager::isCallbackScheme(const QString& scheme)
+{
+    return scheme.compare(MZRNUTSCallBackScheme, Qt::CaseInsensitive) == 0
+           || scheme.compare(schemeOfText(MZRNUTSCallBackCloseBooksellerBookReview), Qt::CaseInsensitive) == 0;
+}
+
 QString MZRNUTSCallBackManager::hostOfURLText(const QString& urlText)
 {
     const qsizetype start = urlText.indexOf(QStringLiteral("://"));

@@ -61,6 +61,8 @@ public:
 
     // The call-back scheme, a session time-out page, or the review close.
     static bool isRequestVUVICallback(const QString& urlText);
+    // The scheme of call-backs or of the review close, in any letter case.
+    static bool isCallbackScheme(const QString& scheme);
     // The host as written ("scheme://host/..."); empty without one.
     static QString hostOfURLText(const QString& urlText);
     // The action the URL names: its host, "sessionTimeout" for a time-out page, the

@@ -90,6 +90,43 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
         res.set_redirect("http://localhost" + port + "/web/de/help");
     });
 
+    // Call-backs that the shop's page does not raise itself, as a foreign site would try:
+    // a redirect to one, a frame of another host whose link sends the whole page to one
+    // (a user's click), and a sandboxed frame allowed to navigate the page, which sends it
+    // by script. Under 127.0.0.1 the page is the shop's; its frames and the redirect come
+    // from "localhost". The same call-back is also raised by the shop's own link, redirect
+    // and frame.
+    const std::string foreignCallback = std::string(kScheme) + "syncShoppingCart?shoppingCart=1001.7&wishList=1002";
+    server.Get("/web/shop/foreign", [foreignCallback](const httplib::Request& req, httplib::Response& res) {
+        std::string host = req.get_header_value("Host");
+        const std::size_t colon = host.rfind(':');
+        const std::string foreign = "http://localhost" + (colon == std::string::npos ? std::string() : host.substr(colon));
+        const std::string frameStyle = "style=\"display:block;width:300px;height:80px;border:0\"";
+        std::string body = link("own", foreignCallback, "The shop's own call-back")
+                           + link("ownRedirect", "/web/shop/to-callback", "The shop's redirect to a call-back")
+                           + link("redirected", foreign + "/web/shop/to-callback", "A site redirecting to a call-back")
+                           + "<iframe id=\"ownFrame\" src=\"/web/shop/top-link\" " + frameStyle + "></iframe>"
+                           + "<iframe id=\"foreignFrame\" src=\"" + foreign + "/web/shop/top-link\" " + frameStyle
+                           + "></iframe>";
+        if (req.has_param("sandboxed"))
+            body += "<iframe sandbox=\"allow-scripts allow-top-navigation\" src=\"" + foreign + "/web/shop/top-script\" "
+                    + frameStyle + "></iframe>";
+        sendHTML(res, "Foreign call-backs", body);
+    });
+    server.Get("/web/shop/to-callback", [foreignCallback](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Connection", "close");
+        res.set_redirect(foreignCallback);
+    });
+    // A link over the whole frame, so a click anywhere in it follows the link.
+    server.Get("/web/shop/top-link", [foreignCallback](const httplib::Request&, httplib::Response& res) {
+        sendHTML(res, "Frame",
+                 "<a id=\"top\" target=\"_top\" href=\"" + foreignCallback
+                     + "\" style=\"position:fixed;left:0;top:0;right:0;bottom:0\">Update the cart</a>");
+    });
+    server.Get("/web/shop/top-script", [foreignCallback](const httplib::Request&, httplib::Response& res) {
+        sendHTML(res, "Frame", "<script>top.location.href = '" + foreignCallback + "';</script>");
+    });
+
     // Registration and login: a form for a test user whose submit issues a code.
     const auto loginForm = [](const std::string& title, const std::string& action) {
         return [title, action](const httplib::Request&, httplib::Response& res) {
