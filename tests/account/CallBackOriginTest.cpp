@@ -1,5 +1,7 @@
-// Who may drive the app: a call-back counts only when the shop's own page began it.
+// Who may drive the app: a call-back counts only when the shop's own page began it, and
+// the address a call-back opens inside the app loads there even when it is elsewhere.
 #include "AccountTestSupport.h"
+#include "ForeignSite.h"
 
 #include "MZRArticleList.h"
 #include "MZRModelEnvironment.h"
@@ -94,6 +96,62 @@ protected:
     servicetest::LogCapture m_log;
     MZRModelEnvironment::ListMetaDataProvider m_previousProvider;
 };
+
+// The internal browser shows any web address, without the shop's headers or the token;
+// an address of another kind opens nothing and reports failure. The foreign address is
+// written "HTTP:" so the page keeps it on plain http, which the stand-in site speaks.
+TEST_F(CallBackOriginTest, TheInternalBrowserOpensWebAddressesElsewhereWithoutTheShopsHeaders)
+{
+    ASSERT_TRUE(login());
+    RecordingPage* page = showShopPage(QStringLiteral("/web/de/help"));
+    ASSERT_TRUE(waitForPage(page, QStringLiteral("Shop help de")));
+    const QString foreign =
+        accounttest::foreignSiteURL(backend, QStringLiteral("/web/de/terms")).toString().replace(QStringLiteral("http:"), QStringLiteral("HTTP:"));
+    struct Case {
+        QString target;
+        bool opens;
+        QString title;
+        bool credentials;
+    } const cases[] = {
+        {foreign, true, QStringLiteral("Shop terms de"), false},
+        {shopURL(QStringLiteral("/web/de/privacy")).toString(), true, QStringLiteral("Shop privacy de"), true},
+        {QStringLiteral("javascript:alert(1)"), false, {}, false},
+        {QStringLiteral("file:///etc/passwd"), false, {}, false},
+        {QStringLiteral("ftp://foreign.example/file"), false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        backend.clearRequests();
+        int calls = 0;
+        bool success = false;
+        MZRNUTSCallBackManager::handleCallBack(
+            QStringLiteral("dodazazuvev://openInInternalBrowser?url=%1")
+                .arg(QString::fromLatin1(QUrl::toPercentEncoding(c.target))),
+            page, [&](bool ok, const platform::Error&) {
+                ++calls;
+                success = ok;
+            });
+        testsupport::drainEvents();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(success, c.opens);
+        auto* sheet = qobject_cast<platform::ui::NavigationController*>(page->presentedViewController());
+        if (!c.opens) {
+            EXPECT_FALSE(sheet) << "nothing shows";
+            continue;
+        }
+        ASSERT_TRUE(sheet);
+        auto* browser = qobject_cast<MZRBaseVUVITemplateViewController*>(sheet->viewControllers().value(0));
+        ASSERT_TRUE(browser);
+        ASSERT_TRUE(waitForPage(browser, c.title));
+        const auto requests = requestsTo(QUrl(c.target).path().toStdString());
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].hasHeader("authorization"), c.credentials);
+        EXPECT_EQ(requests[0].hasHeader("x-deviceid"), c.credentials);
+        EXPECT_EQ(QString::fromStdString(requests[0].header("Host")), QUrl(c.target).authority());
+        sheet->dismissViewController();
+        ASSERT_TRUE(testsupport::runUntil([page] { return !page->presentedViewController(); }, kPageTimeoutMs));
+    }
+}
 
 // A foreign site answering the shop page's link with a redirect to a call-back, a frame
 // of another host sending the whole page to one (by a click, or from a sandbox allowed
