@@ -250,10 +250,15 @@ bool MZRBaseVUVITemplateViewController::webViewShouldStartLoadWithRequest(platfo
         ignoreCallback(current.host(), urlText);
         return false;
     }
-    // A shop address that marks a call-back is never requested: reached through a
-    // redirect, it counts as the shop's own answer on a load the app or the shop page
-    // began (the engine types a script's navigation during a load as a redirect too).
-    if (type == NavigationType::Redirect && !MZRNUTSCallBackManager::isCallbackScheme(url.scheme())) {
+    // A shop address that marks a call-back is never requested, and the engine would
+    // not withhold a server's redirect to it: a redirect is decided here, as the shop's
+    // own answer on a load the app or the shop page began. The engine types a script's
+    // navigation during a load as a redirect too; that one comes from the page at the
+    // address it shows, after its request was answered.
+    const bool serverRedirect = type == NavigationType::Redirect && !m_mainFrameRequestURL.isEmpty()
+                                && m_mainFrameRequestURL.adjusted(QUrl::RemoveFragment)
+                                       != current.adjusted(QUrl::RemoveFragment);
+    if (serverRedirect && !MZRNUTSCallBackManager::isCallbackScheme(url.scheme())) {
         const bool shopAnswer = configuration.isShopWebPageURL(m_mainFrameRequestURL)
                                 && (m_mainFrameLoadStartedByApp || configuration.isShopWebPageURL(m_mainFrameInitiator));
         if (shopAnswer)
@@ -305,6 +310,7 @@ void MZRBaseVUVITemplateViewController::ignoreCallback(const QString& source, co
 
 void MZRBaseVUVITemplateViewController::webViewDidFinishLoad(platform::web::WebView& webView)
 {
+    m_mainFrameRequestURL = QUrl();
     MZRBaseWebViewController::webViewDidFinishLoad(webView);
     dismissFloatingAlertError();
     if (MZRTestDebugSettings::sharedInstance().promptNUTSURLs()) {
@@ -328,6 +334,7 @@ void MZRBaseVUVITemplateViewController::endFirstLoad()
 void MZRBaseVUVITemplateViewController::webViewDidFailLoadWithError(platform::web::WebView& webView,
                                                                     const platform::Error& error)
 {
+    m_mainFrameRequestURL = QUrl();
     MZRBaseWebViewController::webViewDidFailLoadWithError(webView, error);
     // The page address as configured: building a request here would cost nothing, but
     // deleting cookies for a log line would end the shop's session.

@@ -112,8 +112,8 @@ private:
     // Bumped by each reload: a cookie deletion that ends after a newer reload loads nothing.
     quint64 m_reloadGeneration = 0;
     bool m_firstLoadEnded = false;
-    // The main frame's last request, the origin that began its navigation, and whether
-    // the app itself began it: what a redirect answered for.
+    // The main frame's last request while its load runs (what a server's redirect
+    // answers for), the origin that began its navigation, and whether the app did.
     QUrl m_mainFrameRequestURL;
     QUrl m_mainFrameInitiator;
     bool m_mainFrameLoadStartedByApp = false;

@@ -155,8 +155,9 @@ TEST_F(CallBackOriginTest, TheInternalBrowserOpensWebAddressesElsewhereWithoutTh
 
 // A foreign site answering the shop page's link with a redirect to a call-back, a frame
 // of another host sending the whole page to one (by a click, or from a sandbox allowed
-// to navigate the page): none is carried out, and the cart keeps what it had. Redirects
-// to a call-back are never followed, not even the shop's own.
+// to navigate the page, also to the shop's time-out page): none is carried out, and the
+// cart keeps what it had. Redirects to a call-back scheme are never followed, not even
+// the shop's own.
 TEST_F(CallBackOriginTest, CallBacksBegunElsewhereAreSwallowed)
 {
     RecordingPage* page = showShopPage(QStringLiteral("/web/shop/foreign"));
@@ -171,6 +172,7 @@ TEST_F(CallBackOriginTest, CallBacksBegunElsewhereAreSwallowed)
         {Act::Link, "ownRedirect", "a redirect from 127.0.0.1"},
         {Act::FrameClick, "foreignFrame", "from localhost"},
         {Act::Load, "/web/shop/foreign?sandboxed=1", "from a frame without an origin"},
+        {Act::Load, "/web/shop/foreign?sandboxed=timeout", "from a frame without an origin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -200,6 +202,8 @@ TEST_F(CallBackOriginTest, CallBacksBegunElsewhereAreSwallowed)
         EXPECT_EQ(page->webView()->url().path(), QStringLiteral("/web/shop/foreign")) << "the page stays as it was";
     }
     EXPECT_TRUE(m_log.linesWith(QStringLiteral("Callback:")).isEmpty());
+    EXPECT_TRUE(requestsTo("/web/de/karussell-app/show/start").empty());
+    EXPECT_FALSE(m_tabBar->presentedViewController()) << "no time-out alert";
     EXPECT_FALSE(cartHoldsArticle(1001));
 }
 

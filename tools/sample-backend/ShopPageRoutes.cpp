@@ -109,8 +109,9 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
                            + "<iframe id=\"foreignFrame\" src=\"" + foreign + "/web/shop/top-link\" " + frameStyle
                            + "></iframe>";
         if (req.has_param("sandboxed"))
-            body += "<iframe sandbox=\"allow-scripts allow-top-navigation\" src=\"" + foreign + "/web/shop/top-script\" "
-                    + frameStyle + "></iframe>";
+            body += "<iframe sandbox=\"allow-scripts allow-top-navigation\" src=\"" + foreign + "/web/shop/top-script"
+                    + (req.get_param_value("sandboxed") == "timeout" ? "?timeout=1" : "") + "\" " + frameStyle
+                    + "></iframe>";
         sendHTML(res, "Foreign call-backs", body);
     });
     server.Get("/web/shop/to-callback", [foreignCallback](const httplib::Request&, httplib::Response& res) {
@@ -123,8 +124,12 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
                  "<a id=\"top\" target=\"_top\" href=\"" + foreignCallback
                      + "\" style=\"position:fixed;left:0;top:0;right:0;bottom:0\">Update the cart</a>");
     });
-    server.Get("/web/shop/top-script", [foreignCallback](const httplib::Request&, httplib::Response& res) {
-        sendHTML(res, "Frame", "<script>top.location.href = '" + foreignCallback + "';</script>");
+    // With "timeout", to the shop's time-out page (on this server under 127.0.0.1).
+    server.Get("/web/shop/top-script", [foreignCallback](const httplib::Request& req, httplib::Response& res) {
+        const std::string target = req.has_param("timeout")
+                                       ? "http://127.0.0.1:' + location.port + '/web/de/karussell-app/show/start"
+                                       : foreignCallback;
+        sendHTML(res, "Frame", "<script>top.location.href = '" + target + "';</script>");
     });
 
     // Registration and login: a form for a test user whose submit issues a code.
