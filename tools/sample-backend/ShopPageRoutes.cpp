@@ -47,8 +47,16 @@ std::string percentEncoded(const std::string& text)
     return out;
 }
 
+// This server under "localhost", a foreign host to the app.
+std::string foreignBase(const httplib::Request& req)
+{
+    const std::string host = req.get_header_value("Host");
+    const std::size_t colon = host.rfind(':');
+    return "http://localhost" + (colon == std::string::npos ? std::string() : host.substr(colon));
+}
+
 // The links of the information pages: every call-back they may raise.
-std::string informationLinks()
+std::string informationLinks(const httplib::Request& req)
 {
     const std::string s = kScheme;
     return link("terms", s + "openTermsAndConditions", "Terms and conditions")
@@ -56,6 +64,11 @@ std::string informationLinks()
            + link("contact", s + "openContactSheet", "Contact")
            + link("internal", s + "openInInternalBrowser?url=" + percentEncoded("https://www.mzr-shop.example/faq?a=1&b=2"),
                   "FAQ inside the app")
+           // Upper case "HTTP:" stays plain http, which this server speaks: the page makes
+           // only "http:" https.
+           + link("internalElsewhere",
+                  s + "openInInternalBrowser?url=" + percentEncoded("HTTP" + foreignBase(req).substr(4) + "/web/sample/page"),
+                  "A site elsewhere inside the app")
            + link("external", s + "openInExternalBrowser?url=" + percentEncoded("https://outside.example/page?x=1&y=2"),
                   "Publisher outside the app")
            + link("externalFile", s + "openInExternalBrowser?url=" + percentEncoded("file:///etc/passwd"), "A file")
@@ -73,7 +86,7 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     for (const char* page : {"help", "terms", "privacy", "imprint"}) {
         const std::string name = page;
         server.Get("/web/([a-z]{2})/" + name, [name](const httplib::Request& req, httplib::Response& res) {
-            sendHTML(res, "Shop " + name + " " + req.matches[1].str(), informationLinks());
+            sendHTML(res, "Shop " + name + " " + req.matches[1].str(), informationLinks(req));
         });
     }
     // A sub-frame that tries to drive the app.
@@ -98,9 +111,7 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     // and frame.
     const std::string foreignCallback = std::string(kScheme) + "syncShoppingCart?shoppingCart=1001.7&wishList=1002";
     server.Get("/web/shop/foreign", [foreignCallback](const httplib::Request& req, httplib::Response& res) {
-        std::string host = req.get_header_value("Host");
-        const std::size_t colon = host.rfind(':');
-        const std::string foreign = "http://localhost" + (colon == std::string::npos ? std::string() : host.substr(colon));
+        const std::string foreign = foreignBase(req);
         const std::string frameStyle = "style=\"display:block;width:300px;height:80px;border:0\"";
         std::string body = link("own", foreignCallback, "The shop's own call-back")
                            + link("ownRedirect", "/web/shop/to-callback", "The shop's redirect to a call-back")
