@@ -51,8 +51,8 @@ const QByteArray kWithheldScheme = QByteArrayLiteral("mzr-withheld");
 
 QUrl withheldURL() { return QUrl(QString::fromLatin1(kWithheldScheme) + QStringLiteral(":request")); }
 
-// A call-back address is never fetched: the page has decided on it before. Aborted, so
-// its navigation ends as stopped, never as a failed load.
+// Call-back addresses and withheld requests are never fetched: the page has decided on
+// them before. Aborted, so their navigation ends as stopped, never as a failed load.
 class FailingSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
