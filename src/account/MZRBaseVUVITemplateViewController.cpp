@@ -216,14 +216,15 @@ bool MZRBaseVUVITemplateViewController::webViewShouldStartLoadWithRequest(platfo
                                                                            platform::web::NavigationType type,
                                                                            bool isMainFrame)
 {
+    using platform::web::NavigationType;
+    const MZRConfiguration& configuration = MZRConfiguration::defaultConfiguration();
     const QString urlText = MZRNUTSCallBackManager::callbackURLText(url);
     if (!MZRNUTSCallBackManager::isRequestVUVICallback(urlText)) {
         if (!MZRBaseWebViewController::webViewShouldStartLoadWithRequest(webView, url, type, isMainFrame))
             return false;
         // The engine would carry the page's headers along a redirect: elsewhere the
         // address loads afresh, without them.
-        if (type == platform::web::NavigationType::Redirect && isMainFrame
-            && !MZRConfiguration::defaultConfiguration().isShopWebPageURL(url) && urlRequest()
+        if (type == NavigationType::Redirect && isMainFrame && !configuration.isShopWebPageURL(url) && urlRequest()
             && !urlRequest()->allHTTPHeaderFields().isEmpty()) {
             QPointer<MZRBaseVUVITemplateViewController> self(this);
             QMetaObject::invokeMethod(
@@ -235,26 +236,81 @@ bool MZRBaseVUVITemplateViewController::webViewShouldStartLoadWithRequest(platfo
                 Qt::QueuedConnection);
             return false;
         }
+        if (isMainFrame && type != NavigationType::Redirect)
+            m_mainFrameLoadStartedByApp = type == NavigationType::Typed;
         return true;
     }
     // Only the shop's own page, in its main frame, may drive the app.
     const QUrl current = webView.url();
-    if (!isMainFrame || !MZRConfiguration::defaultConfiguration().isShopWebPageURL(current)) {
-        MZR_LOG_WARNING(QStringLiteral("ignored a call-back from %1 (%2)")
-                            .arg(isMainFrame ? current.host() : QStringLiteral("a sub-frame"),
-                                 MZRNUTSCallBackManager::maskedCallbackURL(urlText)));
+    if (!isMainFrame) {
+        ignoreCallback(QStringLiteral("a sub-frame"), urlText);
         return false;
     }
+    if (!configuration.isShopWebPageURL(current)) {
+        ignoreCallback(current.host(), urlText);
+        return false;
+    }
+    // A shop address that marks a call-back is never requested, and the engine would
+    // not withhold a server's redirect to it: a redirect is decided here, as the shop's
+    // own answer on a load the app or the shop page began. The engine types a script's
+    // navigation during a load as a redirect too; that one comes from the page at the
+    // address it shows, after its request was answered.
+    const bool serverRedirect = type == NavigationType::Redirect && !m_mainFrameRequestURL.isEmpty()
+                                && m_mainFrameRequestURL.adjusted(QUrl::RemoveFragment)
+                                       != current.adjusted(QUrl::RemoveFragment);
+    if (serverRedirect && !MZRNUTSCallBackManager::isCallbackScheme(url.scheme())) {
+        const bool shopAnswer = configuration.isShopWebPageURL(m_mainFrameRequestURL)
+                                && (m_mainFrameLoadStartedByApp || configuration.isShopWebPageURL(m_mainFrameInitiator));
+        if (shopAnswer)
+            carryOutCallback(urlText);
+        else
+            ignoreCallback(QStringLiteral("a redirect from %1").arg(m_mainFrameRequestURL.host()), urlText);
+        return false;
+    }
+    // Who began the navigation, and whether a server's redirect led there, shows once
+    // its request is about to go out.
+    return true;
+}
+
+bool MZRBaseVUVITemplateViewController::webViewShouldSendMainFrameRequest(platform::web::WebView&, const QUrl& url,
+                                                                           const QUrl& initiator, bool redirected)
+{
+    const QUrl previous = std::exchange(m_mainFrameRequestURL, url);
+    m_mainFrameInitiator = initiator;
+    const QString urlText = MZRNUTSCallBackManager::callbackURLText(url);
+    if (!MZRNUTSCallBackManager::isRequestVUVICallback(urlText))
+        return true;
+    // Any site the page links to may answer with a redirect to a call-back, and a frame
+    // of another site may send the whole page to one (a click in it, or a sandbox that
+    // lets it navigate the top): only the shop's own documents count, never a redirect.
+    if (redirected)
+        ignoreCallback(QStringLiteral("a redirect from %1").arg(previous.host()), urlText);
+    else if (MZRConfiguration::defaultConfiguration().isShopWebPageURL(initiator))
+        carryOutCallback(urlText);
+    else
+        ignoreCallback(initiator.host().isEmpty() ? QStringLiteral("a frame without an origin") : initiator.host(),
+                       urlText);
+    return false;
+}
+
+void MZRBaseVUVITemplateViewController::carryOutCallback(const QString& urlText)
+{
     if (MZRTestDebugSettings::sharedInstance().promptNUTSURLs())
         MZRToastView::presentToastWithTitle(
             QStringLiteral("Processing Callback:%1").arg(MZRNUTSCallBackManager::maskedCallbackURL(urlText)));
     if (shouldHandleCallBack(MZRNUTSCallBackManager::hostOfURLText(urlText)))
         handleVUVICallBackURL(urlText);
-    return false;
+}
+
+void MZRBaseVUVITemplateViewController::ignoreCallback(const QString& source, const QString& urlText)
+{
+    MZR_LOG_WARNING(QStringLiteral("ignored a call-back from %1 (%2)")
+                        .arg(source, MZRNUTSCallBackManager::maskedCallbackURL(urlText)));
 }
 
 void MZRBaseVUVITemplateViewController::webViewDidFinishLoad(platform::web::WebView& webView)
 {
+    m_mainFrameRequestURL = QUrl();
     MZRBaseWebViewController::webViewDidFinishLoad(webView);
     dismissFloatingAlertError();
     if (MZRTestDebugSettings::sharedInstance().promptNUTSURLs()) {
@@ -278,6 +334,7 @@ void MZRBaseVUVITemplateViewController::endFirstLoad()
 void MZRBaseVUVITemplateViewController::webViewDidFailLoadWithError(platform::web::WebView& webView,
                                                                     const platform::Error& error)
 {
+    m_mainFrameRequestURL = QUrl();
     MZRBaseWebViewController::webViewDidFailLoadWithError(webView, error);
     // The page address as configured: building a request here would cost nothing, but
     // deleting cookies for a log line would end the shop's session.

@@ -83,8 +83,14 @@ public:
     void closePresentedVUVIControllerAction();
     void userLoggedOut();
 
+    // A call-back is carried out only when the shop's own page began its navigation in
+    // the main frame: never from a sub-frame, a foreign page or a frame of another origin,
+    // never as a call-back address a server redirected to, and a time-out address through
+    // a redirect only as the shop's own answer.
     bool webViewShouldStartLoadWithRequest(platform::web::WebView& webView, const QUrl& url,
                                            platform::web::NavigationType type, bool isMainFrame) override;
+    bool webViewShouldSendMainFrameRequest(platform::web::WebView& webView, const QUrl& url, const QUrl& initiator,
+                                           bool redirected) override;
     void webViewDidFinishLoad(platform::web::WebView& webView) override;
     void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override;
 
@@ -106,5 +112,12 @@ private:
     // Bumped by each reload: a cookie deletion that ends after a newer reload loads nothing.
     quint64 m_reloadGeneration = 0;
     bool m_firstLoadEnded = false;
+    // The main frame's last request while its load runs (what a server's redirect
+    // answers for), the origin that began its navigation, and whether the app did.
+    QUrl m_mainFrameRequestURL;
+    QUrl m_mainFrameInitiator;
+    bool m_mainFrameLoadStartedByApp = false;
     void endFirstLoad();
+    void carryOutCallback(const QString& urlText);
+    void ignoreCallback(const QString& source, const QString& urlText);
 };

@@ -121,6 +121,12 @@ bool MZRNUTSCallBackManager::isRequestVUVICallback(const QString& urlText)
     return urlText.contains(MZRNUTSCallBackCloseBooksellerBookReview);
 }
 
+bool MZRNUTSCallBackManager::isCallbackScheme(const QString& scheme)
+{
+    return scheme.compare(MZRNUTSCallBackScheme, Qt::CaseInsensitive) == 0
+           || scheme.compare(schemeOfText(MZRNUTSCallBackCloseBooksellerBookReview), Qt::CaseInsensitive) == 0;
+}
+
 QString MZRNUTSCallBackManager::hostOfURLText(const QString& urlText)
 {
     const qsizetype start = urlText.indexOf(QStringLiteral("://"));
@@ -199,19 +205,24 @@ bool MZRNUTSCallBackManager::openURLFromCallback(const QString& urlText, platfor
         MZR_LOG_WARNING(QStringLiteral("a call-back to open an address named none"));
         return false;
     }
+    // Only web addresses: the desktop would open files and programs too, and the page
+    // would show nothing for another kind.
+    const QString scheme = schemeOfText(target).toLower();
+    if (scheme != u"http" && scheme != u"https") {
+        MZR_LOG_WARNING(QStringLiteral("a call-back asked to open a %1 address %2 the app")
+                            .arg(scheme, external ? QStringLiteral("outside") : QStringLiteral("inside")));
+        return false;
+    }
     if (external) {
-        // Only web addresses leave the app; the desktop would open files and programs too.
-        const QString scheme = schemeOfText(target).toLower();
-        if (scheme != u"http" && scheme != u"https") {
-            MZR_LOG_WARNING(QStringLiteral("a call-back asked to open a %1 address outside the app").arg(scheme));
-            return false;
-        }
         platform::ui::Application::openURL(QUrl(target));
         return true;
     }
+    // A browser inside the app: any web address loads, the shop's headers and the
+    // token go to the shop's own addresses only (the request decides).
     auto* page = new MZRBaseVUVITemplateViewController();
     page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
     page->setKeepCookieCache(true);
+    page->setAllowsAnyWebAddress(true);
     page->setVuviTemplateURLString(target);
     page->presentOnViewController(presenter);
     return true;

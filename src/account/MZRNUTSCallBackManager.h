@@ -61,6 +61,8 @@ public:
 
     // The call-back scheme, a session time-out page, or the review close.
     static bool isRequestVUVICallback(const QString& urlText);
+    // The scheme of call-backs or of the review close, in any letter case.
+    static bool isCallbackScheme(const QString& scheme);
     // The host as written ("scheme://host/..."); empty without one.
     static QString hostOfURLText(const QString& urlText);
     // The action the URL names: its host, "sessionTimeout" for a time-out page, the
@@ -79,7 +81,8 @@ public:
     static void handleCallBack(const QString& urlText, MZRBaseVUVITemplateViewController* page, Completion completion);
     // Presents one of the fixed page classes by name from a shop page; else nothing.
     static void presentVUVITemplateController(const QString& className, platform::ui::ViewController* presenter);
-    // Opens the call-back's "url=" target: outside the app (http and https only) or in a
-    // new page inside it. False when there was nothing to open.
+    // Opens the call-back's "url=" target, an http or https address: outside the app or
+    // in a new page inside it that loads addresses elsewhere too. False when there was
+    // nothing to open.
     static bool openURLFromCallback(const QString& urlText, platform::ui::ViewController* presenter, bool external);
 };

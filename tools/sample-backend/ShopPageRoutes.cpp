@@ -47,8 +47,16 @@ std::string percentEncoded(const std::string& text)
     return out;
 }
 
+// This server under "localhost", a foreign host to the app.
+std::string foreignBase(const httplib::Request& req)
+{
+    const std::string host = req.get_header_value("Host");
+    const std::size_t colon = host.rfind(':');
+    return "http://localhost" + (colon == std::string::npos ? std::string() : host.substr(colon));
+}
+
 // The links of the information pages: every call-back they may raise.
-std::string informationLinks()
+std::string informationLinks(const httplib::Request& req)
 {
     const std::string s = kScheme;
     return link("terms", s + "openTermsAndConditions", "Terms and conditions")
@@ -56,6 +64,11 @@ std::string informationLinks()
            + link("contact", s + "openContactSheet", "Contact")
            + link("internal", s + "openInInternalBrowser?url=" + percentEncoded("https://www.mzr-shop.example/faq?a=1&b=2"),
                   "FAQ inside the app")
+           // Upper case "HTTP:" stays plain http, which this server speaks: the page makes
+           // only "http:" https.
+           + link("internalElsewhere",
+                  s + "openInInternalBrowser?url=" + percentEncoded("HTTP" + foreignBase(req).substr(4) + "/web/sample/page"),
+                  "A site elsewhere inside the app")
            + link("external", s + "openInExternalBrowser?url=" + percentEncoded("https://outside.example/page?x=1&y=2"),
                   "Publisher outside the app")
            + link("externalFile", s + "openInExternalBrowser?url=" + percentEncoded("file:///etc/passwd"), "A file")
@@ -73,7 +86,7 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     for (const char* page : {"help", "terms", "privacy", "imprint"}) {
         const std::string name = page;
         server.Get("/web/([a-z]{2})/" + name, [name](const httplib::Request& req, httplib::Response& res) {
-            sendHTML(res, "Shop " + name + " " + req.matches[1].str(), informationLinks());
+            sendHTML(res, "Shop " + name + " " + req.matches[1].str(), informationLinks(req));
         });
     }
     // A sub-frame that tries to drive the app.
@@ -88,6 +101,46 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
         const std::string port = colon == std::string::npos ? std::string() : host.substr(colon);
         res.set_header("Connection", "close");
         res.set_redirect("http://localhost" + port + "/web/de/help");
+    });
+
+    // Call-backs that the shop's page does not raise itself, as a foreign site would try:
+    // a redirect to one, a frame of another host whose link sends the whole page to one
+    // (a user's click), and a sandboxed frame allowed to navigate the page, which sends it
+    // by script. Under 127.0.0.1 the page is the shop's; its frames and the redirect come
+    // from "localhost". The same call-back is also raised by the shop's own link, redirect
+    // and frame.
+    const std::string foreignCallback = std::string(kScheme) + "syncShoppingCart?shoppingCart=1001.7&wishList=1002";
+    server.Get("/web/shop/foreign", [foreignCallback](const httplib::Request& req, httplib::Response& res) {
+        const std::string foreign = foreignBase(req);
+        const std::string frameStyle = "style=\"display:block;width:300px;height:80px;border:0\"";
+        std::string body = link("own", foreignCallback, "The shop's own call-back")
+                           + link("ownRedirect", "/web/shop/to-callback", "The shop's redirect to a call-back")
+                           + link("redirected", foreign + "/web/shop/to-callback", "A site redirecting to a call-back")
+                           + "<iframe id=\"ownFrame\" src=\"/web/shop/top-link\" " + frameStyle + "></iframe>"
+                           + "<iframe id=\"foreignFrame\" src=\"" + foreign + "/web/shop/top-link\" " + frameStyle
+                           + "></iframe>";
+        if (req.has_param("sandboxed"))
+            body += "<iframe sandbox=\"allow-scripts allow-top-navigation\" src=\"" + foreign + "/web/shop/top-script"
+                    + (req.get_param_value("sandboxed") == "timeout" ? "?timeout=1" : "") + "\" " + frameStyle
+                    + "></iframe>";
+        sendHTML(res, "Foreign call-backs", body);
+    });
+    server.Get("/web/shop/to-callback", [foreignCallback](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Connection", "close");
+        res.set_redirect(foreignCallback);
+    });
+    // A link over the whole frame, so a click anywhere in it follows the link.
+    server.Get("/web/shop/top-link", [foreignCallback](const httplib::Request&, httplib::Response& res) {
+        sendHTML(res, "Frame",
+                 "<a id=\"top\" target=\"_top\" href=\"" + foreignCallback
+                     + "\" style=\"position:fixed;left:0;top:0;right:0;bottom:0\">Update the cart</a>");
+    });
+    // With "timeout", to the shop's time-out page (on this server under 127.0.0.1).
+    server.Get("/web/shop/top-script", [foreignCallback](const httplib::Request& req, httplib::Response& res) {
+        const std::string target = req.has_param("timeout")
+                                       ? "http://127.0.0.1:' + location.port + '/web/de/karussell-app/show/start"
+                                       : foreignCallback;
+        sendHTML(res, "Frame", "<script>top.location.href = '" + target + "';</script>");
     });
 
     // Registration and login: a form for a test user whose submit issues a code.

@@ -97,6 +97,8 @@ bool MZRBaseWebViewController::webViewShouldStartLoadWithRequest(WebView&, const
         return true;
     const QString scheme = url.scheme().toLower();
     const bool webAddress = scheme == u"https" || scheme == u"http";
+    if (webAddress && m_allowsAnyWebAddress)
+        return true;
     if (isMainFrame && type == NavigationType::LinkClicked && webAddress) {
         MZR_LOG(QStringLiteral("opening %1 outside the app").arg(url.host()));
         platform::ui::Application::openURL(url);

@@ -18,7 +18,8 @@
 // configuration's trusted hosts; this machine in developer builds and tests) or to the
 // app's call-back scheme, which subclasses handle. A link the user follows to another
 // web address opens in the desktop's browser; every other navigation elsewhere is
-// refused. Only the shop's hosts may keep cookies.
+// refused. Only the shop's hosts may keep cookies. A screen that serves as the app's
+// browser lets its frames go to any web address.
 class MZRBaseWebViewController : public MZRBaseViewController,
                                  public MZRContentInsetsHook,
                                  public platform::web::WebViewDelegate {
@@ -43,6 +44,10 @@ public:
     // The shop's https hosts, this machine where the configuration trusts it, and the
     // app's call-back scheme.
     static bool isNavigationAllowed(const QUrl& url);
+    // On, every http and https address may load in the page's frames as well (a browser
+    // inside the app for an address a shop page names). Off by default.
+    bool allowsAnyWebAddress() const { return m_allowsAnyWebAddress; }
+    void setAllowsAnyWebAddress(bool allows) { m_allowsAnyWebAddress = allows; }
 
     // Subclasses that handle call-backs decide first and leave the rest to this.
     bool webViewShouldStartLoadWithRequest(platform::web::WebView& webView, const QUrl& url,
@@ -58,4 +63,5 @@ private:
     // The view goes with its superview, which may go before the screen.
     QPointer<platform::web::WebView> m_webView;
     platform::web::URLRequestPtr m_urlRequest;
+    bool m_allowsAnyWebAddress = false;
 };

@@ -25,6 +25,12 @@ class WebEnginePage {
 public:
     struct Callbacks {
         std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)> acceptNavigation;
+        // A request of the main frame is about to go out, its navigation accepted: the
+        // origin of the document that started the navigation, kept along its redirects
+        // (empty for the app's own loads and for a document without an origin of its own,
+        // such as a sandboxed frame), and whether a server's redirect asked for it. False
+        // withholds it: the load ends as stopped and the page stays as it was.
+        std::function<bool(const QUrl& url, const QUrl& initiator, bool redirected)> sendMainFrameRequest;
         std::function<void()> loadStarted;
         // A load of the main frame ended: `succeeded`, else cancelled (a stop or another
         // load) or failed with the engine's code and text.

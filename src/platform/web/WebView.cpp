@@ -14,6 +14,9 @@ WebView::WebView(const QRectF& frame) : View(frame)
     callbacks.acceptNavigation = [this](const QUrl& url, NavigationType type, bool isMainFrame) {
         return acceptNavigationRequest(url, type, isMainFrame);
     };
+    callbacks.sendMainFrameRequest = [this](const QUrl& url, const QUrl& initiator, bool redirected) {
+        return shouldSendMainFrameRequest(url, initiator, redirected);
+    };
     callbacks.loadStarted = [this] { loadStarted(); };
     callbacks.loadEnded = [this](bool succeeded, bool cancelled, int errorCode, const QString& errorText,
                                  const QUrl& url) {
@@ -64,6 +67,11 @@ void WebView::setOpaque(bool opaque)
 bool WebView::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     return !m_delegate || m_delegate->webViewShouldStartLoadWithRequest(*this, url, type, isMainFrame);
+}
+
+bool WebView::shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected)
+{
+    return !m_delegate || m_delegate->webViewShouldSendMainFrameRequest(*this, url, initiator, redirected);
 }
 
 void WebView::layoutSubviews()

@@ -18,7 +18,8 @@ class WebEnginePage;
 //
 // The delegate hears of each load of the main frame: a start, then a finish or a
 // failure. Loads the page starts itself (a link, a redirect, a form) are asked for
-// first, through acceptNavigationRequest. Page pixels are points: the page is zoomed by
+// first, through acceptNavigationRequest; then each request of the main frame, with the
+// origin that started its navigation. Page pixels are points: the page is zoomed by
 // the device scale.
 class WebView : public ui::View {
     Q_OBJECT
@@ -60,6 +61,8 @@ public:
 protected:
     // Asks the delegate; a subclass may decide itself.
     virtual bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame);
+    // Asks the delegate.
+    virtual bool shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected);
     void layoutSubviews() override;
 
 private:

@@ -22,6 +22,17 @@ public:
     {
         return true;
     }
+    // Asked before a request of the main frame goes out, once its navigation was let
+    // through (a redirect's target too): `initiator` is the origin of the document that
+    // started the navigation, kept along its redirects, empty for the view's own loads and
+    // for a document without an origin of its own (a sandboxed frame); `redirected` when a
+    // server's redirect asked for it. False withholds the request: the load stops and the
+    // page stays as it was.
+    virtual bool webViewShouldSendMainFrameRequest(WebView& /*webView*/, const QUrl& /*url*/, const QUrl& /*initiator*/,
+                                                   bool /*redirected*/)
+    {
+        return true;
+    }
     virtual void webViewDidStartLoad(WebView& /*webView*/) {}
     virtual void webViewDidFinishLoad(WebView& /*webView*/) {}
     // The error's domain is WebView::ErrorDomain; a load cut short by another or by a

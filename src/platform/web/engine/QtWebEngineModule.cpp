@@ -12,6 +12,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -43,11 +45,55 @@ NavigationType navigationType(QWebEnginePage::NavigationType type)
     return NavigationType::Other;
 }
 
-// A call-back address is never fetched: the page decides on its navigation first.
+// A withheld main-frame request is sent here instead: a navigation that ends stopped,
+// leaving the page as it was, where a blocked request would show an error document.
+const QByteArray kWithheldScheme = QByteArrayLiteral("mzr-withheld");
+
+QUrl withheldURL() { return QUrl(QString::fromLatin1(kWithheldScheme) + QStringLiteral(":request")); }
+
+// Call-back addresses and withheld requests are never fetched: the page has decided on
+// them before. Aborted, so their navigation ends as stopped, never as a failed load.
 class FailingSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
+};
+
+// Only here does the engine tell who started a navigation: its request carries the
+// initiator's origin, kept along redirects. Runs on the main thread.
+//
+// The page's navigation decision types a script's navigation during a load as a redirect
+// too. A server's redirect is told here: it asks for a request while the load's previous
+// one is still unanswered, that is, before the page has shown that address; a new
+// navigation comes from the page at the address it shows, or after the load ended.
+class MainFrameRequests : public QWebEngineUrlRequestInterceptor {
+public:
+    using Send = std::function<bool(const QUrl&, const QUrl&, bool)>;
+
+    MainFrameRequests(Send send, QWebEnginePage* page)
+        : QWebEngineUrlRequestInterceptor(page), m_page(page), m_send(std::move(send))
+    {
+    }
+
+    void loadEnded() { m_unanswered = QUrl(); }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame || !m_send || !m_page
+            || info.requestUrl().scheme().toLatin1() == kWithheldScheme)
+            return;
+        const bool redirected = !m_unanswered.isEmpty()
+                                && m_unanswered.adjusted(QUrl::RemoveFragment) != m_page->url().adjusted(QUrl::RemoveFragment);
+        m_unanswered = info.requestUrl();
+        if (!m_send(info.requestUrl(), info.initiator(), redirected))
+            info.redirect(withheldURL());
+    }
+
+private:
+    QPointer<QWebEnginePage> m_page;
+    Send m_send;
+    // The main frame's last request while its load goes on.
+    QUrl m_unanswered;
 };
 
 class Page : public QWebEnginePage {
@@ -62,6 +108,9 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
+        // The end of a request the page withheld: it goes nowhere.
+        if (url.scheme().toLatin1() == kWithheldScheme)
+            return true;
         return m_accept && m_accept(url, navigationType(type), isMainFrame);
     }
 
@@ -79,10 +128,16 @@ public:
         m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
         // A failed load leaves the page as it was; the screen shows its own alert.
         m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        // Owned by the page, which lets go of it before it goes.
+        auto* requests = new MainFrameRequests(std::move(callbacks.sendMainFrameRequest), m_page);
+        m_page->setUrlRequestInterceptor(requests);
         m_view->setPage(m_page);
         m_connections[0] = QObject::connect(m_page, &QWebEnginePage::loadStarted, m_page, std::move(callbacks.loadStarted));
         m_connections[1] = QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_page,
-                         [ended = std::move(callbacks.loadEnded)](const QWebEngineLoadingInfo& info) {
+                         [requests, ended = std::move(callbacks.loadEnded)](const QWebEngineLoadingInfo& info) {
+                             if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                                 return;
+                             requests->loadEnded();
                              switch (info.status()) {
                              case QWebEngineLoadingInfo::LoadStartedStatus:
                                  break;
@@ -109,6 +164,8 @@ public:
         // Only the view's own ties stay: it must hear that its page is gone.
         for (const QMetaObject::Connection& connection : m_connections)
             QObject::disconnect(connection);
+        if (m_page)
+            m_page->setUrlRequestInterceptor(nullptr);
         delete m_page.data();
     }
 
@@ -137,7 +194,11 @@ private:
 
 class Engine : public platform::web::WebEngine {
 public:
-    explicit Engine(const QList<QByteArray>& schemes) { registerCallbackSchemes(schemes); }
+    explicit Engine(const QList<QByteArray>& schemes)
+    {
+        registerCallbackSchemes(schemes);
+        registerCallbackSchemes({kWithheldScheme});
+    }
 
     std::unique_ptr<WebEnginePage> createPage(QWidget* parent, WebEnginePage::Callbacks callbacks) override
     {

@@ -1,0 +1,227 @@
+// Who may drive the app: a call-back counts only when the shop's own page began it, and
+// the address a call-back opens inside the app loads there even when it is elsewhere.
+#include "AccountTestSupport.h"
+#include "ForeignSite.h"
+
+#include "MZRArticleList.h"
+#include "MZRModelEnvironment.h"
+#include "MZRNUTSCallBackManager.h"
+
+#include "ui/NavigationController.h"
+
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using accounttest::kPageTimeoutMs;
+
+// A shop page that keeps the call-back hosts it was asked about.
+class RecordingPage : public MZRBaseVUVITemplateViewController {
+public:
+    bool shouldHandleCallBack(const QString& host) override
+    {
+        asked << host;
+        return MZRBaseVUVITemplateViewController::shouldHandleCallBack(host);
+    }
+    QStringList asked;
+};
+
+class CallBackOriginTest : public accounttest::AccountTest {
+protected:
+    // The cart call-back's articles, as the article service would name them.
+    void SetUp() override
+    {
+        AccountTest::SetUp();
+        m_previousProvider = MZRModelEnvironment::setListMetaDataProvider(
+            [](const QStringList& ids, const MZRModelEnvironment::ArticlesCompletion& completion) {
+                std::vector<std::shared_ptr<MZRShopArticle>> articles;
+                for (const QString& id : ids) {
+                    articles.push_back(std::make_shared<MZRShopArticle>());
+                    articles.back()->setArtikelId(id.toLongLong());
+                }
+                completion(articles, {});
+            });
+    }
+    void TearDown() override
+    {
+        MZRModelEnvironment::setListMetaDataProvider(m_previousProvider);
+        AccountTest::TearDown();
+    }
+
+    QUrl shopURL(const QString& path) const { return backend.url(path); }
+    int ignoredCallbacks() const { return int(m_log.linesWith(QStringLiteral("ignored a call-back")).size()); }
+
+    RecordingPage* showShopPage(const QString& path)
+    {
+        auto* page = new RecordingPage;
+        page->setVuviTemplateURL(shopURL(path));
+        show(page);
+        return page;
+    }
+    void load(RecordingPage* page, const QString& path, const QString& title)
+    {
+        page->setVuviTemplateURL(shopURL(path));
+        page->reloadTemplate();
+        ASSERT_TRUE(waitForPage(page, title)) << path.toStdString();
+    }
+    // A user's click in the middle of a frame of the page.
+    static void clickInFrame(RecordingPage* page, const QString& frameId)
+    {
+        QWebEnginePage* web = page->webView()->page();
+        QWidget* view = QWebEngineView::forPage(web)->focusProxy();
+        ASSERT_TRUE(view);
+        QVariantList centre;
+        web->runJavaScript(QStringLiteral("(function () { var r = document.getElementById('%1').getBoundingClientRect();"
+                                          " return [(r.left + r.width / 2) * devicePixelRatio,"
+                                          " (r.top + r.height / 2) * devicePixelRatio]; })()")
+                               .arg(frameId),
+                           [&centre](const QVariant& result) { centre = result.toList(); });
+        ASSERT_TRUE(testsupport::runUntil([&centre] { return centre.size() == 2; }, kPageTimeoutMs));
+        const qreal ratio = view->devicePixelRatioF();
+        QTest::mouseClick(view, Qt::LeftButton, {},
+                          QPoint(int(centre[0].toDouble() / ratio), int(centre[1].toDouble() / ratio)));
+    }
+    static bool cartHoldsArticle(qint64 id)
+    {
+        for (const auto& item : MZRArticleList::defaultShoppingCart().listItems()) {
+            if (item->article() && item->article()->artikelId().toLongLong() == id)
+                return true;
+        }
+        return false;
+    }
+
+    servicetest::LogCapture m_log;
+    MZRModelEnvironment::ListMetaDataProvider m_previousProvider;
+};
+
+// The internal browser shows any web address, without the shop's headers or the token;
+// an address of another kind opens nothing and reports failure. The foreign address is
+// written "HTTP:" so the page keeps it on plain http, which the stand-in site speaks.
+TEST_F(CallBackOriginTest, TheInternalBrowserOpensWebAddressesElsewhereWithoutTheShopsHeaders)
+{
+    ASSERT_TRUE(login());
+    RecordingPage* page = showShopPage(QStringLiteral("/web/de/help"));
+    ASSERT_TRUE(waitForPage(page, QStringLiteral("Shop help de")));
+    const QString foreign =
+        accounttest::foreignSiteURL(backend, QStringLiteral("/web/de/terms")).toString().replace(QStringLiteral("http:"), QStringLiteral("HTTP:"));
+    struct Case {
+        QString target;
+        bool opens;
+        QString title;
+        bool credentials;
+    } const cases[] = {
+        {foreign, true, QStringLiteral("Shop terms de"), false},
+        {shopURL(QStringLiteral("/web/de/privacy")).toString(), true, QStringLiteral("Shop privacy de"), true},
+        {QStringLiteral("javascript:alert(1)"), false, {}, false},
+        {QStringLiteral("file:///etc/passwd"), false, {}, false},
+        {QStringLiteral("ftp://foreign.example/file"), false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        backend.clearRequests();
+        int calls = 0;
+        bool success = false;
+        MZRNUTSCallBackManager::handleCallBack(
+            QStringLiteral("dodazazuvev://openInInternalBrowser?url=%1")
+                .arg(QString::fromLatin1(QUrl::toPercentEncoding(c.target))),
+            page, [&](bool ok, const platform::Error&) {
+                ++calls;
+                success = ok;
+            });
+        testsupport::drainEvents();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(success, c.opens);
+        auto* sheet = qobject_cast<platform::ui::NavigationController*>(page->presentedViewController());
+        if (!c.opens) {
+            EXPECT_FALSE(sheet) << "nothing shows";
+            continue;
+        }
+        ASSERT_TRUE(sheet);
+        auto* browser = qobject_cast<MZRBaseVUVITemplateViewController*>(sheet->viewControllers().value(0));
+        ASSERT_TRUE(browser);
+        ASSERT_TRUE(waitForPage(browser, c.title));
+        const auto requests = requestsTo(QUrl(c.target).path().toStdString());
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].hasHeader("authorization"), c.credentials);
+        EXPECT_EQ(requests[0].hasHeader("x-deviceid"), c.credentials);
+        EXPECT_EQ(QString::fromStdString(requests[0].header("Host")), QUrl(c.target).authority());
+        sheet->dismissViewController();
+        ASSERT_TRUE(testsupport::runUntil([page] { return !page->presentedViewController(); }, kPageTimeoutMs));
+    }
+}
+
+// A foreign site answering the shop page's link with a redirect to a call-back, a frame
+// of another host sending the whole page to one (by a click, or from a sandbox allowed
+// to navigate the page, also to the shop's time-out page): none is carried out, and the
+// cart keeps what it had. Redirects to a call-back scheme are never followed, not even
+// the shop's own.
+TEST_F(CallBackOriginTest, CallBacksBegunElsewhereAreSwallowed)
+{
+    RecordingPage* page = showShopPage(QStringLiteral("/web/shop/foreign"));
+    ASSERT_TRUE(waitForPage(page, QStringLiteral("Foreign call-backs")));
+    enum class Act { Link, FrameClick, Load };
+    struct Case {
+        Act act;
+        const char* target;
+        const char* logged;
+    } const cases[] = {
+        {Act::Link, "redirected", "a redirect from localhost"},
+        {Act::Link, "ownRedirect", "a redirect from 127.0.0.1"},
+        {Act::FrameClick, "foreignFrame", "from localhost"},
+        {Act::Load, "/web/shop/foreign?sandboxed=1", "from a frame without an origin"},
+        {Act::Load, "/web/shop/foreign?sandboxed=timeout", "from a frame without an origin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_NO_FATAL_FAILURE(load(page, QStringLiteral("/web/shop/foreign"), QStringLiteral("Foreign call-backs")));
+        const int ignored = ignoredCallbacks();
+        switch (c.act) {
+        case Act::Link:
+            click(page, QString::fromLatin1(c.target));
+            break;
+        case Act::FrameClick:
+            ASSERT_NO_FATAL_FAILURE(clickInFrame(page, QString::fromLatin1(c.target)));
+            break;
+        case Act::Load:
+            page->setVuviTemplateURL(shopURL(QString::fromLatin1(c.target)));
+            page->reloadTemplate();
+            break;
+        }
+        ASSERT_TRUE(runUntil([this, page, ignored] { return ignoredCallbacks() > ignored || !page->asked.isEmpty(); }));
+        settle();
+        EXPECT_TRUE(page->asked.isEmpty()) << "carried out";
+        page->asked.clear();
+        EXPECT_EQ(ignoredCallbacks(), ignored + 1);
+        if (ignoredCallbacks() == ignored)
+            continue;
+        const QString line = m_log.linesWith(QStringLiteral("ignored a call-back")).constLast();
+        EXPECT_TRUE(line.contains(QString::fromLatin1(c.logged))) << line.toStdString();
+        EXPECT_EQ(page->webView()->url().path(), QStringLiteral("/web/shop/foreign")) << "the page stays as it was";
+    }
+    EXPECT_TRUE(m_log.linesWith(QStringLiteral("Callback:")).isEmpty());
+    EXPECT_TRUE(requestsTo("/web/de/karussell-app/show/start").empty());
+    EXPECT_FALSE(m_tabBar->presentedViewController()) << "no time-out alert";
+    EXPECT_FALSE(cartHoldsArticle(1001));
+}
+
+// The shop page's own link and a click in its own frame still drive the app, as does
+// its redirect to its time-out page on a load it began (ShopWebPageTest).
+TEST_F(CallBackOriginTest, CallBacksTheShopPageBeganAreCarriedOut)
+{
+    RecordingPage* page = showShopPage(QStringLiteral("/web/shop/foreign"));
+    ASSERT_TRUE(waitForPage(page, QStringLiteral("Foreign call-backs")));
+    click(page, QStringLiteral("own"));
+    ASSERT_TRUE(runUntil([page] { return page->asked.size() == 1; }));
+    settle();
+    EXPECT_TRUE(cartHoldsArticle(1001)) << m_log.lines().join(u'\n').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(clickInFrame(page, QStringLiteral("ownFrame")));
+    ASSERT_TRUE(runUntil([page] { return page->asked.size() == 2; }));
+    EXPECT_EQ(page->asked, QStringList(2, QStringLiteral("syncShoppingCart")));
+    EXPECT_EQ(ignoredCallbacks(), 0);
+}
+
+} // namespace
