@@ -61,7 +61,21 @@ void WebView::setContentInset(const QMarginsF& inset)
 void WebView::setOpaque(bool opaque)
 {
     m_opaque = opaque;
-    m_engine->setBackgroundColor(opaque ? QColor(Qt::white) : QColor(Qt::transparent));
+    updatePageBackground();
+}
+
+void WebView::didMoveToSuperview() { updatePageBackground(); }
+
+void WebView::updatePageBackground()
+{
+    QColor color(Qt::white);
+    if (!m_opaque)
+        for (const View* view = this; view; view = view->superview())
+            if (const ui::Color background = view->backgroundColor(); background.alpha() >= 1.0f) {
+                color = background.toQColor();
+                break;
+            }
+    m_engine->setBackgroundColor(color);
 }
 
 bool WebView::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)

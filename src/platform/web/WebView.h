@@ -49,7 +49,8 @@ public:
     QMarginsF contentInset() const { return m_contentInset; }
     void setContentInset(const QMarginsF& inset);
 
-    // Off, the page's own background is clear and the view's shows through.
+    // Off, the page's own background is clear and what lies beneath shows through: the
+    // background of the nearest view under it that has one.
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque);
 
@@ -64,8 +65,13 @@ protected:
     // Asks the delegate.
     virtual bool shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected);
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
 private:
+    // The engine draws its page above every other surface of the window, so a clear
+    // page would show whatever other page lies beneath it rather than the views between
+    // them: the page paints the colour that should show through itself.
+    void updatePageBackground();
     void loadStarted();
     void loadEnded(bool succeeded, const Error& error);
 

@@ -250,6 +250,25 @@ TEST_F(BaseWebScreenTest, ThePageKeepsClearOfTheTabBar)
     EXPECT_EQ(page->geometry().width(), qRound(webView->bounds().width() * scale));
 }
 
+// The engine draws every page above the window's other views, so a clear page over
+// another page (a terms sheet over the help page) would show that page through it.
+TEST_F(BaseWebScreenTest, AClearPagePaintsTheBackgroundBeneathItself)
+{
+    m_screen->view();
+    platform::web::WebView* webView = m_screen->webView();
+    ASSERT_TRUE(webView);
+    EXPECT_FALSE(webView->isOpaque());
+    EXPECT_EQ(webView->page()->backgroundColor(), QColor(Qt::white)) << "the screen's white";
+
+    platform::ui::View tinted(QRectF(0, 0, 100, 100));
+    tinted.setBackgroundColor(platform::ui::Color(1, 0, 0));
+    tinted.addSubview(webView);
+    EXPECT_EQ(webView->page()->backgroundColor(), QColor(Qt::red)) << "moved under another background";
+    webView->setOpaque(true);
+    EXPECT_EQ(webView->page()->backgroundColor(), QColor(Qt::white)) << "an opaque page paints its own white";
+    m_screen->view()->addSubview(webView);
+}
+
 struct NavigationCase {
     const char* name;
     const char* url;
