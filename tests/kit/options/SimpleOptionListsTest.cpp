@@ -2,7 +2,6 @@
 
 #include "GVKTheming.h"
 #include "MZROptionsNavigationBar.h"
-#include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
 #include "MZRSimpleOptionsTableViewCell.h"
 #include "MZRSimpleOptionsTableViewController.h"
 #include "QVSemiModal.h"
@@ -15,6 +14,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/TableViewHeaderFooterView.h"
 #include "ui/Window.h"
 
 #include <QCoreApplication>
@@ -209,19 +209,34 @@ TEST_F(SimpleOptionList, HeightsFollowTheLinesAndTheTitle)
     }
 }
 
-TEST_F(SimpleOptionList, TheTitleRowIsTheSideMenuHeaderWithoutItsLine)
+// Whoever shows the list makes its title row; without a maker the table's plain header
+// shows the title. The list frames the row either way.
+TEST_F(SimpleOptionList, TheTitleRowComesFromItsMakerFramedAsARow)
 {
     MZRSimpleOptionsTableViewController shown(kSortOrders, {}, {{"price", "(12)"}}, 1, 4);
+    shown.view()->setFrame(QRectF(0, 0, 375, 300));
     shown.setHeaderTitle(QStringLiteral("Sort by"));
-    std::unique_ptr<platform::ui::View> header(shown.viewForHeaderInSection(*shown.tableView(), 0));
-    auto* sideMenu = dynamic_cast<MZRWebShopSideMenuTableViewSectionHeaderView*>(header.get());
-    ASSERT_NE(sideMenu, nullptr);
-    EXPECT_TRUE(sideMenu->topSeparator()->isHidden());
-    EXPECT_EQ(sideMenu->textLabel()->text(), QStringLiteral("Sort by"));
-    EXPECT_EQ(sideMenu->frame().height(), 44);
+    std::unique_ptr<platform::ui::View> plain(shown.viewForHeaderInSection(*shown.tableView(), 0));
+    auto* plainHeader = dynamic_cast<platform::ui::TableViewHeaderFooterView*>(plain.get());
+    ASSERT_NE(plainHeader, nullptr);
+    EXPECT_EQ(plainHeader->textLabel()->text(), QStringLiteral("Sort by"));
+    EXPECT_EQ(plainHeader->frame(), QRectF(0, 0, 375, 44));
+
+    QStringList asked;
+    shown.setHeaderViewMaker([&asked](const QString& title) {
+        asked.append(title);
+        return new platform::ui::View;
+    });
+    std::unique_ptr<platform::ui::View> made(shown.viewForHeaderInSection(*shown.tableView(), 0));
+    EXPECT_EQ(asked, QStringList{"Sort by"});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->frame(), QRectF(0, 0, 375, 44));
+    EXPECT_EQ(shown.viewForHeaderInSection(*shown.tableView(), 1), nullptr) << "only the first section has one";
+    shown.setHeaderTitle({});
+    EXPECT_EQ(shown.viewForHeaderInSection(*shown.tableView(), 0), nullptr) << "no title, no row";
+    EXPECT_EQ(asked.size(), 1);
 
     // The detail text follows the title.
-    shown.view()->setFrame(QRectF(0, 0, 375, 300));
     auto* cell = shown.cellForRowAtIndexPath(*shown.tableView(), IndexPath::forRow(1, 0));
     cell->setFrame(QRectF(0, 0, 375, 44));
     cell->layoutIfNeeded();

@@ -9,14 +9,18 @@
 #include "MZRSortOption.h"
 #include "MZRWebShopSideMenuFilterCell.h"
 #include "MZRWebShopSideMenuTableViewControllerDelegate.h"
+#include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
 
 #include "foundation/LocalizedStrings.h"
 #include "ui/PopoverPresentationController.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
 #include <QCoreApplication>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,17 @@ using platform::ui::PopoverPresentationController;
 using Filters = QHash<QString, QString>;
 
 namespace {
+
+// A picker's title row is the menu's section header without its top line.
+void expectSectionHeaderTitleRow(MZRSimpleOptionsTableViewController* picker, const QString& title)
+{
+    std::unique_ptr<platform::ui::View> row(picker->viewForHeaderInSection(*picker->tableView(), 0));
+    auto* header = dynamic_cast<MZRWebShopSideMenuTableViewSectionHeaderView*>(row.get());
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->topSeparator()->isHidden());
+    EXPECT_EQ(header->textLabel()->text(), title);
+    EXPECT_EQ(header->frame().height(), 44);
+}
 
 // The menu as the root of a tablet window, on the virtual clock, with one filter row.
 class SideMenuPickers : public ::testing::Test, public MZRWebShopSideMenuTableViewControllerDelegate {
@@ -94,6 +109,7 @@ TEST_F(SideMenuPickers, AFilterPickerOffersAnyAndTheValuesWithTheirHits)
     EXPECT_EQ(picker->currentSelectedOptions(), QSet<QString>{"any"});
     EXPECT_EQ(picker->detailTexts(), (QHash<QString, QString>{{"0", "(12)"}, {"2", "(3)"}}));
     EXPECT_EQ(picker->headerTitle(), "Format");
+    expectSectionHeaderTitleRow(picker, "Format");
     EXPECT_TRUE(picker->isInPopover());
 
     PopoverPresentationController* popover = picker->popoverPresentationController();
@@ -167,6 +183,7 @@ TEST_F(SideMenuPickers, TheSortPickerTellsOnlyAChangeAndClosesHalfASecondLater)
     EXPECT_EQ(picker->options().allKeys(), QStringList({"relevance", "price"}));
     EXPECT_EQ(picker->currentSelectedOptions(), QSet<QString>{"relevance"});
     EXPECT_EQ(picker->headerTitle(), platform::localizedString("search_option_sorting_title") + ":");
+    expectSectionHeaderTitleRow(picker, platform::localizedString("search_option_sorting_title") + ":");
     EXPECT_EQ(picker->popoverPresentationController()->sourceView(), menu->sortOptionsButton());
     EXPECT_EQ(picker->popoverPresentationController()->permittedArrowDirections(),
               PopoverPresentationController::ArrowAny);

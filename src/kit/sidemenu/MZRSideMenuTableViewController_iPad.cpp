@@ -37,6 +37,16 @@ using platform::ui::ViewController;
 namespace {
 constexpr qsizetype kPickerMinLines = 3;
 constexpr qsizetype kPickerMaxLines = 10;
+
+// The pickers' title row is the menu's own section header, without its top line; with
+// no delegate a tap only flips its indicator.
+platform::ui::View* pickerTitleRow(const QString& title)
+{
+    auto* header = new MZRWebShopSideMenuTableViewSectionHeaderView;
+    header->topSeparator()->setHidden(true);
+    header->textLabel()->setText(title);
+    return header;
+}
 } // namespace
 
 MZRSideMenuTableViewController_iPad::MZRSideMenuTableViewController_iPad(platform::ui::TableView::Style style,
@@ -152,6 +162,7 @@ void MZRSideMenuTableViewController_iPad::showSortOptions()
 
     auto* picker = new MZRSimpleOptionsTableViewController(titles, selected, {}, kPickerMinLines, kPickerMaxLines);
     picker->setHeaderTitle(QStringLiteral("%1:").arg(platform::localizedString(QStringLiteral("search_option_sorting_title"))));
+    picker->setHeaderViewMaker(pickerTitleRow);
     const QPointer<MZRSideMenuTableViewController_iPad> weakSelf(this);
     const QPointer<MZRSimpleOptionsTableViewController> weakPicker(picker);
     picker->setOptionsChangedBlock([weakSelf, weakPicker](const QSet<QString>& keys) {
@@ -198,6 +209,7 @@ void MZRSideMenuTableViewController_iPad::showFilterOptionsForScopeCell(MZRWebSh
     auto* picker =
         new MZRSimpleOptionsTableViewController(titles, initiallySelected, details, kPickerMinLines, kPickerMaxLines);
     picker->setHeaderTitle(filter->name());
+    picker->setHeaderViewMaker(pickerTitleRow);
     // The filter's own pointer keeps its elements reachable until the delegate's reload.
     const QPointer<MZRSideMenuTableViewController_iPad> table(this);
     const QPointer<MZRSimpleOptionsTableViewController> weakPicker(picker);

@@ -1,11 +1,11 @@
 #include "MZRSimpleOptionsTableViewController.h"
 
 #include "GVKTheming.h"
-#include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
 #include "MZRSimpleOptionsTableViewCell.h"
 
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/TableViewHeaderFooterView.h"
 
 #include <QPointer>
 
@@ -89,11 +89,16 @@ platform::ui::View* MZRSimpleOptionsTableViewController::viewForHeaderInSection(
 {
     if (section != 0 || m_headerTitle.isEmpty())
         return nullptr;
-    // Without a delegate a tap only flips the header's indicator.
-    auto* header = new MZRWebShopSideMenuTableViewSectionHeaderView;
-    header->setFrame(QRectF(0, 0, tableView.bounds().width(), kRowHeight));
-    header->topSeparator()->setHidden(true);
-    header->textLabel()->setText(m_headerTitle);
+    platform::ui::View* header = nullptr;
+    if (m_headerViewMaker) {
+        header = m_headerViewMaker(m_headerTitle);
+    } else {
+        auto* plain = new platform::ui::TableViewHeaderFooterView;
+        plain->textLabel()->setText(m_headerTitle);
+        header = plain;
+    }
+    if (header)
+        header->setFrame(QRectF(0, 0, tableView.bounds().width(), kRowHeight));
     return header;
 }
 

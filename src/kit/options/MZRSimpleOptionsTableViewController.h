@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
+
 // One list of options: checkmarks for single or multiple choice, or disclosure arrows
 // for a list whose rows lead on. It runs as the content of an option sheet, in a
 // popover, or pushed as the second level of a two-level list.
@@ -13,6 +15,8 @@ class MZRSimpleOptionsTableViewController : public MZRBaseOptionsTableViewContro
 
 public:
     using OptionsChangedBlock = std::function<void(const QSet<QString>& selectedOptions)>;
+    // Makes the header row that shows the title; the list frames it.
+    using HeaderViewMaker = std::function<platform::ui::View*(const QString& title)>;
 
     // Selected keys that are not among the options mark no row.
     MZRSimpleOptionsTableViewController(const Options& options, const QSet<QString>& selectedOptions,
@@ -38,6 +42,9 @@ public:
     // The list's own title (not the screen's), shown as a header row when set.
     QString headerTitle() const { return m_headerTitle; }
     void setHeaderTitle(const QString& title) { m_headerTitle = title; }
+    // Who shows the list picks its header row's look (the side menu its section header);
+    // without a maker the table's plain header shows the title.
+    void setHeaderViewMaker(HeaderViewMaker maker) { m_headerViewMaker = std::move(maker); }
 
     // One more row for the header row when there is a title.
     double heightForCurrentContent() const override;
@@ -65,4 +72,5 @@ private:
     QSet<qsizetype> m_checkedRows;
     QHash<QString, QString> m_detailTexts;
     QString m_headerTitle;
+    HeaderViewMaker m_headerViewMaker;
 };
