@@ -52,6 +52,8 @@ public:
     // Loads the module the first time; a missing module ends the process, as no web page
     // could ever show.
     static WebEngine& shared();
+    // Whether shared() has loaded the module in this process.
+    static bool isLoaded();
     // Schemes the app's pages call the app by: kept until the module loads, which
     // registers them before it makes its first engine object.
     static void nameCallbackSchemes(const QList<QByteArray>& schemes);

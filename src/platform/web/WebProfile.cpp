@@ -1,8 +1,73 @@
 #include "web/WebProfile.h"
 
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
 #include "web/WebEngine.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <vector>
+
 namespace platform::web {
+
+namespace {
+
+struct Deletions {
+    int running = 0;
+    // The file names a deletion of this process (or of an earlier one, found at load).
+    bool noted = false;
+    std::vector<std::function<void()>> waiting;
+};
+
+Deletions& deletions()
+{
+    static Deletions state;
+    return state;
+}
+
+void noteDeletion()
+{
+    if (deletions().noted)
+        return;
+    const QString path = WebProfile::pendingDeletionFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write("cookies\n") > 0 && file.commit())
+        deletions().noted = true;
+    else
+        MZR_LOG_ERROR(QStringLiteral("The web pages' cookies to delete could not be noted: %1").arg(file.errorString()));
+}
+
+// Runs after the profile has been deleted, which writes its cookies back (the profile's
+// own post routine was added later, so it runs earlier).
+void profileClosed()
+{
+    if (deletions().noted && deletions().running == 0)
+        QFile::remove(WebProfile::pendingDeletionFile());
+}
+
+void deleteWithEngine(std::function<void()> done)
+{
+    ++deletions().running;
+    WebEngine::shared().deleteAllCookies([done = std::move(done)] {
+        --deletions().running;
+        if (done)
+            done();
+        if (deletions().running > 0)
+            return;
+        const std::vector<std::function<void()>> waiting = std::move(deletions().waiting);
+        deletions().waiting.clear();
+        for (const auto& then : waiting)
+            then();
+    });
+}
+
+} // namespace
 
 QWebEngineProfile* WebProfile::shared() { return WebEngine::shared().profile(); }
 
@@ -10,6 +75,39 @@ void WebProfile::setCookiePolicy(CookiePolicy policy) { WebEngine::shared().setC
 
 void WebProfile::registerCallbackSchemes(const QList<QByteArray>& schemes) { WebEngine::nameCallbackSchemes(schemes); }
 
-void WebProfile::deleteAllCookies(std::function<void()> done) { WebEngine::shared().deleteAllCookies(std::move(done)); }
+void WebProfile::deleteAllCookies(std::function<void()> done)
+{
+    noteDeletion();
+    if (WebEngine::isLoaded())
+        deleteWithEngine(std::move(done));
+    else if (done)
+        platform::dispatchMainAsync(std::move(done));
+}
+
+bool WebProfile::isDeleting() { return deletions().running > 0; }
+
+bool WebProfile::waitForDeletions(std::function<void()> then)
+{
+    if (!isDeleting())
+        return false;
+    deletions().waiting.push_back(std::move(then));
+    return true;
+}
+
+QString WebProfile::pendingDeletionFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("web-cookies-to-delete"));
+}
+
+void WebProfile::engineDidLoad()
+{
+    // Added before the profile exists, so it runs after the profile's own routine.
+    qAddPostRoutine(profileClosed);
+    if (QFile::exists(pendingDeletionFile())) {
+        deletions().noted = true;
+        deleteWithEngine({});
+    }
+}
 
 } // namespace platform::web
