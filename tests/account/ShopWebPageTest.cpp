@@ -5,6 +5,8 @@
 
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRBackendService.h"
+#include "MZRBootstrap.h"
+#include "MZRMandant.h"
 #include "MZRNavigationController.h"
 #include "MZRScreenRegistry.h"
 #include "MZRTestDebugSettings.h"
@@ -121,6 +123,13 @@ protected:
         return url;
     }
     int logLines(const QString& text) const { return m_log.filter(text).size(); }
+    static std::shared_ptr<MZRMandant> mandant(const QString& country)
+    {
+        for (const auto& each : MZRBootstrap::applicationBootstrap()->availableMandants())
+            if (each->isMandantWithIdentifier(country))
+                return each;
+        return nullptr;
+    }
 
     platform::ui::TabBarController* m_tabBar = nullptr;
     std::unique_ptr<platform::ui::Window> m_window;
@@ -385,6 +394,42 @@ TEST_F(ShopWebPageTest, AfterLogoutAPageReloadsOnceAtItsNextAppearance)
     page->viewWillAppear(false);
     testsupport::drainEvents();
     EXPECT_EQ(requestsTo("/web/de/terms").size(), 2u);
+}
+
+// A logout and a tenant switch end the shop pages' own login: a page loaded right after
+// sends no session cookie, its load waiting for the engine's deletion.
+TEST_F(ShopWebPageTest, ALogoutAndATenantSwitchEndTheShopPagesSession)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    } const cases[] = {
+        {"logout", [] { MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites); }},
+        {"tenant switch", [] { MZRBackendService::setMandant(mandant(QStringLiteral("AT")), {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(login());
+        auto* page = show(new RecordingPage);
+        // The cart starts a shop session; the help page, which deletes nothing, sends it.
+        page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
+        page->reloadTemplate();
+        ASSERT_TRUE(waitForLoadEnd(page));
+        page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/help")));
+        page->reloadTemplate();
+        ASSERT_TRUE(waitForLoadEnd(page));
+        ASSERT_EQ(requestsTo("/web/de/help").size(), 1u);
+        ASSERT_NE(requestsTo("/web/de/help")[0].header("Cookie").find("shopSession="), std::string::npos);
+
+        c.end();
+        page->viewWillAppear(false);
+        ASSERT_TRUE(testsupport::runUntil([this] { return requestsTo("/web/de/help").size() == 2; }, kPageTimeoutMs));
+        EXPECT_FALSE(requestsTo("/web/de/help")[1].hasHeader("Cookie")) << "the shop session ended";
+        ASSERT_TRUE(waitForLoadEnd(page));
+        settle();
+        m_window.reset();
+        backend.clearRequests();
+    }
 }
 
 // The shop's time-out page never loads: the page reloads its own address and the alert
