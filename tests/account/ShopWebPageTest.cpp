@@ -25,6 +25,9 @@
 #include "web/WebProfile.h"
 #include "web/WebView.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -429,6 +432,67 @@ TEST_F(ShopWebPageTest, ALogoutAndATenantSwitchEndTheShopPagesSession)
         settle();
         m_window.reset();
         backend.clearRequests();
+    }
+}
+
+// One start of the app's web pages with its home in `home` (tests/account/session): its
+// exit code and what it printed.
+std::pair<int, QString> runWebSession(const QString& home, int port, const QStringList& steps)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        environment.insert(QString::fromLatin1(variable), home + u'/' + QString::fromLatin1(variable).toLower());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MZR_WEB_SESSION_STEP), QStringList{QString::number(port)} + steps);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QString()};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput())};
+}
+
+// A logout ends the shop session for every later start of the app: whether or not the
+// start that logs out has loaded the browser engine, and when it ends without closing it.
+TEST_F(ShopWebPageTest, ALogoutEndsTheShopPagesSessionForLaterStarts)
+{
+    struct Case {
+        const char* name;
+        QStringList logoutRun;
+        const char* engine;
+    } const cases[] = {
+        {"no page shown before the logout", {QStringLiteral("logout")}, "engine-loaded=0"},
+        {"a page shown before the logout", {QStringLiteral("visit:/web/de/imprint"), QStringLiteral("logout")}, "engine-loaded=1"},
+        {"the app ends at once after the logout",
+         {QStringLiteral("visit:/web/de/imprint"), QStringLiteral("logout"), QStringLiteral("crash")},
+         "engine-loaded=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        // The engine writes its cookies to disk at its end when its machine lets it: a
+        // start that ended too soon for that is followed by another.
+        bool kept = false;
+        for (int start = 0; start < 3 && !kept; ++start) {
+            backend.clearRequests();
+            ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/cart?remember=1")}).first, 0);
+            ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/help")}).first, 0);
+            ASSERT_EQ(requestsTo("/web/de/help").size(), 1u);
+            kept = requestsTo("/web/de/help")[0].header("Cookie").find("shopSession=") != std::string::npos;
+        }
+        ASSERT_TRUE(kept) << "the engine keeps the session across starts";
+
+        const auto [status, output] = runWebSession(home.path(), backend.port(), c.logoutRun);
+        ASSERT_EQ(status, 0);
+        EXPECT_TRUE(output.contains(QLatin1String(c.engine))) << output.toStdString();
+        ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/help")}).first, 0);
+        ASSERT_EQ(requestsTo("/web/de/help").size(), 2u);
+        EXPECT_FALSE(requestsTo("/web/de/help")[1].hasHeader("Cookie")) << "the shop session ended";
+        EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/xdg_data_home/MZR/mzr-shop/web-cookies-to-delete")))
+            << "done and closed: nothing is left to delete";
     }
 }
 

@@ -4,7 +4,6 @@
 #include "foundation/MainQueue.h"
 #include "web/WebEngine.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +18,10 @@ namespace {
 
 struct Deletions {
     int running = 0;
-    // The file names a deletion of this process (or of an earlier one, found at load).
+    // The file notes a deletion (of this process, or of an earlier one found at load).
     bool noted = false;
+    // A deletion was asked for since the engine was loaded.
+    bool askedSinceLoad = false;
     std::vector<std::function<void()>> waiting;
 };
 
@@ -41,14 +42,6 @@ void noteDeletion()
         deletions().noted = true;
     else
         MZR_LOG_ERROR(QStringLiteral("The web pages' cookies to delete could not be noted: %1").arg(file.errorString()));
-}
-
-// Runs after the profile has been deleted, which writes its cookies back (the profile's
-// own post routine was added later, so it runs earlier).
-void profileClosed()
-{
-    if (deletions().noted && deletions().running == 0)
-        QFile::remove(WebProfile::pendingDeletionFile());
 }
 
 void deleteWithEngine(std::function<void()> done)
@@ -78,10 +71,12 @@ void WebProfile::registerCallbackSchemes(const QList<QByteArray>& schemes) { Web
 void WebProfile::deleteAllCookies(std::function<void()> done)
 {
     noteDeletion();
-    if (WebEngine::isLoaded())
+    if (WebEngine::isLoaded()) {
+        deletions().askedSinceLoad = true;
         deleteWithEngine(std::move(done));
-    else if (done)
+    } else if (done) {
         platform::dispatchMainAsync(std::move(done));
+    }
 }
 
 bool WebProfile::isDeleting() { return deletions().running > 0; }
@@ -102,12 +97,17 @@ QString WebProfile::pendingDeletionFile()
 
 void WebProfile::engineDidLoad()
 {
-    // Added before the profile exists, so it runs after the profile's own routine.
-    qAddPostRoutine(profileClosed);
-    if (QFile::exists(pendingDeletionFile())) {
-        deletions().noted = true;
-        deleteWithEngine({});
-    }
+    if (!QFile::exists(pendingDeletionFile()))
+        return;
+    // Before the first page the engine deletes its cookie database itself, which is sure
+    // to be on disk: the note goes, unless a deletion was asked for meanwhile.
+    deletions().noted = true;
+    deleteWithEngine([] {
+        if (deletions().askedSinceLoad)
+            return;
+        QFile::remove(pendingDeletionFile());
+        deletions().noted = false;
+    });
 }
 
 } // namespace platform::web

@@ -37,23 +37,23 @@ public:
     // Web views hold back the loads asked for meanwhile (WebView::loadRequest), so they
     // carry no deleted cookie.
     //
-    // The engine is not loaded for this: while it is not, the deletion is noted in the
-    // app's data folder, and the engine's next load, in this process or a later one,
-    // carries it out before its first page. A deletion stays noted until the profile has
-    // been closed in order after it, as the engine writes its cookies to disk only now and
-    // then: a crash before that cannot bring the deleted cookies back.
+    // The engine is not loaded for this. Every deletion is also noted in the app's data
+    // folder, and the engine's next load, in this process or a later one, deletes its
+    // cookie database before its first page: the engine writes its cookies to disk only
+    // now and then (not surely at its end), so the deletion it did in a process may not
+    // have reached the disk.
     static void deleteAllCookies(std::function<void()> done = {});
     // A deletion is under way.
     static bool isDeleting();
     // Keeps `then` until the deletions under way have ended; false (and `then` dropped)
     // when none is.
     static bool waitForDeletions(std::function<void()> then);
-    // The file that notes a deletion not yet written back by the engine.
+    // The file that notes a deletion the engine's next load carries out.
     static QString pendingDeletionFile();
 
 private:
     friend class WebEngine;
-    // The module has just been loaded: a noted deletion runs now.
+    // The module has just been loaded: a noted deletion runs now, before any page.
     static void engineDidLoad();
 };
 
