@@ -455,10 +455,13 @@ std::pair<int, QString> runWebSession(const QString& home, int port, const QStri
             QString::fromLocal8Bit(process.readAllStandardOutput())};
 }
 
-// A logout ends the shop session for every later start of the app: whether or not the
-// start that logs out has loaded the browser engine, and when it ends without closing it.
+// A logout ends the shop session for every later start of the app, and no page the
+// engine kept for the user shows again: whether or not the start that logs out has loaded
+// the browser engine, and when it ends without closing it.
 TEST_F(ShopWebPageTest, ALogoutEndsTheShopPagesSessionForLaterStarts)
 {
+    const std::string kKeptPath = "/web/de/account/kMZRAccountSettingsCrossLinkOrderState";
+    const QString kKeptPage = QString::fromStdString(kKeptPath) + QStringLiteral("?cacheSeconds=3600");
     struct Case {
         const char* name;
         QStringList logoutRun;
@@ -473,24 +476,29 @@ TEST_F(ShopWebPageTest, ALogoutEndsTheShopPagesSessionForLaterStarts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
-        // The engine writes its cookies to disk at its end when its machine lets it: a
-        // start that ended too soon for that is followed by another.
+        // The engine writes its cookies and cache to disk at its end when its machine lets
+        // it: a start that ended too soon for that is followed by another.
         bool kept = false;
         for (int start = 0; start < 3 && !kept; ++start) {
             backend.clearRequests();
-            ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/cart?remember=1")}).first, 0);
-            ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/help")}).first, 0);
+            ASSERT_EQ(runWebSession(home.path(), backend.port(),
+                                    {QStringLiteral("visit:/web/de/cart?remember=1"), QStringLiteral("visit:") + kKeptPage})
+                          .first,
+                      0);
+            ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/help"), QStringLiteral("visit:") + kKeptPage}).first, 0);
             ASSERT_EQ(requestsTo("/web/de/help").size(), 1u);
-            kept = requestsTo("/web/de/help")[0].header("Cookie").find("shopSession=") != std::string::npos;
+            kept = requestsTo("/web/de/help")[0].header("Cookie").find("shopSession=") != std::string::npos
+                   && requestsTo(kKeptPath).size() == 1;
         }
-        ASSERT_TRUE(kept) << "the engine keeps the session across starts";
+        ASSERT_TRUE(kept) << "the engine keeps the session and the page across starts";
 
         const auto [status, output] = runWebSession(home.path(), backend.port(), c.logoutRun);
         ASSERT_EQ(status, 0);
         EXPECT_TRUE(output.contains(QLatin1String(c.engine))) << output.toStdString();
-        ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/help")}).first, 0);
+        ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/help"), QStringLiteral("visit:") + kKeptPage}).first, 0);
         ASSERT_EQ(requestsTo("/web/de/help").size(), 2u);
         EXPECT_FALSE(requestsTo("/web/de/help")[1].hasHeader("Cookie")) << "the shop session ended";
+        EXPECT_EQ(requestsTo(kKeptPath).size(), 2u) << "the page kept for the user is gone";
         EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/xdg_data_home/MZR/mzr-shop/web-cookies-to-delete")))
             << "done and closed: nothing is left to delete";
     }

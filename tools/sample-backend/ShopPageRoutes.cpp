@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 
 namespace samplebackend {
@@ -118,9 +119,13 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     });
 
     // The account pages of the account tab, one per cross-link identifier; the one for
-    // the user name and password renames the user.
+    // the user name and password renames the user. With "cacheSeconds" the browser may
+    // keep the page that long without asking again.
     server.Get("/web/([a-z]{2})/account/kMZRAccountSettingsCrossLink([A-Za-z]+)",
                [](const httplib::Request& req, httplib::Response& res) {
+                   if (req.has_param("cacheSeconds"))
+                       res.set_header("Cache-Control",
+                                      "private, max-age=" + std::to_string(std::atoi(req.get_param_value("cacheSeconds").c_str())));
                    const std::string page = req.matches[2].str();
                    std::string body = "<p id=\"page\">" + page + "</p>";
                    if (page == "UserNamePassword")

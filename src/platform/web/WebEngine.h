@@ -63,6 +63,9 @@ public:
     virtual void setCookiePolicy(std::function<bool(const QUrl& origin, const QUrl& firstPartyURL)> policy) = 0;
     virtual void registerCallbackSchemes(const QList<QByteArray>& schemes) = 0;
     virtual void deleteAllCookies(std::function<void()> done) = 0;
+    // Deletes the HTTP cache's files while no page has loaded yet (the engine opens its
+    // cache with the first load); afterwards it does nothing.
+    virtual void deleteHttpCacheBeforeFirstLoad() = 0;
 };
 
 } // namespace platform::web

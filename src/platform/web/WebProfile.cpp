@@ -99,9 +99,12 @@ void WebProfile::engineDidLoad()
 {
     if (!QFile::exists(pendingDeletionFile()))
         return;
-    // Before the first page the engine deletes its cookie database itself, which is sure
-    // to be on disk: the note goes, unless a deletion was asked for meanwhile.
+    // Before the first page the engine deletes its cookie database and its HTTP cache as
+    // files, which is sure to be on disk: the note goes, unless a deletion was asked for
+    // meanwhile.
     deletions().noted = true;
+    // The cache may hold pages made for the user whose cookies went.
+    WebEngine::shared().deleteHttpCacheBeforeFirstLoad();
     deleteWithEngine([] {
         if (deletions().askedSinceLoad)
             return;

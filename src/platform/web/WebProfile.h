@@ -41,7 +41,9 @@ public:
     // folder, and the engine's next load, in this process or a later one, deletes its
     // cookie database before its first page: the engine writes its cookies to disk only
     // now and then (not surely at its end), so the deletion it did in a process may not
-    // have reached the disk.
+    // have reached the disk. The HTTP cache, which may hold pages made for the user whose
+    // cookies went, goes then too; a running engine's cache is not emptied (its end cannot
+    // be waited for: docs/shop-web-pages.md).
     static void deleteAllCookies(std::function<void()> done = {});
     // A deletion is under way.
     static bool isDeleting();

@@ -190,6 +190,12 @@ public:
         }
     }
 
+    void deleteHttpCacheBeforeFirstLoad() override
+    {
+        if (!m_pageLoaded)
+            QDir(QDir(profile()->cachePath()).filePath(QStringLiteral("Cache"))).removeRecursively();
+    }
+
     void deleteAllCookies(std::function<void()> done) override
     {
         if (!m_pageLoaded) {
