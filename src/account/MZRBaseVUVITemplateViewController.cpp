@@ -20,7 +20,6 @@
 #include "ui/BarButtonItem.h"
 #include "MZRNavigationController.h"
 #include "ui/NavigationItem.h"
-#include "web/WebProfile.h"
 #include "web/WebView.h"
 
 #include <QPointer>
@@ -112,19 +111,11 @@ void MZRBaseVUVITemplateViewController::loadViewContent()
 
 void MZRBaseVUVITemplateViewController::reloadTemplate()
 {
-    const quint64 generation = ++m_reloadGeneration;
     URLRequestPtr request = vuviTemplateURLRequest();
-    if (supportedAuthenticationOptions() == 0 || m_keepCookieCache || !request || request->url().isEmpty()) {
-        setUrlRequest(std::move(request));
-        return;
-    }
-    // A new shop session: the load waits until the engine has dropped its cookies.
-    MZRUtils::deleteCookieCache();
-    QPointer<MZRBaseVUVITemplateViewController> self(this);
-    platform::web::WebProfile::deleteAllCookies([self, generation, request] {
-        if (self && self->m_reloadGeneration == generation)
-            self->setUrlRequest(request);
-    });
+    // A new shop session: the web view's load waits until the engine has dropped the cookies.
+    if (supportedAuthenticationOptions() != 0 && !m_keepCookieCache && request && !request->url().isEmpty())
+        MZRUtils::deleteCookieCache();
+    setUrlRequest(std::move(request));
 }
 
 bool MZRBaseVUVITemplateViewController::shouldHandleCallBack(const QString&) { return true; }

@@ -109,8 +109,6 @@ private:
     QString m_vuviTemplateURLString;
     quint64 m_supportedAuthenticationOptions = 0;
     GVKFloatingAlertsViewController* m_floatingAlertsViewController = nullptr;
-    // Bumped by each reload: a cookie deletion that ends after a newer reload loads nothing.
-    quint64 m_reloadGeneration = 0;
     bool m_firstLoadEnded = false;
     // The main frame's last request while its load runs (what a server's redirect
     // answers for), the origin that began its navigation, and whether the app did.

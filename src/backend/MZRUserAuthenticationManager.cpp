@@ -269,7 +269,8 @@ void MZRUserAuthenticationManager::removeAccount()
         });
     }
     m_credential.reset();
-    // Cookies carry the shop web pages' own login; this empties every cookie store.
+    // Cookies carry the shop web pages' own login; this empties every cookie store, the
+    // web pages' browser profile's too.
     MZRUtils::deleteCookieCache();
     postWithProfile(MZRUserLoggedOutNotification, profile);
 }

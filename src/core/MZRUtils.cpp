@@ -18,6 +18,7 @@
 #include "ui/TabBarController.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "web/WebProfile.h"
 
 #include <QPointer>
 #include <QSysInfo>
@@ -331,6 +332,7 @@ void MZRUtils::deleteCookieCache()
     platform::net::HTTPCookieStorage& storage = platform::net::HTTPCookieStorage::sharedHTTPCookieStorage();
     for (const QNetworkCookie& cookie : storage.cookies())
         storage.deleteCookie(cookie);
+    platform::web::WebProfile::deleteAllCookies();
 }
 
 // --- Store availability and article images -----------------------------------------

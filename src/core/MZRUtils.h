@@ -108,9 +108,11 @@ public:
     // Opens the e-reading app at the parameter, or offers to get the app.
     static void openEBookAppWithParameter(const QString& parameter);
     // Deletes every cookie of every cookie store the app keeps (the shared store of the
-    // REST client and its web requests), keeping the stores themselves in place. The one
-    // place that forgets cookies, for logout among others: a store added later is
-    // emptied here too.
+    // REST client and its web requests, and the web pages' browser profile), keeping the
+    // stores themselves in place. The one place that forgets cookies: a store added later
+    // is emptied here too. A web page load asked for meanwhile waits for the browser
+    // profile's deletion; while no web page has been shown in this process, the profile
+    // is emptied when the first one is (platform::web::WebProfile).
     static void deleteCookieCache();
 
     // The URLs of those hand-offs.

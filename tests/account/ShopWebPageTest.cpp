@@ -5,6 +5,8 @@
 
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRBackendService.h"
+#include "MZRBootstrap.h"
+#include "MZRMandant.h"
 #include "MZRNavigationController.h"
 #include "MZRScreenRegistry.h"
 #include "MZRTestDebugSettings.h"
@@ -23,6 +25,9 @@
 #include "web/WebProfile.h"
 #include "web/WebView.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -121,6 +126,13 @@ protected:
         return url;
     }
     int logLines(const QString& text) const { return m_log.filter(text).size(); }
+    static std::shared_ptr<MZRMandant> mandant(const QString& country)
+    {
+        for (const auto& each : MZRBootstrap::applicationBootstrap()->availableMandants())
+            if (each->isMandantWithIdentifier(country))
+                return each;
+        return nullptr;
+    }
 
     platform::ui::TabBarController* m_tabBar = nullptr;
     std::unique_ptr<platform::ui::Window> m_window;
@@ -385,6 +397,111 @@ TEST_F(ShopWebPageTest, AfterLogoutAPageReloadsOnceAtItsNextAppearance)
     page->viewWillAppear(false);
     testsupport::drainEvents();
     EXPECT_EQ(requestsTo("/web/de/terms").size(), 2u);
+}
+
+// A logout and a tenant switch end the shop pages' own login: a page loaded right after
+// sends no session cookie, its load waiting for the engine's deletion.
+TEST_F(ShopWebPageTest, ALogoutAndATenantSwitchEndTheShopPagesSession)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    } const cases[] = {
+        {"logout", [] { MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites); }},
+        {"tenant switch", [] { MZRBackendService::setMandant(mandant(QStringLiteral("AT")), {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(login());
+        auto* page = show(new RecordingPage);
+        // The cart starts a shop session; the help page, which deletes nothing, sends it.
+        page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
+        page->reloadTemplate();
+        ASSERT_TRUE(waitForLoadEnd(page));
+        page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/help")));
+        page->reloadTemplate();
+        ASSERT_TRUE(waitForLoadEnd(page));
+        ASSERT_EQ(requestsTo("/web/de/help").size(), 1u);
+        ASSERT_NE(requestsTo("/web/de/help")[0].header("Cookie").find("shopSession="), std::string::npos);
+
+        c.end();
+        page->viewWillAppear(false);
+        ASSERT_TRUE(testsupport::runUntil([this] { return requestsTo("/web/de/help").size() == 2; }, kPageTimeoutMs));
+        EXPECT_FALSE(requestsTo("/web/de/help")[1].hasHeader("Cookie")) << "the shop session ended";
+        ASSERT_TRUE(waitForLoadEnd(page));
+        settle();
+        m_window.reset();
+        backend.clearRequests();
+    }
+}
+
+// One start of the app's web pages with its home in `home` (tests/account/session): its
+// exit code and what it printed.
+std::pair<int, QString> runWebSession(const QString& home, int port, const QStringList& steps)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        environment.insert(QString::fromLatin1(variable), home + u'/' + QString::fromLatin1(variable).toLower());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MZR_WEB_SESSION_STEP), QStringList{QString::number(port)} + steps);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QString()};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput())};
+}
+
+// A logout ends the shop session for every later start of the app, and no page the
+// engine kept for the user shows again: whether or not the start that logs out has loaded
+// the browser engine, and when it ends without closing it.
+TEST_F(ShopWebPageTest, ALogoutEndsTheShopPagesSessionForLaterStarts)
+{
+    const std::string kKeptPath = "/web/de/account/kMZRAccountSettingsCrossLinkOrderState";
+    const QString kKeptPage = QString::fromStdString(kKeptPath) + QStringLiteral("?cacheSeconds=3600");
+    struct Case {
+        const char* name;
+        QStringList logoutRun;
+        const char* engine;
+    } const cases[] = {
+        {"no page shown before the logout", {QStringLiteral("logout")}, "engine-loaded=0"},
+        {"a page shown before the logout", {QStringLiteral("visit:/web/de/imprint"), QStringLiteral("logout")}, "engine-loaded=1"},
+        {"the app ends at once after the logout",
+         {QStringLiteral("visit:/web/de/imprint"), QStringLiteral("logout"), QStringLiteral("crash")},
+         "engine-loaded=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        // The engine writes its cookies and cache to disk at its end when its machine lets
+        // it: a start that ended too soon for that is followed by another.
+        bool kept = false;
+        for (int start = 0; start < 3 && !kept; ++start) {
+            backend.clearRequests();
+            ASSERT_EQ(runWebSession(home.path(), backend.port(),
+                                    {QStringLiteral("visit:/web/de/cart?remember=1"), QStringLiteral("visit:") + kKeptPage})
+                          .first,
+                      0);
+            ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/help"), QStringLiteral("visit:") + kKeptPage}).first, 0);
+            ASSERT_EQ(requestsTo("/web/de/help").size(), 1u);
+            kept = requestsTo("/web/de/help")[0].header("Cookie").find("shopSession=") != std::string::npos
+                   && requestsTo(kKeptPath).size() == 1;
+        }
+        ASSERT_TRUE(kept) << "the engine keeps the session and the page across starts";
+
+        const auto [status, output] = runWebSession(home.path(), backend.port(), c.logoutRun);
+        ASSERT_EQ(status, 0);
+        EXPECT_TRUE(output.contains(QLatin1String(c.engine))) << output.toStdString();
+        ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/help"), QStringLiteral("visit:") + kKeptPage}).first, 0);
+        ASSERT_EQ(requestsTo("/web/de/help").size(), 2u);
+        EXPECT_FALSE(requestsTo("/web/de/help")[1].hasHeader("Cookie")) << "the shop session ended";
+        EXPECT_EQ(requestsTo(kKeptPath).size(), 2u) << "the page kept for the user is gone";
+        EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/xdg_data_home/MZR/mzr-shop/web-cookies-to-delete")))
+            << "done and closed: nothing is left to delete";
+    }
 }
 
 // The shop's time-out page never loads: the page reloads its own address and the alert

@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 
 namespace samplebackend {
@@ -171,9 +172,13 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     });
 
     // The account pages of the account tab, one per cross-link identifier; the one for
-    // the user name and password renames the user.
+    // the user name and password renames the user. With "cacheSeconds" the browser may
+    // keep the page that long without asking again.
     server.Get("/web/([a-z]{2})/account/kMZRAccountSettingsCrossLink([A-Za-z]+)",
                [](const httplib::Request& req, httplib::Response& res) {
+                   if (req.has_param("cacheSeconds"))
+                       res.set_header("Cache-Control",
+                                      "private, max-age=" + std::to_string(std::atoi(req.get_param_value("cacheSeconds").c_str())));
                    const std::string page = req.matches[2].str();
                    std::string body = "<p id=\"page\">" + page + "</p>";
                    if (page == "UserNamePassword")
@@ -184,8 +189,8 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
                    sendHTML(res, "Account " + page + " " + req.matches[1].str(), body);
                });
 
-    // The cart: a session cookie on first sight; without it, a later request goes to the
-    // time-out page.
+    // The cart: a session cookie on first sight ("remember": one kept for a day); without
+    // it, a later request goes to the time-out page.
     auto sessions = std::make_shared<std::atomic<int>>(0);
     server.Get("/web/([a-z]{2})/cart", [sessions](const httplib::Request& req, httplib::Response& res) {
         const std::string country = req.matches[1].str();
@@ -194,8 +199,10 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
             res.set_redirect("/web/" + country + "/karussell-app/show/start");
             return;
         }
+        // "remember": the session outlives the browser, as with a shop's "stay logged in".
         if (!hasSession)
-            res.set_header("Set-Cookie", "shopSession=s" + std::to_string(++*sessions) + "; Path=/");
+            res.set_header("Set-Cookie", "shopSession=s" + std::to_string(++*sessions) + "; Path=/"
+                                             + (req.has_param("remember") ? "; Max-Age=86400" : ""));
         const std::string s = kScheme;
         sendHTML(res, "Cart " + country,
                  link("syncCart", s + "syncShoppingCart?shoppingCart=12.3;;45.0&wishList=7;8", "Update the cart")

@@ -1,6 +1,7 @@
 #include "web/WebEngine.h"
 
 #include "foundation/Modules.h"
+#include "web/WebProfile.h"
 
 namespace platform::web {
 
@@ -45,8 +46,11 @@ WebEngine& WebEngine::shared()
             gEngine = create(&namedSchemes());
         if (!gEngine)
             qFatal("The browser engine module cannot be loaded:\n%s", qPrintable(errors.join(QLatin1Char('\n'))));
+        WebProfile::engineDidLoad();
     }
     return *gEngine;
 }
+
+bool WebEngine::isLoaded() { return gEngine != nullptr; }
 
 } // namespace platform::web

@@ -58,6 +58,8 @@ public:
     // Loads the module the first time; a missing module ends the process, as no web page
     // could ever show.
     static WebEngine& shared();
+    // Whether shared() has loaded the module in this process.
+    static bool isLoaded();
     // Schemes the app's pages call the app by: kept until the module loads, which
     // registers them before it makes its first engine object.
     static void nameCallbackSchemes(const QList<QByteArray>& schemes);
@@ -67,6 +69,9 @@ public:
     virtual void setCookiePolicy(std::function<bool(const QUrl& origin, const QUrl& firstPartyURL)> policy) = 0;
     virtual void registerCallbackSchemes(const QList<QByteArray>& schemes) = 0;
     virtual void deleteAllCookies(std::function<void()> done) = 0;
+    // Deletes the HTTP cache's files while no page has loaded yet (the engine opens its
+    // cache with the first load); afterwards it does nothing.
+    virtual void deleteHttpCacheBeforeFirstLoad() = 0;
 };
 
 } // namespace platform::web

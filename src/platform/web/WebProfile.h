@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -9,6 +10,8 @@
 class QWebEngineProfile;
 
 namespace platform::web {
+
+class WebEngine;
 
 // The browser profile every web view of the process shares: one cookie jar, cache and
 // local storage, kept on disk in the app's data folder (a test's home in tests). Made on
@@ -30,9 +33,30 @@ public:
     // every request, so the engine hands their navigations to the page to decide.
     static void registerCallbackSchemes(const QList<QByteArray>& schemes);
 
-    // Deletes every cookie of the profile. The engine does it on its own thread; `done`
-    // runs once the deletion has taken effect, so a load started then sees no cookie.
-    static void deleteAllCookies(std::function<void()> done);
+    // Deletes every cookie of the profile; `done` runs once the deletion has taken effect.
+    // Web views hold back the loads asked for meanwhile (WebView::loadRequest), so they
+    // carry no deleted cookie.
+    //
+    // The engine is not loaded for this. Every deletion is also noted in the app's data
+    // folder, and the engine's next load, in this process or a later one, deletes its
+    // cookie database before its first page: the engine writes its cookies to disk only
+    // now and then (not surely at its end), so the deletion it did in a process may not
+    // have reached the disk. The HTTP cache, which may hold pages made for the user whose
+    // cookies went, goes then too; a running engine's cache is not emptied (its end cannot
+    // be waited for: docs/shop-web-pages.md).
+    static void deleteAllCookies(std::function<void()> done = {});
+    // A deletion is under way.
+    static bool isDeleting();
+    // Keeps `then` until the deletions under way have ended; false (and `then` dropped)
+    // when none is.
+    static bool waitForDeletions(std::function<void()> then);
+    // The file that notes a deletion the engine's next load carries out.
+    static QString pendingDeletionFile();
+
+private:
+    friend class WebEngine;
+    // The module has just been loaded: a noted deletion runs now, before any page.
+    static void engineDidLoad();
 };
 
 } // namespace platform::web

@@ -2,9 +2,13 @@
 
 #include "foundation/Device.h"
 #include "web/WebEngine.h"
+#include "web/WebProfile.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
+
+#include <utility>
 
 namespace platform::web {
 
@@ -44,9 +48,36 @@ QWebEnginePage* WebView::page() const { return m_engine->page(); }
 
 void WebView::runJavaScript(const QString& script) { m_engine->runJavaScript(script); }
 
-void WebView::loadRequest(const URLRequest& request) { m_engine->load(request.url(), request.allHTTPHeaderFields()); }
+void WebView::loadRequest(const URLRequest& request)
+{
+    m_waitingRequest.reset();
+    if (WebProfile::isDeleting()) {
+        m_waitingRequest = request;
+        if (!m_waitingForDeletions) {
+            QPointer<WebView> self(this);
+            m_waitingForDeletions = WebProfile::waitForDeletions([self] {
+                if (self)
+                    self->loadWaitingRequest();
+            });
+        }
+        return;
+    }
+    m_engine->load(request.url(), request.allHTTPHeaderFields());
+}
 
-void WebView::stopLoading() { m_engine->stop(); }
+void WebView::loadWaitingRequest()
+{
+    m_waitingForDeletions = false;
+    std::optional<URLRequest> request = std::exchange(m_waitingRequest, std::nullopt);
+    if (request)
+        loadRequest(*request);
+}
+
+void WebView::stopLoading()
+{
+    m_waitingRequest.reset();
+    m_engine->stop();
+}
 
 QUrl WebView::url() const { return m_engine->url(); }
 

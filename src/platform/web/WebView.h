@@ -7,6 +7,7 @@
 #include <QMarginsF>
 
 #include <memory>
+#include <optional>
 
 class QWebEnginePage;
 
@@ -37,6 +38,8 @@ public:
     WebViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
 
+    // While the profile deletes data (WebProfile::deleteAllCookies), the load waits for
+    // the end; a later request or a stop replaces a waiting one.
     void loadRequest(const URLRequest& request);
     void stopLoading();
     // From a start to its finish or failure.
@@ -74,12 +77,15 @@ private:
     void updatePageBackground();
     void loadStarted();
     void loadEnded(bool succeeded, const Error& error);
+    void loadWaitingRequest();
 
     std::unique_ptr<WebEnginePage> m_engine;
     WebViewDelegate* m_delegate = nullptr;
     QMarginsF m_contentInset;
     bool m_opaque = true;
     bool m_loading = false;
+    std::optional<URLRequest> m_waitingRequest;
+    bool m_waitingForDeletions = false;
 };
 
 } // namespace platform::web

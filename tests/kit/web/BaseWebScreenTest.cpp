@@ -161,6 +161,40 @@ TEST_F(BaseWebScreenTest, TheSameRequestLoadsOnceAnEqualNewOneAgain)
     EXPECT_EQ(m_backend.requestsTo("/web/sample/page").size(), 2u);
 }
 
+// A load asked for while the profile deletes its cookies starts once they are gone, so
+// it carries none of them; a later request replaces the waiting one.
+TEST_F(BaseWebScreenTest, ALoadWaitsForTheCookieDeletionUnderWay)
+{
+    // Before the first load and after it the engine deletes in different ways.
+    for (const bool afterALoad : {false, true}) {
+        SCOPED_TRACE(afterALoad ? "after a load" : "before any load");
+        m_screen = std::make_unique<CountingWebScreen>();
+        m_screen->view();
+        if (afterALoad) {
+            m_screen->setUrlRequest(request(QStringLiteral("/web/sample/slow?delayMs=0")));
+            ASSERT_TRUE(waitForLoadEnd());
+        }
+        m_backend.clearRequests();
+        bool deleted = false;
+        int startsBeforeTheEnd = -1;
+        platform::web::WebProfile::deleteAllCookies([&] {
+            deleted = true;
+            startsBeforeTheEnd = m_screen->starts;
+        });
+        const int starts = m_screen->starts;
+        EXPECT_TRUE(platform::web::WebProfile::isDeleting());
+        m_screen->setUrlRequest(request(QStringLiteral("/web/sample/elsewhere")));
+        m_screen->setUrlRequest(request(QStringLiteral("/web/sample/page")));
+        EXPECT_TRUE(spinnerContainer(*m_screen)) << "the screen shows that it loads";
+        ASSERT_TRUE(testsupport::runUntil([&deleted] { return deleted; }, kPageTimeoutMs));
+        EXPECT_EQ(startsBeforeTheEnd, starts);
+        ASSERT_TRUE(waitForLoadEnd());
+        EXPECT_EQ(m_screen->webView()->page()->title(), QStringLiteral("A shop page"));
+        EXPECT_TRUE(m_backend.requestsTo("/web/sample/elsewhere").empty());
+        EXPECT_EQ(m_backend.requestsTo("/web/sample/page").size(), 1u);
+    }
+}
+
 TEST_F(BaseWebScreenTest, ARequestWithoutURLLoadsNothingAndShowsNoSpinner)
 {
     m_screen->view();

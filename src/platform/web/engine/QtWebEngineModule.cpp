@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QWebEngineCookieStore>
@@ -120,7 +122,8 @@ private:
 
 class EnginePage : public WebEnginePage {
 public:
-    EnginePage(QWebEngineProfile* profile, QWidget* parent, Callbacks callbacks)
+    EnginePage(QWebEngineProfile* profile, QWidget* parent, Callbacks callbacks, std::function<void()> willLoad)
+        : m_willLoad(std::move(willLoad))
     {
         m_view = new QWebEngineView(parent);
         m_page = new Page(profile, m_view, std::move(callbacks.acceptNavigation));
@@ -174,6 +177,7 @@ public:
 
     void load(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers) override
     {
+        m_willLoad();
         QWebEngineHttpRequest request(url);
         for (const auto& [field, value] : headers)
             request.setHeader(field, value);
@@ -190,6 +194,7 @@ private:
     QPointer<QWebEngineView> m_view;
     QPointer<Page> m_page;
     QMetaObject::Connection m_connections[2];
+    std::function<void()> m_willLoad;
 };
 
 class Engine : public platform::web::WebEngine {
@@ -202,7 +207,7 @@ public:
 
     std::unique_ptr<WebEnginePage> createPage(QWidget* parent, WebEnginePage::Callbacks callbacks) override
     {
-        return std::make_unique<EnginePage>(profile(), parent, std::move(callbacks));
+        return std::make_unique<EnginePage>(profile(), parent, std::move(callbacks), [this] { m_pageLoaded = true; });
     }
 
     QWebEngineProfile* profile() override
@@ -246,8 +251,28 @@ public:
         }
     }
 
+    void deleteHttpCacheBeforeFirstLoad() override
+    {
+        if (!m_pageLoaded)
+            QDir(QDir(profile()->cachePath()).filePath(QStringLiteral("Cache"))).removeRecursively();
+    }
+
     void deleteAllCookies(std::function<void()> done) override
     {
+        if (!m_pageLoaded) {
+            // The engine opens its cookie database with the first load, and only then
+            // does its store act (and answer): before that the database goes as a file.
+            const QDir storage(profile()->persistentStoragePath());
+            for (const char* name : {"Cookies", "Cookies-journal"})
+                QFile::remove(storage.filePath(QString::fromLatin1(name)));
+            QMetaObject::invokeMethod(
+                profile(), [done = std::move(done)] {
+                    if (done)
+                        done();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         // The store works on the engine's thread and tells of no completion. A marker
         // cookie is set first; once it has arrived, everything is deleted, and the
         // marker's removal tells that the deletion has run.
@@ -282,6 +307,7 @@ private:
     QPointer<QWebEngineProfile> m_profile;
     QList<QByteArray> m_schemes;
     quint64 m_markers = 0;
+    bool m_pageLoaded = false;
 };
 
 } // namespace

@@ -1,0 +1,110 @@
+// One start of the app's web pages for the tests that restart it: the steps named on the
+// command line run in order against the local backend at the given port, then the
+// program ends as the app does, or at once without closing anything ("crash").
+//
+//   mzr_web_session_step PORT STEP...   STEP: visit:PATH | logout | crash
+//
+// It prints "engine-loaded=0|1" before it ends.
+#include "MZRBackendService.h"
+#include "MZRBaseVUVITemplateViewController.h"
+#include "MZRBootstrap.h"
+#include "MZRConfiguration.h"
+#include "MZRMandant.h"
+#include "MZRTestDebugSettings.h"
+#include "MZRUserAuthenticationManager.h"
+
+#include "TestSupport.h"
+
+#include "keychain/Keychain.h"
+#include "web/WebEngine.h"
+#include "web/WebProfile.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kTimeoutMs = 20000;
+
+class Page : public MZRBaseVUVITemplateViewController {
+public:
+    void webViewDidFinishLoad(platform::web::WebView& webView) override
+    {
+        ++finishes;
+        MZRBaseVUVITemplateViewController::webViewDidFinishLoad(webView);
+    }
+    int finishes = 0;
+};
+
+bool visit(int port, const QString& path)
+{
+    Page page;
+    page.setVuviTemplateURL(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    page.view();
+    page.viewWillAppear(false);
+    return testsupport::runUntil([&page] { return page.finishes == 1; }, kTimeoutMs);
+}
+
+// A password login of the local backend's test user, then the account tab's logout.
+bool logout(int port)
+{
+    platform::keychain::Keychain::setShared(platform::keychain::Keychain::makeMemory());
+    MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
+    MZRTestDebugSettings::sharedInstance().setLocalBackendPort(port);
+    MZRBootstrap::installLookups();
+    bool loaded = false;
+    MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
+    if (!testsupport::runUntil([&loaded] { return loaded; }, kTimeoutMs) || !MZRBootstrap::applicationBootstrap())
+        return false;
+    MZRMandant::loadMandantFromDefaults();
+    bool ready = false;
+    MZRUserAuthenticationManager::sharedUserAuthenticationManager().initializeOAuth2AccountStore([&ready] { ready = true; });
+    if (!testsupport::runUntil([&ready] { return ready; }, kTimeoutMs))
+        return false;
+    bool done = false;
+    MZRBackendService::authenticateWithUsernamePassword(QStringLiteral("kunde@test.mzr-shop.example"),
+                                                        QStringLiteral("kunde2026"),
+                                                        [&done](bool, const platform::Error&) { done = true; });
+    if (!testsupport::runUntil([&done] { return done; }, kTimeoutMs) || !MZRBackendService::isUserAuthenticated())
+        return false;
+    MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+    return !MZRBackendService::isUserAuthenticated()
+           && testsupport::runUntil([] { return !platform::web::WebProfile::isDeleting(); }, kTimeoutMs);
+}
+
+void report()
+{
+    std::printf("engine-loaded=%d\n", platform::web::WebEngine::isLoaded() ? 1 : 0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("MZR"));
+    QCoreApplication::setApplicationName(QStringLiteral("mzr-shop"));
+    MZRConfiguration::setLoopbackTrustedForTesting(true);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int port = arguments.value(1).toInt();
+    for (const QString& step : arguments.mid(2)) {
+        if (step.startsWith(QLatin1String("visit:"))) {
+            if (!visit(port, step.mid(6)))
+                return 3;
+        } else if (step == QLatin1String("logout")) {
+            if (!logout(port))
+                return 4;
+        } else if (step == QLatin1String("crash")) {
+            report();
+            std::_Exit(0);
+        } else {
+            return 2;
+        }
+    }
+    report();
+    return 0;
+}
