@@ -2,12 +2,11 @@
 
 #include "MZRArchivedUserSettings.h"
 #include "MZRBackendService.h"
+#include "MZRRequestsSettled.h"
 #include "MZRShopArticle.h"
 #include "MZRStoreSelectionDataSource.h"
-#include "MZRWebService.h"
 
 #include "foundation/Log.h"
-#include "foundation/MainQueue.h"
 
 MZRStoresSamplePicker::MZRStoresSamplePicker(QObject* parent) : MZRBaseViewController(parent) {}
 
@@ -57,15 +56,9 @@ void MZRStoresSamplePicker::finishWhenSettled()
         return;
     m_waiting = true;
     // The rows' availability checks start as the rows show; the picture waits for their answers.
-    QPointer<MZRStoresSamplePicker> self(this);
-    platform::dispatchMainAfter(0.1, [self] {
-        if (!self)
-            return;
-        self->m_waiting = false;
-        if (MZRWebService::networkActivityCount() > 0)
-            self->finishWhenSettled();
-        else
-            self->finish();
+    mzr_whenRequestsHaveSettled(this, [this] {
+        m_waiting = false;
+        finish();
     });
 }
 

@@ -2,15 +2,12 @@
 
 #include "MZRBackendService.h"
 #include "MZRNestedArrayTableViewDataSource.h"
+#include "MZRRequestsSettled.h"
 #include "MZRStoreInfo.h"
 #include "MZRStoreRegionInfo.h"
-#include "MZRWebService.h"
 
-#include "foundation/MainQueue.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
-
-#include <QPointer>
 
 MZRStoresSampleTabletLocator::MZRStoresSampleTabletLocator(Look look, QObject* parent)
     : MZRStoreLocatorViewController_iPad(parent), m_look(std::move(look))
@@ -71,15 +68,9 @@ void MZRStoresSampleTabletLocator::finishWhenSettled()
     m_waiting = true;
     // The search, the region's stores and the main store answer on their own time: the
     // picture waits until nothing is on its way.
-    QPointer<MZRStoresSampleTabletLocator> self(this);
-    platform::dispatchMainAfter(0.1, [self] {
-        if (!self)
-            return;
-        self->m_waiting = false;
-        if (MZRWebService::networkActivityCount() > 0)
-            self->finishWhenSettled();
-        else
-            self->finish();
+    mzr_whenRequestsHaveSettled(this, [this] {
+        m_waiting = false;
+        finish();
     });
 }
 
