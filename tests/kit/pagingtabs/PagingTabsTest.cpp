@@ -392,6 +392,11 @@ TEST_F(PagingTabs, Screenshots)
         bar->setTintColor(Color(0.0f, 0.42f, 0.55f));
         bar->setSeparatorColor(Color::lightGrayColor());
         bar->setHorizontalButtonPadding(20);
+        // The wish list's tab with its count, as the lists tab shows it.
+        AttributedString withCount(QStringLiteral("Merkzettel"));
+        withCount.append(QStringLiteral(" (12)"),
+                         {{platform::ui::kFontAttributeName, QVariant::fromValue(Font::systemFontOfSize(12))}});
+        bar->setAttributedTitleForTabButtonAtIndex(withCount, 1);
         testsupport::tap(bar->tabBarButtonAtIndex(1));
         advance(0.25);
         tabs->view()->layoutIfNeeded();
