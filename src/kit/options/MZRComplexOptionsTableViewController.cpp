@@ -140,8 +140,10 @@ void MZRComplexOptionsTableViewController::configureCell(TableViewCell& cell, co
         return;
     groupCell->prepareWithObject(QVariantList{options().objectAtIndex(row), valueTitle});
     groupCell->setCellAccessory(values.isEmpty() ? MZRBaseTableViewCell::None : MZRBaseTableViewCell::DisclosureArrow);
-    if (!m_enabled)
-        groupCell->textLabel()->setTextColor(Color::darkGrayColor());
+    // Cells are reused, so an enabled list puts back the colour of the title's font class.
+    platform::ui::Label* title = groupCell->textLabel();
+    const Color normal = gvk_colorOfFontWithName(fontClass(*title));
+    title->setTextColor(!m_enabled ? Color::darkGrayColor() : normal.isValid() ? normal : Color::blackColor());
 }
 
 bool MZRComplexOptionsTableViewController::shouldHighlightRowAtIndexPath(TableView& tableView,

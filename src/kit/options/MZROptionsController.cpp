@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 using platform::ui::NavigationController;
 
 void MZROptionsController::showSimpleOptions(const Options& options, const QString& title, qsizetype minLines,
@@ -67,10 +69,12 @@ void MZROptionsController::closeModalViewAndOpenNew(MZRBaseOptionsTableViewContr
     NavigationController* navigation = MZROptionsNavigationControllerHolder::shared().navigationController(false);
     auto* open = navigation ? qobject_cast<MZRBaseOptionsTableViewController*>(navigation->topViewController()) : nullptr;
     if (open && open->isOpen()) {
-        QPointer<MZRBaseOptionsTableViewController> next(controller);
+        // Held until it is shown, so that a close that never completes (its screen gone
+        // meanwhile) frees the list.
+        auto next = std::make_shared<std::unique_ptr<MZRBaseOptionsTableViewController>>(controller);
         open->closeWithCompletion([next, contentInsets] {
-            if (next)
-                showViewController(next, contentInsets);
+            if (*next)
+                showViewController(next->release(), contentInsets);
         });
         return;
     }

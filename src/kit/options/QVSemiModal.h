@@ -57,8 +57,9 @@ void presentSemiViewController(platform::ui::ViewController& presenting, platfor
 // it is.
 void presentSemiView(platform::ui::ViewController& presenting, platform::ui::View* view,
                      const QVariantMap& options = {}, std::function<void()> completion = {});
-// Sent to the presenting controller or to any controller inside the sheet. While a
-// dismissal runs, further requests are ignored, so the dismiss block runs once.
+// Sent to the presenting controller or to any controller inside the sheet. A request
+// while a dismissal runs waits for it: the dismiss block runs once, and the request's
+// completion after the running one's.
 void dismissSemiModalViewWithCompletion(platform::ui::ViewController& controller, std::function<void()> completion);
 void dismissSemiModalView(platform::ui::ViewController& controller);
 

@@ -12,6 +12,9 @@
 
 #include <QEvent>
 
+#include <memory>
+#include <utility>
+
 using platform::ui::View;
 using platform::ui::ViewController;
 
@@ -106,7 +109,7 @@ void QVSemiModalPresenter::presentViewController(ViewController* child, const QV
     child->beginAppearanceTransition(true, true);
     m_presentedController = child;
     m_dismissBlock = std::move(dismissBlock);
-    m_dismissing = false;
+    m_dismissal.reset();
     presentView(child->view(), options, [guarded = QPointer<ViewController>(child), completion = std::move(completion)] {
         if (guarded)
             guarded->endAppearanceTransition();
@@ -124,7 +127,7 @@ void QVSemiModalPresenter::presentView(View* view, const QVariantMap& options, s
     if (View* holder = view->superview();
         holder && holder->tag() == kQVSemiModalSheetBackgroundTag && holder->superview() == target)
         return;
-    m_dismissing = false;
+    m_dismissal.reset();
 
     stopObservingOrientation();
     m_observedTarget = target;
@@ -233,25 +236,31 @@ void QVSemiModalPresenter::stopObservingOrientation()
 
 void QVSemiModalPresenter::dismissWithCompletion(std::function<void()> completion)
 {
-    // A second request during the slide-out (a tap on the overlay, then a list's
-    // delayed close) would run the dismiss block twice.
-    if (m_dismissing)
+    // A second request during the slide-out (a tap on the overlay, then a list's delayed
+    // close) waits for the one running, so the dismiss block runs once and every
+    // completion still runs.
+    if (m_dismissal) {
+        if (completion)
+            m_dismissal->waitingCompletions.append(std::move(completion));
         return;
-    m_dismissing = true;
+    }
+    auto dismissal = std::make_shared<Dismissal>();
+    m_dismissal = dismissal;
     stopObservingOrientation();
     View* target = parentTarget();
     QPointer<View> background = target->viewWithTag(kQVSemiModalSheetBackgroundTag);
     QPointer<View> overlay = target->viewWithTag(kQVSemiModalOverlayTag);
     QPointer<QVSemiModalShadowView> shadow = m_shadow;
     const double duration = optionOrDefaultForKey(QVSemiModalOptionKeys.animationDuration).toDouble();
-    QPointer<ViewController> child = m_presentedController;
-    std::function<void()> dismissBlock = m_dismissBlock;
-
+    // Taken now: a sheet presented before this one is gone (from its dismiss block, say)
+    // brings its own.
+    QPointer<ViewController> child = std::exchange(m_presentedController, nullptr);
+    std::function<void()> dismissBlock = std::exchange(m_dismissBlock, nullptr);
     if (child)
         child->beginAppearanceTransition(false, true);
 
     auto slidOut = [self = QPointer<QVSemiModalPresenter>(this), background, overlay, shadow, child,
-                    dismissBlock](bool) {
+                    dismissBlock = std::move(dismissBlock), dismissal](bool) {
         // What the sheet showed belongs to the caller again.
         if (background) {
             for (View* shown : background->subviews())
@@ -268,14 +277,11 @@ void QVSemiModalPresenter::dismissWithCompletion(std::function<void()> completio
             child->removeFromParentViewController();
             child->endAppearanceTransition();
         }
+        // Requests from here on are for the next sheet.
+        if (self && self->m_dismissal == dismissal)
+            self->m_dismissal.reset();
         if (dismissBlock)
             dismissBlock();
-        if (self) {
-            if (self->m_presentedController == child)
-                self->m_presentedController = nullptr;
-            self->m_dismissBlock = nullptr;
-            self->m_dismissing = false;
-        }
     };
     const QSizeF targetSize = target->bounds().size();
     setWindowTintDimmed(target, false);
@@ -287,12 +293,16 @@ void QVSemiModalPresenter::dismissWithCompletion(std::function<void()> completio
         platform::dispatchMainAsync([slidOut] { slidOut(false); });
     }
 
-    auto faded = [self = QPointer<QVSemiModalPresenter>(this), completion = std::move(completion)](bool finished) {
+    auto faded = [self = QPointer<QVSemiModalPresenter>(this), completion = std::move(completion),
+                  dismissal](bool finished) {
         if (!finished || !self)
             return;
         platform::NotificationCenter::defaultCenter().post(kSemiModalDidHideNotification, &self->controller());
         if (completion)
             completion();
+        // The requests made during the slide-out, after the one that started it.
+        for (const std::function<void()>& later : std::exchange(dismissal->waitingCompletions, {}))
+            later();
     };
     if (overlay)
         View::animate(duration, [overlay] { overlay->setAlpha(0); }, faded);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -7,6 +8,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 namespace platform::ui {
 class View;
@@ -16,7 +18,7 @@ class QVSemiModalShadowView;
 
 // The state of the semi-modal sheets of one presenting controller, held by it as a
 // child object: the options and their defaults, the presented child, the dismiss block,
-// and whether a dismissal is running.
+// and the dismissal running.
 class QVSemiModalPresenter : public QObject {
     Q_OBJECT
 
@@ -47,7 +49,7 @@ public:
     // target's shorter side, centred, in landscape. Landscape is the window's aspect.
     QRectF frameForCurrentOrientationForView(const platform::ui::View* view) const;
     bool isLandscape() const;
-    bool isDismissing() const { return m_dismissing; }
+    bool isDismissing() const { return m_dismissal != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,5 +68,9 @@ private:
     QPointer<platform::ui::View> m_observedTarget;
     QSizeF m_observedSize;
     QPointer<QVSemiModalShadowView> m_shadow;
-    bool m_dismissing = false;
+    // The dismissal running, with the completions of the requests made meanwhile.
+    struct Dismissal {
+        QList<std::function<void()>> waitingCompletions;
+    };
+    std::shared_ptr<Dismissal> m_dismissal;
 };

@@ -169,6 +169,15 @@ void GVKPagingTabBar::setTitleForTabButtonAtIndex(const QString& title, unsigned
     }
 }
 
+void GVKPagingTabBar::setAttributedTitleForTabButtonAtIndex(const platform::ui::AttributedString& title,
+                                                            unsigned index)
+{
+    if (GVKPagingTabBarButton* button = tabBarButtonAtIndex(index)) {
+        button->setAttributedTitle(title, platform::ui::Button::Normal);
+        setNeedsLayout();
+    }
+}
+
 void GVKPagingTabBar::tabButtonAction(GVKPagingTabBarButton* button)
 {
     const qsizetype index = m_tabBarButtons.indexOf(button);

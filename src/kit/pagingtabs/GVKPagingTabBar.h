@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AttributedString.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/View.h"
@@ -67,6 +68,9 @@ public:
     double horizontalButtonPadding() const { return m_horizontalButtonPadding; }
     void setHorizontalButtonPadding(double padding);
     void setTitleForTabButtonAtIndex(const QString& title, unsigned index);
+    // Shown in place of the plain title (a title with a count in a font of its own, say);
+    // runs without a font or colour take the bar's font and the button's title colours.
+    void setAttributedTitleForTabButtonAtIndex(const platform::ui::AttributedString& title, unsigned index);
 
     QList<GVKPagingTabBarButton*> tabBarButtons() const { return m_tabBarButtons; }
     QList<platform::ui::View*> buttonSeparators() const { return m_buttonSeparators; }

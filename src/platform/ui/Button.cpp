@@ -34,9 +34,14 @@ QString Button::titleColorKey(ControlState state)
 }
 
 Button::Button(ButtonType type, const QRectF& frame)
+    : Button(type, new Label, frame)
+{
+}
+
+Button::Button(ButtonType type, Label* titleLabel, const QRectF& frame)
     : View(frame)
     , m_type(type)
-    , m_titleLabel(new Label)
+    , m_titleLabel(titleLabel)
     , m_imageView(new ImageView)
 {
     m_titleLabel->setFont(Font::systemFontOfSize(15));
@@ -57,22 +62,6 @@ Button::ControlState Button::state() const
     if (m_selected)
         state |= Selected;
     return state;
-}
-
-template <typename T>
-const T* Button::valueForState(const QHash<int, T>& values, ControlState state)
-{
-    if (auto it = values.constFind(state.toInt()); it != values.constEnd())
-        return &*it;
-    for (const ControlStateFlag flag : {Disabled, Highlighted, Selected}) {
-        if (state.testFlag(flag)) {
-            if (auto it = values.constFind(flag); it != values.constEnd())
-                return &*it;
-        }
-    }
-    if (auto it = values.constFind(Normal); it != values.constEnd())
-        return &*it;
-    return nullptr;
 }
 
 void Button::setHighlighted(bool highlighted)
@@ -190,7 +179,7 @@ QMetaObject::Connection Button::addTarget(const QObject* context, std::function<
 void Button::updateContent()
 {
     const ControlState current = state();
-    m_titleLabel->setText(titleForState(current));
+    updateTitleLabel(current);
     m_titleLabel->setTextColor(titleColorForState(current));
     m_titleLabel->setHidden(m_titleLabel->text().isEmpty());
 
@@ -213,6 +202,8 @@ void Button::updateContent()
     setNeedsLayout();
     update();
 }
+
+void Button::updateTitleLabel(ControlState state) { m_titleLabel->setText(titleForState(state)); }
 
 QSizeF Button::sizeThatFits(const QSizeF&) const
 {

@@ -94,6 +94,15 @@ Q_SIGNALS:
     void touchDown();
 
 protected:
+    // For a subclass whose title label is of a kind of its own (one that draws attributed
+    // text, say); the button owns it.
+    Button(ButtonType type, Label* titleLabel, const QRectF& frame = QRectF());
+    // Puts the title of the state on the title label, whose hiding and colour follow; a
+    // subclass may show another text there.
+    virtual void updateTitleLabel(ControlState state);
+    // Shows the values of the current state again.
+    void updateContent();
+
     void drawRect(QPainter& painter, const QRectF& rect) override;
     void tintColorDidChange() override;
     bool applyAppearanceValue(const QString& key, const QVariant& value) override;
@@ -102,11 +111,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+    // The value for the exact state, else for the one flag of it that has a value
+    // (disabled, then highlighted, then selected), else the normal one; null without any.
+    template <typename T> static const T* valueForState(const QHash<int, T>& values, ControlState state)
+    {
+        if (auto it = values.constFind(state.toInt()); it != values.constEnd())
+            return &*it;
+        for (const ControlStateFlag flag : {Disabled, Highlighted, Selected}) {
+            if (state.testFlag(flag)) {
+                if (auto it = values.constFind(flag); it != values.constEnd())
+                    return &*it;
+            }
+        }
+        if (auto it = values.constFind(Normal); it != values.constEnd())
+            return &*it;
+        return nullptr;
+    }
+
 private:
-    template <typename T>
-    static const T* valueForState(const QHash<int, T>& values, ControlState state);
     bool isInside(const QMouseEvent* event) const;
-    void updateContent();
 
     ButtonType m_type;
     bool m_highlighted = false;

@@ -13,6 +13,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/NavigationController.h"
+#include "ui/TableView.h"
 #include "ui/Window.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using platform::ui::Color;
@@ -160,6 +162,40 @@ TEST_F(ComplexOptionList, ADisabledListTakesNoChoiceUntilItIsRefilled)
     MZRSimpleOptionsTableViewController* values = open(0);
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(values->detailTexts().value("audio"), QStringLiteral("(3)"));
+}
+
+// The rows on screen are the cells the grey pass painted: an enabled list gives their
+// titles the colour of their font class back, however it was enabled again.
+TEST_F(ComplexOptionList, GroupTitlesLeaveTheirGreyWhenTheListIsEnabledAgain)
+{
+    const struct {
+        const char* name;
+        std::function<void(List*)> enable;
+    } cases[] = {
+        {"refilled", [](List* l) { l->updateWithOptions(kGroups, kValues, kCounts, {{"format", "ebook"}, {"price", "any"}}); }},
+        {"enabled", [](List* l) { l->setEnabled(true); }},
+    };
+    platform::ui::TableView* table = list->tableView();
+    const Color normal = gvk_colorOfFontWithName(QStringLiteral("FTab"));
+    ASSERT_TRUE(normal.isValid());
+    ASSERT_NE(normal, Color::darkGrayColor());
+    const auto titleColours = [table] {
+        QList<Color> colours;
+        for (qsizetype row = 0; row < kGroups.count(); ++row) {
+            TableViewCell* shown = table->cellForRowAtIndexPath(IndexPath::forRow(row, 0));
+            colours.append(shown ? shown->textLabel()->textColor() : Color());
+        }
+        return colours;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setEnabled(false);
+        table->layoutIfNeeded();
+        EXPECT_EQ(titleColours(), QList<Color>(kGroups.count(), Color::darkGrayColor()));
+        c.enable(list);
+        table->layoutIfNeeded();
+        EXPECT_EQ(titleColours(), QList<Color>(kGroups.count(), normal));
+    }
 }
 
 // The second level comes in from the right over 0.6 s; the way back is the plain pop.

@@ -15,6 +15,7 @@
 #include "ui/Window.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,79 @@ TEST_F(OptionsController, OneSheetAtATime)
     ASSERT_NE(shownSimpleList(), nullptr);
     EXPECT_TRUE(shownSimpleList()->navigationMode());
     EXPECT_EQ(secondCompletions, 0);
+
+    MZRSimpleOptionsTableViewController* second = shownSimpleList();
+    EXPECT_TRUE(second->isOpen());
+    second->cancelPressed();
+    advance(0.25);
+    EXPECT_EQ(sheets(), 0);
+    EXPECT_EQ(secondCompletions, 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(second->isOpen());
+}
+
+// The next sheet opened from a sheet's completion, or asked for while a tap on the
+// darkened screen slides the first one out: it shows once the first is gone, and
+// completes and is marked closed like any other.
+TEST_F(OptionsController, ASheetAfterASheetClosesLikeAnyOther)
+{
+    for (const bool fromCompletion : {true, false}) {
+        SCOPED_TRACE(fromCompletion ? "from the completion" : "during the slide-out");
+        openWindow(QSizeF(375, 667));
+        completions = 0;
+        int secondCompletions = 0;
+        const auto showSecond = [&] {
+            MZROptionsController::showNavigationOptions(kSortOrders, QStringLiteral("Categories"), {}, 1, 5, {},
+                                                        nullptr, {}, [&] { ++secondCompletions; });
+        };
+        MZROptionsController::showSimpleOptions(kSortOrders, QStringLiteral("Sort by"), 1, 7, {"price"}, true, {}, {},
+                                                [&] {
+                                                    ++completions;
+                                                    if (fromCompletion)
+                                                        showSecond();
+                                                });
+        advance(0.2);
+        MZRSimpleOptionsTableViewController* first = shownSimpleList();
+        ASSERT_NE(first, nullptr);
+        testsupport::tap(root->view()->viewWithTag(kQVSemiModalOverlayTag), QPointF(50, 50));
+        advance(0.1);
+        ASSERT_EQ(sheets(), 1) << "sliding out";
+        if (!fromCompletion)
+            showSecond();
+        advance(0.5);
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(first->isOpen());
+        MZRSimpleOptionsTableViewController* second = shownSimpleList();
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(second, first);
+        EXPECT_TRUE(second->navigationMode());
+        EXPECT_EQ(sheets(), 1);
+        EXPECT_TRUE(second->isOpen());
+
+        second->cancelPressed();
+        advance(0.25);
+        EXPECT_EQ(sheets(), 0);
+        EXPECT_EQ(secondCompletions, 1);
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(second->isOpen());
+    }
+}
+
+// A list waiting for the open sheet to close goes with it when that sheet's screen goes
+// first.
+TEST_F(OptionsController, AListWaitingForASheetThatNeverClosesIsFreed)
+{
+    openWindow(QSizeF(375, 667));
+    showSortOrders(7, true);
+    advance(0.2);
+    QPointer<MZRSimpleOptionsTableViewController> waiting =
+        new MZRSimpleOptionsTableViewController(kSortOrders, {}, {}, 1, 5);
+    MZROptionsController::closeModalViewAndOpenNew(waiting, {});
+    window.reset();
+    advance(0.5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(waiting.isNull());
+    delete waiting.data();
 }
 
 TEST_F(OptionsController, TheTwoLevelSheetHandsBackItsList)

@@ -195,8 +195,9 @@ TEST_F(SemiModal, EveryWayOfClosingRemovesTheSheetAndRunsTheDismissBlockOnce)
     }
 }
 
-// A tap on the overlay and then, during the slide-out, a list's delayed close.
-TEST_F(SemiModal, ASecondCloseDuringTheSlideOutIsIgnored)
+// A close asked for and then, during the slide-out, a tap on the overlay and a list's
+// delayed close: one dismissal, and each request's completion once the sheet is gone.
+TEST_F(SemiModal, ACloseDuringTheSlideOutWaitsForIt)
 {
     openWindow(QSizeF(375, 667));
     ViewController* child = screen();
@@ -204,14 +205,23 @@ TEST_F(SemiModal, ASecondCloseDuringTheSlideOutIsIgnored)
     presentSemiViewController(*root, child, {}, {}, [&] { ++dismissed; });
     advance(0.5);
 
-    testsupport::tap(overlay(), QPointF(10, 10));
+    QStringList completed;
+    bool goneFirst = true;
+    const auto record = [&](const QString& name) {
+        return [&, name] {
+            goneFirst = goneFirst && !sheet() && child->parentViewController() == nullptr;
+            completed.append(name);
+        };
+    };
+    dismissSemiModalViewWithCompletion(*root, record(QStringLiteral("first")));
     advance(0.2);
-    int secondCompletion = 0;
-    dismissSemiModalViewWithCompletion(*child, [&] { ++secondCompletion; });
+    ASSERT_NE(sheet(), nullptr) << "sliding out";
     testsupport::tap(overlay(), QPointF(10, 10));
+    dismissSemiModalViewWithCompletion(*child, record(QStringLiteral("second")));
     advance(1.0);
     EXPECT_EQ(dismissed, 1);
-    EXPECT_EQ(secondCompletion, 0);
+    EXPECT_EQ(completed, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_TRUE(goneFirst);
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(child->parentViewController(), nullptr);
     delete child;
@@ -224,6 +234,35 @@ TEST_F(SemiModal, ASecondCloseDuringTheSlideOutIsIgnored)
     advance(0.5);
     EXPECT_EQ(dismissed, 2);
     delete next;
+}
+
+// One screen shown after another from the first one's dismiss block, as the option
+// sheets do with their one navigation controller: the second keeps its own dismiss block.
+TEST_F(SemiModal, AScreenPresentedFromTheDismissBlockClosesLikeAnyOther)
+{
+    openWindow(QSizeF(375, 667));
+    ViewController* shared = screen();
+    QStringList dismissed;
+    presentSemiViewController(*root, shared, {}, {}, [&] {
+        dismissed.append(QStringLiteral("first"));
+        presentSemiViewController(*root, shared, {}, {}, [&] { dismissed.append(QStringLiteral("second")); });
+    });
+    advance(0.5);
+    dismissSemiModalView(*root);
+    advance(1.0);
+    EXPECT_EQ(dismissed, QStringList{QStringLiteral("first")});
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(shared->view()->superview(), sheet());
+    EXPECT_EQ(shared->parentViewController(), root);
+
+    dismissSemiModalView(*shared);
+    advance(1.0);
+    EXPECT_EQ(dismissed, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(shared->parentViewController(), nullptr);
+    EXPECT_FALSE(QVSemiModalPresenter::presenterOf(*root, false)->isDismissing());
+    delete shared;
 }
 
 TEST_F(SemiModal, AViewShownInASheetIsNotShownTwice)

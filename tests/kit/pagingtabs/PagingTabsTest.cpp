@@ -2,10 +2,13 @@
 #include "GVKPagingTabBar.h"
 #include "GVKPagingTabBarButton.h"
 #include "GVKPagingTabViewController.h"
+#include "MZRAttributedTextLabel.h"
 
 #include "SyntheticTap.h"
 #include "TestSupport.h"
 
+#include "ui/AttributedString.h"
+#include "ui/Font.h"
 #include "ui/PageViewController.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBarItem.h"
@@ -19,7 +22,9 @@
 
 #include <memory>
 
+using platform::ui::AttributedString;
 using platform::ui::Color;
+using platform::ui::Font;
 using platform::ui::Image;
 using platform::ui::PageViewController;
 using platform::ui::ScrollView;
@@ -239,6 +244,61 @@ TEST_F(PagingTabs, PaddingReachesTheButtonsThereAreAndImagesAddTheirSpacing)
     }
 }
 
+// A title with a count in a smaller font: its own runs keep their font, the others take
+// the bar's, and the bar makes room for it on its next layout pass.
+TEST_F(PagingTabs, AnAttributedTitleShowsInPlaceOfThePlainOneAndTakesItsRoom)
+{
+    GVKPagingTabBar* bar =
+        container({QStringLiteral("Verlauf"), QStringLiteral("Merkzettel"), QStringLiteral("Empfehlungen")})->tabBar();
+    const Font countFont = Font::systemFontOfSize(11);
+    AttributedString title(QStringLiteral("Merkzettel"));
+    title.append(QStringLiteral(" 12"), {{platform::ui::kFontAttributeName, QVariant::fromValue(countFont)},
+                                        {platform::ui::kForegroundColorAttributeName,
+                                         QVariant::fromValue(Color::redColor())}});
+    // What the button should measure: its own runs as given, the rest in the bar's font.
+    const auto fittedWidth = [&](const Font& barFont) {
+        AttributedString measured(QStringLiteral("Merkzettel"), {{platform::ui::kFontAttributeName, QVariant::fromValue(barFont)}});
+        measured.append(title.runs().last().text, title.runs().last().attributes);
+        return platform::ui::boundingSize(measured, 0).width() + 2 * GVKPagingTabBarButton::kDefaultPadding;
+    };
+    GVKPagingTabBarButton* button = bar->tabBarButtonAtIndex(1);
+    const double plainWidth = button->frame().width();
+    auto* label = dynamic_cast<MZRAttributedTextLabel*>(button->titleLabel());
+    ASSERT_NE(label, nullptr);
+
+    bar->setAttributedTitleForTabButtonAtIndex(title, 1);
+    bar->setAttributedTitleForTabButtonAtIndex(title, 3); // past the last button: nothing
+    bar->layoutIfNeeded();
+    EXPECT_EQ(button->attributedTitleForState(platform::ui::Button::Normal), title);
+    EXPECT_EQ(button->attributedTitleForState(platform::ui::Button::Highlighted), title) << "as titles are found";
+    EXPECT_EQ(button->titleForState(platform::ui::Button::Normal), QStringLiteral("Merkzettel"));
+    EXPECT_EQ(label->attributedText(), title);
+    EXPECT_DOUBLE_EQ(button->frame().width(), fittedWidth(Font::systemFontOfSize(17)));
+    EXPECT_GT(button->frame().width(), plainWidth);
+    EXPECT_EQ(bar->tabBarButtonAtIndex(2)->frame().left(), button->frame().right());
+    EXPECT_EQ(bar->buttonSeparators()[1]->frame().left(), button->frame().right());
+    EXPECT_DOUBLE_EQ(bar->internalScrollView()->contentSize().width(), bar->tabBarButtonAtIndex(2)->frame().right());
+
+    // A bar font set later reaches the runs without a font of their own.
+    bar->setButtonFont(Font::systemFontOfSize(13));
+    bar->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(button->frame().width(), fittedWidth(Font::systemFontOfSize(13)));
+
+    // Selected, the indicator lies under the wider button.
+    testsupport::tap(button);
+    advance(0.25);
+    EXPECT_EQ(bar->selectionIndicatorBar()->frame().left(), button->frame().left());
+    EXPECT_EQ(bar->selectionIndicatorBar()->frame().width(), button->frame().width());
+
+    // An empty one gives the plain title back.
+    bar->setAttributedTitleForTabButtonAtIndex(AttributedString(), 1);
+    bar->setButtonFont(Font::systemFontOfSize(17));
+    bar->layoutIfNeeded();
+    EXPECT_TRUE(label->attributedText().isEmpty());
+    EXPECT_EQ(label->text(), QStringLiteral("Merkzettel"));
+    EXPECT_DOUBLE_EQ(button->frame().width(), plainWidth);
+}
+
 TEST_F(PagingTabs, TapsShowTheirPageAndASecondSetOfPagesStartsOnItsFirst)
 {
     GVKPagingTabViewController* tabs = container({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
@@ -332,6 +392,11 @@ TEST_F(PagingTabs, Screenshots)
         bar->setTintColor(Color(0.0f, 0.42f, 0.55f));
         bar->setSeparatorColor(Color::lightGrayColor());
         bar->setHorizontalButtonPadding(20);
+        // The wish list's tab with its count, as the lists tab shows it.
+        AttributedString withCount(QStringLiteral("Merkzettel"));
+        withCount.append(QStringLiteral(" (12)"),
+                         {{platform::ui::kFontAttributeName, QVariant::fromValue(Font::systemFontOfSize(12))}});
+        bar->setAttributedTitleForTabButtonAtIndex(withCount, 1);
         testsupport::tap(bar->tabBarButtonAtIndex(1));
         advance(0.25);
         tabs->view()->layoutIfNeeded();
