@@ -434,11 +434,13 @@ bool MZRShopCategory::isEqualToCategory(const MZRShopCategory* other) const
 void MZRShopCategory::updateWithFiltersJSON(const std::optional<QJsonObject>& filtersJSON)
 {
     auto* context = managedObjectContext();
-    if (!filtersJSON || !context) {
+    if (!context) {
         notifyChange(ObservedKey::Filters);
         return;
     }
-    auto parsed = MZRFilter::parseFiltersJSON(*filtersJSON, *context, false);
+    // A failed page leaves no filters: the lists then offer none until a page comes.
+    auto parsed = filtersJSON ? MZRFilter::parseFiltersJSON(*filtersJSON, *context, false)
+                              : std::vector<std::shared_ptr<MZRFilter>>{};
 
     const auto main = mainCategory();
     const auto settings = MZRModelEnvironment::applicationSettings();

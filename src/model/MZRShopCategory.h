@@ -59,9 +59,9 @@ public:
     MZRShopType shopType() const;
     bool isEqualToCategory(const MZRShopCategory* other) const;
 
-    // Replaces the filters with those of a successful article-list answer ("asn"; an
-    // answer without filters gives none). std::nullopt stands for a failed request: the
-    // filters of the pages already shown stay. Replaced filters are deleted.
+    // Replaces the filters with those of an article-list answer ("asn"; an answer without
+    // filters gives none). std::nullopt stands for a failed request, which leaves none
+    // either. Replaced filters are deleted.
     void updateWithFiltersJSON(const std::optional<QJsonObject>& filtersJSON);
 
     bool subCategoriesCached() const { return m_subCategoriesCached; }
@@ -79,7 +79,7 @@ public:
     void setFilters(const std::vector<std::shared_ptr<MZRFilter>>& filters);
 
     // Change observation of the values an article-list answer writes. Observers hear
-    // every write, also of an equal value, and a failed answer's kept filters too, so a
+    // every write, also of an equal value, and a failed answer's emptied filters too, so a
     // menu greyed by a filter choice always hears that its page ended. An observation
     // ends with its context object or with removeChangeObservers().
     enum class ObservedKey { Filters, SortOptions, TotalNumberOfArticles };

@@ -6,6 +6,11 @@
 #include "MZRShopCategory.h"
 #include "MZRWebService.h"
 
+#include "foundation/MainQueue.h"
+#include "net/URLError.h"
+
+#include <utility>
+
 void MZRArticlePagingController::setCategory(const std::shared_ptr<MZRShopCategory>& category)
 {
     if (category == m_category)
@@ -42,19 +47,36 @@ void MZRArticlePagingController::reset()
 void MZRArticlePagingController::supersede()
 {
     ++m_generation;
+    giveUpRequest();
+}
+
+void MZRArticlePagingController::giveUpRequest()
+{
     if (m_request)
         m_request->cancel();
     m_request.reset();
+    // The asker still waits for an answer to this request: it gets a cancellation.
+    if (Completion completion = std::exchange(m_completion, nullptr))
+        platform::dispatchMainAsync([completion] {
+            completion({}, platform::Error(platform::net::URLErrorDomain, platform::net::URLErrorCancelled));
+        });
 }
 
 void MZRArticlePagingController::nextShopArticlesWithCompletion(Completion completion)
 {
-    if (!m_category)
+    if (!m_category) {
+        // The list waits for this answer before it asks again: it must come, as a failure,
+        // and like every answer on a later turn of the main queue.
+        if (completion)
+            platform::dispatchMainAsync([completion] {
+                completion({}, platform::Error(kMZRArticlePagingErrorDomain, MZRArticlePagingErrorNoCategory));
+            });
         return;
+    }
     // One request per query: a second ask while one is out would count its page twice.
-    if (m_request)
-        m_request->cancel();
+    giveUpRequest();
     m_request = std::make_shared<MZRRequestCancellation>();
+    m_completion = completion;
     const qint64 page = lastLoadedPage + 1;
     const quint64 generation = m_generation;
     std::weak_ptr<MZRArticlePagingController> weakSelf = weak_from_this();
@@ -78,9 +100,11 @@ void MZRArticlePagingController::handleAnswer(quint64 generation, qint64 page, b
                                               const std::shared_ptr<MZRPagingInfo>& paging,
                                               const platform::Error& error, const Completion& completion)
 {
+    // An older query's answer: its asker got its cancellation when the query changed.
     if (generation != m_generation)
         return;
     m_request.reset();
+    m_completion = nullptr;
     if (listed) {
         lastLoadedPage += 1;
         pagingData = paging;

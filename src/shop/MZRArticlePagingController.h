@@ -9,6 +9,12 @@
 #include <optional>
 
 class MZRRequestCancellation;
+
+inline const QString kMZRArticlePagingErrorDomain = QStringLiteral("MZRArticlePagingErrorDomain");
+enum MZRArticlePagingError : int {
+    // Asked for a page of no category: nothing to ask the backend.
+    MZRArticlePagingErrorNoCategory = 1,
+};
 class MZRShopCategory;
 
 // The query of one category's article list (category, filters, sort) and its page
@@ -42,13 +48,17 @@ public:
     bool isLoading() const { return bool(m_request); }
 
     // Page lastLoadedPage + 1. A list (an empty one too) counts the page; no list leaves
-    // the counter, so the next call asks for the same page again.
+    // the counter, so the next call asks for the same page again. The completion runs
+    // once for every call: without a category with an error of
+    // kMZRArticlePagingErrorDomain, for a request given up (a new query or a new call
+    // while one is out) with a cancellation error of the URL domain.
     void nextShopArticlesWithCompletion(Completion completion) override;
     void reset() override;
 
 private:
     // A new query: the request out belongs to the old one.
     void supersede();
+    void giveUpRequest();
     void handleAnswer(quint64 generation, qint64 page, bool listed, const QVariantList& items,
                       const std::shared_ptr<MZRPagingInfo>& paging, const platform::Error& error,
                       const Completion& completion);
@@ -59,4 +69,6 @@ private:
     bool m_shouldReloadWithoutFilterIfNoResults = false;
     quint64 m_generation = 0;
     std::shared_ptr<MZRRequestCancellation> m_request;
+    // The completion of the request out.
+    Completion m_completion;
 };

@@ -230,13 +230,13 @@ TEST_F(CategoryServicesTest, APageUpdatesTheStoredCategory)
     EXPECT_FALSE(category->sortOptions().empty());
     EXPECT_FALSE(category->filters().empty());
 
-    // A failed page keeps the filters of the pages already shown.
+    // A failed page, a later one too, leaves the category without filters.
     backend.addFault({.path = "/rest/navigation/articles", .status = 400});
     const Page failed = page(category, {}, {}, 2);
     EXPECT_TRUE(failed.error);
     EXPECT_TRUE(failed.articles.empty());
     EXPECT_FALSE(failed.paging);
-    EXPECT_FALSE(category->filters().empty());
+    EXPECT_TRUE(category->filters().empty());
 }
 
 TEST_F(CategoryServicesTest, APageTellsNoListApartFromAnEmptyList)

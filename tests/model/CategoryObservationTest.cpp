@@ -45,7 +45,7 @@ TEST_F(CategoryObservation, EveryWriteOfTheObservedCategoryIsToldAlsoEqualValues
     ebooks->updateWithFiltersJSON(std::nullopt);
     EXPECT_EQ(heard, std::vector<Key>({Key::Filters, Key::TotalNumberOfArticles, Key::TotalNumberOfArticles,
                                        Key::SortOptions, Key::Filters}))
-        << "an equal total and a failed answer's kept filters are told too";
+        << "an equal total and a failed answer's emptied filters are told too";
 
     heard.clear();
     category("202")->setTotalNumberOfArticles(3);

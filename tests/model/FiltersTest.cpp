@@ -100,17 +100,18 @@ TEST_F(Filters, EachAnswerReplacesTheFiltersWithoutPilingUp)
     EXPECT_EQ(first[0]->elements().size(), 3u) << "a replaced filter still reads as it was";
 }
 
-TEST_F(Filters, AFailedPageKeepsTheFiltersAnAnswerWithoutFiltersClearsThem)
+TEST_F(Filters, AFailedPageAndAnAnswerWithoutFiltersClearThem)
 {
     const auto ebooks = category("201");
-    ebooks->updateWithFiltersJSON(asn());
-    const auto shown = ebooks->filters();
-    ebooks->updateWithFiltersJSON(std::nullopt);
-    EXPECT_EQ(ebooks->filters(), shown);
-
-    ebooks->updateWithFiltersJSON(QJsonObject());
-    EXPECT_TRUE(ebooks->filters().empty());
-    EXPECT_EQ(store.context().countForEntityForName("MZRFilterElement"), 0u);
+    for (const std::optional<QJsonObject>& answer : {std::optional<QJsonObject>(), std::optional(QJsonObject())}) {
+        ebooks->updateWithFiltersJSON(asn());
+        ASSERT_FALSE(ebooks->filters().empty());
+        const auto shown = ebooks->filters();
+        ebooks->updateWithFiltersJSON(answer);
+        EXPECT_TRUE(ebooks->filters().empty()) << (answer ? "no filters" : "failed");
+        EXPECT_TRUE(shown[0]->isDeleted());
+        EXPECT_EQ(store.context().countForEntityForName("MZRFilterElement"), 0u);
+    }
 
     const auto dummy = MZRShopCategoryDummy::initWithId("201");
     dummy->updateWithFiltersJSON(asn());

@@ -471,3 +471,19 @@ TEST_F(CategoryListScreenTest, ACategoryAppURLOpensItsList)
     ASSERT_TRUE(settled());
     EXPECT_EQ(byId->title(), "Kategorie 55555");
 }
+
+TEST_F(CategoryListScreenTest, AFailedLaterPageLeavesNoFilterToChoose)
+{
+    const Shown shown = showCategory("100101");
+    ASSERT_TRUE(firstPageShown(shown));
+    ASSERT_TRUE(enabled(shown, kMZRScopeFilter));
+
+    backend.addFault({.path = kArticlesPath, .status = 400});
+    shown.screen->categoryDataSource()->loadMore();
+    ASSERT_TRUE(runUntil([&] { return !shown.screen->categoryDataSource()->isLoadingMore(); }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastArticleRequest().queryItemValue("seite"), "2");
+    EXPECT_EQ(shown.screen->categoryDataSource()->displayData().size(), 20) << "the shown page stays";
+    EXPECT_TRUE(shown.screen->category()->filters().empty());
+    EXPECT_FALSE(enabled(shown, kMZRScopeFilter));
+}

@@ -9,6 +9,7 @@
 #include "NavigationRoutes.h"
 
 #include "foundation/NotificationCenter.h"
+#include "net/URLError.h"
 
 #include <QUrlQuery>
 
@@ -249,4 +250,64 @@ TEST_F(CategoryPagingTest, AnAnswerToAnOlderQueryIsDropped)
         // Counted once: the next request asks for page 2.
         EXPECT_EQ(pages.source->pagingController()->lastLoadedPage, 1) << c.name;
     }
+}
+
+TEST_F(CategoryPagingTest, EveryAskGetsItsAnswer)
+{
+    struct Answer {
+        int calls = 0;
+        qsizetype items = -1;
+        platform::Error error;
+    };
+    const auto record = [](Answer& answer) {
+        return [&answer](const QVariantList& items, const platform::Error& error) {
+            ++answer.calls;
+            answer.items = items.size();
+            answer.error = error;
+        };
+    };
+    const auto category = MZRShopCategory::categoryWithIdAndName(QStringLiteral("100101"), QStringLiteral("A"));
+    struct Case {
+        const char* name;
+        std::shared_ptr<MZRShopCategory> category;
+        // What happens while the request is out (nothing for none).
+        std::function<void(MZRArticlePagingController&)> then;
+        QString domain;
+        int code;
+        qint64 pagesAfter = 0;
+    };
+    const std::vector<Case> cases{
+        {"no category", nullptr, {}, kMZRArticlePagingErrorDomain, MZRArticlePagingErrorNoCategory},
+        {"new sort", category, [](auto& paging) { paging.setSortOption(QStringLiteral("Preis_asc")); },
+         platform::net::URLErrorDomain, platform::net::URLErrorCancelled},
+        {"reset", category, [](auto& paging) { paging.reset(); }, platform::net::URLErrorDomain,
+         platform::net::URLErrorCancelled},
+        {"asked again", category, [&](auto& paging) { paging.nextShopArticlesWithCompletion(nullptr); },
+         platform::net::URLErrorDomain, platform::net::URLErrorCancelled, 1},
+    };
+    for (const Case& c : cases) {
+        const auto paging = MZRArticlePagingController::create();
+        paging->setCategory(c.category);
+        Answer answer;
+        paging->nextShopArticlesWithCompletion(record(answer));
+        EXPECT_EQ(answer.calls, 0) << c.name << ": never within the call";
+        if (c.then)
+            c.then(*paging);
+        ASSERT_TRUE(settled()) << c.name;
+        EXPECT_EQ(answer.calls, 1) << c.name;
+        EXPECT_EQ(answer.items, 0) << c.name;
+        EXPECT_EQ(answer.error.domain(), c.domain) << c.name;
+        EXPECT_EQ(answer.error.code(), c.code) << c.name;
+        EXPECT_EQ(paging->lastLoadedPage, c.pagesAfter) << c.name;
+    }
+
+    // A list without a category ends each load as a failure and can ask again.
+    backend.clearRequests();
+    Pages pages(QStringLiteral("100101"));
+    pages.source->setCategory(nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(pages.load(), 1u | 2u | 4u) << attempt;
+        EXPECT_FALSE(pages.source->isLoadingMore()) << attempt;
+    }
+    EXPECT_TRUE(backend.requestsTo(kArticlesPath).empty());
 }

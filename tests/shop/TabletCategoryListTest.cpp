@@ -309,3 +309,22 @@ TEST_F(TabletCategoryListTest, ANamelessCategorysNameAndMissingCategoryAddressIt
         MZRWebShopHooks::defaultCategoryDetailContainerViewController_iPad(MZRShopCategory::findCategoryWithID("100101")));
     EXPECT_TRUE(qobject_cast<Container*>(made.get()));
 }
+
+TEST_F(TabletCategoryListTest, AFailedLaterPageLeavesTheMenuWithoutFilterGroups)
+{
+    List* list = push("100101");
+    Menu* menu = list->sideMenuTableViewController();
+    ASSERT_TRUE(header(*menu, 0));
+    testsupport::tap(header(*menu, 0));
+    ASSERT_FALSE(menu->filters().empty());
+    ASSERT_FALSE(menu->indexPathsForSection(0).isEmpty());
+
+    backend.addFault({.path = kArticlesPath, .status = 400});
+    list->dataSource()->loadMore();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastArticleRequest().queryItemValue("seite"), "2");
+    EXPECT_EQ(list->dataSource()->displayData().size(), 20) << "the shown page stays";
+    EXPECT_TRUE(menu->filters().empty());
+    EXPECT_TRUE(menu->indexPathsForSection(0).isEmpty());
+    EXPECT_TRUE(menu->isSectionEmpty(0));
+}

@@ -138,6 +138,20 @@ void CollectionView::enqueue(CollectionReusableView* view, bool hide)
     m_pool[view->reuseIdentifier()].append(view);
 }
 
+CollectionViewCell* CollectionView::takeVisibleCell(const IndexPath& indexPath)
+{
+    auto* cell = qobject_cast<CollectionViewCell*>(m_visible.take({Category::Cell, QString(), indexPath}));
+    if (cell && m_delegate)
+        m_delegate->didEndDisplayingCell(*this, *cell, indexPath);
+    return cell;
+}
+
+void CollectionView::recycleCell(CollectionViewCell* cell)
+{
+    if (cell)
+        enqueue(cell);
+}
+
 // --- Data ----------------------------------------------------------------------------
 
 void CollectionView::reloadData()

@@ -82,7 +82,7 @@ public:
 
     // --- Data ----------------------------------------------------------------------
     // Forgets every shown element and asks the data source again at the next layout pass.
-    void reloadData();
+    virtual void reloadData();
     // Asks the data source again for these items now (their selection stays); the
     // layout is prepared again, as their sizes may have changed.
     void reloadItemsAtIndexPaths(const QList<IndexPath>& indexPaths);
@@ -134,6 +134,13 @@ protected:
     }
     // A pooled cell of the identifier (after prepareForReuse), else nullptr.
     CollectionViewCell* dequeuePooledCell(const QString& reuseIdentifier);
+    // Takes the shown cell of the item out of the collection's hands, still shown (the
+    // delegate hears that it ended displaying); nullptr when none is shown. Give it back
+    // with recycleCell().
+    CollectionViewCell* takeVisibleCell(const IndexPath& indexPath);
+    // Hides a taken cell and pools it for reuse.
+    void recycleCell(CollectionViewCell* cell);
+    void prepareLayoutIfNeeded();
 
     // A tap ended on the item; selects it as the selection rules say and tells the
     // delegate. Subclasses that translate the calls override the hooks below.
@@ -148,7 +155,6 @@ private:
     };
     friend size_t qHash(const ElementKey& key, size_t seed);
 
-    void prepareLayoutIfNeeded();
     void reloadCountsIfNeeded();
     void tile();
     CollectionReusableView* makeElement(const CollectionViewLayoutAttributes& attributes);

@@ -26,8 +26,15 @@ class TableView : public CollectionView {
 public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
-    // Accepted for the phone platform's sake: rows appear and go at once.
+    // How inserted rows come and deleted rows go while the other rows and the section
+    // headers and footers move to their new places. Top: the rows of a section slide in
+    // from (out to) the top together, by their joint height; Bottom the same downwards;
+    // Left and Right slide in from (out to) that side; Fade and Middle fade in (out) in
+    // place; Automatic is Fade; None shows them at once, the other rows still move.
     enum class RowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
+    // The duration of the row animations on the platform clock, with the ease-in-out pace
+    // of view animations.
+    static constexpr double rowAnimationDuration = 0.3;
     using CellFactory = std::function<TableViewCell*()>;
 
     explicit TableView(const QRectF& frame = QRectF(), Style style = Style::Plain);
@@ -92,11 +99,20 @@ public:
     // at the outermost endUpdates(); outside them each applies at once. Applying reads
     // the data source again (rows are made anew as they show, selection is cleared); a
     // data source whose new counts do not match the changes is logged as an error.
+    // Applying is then animated as the RowAnimation says: index paths, counts and cells
+    // are the new ones at once, only the frames and alphas move there. Deleted rows are
+    // their old cells, no longer among visibleCells(), until they are gone. A section
+    // reload without row changes in that section fades (slides) its old rows out and
+    // its new ones in. New changes and a reload end a running animation at its end state.
     void beginUpdates();
     void endUpdates();
     void insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
     void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
     void reloadSections(const QList<qsizetype>& sections, RowAnimation animation);
+    bool isAnimatingRows() const { return m_animation != nullptr; }
+    // Ends a running row animation at once, as at its end.
+    void finishRowAnimation();
+    void reloadData() override;
 
     // --- Selection -----------------------------------------------------------------
     // Selections made by code do not tell the delegate.
@@ -141,9 +157,23 @@ private:
     // Rows per section when the updates began, and the rows the changes add or remove.
     QList<qsizetype> m_rowsBeforeUpdates;
     QHash<qsizetype, qsizetype> m_rowChanges;
+    // The rows named by the changes (deleted ones by their old index paths), and the
+    // reloaded sections, with their animations.
+    QHash<IndexPath, RowAnimation> m_insertedRows;
+    QHash<IndexPath, RowAnimation> m_deletedRows;
+    QHash<qsizetype, RowAnimation> m_reloadedSections;
+    struct Snapshot;
+    struct Animation;
+    std::unique_ptr<Snapshot> m_snapshot;
+    std::unique_ptr<Animation> m_animation;
 
     void noteChange();
-    void applyUpdates();
+    void applyUpdates(bool checkCounts);
+    void takeSnapshot();
+    void startAnimation(const Snapshot& before, const QHash<IndexPath, RowAnimation>& inserted,
+                        const QHash<IndexPath, RowAnimation>& deleted);
+    void scheduleStep();
+    void stepAnimation();
 };
 
 } // namespace platform::ui

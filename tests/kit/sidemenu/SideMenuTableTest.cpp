@@ -143,6 +143,8 @@ TEST_F(SideMenuTable, TheResetFooterShowsWhileFilterRowsDo)
     EXPECT_DOUBLE_EQ(footerHeight(1), Menu::kNoFooterHeight);
     testsupport::tap(header(0));
     EXPECT_DOUBLE_EQ(footerHeight(0), Menu::kResetFooterHeight);
+    // The footer grows with the rows sliding in.
+    home.clock().advance(platform::ui::TableView::rowAnimationDuration);
     layOut();
     ASSERT_NE(menu->resetButton(), nullptr);
     EXPECT_FALSE(menu->resetButton()->isHidden());
@@ -248,3 +250,56 @@ TEST_F(SideMenuTable, RowsOpenTheFilterPickerOrNameTheSubcategory)
 }
 
 } // namespace
+
+TEST_F(SideMenuTable, OpeningAndClosingASectionSlidesItsRowsFromAndToTheTop)
+{
+    using platform::ui::IndexPath;
+    using platform::ui::TableView;
+    TableView* table = menu->tableView();
+    const auto subcategoryHeaderY = [&] { return header(1)->superview()->frame().y(); };
+    const auto filterRows = [&] {
+        QList<platform::ui::TableViewCell*> cells;
+        for (auto* cell : table->findChildren<MZRWebShopSideMenuFilterCell*>(Qt::FindDirectChildrenOnly))
+            if (!cell->isHidden())
+                cells << cell;
+        std::sort(cells.begin(), cells.end(), [](auto* a, auto* b) { return a->frame().y() < b->frame().y(); });
+        return cells;
+    };
+    struct Step {
+        const char* name;
+        qsizetype rows; // of section 0 once tapped
+    };
+    for (const Step step : {Step{"opening", 2}, Step{"closing", 0}}) {
+        const double headerBefore = subcategoryHeaderY();
+        const QList<platform::ui::TableViewCell*> before = filterRows();
+        QList<QRectF> places;
+        for (auto* cell : before)
+            places << cell->frame();
+        testsupport::tap(header(0));
+        ASSERT_EQ(rows(0), step.rows) << step.name << ": the rows are the new ones at once";
+        for (qsizetype row = 0; row < step.rows; ++row)
+            places << table->rectForRowAtIndexPath(IndexPath::forRow(row, 0));
+
+        home.clock().advance(TableView::rowAnimationDuration / 2);
+        layOut();
+        EXPECT_TRUE(table->isAnimatingRows()) << step.name;
+        const QList<platform::ui::TableViewCell*> moving = filterRows();
+        ASSERT_EQ(moving.size(), 2) << step.name << ": coming or going, the two filters show";
+        // They slide as one block, above their places and below the table header.
+        EXPECT_EQ(moving[1]->frame().y() - moving[0]->frame().y(), 44) << step.name;
+        EXPECT_LT(moving[0]->frame().y(), places[0].y()) << step.name;
+        EXPECT_DOUBLE_EQ(moving[0]->alpha(), 1.0) << step.name;
+        const double headerNow = subcategoryHeaderY();
+        EXPECT_NE(headerNow, headerBefore) << step.name << ": the section below moves along";
+
+        home.clock().advance(TableView::rowAnimationDuration / 2);
+        layOut();
+        EXPECT_FALSE(table->isAnimatingRows()) << step.name;
+        const QList<platform::ui::TableViewCell*> after = filterRows();
+        ASSERT_EQ(after.size(), step.rows) << step.name;
+        for (qsizetype row = 0; row < step.rows; ++row)
+            EXPECT_EQ(after[row]->frame(), table->rectForRowAtIndexPath(IndexPath::forRow(row, 0))) << step.name;
+        const double headerEnd = subcategoryHeaderY();
+        EXPECT_GT(std::abs(headerEnd - headerBefore), std::abs(headerNow - headerBefore)) << step.name;
+    }
+}
