@@ -57,11 +57,6 @@ MZRFloatingAlertTestViewController::~MZRFloatingAlertTestViewController()
         field->setDelegate(nullptr);
 }
 
-void MZRFloatingAlertTestViewController::setLocalizedTitleByControllerIdentifier()
-{
-    setTitle(QStringLiteral("Floating Alerts Demo"));
-}
-
 void MZRFloatingAlertTestViewController::loadView()
 {
     const QSizeF size = platform::Device::screenSize();

@@ -62,7 +62,10 @@ const QString MZRTestDebugViewController::kUntrustedCustomURLMessage =
     QStringLiteral("This custom bootstrap URL is not trusted: use https to a trusted host, or http to this machine. "
                    "Nothing was changed.");
 
-MZRTestDebugViewController::MZRTestDebugViewController(QObject* parent) : MZRBaseViewController(parent) {}
+MZRTestDebugViewController::MZRTestDebugViewController(QObject* parent) : MZRBaseViewController(parent)
+{
+    setTitle(kTitle);
+}
 
 MZRTestDebugViewController::~MZRTestDebugViewController()
 {
@@ -80,14 +83,11 @@ MZRTestDebugViewController::TerminationHandler MZRTestDebugViewController::setTe
     return std::exchange(terminationHandler(), std::move(handler));
 }
 
-void MZRTestDebugViewController::setLocalizedTitleByControllerIdentifier() { setTitle(kTitle); }
-
 platform::ui::TabBarItem* MZRTestDebugViewController::tabBarItem()
 {
     platform::ui::TabBarItem* item = MZRBaseViewController::tabBarItem();
     if (!m_tabBarItemPrepared) {
         m_tabBarItemPrepared = true;
-        item->setTitle(kTitle);
         item->setObjectName(viewControllerIdentifier());
         item->setAccessibilityLabel(viewControllerIdentifier());
         item->setAccessibilityHint(viewControllerIdentifier());
