@@ -178,7 +178,9 @@ void MZRTestDebugViewController::viewWillAppear(bool animated)
     MZRBaseViewController::viewWillAppear(animated);
     platform::ui::installKeyboardNotifications();
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.removeObserver(this);
+    // Only these two: the base screen follows the text size under the same owner.
+    center.removeObserver(this, platform::ui::UIKeyboardDidShowNotification);
+    center.removeObserver(this, platform::ui::UIKeyboardWillHideNotification);
     center.addObserver(this, platform::ui::UIKeyboardDidShowNotification,
                        [this](const platform::Notification& notification) { keyboardWasShown(notification); });
     center.addObserver(this, platform::ui::UIKeyboardWillHideNotification,
@@ -188,7 +190,9 @@ void MZRTestDebugViewController::viewWillAppear(bool animated)
 void MZRTestDebugViewController::viewWillDisappear(bool animated)
 {
     MZRBaseViewController::viewWillDisappear(animated);
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this, platform::ui::UIKeyboardDidShowNotification);
+    center.removeObserver(this, platform::ui::UIKeyboardWillHideNotification);
 }
 
 void MZRTestDebugViewController::promptNUTSURLsSwitchChanged()
