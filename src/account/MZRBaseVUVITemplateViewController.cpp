@@ -161,10 +161,10 @@ void MZRBaseVUVITemplateViewController::emptyContents()
         webView()->runJavaScript(QStringLiteral("if (document.body) document.body.innerHTML = '';"));
 }
 
-void MZRBaseVUVITemplateViewController::presentOnViewController(platform::ui::ViewController* presenter)
+bool MZRBaseVUVITemplateViewController::presentOnViewController(platform::ui::ViewController* presenter)
 {
-    if (!presenter)
-        return;
+    if (!presenter || presenter->presentedViewController())
+        return false;
     QPointer<MZRBaseVUVITemplateViewController> self(this);
     auto* close = new platform::ui::BarButtonItem(platform::localizedString(QStringLiteral("generic_button_title_close")),
                                                   [self] {
@@ -175,6 +175,7 @@ void MZRBaseVUVITemplateViewController::presentOnViewController(platform::ui::Vi
     auto* navigation = new MZRNavigationController(this);
     navigation->setModalPresentationStyle(platform::ui::ViewController::ModalPresentationStyle::PageSheet);
     presenter->presentViewController(navigation);
+    return true;
 }
 
 void MZRBaseVUVITemplateViewController::closePresentedVUVIControllerAction()

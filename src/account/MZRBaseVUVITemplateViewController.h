@@ -78,8 +78,10 @@ public:
     // Clears the shown document; no load, so alerts on the page stay.
     void emptyContents();
 
-    // Shown modally in a navigation controller of its own, with a close button.
-    void presentOnViewController(platform::ui::ViewController* presenter);
+    // Shown modally in a navigation controller of its own, with a close button. False,
+    // with the page left as it was (the caller's to free), when there is no presenter or
+    // it presents another screen already.
+    bool presentOnViewController(platform::ui::ViewController* presenter);
     void closePresentedVUVIControllerAction();
     void userLoggedOut();
 

@@ -149,7 +149,7 @@ MZRBonuscardViewController::MZRBonuscardViewController(QObject* parent) : MZRBas
 
 MZRBonuscardViewController::~MZRBonuscardViewController() { stopTimeLabelUpdates(); }
 
-void MZRBonuscardViewController::setLocalizedTitleByControllerIdentifier()
+void MZRBonuscardViewController::setTitleForMandant()
 {
     const auto mandant = MZRMandant::applicationMandant();
     QString key;
@@ -218,7 +218,7 @@ void MZRBonuscardViewController::viewDidLoad()
 
     m_floatingAlertsViewController = setupFloatingAlertsWithParentView(root, false);
     startTimeLabelUpdates();
-    setLocalizedTitleByControllerIdentifier();
+    setTitleForMandant();
 }
 
 void MZRBonuscardViewController::layoutContent()

@@ -72,7 +72,6 @@ public:
     platform::ui::View* noCardInfoView() const { return m_noCardInfoView; }
     GVKFloatingAlertsViewController* floatingAlertsViewController() const { return m_floatingAlertsViewController; }
 
-    void setLocalizedTitleByControllerIdentifier() override;
     void viewWillAppear(bool animated) override;
 
 protected:
@@ -80,6 +79,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The card's name in the tenant's country; none elsewhere.
+    void setTitleForMandant();
     void layoutContent();
 
     QPointer<platform::ui::Label> m_currentTimeLabel;

@@ -188,13 +188,18 @@ QString MZRNUTSCallBackManager::prefixParameter(const QString& urlText, const QS
     return percentDecoded(queryOfText(urlText).remove(prefix));
 }
 
-void MZRNUTSCallBackManager::presentVUVITemplateController(const QString& className,
+bool MZRNUTSCallBackManager::presentVUVITemplateController(const QString& className,
                                                            platform::ui::ViewController* presenter)
 {
     if (!qobject_cast<MZRBaseVUVITemplateViewController*>(presenter))
-        return;
-    if (MZRBaseVUVITemplateViewController* page = MZRShopWebPages::makePage(className))
-        page->presentOnViewController(presenter);
+        return false;
+    MZRBaseVUVITemplateViewController* page = MZRShopWebPages::makePage(className);
+    if (!page)
+        return false;
+    if (page->presentOnViewController(presenter))
+        return true;
+    delete page;
+    return false;
 }
 
 bool MZRNUTSCallBackManager::openURLFromCallback(const QString& urlText, platform::ui::ViewController* presenter,
@@ -224,8 +229,11 @@ bool MZRNUTSCallBackManager::openURLFromCallback(const QString& urlText, platfor
     page->setKeepCookieCache(true);
     page->setAllowsAnyWebAddress(true);
     page->setVuviTemplateURLString(target);
-    page->presentOnViewController(presenter);
-    return true;
+    if (page->presentOnViewController(presenter))
+        return true;
+    MZR_LOG_WARNING(QStringLiteral("a call-back's page was not shown: another screen is shown already"));
+    delete page;
+    return false;
 }
 
 void MZRNUTSCallBackManager::handleCallBack(const QString& urlText, MZRBaseVUVITemplateViewController* page,
@@ -243,6 +251,9 @@ void MZRNUTSCallBackManager::handleCallBack(const QString& urlText, MZRBaseVUVIT
     const QString host = effectiveHost(urlText);
     MZR_LOG(QStringLiteral("Callback: %1").arg(maskedCallbackURL(urlText)));
     QPointer<MZRBaseVUVITemplateViewController> pagePointer(page);
+    const auto reportPresented = [&done](bool presented) {
+        done(presented, presented ? platform::Error() : callbackError(QStringLiteral("nothing was opened")));
+    };
 
     if (host == MZRNUTSCallBackSyncArticleLists || host == MZRNUTSCallBackSyncShoppingCart) {
         if (MZRBackendService::isUserAuthenticated())
@@ -254,17 +265,13 @@ void MZRNUTSCallBackManager::handleCallBack(const QString& urlText, MZRBaseVUVIT
         if (MZRBackendService::isUserAuthenticated())
             syncAccountLists();
     } else if (host == MZRNUTSCallBackOpenTermsAndConditions) {
-        presentVUVITemplateController(QStringLiteral("MZRAGBViewController"), page);
-        done(true, {});
+        reportPresented(presentVUVITemplateController(QStringLiteral("MZRAGBViewController"), page));
     } else if (host == MZRNUTSCallBackOpenDataPrivacy) {
-        presentVUVITemplateController(QStringLiteral("MZRPrivacyPolicyViewController"), page);
-        done(true, {});
+        reportPresented(presentVUVITemplateController(QStringLiteral("MZRPrivacyPolicyViewController"), page));
     } else if (host == MZRNUTSCallBackOpenContactSheet) {
-        presentVUVITemplateController(QStringLiteral("MZRImprintViewController"), page);
-        done(true, {});
+        reportPresented(presentVUVITemplateController(QStringLiteral("MZRImprintViewController"), page));
     } else if (host == MZRNUTSCallBackOpenInInternalBrowser || host == MZRNUTSCallBackOpenInExternalBrowser) {
-        const bool opened = openURLFromCallback(urlText, page, host == MZRNUTSCallBackOpenInExternalBrowser);
-        done(opened, opened ? platform::Error() : callbackError(QStringLiteral("no address to open")));
+        reportPresented(openURLFromCallback(urlText, page, host == MZRNUTSCallBackOpenInExternalBrowser));
     } else if (host == MZRNUTSCallBackOpenPasswordReset) {
         const auto bootstrap = MZRBootstrap::applicationBootstrap();
         const QUrl reset = bootstrap ? bootstrap->URLForService(QStringLiteral("webPasswordResetURL")) : QUrl();
@@ -275,8 +282,7 @@ void MZRNUTSCallBackManager::handleCallBack(const QString& urlText, MZRBaseVUVIT
         }
         const QUrl withTarget =
             mzr_URLByAddingParameters(QUrl(urlText), {{QStringLiteral("url"), reset.toString(QUrl::FullyEncoded)}});
-        openURLFromCallback(QString::fromUtf8(withTarget.toEncoded()), page, false);
-        done(true, {});
+        reportPresented(openURLFromCallback(QString::fromUtf8(withTarget.toEncoded()), page, false));
     } else if (host == MZRNUTSCallBackLoginSuccessfull) {
         const QVariantMap parameters = mzr_queryParameter(QUrl(urlText));
         const QString code = parameters.value(QStringLiteral("authCode")).toString();

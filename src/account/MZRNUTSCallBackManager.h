@@ -79,10 +79,11 @@ public:
     // Carries out the call-back for the page; the completion (may be empty) runs at
     // most once.
     static void handleCallBack(const QString& urlText, MZRBaseVUVITemplateViewController* page, Completion completion);
-    // Presents one of the fixed page classes by name from a shop page; else nothing.
-    static void presentVUVITemplateController(const QString& className, platform::ui::ViewController* presenter);
+    // Presents one of the fixed page classes by name from a shop page that presents
+    // nothing yet; false when it did not.
+    static bool presentVUVITemplateController(const QString& className, platform::ui::ViewController* presenter);
     // Opens the call-back's "url=" target, an http or https address: outside the app or
     // in a new page inside it that loads addresses elsewhere too. False when there was
-    // nothing to open.
+    // nothing to open, or the presenter presents another screen already.
     static bool openURLFromCallback(const QString& urlText, platform::ui::ViewController* presenter, bool external);
 };

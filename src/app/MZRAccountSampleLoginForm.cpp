@@ -7,9 +7,10 @@
 
 #include <QPointer>
 
-MZRAccountSampleLoginForm::MZRAccountSampleLoginForm(QObject* parent) : MZRBaseViewController(parent) {}
-
-void MZRAccountSampleLoginForm::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Login form")); }
+MZRAccountSampleLoginForm::MZRAccountSampleLoginForm(QObject* parent) : MZRBaseViewController(parent)
+{
+    setTitle(QStringLiteral("Login form"));
+}
 
 void MZRAccountSampleLoginForm::viewDidAppear(bool animated)
 {

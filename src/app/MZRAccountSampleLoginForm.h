@@ -11,7 +11,6 @@ class MZRAccountSampleLoginForm : public MZRBaseViewController, public MZRFirstL
 public:
     explicit MZRAccountSampleLoginForm(QObject* parent = nullptr);
 
-    void setLocalizedTitleByControllerIdentifier() override;
     bool isLoadingFirstContent() const override { return !m_shown; }
 
 protected:

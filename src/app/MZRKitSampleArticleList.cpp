@@ -17,6 +17,7 @@ MZRKitSampleArticleList::MZRKitSampleArticleList(const QString& sampleName, quin
     , m_articles(std::make_shared<MZRShopCategoryCollectionViewDataSource>(
           MZRShopCategory::categoryWithIdAndName(categoryId, categoryName)))
 {
+    setTitle(m_categoryName);
     setDataSource(m_articles);
     MZRShopArticleCollectionViewController* list = articleCollectionViewController();
     list->setExclusiveLayoutMode(true);
@@ -24,8 +25,6 @@ MZRKitSampleArticleList::MZRKitSampleArticleList(const QString& sampleName, quin
 }
 
 MZRKitSampleArticleList::~MZRKitSampleArticleList() = default;
-
-void MZRKitSampleArticleList::setLocalizedTitleByControllerIdentifier() { setTitle(m_categoryName); }
 
 void MZRKitSampleArticleList::viewDidLoad()
 {

@@ -23,9 +23,6 @@ public:
 
     // The name it was opened by.
     QString className() const override { return m_sampleName; }
-    // No appearance entry names a sample: the category's name.
-    void setLocalizedTitleByControllerIdentifier() override;
-
     bool isLoadingFirstContent() const override { return m_loadingFirstContent; }
     void webShopCategoryCollectionViewControllerDidLoadArticles(MZRShopArticleCollectionViewController& controller) override;
     void didSelectScope(MZRScopeBar& scopeBar, const QString& identifier) override;

@@ -7,9 +7,10 @@
 #include "ui/Label.h"
 #include "ui/View.h"
 
-MZRKitSampleBaseScreen::MZRKitSampleBaseScreen(QObject* parent) : MZRBaseViewController(parent) {}
-
-void MZRKitSampleBaseScreen::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Base screen")); }
+MZRKitSampleBaseScreen::MZRKitSampleBaseScreen(QObject* parent) : MZRBaseViewController(parent)
+{
+    setTitle(QStringLiteral("Base screen"));
+}
 
 quint32 MZRKitSampleBaseScreen::mzr_navigationBarItems() const
 {

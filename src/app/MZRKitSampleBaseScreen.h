@@ -13,9 +13,6 @@ class MZRKitSampleBaseScreen : public MZRBaseViewController,
 public:
     explicit MZRKitSampleBaseScreen(QObject* parent = nullptr);
 
-    // No appearance entry names a sample: the title is fixed.
-    void setLocalizedTitleByControllerIdentifier() override;
-
     // The cart and the heart, on both devices.
     quint32 mzr_navigationBarItems() const override;
     std::shared_ptr<MZRFavorite> favoriteItem() const override;

@@ -24,10 +24,9 @@ QString any() { return platform::localizedString(QStringLiteral("filter_options_
 MZRKitSampleOptions::MZRKitSampleOptions(QObject* parent)
     : MZRBaseViewController(parent)
 {
+    setTitle(QStringLiteral("Option sheets"));
     m_filters = {{QStringLiteral("format"), QStringLiteral("any")}, {QStringLiteral("price"), QStringLiteral("any")}};
 }
-
-void MZRKitSampleOptions::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Option sheets")); }
 
 void MZRKitSampleOptions::viewDidLoad()
 {

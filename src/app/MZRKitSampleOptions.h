@@ -12,9 +12,6 @@ class MZRKitSampleOptions : public MZRBaseViewController {
 public:
     explicit MZRKitSampleOptions(QObject* parent = nullptr);
 
-    // No appearance entry names a sample: the title is fixed.
-    void setLocalizedTitleByControllerIdentifier() override;
-
     void openSortOrders();
     void openCategories();
     void openFilters();

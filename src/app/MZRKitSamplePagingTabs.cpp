@@ -35,10 +35,9 @@ ViewController* page(const QString& title, const QString& text, const Color& bac
 MZRKitSamplePagingTabs::MZRKitSamplePagingTabs(QObject* parent)
     : MZRBaseViewController(parent), m_pagingTabViewController(new GVKPagingTabViewController)
 {
+    setTitle(QStringLiteral("Paging tabs"));
     addChildViewController(m_pagingTabViewController);
 }
-
-void MZRKitSamplePagingTabs::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Paging tabs")); }
 
 QList<ViewController*> MZRKitSamplePagingTabs::shownChildViewControllers() const { return {m_pagingTabViewController}; }
 

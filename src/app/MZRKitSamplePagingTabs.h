@@ -12,7 +12,6 @@ class MZRKitSamplePagingTabs : public MZRBaseViewController {
 public:
     explicit MZRKitSamplePagingTabs(QObject* parent = nullptr);
 
-    void setLocalizedTitleByControllerIdentifier() override;
     GVKPagingTabViewController* pagingTabViewController() const { return m_pagingTabViewController; }
 
 protected:

@@ -8,7 +8,7 @@ namespace {
 // The wrapped content: a plain screen with a line about itself.
 class MZRKitSampleSearchWrapperContent : public MZRBaseViewController {
 public:
-    void setLocalizedTitleByControllerIdentifier() override { setTitle(QStringLiteral("Content")); }
+    MZRKitSampleSearchWrapperContent() { setTitle(QStringLiteral("Content")); }
 
 protected:
     void viewDidLoad() override
@@ -31,6 +31,6 @@ protected:
 MZRKitSampleSearchWrapper::MZRKitSampleSearchWrapper(QObject* parent)
     : MZRBaseSearchViewController_iPad(new MZRKitSampleSearchWrapperContent, parent)
 {
+    setTitle(QStringLiteral("Search wrapper"));
 }
 
-void MZRKitSampleSearchWrapper::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Search wrapper")); }

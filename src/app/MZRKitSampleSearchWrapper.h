@@ -10,7 +10,4 @@ class MZRKitSampleSearchWrapper : public MZRBaseSearchViewController_iPad {
 
 public:
     explicit MZRKitSampleSearchWrapper(QObject* parent = nullptr);
-
-    // No appearance entry names a sample: the title is fixed.
-    void setLocalizedTitleByControllerIdentifier() override;
 };

@@ -17,6 +17,7 @@ constexpr double kPageLoadDelay = 0.6;
 MZRKitSampleSideMenu::MZRKitSampleSideMenu(QObject* parent)
     : MZRSideMenuContainerViewController_iPad(parent)
 {
+    setTitle(QStringLiteral("Side menu"));
     auto* content = new platform::ui::ViewController;
     setContentViewController(content);
     m_result = new platform::ui::Label;
@@ -39,8 +40,6 @@ MZRKitSampleSideMenu::~MZRKitSampleSideMenu()
     if (m_menu)
         m_menu->setDelegate(nullptr);
 }
-
-void MZRKitSampleSideMenu::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Side menu")); }
 
 void MZRKitSampleSideMenu::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
 {

@@ -23,8 +23,6 @@ public:
     explicit MZRKitSampleSideMenu(QObject* parent = nullptr);
     ~MZRKitSampleSideMenu() override;
 
-    // No appearance entry names a sample: the title is fixed.
-    void setLocalizedTitleByControllerIdentifier() override;
     // Panel and content keep clear of the bars.
     void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
 

@@ -5,12 +5,11 @@
 
 MZRKitSampleWebPage::MZRKitSampleWebPage(QObject* parent) : MZRBaseWebViewController(parent)
 {
+    setTitle(QStringLiteral("Web page"));
     QUrl url = MZRConfiguration::defaultConfiguration().bootstrapURLForEnvironment(MZRBackendEnvironmentLocal);
     url.setPath(QStringLiteral("/web/sample/page"));
     setUrlRequest(platform::web::URLRequest::requestWithURL(url));
 }
-
-void MZRKitSampleWebPage::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Web page")); }
 
 void MZRKitSampleWebPage::webViewDidFinishLoad(platform::web::WebView& webView)
 {

@@ -12,9 +12,6 @@ class MZRKitSampleWebPage : public MZRBaseWebViewController, public MZRFirstLoad
 public:
     explicit MZRKitSampleWebPage(QObject* parent = nullptr);
 
-    // No appearance entry names a sample: the title is fixed.
-    void setLocalizedTitleByControllerIdentifier() override;
-
     bool isLoadingFirstContent() const override { return m_loadingFirstContent; }
     void webViewDidFinishLoad(platform::web::WebView& webView) override;
     void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override;

@@ -2,9 +2,10 @@
 
 #include "MZRShopWebPages.h"
 
-MZRShopSampleModalTerms::MZRShopSampleModalTerms(QObject* parent) : MZRBaseViewController(parent) {}
-
-void MZRShopSampleModalTerms::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Modal terms")); }
+MZRShopSampleModalTerms::MZRShopSampleModalTerms(QObject* parent) : MZRBaseViewController(parent)
+{
+    setTitle(QStringLiteral("Modal terms"));
+}
 
 bool MZRShopSampleModalTerms::isLoadingFirstContent() const { return !m_terms || m_terms->isLoadingFirstContent(); }
 

@@ -16,7 +16,6 @@ class MZRShopSampleModalTerms : public MZRBaseViewController, public MZRFirstLoa
 public:
     explicit MZRShopSampleModalTerms(QObject* parent = nullptr);
 
-    void setLocalizedTitleByControllerIdentifier() override;
     bool isLoadingFirstContent() const override;
 
 protected:

@@ -8,15 +8,16 @@
 
 #include "foundation/Log.h"
 
-MZRStoresSamplePicker::MZRStoresSamplePicker(QObject* parent) : MZRBaseViewController(parent) {}
+MZRStoresSamplePicker::MZRStoresSamplePicker(QObject* parent) : MZRBaseViewController(parent)
+{
+    setTitle(QStringLiteral("Store picker"));
+}
 
 QString MZRStoresSamplePicker::articleId()
 {
     const QString fromEnvironment = qEnvironmentVariable("MZR_SAMPLE_ARTICLE_ID").trimmed();
     return fromEnvironment.isEmpty() ? QStringLiteral("1001") : fromEnvironment;
 }
-
-void MZRStoresSamplePicker::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Store picker")); }
 
 void MZRStoresSamplePicker::viewDidAppear(bool animated)
 {

@@ -21,7 +21,6 @@ public:
 
     explicit MZRStoresSamplePicker(QObject* parent = nullptr);
 
-    void setLocalizedTitleByControllerIdentifier() override;
     bool isLoadingFirstContent() const override { return m_loading; }
 
     void didSelectStore(MZRStoreSelectionTableViewController& controller,

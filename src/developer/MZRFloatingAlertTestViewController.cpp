@@ -57,11 +57,6 @@ MZRFloatingAlertTestViewController::~MZRFloatingAlertTestViewController()
         field->setDelegate(nullptr);
 }
 
-void MZRFloatingAlertTestViewController::setLocalizedTitleByControllerIdentifier()
-{
-    setTitle(QStringLiteral("Floating Alerts Demo"));
-}
-
 void MZRFloatingAlertTestViewController::loadView()
 {
     const QSizeF size = platform::Device::screenSize();
@@ -124,7 +119,9 @@ void MZRFloatingAlertTestViewController::viewWillAppear(bool animated)
     MZRBaseViewController::viewWillAppear(animated);
     platform::ui::installKeyboardNotifications();
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.removeObserver(this);
+    // Only these two: the base screen follows the text size under the same owner.
+    center.removeObserver(this, platform::ui::UIKeyboardDidShowNotification);
+    center.removeObserver(this, platform::ui::UIKeyboardWillHideNotification);
     center.addObserver(this, platform::ui::UIKeyboardDidShowNotification,
                        [this](const platform::Notification& notification) { keyboardWasShown(notification); });
     center.addObserver(this, platform::ui::UIKeyboardWillHideNotification,
@@ -184,18 +181,22 @@ void MZRFloatingAlertTestViewController::submitButtonAction()
         m_shownSubmit = submit;
     }
 
-    if (m_imageTicket) {
-        MZRImageManager::sharedInstance().cancelLoad(m_imageTicket);
-        m_imageTicket = 0;
-    }
+    // An ignored submit leaves the shown alert's image loading; a new alert no longer
+    // wants an earlier one's.
     const QUrl imageURL(m_imageTextField->text().trimmed());
-    if (m_shownSubmit == submit && imageURL.isValid() && MZRImageManager::isLoadableURL(imageURL)) {
-        QPointer<MZRFloatingAlertTestViewController> self(this);
-        m_imageTicket = MZRImageManager::sharedInstance().loadImageWithURL(
-            imageURL, nullptr, [self, submit](const platform::ui::Image& image, const platform::Error&) {
-                if (self)
-                    self->imageDidArrive(submit, image);
-            });
+    if (m_shownSubmit == submit) {
+        if (m_imageTicket) {
+            MZRImageManager::sharedInstance().cancelLoad(m_imageTicket);
+            m_imageTicket = 0;
+        }
+        if (imageURL.isValid() && MZRImageManager::isLoadableURL(imageURL)) {
+            QPointer<MZRFloatingAlertTestViewController> self(this);
+            m_imageTicket = MZRImageManager::sharedInstance().loadImageWithURL(
+                imageURL, nullptr, [self, submit](const platform::ui::Image& image, const platform::Error&) {
+                    if (self)
+                        self->imageDidArrive(submit, image);
+                });
+        }
     }
 
     QPointer<platform::ui::ScrollView> scrollView(m_scrollView);

@@ -30,8 +30,6 @@ public:
     explicit MZRFloatingAlertTestViewController(QObject* parent = nullptr);
     ~MZRFloatingAlertTestViewController() override;
 
-    void setLocalizedTitleByControllerIdentifier() override;
-
     platform::ui::View* floatingAlertsContainerView() const { return m_floatingAlertsContainerView; }
     platform::ui::ScrollView* scrollView() const { return m_scrollView; }
     platform::ui::TextField* titleTextField() const { return m_titleTextField; }

@@ -62,7 +62,10 @@ const QString MZRTestDebugViewController::kUntrustedCustomURLMessage =
     QStringLiteral("This custom bootstrap URL is not trusted: use https to a trusted host, or http to this machine. "
                    "Nothing was changed.");
 
-MZRTestDebugViewController::MZRTestDebugViewController(QObject* parent) : MZRBaseViewController(parent) {}
+MZRTestDebugViewController::MZRTestDebugViewController(QObject* parent) : MZRBaseViewController(parent)
+{
+    setTitle(kTitle);
+}
 
 MZRTestDebugViewController::~MZRTestDebugViewController()
 {
@@ -80,14 +83,11 @@ MZRTestDebugViewController::TerminationHandler MZRTestDebugViewController::setTe
     return std::exchange(terminationHandler(), std::move(handler));
 }
 
-void MZRTestDebugViewController::setLocalizedTitleByControllerIdentifier() { setTitle(kTitle); }
-
 platform::ui::TabBarItem* MZRTestDebugViewController::tabBarItem()
 {
     platform::ui::TabBarItem* item = MZRBaseViewController::tabBarItem();
     if (!m_tabBarItemPrepared) {
         m_tabBarItemPrepared = true;
-        item->setTitle(kTitle);
         item->setObjectName(viewControllerIdentifier());
         item->setAccessibilityLabel(viewControllerIdentifier());
         item->setAccessibilityHint(viewControllerIdentifier());
@@ -178,7 +178,9 @@ void MZRTestDebugViewController::viewWillAppear(bool animated)
     MZRBaseViewController::viewWillAppear(animated);
     platform::ui::installKeyboardNotifications();
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.removeObserver(this);
+    // Only these two: the base screen follows the text size under the same owner.
+    center.removeObserver(this, platform::ui::UIKeyboardDidShowNotification);
+    center.removeObserver(this, platform::ui::UIKeyboardWillHideNotification);
     center.addObserver(this, platform::ui::UIKeyboardDidShowNotification,
                        [this](const platform::Notification& notification) { keyboardWasShown(notification); });
     center.addObserver(this, platform::ui::UIKeyboardWillHideNotification,
@@ -188,7 +190,9 @@ void MZRTestDebugViewController::viewWillAppear(bool animated)
 void MZRTestDebugViewController::viewWillDisappear(bool animated)
 {
     MZRBaseViewController::viewWillDisappear(animated);
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this, platform::ui::UIKeyboardDidShowNotification);
+    center.removeObserver(this, platform::ui::UIKeyboardWillHideNotification);
 }
 
 void MZRTestDebugViewController::promptNUTSURLsSwitchChanged()

@@ -41,7 +41,6 @@ public:
     using TerminationHandler = std::function<void()>;
     static TerminationHandler setTerminationHandler(TerminationHandler handler);
 
-    void setLocalizedTitleByControllerIdentifier() override;
     platform::ui::TabBarItem* tabBarItem() override;
 
     platform::ui::ScrollView* contentScrollView() const { return m_contentScrollView; }

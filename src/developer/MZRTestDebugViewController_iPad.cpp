@@ -14,11 +14,6 @@ MZRTestDebugViewController_iPad::MZRTestDebugViewController_iPad(MZRTestDebugVie
     : MZRBaseSearchViewController_iPad(debugViewController, parent)
     , m_debugViewController(debugViewController)
 {
-}
-
-void MZRTestDebugViewController_iPad::setLocalizedTitleByControllerIdentifier()
-{
-    m_debugViewController->setLocalizedTitleByControllerIdentifier();
     setTitle(m_debugViewController->title());
 }
 

@@ -15,7 +15,6 @@ public:
     MZRTestDebugViewController* debugViewController() const { return m_debugViewController; }
 
     // Those of the phone screen.
-    void setLocalizedTitleByControllerIdentifier() override;
     platform::ui::TabBarItem* tabBarItem() override;
     // Into the phone screen's scroll view.
     void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;

@@ -43,11 +43,6 @@ MZRWebShopCategoryDetailViewController_iPad* MZRWebShopCategoryDetailContainerVi
     return static_cast<MZRWebShopCategoryDetailViewController_iPad*>(contentController());
 }
 
-void MZRWebShopCategoryDetailContainerViewController_iPad::setLocalizedTitleByControllerIdentifier()
-{
-    setTitle(categoryDetailViewController()->title());
-}
-
 quint32 MZRWebShopCategoryDetailContainerViewController_iPad::mzr_navigationBarItems() const
 {
     return MZRNavigationRightBarItemFavorite;

@@ -23,8 +23,6 @@ public:
     const std::shared_ptr<MZRShopCategory>& category() const { return m_category; }
     MZRWebShopCategoryDetailViewController_iPad* categoryDetailViewController() const;
 
-    // The list's title (the category's name), not an appearance entry.
-    void setLocalizedTitleByControllerIdentifier() override;
     // The favourite only.
     quint32 mzr_navigationBarItems() const override;
     std::shared_ptr<MZRFavorite> favoriteItem() const override;

@@ -39,6 +39,8 @@ MZRWebShopCategoryDetailViewController::MZRWebShopCategoryDetailViewController(c
     : MZRShopArticleDisplayViewController(shopType, parent), m_category(category)
 {
     Q_ASSERT_X(category, "MZRWebShopCategoryDetailViewController", "a category list needs its category");
+    // The category's name, not an appearance entry.
+    setTitle(category->name());
     setup();
 }
 
@@ -116,8 +118,6 @@ MZRWebShopCategoryDetailViewController* MZRWebShopCategoryDetailViewController::
 {
     return new MZRWebShopCategoryDetailViewController(category);
 }
-
-void MZRWebShopCategoryDetailViewController::setLocalizedTitleByControllerIdentifier() { setTitle(m_category->name()); }
 
 quint32 MZRWebShopCategoryDetailViewController::mzr_navigationBarItems() const
 {

@@ -93,8 +93,6 @@ public:
     // The filter sheet's choice: every group not on "any" becomes a parameter.
     void updateFilters(const MZRComplexOptionsTableViewController::SelectedOptions& selected);
 
-    // The title is the category's name, not an appearance entry.
-    void setLocalizedTitleByControllerIdentifier() override;
     // The favourite and the cart.
     quint32 mzr_navigationBarItems() const override;
     std::shared_ptr<MZRFavorite> favoriteItem() const override;

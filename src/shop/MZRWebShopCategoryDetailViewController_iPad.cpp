@@ -23,6 +23,8 @@ MZRWebShopCategoryDetailViewController_iPad::MZRWebShopCategoryDetailViewControl
     : MZRSideMenuContainerViewController_iPad(parent), m_category(category)
 {
     Q_ASSERT_X(category, "MZRWebShopCategoryDetailViewController_iPad", "a category list needs its category");
+    // The category's name, not an appearance entry.
+    setTitle(category->name());
     m_shopType = category->shopType();
     m_dataSource = std::make_shared<MZRShopCategoryCollectionViewDataSource>(category);
     if (const auto sort = MZRSortOption::activeSortOptionCategory())
@@ -131,8 +133,6 @@ void MZRWebShopCategoryDetailViewController_iPad::setViewContentInsetWithPropose
 {
     contentView()->setOptionSliderViewInset(insets);
 }
-
-void MZRWebShopCategoryDetailViewController_iPad::setLocalizedTitleByControllerIdentifier() { setTitle(m_category->name()); }
 
 platform::ui::ViewController* MZRWebShopCategoryDetailViewController_iPad::stackedScreen()
 {

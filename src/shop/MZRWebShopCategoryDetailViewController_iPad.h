@@ -47,8 +47,6 @@ public:
     void setShowsArticlePosition(bool shows);
 
     void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
-    // The category's name, not an appearance entry.
-    void setLocalizedTitleByControllerIdentifier() override;
     // The alert; its OK returns to the screen below this list's own container.
     void showCategoryDoesNotExistError();
 

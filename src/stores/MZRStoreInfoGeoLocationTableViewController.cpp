@@ -87,8 +87,10 @@ void MZRStoreInfoGeoLocationTableViewController::reloadData()
     QPointer<MZRStoreInfoGeoLocationTableViewController> weakSelf(this);
     MZRBackendService::storeInformationForCurrentLocationWithMaxNumberOfResults(
         static_cast<int>(m_numberOfStoresToLoad), [weakSelf, loadNumber](const Stores& stores, const Error& error) {
-            // A newer load owns the screen; its own answer will come.
-            if (!weakSelf || loadNumber != weakSelf->m_loadNumber || MZRBackendService::isCancelledLocationRequestError(error))
+            // A newer load of this list owns the screen; its own answer will come. A request
+            // of another screen (the picker over an article) ends this one too, and nothing
+            // else will: that end is handled like a failure, so the list can be retried.
+            if (!weakSelf || loadNumber != weakSelf->m_loadNumber)
                 return;
             weakSelf->didFinishLoading(stores, error);
         });
@@ -119,6 +121,9 @@ void MZRStoreInfoGeoLocationTableViewController::didFinishLoading(const Stores& 
         setFooterHidden(true);
     } else if (mzr_isNetworkError(error)) {
         showServiceNotAvailableAlertAsToast(true);
+        showLoadMore = true;
+    } else if (MZRBackendService::isCancelledLocationRequestError(error)) {
+        // Nothing failed: the button stays for another try.
         showLoadMore = true;
     }
     setHasLoadMoreButtonInFooter(showLoadMore);

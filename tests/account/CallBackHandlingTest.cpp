@@ -7,7 +7,9 @@
 #include "MZRNotImplemented.h"
 #include "MZRUserProfile.h"
 
+#include "foundation/Log.h"
 #include "ui/Application.h"
+#include "ui/NavigationItem.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -150,6 +152,62 @@ namespace {
 
 // A modal page closes itself; the page hears of it once the dismissal is over. The
 // password reset opens the bootstrap's page inside the app.
+TEST_F(CallBackHandlingTest, APageThatPresentsAnotherOpensNoSecondAndSaysSo)
+{
+    auto* root = new MZRBaseVUVITemplateViewController;
+    platform::ui::Window window;
+    window.setRootViewController(new MZRNavigationController(root));
+    window.makeKeyAndVisible();
+    testsupport::drainEvents();
+    auto* terms = new MZRBaseVUVITemplateViewController;
+    ASSERT_TRUE(terms->presentOnViewController(root));
+    testsupport::drainEvents();
+    platform::ui::ViewController* shown = root->presentedViewController();
+    ASSERT_TRUE(shown);
+
+    // The page is left as it was, for its maker to free.
+    auto* second = new MZRBaseVUVITemplateViewController;
+    EXPECT_FALSE(second->presentOnViewController(root));
+    EXPECT_FALSE(second->navigationController());
+    EXPECT_FALSE(second->navigationItem()->rightBarButtonItem());
+    delete second;
+
+    QStringList log;
+    const auto previousSink = platform::log::setSink([&log](const QString& line) { log << line; });
+    const std::shared_ptr<void> restoreSink(nullptr, [&](void*) { platform::log::setSink(previousSink); });
+    for (const char* url : {"dodazazuvev://openTermsAndConditions", "dodazazuvev://openDataPrivacy",
+                            "dodazazuvev://openContactSheet", "dodazazuvev://openPasswordReset",
+                            "dodazazuvev://openInInternalBrowser?url=https%3A%2F%2Fexample.org%2Fhilfe"}) {
+        SCOPED_TRACE(url);
+        int calls = 0;
+        bool success = true;
+        platform::Error error;
+        MZRNUTSCallBackManager::handleCallBack(QString::fromLatin1(url), root,
+                                               [&](bool ok, const platform::Error& e) {
+                                                   ++calls;
+                                                   success = ok;
+                                                   error = e;
+                                               });
+        testsupport::drainEvents();
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(success);
+        EXPECT_FALSE(error.isNull());
+        EXPECT_EQ(root->presentedViewController(), shown);
+    }
+    EXPECT_TRUE(log.filter(QStringLiteral("already presents")).isEmpty()) << "no page was offered to a busy screen";
+
+    // Once the other is gone, the same call-back shows its page.
+    root->dismissViewController();
+    testsupport::drainEvents();
+    ASSERT_FALSE(root->presentedViewController());
+    int successes = 0;
+    MZRNUTSCallBackManager::handleCallBack(QStringLiteral("dodazazuvev://openTermsAndConditions"), root,
+                                           [&successes](bool ok, const platform::Error&) { successes += ok ? 1 : 100; });
+    testsupport::drainEvents();
+    EXPECT_EQ(successes, 1);
+    EXPECT_TRUE(root->presentedViewController());
+}
+
 TEST_F(CallBackHandlingTest, APresentedPageClosesAndOpensThePasswordResetInside)
 {
     auto* root = new MZRBaseVUVITemplateViewController;

@@ -11,8 +11,12 @@
 #include "MZRNavigationController.h"
 #include "MZRNotImplemented.h"
 #include "MZRTestDebugSettings.h"
+#include "MZRTestDebugViewController.h"
 
+#include "foundation/NotificationCenter.h"
+#include "ui/Application.h"
 #include "ui/BarButtonItem.h"
+#include "ui/KeyboardNotifications.h"
 #include "ui/NavigationItem.h"
 #include "ui/Window.h"
 
@@ -100,6 +104,55 @@ TEST_F(FloatingAlertTestViewControllerTest, ASecondSubmitWhileTheAlertIsShownAdd
     ASSERT_EQ(shown(screen).size(), 1);
     EXPECT_EQ(shown(screen).first().title(), QStringLiteral("Erster"));
     EXPECT_EQ(screen.floatingAlertsViewController()->floatingAlertViews().size(), 1);
+}
+
+TEST_F(FloatingAlertTestViewControllerTest, ASecondSubmitLeavesTheShownAlertsImageComing)
+{
+    MZRFloatingAlertTestViewController& screen = showScreen();
+    screen.imageTextField()->setText(backend.url(QStringLiteral("/images/covers/42.png")).toString());
+    testsupport::tap(screen.submitButton());
+    ASSERT_EQ(MZRImageManager::sharedInstance().loadsInFlight(), 1);
+    testsupport::tap(screen.submitButton()); // ignored: "TestFA" is still shown
+    ASSERT_TRUE(runUntil([&] { return !shown(screen).isEmpty() && !shown(screen).first().image().isNull(); }));
+    EXPECT_EQ(shown(screen).size(), 1);
+}
+
+// Both developer screens watch the keyboard while shown, and the base screen follows the
+// text size under the same owner for the screen's whole life.
+TEST_F(FloatingAlertTestViewControllerTest, TheDeveloperScreensRemoveOnlyTheirKeyboardObservers)
+{
+    using platform::ui::Application;
+    const std::function<platform::ui::ViewController*()> makers[] = {
+        [] { return new MZRFloatingAlertTestViewController; },
+        [] { return new MZRTestDebugViewController; },
+    };
+    auto& center = platform::NotificationCenter::defaultCenter();
+    for (const auto& make : makers) {
+        window = std::make_unique<platform::ui::Window>();
+        platform::ui::ViewController* screen = make();
+        SCOPED_TRACE(screen->metaObject()->className());
+        auto* navigation = new MZRNavigationController(screen);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        testsupport::drainEvents();
+        ASSERT_TRUE(screen->isAppearing());
+        EXPECT_TRUE(center.hasObserver(screen, platform::ui::UIKeyboardDidShowNotification));
+        EXPECT_TRUE(center.hasObserver(screen, platform::ui::UIKeyboardWillHideNotification));
+        EXPECT_TRUE(center.hasObserver(screen, Application::kContentSizeCategoryDidChangeNotification));
+
+        navigation->pushViewController(new platform::ui::ViewController, false);
+        testsupport::drainEvents();
+        EXPECT_FALSE(center.hasObserver(screen, platform::ui::UIKeyboardDidShowNotification));
+        EXPECT_FALSE(center.hasObserver(screen, platform::ui::UIKeyboardWillHideNotification));
+        EXPECT_TRUE(center.hasObserver(screen, Application::kContentSizeCategoryDidChangeNotification));
+
+        navigation->popViewController(false);
+        testsupport::drainEvents();
+        EXPECT_TRUE(center.hasObserver(screen, platform::ui::UIKeyboardDidShowNotification));
+        EXPECT_TRUE(center.hasObserver(screen, Application::kContentSizeCategoryDidChangeNotification));
+        window.reset();
+        testsupport::drainEvents();
+    }
 }
 
 TEST_F(FloatingAlertTestViewControllerTest, TheLastSubmittedFormFillsTheScreenWhenItOpensAgain)

@@ -3,6 +3,7 @@
 #include "GVKFloatingAlertsViewController.h"
 #include "InstalledTheme.h"
 #include "MZRArrayTableViewDataSource.h"
+#include "MZRBackendService.h"
 #include "MZRErrorTypes.h"
 #include "MZRFooterView.h"
 #include "MZRGeoLocationManager.h"
@@ -10,10 +11,12 @@
 #include "MZRStoreInfoGeoLocationTableViewController.h"
 #include "MZRSystemGeoLocationManager.h"
 #include "MZRToastView.h"
+#include "MZRViewControllerActivityIndicator.h"
 #include "StoreFixtures.h"
 
 #include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
 #include "ui/ApplicationLifecycle.h"
 #include "ui/NavigationController.h"
@@ -241,6 +244,48 @@ TEST_F(NearbyStoresTest, ASupersededLoadShowsNothing)
     ASSERT_TRUE(loaded());
     EXPECT_EQ(shownIds().size(), 3);
     EXPECT_TRUE(alerts().isEmpty());
+}
+
+TEST_F(NearbyStoresTest, ALoadEndedByAnotherScreensRequestStopsWaitingAndCanBeRetried)
+{
+    // Another screen (the picker over an article page) asks for the place while the list waits.
+    const auto otherScreenAsks = [] {
+        MZRBackendService::storeInformationForCurrentLocationWithMaxNumberOfResults(3, [](const auto&, const Error&) {});
+    };
+
+    // An empty list: its spinner goes and the retry alert comes, and the retry loads.
+    auto held = std::make_shared<HeldLocationManager>();
+    locateWith(held);
+    show();
+    ASSERT_TRUE(list->isLoading());
+    otherScreenAsks();
+    ASSERT_TRUE(loaded());
+    const auto* spinner = MZRViewControllerActivityIndicator::existingFor(*list);
+    ASSERT_TRUE(spinner);
+    EXPECT_FALSE(spinner->activityIndicator()->isAnimating());
+    EXPECT_TRUE(list->tableView()->isScrollEnabled());
+    EXPECT_TRUE(shownIds().isEmpty());
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts()[0].message(), platform::localizedString("location_not_available_message"));
+    ASSERT_EQ(alerts()[0].actions().size(), 1);
+    locateWith(std::make_shared<MZRFixedGeoLocationManager>(kMuenster));
+    list->floatingAlertsViewController()->performFloatingAlertAction(alerts()[0].actions()[0]);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(shownIds().size(), 3);
+    EXPECT_TRUE(alerts().isEmpty());
+
+    // Stores shown: the footer stops spinning and keeps its button for another try.
+    locateWith(held);
+    list->footerView()->loadMore();
+    ASSERT_TRUE(list->isLoading());
+    otherScreenAsks();
+    ASSERT_TRUE(loaded());
+    EXPECT_FALSE(list->footerView()->showsActivityIndicator());
+    EXPECT_TRUE(list->footerView()->showsLoadMoreButton());
+    EXPECT_TRUE(list->tableView()->isScrollEnabled());
+    EXPECT_EQ(shownIds().size(), 3);
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(toasts(), 0);
 }
 
 TEST_F(NearbyStoresTest, ComingBackRetriesOnlyAnEmptyIdleList)

@@ -13,9 +13,8 @@ MZRArticlePagerStandIn::MZRArticlePagerStandIn(std::weak_ptr<MZRFetchMoreArrayCo
                                                QObject* parent)
     : MZRBaseViewController(parent), m_dataSource(std::move(dataSource))
 {
+    setTitle(QStringLiteral("Artikel"));
 }
-
-void MZRArticlePagerStandIn::setLocalizedTitleByControllerIdentifier() { setTitle(QStringLiteral("Artikel")); }
 
 void MZRArticlePagerStandIn::setSelectedArticleIndex(qsizetype index, bool animated)
 {

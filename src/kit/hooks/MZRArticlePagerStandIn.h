@@ -21,7 +21,6 @@ public:
                                     QObject* parent = nullptr);
 
     QString className() const override { return QStringLiteral("MZRArticleDetailPageSlideViewController"); }
-    void setLocalizedTitleByControllerIdentifier() override;
 
     qsizetype selectedArticleIndex() const { return m_selectedArticleIndex; }
     // Shown at once while on screen, else when the pager appears. An index past the

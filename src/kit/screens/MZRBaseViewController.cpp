@@ -57,8 +57,13 @@ void MZRBaseViewController::prepareIfNeeded()
     if (m_prepared)
         return;
     m_prepared = true;
+    // A title the screen gave itself before (in its constructor) wins over the entry's.
+    const QString explicitTitle = title();
     setupTabBarItem();
-    setLocalizedTitleByControllerIdentifier();
+    if (explicitTitle.isEmpty())
+        setLocalizedTitleByControllerIdentifier();
+    else
+        setTitle(explicitTitle);
 }
 
 void MZRBaseViewController::setupTabBarItem()

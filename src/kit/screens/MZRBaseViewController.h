@@ -117,7 +117,8 @@ protected:
 
 private:
     // The identifier comes from the most derived class, which a constructor cannot see
-    // yet; so tab item and title are prepared on first use.
+    // yet; so tab item and title are prepared on first use, keeping a title the screen
+    // set itself.
     void prepareIfNeeded();
     // Hands the proposed insets to a screen that takes them.
     void applyProposedContentInsets();

@@ -9,19 +9,13 @@
 
 MZRPlaceholderViewController::MZRPlaceholderViewController(const QString& standInClassName, const QString& title,
                                                            QObject* parent)
-    : MZRBaseViewController(parent), m_standInClassName(standInClassName), m_fixedTitle(title)
+    : MZRBaseViewController(parent), m_standInClassName(standInClassName)
 {
-    // The navigation bar may read the title before the view loads.
-    if (!title.isEmpty())
-        setTitle(title);
+    setTitle(title);
 }
 
 void MZRPlaceholderViewController::setLocalizedTitleByControllerIdentifier()
 {
-    if (!m_fixedTitle.isEmpty()) {
-        setTitle(m_fixedTitle);
-        return;
-    }
     MZRBaseViewController::setLocalizedTitleByControllerIdentifier();
     if (title().isEmpty())
         setTitle(viewControllerIdentifier());

@@ -26,5 +26,4 @@ protected:
 
 private:
     QString m_standInClassName;
-    QString m_fixedTitle;
 };

@@ -13,10 +13,7 @@ class MZRModalSearchStandInPage : public MZRBaseViewController {
 public:
     platform::ui::TextField* field = nullptr;
 
-    void setLocalizedTitleByControllerIdentifier() override
-    {
-        setTitle(platform::localizedString(QStringLiteral("tab_title_search")));
-    }
+    MZRModalSearchStandInPage() { setTitle(platform::localizedString(QStringLiteral("tab_title_search"))); }
 
 protected:
     void viewDidLoad() override

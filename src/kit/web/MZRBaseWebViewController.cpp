@@ -125,10 +125,9 @@ void MZRBaseWebViewController::webViewDidFailLoadWithError(WebView&, const platf
         description.replace(url.toString(), hostAndPath(url));
         if (url.hasQuery())
             description.replace(url.query(), QStringLiteral("..."));
+        // In one pass: a "%1" or an encoded "%3D" in the address is text, not a placeholder.
         MZR_LOG_ERROR(QStringLiteral("could not load request: %1 (%2 %3: %4)")
-                          .arg(hostAndPath(url), error.domain())
-                          .arg(error.code())
-                          .arg(description));
+                          .arg(hostAndPath(url), error.domain(), QString::number(error.code()), description));
     }
     mzr_hideActivityIndicator(*this);
 }

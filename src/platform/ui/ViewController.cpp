@@ -80,7 +80,10 @@ void ViewController::endAppearanceTransition()
 void ViewController::setTitle(const QString& title)
 {
     m_title = title;
-    tabBarItem()->setTitle(title);
+    // The item takes the title when it is made: a screen that names itself in its
+    // constructor must not make its item before its class is complete.
+    if (m_tabBarItem)
+        m_tabBarItem->setTitle(title);
     navigationItem()->setTitle(title);
 }
 
@@ -249,8 +252,10 @@ QVariant ViewController::valueForUndefinedKey(const QString& key) const
 
 TabBarItem* ViewController::tabBarItem()
 {
-    if (!m_tabBarItem)
+    if (!m_tabBarItem) {
         m_tabBarItem = new TabBarItem(this);
+        m_tabBarItem->setTitle(m_title);
+    }
     return m_tabBarItem;
 }
 

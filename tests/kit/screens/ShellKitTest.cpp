@@ -7,6 +7,7 @@
 
 #include "foundation/Log.h"
 
+#include "ui/NavigationItem.h"
 #include "ui/TabBarItem.h"
 #include "ui/Window.h"
 
@@ -28,6 +29,22 @@ public:
 private:
     QString m_name;
     QString m_searchTerm;
+};
+
+// Names itself in its constructor, while the class being built is not complete yet.
+class SelfTitledScreen : public MZRBaseViewController {
+    Q_OBJECT
+
+public:
+    explicit SelfTitledScreen(const QString& title) { setTitle(title); }
+};
+
+// A tab screen built on it: its own appearance entry gives the tab image.
+class MZRSelfTitledTabViewController_iPad : public SelfTitledScreen {
+    Q_OBJECT
+
+public:
+    using SelfTitledScreen::SelfTitledScreen;
 };
 
 TEST(BaseScreen, TheIdentifierIsTheClassNameWithoutTabletMarks)
@@ -65,6 +82,45 @@ TEST(BaseScreen, ScreensTakeTheirLookFromTheInstalledAppearance)
     EXPECT_EQ(inspiration.title(), "Nur hier");
     EXPECT_TRUE(inspiration.tabBarItem()->image().isNull()) << "the entry names no icon";
     MZRAppearance::setSharedInstance(previous);
+}
+
+TEST(BaseScreen, ATitleSetInTheConstructorWinsOverTheAppearanceEntry)
+{
+    testsupport::TemporaryHome home;
+    const QVariantMap entry{{"tabBarItemTitle", QStringLiteral("Nur hier")},
+                            {"tabBarItemImage", QStringLiteral("tab_inspiration")}};
+    const auto previous = MZRAppearance::setSharedInstance(std::make_shared<MZRAppearance>(
+        QVariantMap{{"tabBarMenu", QVariantMap{{"MZRSelfTitledTabViewController", entry}}}}));
+    const std::shared_ptr<void> restore(nullptr, [&](void*) { MZRAppearance::setSharedInstance(previous); });
+
+    struct Case {
+        const char* name;
+        QString ownTitle;
+        bool viewFirst; // the view loads before anyone asks for the tab item
+        QString title;
+    };
+    const Case cases[] = {
+        {"own title, item asked first", QStringLiteral("Eigener"), false, QStringLiteral("Eigener")},
+        {"own title, view loaded first", QStringLiteral("Eigener"), true, QStringLiteral("Eigener")},
+        {"no own title takes the entry's", QString(), false, QStringLiteral("Nur hier")},
+        {"no own title, view loaded first", QString(), true, QStringLiteral("Nur hier")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MZRSelfTitledTabViewController_iPad screen(c.ownTitle);
+        if (c.viewFirst)
+            screen.view();
+        EXPECT_EQ(screen.tabBarItem()->title(), c.title);
+        EXPECT_EQ(screen.title(), c.title);
+        EXPECT_EQ(screen.navigationItem()->title(), c.title);
+        EXPECT_FALSE(screen.tabBarItem()->image().isNull()) << "the image comes from the built class's entry";
+    }
+
+    // Without any entry the own title is kept too, where it used to become "".
+    SelfTitledScreen withoutEntry(QStringLiteral("Eigener"));
+    withoutEntry.view();
+    EXPECT_EQ(withoutEntry.title(), "Eigener");
+    EXPECT_EQ(withoutEntry.tabBarItem()->title(), "Eigener");
 }
 
 TEST(TabContainer, StandsInForItsRootScreen)

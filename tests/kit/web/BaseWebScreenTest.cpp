@@ -222,6 +222,32 @@ TEST_F(BaseWebScreenTest, AFailedLoadHidesTheSpinnerAndLogsHostAndPathOnly)
     EXPECT_FALSE(log.contains(QStringLiteral("state="))) << qPrintable(log);
 }
 
+// Percent signs of an address or an error text stay as they are in the line.
+TEST_F(BaseWebScreenTest, AFailedLoadsLineKeepsPercentSignsOfTheAddress)
+{
+    m_screen->view();
+    struct Case {
+        const char* url;
+        const char* description;
+        const char* line;
+    } const cases[] = {
+        {"http://shop.example/suche%253Dkrimi", "no answer", "shop.example/suche%3Dkrimi (MZRTestDomain 7: no answer)"},
+        {"http://shop.example/angebote/%251", "no answer", "shop.example/angebote/%1 (MZRTestDomain 7: no answer)"},
+        {"http://shop.example/seite", "50%3D half %1 %2", "shop.example/seite (MZRTestDomain 7: 50%3D half %1 %2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        m_log.clear();
+        const platform::Error error(QStringLiteral("MZRTestDomain"), 7,
+                                    {{platform::web::WebView::FailingURLErrorKey, QUrl(QString::fromLatin1(c.url))},
+                                     {platform::Error::LocalizedDescriptionKey, QString::fromLatin1(c.description)}});
+        m_screen->webViewDidFailLoadWithError(*m_screen->webView(), error);
+        ASSERT_EQ(m_log.size(), 1);
+        EXPECT_TRUE(m_log.first().endsWith(QStringLiteral("could not load request: ") + QString::fromLatin1(c.line)))
+            << qPrintable(m_log.first());
+    }
+}
+
 // A shop page may not take the user's session elsewhere: a link to another host leaves
 // for the desktop's browser, a form or a frame going elsewhere is refused, the shop's own
 // links load.
