@@ -12,7 +12,10 @@ std::shared_ptr<MZRShopArticle> articleWithId(const QVariant& id)
     return MZRShopArticle::createWithArticleId(id, QString(), QString(), QString());
 }
 
-QVariant item(const QVariant& id) { return QVariant::fromValue(MZRArticleListItem::initWithArticle(articleWithId(id))); }
+QVariant item(const QVariant& id)
+{
+    return QVariant::fromValue(MZRArticleListItem::initWithArticle(articleWithId(id)));
+}
 
 QVariant favorite(quint64 type, const QString& parameter)
 {
@@ -26,18 +29,19 @@ QVariant favorite(quint64 type, const QString& parameter)
 TEST(ObjectEquality, ModelObjectsCompareByTheirOwnIdentityOthersAsValues)
 {
     const auto shared = articleWithId(7);
+    const QVariant noArticle = QVariant::fromValue(std::shared_ptr<MZRShopArticle>());
     struct Case {
         const char* name;
         QVariant a, b;
         bool equal;
     };
     const Case cases[] = {
-        {"two objects of one article", QVariant::fromValue(articleWithId(7)), QVariant::fromValue(articleWithId(7.0)), true},
+        {"two objects of one article", QVariant::fromValue(articleWithId(7)), QVariant::fromValue(articleWithId(7.0)),
+         true},
         {"two articles", QVariant::fromValue(articleWithId(7)), QVariant::fromValue(articleWithId(8)), false},
         {"an article and its read-only pointer", QVariant::fromValue(shared),
          QVariant::fromValue(std::shared_ptr<const MZRShopArticle>(articleWithId(7))), true},
-        {"an article and no article", QVariant::fromValue(shared), QVariant::fromValue(std::shared_ptr<MZRShopArticle>()),
-         false},
+        {"an article and no article", QVariant::fromValue(shared), noArticle, false},
         {"list items of one article", item(7), item(7), true},
         {"list items of two articles", item(7), item(8), false},
         {"an article and its list item", QVariant::fromValue(shared), item(7), false},

@@ -214,8 +214,8 @@ TEST_F(ArticleListScreen, BackFromThePagerTheListFindsTheArticleAmongFreshlyLoad
     QVariantList reloaded;
     for (const QVariant& old : shown.screen->articles->displayData()) {
         const auto article = old.value<std::shared_ptr<MZRShopArticle>>();
-        reloaded.append(QVariant::fromValue(
-            MZRShopArticle::createWithArticleId(article->artikelId(), article->ean(), article->coverbild(), article->titel())));
+        reloaded.append(QVariant::fromValue(MZRShopArticle::createWithArticleId(article->artikelId(), article->ean(),
+                                                                                article->coverbild(), article->titel())));
     }
     shown.screen->articles->setDisplayData(reloaded);
     shown.collection()->reloadData();
