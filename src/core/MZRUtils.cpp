@@ -180,6 +180,18 @@ QSizeF MZRUtils::sizeForAttributedText(const platform::ui::AttributedString& tex
 
 QSizeF MZRUtils::sizeForLabel(const platform::ui::Label& label, const QSizeF& maxSize)
 {
+    const platform::AttributedString attributed = label.attributedText();
+    if (!attributed.isEmpty()) {
+        // Measured as the label draws it: runs without a font of their own take its font.
+        platform::AttributedString drawn;
+        for (const platform::AttributedString::Run& run : attributed.runs()) {
+            QVariantMap attributes = run.attributes;
+            if (!attributes.contains(platform::ui::kFontAttributeName))
+                attributes.insert(platform::ui::kFontAttributeName, QVariant::fromValue(label.font()));
+            drawn.append(run.text, attributes);
+        }
+        return sizeForAttributedText(drawn, maxSize);
+    }
     if (label.text().isNull())
         return QSizeF(0, 0);
     // The label's own text layout, when it will draw it, measures the text once.

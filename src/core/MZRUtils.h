@@ -74,6 +74,7 @@ public:
     // up; zero for no text.
     static QSizeF sizeForText(const QString& text, const platform::ui::Font& font, const QSizeF& maxSize);
     static QSizeF sizeForAttributedText(const platform::AttributedString& text, const QSizeF& maxSize);
+    // The label's attributed text when it draws one, else its plain text in its font.
     static QSizeF sizeForLabel(const platform::ui::Label& label, const QSizeF& maxSize);
     // Whether the text fits into the rectangle (its size rounded up): on one line, or
     // wrapped at the rectangle's width when multiline.

@@ -176,6 +176,60 @@ TEST(Utilities, TextSizesAreRoundedUpAndNoTextTakesNoSpace)
     EXPECT_EQ(MZRUtils::sizeForAttributedText(attributed, QSizeF(1000, 1000)), size);
 }
 
+namespace {
+
+// A label that draws its text in runs of their own, as the kit's attributed labels do.
+class RunsLabel : public Label {
+public:
+    explicit RunsLabel(const AttributedString& runs) : m_runs(runs) { setText(runs.string()); }
+    AttributedString attributedText() const override { return m_runs; }
+
+private:
+    AttributedString m_runs;
+};
+
+} // namespace
+
+TEST(Utilities, LabelsAreMeasuredByTheTextTheyDraw)
+{
+    const Font small = Font::systemFontOfSize(12);
+    const Font large = Font::boldSystemFontOfSize(30);
+    const QString price = QStringLiteral("12,99 €");
+    AttributedString styled(QStringLiteral("Preis "), {{kFontAttributeName, small.toVariant()}});
+    styled.append(price, {{kFontAttributeName, large.toVariant()}});
+    const QSizeF unlimited(1000, 1000);
+    const QSizeF narrow(MZRUtils::sizeForText(price, large, unlimited).width() + 2, 1000);
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<Label> label;
+        QSizeF maxSize;
+        QSizeF expected;
+    };
+    auto plain = std::make_shared<Label>();
+    plain->setFont(small);
+    plain->setText(styled.string());
+    auto runs = std::make_shared<RunsLabel>(styled);
+    runs->setFont(small);
+    // Runs without a font of their own are drawn, and so measured, in the label's font.
+    auto unstyled = std::make_shared<RunsLabel>(AttributedString(price, {}));
+    unstyled->setFont(large);
+    const Case cases[] = {
+        {"plain text in the label's font", plain, unlimited, MZRUtils::sizeForText(styled.string(), small, unlimited)},
+        {"runs in their own fonts", runs, unlimited, MZRUtils::sizeForAttributedText(styled, unlimited)},
+        {"runs wrapped at the width", runs, narrow, MZRUtils::sizeForAttributedText(styled, narrow)},
+        {"runs in the label's font", unstyled, unlimited, MZRUtils::sizeForText(price, large, unlimited)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MZRUtils::sizeForLabel(*c.label, c.maxSize), c.expected);
+    }
+    // The cases differ where the branches would: a label measured by its plain text
+    // and font would come out smaller than the runs it draws, and on one line.
+    EXPECT_GT(cases[1].expected.width(), cases[0].expected.width());
+    EXPECT_GT(cases[2].expected.height(), cases[1].expected.height());
+}
+
 TEST(Utilities, TextFitsExactlyIntoItsOwnSizeAndNotOnePointLess)
 {
     const Font font = Font::systemFontOfSize(15);

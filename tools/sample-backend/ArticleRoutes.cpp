@@ -120,7 +120,7 @@ QJsonObject generatedFormat(qint64 id, const QString& baseURL)
 {
     const Shop& shop = kShops[id % 4];
     const int price = 499 + int(id % 40) * 100;
-    return QJsonObject{
+    QJsonObject record{
         {"artikelId", id},
         {"werkId", id / 10},
         {"titel", QStringLiteral("Artikel %1").arg(id)},
@@ -138,6 +138,11 @@ QJsonObject generatedFormat(qint64 id, const QString& baseURL)
                                   {"breite", 240},
                                   {"hoehe", 360}}},
     };
+    // Four in five articles are rated, from one to five stars (in tenths).
+    if (id % 5 != 0)
+        record.insert("bewertungsStatistik", QJsonObject{{"durchschnittsbewertung", 10 + int(id * 7 % 41)},
+                                                         {"anzahlBewertungen", 1 + int(id % 23)}});
+    return record;
 }
 
 void installArticleRoutes(httplib::Server& server, FixtureReader fixture, BaseURLReader baseURL)

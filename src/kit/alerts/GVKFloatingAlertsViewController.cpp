@@ -103,14 +103,6 @@ void GVKFloatingAlertsViewController::setLayoutForFloatingAlertState(
     m_alertLayouts.insert(style, layout);
 }
 
-QList<GVKFloatingAlertView*> GVKFloatingAlertsViewController::floatingAlertViews()
-{
-    QList<GVKFloatingAlertView*> banners;
-    for (View* subview : view()->subviews())
-        banners.append(static_cast<GVKFloatingAlertView*>(subview));
-    return banners;
-}
-
 void GVKFloatingAlertsViewController::pushFloatingAlert(const GVKFloatingAlert& alert)
 {
     if (containsFloatingAlertWithIdentifier(alert.identifier()))
@@ -128,6 +120,7 @@ void GVKFloatingAlertsViewController::pushFloatingAlert(const GVKFloatingAlert& 
                                        ? layouts.value(GVKFloatingAlert::kWarningStyle)
                                        : layouts.value(GVKFloatingAlert::kDefaultStyle));
     view()->insertSubview(banner, 0);
+    m_floatingAlertViews.prepend(banner);
     m_floatingAlerts.prepend(alert);
     updateViewConstraints();
     if (m_delegate)
@@ -138,9 +131,11 @@ void GVKFloatingAlertsViewController::removeFloatingAlertView(GVKFloatingAlertVi
                                                               bool andUpdateConstraints)
 {
     std::optional<GVKFloatingAlert> alert;
-    const qsizetype index = floatingAlertView ? floatingAlertViews().indexOf(floatingAlertView) : -1;
-    if (index >= 0 && index < m_floatingAlerts.size())
+    const qsizetype index = floatingAlertView ? m_floatingAlertViews.indexOf(floatingAlertView) : -1;
+    if (index >= 0) {
+        m_floatingAlertViews.removeAt(index);
         alert = m_floatingAlerts.takeAt(index);
+    }
     if (floatingAlertView) {
         floatingAlertView->removeFromSuperview();
         // Removal can come from the banner's own button: delete it once that tap is over.
@@ -154,8 +149,7 @@ void GVKFloatingAlertsViewController::removeFloatingAlertView(GVKFloatingAlertVi
 
 void GVKFloatingAlertsViewController::popFloatingAlert()
 {
-    const QList<GVKFloatingAlertView*> banners = floatingAlertViews();
-    removeFloatingAlertView(banners.isEmpty() ? nullptr : banners.first());
+    removeFloatingAlertView(m_floatingAlertViews.isEmpty() ? nullptr : m_floatingAlertViews.first());
 }
 
 void GVKFloatingAlertsViewController::removeFloatingAlertWithIdentifier(const QString& identifier)
@@ -164,12 +158,12 @@ void GVKFloatingAlertsViewController::removeFloatingAlertWithIdentifier(const QS
     if (!alert)
         return;
     const qsizetype index = alert - m_floatingAlerts.constData();
-    removeFloatingAlertView(floatingAlertViews().value(index));
+    removeFloatingAlertView(m_floatingAlertViews.value(index));
 }
 
 void GVKFloatingAlertsViewController::removeAllFloatingAlerts()
 {
-    const QList<GVKFloatingAlertView*> banners = floatingAlertViews();
+    const QList<GVKFloatingAlertView*> banners = m_floatingAlertViews;
     if (banners.isEmpty())
         return;
     for (GVKFloatingAlertView* banner : banners)
@@ -197,8 +191,8 @@ const GVKFloatingAlert* GVKFloatingAlertsViewController::floatingAlertWithIdenti
 const GVKFloatingAlert*
 GVKFloatingAlertsViewController::floatingAlertOfFloatingAlertView(const GVKFloatingAlertView* floatingAlertView)
 {
-    const qsizetype index = floatingAlertViews().indexOf(floatingAlertView);
-    if (index < 0 || index >= m_floatingAlerts.size())
+    const qsizetype index = m_floatingAlertViews.indexOf(floatingAlertView);
+    if (index < 0)
         return nullptr;
     return &m_floatingAlerts.at(index);
 }
@@ -224,7 +218,7 @@ void GVKFloatingAlertsViewController::viewDidLayoutSubviews()
     const double x = (viewWidth - width) / 2;
     double y = m_contentInsets.top();
     double bottom = 0;
-    for (GVKFloatingAlertView* banner : floatingAlertViews()) {
+    for (GVKFloatingAlertView* banner : m_floatingAlertViews) {
         // The banner's look and fonts first, so that its measured height is the one shown.
         banner->setFrame(QRectF(x, y, width, banner->frame().height()));
         banner->setNeedsLayout();

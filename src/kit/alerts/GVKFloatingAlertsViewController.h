@@ -63,8 +63,9 @@ public:
 
     // Above 548 points of view width 80 % of it, else the width inside the insets.
     double floatingAlertWidth();
-    // The banners, newest first.
-    QList<GVKFloatingAlertView*> floatingAlertViews();
+    // The banners, newest first; other views placed in the controller's view are not
+    // among them.
+    const QList<GVKFloatingAlertView*>& floatingAlertViews() const { return m_floatingAlertViews; }
     const GVKFloatingAlert* floatingAlertOfFloatingAlertView(const GVKFloatingAlertView* floatingAlertView);
     void removeFloatingAlertView(GVKFloatingAlertView* floatingAlertView, bool andUpdateConstraints = true);
     void performFloatingAlertAction(const std::shared_ptr<GVKFloatingAlertAction>& action);
@@ -89,5 +90,7 @@ private:
     double m_interItemSpacing = 8.0;
     bool m_sizesViewToStack = true;
     QList<GVKFloatingAlert> m_floatingAlerts;
+    // Banner i shows alert i.
+    QList<GVKFloatingAlertView*> m_floatingAlertViews;
     mutable QHash<qint64, std::shared_ptr<GVKFloatingAlertLayout>> m_alertLayouts;
 };

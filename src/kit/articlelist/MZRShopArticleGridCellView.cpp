@@ -144,7 +144,7 @@ void MZRShopArticleGridCellView::layoutSubviews()
                                           : coverFrame.width() - bar.width();
     const double y = m_currentPriceLabel->frame().y() + (m_currentPriceLabel->frame().height() - bar.height()) / 2;
     m_ratingBar->setFrame(QRectF(QPointF(x, y), bar));
-    // Stars that would run under a long price give way to it.
+    // Stars that would run under a price too long for the tile give way to it.
     m_ratingBar->setHidden(m_ratingBar->ratingValue() == 0 || m_currentPriceLabel->frame().right() + kRatingBarGap > x);
 }
 

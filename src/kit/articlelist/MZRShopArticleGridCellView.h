@@ -24,8 +24,10 @@ public:
     static constexpr double kMetadataRowHeight = 20.0;
     static constexpr double kMetadataSpacingPhone = 8.0;
     static constexpr double kMetadataSpacingPad = 18.0;
-    // The least room between the price and the stars; with less the stars hide.
-    static constexpr double kRatingBarGap = 4.0;
+    // The least room between the price and the stars. The phone's price fonts leave it
+    // beside a price below 100 euros; a price that still runs into the stars (on a phone
+    // 100 euros and more, or a franc price) keeps its room and the stars give way.
+    static constexpr double kRatingBarGap = 2.0;
 
     explicit MZRShopArticleGridCellView(const QRectF& frame = QRectF());
 

@@ -2,6 +2,7 @@
 
 #include "MZRCollectionViewCell.h"
 #include "MZRCollectionViewCellPosition.h"
+#include "MZRObjectEquality.h"
 
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
@@ -15,7 +16,7 @@ QVariant MZRArrayCollectionViewDataSource::objectForIndexPath(const IndexPath& i
 
 std::optional<IndexPath> MZRArrayCollectionViewDataSource::indexPathForObject(const QVariant& object) const
 {
-    const qsizetype item = m_displayData.indexOf(object);
+    const qsizetype item = mzr_indexOfObject(m_displayData, object);
     if (item < 0)
         return std::nullopt;
     return IndexPath::forItem(item, 0);

@@ -1,5 +1,6 @@
 #include "MZRArrayTableViewDataSource.h"
 
+#include "MZRObjectEquality.h"
 #include "MZRTableViewCell.h"
 
 #include "ui/TableView.h"
@@ -15,7 +16,7 @@ QVariant MZRArrayTableViewDataSource::objectForIndexPath(const IndexPath& indexP
 
 std::optional<IndexPath> MZRArrayTableViewDataSource::indexPathForObject(const QVariant& object) const
 {
-    const qsizetype row = m_displayData.indexOf(object);
+    const qsizetype row = mzr_indexOfObject(m_displayData, object);
     if (row < 0)
         return std::nullopt;
     return IndexPath::forRow(row, 0);

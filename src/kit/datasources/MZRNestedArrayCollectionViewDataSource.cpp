@@ -1,5 +1,7 @@
 #include "MZRNestedArrayCollectionViewDataSource.h"
 
+#include "MZRObjectEquality.h"
+
 using platform::ui::IndexPath;
 
 QVariant MZRNestedArrayCollectionViewDataSource::objectForIndexPath(const IndexPath& indexPath) const
@@ -10,7 +12,7 @@ QVariant MZRNestedArrayCollectionViewDataSource::objectForIndexPath(const IndexP
 std::optional<IndexPath> MZRNestedArrayCollectionViewDataSource::indexPathForObject(const QVariant& object) const
 {
     for (qsizetype section = 0; section < displayData().size(); ++section) {
-        const qsizetype item = displayData().at(section).toList().indexOf(object);
+        const qsizetype item = mzr_indexOfObject(displayData().at(section).toList(), object);
         if (item >= 0)
             return IndexPath::forItem(item, section);
     }

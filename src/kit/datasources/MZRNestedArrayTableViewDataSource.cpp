@@ -1,5 +1,7 @@
 #include "MZRNestedArrayTableViewDataSource.h"
 
+#include "MZRObjectEquality.h"
+
 #include "ui/TableView.h"
 
 using platform::ui::IndexPath;
@@ -28,7 +30,7 @@ QVariant MZRNestedArrayTableViewDataSource::objectForIndexPath(const IndexPath& 
 std::optional<IndexPath> MZRNestedArrayTableViewDataSource::indexPathForObject(const QVariant& object) const
 {
     for (qsizetype section = 0; section < displayData().size(); ++section) {
-        const qsizetype row = displayData().at(section).toList().indexOf(object);
+        const qsizetype row = mzr_indexOfObject(displayData().at(section).toList(), object);
         if (row >= 0)
             return IndexPath::forRow(row, section);
     }

@@ -11,10 +11,10 @@ class MZRAttributedTextLabel : public platform::ui::Label {
 public:
     explicit MZRAttributedTextLabel(const QRectF& frame = QRectF());
 
-    const platform::ui::AttributedString& attributedText() const { return m_attributedText; }
+    platform::ui::AttributedString attributedText() const override { return m_attributedText; }
     // Also sets the plain text to the attributed text's string.
     void setAttributedText(const platform::ui::AttributedString& text);
-    void setText(const QString& text);
+    void setText(const QString& text) override;
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
     // What the text would take in this label on one line, in its font and colour.

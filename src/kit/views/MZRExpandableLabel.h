@@ -17,14 +17,14 @@ public:
 
     // A null text shows nothing and keeps the texts it had; any other text is shortened
     // once, when it differs from the full text, and shown in the current state.
-    void setText(const QString& text);
+    void setText(const QString& text) override;
     // The whole text last given.
-    QString text() const { return m_fullText; }
+    QString text() const override { return m_fullText; }
     QString fullText() const { return m_fullText; }
     QString truncatedText() const { return m_truncatedText; }
     // What the label shows now: the text in the label's font class (its own font and
     // colour without one) and the marker in the link font class "FLi".
-    platform::ui::AttributedString attributedText() const { return m_attributedText; }
+    platform::ui::AttributedString attributedText() const override { return m_attributedText; }
 
     // Set both before the first text; a change does not shorten the current text again.
     unsigned maxAllowedLength() const { return m_maxAllowedLength; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AttributedString.h"
 #include "ui/Font.h"
 #include "ui/View.h"
 
@@ -32,8 +33,13 @@ public:
 
     explicit Label(const QRectF& frame = QRectF());
 
-    QString text() const { return m_text; }
-    void setText(const QString& text);
+    // Virtual, so that a label that shows its text in a form of its own (shortened, or
+    // styled in runs) does so also when it is given the text as a plain label.
+    virtual QString text() const { return m_text; }
+    virtual void setText(const QString& text);
+    // The text in runs of their own fonts and colours, for a label that draws one; runs
+    // without a font or colour take the label's. Empty for a label that draws plain text.
+    virtual AttributedString attributedText() const { return AttributedString(); }
     Font font() const { return m_font; }
     // A null font gives the 17-point system font back.
     void setFont(const Font& font);

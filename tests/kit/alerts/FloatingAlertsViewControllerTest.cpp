@@ -172,6 +172,32 @@ TEST_F(AlertStack, RemovalsTellTheDelegateOncePerRequest)
     EXPECT_EQ(stackHeight(), 0);
 }
 
+TEST_F(AlertStack, OtherViewsInTheStackViewAreNoBanners)
+{
+    // A screen may put a view of its own (a backdrop, a separator) into the strip; it
+    // is neither a banner nor does it shift which banner shows which alert.
+    auto* backdrop = new View;
+    controller->view()->addSubview(backdrop);
+    controller->pushFloatingAlert(alert("A"));
+    controller->pushFloatingAlert(alert("B"));
+    controller->view()->insertSubview(new View, 0);
+    EXPECT_EQ(bannerTitles(), QStringList({"B", "A"}));
+    const QList<GVKFloatingAlertView*> banners = controller->floatingAlertViews();
+    ASSERT_EQ(banners.size(), 2);
+    EXPECT_EQ(controller->floatingAlertOfFloatingAlertView(banners.at(1))->identifier(), QStringLiteral("A"));
+    controller->view()->layoutIfNeeded();
+
+    delegate.notices.clear();
+    controller->removeFloatingAlertWithIdentifier("A");
+    controller->popFloatingAlert();
+    controller->pushFloatingAlert(alert("C"));
+    controller->removeAllFloatingAlerts();
+    EXPECT_EQ(delegate.notices, QStringList({"remove A", "remove B", "add C", "remove C"}));
+    EXPECT_EQ(controller->view()->subviews().size(), 2) << "the screen's own views stay";
+    EXPECT_EQ(backdrop->superview(), controller->view());
+    EXPECT_EQ(stackHeight(), 0);
+}
+
 TEST_F(AlertStack, BannerWidthFollowsTheViewWidth)
 {
     const QList<std::pair<double, double>> cases{{320, 300}, {548, 528}, {549, 439}, {768, 614}, {1024, 819}};

@@ -320,6 +320,57 @@ TEST_F(ArticleGridCellViewTest, TheStarsEndAtTheCoverAreaUntilABookCoverEndsThem
     EXPECT_TRUE(view->ratingBar()->isHidden());
 }
 
+TEST_F(ArticleGridCellViewTest, StarsAndPriceShareTheRowBesideABookCover)
+{
+    // Prices as the app formats them (a six-per-em space before the sign), beside a
+    // loaded 2:3 book cover, which leaves the least room on a phone.
+    struct Case {
+        const char* price;
+        bool discounted;
+        bool starsOnPhone;
+    };
+    const Case cases[] = {
+        {"4,99\u2006€", false, true},
+        {"10,99\u2006€", false, true},
+        {"99,99\u2006€", false, true},
+        {"19,99\u2006€", true, true},
+        // Too long for the 90-point phone tile beside five stars: the stars give way.
+        {"129,99\u2006€", false, false},
+        {"CHF\u200612.90", false, false},
+    };
+    for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
+        IdiomScope scope(idiom);
+        const bool pad = idiom == Device::Idiom::Pad;
+        const auto view = gridView(MZRShopTypeBooks);
+        const auto first = article(MZRShopTypeBooks);
+        first->setCoverbild(coverURL(first));
+        view->setArticle(first);
+        ASSERT_TRUE(runUntil([&] { return !view->coverImageView()->coverImageFrame().isEmpty(); }));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pad ? "tablet " : "phone ") + c.price);
+            const auto rated = article(MZRShopTypeBooks);
+            rated->setCoverbild(first->coverbild());
+            rated->setRating(4);
+            rated->setVerkaufspreis(QString::fromUtf8(c.price));
+            if (c.discounted)
+                rated->setStreichpreis(QStringLiteral("26,00\u2006€"));
+            view->setArticle(rated);
+            ASSERT_TRUE(runUntil([&] { return !view->coverImageView()->coverImageFrame().isEmpty(); }));
+            view->layoutIfNeeded();
+            const QRectF price = view->currentPriceLabel()->frame();
+            const QRectF stars = view->ratingBar()->frame();
+            EXPECT_GT(price.width(), 0);
+            EXPECT_EQ(view->ratingBar()->isHidden(), !(pad || c.starsOnPhone));
+            if (!view->ratingBar()->isHidden()) {
+                EXPECT_GE(stars.left(), price.right() + MZRShopArticleGridCellView::kRatingBarGap);
+                EXPECT_DOUBLE_EQ(stars.right(), view->coverImageView()->coverImageFrame().width());
+                EXPECT_DOUBLE_EQ(stars.center().y(), price.center().y());
+            }
+            EXPECT_LE(price.height(), MZRShopArticleGridCellView::kMetadataRowHeight) << "the price fits its row";
+        }
+    }
+}
+
 // --- List view ------------------------------------------------------------------------
 
 TEST_F(ArticleListCellViewTest, TheAuthorLineFollowsTheShopType)

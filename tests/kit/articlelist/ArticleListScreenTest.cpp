@@ -200,6 +200,32 @@ TEST_F(ArticleListScreen, TheTappedArticleOpensThePagerAndTheListComesBackToTheL
     }
 }
 
+TEST_F(ArticleListScreen, BackFromThePagerTheListFindsTheArticleAmongFreshlyLoadedObjects)
+{
+    MZRUserSettings().setLayoutMode(0);
+    OnScreen shown = showList();
+    shown.screen->setShouldScrollToArticle(true);
+    tapItem(shown, 3);
+    auto* pager = qobject_cast<MZRArticlePagerStandIn*>(shown.navigation->topViewController());
+    ASSERT_TRUE(pager);
+    pager->setSelectedArticleIndex(7, true);
+
+    // Meanwhile the list was loaded again: the same articles, as new objects.
+    QVariantList reloaded;
+    for (const QVariant& old : shown.screen->articles->displayData()) {
+        const auto article = old.value<std::shared_ptr<MZRShopArticle>>();
+        reloaded.append(QVariant::fromValue(MZRShopArticle::createWithArticleId(article->artikelId(), article->ean(),
+                                                                                article->coverbild(), article->titel())));
+    }
+    shown.screen->articles->setDisplayData(reloaded);
+    shown.collection()->reloadData();
+    ASSERT_NE(article(shown, 7), shown.screen->selectedArticle());
+
+    shown.navigation->popViewController(false);
+    const QPointF centre = itemCentreInVisibleArea(shown, 7);
+    EXPECT_NEAR(centre.y(), visibleSize(shown).height() / 2, 0.5) << "the eighth article in the middle";
+}
+
 TEST_F(ArticleListScreen, ClosingTheArticlePagePopsOnlyThePager)
 {
     OnScreen shown = showList();

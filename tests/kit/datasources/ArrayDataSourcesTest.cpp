@@ -5,6 +5,7 @@
 #include "MZRDefaultReuseIdentifier.h"
 #include "MZRNestedArrayCollectionViewDataSource.h"
 #include "MZRNestedArrayTableViewDataSource.h"
+#include "MZRShopArticle.h"
 #include "MZRTableViewCell.h"
 
 #include "ui/CollectionView.h"
@@ -136,6 +137,49 @@ TEST(ArrayDataSources, IndexPathForObjectFindsTheFirstMatchAndTheEarliestSection
     EXPECT_EQ(nestedCollection.indexPathForObject(QStringLiteral("b")), IndexPath::forItem(1, 1));
     EXPECT_FALSE(flatTable.indexPathForObject(QStringLiteral("q")).has_value());
     EXPECT_FALSE(nestedCollection.indexPathForObject(QStringLiteral("q")).has_value());
+}
+
+TEST(ArrayDataSources, IndexPathForObjectFindsAnArticleByItsIdInAListLoadedAgain)
+{
+    // The list as the pager left it, and the same articles loaded again as new objects:
+    // the second and third element are two objects of one article.
+    const auto articleWithId = [](const QVariant& id) {
+        return QVariant::fromValue(MZRShopArticle::createWithArticleId(id, QString(), QString(), QString()));
+    };
+    const QVariantList reloaded{articleWithId(11), articleWithId(22), articleWithId(22), articleWithId(33)};
+    const QVariantList reloadedSections{QVariantList{articleWithId(11)}, reloaded.mid(1)};
+
+    MZRArrayTableViewDataSource flatTable;
+    flatTable.setDisplayData(reloaded);
+    MZRArrayCollectionViewDataSource flatCollection;
+    flatCollection.setDisplayData(reloaded);
+    MZRNestedArrayTableViewDataSource nestedTable;
+    nestedTable.setDisplayData(reloadedSections);
+    MZRNestedArrayCollectionViewDataSource nestedCollection;
+    nestedCollection.setDisplayData(reloadedSections);
+
+    struct Case {
+        const char* name;
+        QVariant object;
+        std::optional<IndexPath> flatRow, flatItem, nestedRow, nestedItem;
+    };
+    const Case cases[] = {
+        {"the first of two objects of one id", articleWithId(22), IndexPath::forRow(1, 0), IndexPath::forItem(1, 0),
+         IndexPath::forRow(0, 1), IndexPath::forItem(0, 1)},
+        {"an id given as a decimal number", articleWithId(33.0), IndexPath::forRow(3, 0), IndexPath::forItem(3, 0),
+         IndexPath::forRow(2, 1), IndexPath::forItem(2, 1)},
+        {"an article that is not in the list", articleWithId(44), std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt},
+        {"no article at all", QVariant::fromValue(std::shared_ptr<MZRShopArticle>()), std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(flatTable.indexPathForObject(c.object), c.flatRow);
+        EXPECT_EQ(flatCollection.indexPathForObject(c.object), c.flatItem);
+        EXPECT_EQ(nestedTable.indexPathForObject(c.object), c.nestedRow);
+        EXPECT_EQ(nestedCollection.indexPathForObject(c.object), c.nestedItem);
+    }
 }
 
 TEST(ArrayDataSources, AddingDataAppendsAndAnEmptyAdditionLeavesTheList)

@@ -1,8 +1,10 @@
 #include "InstalledTheme.h"
 #include "GVKTheming.h"
+#include "MZRAttributedTextLabel.h"
 #include "MZRAutoLayoutLabel.h"
 #include "MZRBorderedButton.h"
 #include "MZRExpandableLabel.h"
+#include "MZRUtils.h"
 
 #include "SyntheticTap.h"
 #include "TestSupport.h"
@@ -86,6 +88,42 @@ TEST_F(ExpandableLabel, ALongTextCollapsesExpandsAndCollapsesWithEachTap)
     EXPECT_FALSE(description->isExpanded());
     EXPECT_EQ(shown(*description), collapsed);
     EXPECT_EQ(description->sizeThatFits(QSizeF(300, 0)).height(), collapsedHeight);
+}
+
+TEST_F(ExpandableLabel, ATextGivenThroughAPlainLabelIsShortenedAndMeasuredAsShown)
+{
+    // Owners and helpers that know only a label (the text measuring, a cell filling its
+    // labels) still get the shortening and the marker.
+    const auto description = label(490, 390);
+    platform::ui::Label& plain = *description;
+    const QString text = textOfLength(500);
+    plain.setText(text);
+    EXPECT_EQ(shown(*description), text.left(390) + kEllipsis + kMore);
+    EXPECT_EQ(plain.text(), text);
+    EXPECT_EQ(plain.attributedText(), description->attributedText());
+    EXPECT_EQ(MZRUtils::sizeForLabel(plain, QSizeF(300, 1e6)), description->sizeThatFits(QSizeF(300, 0)));
+
+    plain.setText(QString());
+    EXPECT_TRUE(shown(*description).isEmpty());
+    EXPECT_EQ(MZRUtils::sizeForLabel(plain, QSizeF(300, 1e6)), QSizeF(0, 0));
+    EXPECT_EQ(description->fullText(), text);
+}
+
+TEST(AttributedTextLabel, PlainTextGivenThroughAPlainLabelReplacesTheRuns)
+{
+    MZRAttributedTextLabel label;
+    label.setFont(platform::ui::Font::systemFontOfSize(12));
+    platform::ui::AttributedString runs(QStringLiteral("34,00 €"),
+                                        {{platform::ui::kFontAttributeName,
+                                          platform::ui::Font::boldSystemFontOfSize(40).toVariant()}});
+    label.setAttributedText(runs);
+    EXPECT_EQ(MZRUtils::sizeForLabel(label, QSizeF(1e6, 1e6)), MZRUtils::sizeForAttributedText(runs, QSizeF(1e6, 1e6)));
+
+    platform::ui::Label& plain = label;
+    plain.setText(QStringLiteral("34,00 €"));
+    EXPECT_TRUE(label.attributedText().isEmpty());
+    EXPECT_EQ(MZRUtils::sizeForLabel(label, QSizeF(1e6, 1e6)),
+              MZRUtils::sizeForText(QStringLiteral("34,00 €"), label.font(), QSizeF(1e6, 1e6)));
 }
 
 TEST_F(ExpandableLabel, ATextOfExactlyTheMaximumStaysPlainWhateverTheTaps)
