@@ -39,5 +39,5 @@ dbus-run-session -- bash -c '
   done
   ready || { echo "The test keyring daemon did not start:" >&2; cat "$XDG_RUNTIME_DIR/keyring.log" >&2; exit 1; }
   export MZR_TEST_KEYRING=private # the tests may use the secret service of this session
-  ctest --test-dir "$0" --output-on-failure --timeout 120 -j "$(nproc)" "$@"
+  ctest --test-dir "$0" --output-on-failure --timeout 120 -j "${MZR_JOBS:-$(nproc)}" "$@"
 ' "$build" "$@"
