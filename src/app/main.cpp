@@ -19,6 +19,7 @@
 #include "MZRModelEnvironment.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopWebPages.h"
+#include "MZRShoppingCartViewController.h"
 #include "MZRWebShopScreens.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRStoreLocatorScreens.h"
@@ -137,6 +138,8 @@ int runApp(int argc, char* argv[])
     MZRWebShopScreens::registerTabScreens();
     // The account tab and the loyalty card.
     MZRAccountScreens::registerScreens();
+    // The cart tab.
+    MZRShoppingCartViewController::registerTabScreens();
     // A category's app URL opens its article list.
     MZRWebShopCategoryDetailViewController::installAppURLTarget();
     // Screens of features this build lacks stand in by name, so every tab is there.
