@@ -24,7 +24,13 @@ const QList<QPair<QString, PageFactory>>& pageFactories()
 
 MZRBaseVUVITemplateViewController_iPad::MZRBaseVUVITemplateViewController_iPad(const QString& pageClassName,
                                                                                QObject* parent)
-    : MZRBaseSearchViewController_iPad(MZRShopWebPages::makePage(pageClassName), parent)
+    : MZRBaseVUVITemplateViewController_iPad(MZRShopWebPages::makePage(pageClassName), parent)
+{
+}
+
+MZRBaseVUVITemplateViewController_iPad::MZRBaseVUVITemplateViewController_iPad(MZRBaseVUVITemplateViewController* page,
+                                                                               QObject* parent)
+    : MZRBaseSearchViewController_iPad(page, parent)
 {
     if (auto* page = qobject_cast<MZRBaseVUVITemplateViewController*>(childViewController()))
         page->setFirstLoadFinishedHandler([this] { firstLoadDidFinish(); });

@@ -43,6 +43,8 @@ public:
     // The page made for the phone class name, which each container names as its
     // identifier is not known while the base is built.
     explicit MZRBaseVUVITemplateViewController_iPad(const QString& pageClassName, QObject* parent = nullptr);
+    // For pages of features above this one (the cart): the container takes the page.
+    explicit MZRBaseVUVITemplateViewController_iPad(MZRBaseVUVITemplateViewController* page, QObject* parent = nullptr);
 
     platform::ui::ViewController* childViewController() const { return contentController(); }
 

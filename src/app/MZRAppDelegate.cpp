@@ -60,11 +60,7 @@ bool MZRAppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOpti
     // The authentication manager's forced login shows the login form.
     MZRLoginTableViewController::installAsLoginFormPresenter();
     // The bar items' cart and heart lead to tabs of the root tab bar, which lives up here.
-    MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
-        [](platform::ui::TabBarController& tabBarController, const QString& identifier) {
-            if (auto* root = qobject_cast<MZRViewController*>(&tabBarController))
-                root->moveToViewControllerWithIdentifier(identifier);
-        };
+    MZRViewController::installAsNavigationTarget();
 
     const QString launchURL = launchOptions.value(UIApplicationLaunchOptionsURLKey).toString();
     if (!launchURL.isEmpty() && schemeOfURL(launchURL) == MZRUtils::appURLScheme())

@@ -2,6 +2,7 @@
 
 #include "MZRAccountSampleBonuscard.h"
 #include "MZRAccountSampleLoginForm.h"
+#include "MZRListsSampleAddToList.h"
 #include "MZRAppDelegate.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
@@ -68,6 +69,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleNavigationItems"),
                                             []() { return new MZRKitSampleNavigationItems; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleWebPage"), []() { return new MZRKitSampleWebPage; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleAddToList"),
+                                            []() { return new MZRListsSampleAddToList; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRShopSampleModalTerms"),
                                             []() { return new MZRShopSampleModalTerms; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRKitSampleSearchWrapper"),
@@ -163,6 +166,15 @@ void MZRDeveloperScreenOpener::openAfterBackendSetup(MZRViewController& tabBar, 
 
 void MZRDeveloperScreenOpener::open(MZRViewController& tabBar, Completion completion)
 {
+    if (const Preparation preparation = std::exchange(m_preparation, {})) {
+        QPointer<MZRDeveloperScreenOpener> self(this);
+        QPointer<MZRViewController> guardedTabBar(&tabBar);
+        preparation([self, guardedTabBar, completion = std::move(completion)] {
+            if (self && guardedTabBar)
+                self->open(*guardedTabBar, completion);
+        });
+        return;
+    }
     m_completion = std::move(completion);
     if (const QString unknown = unknownScreenText(m_screenName); !unknown.isEmpty()) {
         finish(kStatusUnknownName, unknown);

@@ -45,6 +45,9 @@ public:
     // Opens once the first backend set-up has ended, whatever it gave.
     void openAfterBackendSetup(MZRViewController& tabBar, Completion completion);
     void open(MZRViewController& tabBar, Completion completion);
+    // Runs once before the tab is selected; the opening goes on when it calls `done`.
+    using Preparation = std::function<void(std::function<void()> done)>;
+    void setPreparation(Preparation preparation) { m_preparation = std::move(preparation); }
 
     // The pushed screen or the selected tab's root screen; nullptr before opening.
     platform::ui::ViewController* openedScreen() const { return m_openedScreen.data(); }
@@ -56,6 +59,7 @@ private:
     QString m_tabIdentifier;
     QString m_screenName;
     Completion m_completion;
+    Preparation m_preparation;
     QPointer<platform::ui::ViewController> m_openedScreen;
     platform::Clock::TimerId m_timeout = 0;
 };

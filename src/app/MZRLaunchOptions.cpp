@@ -49,6 +49,11 @@ void describe(QCommandLineParser& parser)
                                      "log in as its test user USER (a name of the backend's test users, or the part "
                                      "before its @)."),
                       QStringLiteral("USER[@CC]")});
+    parser.addOption({QStringLiteral("sample-lists"),
+                      QStringLiteral("With the local backend: once the set-up (and a login) has ended, put N of its "
+                                     "articles on the local cart, N others on the wish list and the first N on both "
+                                     "histories, before a tab opens."),
+                      QStringLiteral("N")});
     parser.addOption({QStringLiteral("location"),
                       QStringLiteral("Locate the device at this fixed position (for example 48.14,11.58)."),
                       QStringLiteral("LAT,LON")});
@@ -103,6 +108,15 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
             options.errorText = QStringLiteral("--login-as needs a user.");
         else if (options.backendEnvironment != MZRBackendEnvironmentLocal)
             options.errorText = QStringLiteral("--login-as needs --backend local.");
+    }
+    if (parser.isSet(QStringLiteral("sample-lists"))) {
+        bool ok = false;
+        options.sampleLists = parser.value(QStringLiteral("sample-lists")).toInt(&ok);
+        if (!ok || options.sampleLists < 1 || options.sampleLists > 500)
+            options.errorText = QStringLiteral("Bad number of sample articles \"%1\": use 1 to 500.")
+                                    .arg(parser.value(QStringLiteral("sample-lists")));
+        else if (options.backendEnvironment != MZRBackendEnvironmentLocal)
+            options.errorText = QStringLiteral("--sample-lists needs --backend local.");
     }
     if (parser.isSet(QStringLiteral("location"))) {
         const QStringList parts = parser.value(QStringLiteral("location")).split(QLatin1Char(','));

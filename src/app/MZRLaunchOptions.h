@@ -21,6 +21,8 @@ struct MZRLaunchOptions {
     QString screenName;
     // Developer builds: a local-backend test user to log in as, "USER" or "USER@CC".
     QString loginAs;
+    // Developer builds: articles of the local backend to put on the local lists (0: none).
+    int sampleLists = 0;
     // Developer builds: a fixed position for the store locator instead of the device's.
     std::optional<platform::location::Coordinate> location;
     // An app URL to open (the launch URL).

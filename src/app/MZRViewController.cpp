@@ -8,6 +8,7 @@
 #include "MZRBootstrap.h"
 #include "MZRConfiguration.h"
 #include "MZRMandant.h"
+#include "MZRNavigationBarItems.h"
 #include "MZRNavigationController.h"
 #include "MZRPageTracking.h"
 #include "MZRScreenRegistry.h"
@@ -82,6 +83,17 @@ MZRViewController::~MZRViewController()
 {
     // The count observations end with this object, their context.
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void MZRViewController::installAsNavigationTarget()
+{
+    MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
+        [](platform::ui::TabBarController& tabBarController, const QString& identifier, const QVariantMap& values) {
+            auto* root = qobject_cast<MZRViewController*>(&tabBarController);
+            if (root)
+                root->moveToViewControllerWithIdentifier(identifier, values);
+            return root != nullptr;
+        };
 }
 
 MZRViewController* MZRViewController::mainTabBarController()

@@ -29,6 +29,8 @@ public:
 
     // The key window's root screen, when it is the tab bar.
     static MZRViewController* mainTabBarController();
+    // Lets the kit's bar items and add-to-list flow go to tabs (MZRNavigationBarItemTargets).
+    static void installAsNavigationTarget();
 
     bool isCustomizingTabItems() const { return m_isCustomizingTabItems; }
 

@@ -7,6 +7,7 @@
 #include "MZRBootstrap.h"
 #include "MZRConfiguration.h"
 #include "MZRCoreDataController.h"
+#include "MZRDeveloperSampleLists.h"
 #include "MZRDeveloperScreenOpener.h"
 #include "MZRGeoLocationManager.h"
 #include "MZRSystemGeoLocationManager.h"
@@ -19,6 +20,7 @@
 #include "MZRModelEnvironment.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopWebPages.h"
+#include "MZRShoppingCartViewController.h"
 #include "MZRWebShopScreens.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRStoreLocatorScreens.h"
@@ -137,6 +139,8 @@ int runApp(int argc, char* argv[])
     MZRWebShopScreens::registerTabScreens();
     // The account tab and the loyalty card.
     MZRAccountScreens::registerScreens();
+    // The cart tab.
+    MZRShoppingCartViewController::registerTabScreens();
     // A category's app URL opens its article list.
     MZRWebShopCategoryDetailViewController::installAppURLTarget();
     // Screens of features this build lacks stand in by name, so every tab is there.
@@ -203,6 +207,23 @@ int runApp(int argc, char* argv[])
         });
     };
     MZRDeveloperScreenOpener opener(options.tabIdentifier, options.screenName);
+    // The sample lists, when asked for, go in before anything else comes up.
+    const int sampleLists = options.sampleLists;
+    const auto withSampleLists = [sampleLists](std::function<void()> next) {
+        if (sampleLists <= 0) {
+            next();
+            return;
+        }
+        MZRDeveloperSampleLists::fill(sampleLists, [next](const QString& problem) {
+            if (!problem.isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(problem));
+                QCoreApplication::exit(1);
+                return;
+            }
+            next();
+        });
+    };
+    opener.setPreparation(withSampleLists);
     // Without a screenshot or a quit the app stays open on the screen.
     const bool quits = options.quitAfterSetup || !options.screenshotPath.isEmpty();
     const MZRDeveloperScreenOpener::Completion opened = [quits, exitAfterScreenshot](int status, const QString& message) {
@@ -222,14 +243,18 @@ int runApp(int argc, char* argv[])
 #ifdef MZR_DEVELOPER_BUILD
         // The screen opens once the test user is logged in, so it shows the logged-in state.
         MZRDeveloperLogin::loginAfterBackendSetup(
-            *loginAs, [&options, &opener, tabBar, opened, quits, exitAfterScreenshot](bool success, const QString& message) {
+            *loginAs, [&options, &opener, tabBar, opened, quits, exitAfterScreenshot, withSampleLists](bool success,
+                                                                                                      const QString& message) {
                 if (!success) {
                     std::fprintf(stderr, "%s\n", qPrintable(message));
                     QCoreApplication::exit(1);
                 } else if (options.opensScreen()) {
                     opener.open(*tabBar, opened);
-                } else if (quits) {
-                    exitAfterScreenshot(0);
+                } else {
+                    withSampleLists([quits, exitAfterScreenshot] {
+                        if (quits)
+                            exitAfterScreenshot(0);
+                    });
                 }
             });
 #endif
@@ -240,9 +265,12 @@ int runApp(int argc, char* argv[])
         // requests it started (a screen an app URL opened, say) have ended and a pushed
         // screen has moved in.
         platform::NotificationCenter::defaultCenter().addObserver(
-            &app, MZRBackendLoadingFinishedNotification, [&app, &options, exitAfterScreenshot](const platform::Notification& notification) {
+            &app, MZRBackendLoadingFinishedNotification,
+            [&app, &options, exitAfterScreenshot, withSampleLists](const platform::Notification& notification) {
                 const bool success = notification.userInfo.value(MZRNotificationResultsKey).toBool();
-                const auto finish = [success, exitAfterScreenshot] { exitAfterScreenshot(success ? 0 : 1); };
+                const auto finish = [success, exitAfterScreenshot, withSampleLists] {
+                    withSampleLists([success, exitAfterScreenshot] { exitAfterScreenshot(success ? 0 : 1); });
+                };
                 if (options.screenshotPath.isEmpty()) {
                     finish();
                     return;
@@ -260,6 +288,13 @@ int runApp(int argc, char* argv[])
             });
     } else if (!options.screenshotPath.isEmpty()) {
         QTimer::singleShot(0, &app, [exitAfterScreenshot]() { exitAfterScreenshot(0); });
+    } else if (sampleLists > 0) {
+        auto* observer = new QObject(&app);
+        platform::NotificationCenter::defaultCenter().addObserver(
+            observer, MZRBackendLoadingFinishedNotification, [observer, withSampleLists](const platform::Notification&) {
+                platform::NotificationCenter::defaultCenter().removeObserver(observer);
+                withSampleLists([] {});
+            });
     }
     const int status = app.exec();
     // A request still under way ends with the manager here, while its clock still exists.

@@ -1,6 +1,8 @@
 #include "AppTestFixture.h"
 
 #include "MZRArticleList.h"
+#include "MZRArticleListManagement.h"
+#include "MZRNavigationBarItems.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRBaseViewController.h"
@@ -13,6 +15,10 @@
 #include "foundation/Device.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
+#include "ui/AlertController.h"
+#include "ui/Button.h"
+
+#include "SyntheticTap.h"
 
 namespace {
 
@@ -346,3 +352,44 @@ TEST_F(RootTabBarTest, TheTabletOffersNoRearrangingAndMakesItsOwnDeveloperTab)
 } // namespace
 
 #include "RootTabBarTest.moc"
+
+namespace {
+
+// The add-to-list sheet's go-to reaches the root tab bar: the My lists tab is popped and
+// selected; its stand-in screen declares no "initialTab" and refuses it, which changes
+// nothing else.
+TEST_F(RootTabBarTest, TheAddToListGoToSelectsTheMyListsTabPopped)
+{
+    const MZRNavigationBarItemTargets previousTargets = MZRNavigationBarItemTargets::shared();
+    MZRViewController::installAsNavigationTarget();
+    MZRUserSettings().setUserTabOrder({kInspiration, QStringLiteral("MZRMyListsViewController"), kSearch});
+    MZRViewController& tabBar = showTabBar();
+    MZRNavigationController* myLists = tab(tabBar, QStringLiteral("MZRMyListsViewController"));
+    ASSERT_NE(myLists, nullptr);
+    pushScreen(*myLists);
+    MZRNavigationController* inspiration = tab(tabBar, kInspiration);
+    pushScreen(*inspiration);
+    platform::ui::ViewController* screen = inspiration->topViewController();
+    auto* button = new platform::ui::Button(platform::ui::Button::ButtonType::System, QRectF(10, 80, 44, 44));
+    screen->view()->addSubview(button);
+    const auto shopArticle = article(1001);
+    MZRArticleList::defaultWishlist().addArticle(shopArticle);
+
+    int calls = 0;
+    bool success = true;
+    mzr_addArticleToWishlistFromButton(*screen, shopArticle, button, [&](bool ok, const platform::Error& error) {
+        ++calls;
+        success = ok || !error.isNull();
+    });
+    auto* sheet = qobject_cast<platform::ui::AlertController*>(screen->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    testsupport::tap(sheet->buttonForAction(1));
+    ASSERT_TRUE(testsupport::runUntil([&] { return calls == 1; }));
+    EXPECT_FALSE(success);
+    EXPECT_EQ(tabBar.selectedViewController(), myLists);
+    EXPECT_EQ(myLists->viewControllers().size(), 1) << "popped to its root";
+    EXPECT_TRUE(MZRArticleList::defaultWishlist().containsArticle(shopArticle));
+    MZRNavigationBarItemTargets::shared() = previousTargets;
+}
+
+} // namespace

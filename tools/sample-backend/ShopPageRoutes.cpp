@@ -209,10 +209,17 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
                      + link("syncLists", s + "syncArticleLists", "Update the lists")
                      + link("checkout", "/web/" + country + "/checkout", "Checkout")
                      + link("continue", "/web/" + country + "/cart?continue=1", "Continue shopping")
-                     + link("servletError", s + "servletError", "Break"));
+                     + link("servletError", s + "servletError", "Break")
+                     // The checkout begins with a form, as the shop's does.
+                     + "<form id=\"order\" method=\"get\" action=\"/web/" + country
+                     + "/checkout\"><button id=\"orderButton\" type=\"submit\">Order</button></form>");
     });
-    server.Get("/web/([a-z]{2})/checkout", [](const httplib::Request&, httplib::Response& res) {
-        sendHTML(res, "Checkout", link("buy", std::string(kScheme) + "checkoutSuccessful", "Buy"));
+    server.Get("/web/([a-z]{2})/checkout", [](const httplib::Request& req, httplib::Response& res) {
+        sendHTML(res, "Checkout",
+                 link("buy", std::string(kScheme) + "checkoutSuccessful", "Buy")
+                     + "<form id=\"address\" method=\"get\" action=\"/web/" + req.matches[1].str()
+                     + "/checkout\"><input type=\"hidden\" name=\"step\" value=\"address\">"
+                       "<button id=\"addressButton\" type=\"submit\">Next</button></form>");
     });
     server.Get("/web/([a-z]{2})/karussell-app/show/start", [](const httplib::Request&, httplib::Response& res) {
         sendHTML(res, "Session over", "");

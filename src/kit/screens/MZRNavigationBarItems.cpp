@@ -70,7 +70,7 @@ void moveToTab(ViewController& controller, const QString& identifier)
     platform::ui::TabBarController* tabBarController = controller.tabBarController();
     const auto& move = MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier;
     if (tabBarController && move)
-        move(*tabBarController, identifier);
+        move(*tabBarController, identifier, {});
 }
 
 // A button of the image's size whose image shows as it is.

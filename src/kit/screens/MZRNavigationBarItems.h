@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 #include <QtGlobal>
 
 #include <functional>
@@ -53,9 +54,11 @@ public:
 
 // Where the items lead outside the kit; the app and the bookseller feature install them.
 struct MZRNavigationBarItemTargets {
-    // Selects the tab with the identifier, if the tab bar controller is the app's root
-    // one; else nothing. Nothing until the app installs it.
-    std::function<void(platform::ui::TabBarController& tabBarController, const QString& identifier)>
+    // Pops the tab with the identifier to its root, sets the values on that root screen
+    // by key and selects the tab, if the tab bar controller is the app's root one;
+    // answers whether it was. Nothing until the app installs it.
+    std::function<bool(platform::ui::TabBarController& tabBarController, const QString& identifier,
+                       const QVariantMap& values)>
         moveToViewControllerWithIdentifier;
     // The bookseller's edit page for the article; by default a titled stand-in is pushed.
     std::function<void(const std::shared_ptr<MZRShopArticle>& article, platform::ui::NavigationController* navigationController)>

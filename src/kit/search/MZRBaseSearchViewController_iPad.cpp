@@ -225,7 +225,7 @@ void MZRBaseSearchViewController_iPad::modalSearchViewControllerDidSelectTabWith
     }
     // The root tab bar pops that tab to its root and selects it.
     if (const auto& move = MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier)
-        move(*tabBar, identifier);
+        move(*tabBar, identifier, {});
 }
 
 void MZRBaseSearchViewController_iPad::modalSearchViewControllerDidCancel(MZRModalSearchNavigationController& modalSearch)

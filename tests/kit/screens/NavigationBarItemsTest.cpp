@@ -138,9 +138,10 @@ public:
         window.makeKeyAndVisible();
         previousTargets = MZRNavigationBarItemTargets::shared();
         MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
-            [this](platform::ui::TabBarController& tabBarController, const QString& identifier) {
+            [this](platform::ui::TabBarController& tabBarController, const QString& identifier, const QVariantMap&) {
                 EXPECT_EQ(&tabBarController, tabs);
                 movedTo << identifier;
+                return true;
             };
     }
     ~ScreenInATab() { MZRNavigationBarItemTargets::shared() = previousTargets; }

@@ -79,7 +79,10 @@ protected:
         MZRMandant::setApplicationMandant(nullptr);
         m_previousMove = MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier;
         MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
-            [this](TabBarController&, const QString& identifier) { moves << identifier; };
+            [this](TabBarController&, const QString& identifier, const QVariantMap&) {
+                moves << identifier;
+                return true;
+            };
         MZRBaseSearchViewController_iPad::setModalSearch(m_modalSearch);
     }
     void TearDown() override
@@ -127,7 +130,7 @@ private:
     Device::Idiom m_previousIdiom = Device::Idiom::Phone;
     std::shared_ptr<MZRBootstrap> m_previousBootstrap;
     std::shared_ptr<MZRMandant> m_previousMandant;
-    std::function<void(TabBarController&, const QString&)> m_previousMove;
+    std::function<bool(TabBarController&, const QString&, const QVariantMap&)> m_previousMove;
 };
 
 // Until the start-up has loaded the bootstrap document the search has nothing to ask;

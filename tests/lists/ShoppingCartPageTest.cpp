@@ -1,0 +1,372 @@
+// The cart tab's page in the real engine against the local backend and its record: the
+// anonymous server cart, checkout tracking, and the reload rules.
+#include "AccountTestSupport.h"
+
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRArticleList.h"
+#include "MZRArticleListManagement.h"
+#include "MZRModelEnvironment.h"
+#include "MZRPlaceholderViewController.h"
+#include "MZRBackendService.h"
+#include "MZRScreenRegistry.h"
+#include "MZRShopArticle.h"
+#include "MZRShopWebPages.h"
+#include "MZRShoppingCartViewController.h"
+#include "MZRShoppingCartViewController_iPad.h"
+#include "MZRUsageEventReporter.h"
+
+#include "SyntheticTap.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "ui/AlertController.h"
+#include "ui/Button.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using accounttest::kPageTimeoutMs;
+
+const QString kCartTitle = QStringLiteral("Cart de");
+const QString kCheckoutTitle = QStringLiteral("Checkout");
+
+std::shared_ptr<MZRShopArticle> article(qint64 id)
+{
+    auto shopArticle = std::make_shared<MZRShopArticle>();
+    shopArticle->setArtikelId(id);
+    return shopArticle;
+}
+
+class CartPageTest : public accounttest::AccountTest {
+protected:
+    // The articles a call-back names, as the article service would give them.
+    void SetUp() override
+    {
+        AccountTest::SetUp();
+        m_previousProvider = MZRModelEnvironment::setListMetaDataProvider(
+            [](const QStringList& ids, const MZRModelEnvironment::ArticlesCompletion& completion) {
+                std::vector<std::shared_ptr<MZRShopArticle>> articles;
+                for (const QString& id : ids)
+                    articles.push_back(article(id.toLongLong()));
+                completion(articles, {});
+            });
+    }
+    void TearDown() override
+    {
+        MZRModelEnvironment::setListMetaDataProvider(m_previousProvider);
+        AccountTest::TearDown();
+    }
+    MZRShoppingCartViewController* showCart()
+    {
+        auto* page = new MZRShoppingCartViewController;
+        show(page);
+        return page;
+    }
+    static bool showsTitle(MZRShoppingCartViewController* page, const QString& title)
+    {
+        return waitForPage(page, title);
+    }
+    // Cart pages the backend served, in order.
+    std::vector<samplebackend::RecordedRequest> cartPageRequests() const { return requestsTo("/web/de/cart"); }
+    std::vector<samplebackend::RecordedRequest> anonymousCartRequests() const
+    {
+        std::vector<samplebackend::RecordedRequest> found;
+        for (const auto& request : backend.requests()) {
+            if (request.method == "PUT" && request.path.rfind("/rest/de/cart/", 0) == 0)
+                found.push_back(request);
+        }
+        return found;
+    }
+    // The usage events of a kind that arrived; first waits for a marker event sent
+    // now, so that what the app sent before has arrived too.
+    int events(const QString& kind)
+    {
+        const QString marker = QStringLiteral("marker %1").arg(++m_markers);
+        MZRUsageEventReporter::logCustomEvent(marker);
+        EXPECT_TRUE(testsupport::runUntil([this, marker] { return eventBodies(QStringLiteral("custom"), marker).size() == 1; },
+                                          kPageTimeoutMs));
+        return int(eventBodies(kind).size());
+    }
+    std::vector<QJsonObject> eventBodies(const QString& kind, const QString& name = {}) const
+    {
+        std::vector<QJsonObject> bodies;
+        for (const auto& request : requestsTo("/tracking/events")) {
+            const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+            if (body.value(QStringLiteral("event")).toString() == kind
+                && (name.isEmpty() || body.value(QStringLiteral("name")).toString() == name))
+                bodies.push_back(body);
+        }
+        return bodies;
+    }
+    bool clickAndWait(MZRShoppingCartViewController* page, const QString& id, const QString& title)
+    {
+        const std::size_t served = requestsTo("/web/de/checkout").size() + cartPageRequests().size();
+        click(page, id);
+        return testsupport::runUntil(
+                   [this, served] { return requestsTo("/web/de/checkout").size() + cartPageRequests().size() > served; },
+                   kPageTimeoutMs)
+               && showsTitle(page, title);
+    }
+    // The root tab bar's call when a tab is chosen: from another tab, or the cart's again.
+    void chooseTab(MZRShoppingCartViewController* page, bool fromAnotherTab)
+    {
+        platform::ui::ViewController* previous = fromAnotherTab ? &m_otherTab : static_cast<platform::ui::ViewController*>(page);
+        page->didSelectViewControllerWithPreviousViewController(*m_tabBar, previous);
+    }
+    platform::ui::AlertController* question(MZRShoppingCartViewController* page) const
+    {
+        return qobject_cast<platform::ui::AlertController*>(page->presentedViewController());
+    }
+
+    servicetest::LogCapture m_log;
+    MZRModelEnvironment::ListMetaDataProvider m_previousProvider;
+    MZRPlaceholderViewController m_otherTab{QStringLiteral("MZRHelpViewController")};
+    int m_markers = 0;
+};
+
+// Logged out, the local cart becomes an anonymous server cart whose page loads; an empty
+// cart needs none. Logged in, the configured page loads with the user's token. Either
+// way the client headers go along, to the shop's own address.
+TEST_F(CartPageTest, TheLoadedPageDependsOnTheLoginAndTheLocalCart)
+{
+    struct Case {
+        const char* name;
+        bool loggedIn;
+        int articles;
+        std::size_t puts;
+        bool anonymousPage;
+    } const cases[] = {
+        {"logged out, three articles", false, 3, 1, true},
+        {"logged out, empty cart", false, 0, 0, false},
+        {"logged in", true, 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.loggedIn) {
+            ASSERT_TRUE(login());
+        }
+        MZRArticleList::defaultShoppingCart().removeAllArticles();
+        for (int i = 0; i < c.articles; ++i)
+            MZRArticleList::defaultShoppingCart().addArticle(article(1001 + i));
+        backend.clearRequests();
+        auto* page = showCart();
+        ASSERT_TRUE(showsTitle(page, kCartTitle));
+        const auto puts = anonymousCartRequests();
+        ASSERT_EQ(puts.size(), c.puts);
+        if (!puts.empty()) {
+            EXPECT_EQ(puts[0].path, "/rest/de/cart/1001,1002,1003/1");
+            EXPECT_FALSE(puts[0].hasHeader("authorization"));
+        }
+        EXPECT_EQ(QUrlQuery(page->webView()->url()).hasQueryItem(QStringLiteral("anonym")), c.anonymousPage);
+        EXPECT_EQ(!page->anonymousShoppingCartURL().isEmpty(), c.anonymousPage);
+        const auto pages = cartPageRequests();
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].hasHeader("authorization"), c.loggedIn);
+        EXPECT_TRUE(pages[0].hasHeader("oauthclientsecret"));
+        EXPECT_TRUE(pages[0].hasHeader("x-deviceid"));
+
+        page->viewWillAppear(false);
+        testsupport::drainEvents();
+        EXPECT_EQ(cartPageRequests().size(), 1u) << "a plain appearance loads nothing";
+        EXPECT_EQ(anonymousCartRequests().size(), c.puts);
+        m_window.reset();
+        testsupport::drainEvents();
+    }
+}
+
+// The first form submission after a load starts a checkout, once; a link does not.
+// "checkoutSuccessful" reports the purchase, and choosing the tab from another one later
+// reloads the page.
+TEST_F(CartPageTest, CheckoutEventsFollowFormsReloadsAndTheShopsCallBack)
+{
+    auto* page = showCart();
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    ASSERT_TRUE(clickAndWait(page, QStringLiteral("checkout"), kCheckoutTitle));
+    EXPECT_FALSE(page->didStartCheckout()) << "a link";
+    ASSERT_TRUE(clickAndWait(page, QStringLiteral("addressButton"), kCheckoutTitle));
+    ASSERT_TRUE(clickAndWait(page, QStringLiteral("addressButton"), kCheckoutTitle));
+    EXPECT_TRUE(page->didStartCheckout());
+    EXPECT_EQ(events(QStringLiteral("startCheckout")), 1);
+
+    page->reloadTemplate();
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    EXPECT_FALSE(page->didStartCheckout());
+    ASSERT_TRUE(clickAndWait(page, QStringLiteral("orderButton"), kCheckoutTitle));
+    EXPECT_EQ(events(QStringLiteral("startCheckout")), 2);
+
+    click(page, QStringLiteral("buy"));
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->finishedCheckoutInLastSession(); }, kPageTimeoutMs));
+    EXPECT_FALSE(page->didStartCheckout());
+    EXPECT_EQ(events(QStringLiteral("purchase")), 1);
+    EXPECT_TRUE(eventBodies(QStringLiteral("purchase")).at(0).value(QStringLiteral("success")).toBool());
+
+    const std::size_t loads = cartPageRequests().size();
+    chooseTab(page, true);
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    EXPECT_EQ(cartPageRequests().size(), loads + 1);
+    EXPECT_FALSE(page->finishedCheckoutInLastSession());
+    chooseTab(page, true);
+    testsupport::drainEvents();
+    EXPECT_EQ(cartPageRequests().size(), loads + 1) << "once only";
+}
+
+// The cart tab chosen while it shows: during a checkout a question first, whose cancel
+// changes nothing and whose OK reloads and ends the checkout; otherwise a reload at once.
+TEST_F(CartPageTest, ChoosingTheShownTabAgainReloadsAskingFirstDuringACheckout)
+{
+    auto* page = showCart();
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    chooseTab(page, false);
+    ASSERT_TRUE(testsupport::runUntil([this] { return cartPageRequests().size() == 2; }, kPageTimeoutMs));
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    EXPECT_FALSE(question(page));
+
+    ASSERT_TRUE(clickAndWait(page, QStringLiteral("orderButton"), kCheckoutTitle));
+    chooseTab(page, false);
+    platform::ui::AlertController* alert = question(page);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), platform::localizedString(QStringLiteral("shopping_cart_reset_warning_title")));
+    EXPECT_EQ(alert->message(), platform::localizedString(QStringLiteral("shopping_cart_reset_warning_text")));
+    testsupport::tap(alert->buttonForAction(1));
+    testsupport::drainEvents();
+    EXPECT_TRUE(page->didStartCheckout());
+    EXPECT_EQ(page->webView()->page()->title(), kCheckoutTitle);
+    EXPECT_EQ(cartPageRequests().size(), 2u);
+
+    ASSERT_TRUE(testsupport::runUntil([page] { return !page->presentedViewController(); }));
+    chooseTab(page, false);
+    ASSERT_TRUE(question(page));
+    testsupport::tap(question(page)->buttonForAction(0));
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    EXPECT_FALSE(page->didStartCheckout());
+    EXPECT_EQ(cartPageRequests().size(), 3u);
+}
+
+// A change of the cart's count from outside the page (the add-to-list flow) reloads the
+// page at its next appearance; one caused by the page's own call-back does not. A
+// call-back that changes nothing does not make the next outside change the page's own.
+TEST_F(CartPageTest, OutsideChangesOfTheCartReloadAtTheNextAppearance)
+{
+    auto* page = showCart();
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    platform::ui::ViewController& screen = *page;
+
+    mzr_addArticleToShoppingCartFromButton(screen, article(1001), nullptr, nullptr);
+    EXPECT_TRUE(page->mustReloadTemplateOnViewWillAppear());
+    page->viewWillAppear(false);
+    ASSERT_TRUE(testsupport::runUntil([this] { return anonymousCartRequests().size() == 1; }, kPageTimeoutMs));
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    EXPECT_FALSE(page->mustReloadTemplateOnViewWillAppear());
+
+    click(page, QStringLiteral("syncCart"));
+    ASSERT_TRUE(runUntil([] { return MZRArticleList::defaultShoppingCart().contentCount() != 1; }));
+    settle();
+    const quint64 count = MZRArticleList::defaultShoppingCart().contentCount();
+    EXPECT_FALSE(page->mustReloadTemplateOnViewWillAppear()) << "the page's own change";
+    EXPECT_FALSE(page->receivedCartUpdateFromVUVICallback());
+
+    click(page, QStringLiteral("syncLists"));
+    ASSERT_TRUE(testsupport::runUntil([this] { return !m_log.linesWith(QStringLiteral("syncArticleLists")).isEmpty(); },
+                                      kPageTimeoutMs));
+    settle();
+    EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), count) << "a call-back that changes nothing";
+    mzr_addArticleToShoppingCartFromButton(screen, article(1002), nullptr, nullptr);
+    EXPECT_TRUE(page->mustReloadTemplateOnViewWillAppear()) << "the next outside change still counts";
+}
+
+// A failed load shows the cart's own offline alert; its retry loads the page.
+TEST_F(CartPageTest, AFailedLoadShowsTheCartsOfflineAlertWhoseRetryReloads)
+{
+    samplebackend::Fault fault;
+    fault.path = "/web/de/cart";
+    fault.drop = true;
+    backend.addFault(fault);
+    auto* page = showCart();
+    ASSERT_TRUE(testsupport::runUntil([page] { return !page->floatingAlertsViewController()->floatingAlerts().isEmpty(); },
+                                      kPageTimeoutMs));
+    const GVKFloatingAlert alert = page->floatingAlertsViewController()->floatingAlerts().constFirst();
+    EXPECT_EQ(alert.message(), platform::localizedString(QStringLiteral("error_vuvi_shopping_cart")));
+    ASSERT_FALSE(alert.actions().isEmpty());
+    alert.actions().constFirst()->actionBlock()([] {});
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
+}
+
+// An anonymous cart's address that is no shop page of ours (this machine under another
+// name, another https host) is not loaded: the configured page is, and nothing with the
+// user's or the app's headers goes elsewhere. The log names the host only.
+TEST_F(CartPageTest, AnAnonymousCartElsewhereIsNotLoaded)
+{
+    MZRArticleList::defaultShoppingCart().addArticle(article(1001));
+    const QString elsewhere = backend.url(QStringLiteral("/web/de/cart?anonym=elsewhere&token=secret")).toString()
+                                  .replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    for (const QString& url : {elsewhere, QStringLiteral("https://shop.elsewhere.example/cart?token=secret")}) {
+        SCOPED_TRACE(url.toStdString());
+        backend.clearRequests();
+        samplebackend::Fault fault;
+        fault.path = "/rest/de/cart/1001/1";
+        fault.method = "PUT";
+        fault.body = QJsonDocument(QJsonObject{{QStringLiteral("url"), url}}).toJson(QJsonDocument::Compact).toStdString();
+        backend.addFault(fault);
+        auto* page = showCart();
+        ASSERT_TRUE(showsTitle(page, kCartTitle));
+        EXPECT_EQ(anonymousCartRequests().size(), 1u);
+        EXPECT_TRUE(page->anonymousShoppingCartURL().isEmpty());
+        EXPECT_EQ(page->webView()->url().host(), QStringLiteral("127.0.0.1"));
+        EXPECT_FALSE(QUrlQuery(page->webView()->url()).hasQueryItem(QStringLiteral("anonym")));
+        for (const auto& request : backend.requests())
+            EXPECT_EQ(request.header("Host").rfind("localhost", 0), std::string::npos) << request.path;
+        const QStringList logged = m_log.linesWith(QStringLiteral("ignored an anonymous cart"));
+        ASSERT_FALSE(logged.isEmpty());
+        EXPECT_FALSE(logged.constLast().contains(QStringLiteral("secret")));
+        m_window.reset();
+        testsupport::drainEvents();
+    }
+}
+
+// "checkoutSuccessful" from a sub-frame or from a page elsewhere reports no purchase and
+// leaves the checkout state alone.
+TEST_F(CartPageTest, ACheckoutCallBackFromElsewhereReportsNothing)
+{
+    auto* page = showCart();
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    ASSERT_TRUE(clickAndWait(page, QStringLiteral("orderButton"), kCheckoutTitle));
+    ASSERT_TRUE(page->didStartCheckout());
+
+    EXPECT_FALSE(page->webViewShouldStartLoadWithRequest(*page->webView(), QUrl(QStringLiteral("dodazazuvev://checkoutSuccessful")),
+                                                         platform::web::NavigationType::LinkClicked, false));
+    const QUrl foreign = QUrl(backend.url(QStringLiteral("/web/de/checkout")).toString().replace(QStringLiteral("127.0.0.1"),
+                                                                                                QStringLiteral("localhost")));
+    page->webView()->page()->runJavaScript(QStringLiteral("location.href = '%1'").arg(foreign.toString()));
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->webView()->url().host() == u"localhost"; }, kPageTimeoutMs));
+    ASSERT_TRUE(showsTitle(page, kCheckoutTitle));
+    const auto ignored = m_log.linesWith(QStringLiteral("ignored a call-back")).size();
+    click(page, QStringLiteral("buy"));
+    ASSERT_TRUE(testsupport::runUntil(
+        [this, ignored] { return m_log.linesWith(QStringLiteral("ignored a call-back")).size() > ignored; }, kPageTimeoutMs));
+    EXPECT_EQ(events(QStringLiteral("purchase")), 0);
+    EXPECT_TRUE(page->didStartCheckout());
+    EXPECT_FALSE(page->finishedCheckoutInLastSession());
+    EXPECT_FALSE(page->receivedCartUpdateFromVUVICallback());
+}
+
+// The tab's screens by name: the page on the phone, the tablet's container holding it.
+TEST_F(CartPageTest, TheCartTabIsRegisteredForPhoneAndTablet)
+{
+    MZRShoppingCartViewController::registerTabScreens();
+    std::unique_ptr<platform::ui::ViewController> phone(MZRScreenRegistry::create(QStringLiteral("MZRShoppingCartViewController")));
+    auto* page = qobject_cast<MZRShoppingCartViewController*>(phone.get());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->viewControllerIdentifier(), QStringLiteral("MZRShoppingCartViewController"));
+    EXPECT_EQ(page->supportedAuthenticationOptions(), 3u);
+    std::unique_ptr<platform::ui::ViewController> pad(MZRScreenRegistry::create(QStringLiteral("MZRShoppingCartViewController_iPad")));
+    auto* container = qobject_cast<MZRShoppingCartViewController_iPad*>(pad.get());
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(qobject_cast<MZRShoppingCartViewController*>(container->childViewController()));
+}
+
+} // namespace
