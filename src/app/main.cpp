@@ -21,6 +21,7 @@
 #include "MZRShopWebPages.h"
 #include "MZRWebShopScreens.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
+#include "MZRSearchViewController.h"
 #include "MZRStoreLocatorScreens.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUtils.h"
@@ -135,6 +136,9 @@ int runApp(int argc, char* argv[])
     MZRShopWebPages::registerTabScreens();
     // The shop start pages.
     MZRWebShopScreens::registerTabScreens();
+    // The search tab, the app's search field and the search any screen can open.
+    MZRSearchViewController::registerScreens();
+    MZRSearchViewController::setMainTabBarControllerProvider([] { return MZRViewController::mainTabBarController(); });
     // The account tab and the loyalty card.
     MZRAccountScreens::registerScreens();
     // A category's app URL opens its article list.
