@@ -246,6 +246,9 @@ int runApp(int argc, char* argv[])
         platform::NotificationCenter::defaultCenter().addObserver(
             &app, MZRBackendLoadingFinishedNotification, [&app, &options, exitAfterScreenshot](const platform::Notification& notification) {
                 const bool success = notification.userInfo.value(MZRNotificationResultsKey).toBool();
+                // The search goes out now, so the wait below covers its first page.
+                if (!options.searchTerm.isEmpty())
+                    MZRSearchViewController::openSearchWithTerm(options.searchTerm);
                 const auto finish = [success, exitAfterScreenshot] { exitAfterScreenshot(success ? 0 : 1); };
                 if (options.screenshotPath.isEmpty()) {
                     finish();

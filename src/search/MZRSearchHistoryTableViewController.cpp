@@ -46,7 +46,7 @@ void MZRSearchHistorySectionHeaderView::layoutSubviews()
 MZRSearchBarcodeButtonTableViewCell::MZRSearchBarcodeButtonTableViewCell()
     : MZRBaseTableViewCell(Style::Default, kBarcodeCellIdentifier)
 {
-    imageView()->setImage(platform::ui::Image::imageNamed(QStringLiteral("TabBarCodeScanner")));
+    imageView()->setImage(platform::ui::Image::imageNamed(QStringLiteral("tab_scanner")));
     setFontClass(*textLabel(), QStringLiteral("FTab"));
 }
 

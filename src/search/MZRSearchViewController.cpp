@@ -15,6 +15,7 @@
 namespace {
 
 constexpr double kBarMargin = 8;
+constexpr double kRightItemWidth = 44;
 
 std::function<platform::ui::TabBarController*()>& tabBarControllerProvider()
 {
@@ -91,7 +92,8 @@ void MZRSearchViewController::viewDidLoad()
         platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);
     m_articleSearchDisplayController->showSearchController(true);
     // The bar's items hold no title view: the field stands in the left item, as wide as the bar.
-    searchBar()->setFrame(QRectF(0, 0, view()->bounds().width() - 2 * kBarMargin, 44 - kBarMargin));
+    // Room is left for one item on the right (the cart).
+    searchBar()->setFrame(QRectF(0, 0, view()->bounds().width() - 2 * kBarMargin - kRightItemWidth, 44 - kBarMargin));
     navigationItem()->setLeftBarButtonItem(new platform::ui::BarButtonItem(searchBar()));
 }
 
