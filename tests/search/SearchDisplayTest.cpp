@@ -18,6 +18,7 @@
 #include "MZRShopCategory.h"
 #include "MZRWebService.h"
 
+#include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -370,4 +371,24 @@ TEST(SearchBarSize, ShortInputLandscapeAndPortrait)
     EXPECT_EQ(mzr_searchBarSizeForTraitCollection(true, true), QSizeF(150, 44));
     EXPECT_EQ(mzr_searchBarSizeForTraitCollection(true, false), QSizeF(300, 44));
     EXPECT_EQ(mzr_searchBarSizeForTraitCollection(false, false), QSizeF(200, 44));
+}
+
+// On the tablet the suggestions are a popover at the field; an empty answer closes it.
+TEST_F(SearchDisplay, AnEmptyAnswerClosesTheTabletPopover)
+{
+    const auto previous = platform::Device::idiom();
+    platform::Device::setIdiom(platform::Device::Idiom::Pad);
+    auto* tablet = new MZRSearchViewController;
+    navigation->pushViewController(tablet, false);
+    window.layoutIfNeeded();
+    MZRSearchDisplayViewController* area = displayOf(tablet);
+    settleAll();
+
+    area->searchAutoSuggestWithTerm("Som");
+    ASSERT_TRUE(testsupport::runUntil([area] { return area->isShowingAutoSuggest(); }));
+    EXPECT_EQ(area->autoSuggestTableViewController()->presentingViewController(), area);
+    backend.addFault({.path = "/rest/suggest", .body = "[]"});
+    area->searchAutoSuggestWithTerm("Somx");
+    EXPECT_TRUE(testsupport::runUntil([area] { return !area->isShowingAutoSuggest(); }));
+    platform::Device::setIdiom(previous);
 }
