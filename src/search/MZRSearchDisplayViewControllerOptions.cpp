@@ -23,6 +23,7 @@
 #include "MZRUtils.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBar.h"
@@ -368,7 +369,18 @@ void MZRSearchDisplayViewController::showAfterSearchSubcategories()
                                     .arg(platform::localizedString(QStringLiteral("filter_subcategories_title")),
                                          m_currentCategoryName);
     QPointer<MZRSearchDisplayViewController> self(this);
-    MZROptionsController::showNavigationOptions(entries, title, details, 3, 7, sheetInsets(*this), nullptr,
+    // Back to the main categories, once one is chosen.
+    platform::ui::BarButtonItem* back = nullptr;
+    if (selectedSearchOptions().value(kMZRSearchScopeCategories, kMZRSearchOptionAny).toString() != kMZRSearchOptionAny) {
+        const auto showMain = [self] {
+            if (self)
+                self->showMainCategories();
+        };
+        const platform::ui::Image arrow = platform::ui::Image::imageNamed(QStringLiteral("arrow_left"));
+        back = arrow.isNull() ? new platform::ui::BarButtonItem(QStringLiteral("‹"), showMain)
+                              : new platform::ui::BarButtonItem(arrow, platform::ui::BarButtonItem::Style::Plain, showMain);
+    }
+    MZROptionsController::showNavigationOptions(entries, title, details, 3, 7, sheetInsets(*this), back,
                                                 [self](const QSet<QString>& chosen) {
                                                     if (self && !chosen.isEmpty())
                                                         self->subcategoryChosen(*chosen.begin());
