@@ -23,6 +23,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "net/OperationQueue.h"
+#include "net/Reachability.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
@@ -391,4 +392,25 @@ TEST_F(SearchDisplay, AnEmptyAnswerClosesTheTabletPopover)
     area->searchAutoSuggestWithTerm("Somx");
     EXPECT_TRUE(testsupport::runUntil([area] { return !area->isShowingAutoSuggest(); }));
     platform::Device::setIdiom(previous);
+}
+
+// The field's focus stands for the keyboard: off Wi-Fi it limits the covers to the first
+// rows while it edits; losing it saves the term, half typed or not, and lifts the limit.
+TEST_F(SearchDisplay, TheFieldsFocusIsTheKeyboard)
+{
+    const auto previous = platform::net::Reachability::setShared(
+        platform::net::Reachability::fixed(platform::net::Reachability::Status::ReachableViaWWAN));
+    const auto results = display()->searchResultsViewController()->searchDataSource();
+    ASSERT_TRUE(bar().becomeFirstResponder());
+    testsupport::drainEvents();
+    EXPECT_TRUE(results->lowTrafficMode());
+    EXPECT_EQ(results->numberOfItemsPerRow(), 3) << "the phone grid's columns";
+
+    type("Somm");
+    bar().resignFirstResponder();
+    testsupport::drainEvents();
+    EXPECT_FALSE(display()->isActive());
+    EXPECT_FALSE(results->lowTrafficMode());
+    EXPECT_EQ(MZRSearchHistoryDataProvider::sharedProvider()->searchTermStack(), QStringList{"Somm"});
+    platform::net::Reachability::setShared(previous);
 }
