@@ -264,12 +264,10 @@ void MZRSearchDisplayViewController::showSimpleOptions(const platform::OrderedDi
     QPointer<MZRSearchDisplayViewController> self(this);
     MZROptionsController::showSimpleOptions(
         options, titleForScope(scope), 3, 7, {activeKey}, false, sheetInsets(*this),
-        [self, scope, activeKey, options](const QSet<QString>& ticked) {
+        [self, scope, options](const QSet<QString>& ticked) {
             if (!self || ticked.isEmpty())
                 return;
             const QString key = *ticked.begin();
-            if (key == activeKey)
-                return;
             self->simpleOptionChosen(scope, key, options.objectForKey(key).value_or(QString()));
         },
         {});
@@ -277,6 +275,16 @@ void MZRSearchDisplayViewController::showSimpleOptions(const platform::OrderedDi
 
 void MZRSearchDisplayViewController::simpleOptionChosen(const QString& scope, const QString& key, const QString& title)
 {
+    // The option already active changes nothing and searches nothing.
+    QString active;
+    if (m_isInAfterSearchNavigation && scope == kMZRSearchScopeSorting) {
+        const auto sort = MZRSortOption::activeSortOptionSearch();
+        active = sort ? sort->parameterValue() : QString();
+    } else {
+        active = selectedSearchOptions().value(scope, searchOptions().value(scope).toList().value(0)).toString();
+    }
+    if (key.isEmpty() || key == active)
+        return;
     if (scope == kMZRSearchScopeCategories) {
         m_currentCategoryName = title;
         selectedSearchOptions().insert(scope, key);

@@ -254,6 +254,11 @@ TEST_F(SearchDisplay, TheMainCategoryAnyIsNeverSentAnotherGoesAsTheCategoryFilte
     display()->simpleOptionChosen(kMZRSearchScopeCategories, "4711", "Bücher");
     settleAll();
     EXPECT_EQ(lastSearch().value(kMZRSearchScopeCategories), "4711");
+
+    const auto searches = requestsTo("/rest/suche/v1").size();
+    display()->simpleOptionChosen(kMZRSearchScopeCategories, "4711", "Bücher");
+    settleAll();
+    EXPECT_EQ(requestsTo("/rest/suche/v1").size(), searches) << "the active option again sends nothing";
 }
 
 TEST_F(SearchDisplay, TheFilterScopeIsMarkedOnlyByAnActiveFilterOutsideTheCategories)
