@@ -19,6 +19,7 @@
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
+#include "MZRSearchSampleScreens.h"
 #include "MZRShopSampleModalTerms.h"
 #include "MZRStoresSampleScreens.h"
 #include "MZRViewController.h"
@@ -98,6 +99,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
             QStringLiteral("100101"), MZRShopType(MZRAppDelegate::kCategoryURLShopType));
     });
     MZRStoresSampleScreens::registerScreens();
+    MZRSearchSampleScreen::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });
     // As the login form pushes it: with the footer that warns of the data loss.

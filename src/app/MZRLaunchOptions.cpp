@@ -54,6 +54,11 @@ void describe(QCommandLineParser& parser)
                                      "articles on the local cart, N others on the wish list and the first N on both "
                                      "histories, before a tab opens."),
                       QStringLiteral("N")});
+    parser.addOption({QStringLiteral("search"),
+                      QStringLiteral("Once the set-up has ended, search TERM on the search tab as any screen would "
+                                     "open a search; with --quit-after-setup --screenshot the PNG waits for its "
+                                     "first page."),
+                      QStringLiteral("TERM")});
     parser.addOption({QStringLiteral("location"),
                       QStringLiteral("Locate the device at this fixed position (for example 48.14,11.58)."),
                       QStringLiteral("LAT,LON")});
@@ -101,6 +106,8 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
     }
     options.tabIdentifier = parser.value(QStringLiteral("tab"));
     options.screenName = parser.value(QStringLiteral("screen"));
+    if (parser.isSet(QStringLiteral("search")))
+        options.searchTerm = parser.value(QStringLiteral("search"));
     if (parser.isSet(QStringLiteral("login-as"))) {
         options.loginAs = parser.value(QStringLiteral("login-as"));
         // The test users' passwords go to the local backend only.

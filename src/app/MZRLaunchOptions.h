@@ -25,6 +25,8 @@ struct MZRLaunchOptions {
     int sampleLists = 0;
     // Developer builds: a fixed position for the store locator instead of the device's.
     std::optional<platform::location::Coordinate> location;
+    // Developer builds: a term searched as any screen searches one, once the set-up has ended.
+    QString searchTerm;
     // An app URL to open (the launch URL).
     QString url;
     bool showHelp = false;

@@ -23,6 +23,7 @@
 #include "MZRShoppingCartViewController.h"
 #include "MZRWebShopScreens.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
+#include "MZRSearchViewController.h"
 #include "MZRStoreLocatorScreens.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUtils.h"
@@ -137,6 +138,9 @@ int runApp(int argc, char* argv[])
     MZRShopWebPages::registerTabScreens();
     // The shop start pages.
     MZRWebShopScreens::registerTabScreens();
+    // The search tab, the app's search field and the search any screen can open.
+    MZRSearchViewController::registerScreens();
+    MZRSearchViewController::setMainTabBarControllerProvider([] { return MZRViewController::mainTabBarController(); });
     // The account tab and the loyalty card.
     MZRAccountScreens::registerScreens();
     // The cart tab.
@@ -268,6 +272,9 @@ int runApp(int argc, char* argv[])
             &app, MZRBackendLoadingFinishedNotification,
             [&app, &options, exitAfterScreenshot, withSampleLists](const platform::Notification& notification) {
                 const bool success = notification.userInfo.value(MZRNotificationResultsKey).toBool();
+                // The search goes out now, so the wait below covers its first page.
+                if (!options.searchTerm.isEmpty())
+                    MZRSearchViewController::openSearchWithTerm(options.searchTerm);
                 const auto finish = [success, exitAfterScreenshot, withSampleLists] {
                     withSampleLists([success, exitAfterScreenshot] { exitAfterScreenshot(success ? 0 : 1); });
                 };

@@ -42,6 +42,8 @@ struct MZRSearchHooks {
     std::function<platform::ui::SearchBar*()> makeSearchBar;
     // The field's size: 44 high; 150 wide when short, else 300 in landscape, 200 in portrait.
     std::function<QSizeF(bool landscape, bool shortInput)> searchBarSize;
+    // Searches a term from any screen (the search feature's); nothing until installed.
+    std::function<void(const QString& term)> openSearchWithTerm;
 
     static MZRSearchHooks& shared();
 };

@@ -13,6 +13,20 @@ const QString kFinishedKey = QStringLiteral("isFinished");
 
 void Operation::cancel() { m_cancelled = true; }
 
+void Operation::addDependency(const std::shared_ptr<Operation>& operation)
+{
+    if (operation && operation.get() != this)
+        m_dependencies.push_back(operation);
+}
+
+bool Operation::isReady() const
+{
+    return std::all_of(m_dependencies.begin(), m_dependencies.end(), [](const std::weak_ptr<Operation>& dependency) {
+        const auto held = dependency.lock();
+        return !held || held->isFinished();
+    });
+}
+
 void Operation::setExecuting(bool executing)
 {
     Q_EMIT willChangeValueForKey(kExecutingKey);
@@ -55,9 +69,19 @@ void OperationQueue::addOperation(std::shared_ptr<Operation> operation)
         disconnect(raw, nullptr, this, nullptr);
         dispatchMainAsync([finished]() {});
         Q_EMIT operationFinished();
+        Q_EMIT operationCountChanged(operationCount());
         scheduleStart();
     });
+    // A dependency run by another queue (or by none) tells this queue when it ends.
+    for (const auto& dependency : operation->dependencies()) {
+        if (const auto held = dependency.lock())
+            connect(held.get(), &Operation::didChangeValueForKey, this, [this](const QString& key) {
+                if (key == kFinishedKey)
+                    scheduleStart();
+            });
+    }
     m_waiting.push_back(std::move(operation));
+    Q_EMIT operationCountChanged(operationCount());
     scheduleStart();
 }
 
@@ -85,9 +109,12 @@ void OperationQueue::scheduleStart()
 
 void OperationQueue::startWaiting()
 {
-    while (!m_waiting.empty() && (m_maxConcurrent <= 0 || int(m_running.size()) < m_maxConcurrent)) {
-        auto operation = m_waiting.front();
-        m_waiting.pop_front();
+    while (m_maxConcurrent <= 0 || int(m_running.size()) < m_maxConcurrent) {
+        const auto ready = std::find_if(m_waiting.begin(), m_waiting.end(), [](const auto& o) { return o->isReady(); });
+        if (ready == m_waiting.end())
+            return;
+        auto operation = *ready;
+        m_waiting.erase(ready);
         m_running.push_back(operation);
         operation->start();
     }

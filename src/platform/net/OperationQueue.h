@@ -22,6 +22,12 @@ public:
 
     void cancel();
     bool isCancelled() const { return m_cancelled; }
+    // A queue starts this operation only once every dependency has finished (a
+    // cancelled one too, as cancelled operations finish); a dependency that is gone
+    // counts as finished.
+    void addDependency(const std::shared_ptr<Operation>& operation);
+    bool isReady() const;
+    const std::vector<std::weak_ptr<Operation>>& dependencies() const { return m_dependencies; }
     bool isExecuting() const { return m_executing; }
     bool isFinished() const { return m_finished; }
 
@@ -36,13 +42,14 @@ protected:
 
 private:
     bool m_cancelled = false;
+    std::vector<std::weak_ptr<Operation>> m_dependencies;
     bool m_executing = false;
     bool m_finished = false;
 };
 
-// Starts operations on the main thread, first in first out, at most
-// `maxConcurrentOperationCount` at a time (0 or less: no limit), and lets each go once
-// it has finished.
+// Starts operations on the main thread, first in first out among those that are ready,
+// at most `maxConcurrentOperationCount` at a time (0 or less: no limit), and lets each
+// go once it has finished.
 class OperationQueue : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +64,8 @@ public:
 
 Q_SIGNALS:
     void operationFinished();
+    // After every change of operationCount(): an operation added or let go.
+    void operationCountChanged(std::size_t count);
 
 private:
     void startWaiting();

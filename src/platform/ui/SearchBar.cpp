@@ -4,6 +4,7 @@
 #include "ui/Font.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,14 +53,30 @@ protected:
                 return;
             }
         }
+        const bool began = !m_editing;
         m_editing = true;
         QLineEdit::focusInEvent(event);
+        if (began)
+            m_bar->didBeginEditing();
     }
     void focusOutEvent(QFocusEvent* event) override
     {
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        const bool ended = m_editing && event->reason() != Qt::ActiveWindowFocusReason
+                           && event->reason() != Qt::PopupFocusReason;
+        if (ended)
             m_editing = false;
         QLineEdit::focusOutEvent(event);
+        if (ended)
+            m_bar->didEndEditing();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            m_bar->cancelPressed();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -122,6 +139,24 @@ void SearchBar::setEnabled(bool enabled)
 }
 
 bool SearchBar::isEditing() const { return m_lineEdit->isEditing(); }
+
+void SearchBar::didBeginEditing()
+{
+    if (m_delegate)
+        m_delegate->searchBarTextDidBeginEditing(*this);
+}
+
+void SearchBar::didEndEditing()
+{
+    if (m_delegate)
+        m_delegate->searchBarTextDidEndEditing(*this);
+}
+
+void SearchBar::cancelPressed()
+{
+    if (m_delegate)
+        m_delegate->searchBarCancelButtonClicked(*this);
+}
 
 bool SearchBar::shouldBeginEditing() { return m_enabled && (!m_delegate || m_delegate->searchBarShouldBeginEditing(*this)); }
 

@@ -17,6 +17,12 @@ public:
     virtual bool searchBarShouldBeginEditing(SearchBar& /*searchBar*/) { return true; }
     virtual void searchBarTextDidChange(SearchBar& /*searchBar*/, const QString& /*text*/) {}
     virtual void searchBarSearchButtonClicked(SearchBar& /*searchBar*/) {}
+    // The field took the keyboard (focus in) and gave it up (focus out); on a desktop the
+    // focus stands for the on-screen keyboard.
+    virtual void searchBarTextDidBeginEditing(SearchBar& /*searchBar*/) {}
+    virtual void searchBarTextDidEndEditing(SearchBar& /*searchBar*/) {}
+    // Escape while editing.
+    virtual void searchBarCancelButtonClicked(SearchBar& /*searchBar*/) {}
 };
 
 // A rounded search field that fills its bounds: the text, a placeholder shown while it
@@ -59,6 +65,10 @@ protected:
 private:
     class Field;
     bool shouldBeginEditing();
+
+    void didBeginEditing();
+    void didEndEditing();
+    void cancelPressed();
 
     Field* m_lineEdit = nullptr;
     SearchBarDelegate* m_delegate = nullptr;

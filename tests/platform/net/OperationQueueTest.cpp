@@ -80,3 +80,38 @@ TEST(OperationQueue, CancelledBeforeStartFinishesWithoutWorking)
     EXPECT_EQ(changes, (QStringList{"will isExecuting", "did isExecuting", "will isFinished", "did isFinished"}))
         << "every change is announced, also when the value stays";
 }
+
+TEST(OperationQueue, DependentOperationWaitsForItsDependencyEvenWhenCancelled)
+{
+    QStringList log;
+    OperationQueue queue(2);
+    OperationQueue other(1);
+    auto first = std::make_shared<ManualOperation>(&log, "first");
+    auto elsewhere = std::make_shared<ManualOperation>(&log, "elsewhere");
+    auto dependent = std::make_shared<ManualOperation>(&log, "dependent");
+    auto free = std::make_shared<ManualOperation>(&log, "free");
+    dependent->addDependency(first);
+    dependent->addDependency(elsewhere);
+    std::vector<std::size_t> counts;
+    QObject::connect(&queue, &OperationQueue::operationCountChanged, [&](std::size_t count) { counts.push_back(count); });
+    queue.addOperation(first);
+    queue.addOperation(dependent);
+    queue.addOperation(free);
+    other.addOperation(elsewhere);
+    testsupport::drainEvents();
+    EXPECT_EQ(log, (QStringList{"start first", "start free", "start elsewhere"}))
+        << "a waiting operation that is not ready lets a later ready one pass";
+
+    first->cancel();
+    first->complete();
+    testsupport::drainEvents();
+    EXPECT_FALSE(dependent->isExecuting()) << "the dependency of another queue has not finished yet";
+    elsewhere->complete();
+    testsupport::drainEvents();
+    EXPECT_TRUE(dependent->isExecuting()) << "a cancelled dependency counts as finished";
+
+    dependent->complete();
+    free->complete();
+    testsupport::drainEvents();
+    EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3, 2, 1, 0}));
+}

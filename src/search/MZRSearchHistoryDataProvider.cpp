@@ -1,0 +1,134 @@
+#include "MZRSearchHistoryDataProvider.h"
+
+#include "MZRNestedArrayTableViewDataSource.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kFileName = QStringLiteral("searchTermHistory.cache");
+
+std::shared_ptr<MZRSearchHistoryDataProvider>& shared()
+{
+    static std::shared_ptr<MZRSearchHistoryDataProvider> provider;
+    return provider;
+}
+
+} // namespace
+
+MZRSearchHistoryDataProvider::MZRSearchHistoryDataProvider() = default;
+
+MZRSearchHistoryDataProvider::MZRSearchHistoryDataProvider(QString filePath)
+    : m_searchTermHistoryCacheFilePath(std::move(filePath))
+{
+}
+
+MZRSearchHistoryDataProvider::~MZRSearchHistoryDataProvider() = default;
+
+std::shared_ptr<MZRSearchHistoryDataProvider> MZRSearchHistoryDataProvider::sharedProvider()
+{
+    if (!shared())
+        shared() = std::make_shared<MZRSearchHistoryDataProvider>();
+    return shared();
+}
+
+void MZRSearchHistoryDataProvider::setSharedProvider(std::shared_ptr<MZRSearchHistoryDataProvider> provider)
+{
+    shared() = std::move(provider);
+}
+
+const QString& MZRSearchHistoryDataProvider::searchTermHistoryCacheFilePath()
+{
+    if (m_searchTermHistoryCacheFilePath.isEmpty())
+        m_searchTermHistoryCacheFilePath =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(kFileName);
+    return m_searchTermHistoryCacheFilePath;
+}
+
+const QStringList& MZRSearchHistoryDataProvider::searchTermStack()
+{
+    if (!m_loaded)
+        loadSearchTermHistoryFromFilesystem();
+    return m_searchTermStack;
+}
+
+void MZRSearchHistoryDataProvider::loadSearchTermHistoryFromFilesystem()
+{
+    m_loaded = true;
+    m_searchTermStack.clear();
+    const QString& path = searchTermHistoryCacheFilePath();
+    if (!QFileInfo::exists(path))
+        return;
+    const QVariant read = platform::PropertyList::readFile(path);
+    if (read.typeId() != QMetaType::QVariantList && read.typeId() != QMetaType::QStringList)
+        return;
+    for (const QVariant& term : read.toList())
+        if (term.typeId() == QMetaType::QString && quint64(m_searchTermStack.size()) < m_maxHistoryItemCount)
+            m_searchTermStack.append(term.toString());
+}
+
+bool MZRSearchHistoryDataProvider::writeSearchTermHistoryToFilesystem()
+{
+    const QString& path = searchTermHistoryCacheFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVariantList terms;
+    for (const QString& term : m_searchTermStack)
+        terms.append(term);
+    if (!platform::PropertyList::writeFile(path, terms))
+        return false;
+    // The terms say what the user looked for: nobody else needs to read them.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+MZRNestedArrayTableViewDataSource& MZRSearchHistoryDataProvider::searchTermHistoryDataSource()
+{
+    if (!m_searchTermHistoryDataSource) {
+        m_searchTermHistoryDataSource = std::make_unique<MZRNestedArrayTableViewDataSource>();
+        updateSearchTermHistoryDataSource();
+    }
+    return *m_searchTermHistoryDataSource;
+}
+
+void MZRSearchHistoryDataProvider::updateSearchTermHistoryDataSource()
+{
+    QVariantList terms;
+    for (const QString& term : searchTermStack())
+        terms.append(term);
+    searchTermHistoryDataSource().setDisplayData(
+        {QVariant(QVariantList{platform::localizedString(QStringLiteral("search_codescanner_button_title"))}),
+         QVariant(terms)});
+}
+
+qsizetype MZRSearchHistoryDataProvider::indexSearchTerm(const QString& term)
+{
+    const QStringList& terms = searchTermStack();
+    for (qsizetype i = 0; i < terms.size(); ++i)
+        if (terms[i].compare(term, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void MZRSearchHistoryDataProvider::addSearchTermToHistory(const QString& term,
+                                                          const std::function<void(const platform::Error&)>& completion)
+{
+    if (!term.isEmpty()) {
+        const qsizetype index = indexSearchTerm(term);
+        QString stored = term;
+        if (index >= 0)
+            stored = m_searchTermStack.takeAt(index);
+        m_searchTermStack.prepend(stored);
+        while (quint64(m_searchTermStack.size()) > m_maxHistoryItemCount)
+            m_searchTermStack.removeLast();
+        writeSearchTermHistoryToFilesystem();
+        updateSearchTermHistoryDataSource();
+    }
+    if (completion)
+        completion(platform::Error());
+}

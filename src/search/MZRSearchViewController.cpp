@@ -1,0 +1,159 @@
+#include "MZRSearchViewController.h"
+
+#include "MZRBaseSearchViewController_iPad.h"
+#include "MZRNavigationBarItems.h"
+#include "MZRScopeBar.h"
+#include "MZRScreenRegistry.h"
+#include "MZRSearchBar.h"
+#include "MZRUtils.h"
+
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/TabBarController.h"
+
+namespace {
+
+constexpr double kBarMargin = 8;
+constexpr double kRightItemWidth = 44;
+
+std::function<platform::ui::TabBarController*()>& tabBarControllerProvider()
+{
+    static std::function<platform::ui::TabBarController*()> provider;
+    return provider;
+}
+
+platform::ui::ViewController* firstScreenOfSelectedTab(platform::ui::TabBarController& tabs)
+{
+    platform::ui::ViewController* selected = tabs.selectedViewController();
+    if (auto* navigation = qobject_cast<platform::ui::NavigationController*>(selected))
+        return navigation->viewControllers().value(0);
+    return selected;
+}
+
+} // namespace
+
+MZRSearchViewController::MZRSearchViewController(QObject* parent) : MZRBaseViewController(parent) {}
+
+MZRSearchViewController::~MZRSearchViewController()
+{
+    // The area goes before the field it listens to.
+    m_articleSearchDisplayController.reset();
+}
+
+void MZRSearchViewController::registerScreens()
+{
+    MZRScreenRegistry::registerClass(QStringLiteral("MZRSearchViewController"),
+                                     []() -> platform::ui::ViewController* { return new MZRSearchViewController; });
+    MZRSearchHooks::shared().openSearchWithTerm = &MZRSearchViewController::openSearchWithTerm;
+    mzr_installSearchBarHooks();
+}
+
+void MZRSearchViewController::setMainTabBarControllerProvider(std::function<platform::ui::TabBarController*()> provider)
+{
+    tabBarControllerProvider() = std::move(provider);
+}
+
+void MZRSearchViewController::openSearchWithTerm(const QString& term)
+{
+    platform::ui::TabBarController* tabs = tabBarControllerProvider() ? tabBarControllerProvider()() : nullptr;
+    if (!tabs)
+        return;
+    if (MZRUtils::isDeviceiPad()) {
+        if (auto* wrapper = dynamic_cast<MZRBaseSearchViewController_iPad*>(firstScreenOfSelectedTab(*tabs)))
+            wrapper->searchForTerm(term);
+        return;
+    }
+    if (const auto& move = MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier)
+        move(*tabs, QStringLiteral("MZRSearchViewController"));
+    if (auto* search = dynamic_cast<MZRSearchViewController*>(firstScreenOfSelectedTab(*tabs)))
+        search->setInitialSearchTerm(term);
+}
+
+MZRSearchBar* MZRSearchViewController::searchBar()
+{
+    if (!m_searchBar)
+        m_searchBar = new MZRSearchBar;
+    return m_searchBar;
+}
+
+void MZRSearchViewController::setInitialSearchTerm(const QString& term)
+{
+    m_initialSearchTerm = term;
+    reset();
+}
+
+void MZRSearchViewController::viewDidLoad()
+{
+    MZRBaseViewController::viewDidLoad();
+    m_articleSearchDisplayController = std::make_unique<MZRSearchDisplayController>(searchBar(), this);
+    m_articleSearchDisplayController->setDelegate(this);
+    m_articleSearchDisplayController->searchDisplayViewController()->view()->setAutoresizingMask(
+        platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);
+    m_articleSearchDisplayController->showSearchController(true);
+    // The bar's items hold no title view: the field stands in the left item, as wide as the bar.
+    // Room is left for one item on the right (the cart).
+    searchBar()->setFrame(QRectF(0, 0, view()->bounds().width() - 2 * kBarMargin - kRightItemWidth, 44 - kBarMargin));
+    navigationItem()->setLeftBarButtonItem(new platform::ui::BarButtonItem(searchBar()));
+}
+
+QList<platform::ui::ViewController*> MZRSearchViewController::shownChildViewControllers() const
+{
+    if (m_articleSearchDisplayController && m_articleSearchDisplayController->searchDisplayViewController())
+        return {m_articleSearchDisplayController->searchDisplayViewController()};
+    return {};
+}
+
+void MZRSearchViewController::viewWillAppear(bool animated)
+{
+    MZRBaseViewController::viewWillAppear(animated);
+    reset();
+}
+
+void MZRSearchViewController::reset()
+{
+    MZRSearchDisplayViewController* display =
+        m_articleSearchDisplayController ? m_articleSearchDisplayController->searchDisplayViewController() : nullptr;
+    if (!display)
+        return;
+    if (!m_initialSearchOptions.isEmpty())
+        display->setSelectedSearchOptions(m_initialSearchOptions);
+    if (!m_initialCategoryName.isEmpty())
+        display->setCurrentCategoryName(m_initialCategoryName);
+    if (!m_initialSearchTerm.isEmpty()) {
+        if (display->searchBar())
+            display->searchBar()->setText(m_initialSearchTerm);
+        display->saveSearchTextToHistory();
+        display->beginSearchWithSearchText(m_initialSearchTerm, false);
+        // The area titled itself before the term was in its field.
+        if (!display->currentCategoryName().isEmpty())
+            display->didDisplaySearchSubcategory();
+        setInitialSearchTerm(QString());
+    }
+}
+
+void MZRSearchViewController::searchDisplayControllerDidSelectBarcodeButton(MZRSearchDisplayController&)
+{
+    auto* tabs = tabBarController();
+    const auto& move = MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier;
+    if (tabs && move)
+        move(*tabs, QStringLiteral("MZRCodeScannerViewController"));
+}
+
+void MZRSearchViewController::searchDisplayControllerDidBeginSearch(MZRSearchDisplayController& controller)
+{
+    if (auto* bar = controller.searchDisplayViewController()->searchOptionsBar())
+        bar->setEnabledForScope(false, kMZRScopeLayout);
+}
+
+void MZRSearchViewController::searchDisplayControllerDidShowHistory(MZRSearchDisplayController& controller)
+{
+    searchDisplayControllerDidBeginSearch(controller);
+}
+
+void MZRSearchViewController::searchDisplayControllerDidEndSearch(MZRSearchDisplayController& controller)
+{
+    MZRSearchDisplayViewController* display = controller.searchDisplayViewController();
+    if (auto* bar = display->searchOptionsBar())
+        bar->setEnabledForScope(!display->isShowingSearchHistory(), kMZRScopeLayout);
+}

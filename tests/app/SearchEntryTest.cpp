@@ -1,0 +1,81 @@
+#include "AppTestFixture.h"
+
+#include "MZRNavigationBarItems.h"
+#include "MZRSearchDisplayController.h"
+#include "MZRSearchDisplayViewController.h"
+#include "MZRSearchHistoryDataProvider.h"
+#include "MZRSearchResultsCollectionViewController.h"
+#include "MZRSearchViewController.h"
+
+#include "net/OperationQueue.h"
+#include "ui/SearchBar.h"
+
+namespace {
+
+class SearchEntryTest : public AppTestFixture {
+protected:
+    void SetUp() override
+    {
+        AppTestFixture::SetUp();
+        MZRSearchViewController::registerScreens();
+        MZRSearchViewController::setMainTabBarControllerProvider([] { return MZRViewController::mainTabBarController(); });
+        MZRSearchHistoryDataProvider::setSharedProvider(
+            std::make_shared<MZRSearchHistoryDataProvider>(home.path() + QStringLiteral("/searchTermHistory.cache")));
+        m_previousMove = MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier;
+        MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
+            [](platform::ui::TabBarController& tabBarController, const QString& identifier) {
+                if (auto* root = dynamic_cast<MZRViewController*>(&tabBarController))
+                    root->moveToViewControllerWithIdentifier(identifier);
+            };
+    }
+    void TearDown() override
+    {
+        MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier = m_previousMove;
+        MZRSearchViewController::setMainTabBarControllerProvider({});
+        MZRSearchHistoryDataProvider::setSharedProvider(nullptr);
+        AppTestFixture::TearDown();
+    }
+
+    QStringList searchedTerms() const
+    {
+        QStringList terms;
+        for (const auto& request : backend.requestsTo("/rest/suche/v1"))
+            terms << queryOf(request).queryItemValue("suchbegriff", QUrl::FullyDecoded);
+        return terms;
+    }
+
+private:
+    std::function<void(platform::ui::TabBarController&, const QString&)> m_previousMove;
+};
+
+} // namespace
+
+// Another tab is selected: the search tab comes, shows the term, saves it and searches
+// it once, below the minimum length too; a second call replaces the first.
+TEST_F(SearchEntryTest, AnyScreenOpensASearchOnTheSearchTab)
+{
+    MZRViewController& tabBar = showTabBar();
+    const QStringList tabs = identifiers(tabBar.viewControllers());
+    ASSERT_TRUE(tabs.contains("MZRSearchViewController"));
+    ASSERT_NE(tabs.value(0), "MZRSearchViewController");
+    tabBar.setSelectedIndex(0);
+    backend.clearRequests();
+
+    MZRSearchViewController::openSearchWithTerm("ab");
+    auto* navigation = qobject_cast<platform::ui::NavigationController*>(tabBar.selectedViewController());
+    ASSERT_TRUE(navigation);
+    auto* search = dynamic_cast<MZRSearchViewController*>(navigation->viewControllers().value(0));
+    ASSERT_TRUE(search);
+    window->layoutIfNeeded();
+    MZRSearchDisplayViewController* display = search->articleSearchDisplayController()->searchDisplayViewController();
+    const auto idle = [display] { return display->searchResultsViewController()->searchTaskQueue()->operationCount() == 0; };
+    ASSERT_TRUE(testsupport::runUntil([&] { return !backend.requestsTo("/rest/suche/v1").empty() && idle(); }));
+    EXPECT_EQ(display->searchBar()->text(), "ab");
+    EXPECT_EQ(searchedTerms(), QStringList{"ab"});
+
+    MZRSearchViewController::openSearchWithTerm("zweite");
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.requestsTo("/rest/suche/v1").size() == 2 && idle(); }));
+    EXPECT_EQ(searchedTerms(), (QStringList{"ab", "zweite"}));
+    EXPECT_EQ(display->searchBar()->text(), "zweite");
+    EXPECT_EQ(MZRSearchHistoryDataProvider::sharedProvider()->searchTermStack(), (QStringList{"zweite", "ab"}));
+}

@@ -1,0 +1,421 @@
+#include "SearchFixture.h"
+
+#include "MZRAppearance.h"
+#include "MZRLocalizedFormat.h"
+#include "MZRFilter.h"
+#include "MZRFilterElement.h"
+#include "MZRMandant.h"
+#include "MZRScopeBar.h"
+#include "MZRScopeButton.h"
+#include "MZRSearchArticleCollectionViewDataSource.h"
+#include "MZRSearchBar.h"
+#include "MZRSearchConstants.h"
+#include "MZRSearchDisplayController.h"
+#include "MZRSearchDisplayViewController.h"
+#include "MZRSearchHistoryDataProvider.h"
+#include "MZRSearchResultsCollectionViewController.h"
+#include "MZRSearchViewController.h"
+#include "MZRShopCategory.h"
+#include "MZRWebService.h"
+
+#include "foundation/Device.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "net/OperationQueue.h"
+#include "net/Reachability.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+
+using searchtest::SearchTest;
+
+namespace {
+
+class SearchDisplay : public SearchTest {
+protected:
+    void SetUp() override
+    {
+        SearchTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        home.defaults().registerDefaults({{QStringLiteral("SearchInputDelay"), 0.4}});
+        screen = new MZRSearchViewController;
+        navigation = new platform::ui::NavigationController(screen);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        window.layoutIfNeeded();
+        settleAll();
+        backend.clearRequests();
+    }
+
+    MZRSearchDisplayViewController* displayOf(MZRSearchViewController* searchScreen) const
+    {
+        return searchScreen->articleSearchDisplayController()->searchDisplayViewController();
+    }
+    MZRSearchDisplayViewController* display() const { return displayOf(screen); }
+    platform::ui::SearchBar& bar() const { return *display()->searchBar(); }
+
+    // Runs the event loop until every search and suggestion has ended, without moving
+    // the clock (the input delay stays pending).
+    void settleAll()
+    {
+        const auto idle = [this] {
+            return display()->searchResultsViewController()->searchTaskQueue()->operationCount() == 0
+                   && display()->autoSuggestQueue()->operationCount() == 0;
+        };
+        // The event loop only: the pipeline's settling would move the clock past the input delay.
+        int quiet = 0;
+        ASSERT_TRUE(testsupport::runUntil([&quiet, idle] {
+            quiet = idle() && MZRWebService::networkActivityCount() == 0 ? quiet + 1 : 0;
+            return quiet >= 3;
+        }));
+    }
+    void type(const QString& text)
+    {
+        bar().setText(text);
+        display()->searchBarTextDidChange(bar(), text);
+    }
+    void advance(double seconds)
+    {
+        home.clock().advance(seconds);
+        settleAll();
+    }
+    QStringList suggestQueries() const
+    {
+        QStringList queries;
+        for (const auto& request : requestsTo("/rest/suggest"))
+            queries << servicetest::queryOf(request).value("query");
+        return queries;
+    }
+    QMap<QString, QString> lastSearch() const
+    {
+        const auto requests = requestsTo("/rest/suche/v1");
+        return requests.empty() ? QMap<QString, QString>() : servicetest::queryOf(requests.back());
+    }
+    void searchAndWait(const QString& term)
+    {
+        type(term);
+        display()->searchBarSearchButtonClicked(bar());
+        settleAll();
+    }
+
+    MZRSearchViewController* screen = nullptr;
+    platform::ui::NavigationController* navigation = nullptr;
+};
+
+} // namespace
+
+TEST_F(SearchDisplay, SuggestionsAreAskedForTheLastTextAfterTheDelayFromTheThirdCharacter)
+{
+    type("Som");
+    type("So");
+    advance(0.5);
+    EXPECT_TRUE(suggestQueries().isEmpty()) << "the timer of \"Som\" fires, but the text is too short by then";
+    EXPECT_FALSE(display()->isShowingAutoSuggest());
+
+    for (const char* text : {"Som", "Somm", "Somme"}) {
+        type(text);
+        advance(0.1);
+    }
+    EXPECT_TRUE(suggestQueries().isEmpty()) << "each key restarts the delay";
+    advance(0.4);
+    EXPECT_EQ(suggestQueries(), QStringList{"Somme"});
+    EXPECT_TRUE(display()->isShowingAutoSuggest());
+    EXPECT_EQ(display()->autoSuggestTableViewController()->autoSuggestResults().value(0).value("name"), "Somme Roman");
+
+    // Active again with the same text: the loaded suggestions, no request.
+    display()->setIsActive(false);
+    display()->hideAutoSuggest();
+    display()->setIsActive(true);
+    settleAll();
+    EXPECT_EQ(suggestQueries().size(), 1);
+    EXPECT_TRUE(display()->isShowingAutoSuggest());
+}
+
+TEST_F(SearchDisplay, ClearingTheTextBringsTheHistoryAndThePreselectionBack)
+{
+    searchAndWait("Sommer");
+    ASSERT_FALSE(display()->isShowingSearchHistory());
+    ASSERT_TRUE(display()->isInAfterSearchNavigation());
+    const auto paging = display()->searchResultsViewController()->searchDataSource()->pagingController();
+    ASSERT_FALSE(paging->availableFilterOptions().empty());
+
+    type("");
+    EXPECT_TRUE(display()->isShowingSearchHistory());
+    EXPECT_FALSE(display()->isInAfterSearchNavigation());
+    EXPECT_TRUE(paging->availableFilterOptions().empty()) << "the last result's options are forgotten";
+    EXPECT_EQ(display()->searchOptionsBar()->scopes().allKeys(),
+              (QList<QString>{kMZRSearchScopeCategories, kMZRSearchScopeSorting}));
+}
+
+TEST_F(SearchDisplay, TheSearchButtonSearchesShortTermsAndSavesThem)
+{
+    ASSERT_TRUE(bar().becomeFirstResponder());
+    testsupport::drainEvents();
+    ASSERT_TRUE(bar().isEditing());
+    EXPECT_TRUE(display()->isActive()) << "the field's focus makes the area active";
+    searchAndWait("ab");
+    EXPECT_EQ(lastSearch().value("suchbegriff"), "ab");
+    EXPECT_EQ(MZRSearchHistoryDataProvider::sharedProvider()->searchTermStack(), QStringList{"ab"});
+    EXPECT_FALSE(bar().isEditing());
+}
+
+TEST_F(SearchDisplay, OnlyTheNewestSuggestionAnswerIsShown)
+{
+    backend.addFault({.path = "/rest/suggest", .delayMs = 300});
+    display()->searchAutoSuggestWithTerm("alt");
+    ASSERT_TRUE(testsupport::runUntil([this] { return !requestsTo("/rest/suggest").empty(); }));
+    display()->searchAutoSuggestWithTerm("neu");
+    settleAll();
+    EXPECT_EQ(suggestQueries(), (QStringList{"alt", "neu"}));
+    EXPECT_EQ(display()->autoSuggestTableViewController()->autoSuggestResults().value(0).value("name"), "neu Roman");
+
+    // An empty answer leaves an empty list on the phone.
+    backend.addFault({.path = "/rest/suggest", .body = "[]"});
+    display()->searchAutoSuggestWithTerm("leer");
+    settleAll();
+    EXPECT_TRUE(display()->autoSuggestTableViewController()->autoSuggestResults().isEmpty());
+    EXPECT_TRUE(display()->isShowingAutoSuggest());
+}
+
+TEST_F(SearchDisplay, AChosenSuggestionIsSearchedAndSavedEvenWhenShort)
+{
+    display()->autoSuggestTableViewControllerDidSelectSuggestion(*display()->autoSuggestTableViewController(),
+                                                                 {{"name", "Ab"}, {"shop", "books"}});
+    settleAll();
+    EXPECT_EQ(lastSearch().value("suchbegriff"), "Ab");
+    EXPECT_EQ(bar().text(), "Ab");
+    EXPECT_FALSE(display()->isShowingAutoSuggest());
+    EXPECT_EQ(MZRSearchHistoryDataProvider::sharedProvider()->searchTermStack().value(0), "Ab");
+}
+
+// Terms and option values go into the query through the client's one encoder.
+TEST_F(SearchDisplay, TermsWithQuerySyntaxReachTheBackendUnchanged)
+{
+    for (const QString term : {"C++", "a&b=c", "50%", "#1", "Ärger"}) {
+        SCOPED_TRACE(term.toStdString());
+        backend.clearRequests();
+        display()->selectedSearchOptions().insert("filterPREIS", term);
+        searchAndWait(term);
+        EXPECT_EQ(lastSearch().value("suchbegriff"), term);
+        EXPECT_EQ(lastSearch().value("filterPREIS"), term);
+        display()->searchAutoSuggestWithTerm(term);
+        settleAll();
+        EXPECT_EQ(suggestQueries().value(0), term);
+    }
+}
+
+TEST_F(SearchDisplay, AnInitialTermIsSearchedOnceBeforeOrAfterTheViewLoaded)
+{
+    screen->setInitialSearchTerm("ab");
+    settleAll();
+    EXPECT_EQ(searchedTerms(), QStringList{"ab"}) << "loaded: at once, below the minimum length too";
+    EXPECT_TRUE(screen->initialSearchTerm().isEmpty());
+
+    auto* later = new MZRSearchViewController;
+    later->setInitialSearchTerm("zuerst");
+    later->setInitialSearchTerm("dann");
+    navigation->pushViewController(later, false);
+    window.layoutIfNeeded();
+    settleAll();
+    EXPECT_EQ(searchedTerms(), (QStringList{"ab", "dann"})) << "not loaded: on the first appearance, the last term";
+    EXPECT_EQ(MZRSearchHistoryDataProvider::sharedProvider()->searchTermStack(), (QStringList{"dann", "ab"}));
+}
+
+TEST_F(SearchDisplay, ASubcategoryScreenGetsItsOptionsBackAtEveryAppearanceAndSearchesOnce)
+{
+    auto* sub = new MZRSearchViewController;
+    const QVariantMap initial{{kMZRSearchScopeCategories, "4711"}, {"filterKATEGORIEN_2", "101"}};
+    sub->setInitialSearchOptions(initial);
+    sub->setInitialCategoryName("Romane");
+    sub->setInitialSearchTerm("Sommer");
+    navigation->pushViewController(sub, false);
+    window.layoutIfNeeded();
+    settleAll();
+    EXPECT_EQ(lastSearch().value("filterKATEGORIEN_2"), "101");
+    EXPECT_EQ(sub->navigationItem()->title(),
+              mzr_localizedStringWithFormat(QStringLiteral("search_subcategory_view_title"), QStringLiteral("Sommer"),
+                                            QStringLiteral("Romane")));
+
+    displayOf(sub)->selectedSearchOptions().insert("filterPREIS", "0-10");
+    auto* above = new MZRSearchViewController;
+    navigation->pushViewController(above, false);
+    settleAll();
+    navigation->popViewController(false);
+    settleAll();
+    EXPECT_EQ(displayOf(sub)->selectedSearchOptions(), initial);
+    EXPECT_EQ(searchedTerms(), QStringList{"Sommer"});
+}
+
+TEST_F(SearchDisplay, TheMainCategoryAnyIsNeverSentAnotherGoesAsTheCategoryFilter)
+{
+    searchAndWait("Sommer");
+    EXPECT_FALSE(lastSearch().contains(kMZRSearchScopeCategories));
+    display()->simpleOptionChosen(kMZRSearchScopeCategories, "4711", "Bücher");
+    settleAll();
+    EXPECT_EQ(lastSearch().value(kMZRSearchScopeCategories), "4711");
+
+    const auto searches = requestsTo("/rest/suche/v1").size();
+    display()->simpleOptionChosen(kMZRSearchScopeCategories, "4711", "Bücher");
+    settleAll();
+    EXPECT_EQ(requestsTo("/rest/suche/v1").size(), searches) << "the active option again sends nothing";
+}
+
+TEST_F(SearchDisplay, TheFilterScopeIsMarkedOnlyByAnActiveFilterOutsideTheCategories)
+{
+    display()->selectedSearchOptions().insert(kMZRSearchScopeCategories, "4711");
+    searchAndWait("Sommer");
+    MZRScopeBar& scopes = *display()->searchOptionsBar();
+    ASSERT_TRUE(scopes.scopeButton(kMZRSearchScopeFilter));
+    EXPECT_FALSE(scopes.scopeButton(kMZRSearchScopeFilter)->isSelected());
+
+    display()->filterOptionsChosen({{"filterPREIS", "0-10"}, {"filterSPRACHE", MZRFilterOptionAny}});
+    settleAll();
+    EXPECT_EQ(lastSearch().value("filterPREIS"), "0-10");
+    EXPECT_FALSE(lastSearch().contains("filterSPRACHE")) << "\"any\" drops the group";
+    EXPECT_EQ(lastSearch().value(kMZRSearchScopeCategories), "4711") << "a filter keeps the main category";
+    EXPECT_TRUE(display()->searchOptionsBar()->scopeButton(kMZRSearchScopeFilter)->isSelected());
+
+    display()->filterOptionsChosen({{"filterPREIS", MZRFilterOptionAny}});
+    settleAll();
+    EXPECT_FALSE(lastSearch().contains("filterPREIS"));
+}
+
+TEST_F(SearchDisplay, FiltersBlacklistedForTheMainCategoryAreNotOffered)
+{
+    const auto offered = [this] {
+        QStringList names;
+        for (const auto& filter :
+             display()->searchResultsViewController()->searchDataSource()->pagingController()->availableFilterOptions())
+            names << filter->parameterName();
+        return names;
+    };
+    display()->selectedSearchOptions().insert(kMZRSearchScopeCategories, "1001");
+    searchAndWait("Sommer");
+    EXPECT_TRUE(offered().contains("filterFORMAT"));
+    display()->simpleOptionChosen(kMZRSearchScopeCategories, "1002", "Bereich 1002");
+    settleAll();
+    EXPECT_FALSE(offered().contains("filterFORMAT"));
+    EXPECT_TRUE(offered().contains("filterPREIS"));
+}
+
+TEST_F(SearchDisplay, ASubcategoryOpensAScreenHalfASecondLaterThatSearchesIt)
+{
+    display()->selectedSearchOptions().insert(kMZRSearchScopeCategories, "4711");
+    searchAndWait("Sommer");
+    display()->subcategoryChosen("101");
+    advance(0.4);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    advance(0.1);
+    ASSERT_EQ(navigation->viewControllers().size(), 2);
+    window.layoutIfNeeded();
+    settleAll();
+    EXPECT_EQ(lastSearch().value("filterKATEGORIEN_2"), "101");
+    EXPECT_EQ(lastSearch().value(kMZRSearchScopeCategories), "4711");
+    EXPECT_EQ(lastSearch().value("suchbegriff"), "Sommer");
+
+    // A main category chosen there searches on the root without filters and levels.
+    auto* sub = dynamic_cast<MZRSearchViewController*>(navigation->viewControllers().at(1));
+    ASSERT_TRUE(sub);
+    displayOf(sub)->selectedSearchOptions().insert("filterPREIS", "0-10");
+    displayOf(sub)->setResetSearchOnSelection(true);
+    displayOf(sub)->simpleOptionChosen(kMZRSearchScopeCategories, "815", "eBooks");
+    settleAll();
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    const QVariantMap rootOptions = display()->selectedSearchOptions();
+    EXPECT_EQ(rootOptions.value(kMZRSearchScopeCategories), "815");
+    EXPECT_FALSE(rootOptions.contains("filterKATEGORIEN_2"));
+    EXPECT_FALSE(rootOptions.contains("filterPREIS"));
+    EXPECT_TRUE(rootOptions.contains(kMZRSearchScopeSorting)) << "the sort stays";
+    EXPECT_FALSE(display()->isInAfterSearchNavigation() && display()->currentCategoryName() == "eBooks");
+    EXPECT_EQ(lastSearch().value(kMZRSearchScopeCategories), "815");
+    EXPECT_FALSE(lastSearch().contains("filterKATEGORIEN_2"));
+}
+
+TEST_F(SearchDisplay, AVanishedMainCategoryFallsBackToAny)
+{
+    display()->selectedSearchOptions().insert(kMZRSearchScopeCategories, "gone");
+    display()->setIsInAfterSearchNavigation(false);
+    display()->updateSearchOptions();
+    EXPECT_EQ(display()->selectedSearchOptions().value(kMZRSearchScopeCategories), kMZRSearchOptionAny);
+    EXPECT_EQ(display()->searchOptionsBar()->scopes().objectForKey(kMZRSearchScopeCategories).value_or(QVariant()).toString(),
+              platform::localizedString("search_option_ANY"));
+}
+
+namespace {
+
+class TenantListener : public MZRSearchBarDelegate {
+public:
+    void searchBarSelectedMandantChanged(platform::ui::SearchBar&, const std::shared_ptr<MZRMandant>& mandant) override
+    {
+        heard.push_back(mandant);
+    }
+    std::vector<std::shared_ptr<MZRMandant>> heard;
+};
+
+} // namespace
+
+TEST_F(SearchDisplay, TheSearchFieldHearsTenantChangesThatNameATenant)
+{
+    MZRSearchBar field;
+    TenantListener listener;
+    field.setDelegate(&listener);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post(MZRApplicationMandantChangedNotification, nullptr, {});
+    center.post(MZRApplicationMandantChangedNotification, nullptr, {{"mandant", QVariant()}});
+    EXPECT_TRUE(listener.heard.empty());
+    const auto mandant = MZRMandant::applicationMandant();
+    ASSERT_TRUE(mandant);
+    center.post(MZRApplicationMandantChangedNotification, nullptr, {{"mandant", QVariant::fromValue(mandant)}});
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0], mandant);
+    field.setDelegate(nullptr);
+}
+
+TEST(SearchBarSize, ShortInputLandscapeAndPortrait)
+{
+    EXPECT_EQ(mzr_searchBarSizeForTraitCollection(true, true), QSizeF(150, 44));
+    EXPECT_EQ(mzr_searchBarSizeForTraitCollection(true, false), QSizeF(300, 44));
+    EXPECT_EQ(mzr_searchBarSizeForTraitCollection(false, false), QSizeF(200, 44));
+}
+
+// On the tablet the suggestions are a popover at the field; an empty answer closes it.
+TEST_F(SearchDisplay, AnEmptyAnswerClosesTheTabletPopover)
+{
+    const auto previous = platform::Device::idiom();
+    platform::Device::setIdiom(platform::Device::Idiom::Pad);
+    auto* tablet = new MZRSearchViewController;
+    navigation->pushViewController(tablet, false);
+    window.layoutIfNeeded();
+    MZRSearchDisplayViewController* area = displayOf(tablet);
+    settleAll();
+
+    area->searchAutoSuggestWithTerm("Som");
+    ASSERT_TRUE(testsupport::runUntil([area] { return area->isShowingAutoSuggest(); }));
+    EXPECT_EQ(area->autoSuggestTableViewController()->presentingViewController(), area);
+    backend.addFault({.path = "/rest/suggest", .body = "[]"});
+    area->searchAutoSuggestWithTerm("Somx");
+    EXPECT_TRUE(testsupport::runUntil([area] { return !area->isShowingAutoSuggest(); }));
+    platform::Device::setIdiom(previous);
+}
+
+// The field's focus stands for the keyboard: off Wi-Fi it limits the covers to the first
+// rows while it edits; losing it saves the term, half typed or not, and lifts the limit.
+TEST_F(SearchDisplay, TheFieldsFocusIsTheKeyboard)
+{
+    const auto previous = platform::net::Reachability::setShared(
+        platform::net::Reachability::fixed(platform::net::Reachability::Status::ReachableViaWWAN));
+    const auto results = display()->searchResultsViewController()->searchDataSource();
+    ASSERT_TRUE(bar().becomeFirstResponder());
+    testsupport::drainEvents();
+    EXPECT_TRUE(results->lowTrafficMode());
+    EXPECT_EQ(results->numberOfItemsPerRow(), 3) << "the phone grid's columns";
+
+    type("Somm");
+    bar().resignFirstResponder();
+    testsupport::drainEvents();
+    EXPECT_FALSE(display()->isActive());
+    EXPECT_FALSE(results->lowTrafficMode());
+    EXPECT_EQ(MZRSearchHistoryDataProvider::sharedProvider()->searchTermStack(), QStringList{"Somm"});
+    platform::net::Reachability::setShared(previous);
+}
