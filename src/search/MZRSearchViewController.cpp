@@ -65,7 +65,7 @@ void MZRSearchViewController::openSearchWithTerm(const QString& term)
         return;
     }
     if (const auto& move = MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier)
-        move(*tabs, QStringLiteral("MZRSearchViewController"));
+        move(*tabs, QStringLiteral("MZRSearchViewController"), {});
     if (auto* search = dynamic_cast<MZRSearchViewController*>(firstScreenOfSelectedTab(*tabs)))
         search->setInitialSearchTerm(term);
 }
@@ -137,7 +137,7 @@ void MZRSearchViewController::searchDisplayControllerDidSelectBarcodeButton(MZRS
     auto* tabs = tabBarController();
     const auto& move = MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier;
     if (tabs && move)
-        move(*tabs, QStringLiteral("MZRCodeScannerViewController"));
+        move(*tabs, QStringLiteral("MZRCodeScannerViewController"), {});
 }
 
 void MZRSearchViewController::searchDisplayControllerDidBeginSearch(MZRSearchDisplayController& controller)

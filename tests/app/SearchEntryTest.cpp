@@ -22,11 +22,7 @@ protected:
         MZRSearchHistoryDataProvider::setSharedProvider(
             std::make_shared<MZRSearchHistoryDataProvider>(home.path() + QStringLiteral("/searchTermHistory.cache")));
         m_previousMove = MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier;
-        MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
-            [](platform::ui::TabBarController& tabBarController, const QString& identifier) {
-                if (auto* root = dynamic_cast<MZRViewController*>(&tabBarController))
-                    root->moveToViewControllerWithIdentifier(identifier);
-            };
+        MZRViewController::installAsNavigationTarget();
     }
     void TearDown() override
     {
@@ -45,7 +41,7 @@ protected:
     }
 
 private:
-    std::function<void(platform::ui::TabBarController&, const QString&)> m_previousMove;
+    decltype(MZRNavigationBarItemTargets::moveToViewControllerWithIdentifier) m_previousMove;
 };
 
 } // namespace
