@@ -42,7 +42,12 @@ struct Catalogue {
     // Read on first use: the fixtures name the server's port, known only once it listens.
     void load()
     {
-        std::call_once(loaded, [this] { handWritten = parse(fixture("articles.json")); });
+        std::call_once(loaded, [this] {
+            handWritten = parse(fixture("articles.json"));
+            // The audio articles whose samples the server plays.
+            for (const QJsonValue& record : parse(fixture("articles-samples.json")))
+                handWritten.append(record);
+        });
     }
 
     QJsonObject byId(qint64 id)
