@@ -2,6 +2,11 @@
 
 #include "MZRArticleCollectionViewLayoutInfo.h"
 #include "MZRShopArticle.h"
+#include "MZRViewAdditions.h"
+
+#include "GVKTheming.h"
+
+#include "ui/Label.h"
 
 namespace {
 constexpr double kVerticalPadding = 10;
@@ -13,6 +18,14 @@ MZRArticleDetailImagesComponentView::MZRArticleDetailImagesComponentView(const Q
     setAccessibilityIdentifier(QStringLiteral("coverImageComponentView"));
     m_coverImageView = new MZRArticleCoverImageView;
     addSubview(m_coverImageView);
+    m_emptyLabel = new platform::ui::Label;
+    m_emptyLabel->setTextAlignment(platform::ui::Label::TextAlignment::Center);
+    m_emptyLabel->setNumberOfLines(0);
+    setFontClass(*m_emptyLabel, QStringLiteral("FCt"));
+    setLocalizedText(*m_emptyLabel, QStringLiteral("article_detail_no_cover"));
+    m_emptyLabel->setRotation(kEmptyLabelRotation);
+    m_emptyLabel->setHidden(true);
+    addSubview(m_emptyLabel);
 }
 
 void MZRArticleDetailImagesComponentView::showCoverOfArticle(const std::shared_ptr<MZRShopArticle>& article)
@@ -24,11 +37,23 @@ void MZRArticleDetailImagesComponentView::showCoverOfArticle(const std::shared_p
 void MZRArticleDetailImagesComponentView::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)
 {
     MZRArticleDetailComponentView::setupWithArticle(article);
+    m_emptyLabel->setHidden(true);
+    m_coverImageView->setHidden(false);
+    setBackgroundColorName(*this, QStringLiteral("CBg2"));
+    m_coverImageView->setDelegate(this);
     // Same object as the stub: the cover view starts over only for another article.
     showCoverOfArticle(article);
     if (m_coverImageView->article() == article) {
         m_coverImageView->updateSubviews();
     }
+}
+
+void MZRArticleDetailImagesComponentView::coverImageViewDidFinishLoading(MZRArticleCoverImageView&, bool didFinishLoading)
+{
+    m_coverImageView->setHidden(!didFinishLoading);
+    m_emptyLabel->setHidden(didFinishLoading);
+    if (didFinishLoading)
+        setBackgroundColor(platform::ui::Color::whiteColor());
 }
 
 QSizeF MZRArticleDetailImagesComponentView::coverSize() const
@@ -46,5 +71,7 @@ QSizeF MZRArticleDetailImagesComponentView::sizeThatFits(const QSizeF& size) con
 void MZRArticleDetailImagesComponentView::layoutSubviews()
 {
     const QSizeF cover = coverSize();
-    m_coverImageView->setFrame(QRectF((bounds().width() - cover.width()) / 2, kVerticalPadding, cover.width(), cover.height()));
+    const QRectF coverFrame((bounds().width() - cover.width()) / 2, kVerticalPadding, cover.width(), cover.height());
+    m_coverImageView->setFrame(coverFrame);
+    m_emptyLabel->setFrame(coverFrame.adjusted(10, 0, -10, 0));
 }

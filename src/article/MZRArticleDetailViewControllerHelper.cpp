@@ -3,6 +3,7 @@
 #include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRAlertController.h"
+#include "MZRArticleImagesViewController.h"
 #include "MZRArticleList.h"
 #include "MZRBackendService.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
@@ -15,6 +16,7 @@
 #include "foundation/MainQueue.h"
 #include "foundation/LocalizedStrings.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
@@ -218,9 +220,15 @@ void MZRArticleDetailViewControllerHelper::postNotImplemented(const QString& tit
                                                        {{QStringLiteral("title"), title}});
 }
 
-void MZRArticleDetailViewControllerHelper::showFullscreenImagesWithMinimumSize(const QSizeF&)
+void MZRArticleDetailViewControllerHelper::showFullscreenImagesWithMinimumSize(const QSizeF& size)
 {
-    postNotImplemented(QStringLiteral("showFullScreenImages"));
+    const auto shopArticle = article();
+    if (!m_page || !m_page->navigationController() || !shopArticle)
+        return;
+    auto* viewer = new MZRArticleImagesViewController(shopArticle->articleImageURLs(), size);
+    auto* navigation = new platform::ui::NavigationController(viewer);
+    navigation->navigationBar()->setTranslucent(false);
+    m_page->navigationController()->presentViewController(navigation);
 }
 
 void MZRArticleDetailViewControllerHelper::showReadingSample()
