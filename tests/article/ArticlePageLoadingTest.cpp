@@ -84,6 +84,8 @@ TEST_F(ArticlePageLoading, AFailedLoadShowsTheOfflineAlertAndItsRetryAsksAgain)
     ASSERT_TRUE(loaded(page));
     ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
     EXPECT_TRUE(page->leftContentView()->isHidden()) << "the content hides behind the notice";
+    window.layoutIfNeeded();
+    EXPECT_TRUE(testsupport::screenshot(&window, testsupport::screenshotPath(QStringLiteral("mzr-article-offline.png"))));
     EXPECT_FALSE(page->helper()->hasFullMetaData());
     EXPECT_TRUE(historyIds().empty());
 
