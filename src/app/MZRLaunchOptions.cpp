@@ -54,6 +54,10 @@ void describe(QCommandLineParser& parser)
                                      "articles on the local cart, N others on the wish list and the first N on both "
                                      "histories, before a tab opens."),
                       QStringLiteral("N")});
+    parser.addOption({QStringLiteral("article-action"),
+                      QStringLiteral("Once the article page an app URL opened has loaded, send it the page action "
+                                     "NAME (such as showTrailer or addToWishlist)."),
+                      QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("location"),
                       QStringLiteral("Locate the device at this fixed position (for example 48.14,11.58)."),
                       QStringLiteral("LAT,LON")});
@@ -117,6 +121,11 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
                                     .arg(parser.value(QStringLiteral("sample-lists")));
         else if (options.backendEnvironment != MZRBackendEnvironmentLocal)
             options.errorText = QStringLiteral("--sample-lists needs --backend local.");
+    }
+    if (parser.isSet(QStringLiteral("article-action"))) {
+        options.articleAction = parser.value(QStringLiteral("article-action"));
+        if (options.articleAction.isEmpty())
+            options.errorText = QStringLiteral("--article-action needs a name.");
     }
     if (parser.isSet(QStringLiteral("location"))) {
         const QStringList parts = parser.value(QStringLiteral("location")).split(QLatin1Char(','));
