@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MZRAudioSampleTableViewCell.h"
 #include "MZRNestedArrayTableViewDataSource.h"
 
 #include "media/AudioPlayer.h"
@@ -13,7 +14,6 @@
 #include <memory>
 
 class MZRAudioTrack;
-class MZRAudioSampleTableViewCell;
 class MZRShopArticle;
 
 // The tracks of an audio article, one section per medium, each row playing its track's

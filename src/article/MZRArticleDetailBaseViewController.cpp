@@ -1,5 +1,7 @@
 #include "MZRArticleDetailBaseViewController.h"
 
+#include "MZRArticleDetailAudioSamplesTableViewController.h"
+
 #include "GVKFloatingAlertsViewController.h"
 #include "GVKTheming.h"
 #include "MZRAnimations.h"
@@ -215,7 +217,9 @@ void MZRArticleDetailBaseViewController::makeChildScreens()
         {QStringLiteral("recommendations"), m_recommendationsView},
     };
     for (const auto& [identifier, host] : children) {
-        auto* child = new EmptyChildScreen(identifier);
+        platform::ui::ViewController* child = identifier == QLatin1String("audioSamples")
+                                                  ? static_cast<platform::ui::ViewController*>(new MZRArticleDetailAudioSamplesTableViewController)
+                                                  : new EmptyChildScreen(identifier);
         addChildViewController(child);
         host->addSubview(child->view());
         platform::ui::pinToSuperviewEdges(*child->view());
@@ -232,6 +236,20 @@ void MZRArticleDetailBaseViewController::prepareForSegue(const QString& identifi
 platform::ui::ViewController* MZRArticleDetailBaseViewController::childForIdentifier(const QString& identifier) const
 {
     return m_children.value(identifier);
+}
+
+QList<platform::ui::ViewController*> MZRArticleDetailBaseViewController::shownChildViewControllers() const
+{
+    QList<platform::ui::ViewController*> shown;
+    for (const QPointer<platform::ui::ViewController>& child : m_children)
+        if (child)
+            shown.append(child.data());
+    return shown;
+}
+
+MZRArticleDetailAudioSamplesTableViewController* MZRArticleDetailBaseViewController::audioSamplesTableViewController() const
+{
+    return qobject_cast<MZRArticleDetailAudioSamplesTableViewController*>(childForIdentifier(QStringLiteral("audioSamples")));
 }
 
 void MZRArticleDetailBaseViewController::viewDidLoad()
@@ -367,6 +385,8 @@ void MZRArticleDetailBaseViewController::successfullyLoadedFullMetaData()
         component->setupWithArticle(m_article);
     }
     // The embedded lists are filled here once they exist.
+    if (auto* audioSamples = audioSamplesTableViewController())
+        audioSamples->setupWithArticle(m_article);
     updateWriteReviewButtonTitle();
     updateVatInfo();
     updateContainerHeights();
@@ -504,8 +524,11 @@ void MZRArticleDetailBaseViewController::updateVatInfo()
 
 void MZRArticleDetailBaseViewController::updateContainerHeights()
 {
-    // The embedded lists are empty until they come: no height of their own yet.
-    m_audioSamplesHeightConstraint->setConstant(0);
+    if (auto* audioSamples = audioSamplesTableViewController()) {
+        audioSamples->resizeTableView();
+        m_audioSamplesHeightConstraint->setConstant(audioSamples->height());
+    }
+    // The other embedded lists are empty until they come: no height of their own yet.
     m_booksellerReviewsHeightConstraint->setConstant(0);
     m_customerReviewsHeightConstraint->setConstant(0);
 }

@@ -30,6 +30,7 @@
 
 #include <memory>
 
+class MZRArticleDetailAudioSamplesTableViewController;
 class MZRFetchMoreArrayCollectionViewDataSource;
 
 namespace platform::ui {
@@ -190,6 +191,7 @@ public:
     // The child screens by their identifiers ("recommendations", "booksellerReviews",
     // "customerReviews", "audioSamples"); empty stand-ins until their lists come.
     platform::ui::ViewController* childForIdentifier(const QString& identifier) const;
+    MZRArticleDetailAudioSamplesTableViewController* audioSamplesTableViewController() const;
 
     // Until the first load of the record has ended (with the record or not).
     bool isLoadingFirstContent() const override { return !m_firstLoadEnded; }
@@ -199,6 +201,8 @@ Q_SIGNALS:
     void fullMetaDataLoadEnded();
 
 protected:
+    // The embedded lists sit in the column, on screen with the page.
+    QList<platform::ui::ViewController*> shownChildViewControllers() const override;
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

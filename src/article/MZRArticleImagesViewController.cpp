@@ -45,6 +45,13 @@ void MZRArticleImagesViewController::viewDidLoad()
     releaseUnusedPages();
 }
 
+QList<ViewController*> MZRArticleImagesViewController::shownChildViewControllers() const
+{
+    if (!m_pageViewController)
+        return {};
+    return {m_pageViewController};
+}
+
 void MZRArticleImagesViewController::close() { dismissViewController(); }
 
 MZRArticleImageViewController* MZRArticleImagesViewController::articleImageViewControllerWithURL(const QUrl& url, qsizetype index)

@@ -42,6 +42,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 
 private:
     // The pages no longer shown or waiting beside the shown one go.

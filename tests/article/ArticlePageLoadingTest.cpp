@@ -3,6 +3,7 @@
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRAppURLTargets.h"
 #include "MZRArticleDetailViewController.h"
+#include "MZRArticleImagesViewController.h"
 #include "MZRNotImplemented.h"
 
 #include "ArticleRoutes.h"
@@ -187,7 +188,8 @@ TEST_F(ArticlePageLoading, TheSameArticleAgainKeepsOneObservationAndTheGraphButt
 }
 
 // Each action the page is sent by name reaches the user as the toast of a feature not
-// yet in this version, under the action's name; the trailer always so, as "Trailer".
+// yet in this version, under the action's name; the trailer always so, as "Trailer". The
+// pictures open full screen.
 TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
 {
     auto* page = open(QStringLiteral("1101"));
@@ -201,6 +203,16 @@ TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
         // The phone's own two move the page instead of leaving it.
         if (name == u"showAudioSamples" || name == u"loadMoreRecommendations")
             continue;
+        if (name == u"showFullScreenImages") {
+            auto* presented = qobject_cast<platform::ui::NavigationController*>(navigation->presentedViewController());
+            ASSERT_TRUE(presented);
+            auto* viewer = qobject_cast<MZRArticleImagesViewController*>(presented->topViewController());
+            ASSERT_TRUE(viewer);
+            EXPECT_EQ(viewer->urls(), page->article()->articleImageURLs());
+            navigation->dismissViewController();
+            settle();
+            continue;
+        }
         ++expected;
         EXPECT_EQ(toasts.count(), expected) << qPrintable(name);
         EXPECT_EQ(toasts.last().userInfo.value("title").toString(),

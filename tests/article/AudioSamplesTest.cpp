@@ -7,6 +7,7 @@
 #include "MZRShopArticle.h"
 #include "MZRToastView.h"
 
+#include "ArticlePageFixture.h"
 #include "InstalledTheme.h"
 #include "ServiceTestSupport.h"
 #include "SyntheticTap.h"
@@ -15,6 +16,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "media/FakeAudioPlayer.h"
 #include "ui/Label.h"
+#include "ui/LayoutConstraint.h"
 #include "ui/PlaybackProgressControl.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
@@ -250,4 +252,49 @@ TEST(AudioSampleURL, OnlyTheSchemeOfAnHttpSampleBecomesHttps)
             << c.sample;
     }
     EXPECT_TRUE(MZRArticleDetailAudioSamplesTableViewController::sampleURLForAudioSample(nullptr).isEmpty());
+}
+
+namespace {
+
+class AudioSamplesOnThePage : public articletest::ArticlePageTest {
+protected:
+    void SetUp() override
+    {
+        articletest::ArticlePageTest::SetUp();
+        MZRArticleDetailAudioSamplesTableViewController::setPlayerMaker([this]() -> std::unique_ptr<platform::media::AudioPlayer> {
+            auto made = std::make_unique<FakeAudioPlayer>();
+            player = made.get();
+            return made;
+        });
+    }
+    void TearDown() override
+    {
+        MZRArticleDetailAudioSamplesTableViewController::setPlayerMaker(nullptr);
+        articletest::ArticlePageTest::TearDown();
+    }
+    FakeAudioPlayer* player = nullptr;
+};
+
+} // namespace
+
+// The page fills its list once the record is there, makes room for all its rows, and a
+// sample stops when another screen covers the page.
+TEST_F(AudioSamplesOnThePage, ThePageSizesItsListAndLeavingItStopsTheSample)
+{
+    auto* page = open(QStringLiteral("2201"));
+    ASSERT_TRUE(loaded(page));
+    MZRArticleDetailAudioSamplesTableViewController* list = page->audioSamplesTableViewController();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->article(), page->article());
+    EXPECT_DOUBLE_EQ(page->audioSamplesHeightConstraint()->constant(), (5 + 2) * list->tableView()->rowHeight());
+    EXPECT_GT(page->audioSamplesTopSpaceConstraint()->constant(), 0);
+
+    list->tableView()->layoutIfNeeded();
+    list->didSelectRowAtIndexPath(*list->tableView(), IndexPath{0, 0});
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->isPlaying());
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    window.layoutIfNeeded();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(list->currentlyPlayingAudioTrack());
 }
