@@ -8,6 +8,8 @@
 
 #include "ui/Label.h"
 
+#include <algorithm>
+
 namespace {
 constexpr double kVerticalPadding = 10;
 } // namespace
@@ -73,5 +75,9 @@ void MZRArticleDetailImagesComponentView::layoutSubviews()
     const QSizeF cover = coverSize();
     const QRectF coverFrame((bounds().width() - cover.width()) / 2, kVerticalPadding, cover.width(), cover.height());
     m_coverImageView->setFrame(coverFrame);
-    m_emptyLabel->setFrame(coverFrame.adjusted(10, 0, -10, 0));
+    // In the middle of the cover's place, as wide as the component allows.
+    const double labelWidth = std::max(coverFrame.width(), bounds().width() / 2);
+    const QSizeF label = m_emptyLabel->sizeThatFits(QSizeF(labelWidth, coverFrame.height()));
+    m_emptyLabel->setFrame(QRectF(coverFrame.center().x() - labelWidth / 2, coverFrame.center().y() - label.height() / 2,
+                                  labelWidth, label.height()));
 }

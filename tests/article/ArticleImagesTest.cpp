@@ -207,4 +207,6 @@ TEST_F(ArticleImages, TheCoverAreaHasTheShopTypesSizeAndATiltedLabelWhenNoCoverL
     EXPECT_TRUE(component.coverImageView()->isHidden());
     EXPECT_FALSE(component.emptyLabel()->isHidden());
     EXPECT_EQ(component.backgroundColor(), gvk_colorWithName(QStringLiteral("CBg2")));
+    component.layoutIfNeeded();
+    EXPECT_TRUE(testsupport::screenshot(&component, testsupport::screenshotPath(QStringLiteral("mzr-article-no-cover.png"))));
 }

@@ -293,6 +293,15 @@ TEST_F(AudioSamplesOnThePage, ThePageSizesItsListAndLeavingItStopsTheSample)
     list->didSelectRowAtIndexPath(*list->tableView(), IndexPath{0, 0});
     ASSERT_TRUE(player);
     EXPECT_TRUE(player->isPlaying());
+    list->tableView()->layoutIfNeeded();
+    list->didSelectRowAtIndexPath(*list->tableView(), IndexPath{0, 1});
+    player->sendReady(1.5);
+    player->setPosition(0.6);
+    page->performAction(QStringLiteral("showAudioSamples"));
+    home.clock().advance(1.0);
+    testsupport::drainEvents();
+    window.layoutIfNeeded();
+    EXPECT_TRUE(testsupport::screenshot(&window, testsupport::screenshotPath(QStringLiteral("mzr-article-audio-playing.png"))));
     navigation->pushViewController(new platform::ui::ViewController, false);
     window.layoutIfNeeded();
     EXPECT_FALSE(player->isPlaying());
