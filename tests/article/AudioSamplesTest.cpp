@@ -22,6 +22,9 @@
 #include "ui/Window.h"
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -306,4 +309,23 @@ TEST_F(AudioSamplesOnThePage, ThePageSizesItsListAndLeavingItStopsTheSample)
     window.layoutIfNeeded();
     EXPECT_FALSE(player->isPlaying());
     EXPECT_FALSE(list->currentlyPlayingAudioTrack());
+}
+
+TEST_F(AudioSamples, TheLocalBackendServesEachSampleAsAShortWavOverPlainHttp)
+{
+    QNetworkAccessManager network;
+    QByteArray bodies[2];
+    for (int n = 1; n <= 2; ++n) {
+        QNetworkReply* reply = network.get(QNetworkRequest(backend.url(QStringLiteral("/samples/%1.wav").arg(n))));
+        ASSERT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_EQ(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("audio/wav"));
+        bodies[n - 1] = reply->readAll();
+        reply->deleteLater();
+    }
+    // 44 bytes of header, then a second and a half of 8 kHz 16-bit mono.
+    EXPECT_EQ(bodies[0].size(), 44 + 8000 * 3 / 2 * 2);
+    EXPECT_TRUE(bodies[0].startsWith("RIFF"));
+    EXPECT_EQ(bodies[0].mid(8, 8), QByteArray("WAVEfmt "));
+    EXPECT_NE(bodies[0], bodies[1]) << "each sample its own tone";
 }
