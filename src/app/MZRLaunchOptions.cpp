@@ -59,6 +59,10 @@ void describe(QCommandLineParser& parser)
                                      "open a search; with --quit-after-setup --screenshot the PNG waits for its "
                                      "first page."),
                       QStringLiteral("TERM")});
+    parser.addOption({QStringLiteral("article-action"),
+                      QStringLiteral("Once the article page an app URL opened has loaded, send it the page action "
+                                     "NAME (such as showTrailer or addToWishlist)."),
+                      QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("location"),
                       QStringLiteral("Locate the device at this fixed position (for example 48.14,11.58)."),
                       QStringLiteral("LAT,LON")});
@@ -124,6 +128,11 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
                                     .arg(parser.value(QStringLiteral("sample-lists")));
         else if (options.backendEnvironment != MZRBackendEnvironmentLocal)
             options.errorText = QStringLiteral("--sample-lists needs --backend local.");
+    }
+    if (parser.isSet(QStringLiteral("article-action"))) {
+        options.articleAction = parser.value(QStringLiteral("article-action"));
+        if (options.articleAction.isEmpty())
+            options.errorText = QStringLiteral("--article-action needs a name.");
     }
     if (parser.isSet(QStringLiteral("location"))) {
         const QStringList parts = parser.value(QStringLiteral("location")).split(QLatin1Char(','));

@@ -23,6 +23,9 @@ struct MZRLaunchOptions {
     QString loginAs;
     // Developer builds: articles of the local backend to put on the local lists (0: none).
     int sampleLists = 0;
+    // Developer builds: the page action to send the article page an app URL opened, once
+    // it has loaded.
+    QString articleAction;
     // Developer builds: a fixed position for the store locator instead of the device's.
     std::optional<platform::location::Coordinate> location;
     // Developer builds: a term searched as any screen searches one, once the set-up has ended.

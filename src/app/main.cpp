@@ -1,5 +1,6 @@
 #include "MZRAccountScreens.h"
 #include "MZRAppDelegate.h"
+#include "MZRArticleDetailBaseViewController.h"
 #include "MZRAppearance.h"
 #include "MZRAppWindow.h"
 #include "MZRBackendNotifications.h"
@@ -18,6 +19,7 @@
 #include "GVKTheming.h"
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
+#include "MZRNUTSCallBackManager.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopWebPages.h"
 #include "MZRShoppingCartViewController.h"
@@ -45,6 +47,7 @@
 #include "ui/ApplicationLifecycle.h"
 #include "ui/Font.h"
 #include "ui/FontConfigurationLoader.h"
+#include "ui/NavigationController.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -147,6 +150,13 @@ int runApp(int argc, char* argv[])
     MZRShoppingCartViewController::registerTabScreens();
     // A category's app URL opens its article list.
     MZRWebShopCategoryDetailViewController::installAppURLTarget();
+    // An article's app URL, an article list and a shop page's call-back open the article page.
+    MZRArticleDetailBaseViewController::installAppURLTarget(options.articleAction);
+    MZRNUTSCallBackHooks::shared().showArticleDetailPage = [](qint64 articleID,
+                                                              platform::ui::NavigationController* navigationController) {
+        if (navigationController)
+            MZRArticleDetailBaseViewController::showArticleDetailViewForArticleID(articleID, *navigationController);
+    };
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 

@@ -42,7 +42,12 @@ struct Catalogue {
     // Read on first use: the fixtures name the server's port, known only once it listens.
     void load()
     {
-        std::call_once(loaded, [this] { handWritten = parse(fixture("articles.json")); });
+        std::call_once(loaded, [this] {
+            handWritten = parse(fixture("articles.json"));
+            // The audio articles whose samples the server plays.
+            for (const QJsonValue& record : parse(fixture("articles-samples.json")))
+                handWritten.append(record);
+        });
     }
 
     QJsonObject byId(qint64 id)
@@ -175,6 +180,10 @@ void installArticleRoutes(httplib::Server& server, FixtureReader fixture, BaseUR
         sendJSON(res, records);
     });
     server.Get(R"(/rest/articles/([^/]*)/detail)", [catalogue, sendDetails](const httplib::Request& req, httplib::Response& res) {
+        if (splitList(req.matches[1]) == QStringList{QString::number(kEmptyDetailArticleId)}) {
+            sendJSON(res, QJsonArray());
+            return;
+        }
         QJsonArray records;
         for (const QString& id : splitList(req.matches[1]))
             if (const QJsonObject record = catalogue->byId(id.toLongLong()); !record.isEmpty())

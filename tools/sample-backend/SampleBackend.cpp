@@ -1,6 +1,7 @@
 #include "SampleBackend.h"
 
 #include "ArticleRoutes.h"
+#include "AudioSampleRoutes.h"
 #include "NavigationRoutes.h"
 #include "OAuthServer.h"
 #include "RouteContext.h"
@@ -247,6 +248,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     installTrackingRoutes(d->server, context);
     installWebPageRoutes(d->server, context);
     installShopPageRoutes(d->server, context);
+    installAudioSampleRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
 }

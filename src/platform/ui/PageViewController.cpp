@@ -7,6 +7,7 @@
 #include "ui/View.h"
 
 #include <QScopedValueRollback>
+#include <QKeyEvent>
 #include <QScroller>
 #include <QWheelEvent>
 
@@ -31,12 +32,24 @@ protected:
 
 class PageViewController::RootView : public View {
 public:
-    explicit RootView(PageViewController* owner) : m_owner(owner) {}
+    explicit RootView(PageViewController* owner) : m_owner(owner) { setFocusPolicy(Qt::StrongFocus); }
     void layoutSubviews() override
     {
         View::layoutSubviews();
         if (m_owner)
             m_owner->layoutPages();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool left = event->key() == Qt::Key_Left;
+        if (m_owner && (left || event->key() == Qt::Key_Right)) {
+            m_owner->showNeighbour(left ? NavigationDirection::Reverse : NavigationDirection::Forward);
+            event->accept();
+            return;
+        }
+        View::keyPressEvent(event);
     }
 
 private:
@@ -52,6 +65,8 @@ public:
             m_owner->scrollingEnded();
     }
     void scrollViewDidEndDecelerating(ScrollView&) override { m_owner->scrollingEnded(); }
+    void scrollViewWillBeginDragging(ScrollView&) override { m_owner->draggingBegan(); }
+    void scrollViewDidScroll(ScrollView&) override { m_owner->scrolled(); }
 
 private:
     PageViewController* m_owner;
@@ -73,6 +88,49 @@ PageViewController::~PageViewController()
 }
 
 ScrollView* PageViewController::scrollView() const { return m_scrollView; }
+
+void PageViewController::setDataSource(PageViewControllerDataSource* dataSource)
+{
+    m_dataSource = dataSource;
+    if (!m_current)
+        return;
+    updateNeighbours();
+    if (isViewLoaded())
+        layoutPages();
+}
+
+void PageViewController::setInterPageSpacing(double spacing)
+{
+    m_interPageSpacing = std::max(0.0, spacing);
+    if (isViewLoaded())
+        layoutPages();
+}
+
+void PageViewController::draggingBegan() { m_announced = nullptr; }
+
+void PageViewController::scrolled()
+{
+    if (m_replacingPages || !m_current || !m_delegate || !m_scrollView->isDragging())
+        return;
+    const double rest = m_before ? m_scrollView->bounds().width() : 0;
+    const double offset = m_scrollView->contentOffset().x();
+    ViewController* heading = offset < rest ? m_before.data() : offset > rest ? m_after.data() : nullptr;
+    if (!heading || heading == m_announced)
+        return;
+    m_announced = heading;
+    m_delegate->willTransitionToViewControllers(*this, {heading});
+}
+
+bool PageViewController::showNeighbour(NavigationDirection direction)
+{
+    ViewController* target = direction == NavigationDirection::Forward ? m_after.data() : m_before.data();
+    if (!target || !m_current)
+        return false;
+    if (m_delegate)
+        m_delegate->willTransitionToViewControllers(*this, {target});
+    settle(target);
+    return true;
+}
 
 QList<ViewController*> PageViewController::viewControllers() const
 {
@@ -153,19 +211,22 @@ void PageViewController::layoutPages()
     if (!m_scrollView)
         return;
     const QSizeF size = view()->bounds().size();
-    m_scrollView->setFrame(QRectF(QPointF(), size));
+    // The scroll view reaches past the right edge by the spacing, so that each page with
+    // the gap after it is one scroll step.
+    const double step = size.width() + m_interPageSpacing;
+    m_scrollView->setFrame(QRectF(0, 0, step, size.height()));
     const QList<ViewController*> pages = pagesInOrder();
     for (qsizetype slot = 0; slot < pages.size(); ++slot) {
         View* page = pages[slot]->view();
         if (page->superview() != m_scrollView)
             m_scrollView->addSubview(page);
-        page->setFrame(QRectF(double(slot) * size.width(), 0, size.width(), size.height()));
+        page->setFrame(QRectF(double(slot) * step, 0, size.width(), size.height()));
     }
-    m_scrollView->setContentSize(QSizeF(double(pages.size()) * size.width(), size.height()));
+    m_scrollView->setContentSize(QSizeF(double(pages.size()) * step, size.height()));
     m_scrollView->setScrollEnabled(pages.size() > 1);
-    QScroller::scroller(m_scrollView)->setSnapPositionsX(0, size.width() * Device::scale());
+    QScroller::scroller(m_scrollView)->setSnapPositionsX(0, step * Device::scale());
     if (!m_scrollView->isDragging() && !m_scrollView->isDecelerating())
-        m_scrollView->setContentOffset(QPointF(m_before ? size.width() : 0, 0));
+        m_scrollView->setContentOffset(QPointF(m_before ? step : 0, 0));
 }
 
 void PageViewController::scrollingEnded()
@@ -175,7 +236,12 @@ void PageViewController::scrollingEnded()
         return;
     const QList<ViewController*> pages = pagesInOrder();
     const qsizetype slot = std::clamp<qsizetype>(qRound(m_scrollView->contentOffset().x() / width), 0, pages.size() - 1);
-    ViewController* target = pages[slot];
+    m_announced = nullptr;
+    settle(pages[slot]);
+}
+
+void PageViewController::settle(ViewController* target)
+{
     QPointer<ViewController> previous = m_current;
     const bool completed = target != previous;
     if (completed) {

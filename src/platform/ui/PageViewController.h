@@ -25,6 +25,13 @@ public:
 class PageViewControllerDelegate {
 public:
     virtual ~PageViewControllerDelegate() = default;
+    // A swipe (or an arrow key) heads for these pages; the swipe may still be given up.
+    virtual void willTransitionToViewControllers(PageViewController& pageViewController,
+                                                 const QList<ViewController*>& pendingViewControllers)
+    {
+        (void)pageViewController;
+        (void)pendingViewControllers;
+    }
     // After every swipe once the pages came to rest: `completed` when another page is
     // shown now, false when the swipe went back to the page it started on.
     virtual void didFinishAnimating(PageViewController& pageViewController, bool finished,
@@ -38,8 +45,9 @@ public:
 };
 
 // Shows one page at a time, side by side with its neighbours in a horizontal scroll view
-// that the user swipes; the scroller snaps to whole pages. Only the scroll transition
-// style exists, horizontally.
+// that the user swipes; the scroller snaps to whole pages, so a drag or flick past half a
+// page moves on and a shorter one springs back. The left and right arrow keys page too.
+// Only the scroll transition style exists, horizontally.
 //
 // The pages stay owned by whoever hands them over (the data source); only the shown page
 // gets the appearance calls, and its neighbours' views wait beside it.
@@ -53,7 +61,8 @@ public:
     ~PageViewController() override;
 
     PageViewControllerDataSource* dataSource() const { return m_dataSource; }
-    void setDataSource(PageViewControllerDataSource* dataSource) { m_dataSource = dataSource; }
+    // Asks the new source for the neighbours of the shown page at once.
+    void setDataSource(PageViewControllerDataSource* dataSource);
     PageViewControllerDelegate* delegate() const { return m_delegate; }
     void setDelegate(PageViewControllerDelegate* delegate) { m_delegate = delegate; }
 
@@ -64,6 +73,14 @@ public:
     // the page changes at once. The completion runs on the main queue.
     void setViewControllers(const QList<ViewController*>& viewControllers, NavigationDirection direction, bool animated,
                             std::function<void(bool finished)> completion = {});
+
+    // Points of gap between neighbouring pages while they slide; 0 by default.
+    double interPageSpacing() const { return m_interPageSpacing; }
+    void setInterPageSpacing(double spacing);
+
+    // Moves to the neighbour before or after, as a completed swipe does (the delegate
+    // hears of it); nothing without that neighbour.
+    bool showNeighbour(NavigationDirection direction);
 
     // The paging scroll view; made with the view.
     ScrollView* scrollView() const;
@@ -81,6 +98,10 @@ private:
     void layoutPages();
     void updateNeighbours();
     void scrollingEnded();
+    void draggingBegan();
+    void scrolled();
+    // Makes the page the shown one and tells the delegate, as the end of a swipe.
+    void settle(ViewController* target);
     // Before, shown and after, those that exist, in their order in the scroll view.
     QList<ViewController*> pagesInOrder() const;
     void detach(ViewController* page);
@@ -93,6 +114,9 @@ private:
     QPointer<ScrollView> m_scrollView;
     ScrollDelegate* m_scrollDelegate = nullptr;
     bool m_replacingPages = false;
+    double m_interPageSpacing = 0;
+    // The neighbour the running drag was last announced to head for.
+    QPointer<ViewController> m_announced;
 };
 
 } // namespace platform::ui

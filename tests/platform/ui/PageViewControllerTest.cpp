@@ -1,0 +1,172 @@
+#include "ui/PageViewController.h"
+#include "ui/ScrollView.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+#include "SyntheticTap.h"
+#include "TestSupport.h"
+
+#include <QKeyEvent>
+#include <QScroller>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using platform::ui::PageViewController;
+using platform::ui::PageViewControllerDataSource;
+using platform::ui::PageViewControllerDelegate;
+using platform::ui::ScrollView;
+using platform::ui::ViewController;
+
+namespace {
+
+class Page : public ViewController {
+public:
+    void viewDidAppear(bool) override { ++appeared; }
+    void viewDidDisappear(bool) override { ++disappeared; }
+    int appeared = 0;
+    int disappeared = 0;
+};
+
+// Pages in a row; `count` of them are offered as neighbours.
+struct Row : PageViewControllerDataSource, PageViewControllerDelegate {
+    std::vector<std::unique_ptr<Page>> pages;
+    int count = 0;
+    QList<ViewController*> pending;
+    QList<bool> finished;
+
+    explicit Row(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            pages.push_back(std::make_unique<Page>());
+        count = n;
+    }
+    int indexOf(ViewController* page) const
+    {
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].get() == page)
+                return int(i);
+        return -1;
+    }
+    ViewController* viewControllerBeforeViewController(PageViewController&, ViewController* page) override
+    {
+        const int i = indexOf(page);
+        return i > 0 ? pages[size_t(i - 1)].get() : nullptr;
+    }
+    ViewController* viewControllerAfterViewController(PageViewController&, ViewController* page) override
+    {
+        const int i = indexOf(page);
+        return i + 1 < count ? pages[size_t(i + 1)].get() : nullptr;
+    }
+    void willTransitionToViewControllers(PageViewController&, const QList<ViewController*>& next) override { pending += next; }
+    void didFinishAnimating(PageViewController&, bool, const QList<ViewController*>&, bool completed) override
+    {
+        finished.append(completed);
+    }
+};
+
+class PageViewControllerTest : public ::testing::Test {
+protected:
+    void show(int first, double spacing = 0)
+    {
+        pager.setInterPageSpacing(spacing);
+        pager.setDataSource(&row);
+        pager.setDelegate(&row);
+        pager.setViewControllers({row.pages[size_t(first)].get()}, PageViewController::NavigationDirection::Forward, false);
+        window.setRootViewController(&pager);
+        window.makeKeyAndVisible();
+        window.layoutIfNeeded();
+        testsupport::drainEvents();
+    }
+    void pressKey(Qt::Key key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(pager.view(), &event);
+    }
+
+    testsupport::TemporaryHome home{false};
+    Row row{4};
+    platform::ui::Window window{QRectF(0, 0, 320, 480)};
+    // The window's.
+    PageViewController& pager = *new PageViewController;
+};
+
+} // namespace
+
+TEST_F(PageViewControllerTest, SpacingSeparatesThePagesByOneScrollStepEach)
+{
+    show(1, 20);
+    ScrollView* scrollView = pager.scrollView();
+    EXPECT_DOUBLE_EQ(scrollView->frame().width(), 340);
+    EXPECT_EQ(row.pages[0]->view()->frame(), QRectF(0, 0, 320, 480));
+    EXPECT_EQ(row.pages[1]->view()->frame(), QRectF(340, 0, 320, 480));
+    EXPECT_EQ(row.pages[2]->view()->frame(), QRectF(680, 0, 320, 480));
+    EXPECT_DOUBLE_EQ(scrollView->contentOffset().x(), 340);
+    EXPECT_DOUBLE_EQ(scrollView->contentSize().width(), 3 * 340);
+}
+
+TEST_F(PageViewControllerTest, SettingTheDataSourceAgainAsksForTheNeighboursAgain)
+{
+    row.count = 1;
+    show(0);
+    EXPECT_DOUBLE_EQ(pager.scrollView()->contentSize().width(), 320) << "no page after the only one";
+    row.count = 3;
+    pager.setDataSource(&row);
+    EXPECT_DOUBLE_EQ(pager.scrollView()->contentSize().width(), 640);
+    EXPECT_EQ(row.pages[1]->view()->superview(), pager.scrollView());
+}
+
+TEST_F(PageViewControllerTest, ArrowKeysPageAndOnlyTheShownPageAppears)
+{
+    show(0);
+    EXPECT_EQ(row.pages[0]->appeared, 1);
+    pressKey(Qt::Key_Left);
+    EXPECT_TRUE(row.finished.isEmpty()) << "nothing before the first page";
+
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(row.pending, QList<ViewController*>{row.pages[1].get()});
+    EXPECT_EQ(row.finished, QList<bool>{true});
+    EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{row.pages[1].get()});
+    EXPECT_EQ(row.pages[0]->disappeared, 1);
+    EXPECT_EQ(row.pages[1]->appeared, 1);
+    EXPECT_EQ(row.pages[2]->appeared, 0) << "a neighbour waiting beside the page never appears";
+    EXPECT_DOUBLE_EQ(pager.scrollView()->contentOffset().x(), 320);
+
+    pressKey(Qt::Key_Left);
+    EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{row.pages[0].get()});
+    EXPECT_EQ(row.pages[0]->appeared, 2);
+}
+
+TEST_F(PageViewControllerTest, AGivenUpDragAnnouncesItsNeighbourButChangesNothing)
+{
+    show(1);
+    ScrollView* scrollView = pager.scrollView();
+    const double start = scrollView->contentOffset().x();
+    // A fifth of a page to the left and the finger rests before it lifts: back it goes.
+    testsupport::drag(scrollView, QPointF(300, 200), QPointF(236, 200), [&] {
+        if (scrollView->contentOffset().x() < start + 60)
+            return false;
+        QScroller::scroller(scrollView)->stop();
+        return true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return !row.finished.isEmpty(); }));
+    EXPECT_EQ(row.pending, QList<ViewController*>{row.pages[2].get()}) << "announced once for the drag";
+    EXPECT_EQ(row.finished, QList<bool>{false});
+    EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{row.pages[1].get()});
+    EXPECT_EQ(row.pages[2]->appeared, 0);
+    EXPECT_EQ(row.pages[1]->disappeared, 0);
+    EXPECT_DOUBLE_EQ(scrollView->contentOffset().x(), start);
+
+    // Past half a page it moves on.
+    row.pending.clear();
+    testsupport::drag(scrollView, QPointF(300, 200), QPointF(60, 200), [&] {
+        if (scrollView->contentOffset().x() < start + 230)
+            return false;
+        QScroller::scroller(scrollView)->stop();
+        return true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return row.finished.size() == 2; }));
+    EXPECT_EQ(row.finished.last(), true);
+    EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{row.pages[2].get()});
+    EXPECT_EQ(row.pending.value(0), row.pages[2].get());
+}
