@@ -768,6 +768,7 @@ void MZRShopArticle::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& d
     if (identifier.isDouble())
         m_artikelId = mzr_number::fromJSON(identifier);
 
+    const bool hadConnections = m_hasDovavurazuConnections;
     configuration.addMappingsFromConfiguration(mappingRules());
     MZRJSONMappable::mzr_updatePropertiesWithJSONDictionary(dictionary, configuration);
 
@@ -776,6 +777,43 @@ void MZRShopArticle::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& d
     m_hasReadingSamples = readingSamplesAvailable();
     m_hasTrailer = trailerAvailable();
     m_hasMultipleFormats = multipleFormatsAvailable();
+    if (m_hasDovavurazuConnections != hadConnections)
+        notifyHasDovavurazuConnectionsObservers();
+}
+
+void MZRShopArticle::setHasDovavurazuConnections(bool value)
+{
+    if (m_hasDovavurazuConnections == value)
+        return;
+    m_hasDovavurazuConnections = value;
+    notifyHasDovavurazuConnectionsObservers();
+}
+
+void MZRShopArticle::addHasDovavurazuConnectionsObserver(QObject* context, std::function<void()> observer)
+{
+    m_hasDovavurazuConnectionsObservers.push_back({context, std::move(observer)});
+}
+
+void MZRShopArticle::removeHasDovavurazuConnectionsObservers(const QObject* context)
+{
+    std::erase_if(m_hasDovavurazuConnectionsObservers,
+                  [context](const FlagObserver& entry) { return !entry.context || entry.context == context; });
+}
+
+qsizetype MZRShopArticle::hasDovavurazuConnectionsObserverCount() const
+{
+    return std::count_if(m_hasDovavurazuConnectionsObservers.begin(), m_hasDovavurazuConnectionsObservers.end(),
+                         [](const FlagObserver& entry) { return !entry.context.isNull(); });
+}
+
+void MZRShopArticle::notifyHasDovavurazuConnectionsObservers()
+{
+    std::erase_if(m_hasDovavurazuConnectionsObservers, [](const FlagObserver& entry) { return !entry.context; });
+    // A copy: an observer may add or remove observations while it is told.
+    const auto observers = m_hasDovavurazuConnectionsObservers;
+    for (const auto& entry : observers)
+        if (entry.context)
+            entry.observer();
 }
 
 // --- archive

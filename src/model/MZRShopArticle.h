@@ -10,12 +10,14 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -238,7 +240,14 @@ public:
     bool hasMultipleFormats() const { return m_hasMultipleFormats; }
     void setHasMultipleFormats(bool value) { m_hasMultipleFormats = value; }
     bool hasDovavurazuConnections() const { return m_hasDovavurazuConnections; }
-    void setHasDovavurazuConnections(bool value) { m_hasDovavurazuConnections = value; }
+    // Tells the observers of the flag when it changes.
+    void setHasDovavurazuConnections(bool value);
+    // Observers of hasDovavurazuConnections hear each change of the flag, also one a
+    // record update makes; an observation ends with its context object or with
+    // removeHasDovavurazuConnectionsObservers().
+    void addHasDovavurazuConnectionsObserver(QObject* context, std::function<void()> observer);
+    void removeHasDovavurazuConnectionsObservers(const QObject* context);
+    qsizetype hasDovavurazuConnectionsObserverCount() const;
 
     // --- derived on every call
     bool hasDiscount() const { return !m_streichpreis.isNull(); }
@@ -299,6 +308,7 @@ public:
     static std::shared_ptr<MZRShopArticle> decode(platform::KeyedUnarchiver& coder);
 
 private:
+    void notifyHasDovavurazuConnectionsObservers();
     static const MZRJSONMappingConfiguration& mappingRules();
 
     QVariant m_artikelId;
@@ -379,6 +389,11 @@ private:
     bool m_availableInCloud = false;
     QString m_abopreis;
     bool m_hasDovavurazuConnections = false;
+    struct FlagObserver {
+        QPointer<QObject> context;
+        std::function<void()> observer;
+    };
+    std::vector<FlagObserver> m_hasDovavurazuConnectionsObservers;
     QVariant m_werkId;
     QString m_alleinstellungsMerkmal;
     QJsonObject m_gruppierungsMerkmal;

@@ -20,6 +20,8 @@ public:
     // Line spacing and shadow, as the views understand them.
     static inline const QString ParagraphStyleAttributeName = QStringLiteral("ParagraphStyle");
     static inline const QString ShadowAttributeName = QStringLiteral("Shadow");
+    // A number of points the run is drawn above the baseline (below when negative).
+    static inline const QString BaselineOffsetAttributeName = QStringLiteral("BaselineOffset");
 
     struct Run {
         QString text;

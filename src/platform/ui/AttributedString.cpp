@@ -42,7 +42,20 @@ struct LaidText {
     QSizeF size;
 };
 
-LaidText layOut(const AttributedString& text, double maxWidth, bool withColours)
+double baselineOffsetOf(const TextAttributes& attributes)
+{
+    return attributes.value(kBaselineOffsetAttributeName).toDouble();
+}
+
+// Which runs a drawing shows: all of them, or only those raised by one offset, the
+// others drawn transparent, so that one layout gives every run the same place.
+struct Showing {
+    bool all = true;
+    double offset = 0;
+    bool shows(const TextAttributes& attributes) const { return all || baselineOffsetOf(attributes) == offset; }
+};
+
+LaidText layOut(const AttributedString& text, double maxWidth, bool withColours, Showing showing = {})
 {
     QString laid = text.string();
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -56,7 +69,9 @@ LaidText layOut(const AttributedString& text, double maxWidth, bool withColours)
         range.format.setFont(fontOf(run.attributes).toQFont());
         if (withColours) {
             const Color color = Color::fromVariant(run.attributes.value(kForegroundColorAttributeName));
-            range.format.setForeground(color.isValid() ? color.toQColor() : QColor(Qt::black));
+            range.format.setForeground(!showing.shows(run.attributes) ? QColor(Qt::transparent)
+                                       : color.isValid()               ? color.toQColor()
+                                                                       : QColor(Qt::black));
             range.format.setFontStrikeOut(run.attributes.value(kStrikethroughStyleAttributeName).toInt() != 0);
         }
         formats.append(range);
@@ -106,10 +121,23 @@ void drawAttributedString(QPainter& painter, const AttributedString& text, const
 {
     if (text.isEmpty())
         return;
-    const LaidText laid = layOut(text, rect.width(), true);
+    QList<double> offsets;
+    for (const auto& run : text.runs()) {
+        const double offset = baselineOffsetOf(run.attributes);
+        if (!offsets.contains(offset))
+            offsets.append(offset);
+    }
     painter.save();
     painter.setPen(Qt::black);
-    laid.layout->draw(&painter, rect.topLeft());
+    if (offsets.size() == 1 && offsets.first() == 0) {
+        layOut(text, rect.width(), true).layout->draw(&painter, rect.topLeft());
+    } else {
+        // The text engine knows no baseline offset: each offset's runs are drawn from the
+        // same layout, moved by their offset.
+        for (double offset : offsets)
+            layOut(text, rect.width(), true, Showing{false, offset})
+                .layout->draw(&painter, rect.topLeft() - QPointF(0, offset));
+    }
     painter.restore();
 }
 

@@ -36,6 +36,7 @@ inline const QString& kForegroundColorAttributeName = platform::AttributedString
 inline const QString& kParagraphStyleAttributeName = platform::AttributedString::ParagraphStyleAttributeName;   // ParagraphStyle
 inline const QString& kShadowAttributeName = platform::AttributedString::ShadowAttributeName;                   // Shadow
 inline const QString& kStrikethroughStyleAttributeName = platform::AttributedString::StrikethroughStyleAttributeName; // 1: single line
+inline const QString& kBaselineOffsetAttributeName = platform::AttributedString::BaselineOffsetAttributeName; // points, up
 
 // The size the text takes laid out in lines no wider than maxWidth (0 or less: no
 // limit), each side rounded up to whole points. Text without a font is measured in the
@@ -44,7 +45,7 @@ QSizeF boundingSize(const AttributedString& text, double maxWidth);
 
 // Draws the text laid out as boundingSize() measures it, its first line at the top of the
 // rectangle and wrapped at its width: each run in its font and colour (black when it has
-// none), struck through where it says so.
+// none), struck through where it says so, raised by its baseline offset.
 void drawAttributedString(QPainter& painter, const AttributedString& text, const QRectF& rect);
 
 } // namespace platform::ui

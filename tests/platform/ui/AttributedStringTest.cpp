@@ -1,6 +1,9 @@
 #include "ui/AttributedString.h"
 #include "ui/Label.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -61,6 +64,45 @@ TEST(AttributedString, LineSpacingGoesBetweenLinesOnly)
 TEST(AttributedString, EmptyTextTakesNoSpace)
 {
     EXPECT_EQ(boundingSize(AttributedString(), 100), QSizeF(0, 0));
+}
+
+} // namespace
+
+namespace {
+
+// The top row with ink in the columns from `left` to before `right`, in an image of the
+// text drawn at one pixel per point.
+int topInkRow(const platform::ui::AttributedString& text, int left, int right = 120)
+{
+    using namespace platform::ui;
+    QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawAttributedString(painter, text, QRectF(0, 10, 120, 30));
+    painter.end();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = left; x < right; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return y;
+    return -1;
+}
+
+TEST(AttributedString, ARunWithABaselineOffsetIsDrawnThatMuchHigher)
+{
+    using namespace platform::ui;
+    const TextAttributes font{{kFontAttributeName, QVariant::fromValue(Font::systemFontOfSize(14))}};
+    TextAttributes raised = font;
+    raised.insert(kBaselineOffsetAttributeName, 1.0);
+
+    AttributedString plain(QStringLiteral("24"), font);
+    plain.append(QStringLiteral(" *"), font);
+    AttributedString lifted(QStringLiteral("24"), font);
+    lifted.append(QStringLiteral(" *"), raised);
+
+    const int starLeft = static_cast<int>(boundingSize(AttributedString(QStringLiteral("24 "), font), 0).width());
+    EXPECT_EQ(boundingSize(plain, 0), boundingSize(lifted, 0)) << "the offset takes no room";
+    EXPECT_EQ(topInkRow(lifted, starLeft), topInkRow(plain, starLeft) - 1);
+    EXPECT_EQ(topInkRow(lifted, 0, starLeft), topInkRow(plain, 0, starLeft)) << "the digits stay where they were";
 }
 
 } // namespace

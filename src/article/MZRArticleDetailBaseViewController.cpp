@@ -1,0 +1,682 @@
+#include "MZRArticleDetailBaseViewController.h"
+
+#include "GVKFloatingAlertsViewController.h"
+#include "GVKTheming.h"
+#include "MZRAnimations.h"
+#include "MZRArticleDetailViewController.h"
+#include "MZRBackendService.h"
+#include "MZRShopArticle.h"
+#include "MZRStoreInfo.h"
+#include "MZRStringAddition.h"
+#include "MZRViewAdditions.h"
+#include "MZRViewControllerActivityIndicator.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/MainQueue.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/ApplicationLifecycle.h"
+#include "ui/BarButtonItem.h"
+#include "ui/ColumnView.h"
+#include "ui/Font.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/ViewLayout.h"
+
+#include <algorithm>
+
+using platform::ui::Button;
+using platform::ui::ColumnView;
+using platform::ui::LayoutConstraint;
+using platform::ui::View;
+
+namespace {
+
+constexpr double kComponentSpacing = 12;
+constexpr double kSeparatorHeight = 1;
+
+View* makeSeparator(const QString& identifier)
+{
+    auto* separator = new View;
+    separator->setAccessibilityIdentifier(identifier);
+    separator->setBackgroundColor(platform::ui::Color::fromQColor(QColor(0xdd, 0xdd, 0xdd)));
+    return separator;
+}
+
+// An embedded list that has not come yet: a screen with an empty view, 0 high.
+class EmptyChildScreen : public platform::ui::ViewController {
+public:
+    explicit EmptyChildScreen(const QString& identifier) { setObjectName(identifier); }
+
+protected:
+    void loadView() override
+    {
+        auto* view = new View;
+        view->setAccessibilityIdentifier(objectName());
+        setView(view);
+    }
+};
+
+} // namespace
+
+// --- making and showing pages
+
+void MZRArticleDetailBaseViewController::showArticleDetailViewForArticleID(
+    const QVariant& articleId, platform::ui::NavigationController& navigationController)
+{
+    const qint64 number = articleId.typeId() == QMetaType::QString ? mzr_integerValue(articleId.toString())
+                                                                   : articleId.toLongLong();
+    auto article = MZRShopArticle::createWithArticleId(QVariant::fromValue(number), QString(), QString(), QString());
+    navigationController.pushViewController(articleDetailViewControllerWithArticle(article, 0), true);
+}
+
+MZRArticleDetailBaseViewController::MZRArticleDetailBaseViewController(QObject* parent)
+    : MZRBaseViewController(parent)
+{
+}
+
+MZRArticleDetailBaseViewController::~MZRArticleDetailBaseViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    QObject::disconnect(m_activeConnection);
+    setArticle(nullptr);
+}
+
+// --- the life cycle
+
+void MZRArticleDetailBaseViewController::loadView()
+{
+    m_contentView = new MZRArticleDetailView;
+    setView(m_contentView);
+    createComponentViews();
+    buildColumn();
+    makeChildScreens();
+}
+
+void MZRArticleDetailBaseViewController::createComponentViews()
+{
+    m_coverImageComponentView = new MZRArticleDetailImagesComponentView;
+    m_titleRowView = new MZRArticleDetailTitleRowView;
+    m_ratingComponentView = new MZRArticleDetailRatingComponentView;
+    m_priceComponentView = new MZRArticleDetailComponentView;
+    m_formatComponentView = new MZRArticleDetailFormatComponentView;
+    m_shoppingCartButtonComponentView = new MZRArticleDetailShoppingCartButtonComponentView;
+    m_paybackComponentView = new MZRArticleDetailPayBackComponentView;
+    m_onlineAvailabilityComponentView = new MZRArticleDetailComponentView;
+    m_storeAvailabilityComponentView = new MZRArticleDetailComponentView;
+    m_audioBookDownloadComponentView = new MZRArticleDetailComponentView;
+    m_audioBookDownloadAvailabilityComponentView = new MZRArticleDetailComponentView;
+    m_audioBookDownloadComponentView->addSubview(m_audioBookDownloadAvailabilityComponentView);
+    m_userButtonsComponentView = new MZRArticleDetailUserButtonsComponentView;
+    m_descriptionComponentView = new MZRArticleDetailDescriptionComponentView;
+    m_metaDataComponentView = new MZRArticleDetailMetaDataComponentView;
+
+    m_priceComponentView->setAccessibilityIdentifier(QStringLiteral("priceComponentView"));
+    m_onlineAvailabilityComponentView->setAccessibilityIdentifier(QStringLiteral("onlineAvailabilityComponentView"));
+    m_storeAvailabilityComponentView->setAccessibilityIdentifier(QStringLiteral("storeAvailabilityComponentView"));
+    m_audioBookDownloadComponentView->setAccessibilityIdentifier(QStringLiteral("audioBookDownloadComponentView"));
+}
+
+void MZRArticleDetailBaseViewController::buildColumn()
+{
+    ColumnView* column = m_contentView->leftContentView();
+    column->addArrangedView(m_coverImageComponentView);
+    column->addArrangedView(m_titleRowView, 0, kComponentSpacing);
+    column->addArrangedView(m_ratingComponentView, 0, kComponentSpacing);
+    column->addArrangedView(m_priceComponentView, 0, kComponentSpacing);
+    column->addArrangedView(m_formatComponentView, 0, kComponentSpacing);
+    column->addArrangedView(m_shoppingCartButtonComponentView, 0, kComponentSpacing);
+    column->addArrangedView(m_paybackComponentView, 0, kComponentSpacing);
+    column->addArrangedView(m_onlineAvailabilityComponentView, 0, kComponentSpacing);
+    column->addArrangedView(m_storeAvailabilityComponentView, 0, kComponentSpacing);
+    column->addArrangedView(m_audioBookDownloadComponentView, 0, kComponentSpacing);
+    column->addArrangedView(m_userButtonsComponentView, 0, kComponentSpacing);
+    column->addArrangedView(m_descriptionComponentView, 0, kComponentSpacing);
+    column->addArrangedView(m_metaDataComponentView, 0, kComponentSpacing);
+
+    m_audioSamplesComponentView = new View;
+    m_audioSamplesComponentView->setAccessibilityIdentifier(QStringLiteral("audioSamples"));
+    column->addArrangedView(m_audioSamplesComponentView);
+    m_audioSamplesSeparatorView = makeSeparator(QStringLiteral("audioSamplesSeparatorView"));
+    column->addArrangedView(m_audioSamplesSeparatorView);
+    m_booksellerReviewsView = new View;
+    m_booksellerReviewsView->setAccessibilityIdentifier(QStringLiteral("booksellerReviews"));
+    column->addArrangedView(m_booksellerReviewsView);
+    m_customerReviewsSeparatorView = makeSeparator(QStringLiteral("customerReviewsSeparatorView"));
+    column->addArrangedView(m_customerReviewsSeparatorView);
+    m_customerReviewsTitleLabel = new platform::ui::Label;
+    m_customerReviewsTitleLabel->setAccessibilityIdentifier(QStringLiteral("customerReviewsTitleLabel"));
+    setFontClass(*m_customerReviewsTitleLabel, QStringLiteral("FH3"));
+    column->addArrangedView(m_customerReviewsTitleLabel);
+    m_customerReviewsView = new View;
+    m_customerReviewsView->setAccessibilityIdentifier(QStringLiteral("customerReviews"));
+    column->addArrangedView(m_customerReviewsView);
+    m_writeReviewButton = new MZRBorderedButton(Button::ButtonType::System);
+    m_writeReviewButton->setAccessibilityIdentifier(QStringLiteral("writeReviewButton"));
+    column->addArrangedView(m_writeReviewButton, kComponentSpacing, kComponentSpacing);
+    column->heightConstraint(m_writeReviewButton, 40);
+    m_recommendationsView = new View;
+    m_recommendationsView->setAccessibilityIdentifier(QStringLiteral("recommendations"));
+    column->addArrangedView(m_recommendationsView);
+    m_vatInfoLabel = new platform::ui::Label;
+    m_vatInfoLabel->setAccessibilityIdentifier(QStringLiteral("vatInfoLabel"));
+    m_vatInfoLabel->setNumberOfLines(0);
+    m_vatInfoLabel->setFont(platform::ui::Font::systemFontOfSize(11));
+    m_vatInfoLabel->setTextColor(gvk_colorWithName(QStringLiteral("CT2")));
+    column->addArrangedView(m_vatInfoLabel, kComponentSpacing, 0);
+
+    column->heightConstraint(m_audioSamplesSeparatorView, kSeparatorHeight);
+    column->heightConstraint(m_customerReviewsSeparatorView, kSeparatorHeight);
+    m_audioSamplesHeightConstraint = column->heightConstraint(m_audioSamplesComponentView, 0);
+    m_audioSamplesTopSpaceConstraint = column->spacingAbove(m_audioSamplesComponentView);
+    m_audioSamplesBottomSpaceConstraint = column->spacingBelow(m_audioSamplesComponentView);
+    m_booksellerReviewsHeightConstraint = column->heightConstraint(m_booksellerReviewsView, 0);
+    m_booksellerReviewsBottomSpaceConstraint = column->spacingBelow(m_booksellerReviewsView);
+    m_customerReviewsHeightConstraint = column->heightConstraint(m_customerReviewsView, 0);
+    m_customerReviewsVerticalSpaceConstraint = column->spacingAbove(m_customerReviewsTitleLabel);
+    column->heightConstraint(m_recommendationsView, 0);
+}
+
+void MZRArticleDetailBaseViewController::makeChildScreens()
+{
+    const QList<std::pair<QString, View*>> children{
+        {QStringLiteral("audioSamples"), m_audioSamplesComponentView},
+        {QStringLiteral("booksellerReviews"), m_booksellerReviewsView},
+        {QStringLiteral("customerReviews"), m_customerReviewsView},
+        {QStringLiteral("recommendations"), m_recommendationsView},
+    };
+    for (const auto& [identifier, host] : children) {
+        auto* child = new EmptyChildScreen(identifier);
+        addChildViewController(child);
+        host->addSubview(child->view());
+        platform::ui::pinToSuperviewEdges(*child->view());
+        prepareForSegue(identifier, child);
+    }
+}
+
+void MZRArticleDetailBaseViewController::prepareForSegue(const QString& identifier,
+                                                         platform::ui::ViewController* destination)
+{
+    m_children.insert(identifier, destination);
+}
+
+platform::ui::ViewController* MZRArticleDetailBaseViewController::childForIdentifier(const QString& identifier) const
+{
+    return m_children.value(identifier);
+}
+
+void MZRArticleDetailBaseViewController::viewDidLoad()
+{
+    MZRBaseViewController::viewDidLoad();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRMainStoreChangeNotification,
+        [this](const platform::Notification& notification) { selectedMainStoreChanged(notification); });
+    m_floatingAlertsViewController = setupFloatingAlertsWithParentView(m_contentView, false);
+    m_floatingAlertsViewController->setDelegate(this);
+    m_helper = new MZRArticleDetailViewControllerHelper(m_dataSource.lock(), this);
+    m_helper->setParent(this);
+    connect(m_helper, &MZRArticleDetailViewControllerHelper::loadEnded, this,
+            &MZRArticleDetailBaseViewController::noteFullMetaDataLoadEnded);
+    // setupComponentViews: the cover opens the image viewer.
+    auto* tap = new platform::ui::TapGestureRecognizer;
+    connect(tap, &platform::ui::GestureRecognizer::recognized, this, [this] { showFullScreenImages(); });
+    m_coverImageComponentView->coverImageView()->addGestureRecognizer(tap);
+    if (m_article && !m_helper->hasFullMetaData()) {
+        m_coverImageComponentView->showCoverOfArticle(m_article);
+    }
+    connectActions();
+}
+
+void MZRArticleDetailBaseViewController::connectActions()
+{
+    const auto wire = [this](Button* button, void (MZRArticleDetailBaseViewController::*action)()) {
+        button->addTarget(this, [this, action] { (this->*action)(); });
+    };
+    const auto wireWithSender = [this](Button* button, void (MZRArticleDetailBaseViewController::*action)(Button*)) {
+        QPointer<Button> sender(button);
+        button->addTarget(this, [this, action, sender] { (this->*action)(sender); });
+    };
+    wireWithSender(titleComponentView()->creatorButton(), &MZRArticleDetailBaseViewController::searchForAuthors);
+    wire(nextGraphButton(), &MZRArticleDetailBaseViewController::openNextGraph);
+    wire(m_formatComponentView->formatButton(), &MZRArticleDetailBaseViewController::showFormatSelector);
+    wire(m_formatComponentView->formatButton2(), &MZRArticleDetailBaseViewController::showFormatSelector);
+    wireWithSender(m_shoppingCartButtonComponentView->shoppingCartButton(),
+                   &MZRArticleDetailBaseViewController::addArticleToShoppingCart);
+    wireWithSender(m_shoppingCartButtonComponentView->wishlistButton(), &MZRArticleDetailBaseViewController::addToWishlist);
+    wire(m_userButtonsComponentView->readingSampleButton(), &MZRArticleDetailBaseViewController::showReadingSample);
+    wire(m_userButtonsComponentView->trailerButton(), &MZRArticleDetailBaseViewController::showTrailer);
+    wireWithSender(m_userButtonsComponentView->wishlistButton(), &MZRArticleDetailBaseViewController::addToWishlist);
+    wire(m_writeReviewButton, &MZRArticleDetailBaseViewController::writeReview);
+}
+
+void MZRArticleDetailBaseViewController::viewWillAppear(bool animated)
+{
+    MZRBaseViewController::viewWillAppear(animated);
+    if (m_helper && !m_helper->hasFullMetaData()) {
+        mzr_showActivityIndicator(*this);
+    }
+    updateWishlistAndShopingCartButtonIfNeeded();
+    QObject::disconnect(m_activeConnection);
+    m_activeConnection = connect(&platform::ui::ApplicationLifecycle::shared(),
+                                 &platform::ui::ApplicationLifecycle::didBecomeActive, this,
+                                 &MZRArticleDetailBaseViewController::didBecomeActive);
+}
+
+void MZRArticleDetailBaseViewController::viewDidAppear(bool animated)
+{
+    MZRBaseViewController::viewDidAppear(animated);
+    m_onScreen = true;
+    if (m_helper) {
+        m_helper->saveArticleToHistory();
+    }
+    reloadRecommendations();
+}
+
+void MZRArticleDetailBaseViewController::viewWillDisappear(bool animated)
+{
+    MZRBaseViewController::viewWillDisappear(animated);
+    m_onScreen = false;
+    QObject::disconnect(m_activeConnection);
+}
+
+// --- the article
+
+void MZRArticleDetailBaseViewController::setArticle(const std::shared_ptr<MZRShopArticle>& article)
+{
+    if (article == m_article) {
+        return;
+    }
+    if (m_article) {
+        m_article->removeHasDovavurazuConnectionsObservers(this);
+    }
+    m_article = article;
+    if (m_helper) {
+        m_helper->setHasFullMetaData(false);
+    }
+    if (m_article) {
+        m_article->addHasDovavurazuConnectionsObserver(this, [this] { updateGraphButtonVisibility(); });
+    }
+}
+
+void MZRArticleDetailBaseViewController::setDataSource(
+    const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource)
+{
+    m_dataSource = dataSource;
+    if (m_helper) {
+        m_helper->setDataSource(dataSource);
+    }
+}
+
+// --- set-up after the full record
+
+QList<MZRArticleDetailComponentView*> MZRArticleDetailBaseViewController::componentViews() const
+{
+    QList<MZRArticleDetailComponentView*> components;
+    if (!m_contentView) {
+        return components;
+    }
+    for (View* view : m_contentView->leftContentView()->arrangedViews()) {
+        if (auto* component = qobject_cast<MZRArticleDetailComponentView*>(view)) {
+            components.append(component);
+        } else if (auto* row = qobject_cast<MZRArticleDetailTitleRowView*>(view)) {
+            components.append(row->titleComponentView());
+        }
+    }
+    return components;
+}
+
+MZRArticleDetailTitleComponentView* MZRArticleDetailBaseViewController::titleComponentView() const
+{
+    return m_titleRowView ? m_titleRowView->titleComponentView() : nullptr;
+}
+
+void MZRArticleDetailBaseViewController::successfullyLoadedFullMetaData()
+{
+    updateViewVisibilities();
+    for (MZRArticleDetailComponentView* component : componentViews()) {
+        component->setupWithArticle(m_article);
+    }
+    // The embedded lists are filled here once they exist.
+    updateWriteReviewButtonTitle();
+    updateVatInfo();
+    updateContainerHeights();
+    updateAudioBookSection();
+    if (auto* navigation = navigationController()) {
+        if (platform::ui::ViewController* last = navigation->viewControllers().value(navigation->viewControllers().size() - 1)) {
+            last->navigationItem()->setBackBarButtonItem(
+                new platform::ui::BarButtonItem(m_article ? m_article->titel() : QString()));
+        }
+        reloadRecommendations();
+    }
+    flashButtons();
+    // One pass over the column for the whole set-up.
+    m_contentView->leftContentView()->setNeedsLayout();
+    m_contentView->setNeedsLayout();
+    if (m_onScreen) {
+        m_helper->saveArticleToHistory();
+    }
+}
+
+void MZRArticleDetailBaseViewController::noteFullMetaDataLoadEnded()
+{
+    if (!m_firstLoadEnded) {
+        m_firstLoadEnded = true;
+        firstLoadDidFinish();
+    }
+    Q_EMIT fullMetaDataLoadEnded();
+}
+
+// --- visibility rules
+
+void MZRArticleDetailBaseViewController::updateViewVisibilities()
+{
+    if (!m_helper || !m_helper->hasFullMetaData() || !m_article) {
+        return;
+    }
+    const MZRShopArticle& a = *m_article;
+    const MZRShopType type = a.shopType();
+    const quint64 online = a.onlineAvailabilityState();
+    // The model's codes: V (pre-order) and N are the states the rules name 2 and 3.
+    const bool preOrder = online == MZRShopArticle::OnlineAvailabilityV;
+    const bool preOrderOrN = preOrder || online == MZRShopArticle::OnlineAvailabilityN;
+
+    m_formatComponentView->setComponentViewHidden(type == MZRShopTypeToys || type == MZRShopTypeAudioBookDownloads);
+    m_storeAvailabilityComponentView->setComponentViewHidden(type != MZRShopTypeBooks || preOrder);
+    m_descriptionComponentView->setComponentViewHidden(mzr_stringByTrimmingWhitespaces(a.productDescription()).isEmpty());
+    m_ratingComponentView->setComponentViewHidden(mzr_number::integerValue(a.rating()) <= 0);
+    m_onlineAvailabilityComponentView->setComponentViewHidden(a.isDownloadArticle() && !preOrderOrN);
+    m_audioBookDownloadComponentView->setComponentViewHidden(type != MZRShopTypeAudioBookDownloads);
+    if (m_audioBookDownloadAvailabilityComponentView) {
+        m_audioBookDownloadAvailabilityComponentView->setComponentViewHidden(a.isDownloadArticle());
+    }
+    m_paybackComponentView->setComponentViewHidden(type == MZRShopTypeAudioBookDownloads);
+
+    const bool audioSamples = a.hasAudioSamples();
+    m_audioSamplesTopSpaceConstraint->setConstant(audioSamples ? kSectionSpacing : 0);
+    m_audioSamplesBottomSpaceConstraint->setConstant(audioSamples ? kSectionSpacing : 0);
+    m_audioSamplesSeparatorView->setHidden(!audioSamples);
+
+    m_booksellerReviewsBottomSpaceConstraint->setConstant(a.booksellerReviews().empty() ? 0 : kSectionSpacing);
+
+    const bool customerReviews = !a.customerReviews().empty();
+    m_customerReviewsSeparatorView->setHidden(!customerReviews || !booksellerReviewsCanLoadMore());
+    m_customerReviewsTitleLabel->setText(
+        customerReviews ? platform::localizedString(QStringLiteral("article_detail_reviews_customer")) : QString());
+    m_customerReviewsVerticalSpaceConstraint->setConstant(customerReviews ? kSectionSpacing : 0);
+
+    updateGraphButtonVisibility();
+}
+
+void MZRArticleDetailBaseViewController::updateGraphButtonVisibility()
+{
+    Button* button = nextGraphButton();
+    if (!button || !m_article) {
+        return;
+    }
+    LayoutConstraint* spacing = nextGraphButtonHorizontalSpacing();
+    if (m_article->hasDovavurazuConnections()) {
+        if (button->isHidden()) {
+            platform::ui::setCollapsedHorizontally(*button, m_titleRowView->nextGraphButtonWidth(), spacing, false);
+            spacing->setConstant(kGraphButtonSpacing);
+        }
+    } else {
+        platform::ui::setCollapsedHorizontally(*button, m_titleRowView->nextGraphButtonWidth(), spacing, true);
+        spacing->setConstant(0);
+    }
+    m_contentView->leftContentView()->setNeedsLayout();
+}
+
+void MZRArticleDetailBaseViewController::updateAudioBookSection()
+{
+    if (!m_article || m_article->shopType() != MZRShopTypeAudioBookDownloads || !m_article->availableViaSubscription()) {
+        return;
+    }
+    if (m_subscriptionPriceLabel) {
+        m_subscriptionPriceLabel->setText(m_article->abopreis());
+    }
+    if (m_subscriptionNoteLabel) {
+        m_subscriptionNoteLabel->setAttributedText(gvk_attributedStringWithFontName(
+            platform::localizedString(QStringLiteral("aritcle_detail_with_subscription")), QStringLiteral("FF")));
+    }
+}
+
+void MZRArticleDetailBaseViewController::updateWriteReviewButtonTitle()
+{
+    const bool reviews = m_article && !m_article->reviews().empty();
+    setLocalizedTitle(*m_writeReviewButton, reviews ? QStringLiteral("webshop_detail_write_review_button")
+                                                    : QStringLiteral("webshop_detail_write_first_review_button"));
+}
+
+QString MZRArticleDetailBaseViewController::vatInfoKeyForShopType(MZRShopType shopType)
+{
+    switch (shopType) {
+    case MZRShopTypeEBooks:
+    case MZRShopTypeAudioBookDownloads:
+        return QStringLiteral("article_detail_vat_info");
+    case MZRShopTypeBooks:
+        return QStringLiteral("article_detail_vat_info2");
+    default:
+        return QStringLiteral("article_detail_extended_vat_info");
+    }
+}
+
+void MZRArticleDetailBaseViewController::updateVatInfo()
+{
+    if (!m_article) {
+        return;
+    }
+    QString text = platform::localizedString(vatInfoKeyForShopType(m_article->shopType()));
+    if (!m_article->streichpreisBegruendung().isEmpty()) {
+        text += QStringLiteral("\n\n") + m_article->streichpreisBegruendung();
+    }
+    m_vatInfoLabel->setText(text);
+}
+
+void MZRArticleDetailBaseViewController::updateContainerHeights()
+{
+    // The embedded lists are empty until they come: no height of their own yet.
+    m_audioSamplesHeightConstraint->setConstant(0);
+    m_booksellerReviewsHeightConstraint->setConstant(0);
+    m_customerReviewsHeightConstraint->setConstant(0);
+}
+
+void MZRArticleDetailBaseViewController::reloadRecommendations()
+{
+    // The recommendations list comes with its own screen; until then there is nothing to load.
+}
+
+void MZRArticleDetailBaseViewController::flashButtons()
+{
+    QPointer<MZRArticleDetailBaseViewController> self(this);
+    platform::dispatchMainAfter(kFlashDelay, [self] {
+        // A page closed within the delay is gone; nothing is left to pulse.
+        if (!self) {
+            return;
+        }
+        Button* buttons[] = {self->nextGraphButton(), self->m_userButtonsComponentView->readingSampleButton(),
+                             self->m_userButtonsComponentView->audioSampleButton()};
+        for (Button* button : buttons) {
+            if (button && !button->isHidden()) {
+                mzr_animationPulse(*button);
+            }
+        }
+    });
+}
+
+// --- refreshes
+
+void MZRArticleDetailBaseViewController::selectedStoreChanged(const std::shared_ptr<MZRStoreInfo>&)
+{
+    // The store availability asks again here once it is built.
+}
+
+void MZRArticleDetailBaseViewController::selectedMainStoreChanged(const platform::Notification& notification)
+{
+    selectedStoreChanged(notification.userInfo.value(kStoreInfoKey).value<std::shared_ptr<MZRStoreInfo>>());
+}
+
+void MZRArticleDetailBaseViewController::didBecomeActive()
+{
+    if (m_helper) {
+        m_helper->loadFullMetaDataAndUpdateView();
+    }
+}
+
+void MZRArticleDetailBaseViewController::didDisplay()
+{
+    updateViewVisibilities();
+    if (m_helper) {
+        m_helper->reloadArticle();
+    }
+    updateWishlistAndShopingCartButtonIfNeeded();
+}
+
+void MZRArticleDetailBaseViewController::reloadArticle()
+{
+    if (m_helper) {
+        m_helper->reloadArticle();
+    }
+}
+
+void MZRArticleDetailBaseViewController::prepareForReuse()
+{
+    // The review and recommendation lists empty themselves here once they exist.
+}
+
+void MZRArticleDetailBaseViewController::hideContent(bool)
+{
+}
+
+void MZRArticleDetailBaseViewController::updateWishlistAndShopingCartButtonIfNeeded()
+{
+    if (!m_shoppingCartButtonComponentView) {
+        return;
+    }
+    m_shoppingCartButtonComponentView->updateButtonState();
+    m_userButtonsComponentView->updateWishlistButtonState();
+}
+
+// --- actions
+
+void MZRArticleDetailBaseViewController::showFullScreenImages()
+{
+    if (m_helper) {
+        m_helper->showFullscreenImagesWithMinimumSize(
+            m_coverImageComponentView->coverImageView()->coverImageFrame().size());
+    }
+}
+
+void MZRArticleDetailBaseViewController::showReadingSample()
+{
+    if (m_helper) {
+        m_helper->showReadingSample();
+    }
+}
+
+void MZRArticleDetailBaseViewController::showTrailer()
+{
+    MZRArticleDetailViewControllerHelper::postNotImplemented(QStringLiteral("Trailer"));
+}
+
+void MZRArticleDetailBaseViewController::showFormatSelector()
+{
+    if (m_helper) {
+        m_helper->showFormatSelector();
+    }
+}
+
+void MZRArticleDetailBaseViewController::storeAvailabilityActionButtonPressed()
+{
+    if (m_helper) {
+        m_helper->storeAvailabilityActionButtonPressed();
+    }
+}
+
+void MZRArticleDetailBaseViewController::addToWishlist(Button* sender)
+{
+    if (!m_helper) {
+        return;
+    }
+    QPointer<MZRArticleDetailBaseViewController> self(this);
+    m_helper->addToWishlistFromButton(sender, [self] {
+        if (self) {
+            self->updateWishlistAndShopingCartButtonIfNeeded();
+        }
+    });
+}
+
+void MZRArticleDetailBaseViewController::addArticleToShoppingCart(Button* sender)
+{
+    if (!m_helper) {
+        return;
+    }
+    QPointer<MZRArticleDetailBaseViewController> self(this);
+    m_helper->addToShoppingCartFromButton(sender, [self] {
+        if (self) {
+            self->updateWishlistAndShopingCartButtonIfNeeded();
+        }
+    });
+}
+
+void MZRArticleDetailBaseViewController::writeReview()
+{
+    if (m_helper) {
+        m_helper->writeReview();
+    }
+}
+
+void MZRArticleDetailBaseViewController::searchForAuthors(Button* sender)
+{
+    if (m_helper) {
+        m_helper->searchForAuthorsFromButton(sender);
+    }
+}
+
+void MZRArticleDetailBaseViewController::openNextGraph()
+{
+    if (m_helper) {
+        m_helper->openNextGraph();
+    }
+}
+
+QStringList MZRArticleDetailBaseViewController::actionNames() const
+{
+    return {QStringLiteral("showFullScreenImages"),
+            QStringLiteral("showReadingSample"),
+            QStringLiteral("showTrailer"),
+            QStringLiteral("showFormatSelector"),
+            QStringLiteral("storeAvailabilityActionButtonPressed"),
+            QStringLiteral("addToWishlist"),
+            QStringLiteral("addArticleToShoppingCart"),
+            QStringLiteral("writeReview"),
+            QStringLiteral("searchForAuthors"),
+            QStringLiteral("openNextGraph")};
+}
+
+bool MZRArticleDetailBaseViewController::performAction(const QString& name)
+{
+    // The sender of each action, as the buttons send it.
+    using Action = std::function<void(MZRArticleDetailBaseViewController&)>;
+    static const QHash<QString, Action> actions{
+        {QStringLiteral("showFullScreenImages"), [](auto& page) { page.showFullScreenImages(); }},
+        {QStringLiteral("showReadingSample"), [](auto& page) { page.showReadingSample(); }},
+        {QStringLiteral("showTrailer"), [](auto& page) { page.showTrailer(); }},
+        {QStringLiteral("showFormatSelector"), [](auto& page) { page.showFormatSelector(); }},
+        {QStringLiteral("storeAvailabilityActionButtonPressed"),
+         [](auto& page) { page.storeAvailabilityActionButtonPressed(); }},
+        {QStringLiteral("addToWishlist"),
+         [](auto& page) { page.addToWishlist(page.m_userButtonsComponentView->wishlistButton()); }},
+        {QStringLiteral("addArticleToShoppingCart"),
+         [](auto& page) { page.addArticleToShoppingCart(page.m_shoppingCartButtonComponentView->shoppingCartButton()); }},
+        {QStringLiteral("writeReview"), [](auto& page) { page.writeReview(); }},
+        {QStringLiteral("searchForAuthors"),
+         [](auto& page) { page.searchForAuthors(page.titleComponentView()->creatorButton()); }},
+        {QStringLiteral("openNextGraph"), [](auto& page) { page.openNextGraph(); }},
+    };
+    const auto found = actions.constFind(name);
+    if (found == actions.cend() || !isViewLoaded()) {
+        return false;
+    }
+    found.value()(*this);
+    return true;
+}

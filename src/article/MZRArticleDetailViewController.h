@@ -1,0 +1,51 @@
+#pragma once
+
+#include "MZRArticleDetailBaseViewController.h"
+
+#include <QPointF>
+
+// The phone's article page: one column in a scroll view that keeps its place while
+// another screen covers it.
+class MZRArticleDetailViewController : public MZRArticleDetailBaseViewController,
+                                       public MZRContentInsetsHook,
+                                       public MZRNavigationBarItemsMask {
+    Q_OBJECT
+
+public:
+    static constexpr double kCustomerReviewsBottomSpacing = 20.0;
+    static constexpr double kBooksellerReviewsVerticalSpacing = 25.0;
+    static constexpr double kLoadMoreRecommendationsButtonHeight = 44.0;
+
+    explicit MZRArticleDetailViewController(QObject* parent = nullptr);
+
+    void updateViewVisibilities() override;
+    void updateContainerHeights() override;
+    void hideContent(bool hide) override;
+    // The cart item and the bookseller's options, no favourite.
+    quint32 mzr_navigationBarItems() const override { return 6; }
+    // The proposal is not taken: the scroll view runs under the bars without insets.
+    void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
+
+    // Scrolls the audio samples into view with room below them.
+    void showAudioSamples();
+    void loadMoreRecommendations();
+    QStringList actionNames() const override;
+    bool performAction(const QString& name) override;
+
+    platform::ui::Button* loadMoreRecommendationsButton() const { return m_loadMoreRecommendationsButton; }
+    QPointF scrollViewContentOffset() const { return m_scrollViewContentOffset; }
+
+protected:
+    void buildColumn() override;
+    void connectActions() override;
+    void viewWillDisappear(bool animated) override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    platform::ui::Button* m_loadMoreRecommendationsButton = nullptr;
+    platform::ui::LayoutConstraint* m_recommendationsHeightConstraint = nullptr;
+    platform::ui::LayoutConstraint* m_loadMoreRecommendationsButtonHeightConstraint = nullptr;
+    platform::ui::LayoutConstraint* m_customerReviewsBottomSpaceConstraint = nullptr;
+    platform::ui::LayoutConstraint* m_booksellerReviewsVerticalSpaceConstraint = nullptr;
+    QPointF m_scrollViewContentOffset;
+};

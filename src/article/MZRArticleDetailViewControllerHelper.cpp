@@ -1,0 +1,271 @@
+#include "MZRArticleDetailViewControllerHelper.h"
+
+#include "GVKFloatingAlertMZRAddition.h"
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRAlertController.h"
+#include "MZRArticleList.h"
+#include "MZRBackendService.h"
+#include "MZRFetchMoreArrayCollectionViewDataSource.h"
+#include "MZRLoadMoreFooterView.h"
+#include "MZRNotImplemented.h"
+#include "MZRShopArticle.h"
+#include "MZRViewControllerActivityIndicator.h"
+
+#include "foundation/Log.h"
+#include "foundation/MainQueue.h"
+#include "foundation/LocalizedStrings.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/NavigationController.h"
+#include "ui/View.h"
+#include "ui/ViewController.h"
+
+MZRArticleDetailViewControllerHelper::MZRArticleDetailViewControllerHelper(
+    const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource, platform::ui::ViewController* page)
+    : m_dataSource(dataSource)
+    , m_page(page)
+{
+    Q_ASSERT(!page || dynamic_cast<MZRArticleDetailViewControllerProtocol*>(page));
+    if (dataSource) {
+        observeDataSource();
+    } else {
+        loadFullMetaDataAndUpdateView();
+    }
+}
+
+MZRArticleDetailViewControllerHelper::~MZRArticleDetailViewControllerHelper()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void MZRArticleDetailViewControllerHelper::observeDataSource()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this, MZRLoadMoreFinishedNotification);
+    if (const auto source = m_dataSource.lock()) {
+        center.addObserver(
+            this, MZRLoadMoreFinishedNotification,
+            [this](const platform::Notification& notification) { loadMoreFinished(notification); }, source.get());
+    }
+}
+
+void MZRArticleDetailViewControllerHelper::setDataSource(
+    const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource)
+{
+    if (m_dataSource.lock() == dataSource && (dataSource || m_dataSource.expired())) {
+        return;
+    }
+    m_dataSource = dataSource;
+    observeDataSource();
+}
+
+MZRArticleDetailViewControllerProtocol* MZRArticleDetailViewControllerHelper::detailViewController() const
+{
+    return dynamic_cast<MZRArticleDetailViewControllerProtocol*>(m_page.data());
+}
+
+std::shared_ptr<MZRShopArticle> MZRArticleDetailViewControllerHelper::article() const
+{
+    const auto* page = detailViewController();
+    return page ? page->article() : nullptr;
+}
+
+void MZRArticleDetailViewControllerHelper::reloadArticle()
+{
+    hideOfflineFloatingAlert();
+    if (m_page) {
+        mzr_showActivityIndicator(*m_page);
+    }
+    if (article()) {
+        loadFullMetaDataAndUpdateView();
+    } else if (const auto source = m_dataSource.lock()) {
+        source->loadMore();
+    }
+}
+
+void MZRArticleDetailViewControllerHelper::loadFullMetaDataAndUpdateView()
+{
+    if (m_hasFullMetaData) {
+        if (m_page) {
+            mzr_hideActivityIndicator(*m_page);
+        }
+        return;
+    }
+    const auto shopArticle = article();
+    if (m_isLoadingFullMetaData || !shopArticle) {
+        return;
+    }
+    if (m_page) {
+        mzr_showActivityIndicator(*m_page);
+    }
+    m_isLoadingFullMetaData = true;
+    QPointer<MZRArticleDetailViewControllerHelper> self(this);
+    MZRBackendService::updateArticleWithFullMetaData(
+        shopArticle, [self](const std::shared_ptr<MZRShopArticle>& loaded, const platform::Error& error, bool found) {
+            if (!self) {
+                return;
+            }
+            self->m_isLoadingFullMetaData = false;
+            if (self->m_page) {
+                mzr_hideActivityIndicator(*self->m_page);
+            }
+            if (!found && !error) {
+                self->showArticleDoesNotExistError();
+            } else if (error) {
+                MZR_LOG_ERROR(QStringLiteral("error while updating article with full meta data %1").arg(error.localizedDescription()));
+                self->showOfflineFloatingAlert();
+            } else if (auto* page = self->detailViewController()) {
+                self->hideOfflineFloatingAlert();
+                page->setArticle(loaded);
+                self->m_hasFullMetaData = true;
+                page->successfullyLoadedFullMetaData();
+            }
+            if (self) {
+                Q_EMIT self->loadEnded();
+            }
+        });
+}
+
+void MZRArticleDetailViewControllerHelper::loadMoreFinished(const platform::Notification&)
+{
+    auto* page = detailViewController();
+    const auto source = m_dataSource.lock();
+    if (!page || !source) {
+        return;
+    }
+    const qsizetype index = page->pageIndex();
+    const QVariantList& data = source->displayData();
+    if (index >= 0 && index < data.size()) {
+        if (m_hasFullMetaData) {
+            mzr_hideActivityIndicator(*m_page);
+        } else {
+            page->setArticle(data.at(index).value<std::shared_ptr<MZRShopArticle>>());
+            loadFullMetaDataAndUpdateView();
+        }
+    } else {
+        MZR_LOG_ERROR(QStringLiteral("Could not find article with index %1 in dataSource").arg(index));
+    }
+}
+
+void MZRArticleDetailViewControllerHelper::showOfflineFloatingAlert()
+{
+    QPointer<MZRArticleDetailViewControllerHelper> self(this);
+    const GVKFloatingAlert alert =
+        mzr_offlineFloatingAlertWithRetryActionBlock([self](const GVKFloatingAlertAction::Completion& done) {
+            if (self) {
+                self->reloadArticle();
+            }
+            if (done) {
+                done();
+            }
+        });
+    auto* page = detailViewController();
+    if (!page) {
+        return;
+    }
+    if (auto* alerts = page->floatingAlertsViewController()) {
+        alerts->pushFloatingAlert(alert);
+    }
+    page->hideContent(true);
+}
+
+void MZRArticleDetailViewControllerHelper::hideOfflineFloatingAlert()
+{
+    auto* page = detailViewController();
+    if (!page) {
+        return;
+    }
+    for (platform::ui::ViewController* child : m_page->childViewControllers()) {
+        if (child->isViewLoaded()) {
+            child->view()->setHidden(false);
+        }
+    }
+    page->hideContent(false);
+    if (auto* alerts = page->floatingAlertsViewController()) {
+        alerts->removeAllFloatingAlerts();
+    }
+}
+
+void MZRArticleDetailViewControllerHelper::showArticleDoesNotExistError()
+{
+    if (!m_page) {
+        return;
+    }
+    auto alert = MZRAlertController::controllerWithTitle(
+        platform::localizedString(QStringLiteral("webshop_detail_article_does_not_exist_title")), QString());
+    QPointer<platform::ui::ViewController> page = m_page;
+    alert->addActionWithTitleWithSyle(
+        [page](const QString&) {
+            if (page && page->navigationController()) {
+                page->navigationController()->popViewController(true);
+            }
+        },
+        platform::localizedString(QStringLiteral("generic_button_title_ok")), 0);
+    alert->showOnViewController(m_page);
+}
+
+void MZRArticleDetailViewControllerHelper::saveArticleToHistory()
+{
+    const auto shopArticle = article();
+    if (!m_hasFullMetaData || !shopArticle) {
+        return;
+    }
+    MZRArticleList::defaultArticleHistory().addArticle(shopArticle);
+}
+
+void MZRArticleDetailViewControllerHelper::postNotImplemented(const QString& title)
+{
+    platform::NotificationCenter::defaultCenter().post(MZRNotImplementedNotification, nullptr,
+                                                       {{QStringLiteral("title"), title}});
+}
+
+void MZRArticleDetailViewControllerHelper::showFullscreenImagesWithMinimumSize(const QSizeF&)
+{
+    postNotImplemented(QStringLiteral("showFullScreenImages"));
+}
+
+void MZRArticleDetailViewControllerHelper::showReadingSample()
+{
+    postNotImplemented(QStringLiteral("showReadingSample"));
+}
+
+void MZRArticleDetailViewControllerHelper::showFormatSelector()
+{
+    postNotImplemented(QStringLiteral("showFormatSelector"));
+}
+
+void MZRArticleDetailViewControllerHelper::storeAvailabilityActionButtonPressed()
+{
+    postNotImplemented(QStringLiteral("storeAvailabilityActionButtonPressed"));
+}
+
+void MZRArticleDetailViewControllerHelper::addToWishlistFromButton(platform::ui::Button*, std::function<void()> completion)
+{
+    postNotImplemented(QStringLiteral("addToWishlist"));
+    if (completion) {
+        platform::dispatchMainAsync(std::move(completion));
+    }
+}
+
+void MZRArticleDetailViewControllerHelper::addToShoppingCartFromButton(platform::ui::Button*,
+                                                                        std::function<void()> completion)
+{
+    postNotImplemented(QStringLiteral("addArticleToShoppingCart"));
+    if (completion) {
+        platform::dispatchMainAsync(std::move(completion));
+    }
+}
+
+void MZRArticleDetailViewControllerHelper::writeReview()
+{
+    postNotImplemented(QStringLiteral("writeReview"));
+}
+
+void MZRArticleDetailViewControllerHelper::searchForAuthorsFromButton(platform::ui::Button*)
+{
+    postNotImplemented(QStringLiteral("searchForAuthors"));
+}
+
+void MZRArticleDetailViewControllerHelper::openNextGraph()
+{
+    postNotImplemented(QStringLiteral("openNextGraph"));
+}

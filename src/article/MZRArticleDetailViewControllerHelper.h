@@ -1,0 +1,82 @@
+#pragma once
+
+#include "MZRArticleDetailViewControllerProtocol.h"
+
+#include "foundation/NotificationCenter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class MZRFetchMoreArrayCollectionViewDataSource;
+class MZRShopArticle;
+
+namespace platform::ui {
+class ViewController;
+}
+
+// The article page's work apart from layout: loading the full record, waiting for a
+// list to reach the page's position, the offline notice with its retry, the notice that
+// an article does not exist, the history entry, and the actions that leave the page.
+// The page holds it; it holds page and list weakly and reaches the page only through
+// them, so an answer for a page that has gone does nothing.
+class MZRArticleDetailViewControllerHelper : public QObject {
+    Q_OBJECT
+
+public:
+    // Without a list the load starts at once; with one the helper waits for the list's
+    // pages. `page` is a screen that adopts the page protocol.
+    MZRArticleDetailViewControllerHelper(const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource,
+                                         platform::ui::ViewController* page);
+    ~MZRArticleDetailViewControllerHelper() override;
+
+    std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> dataSource() const { return m_dataSource.lock(); }
+    void setDataSource(const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource);
+    MZRArticleDetailViewControllerProtocol* detailViewController() const;
+    std::shared_ptr<MZRShopArticle> article() const;
+
+    bool hasFullMetaData() const { return m_hasFullMetaData; }
+    void setHasFullMetaData(bool has) { m_hasFullMetaData = has; }
+    bool isLoadingFullMetaData() const { return m_isLoadingFullMetaData; }
+    void setIsLoadingFullMetaData(bool loading) { m_isLoadingFullMetaData = loading; }
+
+    void reloadArticle();
+    void loadFullMetaDataAndUpdateView();
+    void loadMoreFinished(const platform::Notification& notification);
+    void showOfflineFloatingAlert();
+    void hideOfflineFloatingAlert();
+    void showArticleDoesNotExistError();
+    // Adds the page's article to the history of viewed articles, once its full record has
+    // loaded: a stub or an article the backend does not know never goes there.
+    void saveArticleToHistory();
+
+    // The actions that leave the page. Until they are built each tells the user the
+    // feature is not in this version (MZRNotImplementedNotification with its name).
+    void showFullscreenImagesWithMinimumSize(const QSizeF& size);
+    void showReadingSample();
+    void showFormatSelector();
+    void storeAvailabilityActionButtonPressed();
+    void addToWishlistFromButton(platform::ui::Button* button, std::function<void()> completion);
+    void addToShoppingCartFromButton(platform::ui::Button* button, std::function<void()> completion);
+    void writeReview();
+    void searchForAuthorsFromButton(platform::ui::Button* button);
+    void openNextGraph();
+
+    // Tells the user that a feature is not in this version.
+    static void postNotImplemented(const QString& title);
+
+Q_SIGNALS:
+    // A load of the full record has ended, whatever it gave.
+    void loadEnded();
+
+private:
+    void observeDataSource();
+
+    std::weak_ptr<MZRFetchMoreArrayCollectionViewDataSource> m_dataSource;
+    QPointer<platform::ui::ViewController> m_page;
+    bool m_hasFullMetaData = false;
+    bool m_isLoadingFullMetaData = false;
+};
