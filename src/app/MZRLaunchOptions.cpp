@@ -49,6 +49,10 @@ void describe(QCommandLineParser& parser)
                                      "log in as its test user USER (a name of the backend's test users, or the part "
                                      "before its @)."),
                       QStringLiteral("USER[@CC]")});
+    parser.addOption({QStringLiteral("article-action"),
+                      QStringLiteral("Once the article page an app URL opened has loaded, send it the page action "
+                                     "NAME (such as showTrailer or addToWishlist)."),
+                      QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("location"),
                       QStringLiteral("Locate the device at this fixed position (for example 48.14,11.58)."),
                       QStringLiteral("LAT,LON")});
@@ -103,6 +107,11 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
             options.errorText = QStringLiteral("--login-as needs a user.");
         else if (options.backendEnvironment != MZRBackendEnvironmentLocal)
             options.errorText = QStringLiteral("--login-as needs --backend local.");
+    }
+    if (parser.isSet(QStringLiteral("article-action"))) {
+        options.articleAction = parser.value(QStringLiteral("article-action"));
+        if (options.articleAction.isEmpty())
+            options.errorText = QStringLiteral("--article-action needs a name.");
     }
     if (parser.isSet(QStringLiteral("location"))) {
         const QStringList parts = parser.value(QStringLiteral("location")).split(QLatin1Char(','));

@@ -21,6 +21,9 @@ struct MZRLaunchOptions {
     QString screenName;
     // Developer builds: a local-backend test user to log in as, "USER" or "USER@CC".
     QString loginAs;
+    // Developer builds: the page action to send the article page an app URL opened, once
+    // it has loaded.
+    QString articleAction;
     // Developer builds: a fixed position for the store locator instead of the device's.
     std::optional<platform::location::Coordinate> location;
     // An app URL to open (the launch URL).

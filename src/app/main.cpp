@@ -1,5 +1,6 @@
 #include "MZRAccountScreens.h"
 #include "MZRAppDelegate.h"
+#include "MZRArticleDetailBaseViewController.h"
 #include "MZRAppearance.h"
 #include "MZRAppWindow.h"
 #include "MZRBackendNotifications.h"
@@ -17,6 +18,7 @@
 #include "GVKTheming.h"
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
+#include "MZRNUTSCallBackManager.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopWebPages.h"
 #include "MZRWebShopScreens.h"
@@ -42,6 +44,7 @@
 #include "ui/ApplicationLifecycle.h"
 #include "ui/Font.h"
 #include "ui/FontConfigurationLoader.h"
+#include "ui/NavigationController.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -139,6 +142,13 @@ int runApp(int argc, char* argv[])
     MZRAccountScreens::registerScreens();
     // A category's app URL opens its article list.
     MZRWebShopCategoryDetailViewController::installAppURLTarget();
+    // An article's app URL, an article list and a shop page's call-back open the article page.
+    MZRArticleDetailBaseViewController::installAppURLTarget(options.articleAction);
+    MZRNUTSCallBackHooks::shared().showArticleDetailPage = [](qint64 articleID,
+                                                              platform::ui::NavigationController* navigationController) {
+        if (navigationController)
+            MZRArticleDetailBaseViewController::showArticleDetailViewForArticleID(articleID, *navigationController);
+    };
     // Screens of features this build lacks stand in by name, so every tab is there.
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 

@@ -175,6 +175,10 @@ void installArticleRoutes(httplib::Server& server, FixtureReader fixture, BaseUR
         sendJSON(res, records);
     });
     server.Get(R"(/rest/articles/([^/]*)/detail)", [catalogue, sendDetails](const httplib::Request& req, httplib::Response& res) {
+        if (splitList(req.matches[1]) == QStringList{QString::number(kEmptyDetailArticleId)}) {
+            sendJSON(res, QJsonArray());
+            return;
+        }
         QJsonArray records;
         for (const QString& id : splitList(req.matches[1]))
             if (const QJsonObject record = catalogue->byId(id.toLongLong()); !record.isEmpty())

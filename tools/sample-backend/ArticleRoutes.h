@@ -24,6 +24,9 @@ using BaseURLReader = std::function<QString()>;
 
 // Ids 1 to 8999999 name an article; above that nothing exists.
 constexpr qint64 kLastArticleId = 8999999;
+// The one article whose detail answer is an empty list, as the service answers for an
+// article it lists but no longer sells.
+constexpr qint64 kEmptyDetailArticleId = 9101;
 
 // The full record of a generated article: always the same for the same id. Its cover is
 // an image of the server at `baseURL`.

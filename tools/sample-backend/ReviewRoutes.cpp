@@ -33,8 +33,15 @@ int intParam(const httplib::Request& req, const char* name, int fallback)
 
 void installReviewRoutes(httplib::Server& server, const RouteContext& context)
 {
-    const auto articleReviews = [context](const httplib::Request&, httplib::Response& res) {
-        sendJSON(res, jsonFixture(context, "reviews-article.json"));
+    // The same reviews for every article but those the fixture lists as without any.
+    const auto articleReviews = [context](const httplib::Request& req, httplib::Response& res) {
+        QJsonObject answer = jsonFixture(context, "reviews-article.json");
+        const QJsonArray without = answer.take("ohneBewertungen").toArray();
+        const qint64 article = QString::fromStdString(req.matches[1]).toLongLong();
+        for (const QJsonValue& id : without)
+            if (id.toInteger() == article)
+                answer.insert("bewertungen", QJsonArray());
+        sendJSON(res, answer);
     };
     server.Get(R"(/rest/reviews/artikel/([^/]+))", articleReviews);
     server.Get(R"(/rest/work-reviews/artikel/([^/]+)/werk/([^/]+))", articleReviews);
