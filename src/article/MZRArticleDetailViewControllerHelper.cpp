@@ -3,6 +3,7 @@
 #include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRAlertController.h"
+#include "MZRArchivedUserSettings.h"
 #include "MZRArticleList.h"
 #include "MZRBackendService.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
@@ -34,6 +35,8 @@ MZRArticleDetailViewControllerHelper::MZRArticleDetailViewControllerHelper(
 
 MZRArticleDetailViewControllerHelper::~MZRArticleDetailViewControllerHelper()
 {
+    if (m_storePicker)
+        m_storePicker->setDelegate(nullptr);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -235,7 +238,17 @@ void MZRArticleDetailViewControllerHelper::showFormatSelector()
 
 void MZRArticleDetailViewControllerHelper::storeAvailabilityActionButtonPressed()
 {
-    postNotImplemented(QStringLiteral("storeAvailabilityActionButtonPressed"));
+    if (!m_page)
+        return;
+    m_storePicker = MZRStoreSelectionTableViewController::presentForArticle(*m_page, article(), this);
+}
+
+void MZRArticleDetailViewControllerHelper::didSelectStore(MZRStoreSelectionTableViewController&,
+                                                          const std::shared_ptr<MZRStoreInfo>& store)
+{
+    MZRArchivedUserSettings().setSelectedTemporaryStore(store);
+    if (MZRArticleDetailViewControllerProtocol* page = detailViewController())
+        page->selectedStoreChanged(store);
 }
 
 void MZRArticleDetailViewControllerHelper::addToWishlistFromButton(platform::ui::Button*, std::function<void()> completion)
