@@ -3,6 +3,7 @@
 #include "GVKFloatingAlertsViewController.h"
 #include "GVKTheming.h"
 #include "MZRAnimations.h"
+#include "MZRAppURLTargets.h"
 #include "MZRArticleDetailViewController.h"
 #include "MZRBackendService.h"
 #include "MZRShopArticle.h"
@@ -12,6 +13,7 @@
 #include "MZRViewControllerActivityIndicator.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/ApplicationLifecycle.h"
@@ -61,13 +63,37 @@ protected:
 
 // --- making and showing pages
 
-void MZRArticleDetailBaseViewController::showArticleDetailViewForArticleID(
+MZRArticleDetailBaseViewController* MZRArticleDetailBaseViewController::showArticleDetailViewForArticleID(
     const QVariant& articleId, platform::ui::NavigationController& navigationController)
 {
     const qint64 number = articleId.typeId() == QMetaType::QString ? mzr_integerValue(articleId.toString())
                                                                    : articleId.toLongLong();
     auto article = MZRShopArticle::createWithArticleId(QVariant::fromValue(number), QString(), QString(), QString());
-    navigationController.pushViewController(articleDetailViewControllerWithArticle(article, 0), true);
+    auto* page = articleDetailViewControllerWithArticle(article, 0);
+    navigationController.pushViewController(page, true);
+    return page;
+}
+
+void MZRArticleDetailBaseViewController::installAppURLTarget(const QString& actionAfterLoad)
+{
+    MZRAppURLTargets::shared().showArticle = [actionAfterLoad](const QString& articleId,
+                                                               platform::ui::NavigationController& navigationController) {
+        auto* page = showArticleDetailViewForArticleID(articleId, navigationController);
+        if (actionAfterLoad.isEmpty()) {
+            return;
+        }
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(page, &MZRArticleDetailBaseViewController::fullMetaDataLoadEnded, page, [page, once, actionAfterLoad] {
+            if (!page->helper()->hasFullMetaData()) {
+                return;
+            }
+            QObject::disconnect(*once);
+            if (!page->performAction(actionAfterLoad)) {
+                MZR_LOG_ERROR(QStringLiteral("unknown article page action %1; known: %2")
+                                  .arg(actionAfterLoad, page->actionNames().join(QStringLiteral(", "))));
+            }
+        });
+    };
 }
 
 MZRArticleDetailBaseViewController::MZRArticleDetailBaseViewController(QObject* parent)

@@ -64,8 +64,11 @@ public:
         const std::shared_ptr<MZRShopArticle>& article, qsizetype pageIndex);
     // Pushes the page of the id, animated. The id is read as the integer it starts with:
     // text from another program or a web page never reaches a request path as text.
-    static void showArticleDetailViewForArticleID(const QVariant& articleId,
-                                                  platform::ui::NavigationController& navigationController);
+    static MZRArticleDetailBaseViewController* showArticleDetailViewForArticleID(
+        const QVariant& articleId, platform::ui::NavigationController& navigationController);
+    // App URLs and article lists open the article page from here on. With an action
+    // name, each page opened so sends itself that action once its record has loaded.
+    static void installAppURLTarget(const QString& actionAfterLoad = QString());
 
     explicit MZRArticleDetailBaseViewController(QObject* parent = nullptr);
     ~MZRArticleDetailBaseViewController() override;

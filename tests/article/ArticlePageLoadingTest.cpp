@@ -1,0 +1,209 @@
+#include "ArticlePageFixture.h"
+
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRArticleDetailViewController.h"
+#include "MZRNotImplemented.h"
+
+#include "ArticleRoutes.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationItem.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationLifecycle.h"
+
+#include <gtest/gtest.h>
+
+using namespace articletest;
+
+namespace {
+
+qint64 idOf(const std::shared_ptr<MZRShopArticle>& article)
+{
+    return article ? mzr_number::integerValue(article->artikelId()) : -1;
+}
+
+std::vector<qint64> historyIds()
+{
+    std::vector<qint64> ids;
+    for (const auto& article : MZRArticleList::defaultArticleHistory().articles())
+        ids.push_back(idOf(article));
+    return ids;
+}
+
+class ArticlePageLoading : public ArticlePageTest {};
+
+TEST_F(ArticlePageLoading, APageForAnIdLoadsItsRecordOnceAndFillsItsComponents)
+{
+    auto* page = open(QStringLiteral("1101"));
+    EXPECT_EQ(page->article()->titel(), QString()) << "a stub until the record comes";
+    page->helper()->loadFullMetaDataAndUpdateView();
+    ASSERT_TRUE(loaded(page));
+    EXPECT_EQ(detailRequests(1101), 1u) << "the second call while loading sent nothing";
+    EXPECT_TRUE(page->helper()->hasFullMetaData());
+    EXPECT_EQ(page->titleComponentView()->titleLabel()->text(), QStringLiteral("Der Winter am See"));
+
+    page->helper()->loadFullMetaDataAndUpdateView();
+    settle();
+    EXPECT_EQ(detailRequests(1101), 1u) << "a complete page asks nothing";
+    EXPECT_EQ(navigation->viewControllers().last()->navigationItem()->backBarButtonItem()->title(),
+              QStringLiteral("Der Winter am See"))
+        << "a screen pushed from the page names the article on its back button";
+}
+
+// An id handed over by another program or a web page reaches the request path only as
+// the number it starts with.
+TEST_F(ArticlePageLoading, AHostileIdReachesTheRequestOnlyAsItsNumber)
+{
+    auto* page = open(QStringLiteral("1101/../../rest/de/oauth?x=1"));
+    ASSERT_TRUE(loaded(page));
+    EXPECT_EQ(detailRequests(1101), 1u);
+    for (const auto& request : backend.requests())
+        EXPECT_EQ(request.path.find(".."), std::string::npos) << request.path;
+}
+
+TEST_F(ArticlePageLoading, AnEmptyAnswerShowsTheAlertWhoseButtonClosesThePage)
+{
+    QPointer<MZRArticleDetailBaseViewController> page = open(QVariant::fromValue<qint64>(samplebackend::kEmptyDetailArticleId));
+    ASSERT_TRUE(waitFor([&page] { return page && page->presentedViewController(); }));
+    auto* alert = qobject_cast<platform::ui::AlertController*>(page->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), platform::localizedString(QStringLiteral("webshop_detail_article_does_not_exist_title")));
+    ASSERT_EQ(alert->actions().size(), 1);
+    alert->buttonForAction(0)->tapped();
+    ASSERT_TRUE(waitFor([this] { return navigation->topViewController() == root; }));
+    settle();
+    EXPECT_TRUE(historyIds().empty()) << "an article the backend does not know never goes into the history";
+}
+
+TEST_F(ArticlePageLoading, AFailedLoadShowsTheOfflineAlertAndItsRetryAsksAgain)
+{
+    backend.addFault({.path = "/rest/articles/1101/detail", .count = -1, .status = 503});
+    auto* page = open(QStringLiteral("1101"));
+    ASSERT_TRUE(loaded(page));
+    ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
+    EXPECT_TRUE(page->leftContentView()->isHidden()) << "the content hides behind the notice";
+    EXPECT_FALSE(page->helper()->hasFullMetaData());
+    EXPECT_TRUE(historyIds().empty());
+
+    // Another notice beside it goes too: a later load clears them all.
+    page->floatingAlertsViewController()->pushFloatingAlert(GVKFloatingAlert(QStringLiteral("other")));
+    backend.clearFaults();
+    const std::size_t failed = detailRequests(1101);
+    std::shared_ptr<GVKFloatingAlertAction> retry;
+    for (const GVKFloatingAlert& alert : page->floatingAlertsViewController()->floatingAlerts())
+        if (!alert.actions().isEmpty())
+            retry = alert.actions().first();
+    ASSERT_TRUE(retry);
+    retry->executeWithCompletion({});
+    ASSERT_TRUE(waitFor([page] { return page->helper()->hasFullMetaData(); }));
+    settle();
+    EXPECT_EQ(detailRequests(1101), failed + 1);
+    EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
+    EXPECT_FALSE(page->leftContentView()->isHidden());
+}
+
+TEST_F(ArticlePageLoading, ActivationRepeatsOnlyAMissingLoad)
+{
+    backend.addFault({.path = "/rest/articles/1102/detail", .count = -1, .status = 503});
+    auto* page = open(QStringLiteral("1102"));
+    ASSERT_TRUE(loaded(page));
+    ASSERT_FALSE(page->helper()->hasFullMetaData());
+    backend.clearFaults();
+    const std::size_t failed = detailRequests(1102);
+
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().didBecomeActive();
+    ASSERT_TRUE(waitFor([page] { return page->helper()->hasFullMetaData(); }));
+    settle();
+    EXPECT_EQ(detailRequests(1102), failed + 1);
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().didBecomeActive();
+    settle();
+    EXPECT_EQ(detailRequests(1102), failed + 1) << "a complete page sends nothing";
+
+    // Covered by another screen, the page does not listen.
+    page->setArticle(fixtureArticle(1101));
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    window.layoutIfNeeded();
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().didBecomeActive();
+    settle();
+    EXPECT_EQ(detailRequests(1101), 0u);
+}
+
+// Only an article whose full record has loaded goes into the history, once the page is
+// on screen: at the end of the load, or at the page's next appearance.
+TEST_F(ArticlePageLoading, TheHistoryGetsLoadedArticlesOnly)
+{
+    backend.addFault({.path = "/rest/articles/1101/detail", .count = 1, .delayMs = 300});
+    auto* page = open(QStringLiteral("1101"));
+    ASSERT_TRUE(waitFor([page] { return page->isViewLoaded() && page->helper()->isLoadingFullMetaData(); }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(historyIds().empty()) << "the stub of an id is no article for the history";
+    ASSERT_TRUE(loaded(page));
+    EXPECT_EQ(historyIds(), (std::vector<qint64>{1101})) << "at the end of the load while shown";
+    EXPECT_EQ(MZRArticleList::defaultArticleHistory().articles().front()->titel(), QStringLiteral("Der Winter am See"));
+
+    // A page whose load ends while another screen covers it adds its article when it
+    // comes on screen again.
+    MZRArticleList::defaultArticleHistory().removeAllArticles();
+    backend.addFault({.path = "/rest/articles/1102/detail", .count = 1, .delayMs = 300});
+    auto* covered = open(QStringLiteral("1102"));
+    ASSERT_TRUE(waitFor([covered] { return covered->isViewLoaded() && covered->helper()->isLoadingFullMetaData(); }));
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(loaded(covered));
+    EXPECT_TRUE(covered->helper()->hasFullMetaData());
+    EXPECT_TRUE(historyIds().empty());
+    navigation->popViewController(false);
+    window.layoutIfNeeded();
+    settle();
+    EXPECT_EQ(historyIds(), (std::vector<qint64>{1102}));
+}
+
+TEST_F(ArticlePageLoading, TheSameArticleAgainKeepsOneObservationAndTheGraphButtonFollowsTheFlag)
+{
+    auto* page = open(QStringLiteral("1101"));
+    ASSERT_TRUE(loaded(page));
+    const auto article = page->article();
+    page->setArticle(article);
+    EXPECT_EQ(article->hasDovavurazuConnectionsObserverCount(), 1);
+    EXPECT_TRUE(page->helper()->hasFullMetaData()) << "the same object keeps the loaded state";
+    EXPECT_FALSE(page->nextGraphButton()->isHidden());
+    EXPECT_EQ(page->nextGraphButtonHorizontalSpacing()->value(), 10.0);
+
+    article->setHasDovavurazuConnections(false);
+    EXPECT_TRUE(page->nextGraphButton()->isHidden());
+    EXPECT_EQ(page->nextGraphButtonHorizontalSpacing()->value(), 0.0);
+    EXPECT_EQ(page->nextGraphButtonHorizontalSpacing()->constant(), 0.0);
+    article->setHasDovavurazuConnections(true);
+    EXPECT_FALSE(page->nextGraphButton()->isHidden());
+    EXPECT_EQ(page->nextGraphButtonHorizontalSpacing()->value(), 10.0);
+
+    page->setArticle(nullptr);
+    EXPECT_EQ(article->hasDovavurazuConnectionsObserverCount(), 0);
+}
+
+// Each action the page is sent by name reaches the user as the toast of a feature not
+// yet in this version, under the action's name; the trailer always so, as "Trailer".
+TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
+{
+    auto* page = open(QStringLiteral("1101"));
+    ASSERT_TRUE(loaded(page));
+    servicetest::NotificationRecorder toasts(MZRNotImplementedNotification);
+    const QStringList names = page->actionNames();
+    EXPECT_TRUE(names.contains(QStringLiteral("showAudioSamples")));
+    int expected = 0;
+    for (const QString& name : names) {
+        ASSERT_TRUE(page->performAction(name)) << qPrintable(name);
+        // The phone's own two move the page instead of leaving it.
+        if (name == u"showAudioSamples" || name == u"loadMoreRecommendations")
+            continue;
+        ++expected;
+        EXPECT_EQ(toasts.count(), expected) << qPrintable(name);
+        EXPECT_EQ(toasts.last().userInfo.value("title").toString(),
+                  name == u"showTrailer" ? QStringLiteral("Trailer") : name);
+    }
+    EXPECT_FALSE(page->performAction(QStringLiteral("noSuchAction")));
+}
+
+} // namespace
