@@ -114,6 +114,9 @@ void MZRArticleDetailBaseViewController::loadView()
 {
     m_contentView = new MZRArticleDetailView;
     setView(m_contentView);
+    // Nothing of an unfilled page shows: the indicator, a notice or an alert stands alone
+    // until the first set-up.
+    m_contentView->contentContainerView()->setHidden(true);
     createComponentViews();
     buildColumn();
     makeChildScreens();
@@ -361,6 +364,7 @@ MZRArticleDetailTitleComponentView* MZRArticleDetailBaseViewController::titleCom
 
 void MZRArticleDetailBaseViewController::successfullyLoadedFullMetaData()
 {
+    m_contentView->contentContainerView()->setHidden(false);
     updateViewVisibilities();
     for (MZRArticleDetailComponentView* component : componentViews()) {
         component->setupWithArticle(m_article);

@@ -31,6 +31,9 @@ MZRArticleDetailTitleComponentView::MZRArticleDetailTitleComponentView(const QRe
     m_creatorButton = new Button(Button::ButtonType::System);
     m_creatorButton->setContentHorizontalAlignment(Button::ContentHorizontalAlignment::Left);
     m_creatorButton->setAccessibilityIdentifier(QStringLiteral("creatorButton"));
+    // Authors and speakers on one line, cut at its end when they need more.
+    m_creatorButton->titleLabel()->setFont(platform::ui::Font::systemFontOfSize(15));
+    m_creatorButton->titleLabel()->setLineBreakMode(Label::LineBreakMode::TruncateTail);
     addSubview(m_creatorButton);
 }
 

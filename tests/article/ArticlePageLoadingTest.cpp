@@ -1,6 +1,7 @@
 #include "ArticlePageFixture.h"
 
 #include "GVKFloatingAlertsViewController.h"
+#include "MZRAppURLTargets.h"
 #include "MZRArticleDetailViewController.h"
 #include "MZRNotImplemented.h"
 
@@ -84,6 +85,8 @@ TEST_F(ArticlePageLoading, AFailedLoadShowsTheOfflineAlertAndItsRetryAsksAgain)
     ASSERT_TRUE(loaded(page));
     ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
     EXPECT_TRUE(page->leftContentView()->isHidden()) << "the content hides behind the notice";
+    window.layoutIfNeeded();
+    EXPECT_TRUE(testsupport::screenshot(&window, testsupport::screenshotPath(QStringLiteral("mzr-article-offline.png"))));
     EXPECT_FALSE(page->helper()->hasFullMetaData());
     EXPECT_TRUE(historyIds().empty());
 
@@ -206,6 +209,33 @@ TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
                   name == u"showTrailer" ? QStringLiteral("Trailer") : name);
     }
     EXPECT_FALSE(page->performAction(QStringLiteral("noSuchAction")));
+}
+
+} // namespace
+
+namespace {
+
+// App URLs and article lists open the page through the installed target; with an action
+// name each page so opened sends itself that action once its record is there.
+TEST_F(ArticlePageLoading, TheInstalledTargetOpensThePageAndSendsItsActionAfterTheLoad)
+{
+    const auto previous = MZRAppURLTargets::shared().showArticle;
+    MZRArticleDetailBaseViewController::installAppURLTarget(QStringLiteral("showTrailer"));
+    servicetest::NotificationRecorder toasts(MZRNotImplementedNotification);
+    MZRAppURLTargets::shared().showArticle(QStringLiteral("4101"), *navigation);
+    auto* page = qobject_cast<MZRArticleDetailViewController*>(navigation->topViewController());
+    ASSERT_TRUE(page);
+    window.layoutIfNeeded();
+    EXPECT_EQ(toasts.count(), 0) << "not before the record";
+    ASSERT_TRUE(loaded(page));
+    EXPECT_EQ(toasts.count(), 1);
+    EXPECT_EQ(toasts.last().userInfo.value("title").toString(), QStringLiteral("Trailer"));
+    page->reloadArticle();
+    page->helper()->setHasFullMetaData(false);
+    page->reloadArticle();
+    settle();
+    EXPECT_EQ(toasts.count(), 1) << "once per page";
+    MZRAppURLTargets::shared().showArticle = previous;
 }
 
 } // namespace

@@ -321,3 +321,34 @@ TEST(ShopArticleMapping, ValuesOfTheWrongKindAreIgnored)
     EXPECT_TRUE(a->articleSamples().empty());
     EXPECT_TRUE(a->autorInterpret().isEmpty());
 }
+
+namespace {
+
+// The article page follows the flag of linked works: a record update that turns it, as
+// the full record of a stub does, tells the observers; one that leaves it does not.
+TEST(ShopArticleMapping, TheLinkedWorksFlagTellsItsObserversOfEveryChange)
+{
+    auto stub = MZRShopArticle::createWithArticleId(QVariant::fromValue<qint64>(1101), QString(), QString(), QString());
+    QObject context;
+    int told = 0;
+    stub->addHasDovavurazuConnectionsObserver(&context, [&told] { ++told; });
+    update(*stub, articleRecord(kArticles, 1101));
+    EXPECT_TRUE(stub->hasDovavurazuConnections());
+    EXPECT_EQ(told, 1);
+    update(*stub, articleRecord(kArticles, 1101));
+    EXPECT_EQ(told, 1) << "the same value again is no change";
+    stub->setHasDovavurazuConnections(false);
+    EXPECT_EQ(told, 2);
+    stub->removeHasDovavurazuConnectionsObservers(&context);
+    stub->setHasDovavurazuConnections(true);
+    EXPECT_EQ(told, 2);
+    {
+        QObject shortLived;
+        stub->addHasDovavurazuConnectionsObserver(&shortLived, [&told] { ++told; });
+    }
+    stub->setHasDovavurazuConnections(false);
+    EXPECT_EQ(told, 2) << "an observation ends with its context";
+    EXPECT_EQ(stub->hasDovavurazuConnectionsObserverCount(), 0);
+}
+
+} // namespace
