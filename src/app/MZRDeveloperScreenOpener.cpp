@@ -16,6 +16,7 @@
 #include "MZRKitSampleSearchWrapper.h"
 #include "MZRKitSampleSideMenu.h"
 #include "MZRKitSampleWebPage.h"
+#include "MZRListsSampleAvailabilityRows.h"
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
@@ -114,6 +115,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRAccountSampleNoBonuscard"),
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleAvailabilityRows"),
+                                            []() { return new MZRListsSampleAvailabilityRows; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

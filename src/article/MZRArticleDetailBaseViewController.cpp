@@ -129,15 +129,16 @@ void MZRArticleDetailBaseViewController::createComponentViews()
     m_coverImageComponentView = new MZRArticleDetailImagesComponentView;
     m_titleRowView = new MZRArticleDetailTitleRowView;
     m_ratingComponentView = new MZRArticleDetailRatingComponentView;
-    m_priceComponentView = new MZRArticleDetailComponentView;
+    m_priceComponentView = new MZRArticleDetailPriceComponentView;
+    m_subscriptionPriceLabel = m_priceComponentView->priceLabel();
+    m_subscriptionNoteLabel = m_priceComponentView->originalPriceLabel();
     m_formatComponentView = new MZRArticleDetailFormatComponentView;
     m_shoppingCartButtonComponentView = new MZRArticleDetailShoppingCartButtonComponentView;
     m_paybackComponentView = new MZRArticleDetailPayBackComponentView;
-    m_onlineAvailabilityComponentView = new MZRArticleDetailComponentView;
-    m_storeAvailabilityComponentView = new MZRArticleDetailComponentView;
-    m_audioBookDownloadComponentView = new MZRArticleDetailComponentView;
-    m_audioBookDownloadAvailabilityComponentView = new MZRArticleDetailComponentView;
-    m_audioBookDownloadComponentView->addSubview(m_audioBookDownloadAvailabilityComponentView);
+    m_onlineAvailabilityComponentView = new MZRArticleDetailOnlineAvailabilityComponentView;
+    m_storeAvailabilityComponentView = new MZRArticleDetailStoreAvailabilityComponentView;
+    m_audioBookDownloadComponentView = new MZRArticleDetailAudioBookDownloadComponentView;
+    m_audioBookDownloadAvailabilityComponentView = m_audioBookDownloadComponentView->availabilityComponentView();
     m_userButtonsComponentView = new MZRArticleDetailUserButtonsComponentView;
     m_descriptionComponentView = new MZRArticleDetailDescriptionComponentView;
     m_metaDataComponentView = new MZRArticleDetailMetaDataComponentView;
@@ -294,6 +295,7 @@ void MZRArticleDetailBaseViewController::connectActions()
     wire(m_userButtonsComponentView->trailerButton(), &MZRArticleDetailBaseViewController::showTrailer);
     wireWithSender(m_userButtonsComponentView->wishlistButton(), &MZRArticleDetailBaseViewController::addToWishlist);
     wire(m_writeReviewButton, &MZRArticleDetailBaseViewController::writeReview);
+    wire(m_storeAvailabilityComponentView->actionButton(), &MZRArticleDetailBaseViewController::storeAvailabilityActionButtonPressed);
 }
 
 void MZRArticleDetailBaseViewController::viewWillAppear(bool animated)
@@ -303,6 +305,7 @@ void MZRArticleDetailBaseViewController::viewWillAppear(bool animated)
         mzr_showActivityIndicator(*this);
     }
     updateWishlistAndShopingCartButtonIfNeeded();
+    m_storeAvailabilityComponentView->updateAvailabilityInfo();
     QObject::disconnect(m_activeConnection);
     m_activeConnection = connect(&platform::ui::ApplicationLifecycle::shared(),
                                  &platform::ui::ApplicationLifecycle::didBecomeActive, this,
@@ -560,7 +563,8 @@ void MZRArticleDetailBaseViewController::flashButtons()
 
 void MZRArticleDetailBaseViewController::selectedStoreChanged(const std::shared_ptr<MZRStoreInfo>&)
 {
-    // The store availability asks again here once it is built.
+    // The component reads the selected store itself.
+    m_storeAvailabilityComponentView->updateAvailabilityInfo();
 }
 
 void MZRArticleDetailBaseViewController::selectedMainStoreChanged(const platform::Notification& notification)
@@ -573,6 +577,7 @@ void MZRArticleDetailBaseViewController::didBecomeActive()
     if (m_helper) {
         m_helper->loadFullMetaDataAndUpdateView();
     }
+    m_storeAvailabilityComponentView->updateAvailabilityInfo();
 }
 
 void MZRArticleDetailBaseViewController::didDisplay()
@@ -581,6 +586,7 @@ void MZRArticleDetailBaseViewController::didDisplay()
     if (m_helper) {
         m_helper->reloadArticle();
     }
+    m_storeAvailabilityComponentView->updateAvailabilityInfo();
     updateWishlistAndShopingCartButtonIfNeeded();
 }
 

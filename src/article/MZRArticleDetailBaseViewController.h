@@ -1,14 +1,18 @@
 #pragma once
 
 #include "GVKFloatingAlertsViewControllerDelegate.h"
+#include "MZRArticleDetailAudioBookDownloadComponentView.h"
 #include "MZRArticleDetailComponentView.h"
 #include "MZRArticleDetailDescriptionComponentView.h"
 #include "MZRArticleDetailFormatComponentView.h"
 #include "MZRArticleDetailImagesComponentView.h"
 #include "MZRArticleDetailMetaDataComponentView.h"
+#include "MZRArticleDetailOnlineAvailabilityComponentView.h"
 #include "MZRArticleDetailPayBackComponentView.h"
+#include "MZRArticleDetailPriceComponentView.h"
 #include "MZRArticleDetailRatingComponentView.h"
 #include "MZRArticleDetailShoppingCartButtonComponentView.h"
+#include "MZRArticleDetailStoreAvailabilityComponentView.h"
 #include "MZRArticleDetailTitleRowView.h"
 #include "MZRArticleDetailUserButtonsComponentView.h"
 #include "MZRArticleDetailView.h"
@@ -143,16 +147,16 @@ public:
     MZRArticleDetailImagesComponentView* coverImageComponentView() const { return m_coverImageComponentView; }
     MZRArticleDetailTitleComponentView* titleComponentView() const;
     MZRArticleDetailRatingComponentView* ratingComponentView() const { return m_ratingComponentView; }
-    MZRArticleDetailComponentView* priceComponentView() const { return m_priceComponentView; }
+    MZRArticleDetailPriceComponentView* priceComponentView() const { return m_priceComponentView; }
     MZRArticleDetailFormatComponentView* formatComponentView() const { return m_formatComponentView; }
     MZRArticleDetailShoppingCartButtonComponentView* shoppingCartButtonComponentView() const
     {
         return m_shoppingCartButtonComponentView;
     }
     MZRArticleDetailPayBackComponentView* paybackComponentView() const { return m_paybackComponentView; }
-    MZRArticleDetailComponentView* onlineAvailabilityComponentView() const { return m_onlineAvailabilityComponentView; }
-    MZRArticleDetailComponentView* storeAvailabilityComponentView() const { return m_storeAvailabilityComponentView; }
-    MZRArticleDetailComponentView* audioBookDownloadComponentView() const { return m_audioBookDownloadComponentView; }
+    MZRArticleDetailOnlineAvailabilityComponentView* onlineAvailabilityComponentView() const { return m_onlineAvailabilityComponentView; }
+    MZRArticleDetailStoreAvailabilityComponentView* storeAvailabilityComponentView() const { return m_storeAvailabilityComponentView; }
+    MZRArticleDetailAudioBookDownloadComponentView* audioBookDownloadComponentView() const { return m_audioBookDownloadComponentView; }
     // The online availability line inside the audio-book download block.
     MZRArticleDetailComponentView* audioBookDownloadAvailabilityComponentView() const
     {
@@ -233,13 +237,13 @@ protected:
     MZRArticleDetailImagesComponentView* m_coverImageComponentView = nullptr;
     MZRArticleDetailTitleRowView* m_titleRowView = nullptr;
     MZRArticleDetailRatingComponentView* m_ratingComponentView = nullptr;
-    MZRArticleDetailComponentView* m_priceComponentView = nullptr;
+    MZRArticleDetailPriceComponentView* m_priceComponentView = nullptr;
     MZRArticleDetailFormatComponentView* m_formatComponentView = nullptr;
     MZRArticleDetailShoppingCartButtonComponentView* m_shoppingCartButtonComponentView = nullptr;
     MZRArticleDetailPayBackComponentView* m_paybackComponentView = nullptr;
-    MZRArticleDetailComponentView* m_onlineAvailabilityComponentView = nullptr;
-    MZRArticleDetailComponentView* m_storeAvailabilityComponentView = nullptr;
-    MZRArticleDetailComponentView* m_audioBookDownloadComponentView = nullptr;
+    MZRArticleDetailOnlineAvailabilityComponentView* m_onlineAvailabilityComponentView = nullptr;
+    MZRArticleDetailStoreAvailabilityComponentView* m_storeAvailabilityComponentView = nullptr;
+    MZRArticleDetailAudioBookDownloadComponentView* m_audioBookDownloadComponentView = nullptr;
     MZRArticleDetailComponentView* m_audioBookDownloadAvailabilityComponentView = nullptr;
     MZRArticleDetailUserButtonsComponentView* m_userButtonsComponentView = nullptr;
     MZRArticleDetailDescriptionComponentView* m_descriptionComponentView = nullptr;

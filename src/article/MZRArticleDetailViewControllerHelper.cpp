@@ -3,6 +3,7 @@
 #include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRAlertController.h"
+#include "MZRArchivedUserSettings.h"
 #include "MZRArticleImagesViewController.h"
 #include "MZRArticleList.h"
 #include "MZRBackendService.h"
@@ -36,6 +37,8 @@ MZRArticleDetailViewControllerHelper::MZRArticleDetailViewControllerHelper(
 
 MZRArticleDetailViewControllerHelper::~MZRArticleDetailViewControllerHelper()
 {
+    if (m_storePicker)
+        m_storePicker->setDelegate(nullptr);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -243,7 +246,17 @@ void MZRArticleDetailViewControllerHelper::showFormatSelector()
 
 void MZRArticleDetailViewControllerHelper::storeAvailabilityActionButtonPressed()
 {
-    postNotImplemented(QStringLiteral("storeAvailabilityActionButtonPressed"));
+    if (!m_page)
+        return;
+    m_storePicker = MZRStoreSelectionTableViewController::presentForArticle(*m_page, article(), this);
+}
+
+void MZRArticleDetailViewControllerHelper::didSelectStore(MZRStoreSelectionTableViewController&,
+                                                          const std::shared_ptr<MZRStoreInfo>& store)
+{
+    MZRArchivedUserSettings().setSelectedTemporaryStore(store);
+    if (MZRArticleDetailViewControllerProtocol* page = detailViewController())
+        page->selectedStoreChanged(store);
 }
 
 void MZRArticleDetailViewControllerHelper::addToWishlistFromButton(platform::ui::Button*, std::function<void()> completion)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MZRArticleDetailViewControllerProtocol.h"
+#include "MZRStoreSelectionTableViewController.h"
 
 #include "foundation/NotificationCenter.h"
 
@@ -23,7 +24,7 @@ class ViewController;
 // an article does not exist, the history entry, and the actions that leave the page.
 // The page holds it; it holds page and list weakly and reaches the page only through
 // them, so an answer for a page that has gone does nothing.
-class MZRArticleDetailViewControllerHelper : public QObject {
+class MZRArticleDetailViewControllerHelper : public QObject, public MZRStoreSelectionTableViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -58,7 +59,10 @@ public:
     void showFullscreenImagesWithMinimumSize(const QSizeF& size);
     void showReadingSample();
     void showFormatSelector();
+    // The store picker for the page's article, in a form sheet on the page; the store
+    // chosen there becomes the temporary store and the page checks it.
     void storeAvailabilityActionButtonPressed();
+    void didSelectStore(MZRStoreSelectionTableViewController& controller, const std::shared_ptr<MZRStoreInfo>& store) override;
     void addToWishlistFromButton(platform::ui::Button* button, std::function<void()> completion);
     void addToShoppingCartFromButton(platform::ui::Button* button, std::function<void()> completion);
     void writeReview();
@@ -79,4 +83,6 @@ private:
     QPointer<platform::ui::ViewController> m_page;
     bool m_hasFullMetaData = false;
     bool m_isLoadingFullMetaData = false;
+    // The picker does not own its delegate: a helper that goes first unhooks itself.
+    QPointer<MZRStoreSelectionTableViewController> m_storePicker;
 };

@@ -138,7 +138,7 @@ public:
     static void updateMainStoreMetadata();
     // An article's availability in one store: an MZRStoreAvailability value (0 available,
     // 1 limited, 2 not available, 3 no statement) and the stock figure as sent. Without
-    // article id or EAN: (0, none, error code 3) at once.
+    // article id or EAN: (3, none, error code 3) on the main queue, with no request.
     static void availabilityOfArticleWithId(
         const QString& articleId, const QString& ean, const QString& storeId,
         std::function<void(int availability, const QVariant& stock, const platform::Error& error)> completion);

@@ -171,8 +171,12 @@ void MZRBackendService::availabilityOfArticleWithId(const QString& articleId, co
                                                     std::function<void(int, const QVariant&, const Error&)> completion)
 {
     if (articleId.isEmpty() || ean.isEmpty()) {
+        // No statement, not "available": a row must never read green for want of an EAN.
         if (completion)
-            completion(0, QVariant(), backendErrorWithUnderLyingError({}, kMissingArticleErrorCode));
+            platform::dispatchMainAsync([completion] {
+                completion(MZRStoreAvailabilityUnknown, QVariant(),
+                           backendErrorWithUnderLyingError({}, kMissingArticleErrorCode));
+            });
         return;
     }
     MZRWebService::availabilityOfArticleWithId(articleId, ean, storeId, [completion](const QJsonValue& answer, const Error& error) {

@@ -200,8 +200,10 @@ TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
     int expected = 0;
     for (const QString& name : names) {
         ASSERT_TRUE(page->performAction(name)) << qPrintable(name);
-        // The phone's own two move the page instead of leaving it.
-        if (name == u"showAudioSamples" || name == u"loadMoreRecommendations")
+        // The phone's own two move the page instead of leaving it; the store button
+        // opens the store picker (ArticlePageAvailabilityTest).
+        if (name == u"showAudioSamples" || name == u"loadMoreRecommendations"
+            || name == u"storeAvailabilityActionButtonPressed")
             continue;
         if (name == u"showFullScreenImages") {
             auto* presented = qobject_cast<platform::ui::NavigationController*>(navigation->presentedViewController());

@@ -236,8 +236,8 @@ TEST_F(StoreServicesTest, AvailabilityInOneStore)
         {"1002", "9783000010027", "4711", 2, 0, 0},     // "rot"
         {"1001", "9783000010010", "4712", 3, 2, 0},     // a word the app does not know
         {"2001", "9783000020019", "4711", 0, 5, 0},     // "gruen"
-        {"1001", "", "4711", 0, QVariant(), 3},         // no EAN: nothing is asked
-        {"", "9783000010010", "4711", 0, QVariant(), 3}, // no article id
+        {"1001", "", "4711", 3, QVariant(), 3},         // no EAN: no statement, nothing is asked
+        {"", "9783000010010", "4711", 3, QVariant(), 3}, // no article id
     };
     for (const auto& c : cases) {
         backend.clearRequests();
@@ -251,6 +251,7 @@ TEST_F(StoreServicesTest, AvailabilityInOneStore)
             error = e;
             done = true;
         });
+        EXPECT_FALSE(done) << "never inside the call";
         ASSERT_TRUE(runUntil([&] { return done; }));
         EXPECT_EQ(availability, c.availability) << c.ean.toStdString() << " " << c.store.toStdString();
         EXPECT_EQ(stock.toInt(), c.stock.toInt());

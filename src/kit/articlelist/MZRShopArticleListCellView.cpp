@@ -294,7 +294,7 @@ double MZRShopArticleListCellView::layoutPriceRow(double x, double width)
     const QSizeF availability
         = oneLineSize(*m_availabilityLabel, std::max(width / 3, width - pricesWidth - oldPriceWidth));
     const double rowHeight = std::max(price.height(), availability.height());
-    const double rowBottom = bounds().height() - kMargin;
+    const double rowBottom = bounds().height() - bottomAreaHeight() - kMargin;
 
     m_priceLabel->setFrame(QRectF(x, rowBottom - price.height(), price.width(), price.height()));
     m_availabilityLabel->setFrame(QRectF(x + width - availability.width(), rowBottom - availability.height(),

@@ -66,6 +66,9 @@ public:
 
 protected:
     void layoutSubviews() override;
+    // Room a subclass keeps free at the bottom for rows of its own; the cover, the texts
+    // and the price row stay above it.
+    virtual double bottomAreaHeight() const { return 0; }
 
 private:
     // The price row answers its top, where the text column has to end.

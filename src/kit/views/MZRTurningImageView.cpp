@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,6 +50,7 @@ MZRTurningImageView::MZRTurningImageView(const platform::ui::Image& image) : pla
 MZRTurningImageView::~MZRTurningImageView()
 {
     TurningClock::shared().remove(this);
+    cutStep();
 }
 
 void MZRTurningImageView::startSpinning()
@@ -68,13 +70,62 @@ void MZRTurningImageView::stopSpinning()
     update();
 }
 
+void MZRTurningImageView::turnBy(double degrees, double seconds, std::function<void(bool finished)> completion)
+{
+    const double from = currentAngle();
+    cutStep();
+    m_step = Step{from, from + degrees, platform::nowSeconds(), std::max(0.0, seconds), std::move(completion)};
+    m_frameTimer.start(1.0 / 60.0, [this] { update(); }, true);
+    m_endTimer.start(m_step->seconds, [this] { finishStep(); });
+}
+
+void MZRTurningImageView::removeAllAnimations()
+{
+    cutStep();
+    m_restingAngle = 0;
+    update();
+}
+
+void MZRTurningImageView::cutStep()
+{
+    if (!m_step)
+        return;
+    m_restingAngle = m_step->toAngle;
+    auto completion = std::move(m_step->completion);
+    m_step.reset();
+    m_frameTimer.stop();
+    m_endTimer.stop();
+    if (completion)
+        platform::dispatchMainAsync([completion] { completion(false); });
+}
+
+void MZRTurningImageView::finishStep()
+{
+    if (!m_step)
+        return;
+    m_restingAngle = std::fmod(m_step->toAngle, 360.0);
+    auto completion = std::move(m_step->completion);
+    m_step.reset();
+    m_frameTimer.stop();
+    update();
+    if (completion)
+        completion(true);
+}
+
 double MZRTurningImageView::currentAngle() const
 {
-    if (!m_spinning)
-        return 0;
-    // Quarter turns by the clock's time; all spinning views share the phase.
-    const double seconds = platform::nowSeconds();
-    return std::fmod(seconds / kQuarterTurnSeconds * 90.0, 360.0);
+    if (m_spinning) {
+        // Quarter turns by the clock's time; all spinning views share the phase.
+        const double seconds = platform::nowSeconds();
+        return std::fmod(seconds / kQuarterTurnSeconds * 90.0, 360.0);
+    }
+    if (m_step) {
+        const double progress = m_step->seconds > 0
+                                    ? std::clamp((platform::nowSeconds() - m_step->startSeconds) / m_step->seconds, 0.0, 1.0)
+                                    : 1.0;
+        return std::fmod(m_step->fromAngle + (m_step->toAngle - m_step->fromAngle) * progress, 360.0);
+    }
+    return m_restingAngle;
 }
 
 void MZRTurningImageView::drawRect(QPainter& painter, const QRectF& rect)

@@ -1,0 +1,179 @@
+#include "MZRArchivedUserSettings.h"
+#include "MZRShopArticle.h"
+#include "MZRShopArticleListCellView.h"
+#include "MZRStoreAvailabilityStateView.h"
+#include "MZRStoreAvailabilityView.h"
+#include "MZRStoreInfo.h"
+#include "MZRWishlistArticleListCellView.h"
+#include "MZRWishlistArticleListCellViewDelegate.h"
+#include "MZRWishlistArticleListCollectionViewCell.h"
+
+#include "InstalledTheme.h"
+#include "SyntheticTap.h"
+#include "TestSupport.h"
+
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::shared_ptr<MZRShopArticle> article(MZRShopType shopType, quint64 onlineState = MZRShopArticle::OnlineAvailabilityK)
+{
+    auto made = std::make_shared<MZRShopArticle>();
+    made->setArtikelId(1001);
+    made->setTitel(QStringLiteral("Der Sommer am See"));
+    made->setShopType(shopType);
+    made->setVerkaufspreis(QStringLiteral("22,00 €"));
+    made->setOnlineAvailabilityState(onlineState);
+    return made;
+}
+
+std::shared_ptr<MZRStoreInfo> store(qint64 id)
+{
+    auto made = std::make_shared<MZRStoreInfo>();
+    made->setStoreId(id);
+    made->setValueForKey(QStringLiteral("city"), QStringLiteral("München"));
+    made->setValueForKey(QStringLiteral("address"), QStringLiteral("Marktplatz 1"));
+    return made;
+}
+
+class RecordingDelegate : public MZRWishlistArticleListCellViewDelegate {
+public:
+    void wishlistArticleListCellViewDidPressDeleteButton(MZRWishlistArticleListCellView& cellView) override
+    {
+        deleted << &cellView;
+    }
+    void wishlistArticleListCellViewDidPressAddToShoppingCartButton(MZRWishlistArticleListCellView& cellView) override
+    {
+        moved << &cellView;
+    }
+    QList<MZRWishlistArticleListCellView*> deleted;
+    QList<MZRWishlistArticleListCellView*> moved;
+};
+
+class WishlistAvailabilityRows : public ::testing::Test {
+protected:
+    testsupport::TemporaryHome home{true};
+    InstalledTheme theme;
+};
+
+TEST_F(WishlistAvailabilityRows, OnlyABookShowsItsAvailabilityAndOnlyWhileAStoreIsSelected)
+{
+    enum class Store { None, Main, Temporary };
+    const struct {
+        MZRShopType shopType;
+        Store store;
+        bool shown;
+    } cases[] = {
+        {MZRShopTypeBooks, Store::None, false},   {MZRShopTypeBooks, Store::Main, true},
+        {MZRShopTypeBooks, Store::Temporary, true}, {MZRShopTypeEBooks, Store::Main, false},
+        {MZRShopTypeEBooks, Store::Temporary, false}, {MZRShopTypeToys, Store::Main, false},
+        {MZRShopTypeBooks, Store::None, false},
+    };
+    // One cell for all, as the list reuses its cells: each article decides afresh.
+    MZRWishlistArticleListCollectionViewCell cell(QRectF(QPointF(0, 0), MZRWishlistArticleListCollectionViewCell::defaultCellSize()));
+    MZRWishlistArticleListCellView* row = cell.wishlistArticleView();
+    row->setAvailability(1);
+    row->setAvailabilityText(QStringLiteral("1 Stück"));
+    for (const auto& c : cases) {
+        MZRStoreInfo::setMainStore(c.store == Store::Main ? store(4711) : nullptr);
+        MZRArchivedUserSettings().setSelectedTemporaryStore(c.store == Store::Temporary ? store(610) : nullptr);
+        cell.prepareWithObject(QVariant::fromValue(article(c.shopType)));
+        EXPECT_EQ(!row->storeAvailabilityContainer()->isHidden(), c.shown)
+            << int(c.shopType) << " store " << int(c.store);
+    }
+    EXPECT_EQ(row->availability(), 1u) << "a reused row keeps its state until it is given another";
+    EXPECT_EQ(row->storeAvailabilityView()->storeAvailabilityLabel()->text(), "1 Stück");
+    ASSERT_NE(row->storeAvailabilityView()->storeAvailabilityTitleLabel(), nullptr) << "the wish list's row has its title";
+}
+
+TEST_F(WishlistAvailabilityRows, OnlyWhatCanBeBoughtHasTheCartButtonAndTheButtonsTellTheDelegate)
+{
+    const struct {
+        MZRShopType shopType;
+        quint64 onlineState;
+        bool cart;
+    } cases[] = {
+        {MZRShopTypeBooks, MZRShopArticle::OnlineAvailabilityK, true},
+        {MZRShopTypeBooks, MZRShopArticle::OnlineAvailabilityV, true},
+        {MZRShopTypeBooks, MZRShopArticle::OnlineAvailabilityN, false},
+        {MZRShopTypeToys, MZRShopArticle::OnlineAvailabilityG, false},
+        {MZRShopTypeEBooks, MZRShopArticle::OnlineAvailabilityK, false},
+    };
+    MZRWishlistArticleListCollectionViewCell cell(QRectF(QPointF(0, 0), MZRWishlistArticleListCollectionViewCell::defaultCellSize()));
+    MZRWishlistArticleListCellView* row = cell.wishlistArticleView();
+    RecordingDelegate delegate;
+    row->setWishlistCellDelegate(&delegate);
+    for (const auto& c : cases) {
+        cell.prepareWithObject(QVariant::fromValue(article(c.shopType, c.onlineState)));
+        EXPECT_EQ(!row->addToShoppingCartButton()->isHidden(), c.cart) << int(c.shopType) << " " << c.onlineState;
+        EXPECT_EQ(!row->buttonSeparator()->isHidden(), c.cart);
+        EXPECT_FALSE(row->deleteButton()->isHidden());
+    }
+
+    cell.prepareWithObject(QVariant::fromValue(article(MZRShopTypeBooks)));
+    testsupport::tap(row->deleteButton());
+    testsupport::tap(row->addToShoppingCartButton());
+    EXPECT_EQ(delegate.deleted, QList<MZRWishlistArticleListCellView*>{row});
+    EXPECT_EQ(delegate.moved, QList<MZRWishlistArticleListCellView*>{row});
+}
+
+TEST_F(WishlistAvailabilityRows, SizesAndSpacingsFollowTheDeviceAndTheBarStaysBelowTheContent)
+{
+    const struct {
+        platform::Device::Idiom idiom;
+        QSizeF cell;
+        double iconWidth;
+        double horizontal;
+        double vertical;
+    } cases[] = {
+        {platform::Device::Idiom::Phone, QSizeF(320, 198), 30, 10, 12},
+        {platform::Device::Idiom::Pad, QSizeF(384, 213), 50, 20, 23},
+    };
+    MZRStoreInfo::setMainStore(store(4711));
+    for (const auto& c : cases) {
+        testsupport::IdiomScope idiom(c.idiom);
+        EXPECT_EQ(MZRWishlistArticleListCollectionViewCell::defaultCellSize(), c.cell);
+        MZRStoreAvailabilityView bar;
+        EXPECT_EQ(bar.iconWidthConstraint(), c.iconWidth);
+        bar.setFrame(QRectF(0, 0, c.cell.width(), MZRStoreAvailabilityView::kHeight));
+        bar.layoutIfNeeded();
+        EXPECT_EQ(bar.iconView()->frame().width(), c.iconWidth);
+
+        MZRWishlistArticleListCollectionViewCell cell(QRectF(QPointF(0, 0), c.cell));
+        MZRWishlistArticleListCellView* row = cell.wishlistArticleView();
+        EXPECT_EQ(row->horizontalDynamicLayoutConstraints(), c.horizontal);
+        EXPECT_EQ(row->verticlaDynamicLayoutConstraints(), c.vertical);
+
+        cell.prepareWithObject(QVariant::fromValue(article(MZRShopTypeBooks)));
+        cell.layoutIfNeeded();
+        // The bar keeps the device's spacings to the row's edges; the list row's content
+        // stays above it.
+        const QRectF availability = row->storeAvailabilityContainer()->frame();
+        const QRectF remove = row->deleteButton()->frame();
+        const QRectF cart = row->addToShoppingCartButton()->frame();
+        EXPECT_EQ(availability.left(), c.horizontal);
+        EXPECT_EQ(cart.right(), c.cell.width() - c.horizontal);
+        EXPECT_EQ(remove.bottom(), c.cell.height() - c.vertical);
+        EXPECT_EQ(availability.bottom(), c.cell.height() - c.vertical);
+        EXPECT_LE(availability.right(), remove.left());
+        EXPECT_LT(remove.right(), cart.left());
+        EXPECT_LE(row->priceLabel()->frame().bottom(), availability.top()) << "prices above the bar";
+        EXPECT_LE(row->coverImageViewContainter()->frame().bottom(), availability.top());
+        EXPECT_GE(row->storeAvailabilityView()->frame().top(), 0.0);
+        EXPECT_LE(row->storeAvailabilityView()->frame().bottom(), availability.height());
+
+        // Without the cart button the remove button takes the edge.
+        cell.prepareWithObject(QVariant::fromValue(article(MZRShopTypeEBooks)));
+        cell.layoutIfNeeded();
+        EXPECT_EQ(row->deleteButton()->frame().right(), c.cell.width() - c.horizontal);
+    }
+    EXPECT_EQ(MZRStoreAvailabilityView::defaultReuseIdentifier(), "MZRStoreAvailabilityView");
+}
+
+} // namespace
