@@ -1,5 +1,6 @@
 #include "MZRSearchSampleScreens.h"
 
+#include "MZRAuthorArticlesDisplayViewController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRSearchConstants.h"
 #include "MZRSearchArticleCollectionViewDataSource.h"
@@ -35,6 +36,14 @@ void MZRSearchSampleScreen::registerScreens()
                                             []() { return new MZRSearchSampleScreen(Kind::FilterSheet); });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRSearchSampleSubcategory"),
                                             []() { return new MZRSearchSampleScreen(Kind::Subcategory); });
+    // What the article page pushes for an author and for a performer (shop type 9).
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRSearchSampleAuthor"), []() {
+        return MZRAuthorArticlesDisplayViewController::authorArticlesScreen(QStringLiteral("Autorin 5"), 0);
+    });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRSearchSamplePerformer"), []() {
+        return MZRAuthorArticlesDisplayViewController::authorArticlesScreen(
+            QStringLiteral("Interpretin 7"), MZRAuthorArticlesDisplayViewController::searchTypeForShopType(MZRShopType(9)));
+    });
 }
 
 QString MZRSearchSampleScreen::className() const
