@@ -1,7 +1,12 @@
 #include "MZRSearchSampleScreens.h"
 
 #include "MZRAuthorArticlesDisplayViewController.h"
+#include "MZRModalSearchNavigationController_iPad.h"
+#include "MZRModalSearchSideMenuTableViewController_iPad.h"
 #include "MZRSampleScreenRegistry.h"
+#include "MZRSearchDisplayViewController_iPad.h"
+#include "MZRFilterElement.h"
+#include "MZRCoreDataController.h"
 #include "MZRSearchConstants.h"
 #include "MZRSearchArticleCollectionViewDataSource.h"
 #include "MZRSearchDisplayViewController.h"
@@ -36,6 +41,22 @@ void MZRSearchSampleScreen::registerScreens()
                                             []() { return new MZRSearchSampleScreen(Kind::FilterSheet); });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRSearchSampleSubcategory"),
                                             []() { return new MZRSearchSampleScreen(Kind::Subcategory); });
+    // The modal search with a subcategory level pushed ("Sommer" in Bücher, Romane).
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRSearchSampleSubcategoryLevel"), []() {
+        auto* modal = MZRModalSearchNavigationController_iPad::modalSearchViewControllerWithTabBarController(nullptr);
+        MZRSearchDisplayViewController_iPad* root = modal->rootSearchDisplayViewController();
+        root->setSearchBarShouldBecomeFirstResponder(false);
+        root->setSearchText(QStringLiteral("Sommer"));
+        root->selectedSearchOptions().insert(kMZRSearchScopeCategories, QStringLiteral("4711"));
+        root->setCurrentCategoryFilterID(QStringLiteral("4711"));
+        auto element = MZRFilterElement::insertInManagedObjectContext(
+            MZRCoreDataController::defaultController().defaultManagedObjectContext());
+        element->setName(QStringLiteral("Romane"));
+        element->setParameterName(QStringLiteral("filterKATEGORIEN_2"));
+        element->setParameterValue(QStringLiteral("101"));
+        modal->didSelectSubcategory(*modal->sideMenuTableViewController(), QVariant::fromValue(element));
+        return modal;
+    });
     // What the article page pushes for an author and for a performer (shop type 9).
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRSearchSampleAuthor"), []() {
         return MZRAuthorArticlesDisplayViewController::authorArticlesScreen(QStringLiteral("Autorin 5"), 0);
