@@ -59,7 +59,6 @@ void MZRSearchDisplayViewController_iPad::viewDidLoad()
     const QRectF area = contentView()->historyViewContainer()->frame();
     history->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin | View::FlexibleHeight);
     history->setFrame(QRectF(area.center().x() - kHistoryColumnWidth / 2, 0, kHistoryColumnWidth, history->frame().height()));
-    // The offsets are kept by the grid and added on its every layout pass.
     updateInsets();
 }
 
@@ -67,20 +66,9 @@ void MZRSearchDisplayViewController_iPad::setupSearchOptionsBar() {}
 
 void MZRSearchDisplayViewController_iPad::updateInsets()
 {
-    // Added by the grid to the insets it proposes for itself on every pass, so rotations
-    // never add up; equal insets leave the grid's layout alone.
-    MZRShopArticleCollectionViewController* grid =
-        searchResultsViewController()->articleDisplayViewController()->articleCollectionViewController();
-    QMarginsF content = grid->collectionViewContentInsetOffset();
-    QMarginsF indicator = grid->scrollViewIndicatorInsetOffset();
-    if (content.bottom() == m_contentInsets.bottom() && indicator.bottom() == m_contentInsets.bottom())
-        return;
-    content.setBottom(m_contentInsets.bottom());
-    indicator.setBottom(m_contentInsets.bottom());
-    grid->setCollectionViewContentInsetOffset(content);
-    grid->setScrollViewIndicatorInsetOffset(indicator);
-    if (grid->isViewLoaded())
-        grid->view()->setNeedsLayout();
+    // The list adds it to the insets it proposes for itself on every pass, so rotations
+    // never add up; an unchanged value asks for no pass.
+    searchResultsViewController()->setAdditionalBottomInset(m_contentInsets.bottom());
 }
 
 void MZRSearchDisplayViewController_iPad::viewWillAppear(bool animated)

@@ -26,7 +26,14 @@
 
 #include "foundation/NotificationCenter.h"
 #include "net/OperationQueue.h"
+#include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "ui/BarButtonItem.h"
 #include "ui/CollectionView.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/SearchBar.h"
 #include "ui/KeyboardNotifications.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
@@ -194,6 +201,238 @@ TEST_F(TabletSearch, ATabOrTheBarcodeRowClosesTheSearchAndNamesTheTab)
     Q_EMIT modal->tabBar()->itemTapped(modal->tabBar()->items().last());
     EXPECT_FALSE(isUp());
     EXPECT_EQ(tabBar->selectedViewController(), tabBar->moreNavigationController());
+}
+
+// Each row: what the user does after a search for "Sommer" and where the search stands then.
+TEST_F(TabletSearch, LevelsComeAndGoWithSubcategoriesNewSearchesAndMainCategories)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    ASSERT_TRUE(firstSubcategory());
+
+    // A subcategory pushes a level: the root's options plus its own parameter.
+    const auto sub = firstSubcategory();
+    rootMenu()->didSelectRowAtIndexPath(*rootMenu()->tableView(), platform::ui::IndexPath::forRow(0, 1));
+    settle();
+    ASSERT_EQ(modal->viewControllers().size(), 2);
+    EXPECT_TRUE(top()->isDisplayingSearchSubcategory());
+    EXPECT_EQ(top()->title(), sub->name());
+    EXPECT_EQ(displayOf(top())->selectedSearchOptions().value(sub->parameterName()).toString(), sub->parameterValue());
+    EXPECT_EQ(displayOf(top())->selectedSearchOptions().value("sortierung"), root()->selectedSearchOptions().value("sortierung"));
+    ASSERT_TRUE(waitFor([this, sub] { return lastSearch().value(sub->parameterName()) == sub->parameterValue(); }));
+    EXPECT_EQ(lastSearch().value("suchbegriff"), "Sommer");
+    // Screens in the modal search have no tab bar controller and leave 49 points below.
+    EXPECT_FALSE(top()->tabBarController());
+    EXPECT_TRUE(MZRUtils::isViewControllerInSearch(top()));
+    EXPECT_EQ(mzr_proposedViewContentInsets(top()).bottom(), 49);
+
+    // Unpinning on a level unpins every level and is stored for the next opening.
+    menuOf(top())->pinButtonPressed();
+    for (ViewController* screen : modal->viewControllers()) {
+        auto* level = qobject_cast<MZRModalSearchSideMenuContainerViewController_iPad*>(screen);
+        EXPECT_FALSE(level->contentView()->isOptionSliderViewPinned());
+        EXPECT_FALSE(menuOf(level)->pinButton()->isSelected());
+    }
+    EXPECT_FALSE(MZRUserSettings().iPadSettingsSearchSidepanelPinned());
+
+    // A new search from the level: the root, an empty bar and the history, no filter left.
+    top()->initiateNewSearch();
+    EXPECT_EQ(modal->viewControllers().size(), 1);
+    EXPECT_TRUE(root()->searchText().isEmpty());
+    EXPECT_TRUE(root()->isShowingSearchHistory());
+    for (const QString& key : root()->selectedSearchOptions().keys())
+        EXPECT_FALSE(key.startsWith("filter")) << key.toStdString();
+    EXPECT_FALSE(rootMenu()->isInAfterSearchNavigation());
+}
+
+TEST_F(TabletSearch, AMainCategoryFromALevelSearchesAtTheRootAndResetAllGoesBackToAny)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    rootMenu()->didSelectRowAtIndexPath(*rootMenu()->tableView(), platform::ui::IndexPath::forRow(0, 1));
+    settle();
+    ASSERT_EQ(modal->viewControllers().size(), 2);
+    backend.clearRequests();
+
+    // "filterKATEGORIEN_1" is the key the side menu reports a main category under.
+    modal->didChangeFilterOptions(*menuOf(top()), QHash<QString, QString>{{kCategory, QStringLiteral("815")}});
+    EXPECT_EQ(modal->viewControllers().size(), 1);
+    ASSERT_TRUE(waitFor([this] { return lastSearch().value(kCategory) == "815"; }));
+    EXPECT_EQ(root()->currentCategoryFilterID(), "815");
+    ASSERT_TRUE(waitForSearch());
+
+    backend.clearRequests();
+    rootMenu()->resetButtonPressed();
+    EXPECT_EQ(root()->currentCategoryFilterID(), "any");
+    const auto firstPages = [this] {
+        std::vector<QMap<QString, QString>> pages;
+        for (const auto& request : requestsTo("/rest/suche/v1"))
+            if (servicetest::queryOf(request).value("seite") == "1")
+                pages.push_back(servicetest::queryOf(request));
+        return pages;
+    };
+    ASSERT_TRUE(waitFor([&firstPages] { return !firstPages().empty(); }));
+    for (const auto& query : firstPages())
+        for (const QString& key : query.keys())
+            EXPECT_FALSE(key.startsWith("filter") && key != "filterMANDANTEN") << key.toStdString();
+}
+
+TEST_F(TabletSearch, OpeningFromAnotherTabPopsTheLevelsLeftAndStartsUnpinnedAfterAnUnpin)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    rootMenu()->didSelectRowAtIndexPath(*rootMenu()->tableView(), platform::ui::IndexPath::forRow(0, 1));
+    settle();
+    menuOf(top())->pinButtonPressed();
+    top()->cancelSearch();
+    EXPECT_FALSE(isUp());
+
+    tabBar->setSelectedIndex(3);
+    settle();
+    open(QString(), otherWrapper);
+    EXPECT_TRUE(isUp());
+    EXPECT_EQ(modal->viewControllers().size(), 1);
+    EXPECT_FALSE(modal->sideMenuContainerController()->contentView()->isOptionSliderViewPinned());
+    EXPECT_FALSE(rootMenu()->pinButton()->isSelected());
+}
+
+// A fresh home: pinned, refine closed, subcategories open; the category list before a
+// search cannot close and shows no reset and no hit count.
+TEST_F(TabletSearch, BeforeASearchTheMenuListsTheMainCategoriesWithAMovingCheckmark)
+{
+    open(QString());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    EXPECT_TRUE(modal->sideMenuContainerController()->contentView()->isOptionSliderViewPinned());
+    EXPECT_FALSE(menu->isInAfterSearchNavigation());
+    EXPECT_FALSE(menu->sectionEnabledStates().value(0));
+    EXPECT_TRUE(menu->hitsLabel()->isHidden());
+    EXPECT_FALSE(menu->viewForFooterInSection(*menu->tableView(), 0));
+    const auto categories = menu->preselectionCategories();
+    ASSERT_GE(categories.size(), 3u);
+    EXPECT_EQ(categories.front()->parameterValue(), "any");
+    EXPECT_EQ(menu->activePreselectionCategory(), categories.front());
+    // The search starts at the bootstrap's first sort.
+    EXPECT_EQ(root()->selectedSearchOptions().value("sortierung"), "BestesErgebnis_desc");
+
+    // A tap moves the checkmark; with an empty bar nothing is searched, twice.
+    for (int round = 0; round < 2; ++round) {
+        menu->didSelectRowAtIndexPath(*menu->tableView(), platform::ui::IndexPath::forRow(2, 0));
+        EXPECT_EQ(menu->activePreselectionCategory(), categories.at(2));
+        EXPECT_EQ(root()->selectedSearchOptions().value(kCategory).toString(), categories.at(2)->parameterValue());
+    }
+    auto* marked = qobject_cast<MZRBaseTableViewCell*>(menu->tableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(2, 0)));
+    auto* unmarked = qobject_cast<MZRBaseTableViewCell*>(menu->tableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(marked && unmarked);
+    EXPECT_EQ(marked->cellAccessory(), MZRBaseTableViewCell::Checkmark);
+    EXPECT_EQ(unmarked->cellAccessory(), MZRBaseTableViewCell::None);
+    settle();
+    EXPECT_TRUE(requestsTo("/rest/suche/v1").empty());
+
+    // With a term, the marked category again is searched again.
+    root()->setSearchText(QStringLiteral("Sommer"));
+    menu->didSelectRowAtIndexPath(*menu->tableView(), platform::ui::IndexPath::forRow(2, 0));
+    ASSERT_TRUE(waitFor([this, &categories] { return lastSearch().value(kCategory) == categories.at(2)->parameterValue(); }));
+}
+
+TEST_F(TabletSearch, OpeningTheRefineSectionOutlivesTheNextSearchAndARestart)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    EXPECT_FALSE(menu->sectionExpandedStates().value(0));
+    EXPECT_TRUE(menu->sectionExpandedStates().value(1));
+    MZRWebShopSideMenuTableViewSectionHeaderView header;
+    header.setSection(0);
+    header.setSectionPresented(true);
+    menu->sectionHeaderViewTapped(header);
+    EXPECT_TRUE(MZRUserSettings().iPadSettingsSearchSidepanelFilterOpen());
+    root()->sortOptionChanged(QStringLiteral("Preis_asc"));
+    EXPECT_EQ(MZRUserSettings().activeSortOptionIdentifierSearch(), "Preis_asc");
+    ASSERT_TRUE(waitFor([this] { return lastSearch().value("sortierung") == "Preis_asc"; }));
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_TRUE(menu->sectionExpandedStates().value(0));
+    // Another settings object reads the same store, as a restart would.
+    EXPECT_TRUE(MZRUserSettings().iPadSettingsSearchSidepanelFilterOpen());
+}
+
+TEST_F(TabletSearch, TheMenuMakesRoomForAKeyboardAndGivesItBackWhenItHides)
+{
+    open(QString());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    center.post(platform::ui::UIKeyboardDidShowNotification, nullptr,
+                {{platform::ui::UIKeyboardFrameEndUserInfoKey, QRectF(0, 468, 1024, 300)}});
+    menu->view()->layoutIfNeeded();
+    menu->tableView()->layoutIfNeeded();
+    EXPECT_EQ(menu->tableView()->contentInset().bottom(), 300);
+    center.post(platform::ui::UIKeyboardDidHideNotification, nullptr, {});
+    menu->tableView()->layoutIfNeeded();
+    EXPECT_EQ(menu->tableView()->contentInset().bottom(), 49);
+}
+
+TEST_F(TabletSearch, TheDisplayCentresTheHistoryAndKeepsTheGridAboveTheBarOverRotations)
+{
+    open(QString());
+    MZRSearchDisplayViewController_iPad* display = root();
+    const QRectF column = display->searchHistoryTableViewController()->view()->frame();
+    const QRectF area = display->contentView()->historyViewContainer()->frame();
+    EXPECT_EQ(column.width(), 426);
+    EXPECT_NEAR(column.center().x(), area.width() / 2, 1);
+
+    modal->cancel();
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    MZRShopArticleCollectionViewController* grid =
+        display->searchResultsViewController()->articleDisplayViewController()->articleCollectionViewController();
+    const double own = mzr_proposedViewContentInsets(grid).bottom();
+    for (int turn = 0; turn < 3; ++turn) {
+        shoptest::OrientationScope landscape(turn % 2 ? platform::Device::Orientation::Portrait : platform::Device::Orientation::Landscape);
+        window.setFrame(turn % 2 ? QRectF(0, 0, 768, 1024) : QRectF(0, 0, 1024, 768));
+        window.layoutIfNeeded();
+        settle();
+        EXPECT_EQ(grid->collectionView()->contentInset().bottom(), mzr_proposedViewContentInsets(grid).bottom() + 49);
+    }
+    EXPECT_EQ(mzr_proposedViewContentInsets(grid).bottom(), own);
+}
+
+TEST_F(TabletSearch, WithoutHitsTheMenuOffersOnlyTheMainCategoriesAndAnyDropsAFilter)
+{
+    open(QStringLiteral("nichts"));
+    ASSERT_TRUE(waitForSearch());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    ASSERT_EQ(menu->filters().size(), 1u);
+    const auto group = menu->filters().front();
+    EXPECT_EQ(group->parameterName(), kCategory);
+    const auto active = group->activeElements();
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active.front()->parameterValue(), "any");
+    EXPECT_TRUE(menu->subcategories().isEmpty());
+
+    // The same main category: the filters are replaced by the dictionary, "any" drops one.
+    root()->selectedSearchOptions().insert(QStringLiteral("filterPREIS"), QStringLiteral("0-10"));
+    backend.clearRequests();
+    root()->filterOptionsChanged(QHash<QString, QString>{{kCategory, QStringLiteral("any")},
+                                                         {QStringLiteral("filterSPRACHE"), QStringLiteral("de")},
+                                                         {QStringLiteral("filterFORMAT"), QStringLiteral("any")}});
+    ASSERT_TRUE(waitFor([this] { return !requestsTo("/rest/suche/v1").empty(); }));
+    EXPECT_EQ(lastSearch().value("filterSPRACHE"), "de");
+    EXPECT_FALSE(lastSearch().contains("filterPREIS"));
+    EXPECT_FALSE(lastSearch().contains("filterFORMAT"));
+    EXPECT_FALSE(lastSearch().contains(kCategory));
+}
+
+TEST_F(TabletSearch, TheModalSearchIsKnownByItsClassNameAndTheBarTakesTheFocusOncePerOpening)
+{
+    EXPECT_TRUE(modal->inherits("MZRModalSearchNavigationController_iPad"));
+    open(QString());
+    EXPECT_TRUE(root()->searchBar()->isEditing());
+    EXPECT_FALSE(root()->searchBarShouldBecomeFirstResponder());
+    // Screens pushed from the results show "menu_search" as their back title.
+    root()->setSearchText(QStringLiteral("Sommer"));
+    root()->beginSearchWithSearchText(QStringLiteral("Sommer"), false);
+    ASSERT_TRUE(modal->topViewController()->navigationItem()->backBarButtonItem());
+    EXPECT_EQ(modal->topViewController()->navigationItem()->backBarButtonItem()->title(),
+              platform::localizedString(QStringLiteral("menu_search")));
 }
 
 } // namespace
