@@ -69,6 +69,9 @@ MZRSearchDisplayViewController::~MZRSearchDisplayViewController()
     if (m_searchBar && m_searchBar->delegate() == this)
         m_searchBar->setDelegate(nullptr);
     m_autoSuggestQueue->cancelAllOperations();
+    // A list once dismissed has no parent any more.
+    if (m_autoSuggestTableViewController && !m_autoSuggestTableViewController->parent())
+        delete m_autoSuggestTableViewController.data();
 }
 
 MZRSearchResultsCollectionViewController* MZRSearchDisplayViewController::searchResultsViewController()
@@ -112,8 +115,11 @@ void MZRSearchDisplayViewController::viewDidLoad()
     m_isShowingSearchHistory = true;
 
     m_autoSuggestTableViewController = new MZRSearchAutoSuggestTableViewController(this);
-    if (MZRUtils::isDeviceiPad())
+    if (MZRUtils::isDeviceiPad()) {
         m_autoSuggestTableViewController->setModalPresentationStyle(ModalPresentationStyle::Popover);
+        // Shown again after every dismissal (also one of the whole modal search it sits in).
+        m_autoSuggestTableViewController->setKeptAfterDismissal(true);
+    }
     m_autoSuggestTableViewController->setDelegate(this);
 
     setupSearchOptionsBar();

@@ -31,6 +31,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "ui/BarButtonItem.h"
 #include "ui/CollectionView.h"
+#include "ui/PopoverPresentationController.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/SearchBar.h"
@@ -52,6 +53,7 @@ class TabletSearch : public SearchTest {
 protected:
     void SetUp() override
     {
+        m_pad.emplace(platform::Device::Idiom::Pad);
         SearchTest::SetUp();
         MZRUserSettings::registerDefaultSettings(home.defaults(), {});
         MZRArticleList::resetDefaultLists();
@@ -96,6 +98,7 @@ protected:
         MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier = m_previousMove;
         MZRArticleList::resetDefaultLists();
         SearchTest::TearDown();
+        m_pad.reset();
     }
 
     void open(const QString& term, MZRBaseSearchViewController_iPad* from = nullptr)
@@ -146,6 +149,7 @@ protected:
     QStringList moves;
 
 private:
+    std::optional<testsupport::IdiomScope> m_pad;
     decltype(MZRNavigationBarItemTargets::moveToViewControllerWithIdentifier) m_previousMove;
     decltype(MZRSearchHooks::modalSearchViewControllerWithTabBarController) m_previousHook;
 };
@@ -433,6 +437,19 @@ TEST_F(TabletSearch, TheModalSearchIsKnownByItsClassNameAndTheBarTakesTheFocusOn
     ASSERT_TRUE(modal->topViewController()->navigationItem()->backBarButtonItem());
     EXPECT_EQ(modal->topViewController()->navigationItem()->backBarButtonItem()->title(),
               platform::localizedString(QStringLiteral("menu_search")));
+}
+
+// Without an anchor the suggestions' popover covered the whole window.
+TEST_F(TabletSearch, SuggestionsShowUnderTheFieldNotOverTheWindow)
+{
+    open(QString());
+    root()->searchBar()->setText(QStringLiteral("Som"));
+    root()->showAutoSuggest();
+    MZRSearchAutoSuggestTableViewController* list = root()->autoSuggestTableViewController();
+    ASSERT_TRUE(list->presentingViewController());
+    EXPECT_EQ(list->popoverPresentationController()->sourceView(), root()->searchBar());
+    EXPECT_LT(list->view()->frame().width(), window.bounds().width() / 2);
+    root()->hideAutoSuggest();
 }
 
 } // namespace
