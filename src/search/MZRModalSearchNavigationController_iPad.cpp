@@ -340,6 +340,9 @@ void MZRModalSearchNavigationController_iPad::didSelectSubcategory(MZRSideMenuTa
     level.container->setTitle(element->name());
     wire(level);
 
+    // Loaded first: content and menu go into the level's view, then the panel is pinned
+    // around them.
+    level.container->view();
     MZRSideMenuContainerView_iPad* rootArea = m_sideMenuContainerController->contentView();
     MZRSideMenuContainerView_iPad* area = level.container->contentView();
     area->setOptionSliderViewHidden(rootArea->isOptionSliderViewHidden());

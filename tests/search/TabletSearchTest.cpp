@@ -207,6 +207,23 @@ TEST_F(TabletSearch, ATabOrTheBarcodeRowClosesTheSearchAndNamesTheTab)
     EXPECT_EQ(tabBar->selectedViewController(), tabBar->moreNavigationController());
 }
 
+TEST_F(TabletSearch, AGoToTheAppDoesNotOfferLeavesTheSearchOpen)
+{
+    open(QString());
+    MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier = nullptr;
+    EXPECT_FALSE(modal->moveToViewControllerWithIdentifier(QStringLiteral("MZRMyListsViewController"), {}));
+    EXPECT_TRUE(isUp());
+    MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
+        [this](TabBarController&, const QString& identifier, const QVariantMap& values) {
+            moves << identifier + values.value("initialTab").toString();
+            return true;
+        };
+    EXPECT_TRUE(modal->moveToViewControllerWithIdentifier(QStringLiteral("MZRMyListsViewController"),
+                                                         {{"initialTab", "wishlist"}}));
+    EXPECT_FALSE(isUp());
+    EXPECT_EQ(moves, QStringList{"MZRMyListsViewControllerwishlist"});
+}
+
 // Each row: what the user does after a search for "Sommer" and where the search stands then.
 TEST_F(TabletSearch, LevelsComeAndGoWithSubcategoriesNewSearchesAndMainCategories)
 {
@@ -225,6 +242,14 @@ TEST_F(TabletSearch, LevelsComeAndGoWithSubcategoriesNewSearchesAndMainCategorie
     EXPECT_EQ(displayOf(top())->selectedSearchOptions().value("sortierung"), root()->selectedSearchOptions().value("sortierung"));
     ASSERT_TRUE(waitFor([this, sub] { return lastSearch().value(sub->parameterName()) == sub->parameterValue(); }));
     EXPECT_EQ(lastSearch().value("suchbegriff"), "Sommer");
+    // The level's panel is pinned as the root's: its grid stands right of it.
+    EXPECT_TRUE(top()->contentView()->isOptionSliderViewPinned());
+    window.layoutIfNeeded();
+    settle();
+    MZRShopArticleCollectionViewController* levelGrid =
+        displayOf(top())->searchResultsViewController()->articleDisplayViewController()->articleCollectionViewController();
+    EXPECT_EQ(levelGrid->view()->mapTo(window.rootViewController()->view()->window(), QPoint(0, 0)).x(), 250);
+    EXPECT_EQ(levelGrid->collectionView()->bounds().width(), 1024 - 250);
     // Screens in the modal search have no tab bar controller and leave 49 points below.
     EXPECT_FALSE(top()->tabBarController());
     EXPECT_TRUE(MZRUtils::isViewControllerInSearch(top()));
