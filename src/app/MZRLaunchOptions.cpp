@@ -110,8 +110,10 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
     }
     options.tabIdentifier = parser.value(QStringLiteral("tab"));
     options.screenName = parser.value(QStringLiteral("screen"));
-    if (parser.isSet(QStringLiteral("search")))
+    if (parser.isSet(QStringLiteral("search"))) {
+        options.search = true;
         options.searchTerm = parser.value(QStringLiteral("search"));
+    }
     if (parser.isSet(QStringLiteral("login-as"))) {
         options.loginAs = parser.value(QStringLiteral("login-as"));
         // The test users' passwords go to the local backend only.

@@ -30,6 +30,8 @@ struct MZRLaunchOptions {
     std::optional<platform::location::Coordinate> location;
     // Developer builds: a term searched as any screen searches one, once the set-up has ended.
     QString searchTerm;
+    // Also with an empty term: on the tablet that opens the modal search without a search.
+    bool search = false;
     // An app URL to open (the launch URL).
     QString url;
     bool showHelp = false;

@@ -1,5 +1,9 @@
 #include "MZRSearchSampleScreens.h"
 
+#include "MZRAuthorArticlesDisplayViewController.h"
+#include "MZRModalSearchContainerViewController_iPad.h"
+#include "MZRModalSearchNavigationController_iPad.h"
+#include "MZRModalSearchSideMenuTableViewController_iPad.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRSearchConstants.h"
 #include "MZRSearchArticleCollectionViewDataSource.h"
@@ -35,6 +39,17 @@ void MZRSearchSampleScreen::registerScreens()
                                             []() { return new MZRSearchSampleScreen(Kind::FilterSheet); });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRSearchSampleSubcategory"),
                                             []() { return new MZRSearchSampleScreen(Kind::Subcategory); });
+    // The modal search with a subcategory level pushed ("Sommer", first subcategory).
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRSearchSampleSubcategoryLevel"),
+                                            []() { return new MZRSearchSampleSubcategoryLevel; });
+    // What the article page pushes for an author and for a performer (shop type 9).
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRSearchSampleAuthor"), []() {
+        return MZRAuthorArticlesDisplayViewController::authorArticlesScreen(QStringLiteral("Autorin 5"), 0);
+    });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRSearchSamplePerformer"), []() {
+        return MZRAuthorArticlesDisplayViewController::authorArticlesScreen(
+            QStringLiteral("Interpretin 7"), MZRAuthorArticlesDisplayViewController::searchTypeForShopType(MZRShopType(9)));
+    });
 }
 
 QString MZRSearchSampleScreen::className() const
@@ -119,6 +134,61 @@ void MZRSearchSampleScreen::done()
 {
     if (!m_loading)
         return;
+    m_loading = false;
+    firstLoadDidFinish();
+}
+
+MZRSearchSampleSubcategoryLevel::MZRSearchSampleSubcategoryLevel(QObject* parent)
+    : MZRBaseSearchViewController_iPad(new MZRBaseViewController, parent)
+{
+}
+
+QString MZRSearchSampleSubcategoryLevel::className() const { return QStringLiteral("MZRSearchSampleSubcategoryLevel"); }
+
+void MZRSearchSampleSubcategoryLevel::viewDidAppear(bool animated)
+{
+    MZRBaseSearchViewController_iPad::viewDidAppear(animated);
+    if (std::exchange(m_started, true))
+        return;
+    auto* modal = qobject_cast<MZRModalSearchNavigationController_iPad*>(modalSearch());
+    // Made while this screen was not yet in the tab bar, it mirrors no tabs: made again.
+    if (modal && modal->viewControllerIdentifiers().isEmpty() && tabBarController()) {
+        modal = MZRModalSearchNavigationController_iPad::modalSearchViewControllerWithTabBarController(tabBarController());
+        setModalSearch(modal);
+    }
+    if (!modal) {
+        done();
+        return;
+    }
+    openSearchWithInitialTerm(QStringLiteral("Sommer"));
+    QPointer<MZRSearchSampleSubcategoryLevel> self(this);
+    QPointer<MZRModalSearchNavigationController_iPad> search(modal);
+    // The root's results first, then the level's.
+    const auto waitForLevel = std::make_shared<std::function<void()>>();
+    *waitForLevel = [self, search, waitForLevel] {
+        if (!self || !search)
+            return;
+        MZRModalSearchSideMenuTableViewController_iPad* menu = search->sideMenuTableViewController();
+        if (search->viewControllers().size() == 1) {
+            if (!menu->isInAfterSearchNavigation() || menu->subcategories().isEmpty()) {
+                platform::dispatchMainAfter(0.1, *waitForLevel);
+                return;
+            }
+            search->didSelectSubcategory(*menu, menu->subcategories().front());
+        }
+        auto* level = qobject_cast<MZRModalSearchSideMenuContainerViewController_iPad*>(search->viewControllers().last());
+        auto* levelMenu = level ? qobject_cast<MZRModalSearchSideMenuTableViewController_iPad*>(level->sideMenuViewController()) : nullptr;
+        if (!levelMenu || !levelMenu->isInAfterSearchNavigation() || levelMenu->totalNumberOfArticles() == 0) {
+            platform::dispatchMainAfter(0.1, *waitForLevel);
+            return;
+        }
+        self->done();
+    };
+    platform::dispatchMainAfter(0.1, *waitForLevel);
+}
+
+void MZRSearchSampleSubcategoryLevel::done()
+{
     m_loading = false;
     firstLoadDidFinish();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MZRBaseSearchViewController_iPad.h"
 #include "MZRFirstLoadReporting.h"
 #include "MZRSearchViewController.h"
 
@@ -31,4 +32,24 @@ private:
     bool m_loading = true;
     bool m_started = false;
     bool m_sheetOpened = false;
+};
+
+// Developer builds, tablet: `MZRSearchSampleSubcategoryLevel` opens the modal search for
+// "Sommer" and pushes the level of the first subcategory its menu offers.
+class MZRSearchSampleSubcategoryLevel : public MZRBaseSearchViewController_iPad, public MZRFirstLoadReporting {
+    Q_OBJECT
+public:
+    explicit MZRSearchSampleSubcategoryLevel(QObject* parent = nullptr);
+
+    QString className() const override;
+    bool isLoadingFirstContent() const override { return m_loading; }
+
+protected:
+    void viewDidAppear(bool animated) override;
+
+private:
+    void done();
+
+    bool m_loading = true;
+    bool m_started = false;
 };

@@ -283,7 +283,7 @@ int runApp(int argc, char* argv[])
             [&app, &options, exitAfterScreenshot, withSampleLists](const platform::Notification& notification) {
                 const bool success = notification.userInfo.value(MZRNotificationResultsKey).toBool();
                 // The search goes out now, so the wait below covers its first page.
-                if (!options.searchTerm.isEmpty())
+                if (options.search)
                     MZRSearchViewController::openSearchWithTerm(options.searchTerm);
                 const auto finish = [success, exitAfterScreenshot, withSampleLists] {
                     withSampleLists([success, exitAfterScreenshot] { exitAfterScreenshot(success ? 0 : 1); });

@@ -29,6 +29,7 @@
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "net/OperationQueue.h"
+#include "ui/PopoverPresentationController.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -42,6 +43,8 @@
 using platform::ui::View;
 
 namespace {
+
+constexpr double kAutoSuggestPopoverHeight = 300;
 
 constexpr double kTabBarInset = 49;
 
@@ -66,6 +69,9 @@ MZRSearchDisplayViewController::~MZRSearchDisplayViewController()
     if (m_searchBar && m_searchBar->delegate() == this)
         m_searchBar->setDelegate(nullptr);
     m_autoSuggestQueue->cancelAllOperations();
+    // A list once dismissed has no parent any more.
+    if (m_autoSuggestTableViewController && !m_autoSuggestTableViewController->parent())
+        delete m_autoSuggestTableViewController.data();
 }
 
 MZRSearchResultsCollectionViewController* MZRSearchDisplayViewController::searchResultsViewController()
@@ -109,8 +115,11 @@ void MZRSearchDisplayViewController::viewDidLoad()
     m_isShowingSearchHistory = true;
 
     m_autoSuggestTableViewController = new MZRSearchAutoSuggestTableViewController(this);
-    if (MZRUtils::isDeviceiPad())
+    if (MZRUtils::isDeviceiPad()) {
         m_autoSuggestTableViewController->setModalPresentationStyle(ModalPresentationStyle::Popover);
+        // Shown again after every dismissal (also one of the whole modal search it sits in).
+        m_autoSuggestTableViewController->setKeptAfterDismissal(true);
+    }
     m_autoSuggestTableViewController->setDelegate(this);
 
     setupSearchOptionsBar();
@@ -432,14 +441,30 @@ void MZRSearchDisplayViewController::searchAutoSuggestWithTerm(const QString& te
 
 void MZRSearchDisplayViewController::cancelAllAutoSuggestOperations() { m_autoSuggestQueue->cancelAllOperations(); }
 
+void MZRSearchDisplayViewController::cancelPendingSuggestions()
+{
+    m_incrementalSearchTimer.stop();
+    cancelAllAutoSuggestOperations();
+    hideAutoSuggest();
+}
+
 void MZRSearchDisplayViewController::showAutoSuggest()
 {
     MZRSearchAutoSuggestTableViewController* list = m_autoSuggestTableViewController;
     if (!list)
         return;
     if (MZRUtils::isDeviceiPad()) {
-        if (!list->presentingViewController())
-            presentViewController(list);
+        if (list->presentingViewController())
+            return;
+        // Under the field, as wide as it: without an anchor it would cover the window.
+        if (m_searchBar) {
+            platform::ui::PopoverPresentationController* popover = list->popoverPresentationController();
+            popover->setSourceView(m_searchBar);
+            popover->setSourceRect(m_searchBar->bounds());
+            popover->setPermittedArrowDirections(platform::ui::PopoverPresentationController::ArrowUp);
+            list->setPreferredContentSize(QSizeF(std::max(320.0, m_searchBar->bounds().width()), kAutoSuggestPopoverHeight));
+        }
+        presentViewController(list);
         return;
     }
     if (list->parentViewController() == this)

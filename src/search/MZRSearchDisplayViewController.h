@@ -105,6 +105,8 @@ public:
     // --- suggestions
     void searchAutoSuggestWithTerm(const QString& term);
     void cancelAllAutoSuggestOperations();
+    // A term put into the field by code asks for no suggestions: the input delay stops too.
+    void cancelPendingSuggestions();
     void showAutoSuggest();
     void hideAutoSuggest();
     bool isShowingAutoSuggest() const;

@@ -74,7 +74,8 @@ void MZRSearchPagingController::nextShopArticlesWithCompletion(Completion comple
                                                    const std::optional<Filters>& filters, const platform::Error& error) {
                     const auto self = weakSelf.lock();
                     if (self && self->m_generation == generation)
-                        self->searchFinishedWithResults(articles, pagingInfo, sortOptions, filters, true, error);
+                        self->searchFinishedWithResults(articles, pagingInfo, sortOptions, filters,
+                                                        self->savesActiveSortOption(), error);
                     QVariantList items;
                     if (articles)
                         for (const auto& article : *articles)

@@ -56,6 +56,9 @@ public:
     void reset() override;
 
 protected:
+    // Whether an answer's active sort becomes the search's stored sort; the author
+    // search keeps its own.
+    virtual bool savesActiveSortOption() const { return true; }
     // The request of one page; the author search sends its own.
     virtual void requestPage(int page, std::function<void(const std::optional<Articles>&, const std::shared_ptr<MZRPagingInfo>&,
                                                           const std::optional<SortOptions>&, const std::optional<Filters>&,

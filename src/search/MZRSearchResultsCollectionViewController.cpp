@@ -23,7 +23,37 @@ using platform::ui::View;
 namespace {
 constexpr int kNoSearchTermErrorCode = 1003;
 constexpr int kEmptySearchTermErrorCode = 1002;
+
+// The results' list, which leaves the room its screen asks for below its last row (the
+// tablet's modal search keeps its tab bar there), on every pass over its insets.
+class MZRSearchResultsArticleDisplayViewController : public MZRShopArticleDisplayViewController {
+public:
+    using MZRShopArticleDisplayViewController::MZRShopArticleDisplayViewController;
+    double additionalBottomInset = 0;
+
+    void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override
+    {
+        MZRShopArticleDisplayViewController::setViewContentInsetWithProposedInsets(insets);
+        MZRShopArticleCollectionViewController* list = articleCollectionViewController();
+        QMarginsF content = list->collectionViewContentInsetOffset();
+        content.setBottom(content.bottom() + additionalBottomInset);
+        list->setCollectionViewContentInsetOffset(content);
+        QMarginsF indicator = list->scrollViewIndicatorInsetOffset();
+        indicator.setBottom(indicator.bottom() + additionalBottomInset);
+        list->setScrollViewIndicatorInsetOffset(indicator);
+    }
+};
 } // namespace
+
+void MZRSearchResultsCollectionViewController::setAdditionalBottomInset(double bottom)
+{
+    auto* display = static_cast<MZRSearchResultsArticleDisplayViewController*>(articleDisplayViewController());
+    if (display->additionalBottomInset == bottom)
+        return;
+    display->additionalBottomInset = bottom;
+    if (display->isViewLoaded())
+        display->view()->setNeedsLayout();
+}
 
 MZRSearchResultsCollectionViewController::MZRSearchResultsCollectionViewController(QObject* parent)
     : MZRBaseViewController(parent),
@@ -50,7 +80,7 @@ bool MZRSearchResultsCollectionViewController::isValidSearchTerm(const QString& 
 MZRShopArticleDisplayViewController* MZRSearchResultsCollectionViewController::articleDisplayViewController()
 {
     if (!m_articleDisplayViewController) {
-        m_articleDisplayViewController = new MZRShopArticleDisplayViewController(MZRShopTypeToys);
+        m_articleDisplayViewController = new MZRSearchResultsArticleDisplayViewController(MZRShopTypeToys);
         m_articleDisplayViewController->setDataSource(m_searchDataSource);
         m_articleDisplayViewController->setDelegate(this);
         // Made now, while this screen holds the data source.

@@ -43,6 +43,8 @@ public:
 
     // Made on first access (toy shop cells), with this screen as its delegate.
     MZRShopArticleDisplayViewController* articleDisplayViewController();
+    // Room below the list's last row on top of the insets the list proposes for itself.
+    void setAdditionalBottomInset(double bottom);
     const std::shared_ptr<MZRSearchArticleCollectionViewDataSource>& searchDataSource() const { return m_searchDataSource; }
     platform::ui::Label* emptyLabel();
     platform::net::OperationQueue* searchTaskQueue() const { return m_searchTaskQueue; }

@@ -1,5 +1,7 @@
 #include "MZRSearchViewController.h"
 
+#include "MZRModalSearchNavigationController_iPad.h"
+
 #include "MZRBaseSearchViewController_iPad.h"
 #include "MZRNavigationBarItems.h"
 #include "MZRScopeBar.h"
@@ -31,6 +33,23 @@ platform::ui::ViewController* firstScreenOfSelectedTab(platform::ui::TabBarContr
     return selected;
 }
 
+// The selected tab's search field, else the first tab with one, which is selected: the
+// modal search opens over a tab on screen.
+MZRBaseSearchViewController_iPad* searchFieldScreen(platform::ui::TabBarController& tabs)
+{
+    if (auto* wrapper = dynamic_cast<MZRBaseSearchViewController_iPad*>(firstScreenOfSelectedTab(tabs)))
+        return wrapper;
+    for (platform::ui::ViewController* tab : tabs.viewControllers()) {
+        auto* navigation = qobject_cast<platform::ui::NavigationController*>(tab);
+        auto* first = navigation ? navigation->viewControllers().value(0) : tab;
+        if (auto* wrapper = dynamic_cast<MZRBaseSearchViewController_iPad*>(first)) {
+            tabs.setSelectedViewController(tab);
+            return wrapper;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 MZRSearchViewController::MZRSearchViewController(QObject* parent) : MZRBaseViewController(parent) {}
@@ -46,6 +65,7 @@ void MZRSearchViewController::registerScreens()
     MZRScreenRegistry::registerClass(QStringLiteral("MZRSearchViewController"),
                                      []() -> platform::ui::ViewController* { return new MZRSearchViewController; });
     MZRSearchHooks::shared().openSearchWithTerm = &MZRSearchViewController::openSearchWithTerm;
+    MZRModalSearchNavigationController_iPad::installHook();
     mzr_installSearchBarHooks();
 }
 
@@ -60,7 +80,7 @@ void MZRSearchViewController::openSearchWithTerm(const QString& term)
     if (!tabs)
         return;
     if (MZRUtils::isDeviceiPad()) {
-        if (auto* wrapper = dynamic_cast<MZRBaseSearchViewController_iPad*>(firstScreenOfSelectedTab(*tabs)))
+        if (MZRBaseSearchViewController_iPad* wrapper = searchFieldScreen(*tabs))
             wrapper->searchForTerm(term);
         return;
     }

@@ -33,6 +33,12 @@ MZRModalSearchNavigationController::MZRModalSearchNavigationController(QObject* 
 {
 }
 
+MZRModalSearchNavigationController::MZRModalSearchNavigationController(platform::ui::ViewController* rootViewController,
+                                                                       QObject* parent)
+    : MZRNavigationController(rootViewController, parent)
+{
+}
+
 MZRModalSearchNavigationController::~MZRModalSearchNavigationController() = default;
 
 platform::ui::TextField* MZRModalSearchNavigationController::searchField() const

@@ -53,6 +53,10 @@ public:
 
     void viewDidAppear(bool animated) override;
 
+protected:
+    // The search feature's own modal search, with its own first page.
+    MZRModalSearchNavigationController(platform::ui::ViewController* rootViewController, QObject* parent);
+
 private:
     platform::ui::TextField* searchField() const;
 

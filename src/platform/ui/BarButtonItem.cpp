@@ -30,6 +30,8 @@ BarButtonItem::BarButtonItem(SystemItem systemItem, Action action, QObject* pare
         m_title = QStringLiteral("Done");
         m_style = Style::Done;
     }
+    if (systemItem == SystemItem::Cancel)
+        m_title = QStringLiteral("Cancel");
 }
 
 BarButtonItem::BarButtonItem(View* customView, QObject* parent) : QObject(parent), m_customView(customView) {}

@@ -30,6 +30,7 @@ public:
         Stop, // a cross
         FixedSpace, // empty room of width()
         Done, // the title "Done" in the done style
+        Cancel, // the title "Cancel" in the plain style
     };
     // How an image item shows: Plain as a bare glyph in the tint colour; the others as
     // plain for now, the platform draws no button borders.

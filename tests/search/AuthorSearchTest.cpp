@@ -1,0 +1,184 @@
+#include "SearchFixture.h"
+
+#include "MZRAuthorArticlesCollectionViewDataSource.h"
+#include "MZRAuthorArticlesDisplayViewController.h"
+#include "MZRAuthorArticlesSideMenuContainerViewController_iPad.h"
+#include "MZRAuthorArticlesSideMenuTableViewController_iPad.h"
+#include "MZRBaseSearchViewController_iPad.h"
+#include "MZRScopeBar.h"
+#include "MZRScopeButton.h"
+#include "MZRShopArticleCollectionViewController.h"
+#include "MZRShopArticleDisplayView.h"
+#include "MZRSideMenuContainerView_iPad.h"
+#include "MZRSortOption.h"
+#include "MZRUserSettings.h"
+#include "MZRUtils.h"
+
+#include "ui/CollectionView.h"
+#include "ui/NavigationController.h"
+
+using searchtest::SearchTest;
+
+namespace {
+
+const std::string kExpert = "/rest/suche/experte/v1";
+
+class AuthorSearch : public SearchTest {
+protected:
+    void SetUp() override
+    {
+        SearchTest::SetUp();
+        MZRUserSettings::registerDefaultSettings(home.defaults(), {});
+    }
+    // The list on screen with its first page loaded.
+    MZRAuthorArticlesDisplayViewController* showList(const QString& name, quint64 type)
+    {
+        auto* list = new MZRAuthorArticlesDisplayViewController(name, type);
+        window.setRootViewController(new platform::ui::NavigationController(list));
+        window.makeKeyAndVisible();
+        window.layoutIfNeeded();
+        EXPECT_TRUE(waitFor([list] { return !list->authorArticlesDataSource()->displayData().isEmpty(); }));
+        return list;
+    }
+    QMap<QString, QString> lastQuery() const
+    {
+        const auto requests = requestsTo(kExpert);
+        return requests.empty() ? QMap<QString, QString>() : servicetest::queryOf(requests.back());
+    }
+    static QVariant scope(MZRAuthorArticlesDisplayViewController* list, const QString& id)
+    {
+        return list->contentView()->scopeView()->scopes().objectForKey(id).value_or(QVariant());
+    }
+};
+
+// The name is sent as given, under the key of the search type, and percent-encoded by the
+// REST client so that "&", "=", "+" and "#" stay part of the name.
+TEST_F(AuthorSearch, SendsTheNameUnderTheKeyOfTheSearchTypeEncodedAsOneValue)
+{
+    struct Case {
+        MZRShopType shopType;
+        QString name;
+        const char* key;
+        const char* otherKey;
+    } cases[] = {
+        {MZRShopType(9), QStringLiteral("Tom & Jerry+ #1=2"), "interpret", "autor"},
+        {MZRShopType(1), QStringLiteral("Tom & Jerry+ #1=2"), "autor", "interpret"},
+        {MZRShopType(6), QStringLiteral("  Anna Blume "), "autor", "interpret"},
+    };
+    for (const Case& c : cases) {
+        backend.clearRequests();
+        showList(c.name, MZRAuthorArticlesDisplayViewController::searchTypeForShopType(c.shopType));
+        const auto query = lastQuery();
+        EXPECT_EQ(query.value(c.key), c.name) << c.key;
+        EXPECT_FALSE(query.contains(c.otherKey)) << c.key;
+        EXPECT_EQ(query.value("sortierung"), "BestesErgebnis_desc");
+        EXPECT_EQ(query.value("seite"), "1");
+        // No raw separator of the name reached the query.
+        EXPECT_EQ(QString::fromStdString(requestsTo(kExpert).back().query).count(u'&'), query.size() - 1) << c.key;
+    }
+}
+
+TEST_F(AuthorSearch, AnotherSortEmptiesTheListAndLoadsItsFirstPageTheActiveOneSendsNothing)
+{
+    auto* list = showList(QStringLiteral("Autorin 5"), 0);
+    // The server's active sort ("Verkaufsrang_asc" on the local backend) is not kept as the search's.
+    EXPECT_EQ(MZRUserSettings().activeSortOptionIdentifierSearch(), "BestesErgebnis_desc");
+    ASSERT_TRUE(scope(list, kMZRAuthorScopeSorting).isValid());
+    backend.clearRequests();
+
+    list->setSortOption(QStringLiteral("BestesErgebnis_desc"));
+    settle();
+    EXPECT_TRUE(requestsTo(kExpert).empty());
+
+    list->setSortOption(QStringLiteral("Preis_asc"));
+    EXPECT_TRUE(list->authorArticlesDataSource()->displayData().isEmpty());
+    const auto preisAsc = list->activeSortOption();
+    ASSERT_TRUE(preisAsc);
+    EXPECT_TRUE(list->contentView()->scopeView()->scopeButton(kMZRAuthorScopeSorting)->titleForState(MZRScopeButton::Normal)
+                    .startsWith(preisAsc->name()));
+    ASSERT_TRUE(waitFor([list] { return !list->authorArticlesDataSource()->displayData().isEmpty(); }));
+    EXPECT_EQ(lastQuery().value("sortierung"), "Preis_asc");
+    EXPECT_EQ(lastQuery().value("seite"), "1");
+}
+
+TEST_F(AuthorSearch, ASortTheBootstrapLacksLeavesOutTheScopeAndAnyChoiceIsAChange)
+{
+    auto* list = showList(QStringLiteral("Autorin 5"), 0);
+    list->authorArticlesDataSource()->setSortOption(QStringLiteral("Unbekannt_asc"));
+    EXPECT_FALSE(list->activeSortOption());
+    list->updateScopes();
+    EXPECT_FALSE(scope(list, kMZRAuthorScopeSorting).isValid());
+    EXPECT_TRUE(scope(list, kMZRScopeLayout).isValid());
+
+    backend.clearRequests();
+    list->setSortOption(QStringLiteral("BestesErgebnis_desc"));
+    ASSERT_TRUE(waitFor([this] { return !requestsTo(kExpert).empty(); }));
+    EXPECT_EQ(lastQuery().value("sortierung"), "BestesErgebnis_desc");
+}
+
+TEST_F(AuthorSearch, TheLayoutToggledTwiceComesBackAndTheScopeShowsItsImage)
+{
+    auto* list = showList(QStringLiteral("Autorin 5"), 0);
+    const quint64 first = list->collectionViewLayoutMode();
+    list->toggleContentLayoutAction();
+    EXPECT_NE(list->collectionViewLayoutMode(), first);
+    EXPECT_TRUE(list->contentView()->scopeView()->scopeButton(kMZRScopeLayout)->currentImage() ==
+                MZRUtils::iconForLayoutMode(int(list->collectionViewLayoutMode())));
+    list->toggleContentLayoutAction();
+    EXPECT_EQ(list->collectionViewLayoutMode(), first);
+}
+
+// The list's own last cell asks for the next page, so its footer does not spin for good.
+TEST_F(AuthorSearch, ShowingTheLastCellLoadsTheNextPage)
+{
+    auto* list = showList(QStringLiteral("Autorin 5"), 0);
+    const auto source = list->authorArticlesDataSource();
+    ASSERT_TRUE(source->isMoreDataAvailable());
+    const qsizetype shown = source->displayData().size();
+    backend.clearRequests();
+    platform::ui::CollectionView* grid = list->articleCollectionViewController()->collectionView();
+    grid->scrollToItemAtIndexPath(platform::ui::IndexPath::forItem(shown - 1, 0), platform::ui::CollectionView::ScrollPositionBottom);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return source->displayData().size() > shown; }));
+    EXPECT_EQ(lastQuery().value("seite"), "2");
+}
+
+// Before the first answer the menu offers no sort; after each page it shows hits, sorts
+// and the active sort.
+TEST_F(AuthorSearch, TheTabletMenuFollowsEveryPageAndPinningIsTheSearchSetting)
+{
+    testsupport::IdiomScope pad(platform::Device::Idiom::Pad);
+    window.setFrame(QRectF(0, 0, 1024, 768));
+    auto* screen = MZRAuthorArticlesDisplayViewController::authorArticlesScreen(QStringLiteral("Autorin 5"), 0);
+    auto* wrapper = qobject_cast<MZRBaseSearchViewController_iPad*>(screen);
+    ASSERT_TRUE(wrapper);
+    auto* container = qobject_cast<MZRAuthorArticlesSideMenuContainerViewController_iPad*>(wrapper->contentController());
+    ASSERT_TRUE(container);
+    MZRAuthorArticlesSideMenuTableViewController_iPad* menu = container->sideMenuTableViewController();
+    EXPECT_EQ(menu->totalNumberOfArticles(), 0);
+    window.setRootViewController(new platform::ui::NavigationController(screen));
+    window.makeKeyAndVisible();
+    window.layoutIfNeeded();
+    const auto source = container->articlesController()->authorArticlesDataSource();
+    ASSERT_TRUE(waitFor([&] { return menu->totalNumberOfArticles() > 0; }));
+    EXPECT_EQ(quint64(menu->totalNumberOfArticles()), source->totalNumberOfItems());
+    EXPECT_EQ(menu->activeSortOptionParameterValue(), "BestesErgebnis_desc");
+    EXPECT_EQ(menu->sortOptions().size(), source->pagingController()->availableSortOptions().size());
+    // Pinned by default.
+    EXPECT_TRUE(container->isSideMenuPinned());
+
+    menu->pinButtonPressed();
+    EXPECT_FALSE(MZRUserSettings().iPadSettingsSearchSidepanelPinned());
+    EXPECT_FALSE(container->isSideMenuPinned());
+    home.clock().advance(0.5);
+    settle();
+    EXPECT_TRUE(container->contentView()->isOptionSliderViewHidden());
+    menu->pinButtonPressed();
+    EXPECT_TRUE(MZRUserSettings().iPadSettingsSearchSidepanelPinned());
+    EXPECT_TRUE(container->isSideMenuPinned());
+
+    // Outside a tab bar controller the grid leaves room below.
+    EXPECT_EQ(container->articlesController()->articleCollectionViewController()->collectionViewContentInsetOffset().bottom(), 56);
+}
+
+} // namespace

@@ -1,0 +1,480 @@
+#include "SearchFixture.h"
+
+#include "MZRArticleList.h"
+#include "MZRBaseSearchViewController_iPad.h"
+#include "MZRBaseViewController.h"
+#include "MZRFilter.h"
+#include "MZRFilterElement.h"
+#include "MZRModalSearchContainerViewController_iPad.h"
+#include "MZRModalSearchNavigationController_iPad.h"
+#include "MZRModalSearchSideMenuTableViewController_iPad.h"
+#include "MZRNavigationBarItems.h"
+#include "MZRNavigationController.h"
+#include "MZRPlaceholderViewController.h"
+#include "MZRSearchArticleCollectionViewDataSource.h"
+#include "MZRSearchDisplayView.h"
+#include "MZRSearchDisplayViewController_iPad.h"
+#include "MZRSearchHistoryTableViewController.h"
+#include "MZRSearchResultsCollectionViewController.h"
+#include "MZRShopArticle.h"
+#include "MZRShopArticleCollectionViewController.h"
+#include "MZRShopArticleDisplayViewController.h"
+#include "MZRSideMenuContainerView_iPad.h"
+#include "MZRSortOption.h"
+#include "MZRUserSettings.h"
+#include "MZRUtils.h"
+
+#include "foundation/NotificationCenter.h"
+#include "net/OperationQueue.h"
+#include "MZRWebShopSideMenuTableViewSectionHeaderView.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "ui/BarButtonItem.h"
+#include "ui/CollectionView.h"
+#include "ui/PopoverPresentationController.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/SearchBar.h"
+#include "ui/KeyboardNotifications.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
+#include "ui/TabBarItem.h"
+#include "ui/TableView.h"
+
+using platform::ui::TabBarController;
+using platform::ui::ViewController;
+using searchtest::SearchTest;
+
+namespace {
+
+const QString kCategory = QStringLiteral("filterKATEGORIEN_1");
+
+class TabletSearch : public SearchTest {
+protected:
+    void SetUp() override
+    {
+        m_pad.emplace(platform::Device::Idiom::Pad);
+        SearchTest::SetUp();
+        MZRUserSettings::registerDefaultSettings(home.defaults(), {});
+        MZRArticleList::resetDefaultLists();
+        m_previousMove = MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier;
+        MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
+            [this](TabBarController&, const QString& identifier, const QVariantMap&) {
+                moves << identifier;
+                return true;
+            };
+        m_previousHook = MZRSearchHooks::shared().modalSearchViewControllerWithTabBarController;
+        MZRModalSearchNavigationController_iPad::installHook();
+        MZRBaseSearchViewController_iPad::setModalSearch(nullptr);
+
+        // A search-field tab first, the two list tabs, then plain tabs up to nine: the
+        // bar shows a More entry.
+        wrapper = new MZRBaseSearchViewController_iPad(new MZRBaseViewController);
+        otherWrapper = new MZRBaseSearchViewController_iPad(new MZRBaseViewController);
+        QList<ViewController*> tabs{new MZRNavigationController(wrapper),
+                                    new MZRNavigationController(new MZRPlaceholderViewController("MZRMyListsViewController")),
+                                    new MZRNavigationController(new MZRPlaceholderViewController("MZRShoppingCartViewController")),
+                                    new MZRNavigationController(otherWrapper)};
+        while (tabs.size() < 9)
+            tabs << new MZRNavigationController(new MZRPlaceholderViewController(QStringLiteral("Tab%1").arg(tabs.size())));
+        tabBar = new TabBarController;
+        tabBar->setViewControllers(tabs);
+        window.setFrame(QRectF(0, 0, 1024, 768));
+        window.setRootViewController(tabBar);
+        window.makeKeyAndVisible();
+        window.layoutIfNeeded();
+        settle();
+        modal = qobject_cast<MZRModalSearchNavigationController_iPad*>(MZRBaseSearchViewController_iPad::modalSearch());
+        ASSERT_TRUE(modal);
+    }
+    void TearDown() override
+    {
+        if (modal && modal->presentingViewController())
+            modal->dismissViewController();
+        settle();
+        window.setRootViewController(nullptr);
+        MZRBaseSearchViewController_iPad::setModalSearch(nullptr);
+        MZRSearchHooks::shared().modalSearchViewControllerWithTabBarController = m_previousHook;
+        MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier = m_previousMove;
+        MZRArticleList::resetDefaultLists();
+        SearchTest::TearDown();
+        m_pad.reset();
+    }
+
+    void open(const QString& term, MZRBaseSearchViewController_iPad* from = nullptr)
+    {
+        (from ? from : wrapper)->openSearchWithInitialTerm(term);
+        window.layoutIfNeeded();
+        settle();
+        if (!term.isEmpty()) {
+            ASSERT_TRUE(waitFor([this] { return root()->isInAfterSearchNavigation(); }));
+        }
+    }
+    bool isUp() const { return modal->presentingViewController() != nullptr; }
+    MZRSearchDisplayViewController_iPad* root() const { return modal->rootSearchDisplayViewController(); }
+    MZRModalSearchSideMenuTableViewController_iPad* rootMenu() const { return modal->sideMenuTableViewController(); }
+    MZRModalSearchSideMenuContainerViewController_iPad* top() const
+    {
+        return qobject_cast<MZRModalSearchSideMenuContainerViewController_iPad*>(modal->viewControllers().last());
+    }
+    static MZRModalSearchSideMenuTableViewController_iPad* menuOf(MZRModalSearchSideMenuContainerViewController_iPad* level)
+    {
+        return qobject_cast<MZRModalSearchSideMenuTableViewController_iPad*>(level->sideMenuViewController());
+    }
+    static MZRSearchDisplayViewController_iPad* displayOf(MZRModalSearchSideMenuContainerViewController_iPad* level)
+    {
+        return menuOf(level)->searchDisplayViewController();
+    }
+    QMap<QString, QString> lastSearch() const
+    {
+        const auto requests = requestsTo("/rest/suche/v1");
+        return requests.empty() ? QMap<QString, QString>() : servicetest::queryOf(requests.back());
+    }
+    bool waitForSearch()
+    {
+        return waitFor([this] { return !requestsTo("/rest/suche/v1").empty(); }) && waitFor([this] {
+            return root()->searchResultsViewController()->searchTaskQueue()->operationCount() == 0;
+        });
+    }
+    // The first subcategory the root menu offers after a search.
+    std::shared_ptr<MZRFilterElement> firstSubcategory() const
+    {
+        return rootMenu()->subcategories().value(0).value<std::shared_ptr<MZRFilterElement>>();
+    }
+
+    MZRBaseSearchViewController_iPad* wrapper = nullptr;
+    MZRBaseSearchViewController_iPad* otherWrapper = nullptr;
+    TabBarController* tabBar = nullptr;
+    QPointer<MZRModalSearchNavigationController_iPad> modal;
+    QStringList moves;
+
+private:
+    std::optional<testsupport::IdiomScope> m_pad;
+    decltype(MZRNavigationBarItemTargets::moveToViewControllerWithIdentifier) m_previousMove;
+    decltype(MZRSearchHooks::modalSearchViewControllerWithTabBarController) m_previousHook;
+};
+
+TEST_F(TabletSearch, TheMirroredBarCopiesTheTabsAndFollowsTheListCountsWhileOpen)
+{
+    const QStringList identifiers = modal->viewControllerIdentifiers();
+    ASSERT_EQ(identifiers.size(), tabBar->tabBar()->items().size());
+    EXPECT_EQ(identifiers.value(1), "MZRMyListsViewController");
+    EXPECT_EQ(identifiers.value(2), "MZRShoppingCartViewController");
+    EXPECT_EQ(identifiers.last(), kMZRMoreIdentifier);
+    // Above the levels, at the bottom of the modal search.
+    open(QString());
+    const QRectF bar = modal->tabBar()->frame();
+    EXPECT_EQ(bar.bottom(), modal->view()->bounds().height());
+    EXPECT_EQ(bar.width(), modal->view()->bounds().width());
+
+    MZRArticleList::defaultWishlist().addArticle(MZRShopArticle::createWithArticleId(4711, {}, {}, QStringLiteral("A")));
+    MZRArticleList::defaultWishlist().addArticle(MZRShopArticle::createWithArticleId(4712, {}, {}, QStringLiteral("B")));
+    EXPECT_EQ(modal->tabBar()->items().at(1)->badgeValue(), "2");
+    MZRArticleList::defaultWishlist().removeAllArticles();
+    EXPECT_TRUE(modal->tabBar()->items().at(1)->badgeValue().isEmpty());
+    // A list whose tab is not in the bar changes nothing.
+    modal->updateTabItemBadgeWithIdentifier(QStringLiteral("MZRNotATab"), 3);
+    for (const auto* item : modal->tabBar()->items())
+        EXPECT_TRUE(item->badgeValue().isEmpty());
+}
+
+TEST_F(TabletSearch, ATabOrTheBarcodeRowClosesTheSearchAndNamesTheTab)
+{
+    struct Case {
+        const char* name;
+        int item; // -1: the barcode row
+        QString move;
+    } cases[] = {
+        {"a tab", 2, QStringLiteral("MZRShoppingCartViewController")},
+        {"the barcode row", -1, QStringLiteral("MZRCodeScannerViewController")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        moves.clear();
+        open(QString());
+        ASSERT_TRUE(isUp());
+        if (c.item >= 0)
+            Q_EMIT modal->tabBar()->itemTapped(modal->tabBar()->items().at(c.item));
+        else
+            root()->searchHistoryTableViewControllerDidSelectBarcodeScannerButton(*root()->searchHistoryTableViewController());
+        EXPECT_FALSE(isUp());
+        EXPECT_EQ(moves, QStringList{c.move});
+    }
+    // More selects the tab bar's More list.
+    open(QString());
+    Q_EMIT modal->tabBar()->itemTapped(modal->tabBar()->items().last());
+    EXPECT_FALSE(isUp());
+    EXPECT_EQ(tabBar->selectedViewController(), tabBar->moreNavigationController());
+}
+
+TEST_F(TabletSearch, AGoToTheAppDoesNotOfferLeavesTheSearchOpen)
+{
+    open(QString());
+    MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier = nullptr;
+    EXPECT_FALSE(modal->moveToViewControllerWithIdentifier(QStringLiteral("MZRMyListsViewController"), {}));
+    EXPECT_TRUE(isUp());
+    MZRNavigationBarItemTargets::shared().moveToViewControllerWithIdentifier =
+        [this](TabBarController&, const QString& identifier, const QVariantMap& values) {
+            moves << identifier + values.value("initialTab").toString();
+            return true;
+        };
+    EXPECT_TRUE(modal->moveToViewControllerWithIdentifier(QStringLiteral("MZRMyListsViewController"),
+                                                         {{"initialTab", "wishlist"}}));
+    EXPECT_FALSE(isUp());
+    EXPECT_EQ(moves, QStringList{"MZRMyListsViewControllerwishlist"});
+}
+
+// Each row: what the user does after a search for "Sommer" and where the search stands then.
+TEST_F(TabletSearch, LevelsComeAndGoWithSubcategoriesNewSearchesAndMainCategories)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    ASSERT_TRUE(firstSubcategory());
+
+    // A subcategory pushes a level: the root's options plus its own parameter.
+    const auto sub = firstSubcategory();
+    rootMenu()->didSelectRowAtIndexPath(*rootMenu()->tableView(), platform::ui::IndexPath::forRow(0, 1));
+    settle();
+    ASSERT_EQ(modal->viewControllers().size(), 2);
+    EXPECT_TRUE(top()->isDisplayingSearchSubcategory());
+    EXPECT_EQ(top()->title(), sub->name());
+    EXPECT_EQ(displayOf(top())->selectedSearchOptions().value(sub->parameterName()).toString(), sub->parameterValue());
+    EXPECT_EQ(displayOf(top())->selectedSearchOptions().value("sortierung"), root()->selectedSearchOptions().value("sortierung"));
+    ASSERT_TRUE(waitFor([this, sub] { return lastSearch().value(sub->parameterName()) == sub->parameterValue(); }));
+    EXPECT_EQ(lastSearch().value("suchbegriff"), "Sommer");
+    // The level's panel is pinned as the root's: its grid stands right of it.
+    EXPECT_TRUE(top()->contentView()->isOptionSliderViewPinned());
+    window.layoutIfNeeded();
+    settle();
+    MZRShopArticleCollectionViewController* levelGrid =
+        displayOf(top())->searchResultsViewController()->articleDisplayViewController()->articleCollectionViewController();
+    EXPECT_EQ(levelGrid->view()->mapTo(window.rootViewController()->view()->window(), QPoint(0, 0)).x(), 250);
+    EXPECT_EQ(levelGrid->collectionView()->bounds().width(), 1024 - 250);
+    // Screens in the modal search have no tab bar controller and leave 49 points below.
+    EXPECT_FALSE(top()->tabBarController());
+    EXPECT_TRUE(MZRUtils::isViewControllerInSearch(top()));
+    EXPECT_EQ(mzr_proposedViewContentInsets(top()).bottom(), 49);
+
+    // Unpinning on a level unpins every level and is stored for the next opening.
+    menuOf(top())->pinButtonPressed();
+    for (ViewController* screen : modal->viewControllers()) {
+        auto* level = qobject_cast<MZRModalSearchSideMenuContainerViewController_iPad*>(screen);
+        EXPECT_FALSE(level->contentView()->isOptionSliderViewPinned());
+        EXPECT_FALSE(menuOf(level)->pinButton()->isSelected());
+    }
+    EXPECT_FALSE(MZRUserSettings().iPadSettingsSearchSidepanelPinned());
+
+    // A new search from the level: the root, an empty bar and the history, no filter left.
+    top()->initiateNewSearch();
+    EXPECT_EQ(modal->viewControllers().size(), 1);
+    EXPECT_TRUE(root()->searchText().isEmpty());
+    EXPECT_TRUE(root()->isShowingSearchHistory());
+    for (const QString& key : root()->selectedSearchOptions().keys())
+        EXPECT_FALSE(key.startsWith("filter")) << key.toStdString();
+    EXPECT_FALSE(rootMenu()->isInAfterSearchNavigation());
+}
+
+TEST_F(TabletSearch, AMainCategoryFromALevelSearchesAtTheRootAndResetAllGoesBackToAny)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    rootMenu()->didSelectRowAtIndexPath(*rootMenu()->tableView(), platform::ui::IndexPath::forRow(0, 1));
+    settle();
+    ASSERT_EQ(modal->viewControllers().size(), 2);
+    backend.clearRequests();
+
+    // "filterKATEGORIEN_1" is the key the side menu reports a main category under.
+    modal->didChangeFilterOptions(*menuOf(top()), QHash<QString, QString>{{kCategory, QStringLiteral("815")}});
+    EXPECT_EQ(modal->viewControllers().size(), 1);
+    ASSERT_TRUE(waitFor([this] { return lastSearch().value(kCategory) == "815"; }));
+    EXPECT_EQ(root()->currentCategoryFilterID(), "815");
+    ASSERT_TRUE(waitForSearch());
+
+    backend.clearRequests();
+    rootMenu()->resetButtonPressed();
+    EXPECT_EQ(root()->currentCategoryFilterID(), "any");
+    const auto firstPages = [this] {
+        std::vector<QMap<QString, QString>> pages;
+        for (const auto& request : requestsTo("/rest/suche/v1"))
+            if (servicetest::queryOf(request).value("seite") == "1")
+                pages.push_back(servicetest::queryOf(request));
+        return pages;
+    };
+    ASSERT_TRUE(waitFor([&firstPages] { return !firstPages().empty(); }));
+    for (const auto& query : firstPages())
+        for (const QString& key : query.keys())
+            EXPECT_FALSE(key.startsWith("filter") && key != "filterMANDANTEN") << key.toStdString();
+}
+
+TEST_F(TabletSearch, OpeningFromAnotherTabPopsTheLevelsLeftAndStartsUnpinnedAfterAnUnpin)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    rootMenu()->didSelectRowAtIndexPath(*rootMenu()->tableView(), platform::ui::IndexPath::forRow(0, 1));
+    settle();
+    menuOf(top())->pinButtonPressed();
+    top()->cancelSearch();
+    EXPECT_FALSE(isUp());
+
+    tabBar->setSelectedIndex(3);
+    settle();
+    open(QString(), otherWrapper);
+    EXPECT_TRUE(isUp());
+    EXPECT_EQ(modal->viewControllers().size(), 1);
+    EXPECT_FALSE(modal->sideMenuContainerController()->contentView()->isOptionSliderViewPinned());
+    EXPECT_FALSE(rootMenu()->pinButton()->isSelected());
+}
+
+// A fresh home: pinned, refine closed, subcategories open; the category list before a
+// search cannot close and shows no reset and no hit count.
+TEST_F(TabletSearch, BeforeASearchTheMenuListsTheMainCategoriesWithAMovingCheckmark)
+{
+    open(QString());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    EXPECT_TRUE(modal->sideMenuContainerController()->contentView()->isOptionSliderViewPinned());
+    EXPECT_FALSE(menu->isInAfterSearchNavigation());
+    EXPECT_FALSE(menu->sectionEnabledStates().value(0));
+    EXPECT_TRUE(menu->hitsLabel()->isHidden());
+    EXPECT_FALSE(menu->viewForFooterInSection(*menu->tableView(), 0));
+    const auto categories = menu->preselectionCategories();
+    ASSERT_GE(categories.size(), 3u);
+    EXPECT_EQ(categories.front()->parameterValue(), "any");
+    EXPECT_EQ(menu->activePreselectionCategory(), categories.front());
+    // The search starts at the bootstrap's first sort.
+    EXPECT_EQ(root()->selectedSearchOptions().value("sortierung"), "BestesErgebnis_desc");
+
+    // A tap moves the checkmark; with an empty bar nothing is searched, twice.
+    for (int round = 0; round < 2; ++round) {
+        menu->didSelectRowAtIndexPath(*menu->tableView(), platform::ui::IndexPath::forRow(2, 0));
+        EXPECT_EQ(menu->activePreselectionCategory(), categories.at(2));
+        EXPECT_EQ(root()->selectedSearchOptions().value(kCategory).toString(), categories.at(2)->parameterValue());
+    }
+    auto* marked = qobject_cast<MZRBaseTableViewCell*>(menu->tableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(2, 0)));
+    auto* unmarked = qobject_cast<MZRBaseTableViewCell*>(menu->tableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(marked && unmarked);
+    EXPECT_EQ(marked->cellAccessory(), MZRBaseTableViewCell::Checkmark);
+    EXPECT_EQ(unmarked->cellAccessory(), MZRBaseTableViewCell::None);
+    settle();
+    EXPECT_TRUE(requestsTo("/rest/suche/v1").empty());
+
+    // With a term, the marked category again is searched again.
+    root()->setSearchText(QStringLiteral("Sommer"));
+    menu->didSelectRowAtIndexPath(*menu->tableView(), platform::ui::IndexPath::forRow(2, 0));
+    ASSERT_TRUE(waitFor([this, &categories] { return lastSearch().value(kCategory) == categories.at(2)->parameterValue(); }));
+}
+
+TEST_F(TabletSearch, OpeningTheRefineSectionOutlivesTheNextSearchAndARestart)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    EXPECT_FALSE(menu->sectionExpandedStates().value(0));
+    EXPECT_TRUE(menu->sectionExpandedStates().value(1));
+    MZRWebShopSideMenuTableViewSectionHeaderView header;
+    header.setSection(0);
+    header.setSectionPresented(true);
+    menu->sectionHeaderViewTapped(header);
+    EXPECT_TRUE(MZRUserSettings().iPadSettingsSearchSidepanelFilterOpen());
+    root()->sortOptionChanged(QStringLiteral("Preis_asc"));
+    EXPECT_EQ(MZRUserSettings().activeSortOptionIdentifierSearch(), "Preis_asc");
+    ASSERT_TRUE(waitFor([this] { return lastSearch().value("sortierung") == "Preis_asc"; }));
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_TRUE(menu->sectionExpandedStates().value(0));
+    // Another settings object reads the same store, as a restart would.
+    EXPECT_TRUE(MZRUserSettings().iPadSettingsSearchSidepanelFilterOpen());
+}
+
+TEST_F(TabletSearch, TheMenuMakesRoomForAKeyboardAndGivesItBackWhenItHides)
+{
+    open(QString());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    center.post(platform::ui::UIKeyboardDidShowNotification, nullptr,
+                {{platform::ui::UIKeyboardFrameEndUserInfoKey, QRectF(0, 468, 1024, 300)}});
+    menu->view()->layoutIfNeeded();
+    menu->tableView()->layoutIfNeeded();
+    EXPECT_EQ(menu->tableView()->contentInset().bottom(), 300);
+    center.post(platform::ui::UIKeyboardDidHideNotification, nullptr, {});
+    menu->tableView()->layoutIfNeeded();
+    EXPECT_EQ(menu->tableView()->contentInset().bottom(), 49);
+}
+
+TEST_F(TabletSearch, TheDisplayCentresTheHistoryAndKeepsTheGridAboveTheBarOverRotations)
+{
+    open(QString());
+    MZRSearchDisplayViewController_iPad* display = root();
+    const QRectF column = display->searchHistoryTableViewController()->view()->frame();
+    const QRectF area = display->contentView()->historyViewContainer()->frame();
+    EXPECT_EQ(column.width(), 426);
+    EXPECT_NEAR(column.center().x(), area.width() / 2, 1);
+
+    modal->cancel();
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    MZRShopArticleCollectionViewController* grid =
+        display->searchResultsViewController()->articleDisplayViewController()->articleCollectionViewController();
+    const double own = mzr_proposedViewContentInsets(grid).bottom();
+    for (int turn = 0; turn < 3; ++turn) {
+        shoptest::OrientationScope landscape(turn % 2 ? platform::Device::Orientation::Portrait : platform::Device::Orientation::Landscape);
+        window.setFrame(turn % 2 ? QRectF(0, 0, 768, 1024) : QRectF(0, 0, 1024, 768));
+        window.layoutIfNeeded();
+        settle();
+        EXPECT_EQ(grid->collectionView()->contentInset().bottom(), mzr_proposedViewContentInsets(grid).bottom() + 49);
+    }
+    EXPECT_EQ(mzr_proposedViewContentInsets(grid).bottom(), own);
+}
+
+TEST_F(TabletSearch, WithoutHitsTheMenuOffersOnlyTheMainCategoriesAndAnyDropsAFilter)
+{
+    open(QStringLiteral("nichts"));
+    ASSERT_TRUE(waitForSearch());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    ASSERT_EQ(menu->filters().size(), 1u);
+    const auto group = menu->filters().front();
+    EXPECT_EQ(group->parameterName(), kCategory);
+    const auto active = group->activeElements();
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active.front()->parameterValue(), "any");
+    EXPECT_TRUE(menu->subcategories().isEmpty());
+
+    // The same main category: the filters are replaced by the dictionary, "any" drops one.
+    root()->selectedSearchOptions().insert(QStringLiteral("filterPREIS"), QStringLiteral("0-10"));
+    backend.clearRequests();
+    root()->filterOptionsChanged(QHash<QString, QString>{{kCategory, QStringLiteral("any")},
+                                                         {QStringLiteral("filterSPRACHE"), QStringLiteral("de")},
+                                                         {QStringLiteral("filterFORMAT"), QStringLiteral("any")}});
+    ASSERT_TRUE(waitFor([this] { return !requestsTo("/rest/suche/v1").empty(); }));
+    EXPECT_EQ(lastSearch().value("filterSPRACHE"), "de");
+    EXPECT_FALSE(lastSearch().contains("filterPREIS"));
+    EXPECT_FALSE(lastSearch().contains("filterFORMAT"));
+    EXPECT_FALSE(lastSearch().contains(kCategory));
+}
+
+TEST_F(TabletSearch, TheModalSearchIsKnownByItsClassNameAndTheBarTakesTheFocusOncePerOpening)
+{
+    EXPECT_TRUE(modal->inherits("MZRModalSearchNavigationController_iPad"));
+    open(QString());
+    EXPECT_TRUE(root()->searchBar()->isEditing());
+    EXPECT_FALSE(root()->searchBarShouldBecomeFirstResponder());
+    // Screens pushed from the results show "menu_search" as their back title.
+    root()->setSearchText(QStringLiteral("Sommer"));
+    root()->beginSearchWithSearchText(QStringLiteral("Sommer"), false);
+    ASSERT_TRUE(modal->topViewController()->navigationItem()->backBarButtonItem());
+    EXPECT_EQ(modal->topViewController()->navigationItem()->backBarButtonItem()->title(),
+              platform::localizedString(QStringLiteral("menu_search")));
+}
+
+// Without an anchor the suggestions' popover covered the whole window.
+TEST_F(TabletSearch, SuggestionsShowUnderTheFieldNotOverTheWindow)
+{
+    open(QString());
+    root()->searchBar()->setText(QStringLiteral("Som"));
+    root()->showAutoSuggest();
+    MZRSearchAutoSuggestTableViewController* list = root()->autoSuggestTableViewController();
+    ASSERT_TRUE(list->presentingViewController());
+    EXPECT_EQ(list->popoverPresentationController()->sourceView(), root()->searchBar());
+    EXPECT_LT(list->view()->frame().width(), window.bounds().width() / 2);
+    root()->hideAutoSuggest();
+}
+
+} // namespace
