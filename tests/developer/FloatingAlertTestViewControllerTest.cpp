@@ -13,6 +13,7 @@
 #include "MZRTestDebugSettings.h"
 #include "MZRTestDebugViewController.h"
 
+#include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
@@ -249,7 +250,7 @@ TEST_F(FloatingAlertTestViewControllerTest, DoneClosesTheDemo)
     platform::ui::BarButtonItem* done = screen->navigationItem()->rightBarButtonItem();
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->systemItem(), platform::ui::BarButtonItem::SystemItem::Done);
-    EXPECT_EQ(done->title(), QStringLiteral("Done"));
+    EXPECT_EQ(done->title(), platform::localizedString(QStringLiteral("Done")));
     done->action()();
     ASSERT_TRUE(runUntil([&] { return !presenter->presentedViewController(); }));
 }

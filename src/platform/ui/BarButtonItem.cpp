@@ -5,6 +5,8 @@
 #include "ui/Label.h"
 #include "ui/View.h"
 
+#include "foundation/LocalizedStrings.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -27,11 +29,12 @@ BarButtonItem::BarButtonItem(SystemItem systemItem, Action action, QObject* pare
     if (systemItem == SystemItem::Stop)
         m_image = stopGlyph();
     if (systemItem == SystemItem::Done) {
-        m_title = QStringLiteral("Done");
+        // The system's words, in the app's language where its texts have them.
+        m_title = localizedString(QStringLiteral("Done"));
         m_style = Style::Done;
     }
     if (systemItem == SystemItem::Cancel)
-        m_title = QStringLiteral("Cancel");
+        m_title = localizedString(QStringLiteral("Cancel"));
 }
 
 BarButtonItem::BarButtonItem(View* customView, QObject* parent) : QObject(parent), m_customView(customView) {}
