@@ -5,8 +5,9 @@
 // draws the screen. The list is loaded whole beforehand, outside the time. Against a
 // plain QStackedWidget of seven pages of labels that asks for the same full record at each
 // step, fills one page's labels from it and draws. Counters: both times and their ratio,
-// the most pages alive at once, and the full-record requests (all, and the most for one
-// article). It talks to the local backend, so it needs a developer build.
+// the most pages alive at once, the full-record requests (all, and the most for one
+// article), and the other requests of each (a page also loads its cover and its loyalty
+// points; a full record brings its reviews). It talks to the local backend, so it needs a developer build.
 #include "BenchSupport.h"
 #include "LocalShopBenchSupport.h"
 #include "ScreenBenchSupport.h"
@@ -56,16 +57,25 @@ std::shared_ptr<MZRShopCategoryCollectionViewDataSource> loadedList()
 struct Requests {
     std::size_t all = 0;
     std::size_t mostForOne = 0;
+    // Everything else the run asked the backend for (covers, reviews, loyalty points).
+    std::size_t covers = 0;
+    std::size_t other = 0;
 };
 
-Requests fullRecordRequests(const samplebackend::SampleBackend& backend)
+Requests countRequests(const samplebackend::SampleBackend& backend)
 {
     std::map<std::string, std::size_t> perArticle;
     Requests requests;
     for (const auto& request : backend.requests()) {
         const std::string& path = request.path;
-        if (path.rfind("/rest/articles/", 0) != 0 || path.size() < 7 || path.compare(path.size() - 7, 7, "/detail") != 0)
+        if (path.rfind("/images/covers/", 0) == 0) {
+            ++requests.covers;
             continue;
+        }
+        if (path.rfind("/rest/articles/", 0) != 0 || path.size() < 7 || path.compare(path.size() - 7, 7, "/detail") != 0) {
+            ++requests.other;
+            continue;
+        }
         ++requests.all;
         requests.mostForOne = std::max(requests.mostForOne, ++perArticle[path]);
     }
@@ -165,15 +175,20 @@ void BM_ArticlePager(benchmark::State& state)
     double baseline = 0;
     qsizetype mostPages = 0;
     Requests requests;
+    Requests baselineRequests;
     for (auto _ : state) {
         environment.backend.clearRequests();
         const PagerRun run = runPager(list, canvas);
         pager += run.microseconds;
         mostPages = std::max(mostPages, run.mostPages);
-        const Requests round = fullRecordRequests(environment.backend);
+        const Requests round = countRequests(environment.backend);
         requests.all = std::max(requests.all, round.all);
         requests.mostForOne = std::max(requests.mostForOne, round.mostForOne);
+        requests.covers = std::max(requests.covers, round.covers);
+        requests.other = std::max(requests.other, round.other);
+        environment.backend.clearRequests();
         baseline += runBaseline(list, canvas);
+        baselineRequests.other = std::max(baselineRequests.other, countRequests(environment.backend).other);
     }
     const double iterations = double(state.iterations());
     state.counters["pager_ms"] = pager / iterations / 1000.0;
@@ -182,6 +197,9 @@ void BM_ArticlePager(benchmark::State& state)
     state.counters["most_pages_alive"] = double(mostPages);
     state.counters["full_record_requests"] = double(requests.all);
     state.counters["most_requests_for_one"] = double(requests.mostForOne);
+    state.counters["pager_cover_requests"] = double(requests.covers);
+    state.counters["pager_other_requests"] = double(requests.other);
+    state.counters["baseline_other_requests"] = double(baselineRequests.other);
     platform::net::Reachability::setShared(previousMonitor);
 }
 BENCHMARK(BM_ArticlePager)->Unit(benchmark::kMillisecond)->Iterations(3);
