@@ -7,7 +7,8 @@
 // step, fills one page's labels from it and draws. Counters: both times and their ratio,
 // the most pages alive at once, the full-record requests (all, and the most for one
 // article), and the other requests of each (a page also loads its cover and its loyalty
-// points; a full record brings its reviews). It talks to the local backend, so it needs a developer build.
+// points; a full record brings its reviews), and the pager's time split into moving, waiting
+// for the shown page's record and drawing. It talks to the local backend, so it needs a developer build.
 #include "BenchSupport.h"
 #include "LocalShopBenchSupport.h"
 #include "ScreenBenchSupport.h"
@@ -85,6 +86,10 @@ Requests countRequests(const samplebackend::SampleBackend& backend)
 struct PagerRun {
     double microseconds = 0;
     qsizetype mostPages = 0;
+    // The parts of the steps: the move itself, the wait for the record, the drawing.
+    double moveMicroseconds = 0;
+    double waitMicroseconds = 0;
+    double drawMicroseconds = 0;
 };
 
 PagerRun runPager(const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& list, QImage& canvas)
@@ -98,13 +103,25 @@ PagerRun runPager(const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>
     window.makeKeyAndVisible();
     window.layoutIfNeeded();
     for (qsizetype index = 0; index < samplebackend::kSwipeCategoryArticleCount; ++index) {
+        bench::Stopwatch moving;
+        moving.start();
         screen->setSelectedArticleIndex(index, false);
+        moving.stop();
+        run.moveMicroseconds += moving.microseconds();
+        bench::Stopwatch waiting;
+        waiting.start();
         auto* page = dynamic_cast<MZRArticleDetailBaseViewController*>(
             screen->pageViewController()->displayedArticleViewController());
         if (!page || !bench::runUntil([page] { return page->helper() && page->helper()->hasFullMetaData(); }))
             qFatal("the page of article %lld did not load", static_cast<long long>(index));
+        waiting.stop();
+        run.waitMicroseconds += waiting.microseconds();
+        bench::Stopwatch drawing;
+        drawing.start();
         window.layoutIfNeeded();
         screen->view()->render(&canvas);
+        drawing.stop();
+        run.drawMicroseconds += drawing.microseconds();
         run.mostPages = std::max(run.mostPages, screen->pageViewController()->pageCount());
     }
     watch.stop();
@@ -173,6 +190,9 @@ void BM_ArticlePager(benchmark::State& state)
     runBaseline(list, canvas);
     double pager = 0;
     double baseline = 0;
+    double move = 0;
+    double wait = 0;
+    double draw = 0;
     qsizetype mostPages = 0;
     Requests requests;
     Requests baselineRequests;
@@ -180,6 +200,9 @@ void BM_ArticlePager(benchmark::State& state)
         environment.backend.clearRequests();
         const PagerRun run = runPager(list, canvas);
         pager += run.microseconds;
+        move += run.moveMicroseconds;
+        wait += run.waitMicroseconds;
+        draw += run.drawMicroseconds;
         mostPages = std::max(mostPages, run.mostPages);
         const Requests round = countRequests(environment.backend);
         requests.all = std::max(requests.all, round.all);
@@ -192,6 +215,9 @@ void BM_ArticlePager(benchmark::State& state)
     }
     const double iterations = double(state.iterations());
     state.counters["pager_ms"] = pager / iterations / 1000.0;
+    state.counters["pager_move_ms"] = move / iterations / 1000.0;
+    state.counters["pager_wait_ms"] = wait / iterations / 1000.0;
+    state.counters["pager_draw_ms"] = draw / iterations / 1000.0;
     state.counters["baseline_ms"] = baseline / iterations / 1000.0;
     state.counters["pager_per_baseline"] = pager / baseline;
     state.counters["most_pages_alive"] = double(mostPages);

@@ -79,4 +79,7 @@ private:
     QPointer<platform::ui::ViewController> m_page;
     bool m_hasFullMetaData = false;
     bool m_isLoadingFullMetaData = false;
+    // The article of the load under way, and which load that is.
+    std::weak_ptr<MZRShopArticle> m_loadingArticle;
+    quint64 m_loadGeneration = 0;
 };

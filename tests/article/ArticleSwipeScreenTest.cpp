@@ -130,3 +130,27 @@ TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndGetsItsArticleWhenTheListLoa
     EXPECT_EQ(detailRequests(swipeArticleId(20)), 1u);
     EXPECT_EQ(screen->title(), QStringLiteral("21 / 200"));
 }
+
+// A page leaves the window while its record is on its way and is reused for another
+// article: the late record must not land on it, and its new article loads.
+TEST_F(ArticleSwipeScreenTest, AReusedPageShowsItsNewArticleNotTheLateRecordOfTheOldOne)
+{
+    monitor->setStatus(Reachability::Status::ReachableViaWWAN);
+    backend.addFault(samplebackend::Fault{"/rest/articles/" + std::to_string(swipeArticleId(1)) + "/detail", "", 1, 0, 300});
+    auto* screen = new MZRArticleDetailPageSlideViewController(list, 0);
+    navigation->pushViewController(screen, false);
+    window.layoutIfNeeded();
+    MZRArticleDetailPageViewController* pager = screen->pageViewController();
+    auto* slow = dynamic_cast<MZRArticleDetailBaseViewController*>(pager->currentArticleControllers().value(1));
+    ASSERT_TRUE(slow);
+    ASSERT_TRUE(slow->helper()->isLoadingFullMetaData());
+
+    // 0 and 1 go to the pool; 4 takes the page still loading article 1.
+    screen->setSelectedArticleIndex(5, false);
+    ASSERT_EQ(pager->currentArticleControllers().value(4), slow);
+    ASSERT_TRUE(waitFor([&] { return detailRequests(swipeArticleId(1)) == 1 && detailRequests(swipeArticleId(4)) == 1; }));
+    settle();
+    ASSERT_TRUE(hasFullRecord(slow));
+    EXPECT_EQ(slow->article()->artikelId().toLongLong(), swipeArticleId(4));
+    EXPECT_EQ(slow->pageIndex(), 4);
+}
