@@ -131,9 +131,12 @@ void MZRArticleDetailPageSlideViewController::updateNavigationItem()
             const QList<platform::ui::ViewController*> stack = navigation->viewControllers();
             const qsizetype below = stack.indexOf(inStack) - 1;
             if (below >= 0 && below < stack.size()) {
-                if (auto* lower = qobject_cast<MZRArticleDetailPageSlideViewController*>(stack.at(below)))
-                    lower->navigationItem()->setBackBarButtonItem(new platform::ui::BarButtonItem(
-                        platform::localizedString(QStringLiteral("generic_button_title_back"))));
+                auto* lower = qobject_cast<MZRArticleDetailPageSlideViewController*>(stack.at(below));
+                const QString back = platform::localizedString(QStringLiteral("generic_button_title_back"));
+                platform::ui::NavigationItem* item = lower ? lower->navigationItem() : nullptr;
+                // Set once: the title runs again with every page shown.
+                if (item && (!item->backBarButtonItem() || item->backBarButtonItem()->title() != back))
+                    item->setBackBarButtonItem(new platform::ui::BarButtonItem(back));
             }
         }
         if (total != 0)
