@@ -138,6 +138,8 @@ protected:
     // The pager on screen over the list at the index.
     void show(const std::shared_ptr<FakeList>& source, qsizetype index, Reachability::Status status)
     {
+        window.setRootViewController(nullptr);
+        pager = new Pager(fakePages());
         monitor->setStatus(status);
         list = source;
         pager->setDataSource(list);
@@ -165,8 +167,8 @@ protected:
     platform::ui::Window window{QRectF(0, 0, 320, 480)};
     std::shared_ptr<FakeList> list;
     Recorder recorder;
-    // The window's.
-    Pager* pager = new Pager(fakePages());
+    // The window's once shown.
+    Pager* pager = nullptr;
 
     void TearDown() override
     {
@@ -199,8 +201,6 @@ TEST_F(ArticlePagerTest, TheWindowFollowsTheNetworkAndEachNewPageLoadsOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        window.setRootViewController(nullptr);
-        pager = new Pager(fakePages());
         show(std::make_shared<FakeList>(100, 100, false), c.index, c.status);
         EXPECT_EQ(inService(), c.pages);
         for (qsizetype i : c.pages) {
@@ -277,8 +277,6 @@ TEST_F(ArticlePagerTest, TheEndOfTheLoadedPartOffersOnePageThatWaits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window.setRootViewController(nullptr);
-        pager = new Pager(fakePages());
         show(std::make_shared<FakeList>(c.total, c.loaded, c.more), c.index, Reachability::Status::ReachableViaWiFi);
         FakePage* next = after();
         EXPECT_EQ(next ? std::optional<qsizetype>(next->pageIndex()) : std::nullopt, c.after);
@@ -303,6 +301,7 @@ TEST_F(ArticlePagerTest, TheEndOfTheLoadedPartOffersOnePageThatWaits)
 
 TEST_F(ArticlePagerTest, WithoutListThereIsNoPage)
 {
+    pager = new Pager(fakePages());
     pager->setDelegate(&recorder);
     pager->setSelectedArticleIndex(3);
     window.setRootViewController(pager);
