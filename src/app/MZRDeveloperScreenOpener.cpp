@@ -4,6 +4,7 @@
 #include "MZRAccountSampleLoginForm.h"
 #include "MZRListsSampleAddToList.h"
 #include "MZRAppDelegate.h"
+#include "MZRArticleSamplePager.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -99,6 +100,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
         return MZRWebShopCategoryDetailViewController::makeScreenForCategoryWithID(
             QStringLiteral("100101"), MZRShopType(MZRAppDelegate::kCategoryURLShopType));
     });
+    // The swipe screen over the category of 200 articles, at the third.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRArticleSamplePager"),
+                                            []() { return MZRArticleSamplePager::makeScreen(); });
     MZRStoresSampleScreens::registerScreens();
     MZRSearchSampleScreen::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),

@@ -1,6 +1,7 @@
 #include "MZRAccountScreens.h"
 #include "MZRAppDelegate.h"
 #include "MZRArticleDetailBaseViewController.h"
+#include "MZRArticleDetailPageSlideViewController.h"
 #include "MZRAppearance.h"
 #include "MZRAppWindow.h"
 #include "MZRBackendNotifications.h"
@@ -152,6 +153,8 @@ int runApp(int argc, char* argv[])
     MZRWebShopCategoryDetailViewController::installAppURLTarget();
     // An article's app URL, an article list and a shop page's call-back open the article page.
     MZRArticleDetailBaseViewController::installAppURLTarget(options.articleAction);
+    // A tap on an article of a list opens the swipe screen at it.
+    MZRArticleDetailPageSlideViewController::installArticlePager();
     MZRNUTSCallBackHooks::shared().showArticleDetailPage = [](qint64 articleID,
                                                               platform::ui::NavigationController* navigationController) {
         if (navigationController)

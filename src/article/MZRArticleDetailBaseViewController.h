@@ -102,7 +102,7 @@ public:
     std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> dataSource() const { return m_dataSource.lock(); }
     // The list also reaches the helper, so a pager page past the loaded part of its list
     // gets its article when the list loads that far.
-    void setDataSource(const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource);
+    void setDataSource(const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource) override;
     MZRArticleDetailViewControllerHelper* helper() const { return m_helper; }
 
     // --- visibility rules, texts, set-up

@@ -96,17 +96,21 @@ void MZRArticleDetailViewControllerHelper::loadFullMetaDataAndUpdateView()
         return;
     }
     const auto shopArticle = article();
-    if (m_isLoadingFullMetaData || !shopArticle) {
+    // A pager page reused for another article while its record was on its way loads the
+    // new one; the late answer for the old one is dropped.
+    if (!shopArticle || (m_isLoadingFullMetaData && m_loadingArticle.lock() == shopArticle)) {
         return;
     }
     if (m_page) {
         mzr_showActivityIndicator(*m_page);
     }
     m_isLoadingFullMetaData = true;
+    m_loadingArticle = shopArticle;
+    const quint64 generation = ++m_loadGeneration;
     QPointer<MZRArticleDetailViewControllerHelper> self(this);
     MZRBackendService::updateArticleWithFullMetaData(
-        shopArticle, [self](const std::shared_ptr<MZRShopArticle>& loaded, const platform::Error& error, bool found) {
-            if (!self) {
+        shopArticle, [self, generation](const std::shared_ptr<MZRShopArticle>& loaded, const platform::Error& error, bool found) {
+            if (!self || generation != self->m_loadGeneration) {
                 return;
             }
             self->m_isLoadingFullMetaData = false;

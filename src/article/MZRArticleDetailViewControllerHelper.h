@@ -85,4 +85,7 @@ private:
     bool m_isLoadingFullMetaData = false;
     // The picker does not own its delegate: a helper that goes first unhooks itself.
     QPointer<MZRStoreSelectionTableViewController> m_storePicker;
+    // The article of the load under way, and which load that is.
+    std::weak_ptr<MZRShopArticle> m_loadingArticle;
+    quint64 m_loadGeneration = 0;
 };

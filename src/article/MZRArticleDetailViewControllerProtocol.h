@@ -5,6 +5,7 @@
 #include <memory>
 
 class GVKFloatingAlertsViewController;
+class MZRFetchMoreArrayCollectionViewDataSource;
 class MZRShopArticle;
 class MZRStoreInfo;
 
@@ -37,6 +38,9 @@ public:
     virtual qsizetype pageIndex() const = 0;
     virtual void setPageIndex(qsizetype pageIndex) = 0;
     virtual GVKFloatingAlertsViewController* floatingAlertsViewController() const = 0;
+    // The list the pager shows the page in; a page past its loaded part takes its
+    // article from it.
+    virtual void setDataSource(const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource) = 0;
 
     // The screen the page is, for alerts, indicators and its navigation controller.
     virtual platform::ui::ViewController& pageViewController() = 0;

@@ -147,6 +147,8 @@ struct Navigation {
             return tree;
         if (id == QLatin1String(kLargeCategoryId))
             return category(id, QStringLiteral("Gro\u00dfes Sortiment"), true);
+        if (id == QLatin1String(kSwipeCategoryId))
+            return category(id, QStringLiteral("Zweihundert Artikel"), true);
         if (id == QLatin1String(kManySubcategoriesCategoryId))
             return manySubcategories();
         QJsonObject found;
@@ -240,6 +242,13 @@ void installNavigationRoutes(httplib::Server& server, FixtureReader fixture, Bas
         }
         if (categoryId == QLatin1String(kLargeCategoryId)) {
             sendJSON(res, generatedArticlePageOfRange(kLargeCategoryFirstArticleId, kLargeCategoryArticleCount,
+                                                      parameter(req, "seite").toInt(),
+                                                      parameter(req, "artikelProSeite").toInt(), navigation->articlePage,
+                                                      navigation->baseURL()));
+            return;
+        }
+        if (categoryId == QLatin1String(kSwipeCategoryId)) {
+            sendJSON(res, generatedArticlePageOfRange(kSwipeCategoryFirstArticleId, kSwipeCategoryArticleCount,
                                                       parameter(req, "seite").toInt(),
                                                       parameter(req, "artikelProSeite").toInt(), navigation->articlePage,
                                                       navigation->baseURL()));

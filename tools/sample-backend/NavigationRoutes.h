@@ -18,6 +18,14 @@ inline constexpr int kLargeCategoryArticleCount = 10000;
 inline constexpr qint64 kLargeCategoryFirstArticleId = 8000001;
 static_assert(kLargeCategoryFirstArticleId + kLargeCategoryArticleCount - 1 <= kLastArticleId);
 
+// A category of 200 generated articles, ids 8100001 to 8100200 in that order, each with
+// its full record, for swiping through a whole list of article pages. Like the large
+// category it lies outside the listed tree.
+inline constexpr const char* kSwipeCategoryId = "710";
+inline constexpr int kSwipeCategoryArticleCount = 200;
+inline constexpr qint64 kSwipeCategoryFirstArticleId = 8100001;
+static_assert(kSwipeCategoryFirstArticleId + kSwipeCategoryArticleCount - 1 <= kLastArticleId);
+
 // A category of 2,000 subcategories whose names are not in order, for the category
 // list's subcategory sheet and its benchmark. Like the large category it lies outside
 // the listed tree; its articles are generated as for any category.

@@ -1,5 +1,7 @@
 #include "MZRArticleCoverImageView.h"
 
+#include <utility>
+
 #include "GVKTheming.h"
 #include "MZRImageManager.h"
 #include "MZRPlaceholderImageView.h"
@@ -46,8 +48,11 @@ void MZRArticleCoverImageView::setArticle(std::shared_ptr<MZRShopArticle> articl
 {
     if (article == m_article)
         return;
+    // Kept past the reset: the next article may have the same cover (see updateSubviews).
+    const quint64 loading = std::exchange(m_loadTicket, 0);
     resetSubviews();
     m_article = std::move(article);
+    m_loadTicket = loading;
     updateSubviews();
     setNeedsLayout();
 }
@@ -78,12 +83,16 @@ void MZRArticleCoverImageView::updateSubviews()
     m_placeholderBackgroundView->setHidden(false);
     m_coverImageView->setHidden(true);
 
-    withdrawLoad();
     if (!m_shouldLoadCoverFromNetwork || m_article->coverbild().isEmpty()) {
+        withdrawLoad();
         if (m_delegate)
             m_delegate->coverImageViewDidFinishLoading(*this, false);
         return;
     }
+    // The load under way is withdrawn only once the new one is asked for: the same cover
+    // (the full record of the article shown) then goes on loading, shared, instead of being
+    // aborted and asked for again.
+    const quint64 previousTicket = std::exchange(m_loadTicket, 0);
     QPointer<MZRArticleCoverImageView> weakSelf(this);
     std::weak_ptr<MZRShopArticle> requested = m_article;
     const quint64 ticket = MZRImageManager::sharedInstance().loadArticleCoverImageForArticle(
@@ -95,6 +104,7 @@ void MZRArticleCoverImageView::updateSubviews()
             weakSelf->m_loadTicket = 0;
             weakSelf->coverLoaded(image);
         });
+    MZRImageManager::sharedInstance().cancelLoad(previousTicket);
     // A completion that ran at once has already settled the picture.
     if (weakSelf && ticket != 0)
         m_loadTicket = ticket;

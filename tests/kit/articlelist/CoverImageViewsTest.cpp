@@ -135,6 +135,24 @@ TEST_F(CoverImageViewsTest, TheSameArticleAgainAsksNothingButAnotherObjectOfTheS
     EXPECT_EQ(requests("/images/covers/1002.jpg"), 1u);
 }
 
+// An article page shows the list's copy of its article, then the full record: another
+// object with the same cover, while that cover still loads.
+TEST_F(CoverImageViewsTest, TheSameCoverOfAnotherObjectGoesOnLoadingAndIsAskedForOnce)
+{
+    backend.addFault(Fault{"/images/covers/1003.jpg", "", 1, 0, 200});
+    MZRBookCoverImageView view(QRectF(0, 0, 100, 155));
+    view.setDelegate(&delegate);
+    view.setArticle(article(1003, "/images/covers/1003.jpg"));
+    ASSERT_TRUE(runUntil([&] { return requests("/images/covers/1003.jpg") == 1; }));
+    view.setArticle(article(1003, "/images/covers/1003.jpg"));
+    EXPECT_EQ(MZRImageManager::sharedInstance().loadsInFlight(), 1);
+    ASSERT_TRUE(runUntil([&] { return !delegate.told.empty(); }));
+    EXPECT_EQ(delegate.told, std::vector<bool>{true}) << "told once, for the article shown";
+    EXPECT_TRUE(showsCover(view));
+    testsupport::drainEvents();
+    EXPECT_EQ(requests("/images/covers/1003.jpg"), 1u);
+}
+
 // A reused cell: the cover of the article it showed before must not land on the next.
 TEST_F(CoverImageViewsTest, ALateCoverOfAnotherArticleIsNeitherShownNorTold)
 {

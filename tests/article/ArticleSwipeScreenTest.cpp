@@ -1,0 +1,156 @@
+// The swipe screen with real article pages over a category of the local backend.
+
+#include "ArticleListFixture.h"
+#include "ArticlePageFixture.h"
+
+#include "MZRArticleDetailPageSlideViewController.h"
+#include "MZRArticleDetailViewControllerHelper.h"
+#include "MZRArticleFeatureHooks.h"
+#include "MZRShopArticleDisplayViewController.h"
+
+#include "NavigationRoutes.h"
+
+#include "net/Reachability.h"
+#include "ui/IndexPath.h"
+#include "ui/PageViewController.h"
+
+#include <gtest/gtest.h>
+
+using platform::net::Reachability;
+
+namespace {
+
+// The category's pages, with the server's total as the list's.
+class SwipeCategory : public articlelists::CategoryArticles {
+public:
+    SwipeCategory() : CategoryArticles(QString::fromLatin1(samplebackend::kSwipeCategoryId)) {}
+    quint64 totalNumberOfItems() const override
+    {
+        return paging->pagingData ? quint64(std::max<qint64>(paging->pagingData->totalNumberOfItems(), 0)) : 0;
+    }
+};
+
+qint64 swipeArticleId(qsizetype index) { return samplebackend::kSwipeCategoryFirstArticleId + index; }
+
+class ArticleSwipeScreenTest : public articletest::ArticlePageTest {
+protected:
+    void SetUp() override
+    {
+        ArticlePageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        list->loadMore();
+        ASSERT_TRUE(waitFor([this] { return list->displayData().size() == 20 && !list->isLoadingMore(); }));
+        settle();
+        backend.clearRequests();
+    }
+    void TearDown() override
+    {
+        MZRArticleFeatureHooks::shared().makeArticlePager = previousPager;
+        ArticlePageTest::TearDown();
+        Reachability::setShared(previousMonitor);
+    }
+    MZRArticleDetailBaseViewController* shownPage(MZRArticleDetailPageSlideViewController* screen) const
+    {
+        return dynamic_cast<MZRArticleDetailBaseViewController*>(
+            screen->pageViewController()->displayedArticleViewController());
+    }
+    bool hasFullRecord(MZRArticleDetailBaseViewController* page)
+    {
+        return waitFor([page] { return page->helper() && page->helper()->hasFullMetaData(); });
+    }
+
+    std::shared_ptr<Reachability> monitor = Reachability::fixed(Reachability::Status::ReachableViaWiFi);
+    std::shared_ptr<Reachability> previousMonitor = Reachability::setShared(monitor);
+    std::function<platform::ui::ViewController*(const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>&)>
+        previousPager = MZRArticleFeatureHooks::shared().makeArticlePager;
+    std::shared_ptr<SwipeCategory> list = std::make_shared<SwipeCategory>();
+};
+
+} // namespace
+
+TEST_F(ArticleSwipeScreenTest, ATapInAnArticleListOpensTheSwipeScreenAtThatArticle)
+{
+    MZRArticleDetailPageSlideViewController::installArticlePager();
+    auto* articles = new MZRShopArticleDisplayViewController(MZRShopTypeBooks);
+    articles->setDataSource(list);
+    navigation->pushViewController(articles, false);
+    articles->didSelectArticleAtIndexPath(*articles->articleCollectionViewController(), QVariant(),
+                                          platform::ui::IndexPath::forItem(2, 0));
+    window.layoutIfNeeded();
+
+    auto* screen = qobject_cast<MZRArticleDetailPageSlideViewController*>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), QStringLiteral("3 / 200"));
+    MZRArticleDetailBaseViewController* page = shownPage(screen);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(hasFullRecord(page));
+    EXPECT_EQ(page->article()->artikelId().toLongLong(), swipeArticleId(2));
+    // Opened before it was on screen, it starts with the narrow window (1 to 3); the
+    // Wi-Fi width takes effect at the first swipe (0 to 6). Each record is asked for once.
+    ASSERT_TRUE(waitFor([&] { return detailRequests(swipeArticleId(3)) == 1; }));
+    settle();
+    for (qsizetype i = 0; i <= 4; ++i)
+        EXPECT_EQ(detailRequests(swipeArticleId(i)), i >= 1 && i <= 3 ? 1u : 0u) << i;
+
+    ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
+        platform::ui::PageViewController::NavigationDirection::Forward));
+    EXPECT_EQ(screen->title(), QStringLiteral("4 / 200"));
+    ASSERT_TRUE(waitFor([&] { return detailRequests(swipeArticleId(6)) == 1; }));
+    settle();
+    for (qsizetype i = 0; i <= 7; ++i)
+        EXPECT_EQ(detailRequests(swipeArticleId(i)), i <= 6 ? 1u : 0u) << i;
+    EXPECT_EQ(screen->pageViewController()->currentArticleControllers().keys(),
+              (QList<qsizetype>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+// The race past the loaded end: the user reaches item 20 before the list has it. The page
+// asks the list for its next page, once, and shows its article when the page arrives.
+TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndGetsItsArticleWhenTheListLoadsIt)
+{
+    monitor->setStatus(Reachability::Status::ReachableViaWWAN);
+    auto* screen = new MZRArticleDetailPageSlideViewController(list, 19);
+    navigation->pushViewController(screen, false);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(hasFullRecord(shownPage(screen)));
+    settle();
+    backend.clearRequests();
+
+    ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
+        platform::ui::PageViewController::NavigationDirection::Forward));
+    MZRArticleDetailBaseViewController* waiting = shownPage(screen);
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->pageIndex(), 20);
+    EXPECT_FALSE(waiting->article());
+    ASSERT_TRUE(hasFullRecord(waiting));
+    EXPECT_EQ(waiting->article()->artikelId().toLongLong(), swipeArticleId(20));
+    settle();
+    EXPECT_EQ(requestsTo(articlelists::kArticlesPath).size(), 1u);
+    EXPECT_EQ(list->displayData().size(), 40);
+    EXPECT_EQ(detailRequests(swipeArticleId(20)), 1u);
+    EXPECT_EQ(screen->title(), QStringLiteral("21 / 200"));
+}
+
+// A page leaves the window while its record is on its way and is reused for another
+// article: the late record must not land on it, and its new article loads.
+TEST_F(ArticleSwipeScreenTest, AReusedPageShowsItsNewArticleNotTheLateRecordOfTheOldOne)
+{
+    monitor->setStatus(Reachability::Status::ReachableViaWWAN);
+    backend.addFault(samplebackend::Fault{"/rest/articles/" + std::to_string(swipeArticleId(1)) + "/detail", "", 1, 0, 300});
+    auto* screen = new MZRArticleDetailPageSlideViewController(list, 0);
+    navigation->pushViewController(screen, false);
+    window.layoutIfNeeded();
+    MZRArticleDetailPageViewController* pager = screen->pageViewController();
+    auto* slow = dynamic_cast<MZRArticleDetailBaseViewController*>(pager->currentArticleControllers().value(1));
+    ASSERT_TRUE(slow);
+    ASSERT_TRUE(slow->helper()->isLoadingFullMetaData());
+
+    // 0 and 1 go to the pool; 4 takes the page still loading article 1.
+    screen->setSelectedArticleIndex(5, false);
+    ASSERT_EQ(pager->currentArticleControllers().value(4), slow);
+    ASSERT_TRUE(waitFor([&] { return detailRequests(swipeArticleId(1)) == 1 && detailRequests(swipeArticleId(4)) == 1; }));
+    settle();
+    ASSERT_TRUE(hasFullRecord(slow));
+    EXPECT_EQ(slow->article()->artikelId().toLongLong(), swipeArticleId(4));
+    EXPECT_EQ(slow->pageIndex(), 4);
+}
