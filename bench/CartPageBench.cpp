@@ -4,6 +4,7 @@
 // with the same headers, in one run. Both use the shared profile and the local backend.
 #include "BenchSupport.h"
 #include "LocalShopBenchSupport.h"
+#include "PlainWebViewBenchSupport.h"
 #include "ScreenBenchSupport.h"
 
 #include "MZRArticleList.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -83,24 +83,7 @@ void BM_CartPageFirstAppearanceToFinishedLoad(benchmark::State& state)
             // The very address and headers the page loaded.
             request = page->vuviTemplateURLRequest();
         }
-        {
-            QWebEngineView view;
-            auto* page = new QWebEnginePage(platform::web::WebProfile::shared(), &view);
-            view.setPage(page);
-            view.resize(375, 667);
-            bool done = false;
-            QObject::connect(page, &QWebEnginePage::loadFinished, [&done] { done = true; });
-            plain.start();
-            view.show();
-            QWebEngineHttpRequest httpRequest(request->url());
-            for (const auto& [field, value] : request->allHTTPHeaderFields())
-                httpRequest.setHeader(field, value);
-            page->load(httpRequest);
-            bench::runUntil([&done] { return done; });
-            plain.stop();
-            view.setPage(nullptr);
-            delete page;
-        }
+        bench::loadInPlainWebView(request, plain);
     }
     const double iterations = double(state.iterations());
     state.counters["cart_page_ms"] = ours.microseconds() / iterations / 1000.0;
