@@ -54,8 +54,7 @@ public:
     // loaded: a stub or an article the backend does not know never goes there.
     void saveArticleToHistory();
 
-    // The actions that leave the page. Until they are built each tells the user the
-    // feature is not in this version (MZRNotImplementedNotification with its name).
+    // The actions that leave the page.
     void showFullscreenImagesWithMinimumSize(const QSizeF& size);
     void showReadingSample();
     void showFormatSelector();
@@ -63,10 +62,20 @@ public:
     // chosen there becomes the temporary store and the page checks it.
     void storeAvailabilityActionButtonPressed();
     void didSelectStore(MZRStoreSelectionTableViewController& controller, const std::shared_ptr<MZRStoreInfo>& store) override;
+    // The shared add-to-list flow from the pressed button (the sheet for an article
+    // already there); the completion runs once, after the button is usable again.
     void addToWishlistFromButton(platform::ui::Button* button, std::function<void()> completion);
     void addToShoppingCartFromButton(platform::ui::Button* button, std::function<void()> completion);
+    // After login: the review form for a user with a reviewer record, else the offer to
+    // create the reviewer profile (offline: the offline toast). A failed lookup is no
+    // "no record": it only tells of the failure.
     void writeReview();
+    void showReviewForm();
+    void jumpToReviewerProfile();
+    // One name searches at once; several (or none) offer a sheet of them anchored at the button.
     void searchForAuthorsFromButton(platform::ui::Button* button);
+    void searchForAuthor(const QString& name);
+    quint64 expertSearchTypeForCurrentArticle() const;
     void openNextGraph();
 
     // Tells the user that a feature is not in this version.
