@@ -7,6 +7,7 @@
 #include "MZRAnimations.h"
 #include "MZRAppURLTargets.h"
 #include "MZRArticleFeatureHooks.h"
+#include "MZRLinkedArticlesViewController.h"
 #include "MZRReadingSampleViewController.h"
 #include "MZRArticleDetailViewController.h"
 #include "MZRBackendService.h"
@@ -85,6 +86,7 @@ void MZRArticleDetailBaseViewController::installAppURLTarget(const QString& acti
                                                                  platform::ui::ViewController& presenter) {
         MZRReadingSampleViewController::showModalReadingSampleForArticle(article, presenter);
     };
+    MZRLinkedArticlesViewController::installFormatPickerHook();
     MZRAppURLTargets::shared().showArticle = [actionAfterLoad](const QString& articleId,
                                                                platform::ui::NavigationController& navigationController) {
         auto* page = showArticleDetailViewForArticleID(articleId, navigationController);

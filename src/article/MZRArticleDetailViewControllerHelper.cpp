@@ -19,6 +19,7 @@
 #include "MZRBackendService.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
 #include "MZRLoadMoreFooterView.h"
+#include "MZRLinkedArticlesViewController.h"
 #include "MZRNotImplemented.h"
 #include "MZRReadingSampleViewController.h"
 #include "MZRShopArticle.h"
@@ -51,6 +52,8 @@ MZRArticleDetailViewControllerHelper::~MZRArticleDetailViewControllerHelper()
 {
     if (m_storePicker)
         m_storePicker->setDelegate(nullptr);
+    if (m_formatPicker)
+        m_formatPicker->setDelegate(nullptr);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -255,7 +258,30 @@ void MZRArticleDetailViewControllerHelper::showReadingSample()
 
 void MZRArticleDetailViewControllerHelper::showFormatSelector()
 {
-    postNotImplemented(QStringLiteral("showFormatSelector"));
+    if (!m_page)
+        return;
+    auto* picker = MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(article());
+    picker->setDelegate(this);
+    m_formatPicker = picker;
+    picker->presentModalOnViewController(*m_page);
+}
+
+void MZRArticleDetailViewControllerHelper::linkedArticlesViewControllerDidSelectArticle(
+    MZRLinkedArticlesViewController&, const std::shared_ptr<MZRShopArticle>& chosen)
+{
+    auto* page = detailViewController();
+    if (!chosen || !page)
+        return;
+    page->setArticle(chosen);
+    m_hasFullMetaData = false;
+    loadFullMetaDataAndUpdateView();
+}
+
+void MZRArticleDetailViewControllerHelper::linkedArticlesViewControllerdidCancel(MZRLinkedArticlesViewController&)
+{
+    // The picker's rows may have put formats on the lists.
+    if (auto* page = detailViewController())
+        page->updateWishlistAndShopingCartButtonIfNeeded();
 }
 
 void MZRArticleDetailViewControllerHelper::storeAvailabilityActionButtonPressed()

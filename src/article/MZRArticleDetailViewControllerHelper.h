@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MZRArticleDetailViewControllerProtocol.h"
+#include "MZRLinkedArticlesViewController.h"
 #include "MZRStoreSelectionTableViewController.h"
 
 #include "foundation/NotificationCenter.h"
@@ -24,7 +25,9 @@ class ViewController;
 // an article does not exist, the history entry, and the actions that leave the page.
 // The page holds it; it holds page and list weakly and reaches the page only through
 // them, so an answer for a page that has gone does nothing.
-class MZRArticleDetailViewControllerHelper : public QObject, public MZRStoreSelectionTableViewControllerDelegate {
+class MZRArticleDetailViewControllerHelper : public QObject,
+                                             public MZRStoreSelectionTableViewControllerDelegate,
+                                             public MZRLinkedArticlesViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -57,7 +60,12 @@ public:
     // The actions that leave the page.
     void showFullscreenImagesWithMinimumSize(const QSizeF& size);
     void showReadingSample();
+    // The format picker; a chosen format becomes the page's article and loads, and the
+    // picker's closing refreshes the page's list buttons.
     void showFormatSelector();
+    void linkedArticlesViewControllerDidSelectArticle(MZRLinkedArticlesViewController& controller,
+                                                      const std::shared_ptr<MZRShopArticle>& article) override;
+    void linkedArticlesViewControllerdidCancel(MZRLinkedArticlesViewController& controller) override;
     // The store picker for the page's article, in a form sheet on the page; the store
     // chosen there becomes the temporary store and the page checks it.
     void storeAvailabilityActionButtonPressed();
@@ -94,4 +102,5 @@ private:
     bool m_isLoadingFullMetaData = false;
     // The picker does not own its delegate: a helper that goes first unhooks itself.
     QPointer<MZRStoreSelectionTableViewController> m_storePicker;
+    QPointer<MZRLinkedArticlesViewController> m_formatPicker;
 };

@@ -188,7 +188,7 @@ TEST_F(ArticlePageLoading, TheSameArticleAgainKeepsOneObservationAndTheGraphButt
 }
 
 // Each action the page is sent by name is carried out: the flows that exist run (their
-// own tests are ArticleActionsTest and ReadingSampleTest) and post no notice; the rest
+// own tests are ArticleActionsTest, ReadingSampleTest and FormatPickerTest) and post no notice; the rest
 // reach the user as the toast of a feature not yet in this version, under the action's
 // name; the trailer always so, as "Trailer". The pictures open full screen.
 TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
@@ -208,7 +208,8 @@ TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
             continue;
         static const QStringList carriedOut{QStringLiteral("showReadingSample"), QStringLiteral("addToWishlist"),
                                             QStringLiteral("addArticleToShoppingCart"), QStringLiteral("writeReview"),
-                                            QStringLiteral("searchForAuthors"), QStringLiteral("openNextGraph")};
+                                            QStringLiteral("searchForAuthors"), QStringLiteral("openNextGraph"),
+                                            QStringLiteral("showFormatSelector")};
         if (carriedOut.contains(name)) {
             settle();
             EXPECT_EQ(toasts.count(), expected) << qPrintable(name);
