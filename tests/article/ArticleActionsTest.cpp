@@ -4,6 +4,8 @@
 
 #include "MZRAccountSettingsCrossLinkViewController.h"
 #include "MZRAppearance.h"
+#include "MZRBackendService.h"
+#include "MZRUserProfile.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRAuthorArticlesDisplayViewController.h"
 #include "MZRNotImplemented.h"
@@ -172,6 +174,12 @@ TEST_F(ArticleActions, WritingAReviewFollowsTheReviewerLookup)
         SCOPED_TRACE(c.name);
         if (!c.user.isEmpty()) {
             ASSERT_TRUE(login(c.user));
+            // The lookup asks with the user's id, which the profile brings after the login.
+            const QString userId = c.user == booksellerUser() ? QStringLiteral("100002") : QStringLiteral("100001");
+            ASSERT_TRUE(waitFor([&] {
+                const auto profile = MZRBackendService::userProfile();
+                return profile && profile->userId() == userId;
+            }));
         }
         auto* page = loadedPage(1101);
         backend.clearRequests();
@@ -181,10 +189,15 @@ TEST_F(ArticleActions, WritingAReviewFollowsTheReviewerLookup)
             c.offline ? platform::net::Reachability::fixed(platform::net::Reachability::Status::NotReachable) : nullptr);
         servicetest::NotificationRecorder notices(MZRNotImplementedNotification);
         page->performAction(QStringLiteral("writeReview"));
+        const auto lookups = [this] {
+            return requestsTo("/rest/reviewers/kunde/100001").size() + requestsTo("/rest/reviewers/kunde/100002").size();
+        };
+        if (!c.user.isEmpty()) {
+            ASSERT_TRUE(waitFor([&] { return lookups() > 0 && page->writeReviewButton()->isEnabled(); }));
+        }
         settle();
         platform::net::Reachability::setShared(previousReachability);
-        EXPECT_EQ(requestsTo("/rest/reviewers/kunde/100001").size() + requestsTo("/rest/reviewers/kunde/100002").size() > 0,
-                  !c.user.isEmpty());
+        EXPECT_EQ(lookups() > 0, !c.user.isEmpty());
         EXPECT_TRUE(page->writeReviewButton()->isEnabled());
         EXPECT_EQ(notices.count() == 1 && notices.last().userInfo.value("title").toString() == u"showReviewForm", c.form);
         AlertController* alert = alertOn(page);
