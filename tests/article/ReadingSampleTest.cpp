@@ -7,6 +7,7 @@
 #include "MZRShopArticleSample.h"
 
 #include "ui/NavigationController.h"
+#include "analytics/UsageEventReporter.h"
 #include "web/WebView.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,15 @@ TEST(ReadingSampleAddress, OnlyLettersDigitsDashAndDotStayAndTheLanguageIsGerman
                   QString::fromLatin1(c.expected))
             << c.base;
 }
+
+class EventRecorder : public platform::analytics::UsageEventReporter {
+public:
+    void logCustomEvent(const QString& name, const QVariantMap& attributes) override
+    {
+        events.push_back({name, attributes});
+    }
+    std::vector<std::pair<QString, QVariantMap>> events;
+};
 
 class ReadingSample : public ArticlePageTest {
 protected:
@@ -95,6 +105,36 @@ TEST_F(ReadingSample, OnlyAReadingSampleWithAnAddressOpensTheReaderAndTheHistory
     const auto history = MZRArticleList::defaultReadingSamplesHistory().articles();
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history.front()->artikelId().toLongLong(), 1101);
+}
+
+// Every appearance of the reader, also after a screen pushed above it went, tells the usage
+// events which sample was opened, by its plain address.
+TEST_F(ReadingSample, EachAppearanceOfTheReaderIsAUsageEvent)
+{
+    auto recorder = std::make_shared<EventRecorder>();
+    auto previous = platform::analytics::UsageEventReporter::setShared(recorder);
+    auto* page = open(QStringLiteral("1101"));
+    ASSERT_TRUE(loaded(page));
+    page->performAction(QStringLiteral("showReadingSample"));
+    window.layoutIfNeeded();
+    settle();
+    ASSERT_TRUE(presentedReader());
+    auto* readerNavigation = qobject_cast<platform::ui::NavigationController*>(navigation->presentedViewController());
+    readerNavigation->pushViewController(new platform::ui::ViewController, false);
+    settle();
+    readerNavigation->popViewController(false);
+    settle();
+    std::vector<std::pair<QString, QVariantMap>> opened;
+    for (const auto& event : recorder->events) {
+        if (event.first == u"Open reading sample")
+            opened.push_back(event);
+    }
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.back().second,
+              (QVariantMap{{QStringLiteral("Sample"), QStringLiteral("https://leseprobe.example.org/1101/leseprobe.epub")}}));
+    navigation->dismissViewController();
+    settle();
+    platform::analytics::UsageEventReporter::setShared(previous);
 }
 
 // The reader's page stays on the reader's host; a page elsewhere, even the shop's, never
