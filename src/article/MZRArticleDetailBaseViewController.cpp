@@ -6,6 +6,9 @@
 #include "GVKTheming.h"
 #include "MZRAnimations.h"
 #include "MZRAppURLTargets.h"
+#include "MZRArticleFeatureHooks.h"
+#include "MZRLinkedArticlesViewController.h"
+#include "MZRReadingSampleViewController.h"
 #include "MZRArticleDetailViewController.h"
 #include "MZRBackendService.h"
 #include "MZRShopArticle.h"
@@ -78,6 +81,12 @@ MZRArticleDetailBaseViewController* MZRArticleDetailBaseViewController::showArti
 
 void MZRArticleDetailBaseViewController::installAppURLTarget(const QString& actionAfterLoad)
 {
+    // The screens of the article feature that the lower layers open go in with the page.
+    MZRArticleFeatureHooks::shared().showModalReadingSample = [](const std::shared_ptr<MZRShopArticle>& article,
+                                                                 platform::ui::ViewController& presenter) {
+        MZRReadingSampleViewController::showModalReadingSampleForArticle(article, presenter);
+    };
+    MZRLinkedArticlesViewController::installFormatPickerHook();
     MZRAppURLTargets::shared().showArticle = [actionAfterLoad](const QString& articleId,
                                                                platform::ui::NavigationController& navigationController) {
         auto* page = showArticleDetailViewForArticleID(articleId, navigationController);

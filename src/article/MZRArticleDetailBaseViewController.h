@@ -69,6 +69,7 @@ public:
         const QVariant& articleId, platform::ui::NavigationController& navigationController);
     // App URLs and article lists open the article page from here on. With an action
     // name, each page opened so sends itself that action once its record has loaded.
+    // Installs the reading-sample reader and the format picker for the lower layers as well.
     static void installAppURLTarget(const QString& actionAfterLoad = QString());
 
     explicit MZRArticleDetailBaseViewController(QObject* parent = nullptr);

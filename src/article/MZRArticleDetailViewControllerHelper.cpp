@@ -2,14 +2,26 @@
 
 #include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
+#include "MZRAccountSettingsCrossLinkViewController.h"
+#include "MZRActionSheetController.h"
 #include "MZRAlertController.h"
+#include "MZRAppearance.h"
+#include "MZRArticleFeatureHooks.h"
+#include "MZRArticleListManagement.h"
+#include "MZRAuthorArticlesDisplayViewController.h"
+#include "MZRToastView.h"
+#include "MZRUserAuthenticationManager.h"
+#include "MZRUserProfile.h"
+#include "MZRViewActivityIndicator.h"
 #include "MZRArchivedUserSettings.h"
 #include "MZRArticleImagesViewController.h"
 #include "MZRArticleList.h"
 #include "MZRBackendService.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
 #include "MZRLoadMoreFooterView.h"
+#include "MZRLinkedArticlesViewController.h"
 #include "MZRNotImplemented.h"
+#include "MZRReadingSampleViewController.h"
 #include "MZRShopArticle.h"
 #include "MZRViewControllerActivityIndicator.h"
 
@@ -17,6 +29,7 @@
 #include "foundation/MainQueue.h"
 #include "foundation/LocalizedStrings.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/Button.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/View.h"
@@ -39,6 +52,8 @@ MZRArticleDetailViewControllerHelper::~MZRArticleDetailViewControllerHelper()
 {
     if (m_storePicker)
         m_storePicker->setDelegate(nullptr);
+    if (m_formatPicker)
+        m_formatPicker->setDelegate(nullptr);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -240,12 +255,37 @@ void MZRArticleDetailViewControllerHelper::showFullscreenImagesWithMinimumSize(c
 
 void MZRArticleDetailViewControllerHelper::showReadingSample()
 {
-    postNotImplemented(QStringLiteral("showReadingSample"));
+    if (m_page)
+        MZRReadingSampleViewController::showModalReadingSampleForArticle(
+            article(), m_page->navigationController() ? *m_page->navigationController() : *m_page);
 }
 
 void MZRArticleDetailViewControllerHelper::showFormatSelector()
 {
-    postNotImplemented(QStringLiteral("showFormatSelector"));
+    if (!m_page)
+        return;
+    auto* picker = MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(article());
+    picker->setDelegate(this);
+    m_formatPicker = picker;
+    picker->presentModalOnViewController(*m_page);
+}
+
+void MZRArticleDetailViewControllerHelper::linkedArticlesViewControllerDidSelectArticle(
+    MZRLinkedArticlesViewController&, const std::shared_ptr<MZRShopArticle>& chosen)
+{
+    auto* page = detailViewController();
+    if (!chosen || !page)
+        return;
+    page->setArticle(chosen);
+    m_hasFullMetaData = false;
+    loadFullMetaDataAndUpdateView();
+}
+
+void MZRArticleDetailViewControllerHelper::linkedArticlesViewControllerdidCancel(MZRLinkedArticlesViewController&)
+{
+    // The picker's rows may have put formats on the lists.
+    if (auto* page = detailViewController())
+        page->updateWishlistAndShopingCartButtonIfNeeded();
 }
 
 void MZRArticleDetailViewControllerHelper::storeAvailabilityActionButtonPressed()
@@ -263,34 +303,149 @@ void MZRArticleDetailViewControllerHelper::didSelectStore(MZRStoreSelectionTable
         page->selectedStoreChanged(store);
 }
 
-void MZRArticleDetailViewControllerHelper::addToWishlistFromButton(platform::ui::Button*, std::function<void()> completion)
+namespace {
+
+MZRArticleListManagementCompletion pageCompletion(std::function<void()> completion)
 {
-    postNotImplemented(QStringLiteral("addToWishlist"));
-    if (completion) {
-        platform::dispatchMainAsync(std::move(completion));
-    }
+    return [completion = std::move(completion)](bool, const platform::Error&) {
+        if (completion)
+            completion();
+    };
 }
 
-void MZRArticleDetailViewControllerHelper::addToShoppingCartFromButton(platform::ui::Button*,
-                                                                        std::function<void()> completion)
+} // namespace
+
+void MZRArticleDetailViewControllerHelper::addToWishlistFromButton(platform::ui::Button* button,
+                                                                   std::function<void()> completion)
 {
-    postNotImplemented(QStringLiteral("addArticleToShoppingCart"));
-    if (completion) {
-        platform::dispatchMainAsync(std::move(completion));
-    }
+    if (!m_page)
+        return;
+    mzr_addArticleToWishlistFromButton(*m_page, article(), button, pageCompletion(std::move(completion)));
+    // The wish list's spinner takes the app's tint; the flow's own is the default.
+    if (button && !button->isEnabled())
+        mzr_showActivityIndicatorWithColor(*button, MZRAppearance::sharedInstance().globalTintColor());
+}
+
+void MZRArticleDetailViewControllerHelper::addToShoppingCartFromButton(platform::ui::Button* button,
+                                                                       std::function<void()> completion)
+{
+    if (!m_page)
+        return;
+    mzr_addArticleToShoppingCartFromButton(*m_page, article(), button, pageCompletion(std::move(completion)));
 }
 
 void MZRArticleDetailViewControllerHelper::writeReview()
 {
-    postNotImplemented(QStringLiteral("writeReview"));
+    QPointer<MZRArticleDetailViewControllerHelper> self(this);
+    MZRUserAuthenticationManager::sharedUserAuthenticationManager().performAuthenticatedBlock([self](bool authenticated) {
+        if (!self || !authenticated)
+            return;
+        auto* page = self->detailViewController();
+        QPointer<platform::ui::Button> button = page ? page->writeReviewButton() : nullptr;
+        if (button) {
+            mzr_showActivityIndicatorWithColor(*button, button->tintColor());
+            button->setEnabled(false);
+        }
+        const auto profile = MZRBackendService::userProfile();
+        MZRBackendService::reviewerWithUserId(
+            profile ? profile->userId() : QString(),
+            [self, button](const std::shared_ptr<MZRReviewer>& reviewer, const MZRBackendService::Articles&,
+                           const platform::Error& error) {
+                if (button) {
+                    mzr_hideActivityIndicator(*button);
+                    button->setEnabled(true);
+                }
+                if (!self)
+                    return;
+                if (reviewer) {
+                    self->showReviewForm();
+                } else if (!MZRBackendService::isInternetAvailable()) {
+                    MZRToastView::presentGenericOfflineToast();
+                } else if (error) {
+                    // A failed lookup says nothing about the profile: asking to create
+                    // one would send a reviewer to make a second.
+                    MZR_LOG_ERROR(QStringLiteral("reviewer lookup failed: %1").arg(error.localizedDescription()));
+                    MZRToastView::presentAlertToastWithTitle(
+                        platform::localizedString(QStringLiteral("webshop_detail_write_review_error_text")));
+                } else {
+                    self->jumpToReviewerProfile();
+                }
+            });
+    });
 }
 
-void MZRArticleDetailViewControllerHelper::searchForAuthorsFromButton(platform::ui::Button*)
+void MZRArticleDetailViewControllerHelper::showReviewForm()
 {
-    postNotImplemented(QStringLiteral("searchForAuthors"));
+    postNotImplemented(QStringLiteral("showReviewForm"));
+}
+
+void MZRArticleDetailViewControllerHelper::jumpToReviewerProfile()
+{
+    if (!m_page)
+        return;
+    auto alert = MZRAlertController::controllerWithTitle(
+        platform::localizedString(QStringLiteral("webshop_detail_write_review_profile_alert_title")),
+        platform::localizedString(QStringLiteral("webshop_detail_write_review_profile_alert_message")));
+    alert->addCancelAction();
+    QPointer<platform::ui::ViewController> page = m_page;
+    alert->addActionWithTitleWithSyle(
+        [page](const QString&) {
+            if (!page || !page->navigationController())
+                return;
+            auto* profile = MZRAccountSettingsCrossLinkViewController::crossLinkControllerWithIdentifier(
+                kMZRAccountSettingsCrossLinkReviewerProfile);
+            profile->setSupportedAuthenticationOptions(1);
+            page->navigationController()->pushViewController(profile, true);
+        },
+        platform::localizedString(QStringLiteral("generic_button_title_ok")), 0);
+    alert->showOnViewController(m_page);
+}
+
+quint64 MZRArticleDetailViewControllerHelper::expertSearchTypeForCurrentArticle() const
+{
+    const auto shopArticle = article();
+    return MZRAuthorArticlesDisplayViewController::searchTypeForShopType(shopArticle ? shopArticle->shopType()
+                                                                                     : MZRShopTypeNone);
+}
+
+void MZRArticleDetailViewControllerHelper::searchForAuthorsFromButton(platform::ui::Button* button)
+{
+    const auto shopArticle = article();
+    if (!m_page || !shopArticle)
+        return;
+    const QStringList names = shopArticle->autorInterpret();
+    if (names.size() == 1) {
+        searchForAuthor(names.first());
+        return;
+    }
+    auto sheet = MZRActionSheetController::controllerWithTitle(
+        platform::localizedString(QStringLiteral("author_search_action_sheet_title")), QString());
+    QPointer<MZRArticleDetailViewControllerHelper> self(this);
+    for (const QString& name : names) {
+        sheet->addActionWithTitleWithSyle(
+            [self, name](const QString&) {
+                if (self)
+                    self->searchForAuthor(name);
+            },
+            name, 0);
+    }
+    sheet->addCancelAction();
+    sheet->showOnViewControllerAsPopoverFromView(m_page, button);
+}
+
+void MZRArticleDetailViewControllerHelper::searchForAuthor(const QString& name)
+{
+    if (!m_page || !m_page->navigationController())
+        return;
+    platform::ui::ViewController* screen =
+        MZRAuthorArticlesDisplayViewController::authorArticlesScreen(name, expertSearchTypeForCurrentArticle(), m_page);
+    screen->setTitle(name);
+    m_page->navigationController()->pushViewController(screen, true);
 }
 
 void MZRArticleDetailViewControllerHelper::openNextGraph()
 {
-    postNotImplemented(QStringLiteral("openNextGraph"));
+    const auto& show = MZRArticleFeatureHooks::shared().showGraphForArticle;
+    if (m_page && show)
+        show(article(), *m_page);
 }

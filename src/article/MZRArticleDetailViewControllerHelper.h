@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MZRArticleDetailViewControllerProtocol.h"
+#include "MZRLinkedArticlesViewController.h"
 #include "MZRStoreSelectionTableViewController.h"
 
 #include "foundation/NotificationCenter.h"
@@ -24,7 +25,9 @@ class ViewController;
 // an article does not exist, the history entry, and the actions that leave the page.
 // The page holds it; it holds page and list weakly and reaches the page only through
 // them, so an answer for a page that has gone does nothing.
-class MZRArticleDetailViewControllerHelper : public QObject, public MZRStoreSelectionTableViewControllerDelegate {
+class MZRArticleDetailViewControllerHelper : public QObject,
+                                             public MZRStoreSelectionTableViewControllerDelegate,
+                                             public MZRLinkedArticlesViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -54,19 +57,33 @@ public:
     // loaded: a stub or an article the backend does not know never goes there.
     void saveArticleToHistory();
 
-    // The actions that leave the page. Until they are built each tells the user the
-    // feature is not in this version (MZRNotImplementedNotification with its name).
+    // The actions that leave the page.
     void showFullscreenImagesWithMinimumSize(const QSizeF& size);
     void showReadingSample();
+    // The format picker; a chosen format becomes the page's article and loads, and the
+    // picker's closing refreshes the page's list buttons.
     void showFormatSelector();
+    void linkedArticlesViewControllerDidSelectArticle(MZRLinkedArticlesViewController& controller,
+                                                      const std::shared_ptr<MZRShopArticle>& article) override;
+    void linkedArticlesViewControllerdidCancel(MZRLinkedArticlesViewController& controller) override;
     // The store picker for the page's article, in a form sheet on the page; the store
     // chosen there becomes the temporary store and the page checks it.
     void storeAvailabilityActionButtonPressed();
     void didSelectStore(MZRStoreSelectionTableViewController& controller, const std::shared_ptr<MZRStoreInfo>& store) override;
+    // The shared add-to-list flow from the pressed button (the sheet for an article
+    // already there); the completion runs once, after the button is usable again.
     void addToWishlistFromButton(platform::ui::Button* button, std::function<void()> completion);
     void addToShoppingCartFromButton(platform::ui::Button* button, std::function<void()> completion);
+    // After login: the review form for a user with a reviewer record, else the offer to
+    // create the reviewer profile (offline: the offline toast). A failed lookup is no
+    // "no record": it only tells of the failure.
     void writeReview();
+    void showReviewForm();
+    void jumpToReviewerProfile();
+    // One name searches at once; several (or none) offer a sheet of them anchored at the button.
     void searchForAuthorsFromButton(platform::ui::Button* button);
+    void searchForAuthor(const QString& name);
+    quint64 expertSearchTypeForCurrentArticle() const;
     void openNextGraph();
 
     // Tells the user that a feature is not in this version.
@@ -88,4 +105,5 @@ private:
     // The article of the load under way, and which load that is.
     std::weak_ptr<MZRShopArticle> m_loadingArticle;
     quint64 m_loadGeneration = 0;
+    QPointer<MZRLinkedArticlesViewController> m_formatPicker;
 };

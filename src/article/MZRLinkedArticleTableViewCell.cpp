@@ -1,5 +1,7 @@
 #include "MZRLinkedArticleTableViewCell.h"
 
+#include "MZRAttributedTextLabel.h"
+
 #include "GVKTheming.h"
 
 #include "ui/Button.h"
@@ -21,13 +23,13 @@ MZRLinkedArticleTableViewCell::MZRLinkedArticleTableViewCell(const QString& reus
     setLayoutMargins(QMarginsF());
     m_formatLabel = new Label;
     m_priceLabel = new Label;
-    m_oldPriceLabel = new Label;
+    m_oldPriceLabel = new MZRAttributedTextLabel;
     m_availabilityLabel = new Label;
     setFontClass(*m_formatLabel, QStringLiteral("FB1"));
     setFontClass(*m_priceLabel, QStringLiteral("FB1"));
     setFontClass(*m_oldPriceLabel, QStringLiteral("FCt"));
     setFontClass(*m_availabilityLabel, QStringLiteral("FCt"));
-    for (Label* label : {m_formatLabel, m_priceLabel, m_oldPriceLabel, m_availabilityLabel})
+    for (Label* label : {m_formatLabel, m_priceLabel, static_cast<Label*>(m_oldPriceLabel), m_availabilityLabel})
         contentView()->addSubview(label);
 
     m_wishlistButton = new Button;

@@ -7,6 +7,7 @@ class Button;
 class Label;
 } // namespace platform::ui
 
+class MZRAttributedTextLabel;
 class MZRLinkedArticleTableViewCell;
 
 // The format picker, told of its rows' button taps; it adds the row's article itself.
@@ -28,7 +29,8 @@ public:
 
     platform::ui::Label* formatLabel() const { return m_formatLabel; }
     platform::ui::Label* priceLabel() const { return m_priceLabel; }
-    platform::ui::Label* oldPriceLabel() const { return m_oldPriceLabel; }
+    // Struck-through old price with its lead-in and the footnote mark.
+    MZRAttributedTextLabel* oldPriceLabel() const { return m_oldPriceLabel; }
     platform::ui::Label* availabilityLabel() const { return m_availabilityLabel; }
     platform::ui::Button* wishlistButton() const { return m_wishlistButton; }
     platform::ui::Button* shoppingCartButton() const { return m_shoppingCartButton; }
@@ -48,7 +50,7 @@ private:
 
     platform::ui::Label* m_formatLabel = nullptr;
     platform::ui::Label* m_priceLabel = nullptr;
-    platform::ui::Label* m_oldPriceLabel = nullptr;
+    MZRAttributedTextLabel* m_oldPriceLabel = nullptr;
     platform::ui::Label* m_availabilityLabel = nullptr;
     platform::ui::Button* m_wishlistButton = nullptr;
     platform::ui::Button* m_shoppingCartButton = nullptr;

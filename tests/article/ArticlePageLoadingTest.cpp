@@ -187,9 +187,10 @@ TEST_F(ArticlePageLoading, TheSameArticleAgainKeepsOneObservationAndTheGraphButt
     EXPECT_EQ(article->hasDovavurazuConnectionsObserverCount(), 0);
 }
 
-// Each action the page is sent by name reaches the user as the toast of a feature not
-// yet in this version, under the action's name; the trailer always so, as "Trailer". The
-// pictures open full screen.
+// Each action the page is sent by name is carried out: the flows that exist run (their
+// own tests are ArticleActionsTest, ReadingSampleTest and FormatPickerTest) and post no notice; the rest
+// reach the user as the toast of a feature not yet in this version, under the action's
+// name; the trailer always so, as "Trailer". The pictures open full screen.
 TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
 {
     auto* page = open(QStringLiteral("1101"));
@@ -205,6 +206,21 @@ TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
         if (name == u"showAudioSamples" || name == u"loadMoreRecommendations"
             || name == u"storeAvailabilityActionButtonPressed")
             continue;
+        static const QStringList carriedOut{QStringLiteral("showReadingSample"), QStringLiteral("addToWishlist"),
+                                            QStringLiteral("addArticleToShoppingCart"), QStringLiteral("writeReview"),
+                                            QStringLiteral("searchForAuthors"), QStringLiteral("openNextGraph"),
+                                            QStringLiteral("showFormatSelector")};
+        if (carriedOut.contains(name)) {
+            settle();
+            EXPECT_EQ(toasts.count(), expected) << qPrintable(name);
+            if (page->presentedViewController())
+                page->presentedViewController()->dismissViewController();
+            if (navigation->presentedViewController())
+                navigation->dismissViewController();
+            navigation->popToViewController(page, false);
+            settle();
+            continue;
+        }
         if (name == u"showFullScreenImages") {
             auto* presented = qobject_cast<platform::ui::NavigationController*>(navigation->presentedViewController());
             ASSERT_TRUE(presented);

@@ -136,7 +136,9 @@ TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndGetsItsArticleWhenTheListLoa
 TEST_F(ArticleSwipeScreenTest, AReusedPageShowsItsNewArticleNotTheLateRecordOfTheOldOne)
 {
     monitor->setStatus(Reachability::Status::ReachableViaWWAN);
-    backend.addFault(samplebackend::Fault{"/rest/articles/" + std::to_string(swipeArticleId(1)) + "/detail", "", 1, 0, 300});
+    // Built through QString: gcc 12 at -O3 takes the string concatenation for an overflow.
+    const std::string slowPath = QStringLiteral("/rest/articles/%1/detail").arg(swipeArticleId(1)).toStdString();
+    backend.addFault(samplebackend::Fault{slowPath, "", 1, 0, 300});
     auto* screen = new MZRArticleDetailPageSlideViewController(list, 0);
     navigation->pushViewController(screen, false);
     window.layoutIfNeeded();

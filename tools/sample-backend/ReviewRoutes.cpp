@@ -70,7 +70,12 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
         first.remove("bewertungen");
         sendJSON(res, QJsonObject{{"bewerterProfile", QJsonArray{first, second}}});
     });
+    // The bookseller test user (100002) has no reviewer record: an empty answer.
     server.Get(R"(/rest/reviewers/kunde/([^/]+))", [context](const httplib::Request& req, httplib::Response& res) {
+        if (std::string(req.matches[1]) == "100002") {
+            res.status = 204;
+            return;
+        }
         QJsonObject reviewer = jsonFixture(context, "reviewer.json");
         reviewer.remove("bewertungen");
         reviewer["kundeId"] = std::atoi(std::string(req.matches[1]).c_str());

@@ -33,6 +33,19 @@ void installWebPageRoutes(httplib::Server& server, const RouteContext& context)
     server.Get("/web/sample/page", [context](const httplib::Request&, httplib::Response& res) {
         sendPage(context, "page.html", res);
     });
+    // The online reader: shows the sample it was asked for and links to a page on
+    // another host, which the app's reader must not open inside itself.
+    server.Get("/reader", [](const httplib::Request& req, httplib::Response& res) {
+        const QString sample = QString::fromStdString(req.get_param_value("epuburl")).toHtmlEscaped();
+        const QString lang = QString::fromStdString(req.get_param_value("lang")).toHtmlEscaped();
+        const QString page = QStringLiteral(
+                                 "<!doctype html><html><head><meta charset=\"utf-8\"><title>Leseprobe</title></head>"
+                                 "<body style=\"font-family:sans-serif;margin:24px\"><h1>Leseprobe</h1>"
+                                 "<p>Datei: <code id=\"epuburl\">%1</code></p><p>Sprache: <code id=\"lang\">%2</code></p>"
+                                 "<p><a id=\"elsewhere\" href=\"https://elsewhere.example/\">Zum Verlag</a></p></body></html>")
+                                 .arg(sample, lang);
+        res.set_content(page.toUtf8().toStdString(), "text/html; charset=utf-8");
+    });
     server.Get("/web/sample/elsewhere", [context](const httplib::Request&, httplib::Response& res) {
         sendPage(context, "elsewhere.html", res);
     });

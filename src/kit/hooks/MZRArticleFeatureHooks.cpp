@@ -8,6 +8,15 @@
 
 namespace {
 
+void pushPlaceholder(platform::ui::ViewController& screen, const QString& className, const QString& title)
+{
+    platform::ui::NavigationController* navigation = screen.navigationController();
+    if (!navigation)
+        navigation = qobject_cast<platform::ui::NavigationController*>(&screen);
+    if (navigation)
+        navigation->pushViewController(new MZRPlaceholderViewController(className, title), true);
+}
+
 MZRArticleFeatureHooks standInHooks()
 {
     MZRArticleFeatureHooks hooks;
@@ -23,6 +32,15 @@ MZRArticleFeatureHooks standInHooks()
             new MZRPlaceholderViewController(QStringLiteral("MZRLinkedArticlesViewController"),
                                              QStringLiteral("Formate %1").arg(id)),
             true);
+    };
+    hooks.showModalReadingSample = [](const std::shared_ptr<MZRShopArticle>& article,
+                                      platform::ui::ViewController& presenter) {
+        pushPlaceholder(presenter, QStringLiteral("MZRReadingSampleViewController"),
+                        QStringLiteral("Leseprobe %1").arg(article ? article->artikelId().toString() : QString()));
+    };
+    hooks.showGraphForArticle = [](const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController& screen) {
+        pushPlaceholder(screen, QStringLiteral("MZRNextGraphViewController"),
+                        QStringLiteral("Graph %1").arg(article ? article->artikelId().toString() : QString()));
     };
     hooks.makeArticlePager = [](const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource) {
         return new MZRArticlePagerStandIn(dataSource);

@@ -42,6 +42,15 @@ struct MZRArticleFeatureHooks {
                        FormatPickerCompletion completion)>
         presentFormatPicker;
 
+    // Presents the reader of the article's online reading sample on the screen. The
+    // article page installs it; the sample history, the code scanner and the graph use it.
+    std::function<void(const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController& presenter)>
+        showModalReadingSample;
+
+    // Pushes the graph of the article's linked works on the screen's navigation.
+    std::function<void(const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController& screen)>
+        showGraphForArticle;
+
     // Makes the article pager over the data source: a screen adopting MZRArticlePager.
     std::function<platform::ui::ViewController*(
         const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource)>

@@ -1,0 +1,203 @@
+// The format and edition picker: its sections from the linked articles, its footnote,
+// its choice and closing, and the page that loads the chosen format.
+#include "ArticlePageFixture.h"
+
+#include "MZRLinkedArticlesTreeNode.h"
+#include "MZRLinkedArticlesViewController.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace articletest;
+
+namespace {
+
+QString text(const char* key) { return platform::localizedString(QString::fromLatin1(key)); }
+
+struct Format {
+    qint64 id;
+    QString medium;
+    QJsonObject group; // empty: none
+    QString label; // the distinguishing label
+    MZRShopType shopType = MZRShopTypeBooks;
+    QString reason; // with a strike price when set
+};
+
+QJsonObject group(int id, const char* title, int order)
+{
+    return {{"identNr", id}, {"text", title}, {"alleinstellungsMerkmalLabel", "Ausgabe"}, {"ordnungsNummer", order}};
+}
+
+std::shared_ptr<MZRShopArticle> work(qint64 currentId, const std::vector<Format>& formats)
+{
+    MZRShopArticleList linked;
+    std::shared_ptr<MZRShopArticle> current;
+    for (const Format& f : formats) {
+        auto article = std::make_shared<MZRShopArticle>();
+        article->setArtikelId(f.id);
+        article->setMedium(f.medium);
+        article->setGruppierungsMerkmal(f.group);
+        article->setAlleinstellungsMerkmal(f.label);
+        article->setShopType(f.shopType);
+        article->setVerkaufspreis(QStringLiteral("10,00 €"));
+        if (!f.reason.isNull()) {
+            article->setStreichpreis(QStringLiteral("12,00 €"));
+            article->setStreichpreisBegruendung(f.reason);
+        }
+        linked.push_back(article);
+    }
+    auto article = std::make_shared<MZRShopArticle>();
+    article->setArtikelId(currentId);
+    article->setTitel(QStringLiteral("Das Werk"));
+    article->setLinkedArticles(linked);
+    return article;
+}
+
+// "title: row, row | title: row"
+QString shape(const MZRLinkedArticlesTreeNode& root)
+{
+    QStringList sections;
+    for (const auto& child : root.children()) {
+        const auto section = std::dynamic_pointer_cast<MZRLinkedArticlesTreeNode>(child);
+        QStringList rows;
+        for (const auto& row : section->children())
+            rows << std::dynamic_pointer_cast<MZRLinkedArticlesTreeNode>(row)->caption1();
+        sections << section->caption1() + QStringLiteral(": ") + rows.join(QStringLiteral(", "));
+    }
+    return sections.join(QStringLiteral(" | "));
+}
+
+TEST(FormatPickerTree, SectionsFollowTheGroupsTheirOrderAndTheCurrentArticle)
+{
+    const QString all = text("article_detail_collections_title");
+    const QString more = text("article_detail_collections_additional_formats");
+    const struct {
+        const char* name;
+        qint64 current;
+        std::vector<Format> formats;
+        bool hidesDownloads;
+        QString expected;
+    } cases[] = {
+        {"none", 1, {}, false, all + ": "},
+        {"distinct group ids only", 1, {{2, "b", group(1, "G1", 1), "x"}, {3, "a", group(2, "G2", 2), "y"}}, false,
+         all + ": b, a"},
+        {"one without group, none shared", 1, {{2, "A", {}, {}}, {3, "C", group(1, "G1", 1), "x"}, {4, "b", group(2, "G2", 2), "y"}},
+         false, more + ": C, b, A"},
+        {"shared id, only one labelled", 1, {{2, "A", group(1, "G1", 1), "x"}, {3, "B", group(1, "G1", 1), {}}}, false,
+         more + ": B, A"},
+        {"two groups by number", 9,
+         {{2, "m", group(7, "Zwei", 2), "z1"}, {3, "m", group(7, "Zwei", 2), "z2"}, {4, "m", group(8, "Eins", 1), "e1"},
+          {5, "m", group(8, "Eins", 1), "e2"}, {6, "Rest", {}, {}}},
+         false, QStringLiteral("Eins: e1, e2 | Zwei: z1, z2 | ") + more + ": Rest"},
+        {"current article's group first", 3,
+         {{2, "m", group(7, "Zwei", 2), "z1"}, {3, "m", group(7, "Zwei", 2), "z2"}, {4, "m", group(8, "Eins", 1), "e1"},
+          {5, "m", group(8, "Eins", 1), "e2"}},
+         false, QStringLiteral("Zwei: z1, z2 | Eins: e1, e2")},
+        {"grouped, downloads hidden, all downloads", 1,
+         {{2, "m", group(7, "G", 1), "a", MZRShopTypeEBooks}, {3, "m", group(7, "G", 1), "b", MZRShopTypeEBooks}}, true,
+         QString()},
+        {"ungrouped, downloads hidden", 1, {{2, "m", group(7, "G", 1), "a", MZRShopTypeEBooks}}, true, all + ": "},
+    };
+    for (const auto& c : cases) {
+        const auto article = work(c.current, c.formats);
+        const auto tree = MZRLinkedArticlesViewController::linkedArticlesTree(*article, c.hidesDownloads);
+        EXPECT_EQ(shape(*tree), c.expected) << c.name;
+    }
+}
+
+class FormatPicker : public ArticlePageTest, public MZRLinkedArticlesViewControllerDelegate {
+protected:
+    void linkedArticlesViewControllerDidSelectArticle(MZRLinkedArticlesViewController&,
+                                                      const std::shared_ptr<MZRShopArticle>& article) override
+    {
+        events << QStringLiteral("select %1").arg(article->artikelId().toString());
+    }
+    void linkedArticlesViewControllerdidCancel(MZRLinkedArticlesViewController&) override
+    {
+        events << QStringLiteral("closed");
+    }
+    QStringList events;
+};
+
+// Every distinct reason of the discounted rows, in table order (here labels Z to A), once:
+// a " *" never points at another row's reason, whichever row was drawn last.
+TEST_F(FormatPicker, TheFootnoteNamesEveryReasonOfTheTableOnce)
+{
+    const auto article = work(1, {{2, "b", {}, {}, MZRShopTypeBooks, QStringLiteral("Preisbindung aufgehoben")},
+                                  {3, "c", {}, {}, MZRShopTypeBooks, QStringLiteral("Mängelexemplar")},
+                                  {4, "a", {}, {}, MZRShopTypeBooks, QStringLiteral("Preisbindung aufgehoben")},
+                                  {5, "d", {}, {}, MZRShopTypeBooks, QString()},
+                                  {6, "e", {}, {}}});
+    auto* picker = MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(article);
+    picker->presentModalOnViewController(*navigation);
+    window.layoutIfNeeded();
+    EXPECT_EQ(picker->discountReasonLabel()->text(), QStringLiteral("Mängelexemplar\nPreisbindung aufgehoben"));
+    EXPECT_FALSE(picker->discountReasonLabel()->isHidden());
+}
+
+// A collapsed group loses its rows; opened again the current article's row is selected
+// again. The choice reaches the delegate at once, the closing after the dismissal.
+TEST_F(FormatPicker, GroupsCollapseAndAChoiceComesBeforeTheClosing)
+{
+    const auto article = work(3, {{2, "m", group(7, "Zwei", 2), "z1"}, {3, "m", group(7, "Zwei", 2), "z2"},
+                                  {4, "m", group(8, "Eins", 1), "e1"}, {5, "m", group(8, "Eins", 1), "e2"}});
+    auto* picker = MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(article);
+    picker->setDelegate(this);
+    picker->presentModalOnViewController(*navigation);
+    window.layoutIfNeeded();
+    platform::ui::TableView* table = picker->tableView();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->indexPathForSelectedRow(), (platform::ui::IndexPath{0, 1}));
+    picker->sectionHeaderTapAction(0);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    picker->sectionHeaderTapAction(0);
+    table->finishRowAnimation();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table->indexPathForSelectedRow(), (platform::ui::IndexPath{0, 1}));
+
+    picker->didSelectRowAtIndexPath(*table, platform::ui::IndexPath{1, 0});
+    EXPECT_EQ(events, QStringList{QStringLiteral("select 4")});
+    settle();
+    ASSERT_TRUE(waitFor([this] { return events.size() == 2; }));
+    EXPECT_EQ(events.last(), QStringLiteral("closed"));
+    EXPECT_FALSE(navigation->presentedViewController());
+}
+
+// On the page a chosen format becomes the page's article and loads once.
+TEST_F(FormatPicker, TheChosenFormatLoadsOnThePage)
+{
+    auto* page = open(QStringLiteral("1101"));
+    ASSERT_TRUE(loaded(page));
+    ASSERT_FALSE(page->article()->linkedArticles().empty());
+    page->performAction(QStringLiteral("showFormatSelector"));
+    auto* picker = qobject_cast<MZRLinkedArticlesViewController*>(page->presentedViewController());
+    ASSERT_TRUE(picker);
+    window.layoutIfNeeded();
+    const auto node = picker->linkedArticlesRootNode();
+    platform::ui::IndexPath other;
+    for (qsizetype s = 0; s < qsizetype(node->children().size()) && other.length() == 0; ++s)
+        for (qsizetype r = 0; r < qsizetype(node->children()[s]->children().size()); ++r) {
+            const auto row = std::dynamic_pointer_cast<MZRLinkedArticlesTreeNode>(node->children()[s]->children()[r]);
+            if (row->article()->artikelId().toLongLong() != 1101) {
+                other = platform::ui::IndexPath{s, r};
+                break;
+            }
+        }
+    ASSERT_EQ(other.length(), 2);
+    const qint64 chosen = std::dynamic_pointer_cast<MZRLinkedArticlesTreeNode>(node->itemAtIndexPath(other))
+                              ->article()->artikelId().toLongLong();
+    backend.clearRequests();
+    picker->didSelectRowAtIndexPath(*picker->tableView(), other);
+    ASSERT_TRUE(loaded(page));
+    EXPECT_EQ(page->article()->artikelId().toLongLong(), chosen);
+    EXPECT_TRUE(page->helper()->hasFullMetaData());
+    EXPECT_EQ(detailRequests(chosen), 1u);
+    EXPECT_FALSE(page->presentedViewController());
+}
+
+} // namespace
