@@ -14,13 +14,10 @@
 #include "MZRShoppingCartViewController.h"
 
 #include "ui/Window.h"
-#include "web/WebProfile.h"
 #include "web/WebView.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace {
 
@@ -55,17 +52,7 @@ struct CartEnvironment {
 void BM_CartPageFirstAppearanceToFinishedLoad(benchmark::State& state)
 {
     CartEnvironment& fixture = bench::sharedFixture<CartEnvironment>();
-    // The engine warm: one page before the measured ones.
-    {
-        QWebEngineView warm;
-        QWebEnginePage page(platform::web::WebProfile::shared());
-        warm.setPage(&page);
-        bool done = false;
-        QObject::connect(&page, &QWebEnginePage::loadFinished, [&done] { done = true; });
-        page.load(QUrl(QString::fromStdString(fixture.shop.backend.baseURL()) + QStringLiteral("/web/de/help")));
-        bench::runUntil([&done] { return done; });
-        warm.setPage(nullptr);
-    }
+    bench::warmWebEngine(QUrl(QString::fromStdString(fixture.shop.backend.baseURL()) + QStringLiteral("/web/de/help")));
     bench::Stopwatch ours;
     bench::Stopwatch plain;
     for (auto _ : state) {

@@ -10,6 +10,18 @@
 
 namespace bench {
 
+void warmWebEngine(const QUrl& url)
+{
+    QWebEngineView warm;
+    QWebEnginePage page(platform::web::WebProfile::shared());
+    warm.setPage(&page);
+    bool done = false;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&done] { done = true; });
+    page.load(url);
+    runUntil([&done] { return done; });
+    warm.setPage(nullptr);
+}
+
 void loadInPlainWebView(const platform::web::URLRequestPtr& request, Stopwatch& watch)
 {
     QWebEngineView view;

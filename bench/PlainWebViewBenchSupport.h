@@ -6,7 +6,12 @@
 
 #include "web/URLRequest.h"
 
+#include <QUrl>
+
 namespace bench {
+
+// Loads one page in the shared profile, so the measured loads find the engine warm.
+void warmWebEngine(const QUrl& url);
 
 // Loads the request in a new plain view of phone size; the watch runs from showing the view
 // to the finished load.

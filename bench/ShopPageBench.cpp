@@ -14,13 +14,10 @@
 
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Window.h"
-#include "web/WebProfile.h"
 #include "web/WebView.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace {
 
@@ -53,17 +50,7 @@ void BM_ShopPageFirstAppearanceToFinishedLoad(benchmark::State& state)
 {
     ShopPageEnvironment& fixture = bench::sharedFixture<ShopPageEnvironment>();
     QUrl url(QString::fromStdString(fixture.backend.baseURL()) + QStringLiteral("/web/de/help"));
-    // The engine warm: one page before the measured ones.
-    {
-        QWebEngineView warm;
-        QWebEnginePage page(platform::web::WebProfile::shared());
-        warm.setPage(&page);
-        bool done = false;
-        QObject::connect(&page, &QWebEnginePage::loadFinished, [&done] { done = true; });
-        page.load(url);
-        bench::runUntil([&done] { return done; });
-        warm.setPage(nullptr);
-    }
+    bench::warmWebEngine(url);
     bench::Stopwatch ours;
     bench::Stopwatch plain;
     for (auto _ : state) {
