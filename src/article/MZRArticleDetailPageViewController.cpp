@@ -252,8 +252,7 @@ void MZRArticleDetailPageViewController::setCurrentArticleIndex(qsizetype index)
     for (qsizetype i = first; i <= last; ++i) {
         if (i == index || i > lastItem)
             continue;
-        if (Page* page = viewControllerForIndex(i))
-            m_currentArticleControllers.insert(i, page);
+        viewControllerForIndex(i); // makes or keeps the page in the window
     }
 }
 
