@@ -224,6 +224,8 @@ TEST_F(ScannerViewTest, MapsTheCornersIntoTheViewInPortraitAndLandscape)
         view->start();
         deliverAndWait();
         ASSERT_EQ(delegate.told.size(), 1);
+        EXPECT_TRUE(view->currentFrame().isValid()) << "the frame stays shown";
+        testsupport::screenshot(view, testsupport::screenshotPath(QStringLiteral("scanner-view-%1x%2.png").arg(size.width()).arg(size.height())));
         EXPECT_EQ(delegate.told[0].corners, QList<QPointF>({topLeft, bottomLeft, bottomRight, topRight}));
         const QList<QPointF> outline = outlineCorners(*view->codeHighlightView());
         const QList<QPointF> expected = {inView(topLeft, size), inView(topRight, size), inView(bottomRight, size), inView(bottomLeft, size)};
