@@ -480,4 +480,22 @@ TEST_F(ReviewListsOnThePage, AnOpenedReviewStartsAtTheTop)
     EXPECT_LE(top - scrollView->contentOffset().y(), scrollView->bounds().height()) << "the review is in view";
 }
 
+// The actions for a look at the lists, as --article-action sends them.
+TEST_F(ReviewListsOnThePage, ActionsShowTheListsAStepOnAndAnOpenReview)
+{
+    MZRArticleDetailViewController* page = openBook();
+    ASSERT_NE(page, nullptr);
+    auto* scrollView = page->contentView()->contentScrollView();
+    ASSERT_TRUE(page->performAction(QStringLiteral("loadMoreReviews")));
+    settle();
+    EXPECT_EQ(rows(page->booksellerReviewTableViewController()), 4);
+    EXPECT_EQ(rows(page->customerReviewTableViewController()), 5);
+    const double top = page->booksellerReviewsView()->convertPointToView(QPointF(), scrollView).y();
+    EXPECT_NEAR(scrollView->contentOffset().y(), std::min(top, scrollView->maximumContentOffset().y()), 0.5);
+
+    ASSERT_TRUE(page->performAction(QStringLiteral("openReview")));
+    List* customerList = page->customerReviewTableViewController();
+    EXPECT_EQ(customerList->dataSource().expandedReview(), customerList->dataSource().reviewAt(0));
+}
+
 } // namespace
