@@ -12,7 +12,7 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
-#include <cmath>
+#include <utility>
 
 using platform::ui::IndexPath;
 using platform::ui::TableView;

@@ -7,10 +7,9 @@
 #include "ui/TableViewController.h"
 
 #include <QHash>
-#include <QPointer>
+#include <QPair>
 
 #include <memory>
-#include <QPair>
 
 class MZRArticleDetailReviewTableViewController;
 class MZRShopArticle;
