@@ -1,6 +1,7 @@
 #include "MZRArticleDetailBaseViewController.h"
 
 #include "MZRArticleDetailAudioSamplesTableViewController.h"
+#include "MZRArticleDetailBooksellerReviewTableViewController.h"
 
 #include "GVKFloatingAlertsViewController.h"
 #include "GVKTheming.h"
@@ -227,13 +228,20 @@ void MZRArticleDetailBaseViewController::makeChildScreens()
         {QStringLiteral("recommendations"), m_recommendationsView},
     };
     for (const auto& [identifier, host] : children) {
-        platform::ui::ViewController* child = identifier == QLatin1String("audioSamples")
-                                                  ? static_cast<platform::ui::ViewController*>(new MZRArticleDetailAudioSamplesTableViewController)
-                                                  : new EmptyChildScreen(identifier);
+        platform::ui::ViewController* child = nullptr;
+        if (identifier == QLatin1String("audioSamples"))
+            child = new MZRArticleDetailAudioSamplesTableViewController;
+        else if (identifier == QLatin1String("booksellerReviews"))
+            child = new MZRArticleDetailBooksellerReviewTableViewController;
+        else if (identifier == QLatin1String("customerReviews"))
+            child = new MZRArticleDetailReviewTableViewController;
+        else
+            child = new EmptyChildScreen(identifier);
+        // Prepared before its view loads: the lists read their numbers when it does.
+        prepareForSegue(identifier, child);
         addChildViewController(child);
         host->addSubview(child->view());
         platform::ui::pinToSuperviewEdges(*child->view());
-        prepareForSegue(identifier, child);
     }
 }
 
@@ -241,6 +249,18 @@ void MZRArticleDetailBaseViewController::prepareForSegue(const QString& identifi
                                                          platform::ui::ViewController* destination)
 {
     m_children.insert(identifier, destination);
+    auto* reviews = qobject_cast<MZRArticleDetailReviewTableViewController*>(destination);
+    if (!reviews)
+        return;
+    const bool booksellers = identifier == QLatin1String("booksellerReviews");
+    reviews->setReviewsKeyPath(booksellers ? MZRArticleDetailReviewTableViewController::kBooksellerReviewsKeyPath
+                                           : MZRArticleDetailReviewTableViewController::kCustomerReviewsKeyPath);
+    reviews->setInitialNumberOfReviews(booksellers ? kInitialBooksellerReviews : kInitialCustomerReviews);
+    reviews->setNumberOfReviewsToLoad(kReviewsPerStep);
+    reviews->setDelegate(dynamic_cast<MZRArticleDetailReviewTableViewControllerDelegate*>(this));
+    // The container is as high as the list's content, whatever changed it.
+    connect(reviews, &MZRArticleDetailReviewTableViewController::contentHeightChanged, this,
+            [this] { updateReviewContainerHeights(); });
 }
 
 platform::ui::ViewController* MZRArticleDetailBaseViewController::childForIdentifier(const QString& identifier) const
@@ -260,6 +280,22 @@ QList<platform::ui::ViewController*> MZRArticleDetailBaseViewController::shownCh
 MZRArticleDetailAudioSamplesTableViewController* MZRArticleDetailBaseViewController::audioSamplesTableViewController() const
 {
     return qobject_cast<MZRArticleDetailAudioSamplesTableViewController*>(childForIdentifier(QStringLiteral("audioSamples")));
+}
+
+MZRArticleDetailReviewTableViewController* MZRArticleDetailBaseViewController::booksellerReviewTableViewController() const
+{
+    return qobject_cast<MZRArticleDetailReviewTableViewController*>(childForIdentifier(QStringLiteral("booksellerReviews")));
+}
+
+MZRArticleDetailReviewTableViewController* MZRArticleDetailBaseViewController::customerReviewTableViewController() const
+{
+    return qobject_cast<MZRArticleDetailReviewTableViewController*>(childForIdentifier(QStringLiteral("customerReviews")));
+}
+
+bool MZRArticleDetailBaseViewController::booksellerReviewsCanLoadMore() const
+{
+    auto* list = booksellerReviewTableViewController();
+    return list && list->dataSource().canLoadMore();
 }
 
 void MZRArticleDetailBaseViewController::viewDidLoad()
@@ -392,6 +428,10 @@ MZRArticleDetailTitleComponentView* MZRArticleDetailBaseViewController::titleCom
 void MZRArticleDetailBaseViewController::successfullyLoadedFullMetaData()
 {
     m_contentView->contentContainerView()->setHidden(false);
+    // The lists first: the separator above the customers' reviews asks the booksellers'.
+    for (MZRArticleDetailReviewTableViewController* list : {booksellerReviewTableViewController(), customerReviewTableViewController()})
+        if (list)
+            list->setupWithArticle(m_article);
     updateViewVisibilities();
     for (MZRArticleDetailComponentView* component : componentViews()) {
         component->setupWithArticle(m_article);
@@ -540,9 +580,14 @@ void MZRArticleDetailBaseViewController::updateContainerHeights()
         audioSamples->resizeTableView();
         m_audioSamplesHeightConstraint->setConstant(audioSamples->height());
     }
-    // The other embedded lists are empty until they come: no height of their own yet.
-    m_booksellerReviewsHeightConstraint->setConstant(0);
-    m_customerReviewsHeightConstraint->setConstant(0);
+    updateReviewContainerHeights();
+}
+
+void MZRArticleDetailBaseViewController::updateReviewContainerHeights()
+{
+    const auto heightOf = [](MZRArticleDetailReviewTableViewController* list) { return list ? list->contentHeight() : 0.0; };
+    m_booksellerReviewsHeightConstraint->setConstant(heightOf(booksellerReviewTableViewController()));
+    m_customerReviewsHeightConstraint->setConstant(heightOf(customerReviewTableViewController()));
 }
 
 void MZRArticleDetailBaseViewController::reloadRecommendations()
@@ -608,7 +653,14 @@ void MZRArticleDetailBaseViewController::reloadArticle()
 
 void MZRArticleDetailBaseViewController::prepareForReuse()
 {
-    // The review and recommendation lists empty themselves here once they exist.
+    // The next article's record fills them again; the recommendations empty themselves
+    // here once they exist.
+    for (MZRArticleDetailReviewTableViewController* list : {booksellerReviewTableViewController(), customerReviewTableViewController()}) {
+        if (!list)
+            continue;
+        list->dataSource().resetData();
+        list->updateTableViewCells();
+    }
 }
 
 void MZRArticleDetailBaseViewController::hideContent(bool)

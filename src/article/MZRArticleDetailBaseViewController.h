@@ -35,6 +35,7 @@
 #include <memory>
 
 class MZRArticleDetailAudioSamplesTableViewController;
+class MZRArticleDetailReviewTableViewController;
 class MZRFetchMoreArrayCollectionViewDataSource;
 
 namespace platform::ui {
@@ -56,6 +57,10 @@ public:
     static constexpr double kSectionSpacing = 25.0;
     static constexpr double kGraphButtonSpacing = 10.0;
     static constexpr double kFlashDelay = 0.5;
+    // Reviews shown at first, and added by each load-more step.
+    static constexpr unsigned kInitialBooksellerReviews = 1;
+    static constexpr unsigned kInitialCustomerReviews = 2;
+    static constexpr unsigned kReviewsPerStep = 3;
     // The user-info key of MZRMainStoreChangeNotification with the new store.
     static inline const QString kStoreInfoKey = QStringLiteral("storeInfo");
 
@@ -115,13 +120,15 @@ public:
     void updateVatInfo();
     static QString vatInfoKeyForShopType(MZRShopType shopType);
     virtual void updateContainerHeights();
+    // The review containers as high as their lists' content.
+    void updateReviewContainerHeights();
     void reloadRecommendations();
     // Pulses the graph, reading-sample and audio-sample buttons that show 0.5 s later.
     void flashButtons();
     void selectedMainStoreChanged(const platform::Notification& notification);
     void didBecomeActive();
-    // Whether the bookseller reviews list can load more; no list yet, no more.
-    virtual bool booksellerReviewsCanLoadMore() const { return false; }
+    // Whether the bookseller reviews list can load more.
+    virtual bool booksellerReviewsCanLoadMore() const;
 
     // --- actions of the buttons, by the names the page is sent them under
     void showFullScreenImages();
@@ -194,9 +201,12 @@ public:
     }
 
     // The child screens by their identifiers ("recommendations", "booksellerReviews",
-    // "customerReviews", "audioSamples"); empty stand-ins until their lists come.
+    // "customerReviews", "audioSamples"); the recommendations are an empty stand-in until
+    // their list comes.
     platform::ui::ViewController* childForIdentifier(const QString& identifier) const;
     MZRArticleDetailAudioSamplesTableViewController* audioSamplesTableViewController() const;
+    MZRArticleDetailReviewTableViewController* booksellerReviewTableViewController() const;
+    MZRArticleDetailReviewTableViewController* customerReviewTableViewController() const;
 
     // Until the first load of the record has ended (with the record or not).
     bool isLoadingFirstContent() const override { return !m_firstLoadEnded; }

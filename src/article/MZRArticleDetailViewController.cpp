@@ -1,9 +1,16 @@
 #include "MZRArticleDetailViewController.h"
 
 #include "GVKTheming.h"
+#include "MZRExpandableLabel.h"
 #include "MZRShopArticle.h"
 
+#include "foundation/MainQueue.h"
 #include "ui/ColumnView.h"
+#include "ui/TableView.h"
+
+#include <QPointer>
+
+#include <algorithm>
 
 using platform::ui::Button;
 
@@ -120,10 +127,86 @@ void MZRArticleDetailViewController::loadMoreRecommendations()
     // The recommendations list loads its next page here once it exists.
 }
 
+void MZRArticleDetailViewController::willLoadMoreReviewsInArticleDetailReviewTableViewController(
+    MZRArticleDetailReviewTableViewController&)
+{
+    if (m_contentView)
+        m_originalOffset = m_contentView->contentScrollView()->contentOffset();
+}
+
+void MZRArticleDetailViewController::didLoadMoreReviewsInArticleDetailReviewTableViewController(
+    MZRArticleDetailReviewTableViewController&)
+{
+    if (m_article)
+        m_customerReviewsSeparatorView->setHidden(m_article->customerReviews().empty() || !booksellerReviewsCanLoadMore());
+    // After the layout pass the grown list brings, which would move the page.
+    QPointer<MZRArticleDetailViewController> self(this);
+    const QPointF offset = m_originalOffset;
+    platform::dispatchMainAfter(0, [self, offset] {
+        if (self && self->m_contentView)
+            self->m_contentView->contentScrollView()->setContentOffset(offset);
+    });
+}
+
+void MZRArticleDetailViewController::articleDetailReviewTableViewController(MZRArticleDetailReviewTableViewController& list,
+                                                                            const platform::ui::IndexPath& indexPath,
+                                                                            const platform::ui::IndexPath&)
+{
+    list.updateTableViewCells();
+    if (!m_contentView)
+        return;
+    // The list's new height first, so that the row is where it will be drawn.
+    m_contentView->layoutIfNeeded();
+    auto* scrollView = m_contentView->contentScrollView();
+    platform::ui::TableView* table = list.tableView();
+    const QRectF row = table->rectForRowAtIndexPath(indexPath);
+    const double top = table->convertPointToView(row.topLeft(), scrollView).y();
+    const QPointF lowest = scrollView->minimumContentOffset();
+    const QPointF highest = scrollView->maximumContentOffset();
+    scrollView->setContentOffset(QPointF(0, std::clamp(top, lowest.y(), std::max(lowest.y(), highest.y()))));
+}
+
+void MZRArticleDetailViewController::showReviews()
+{
+    if (!m_contentView)
+        return;
+    auto* scrollView = m_contentView->contentScrollView();
+    m_contentView->layoutIfNeeded();
+    const double top = m_booksellerReviewsView->convertPointToView(QPointF(), scrollView).y();
+    const QPointF lowest = scrollView->minimumContentOffset();
+    const QPointF highest = scrollView->maximumContentOffset();
+    scrollView->setContentOffset(QPointF(0, std::clamp(top, lowest.y(), std::max(lowest.y(), highest.y()))));
+}
+
+void MZRArticleDetailViewController::loadMoreReviews()
+{
+    for (MZRArticleDetailReviewTableViewController* list : {booksellerReviewTableViewController(), customerReviewTableViewController()})
+        if (list)
+            list->loadMore();
+    // After the page has put its place back.
+    QPointer<MZRArticleDetailViewController> self(this);
+    platform::dispatchMainAfter(0, [self] {
+        if (self)
+            self->showReviews();
+    });
+}
+
+void MZRArticleDetailViewController::openFirstCustomerReview()
+{
+    MZRArticleDetailReviewTableViewController* list = customerReviewTableViewController();
+    if (!list || list->dataSource().displayData().isEmpty() || !m_contentView)
+        return;
+    m_contentView->layoutIfNeeded();
+    auto* cell = qobject_cast<MZRReviewTableViewCell*>(list->tableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(0, 0)));
+    if (cell && cell->reviewTextLabel()->delegate())
+        cell->reviewTextLabel()->delegate()->didReceiveTapOnExpandableLabel(*cell->reviewTextLabel());
+}
+
 QStringList MZRArticleDetailViewController::actionNames() const
 {
     return MZRArticleDetailBaseViewController::actionNames()
-        << QStringLiteral("showAudioSamples") << QStringLiteral("loadMoreRecommendations");
+        << QStringLiteral("showAudioSamples") << QStringLiteral("loadMoreRecommendations") << QStringLiteral("showReviews")
+        << QStringLiteral("loadMoreReviews") << QStringLiteral("openReview");
 }
 
 bool MZRArticleDetailViewController::performAction(const QString& name)
@@ -137,6 +220,18 @@ bool MZRArticleDetailViewController::performAction(const QString& name)
     }
     if (name == QLatin1String("loadMoreRecommendations")) {
         loadMoreRecommendations();
+        return true;
+    }
+    if (name == QLatin1String("showReviews")) {
+        showReviews();
+        return true;
+    }
+    if (name == QLatin1String("loadMoreReviews")) {
+        loadMoreReviews();
+        return true;
+    }
+    if (name == QLatin1String("openReview")) {
+        openFirstCustomerReview();
         return true;
     }
     return MZRArticleDetailBaseViewController::performAction(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MZRArticleDetailBaseViewController.h"
+#include "MZRArticleDetailReviewTableViewController.h"
 
 #include <QPointF>
 
@@ -8,7 +9,8 @@
 // another screen covers it.
 class MZRArticleDetailViewController : public MZRArticleDetailBaseViewController,
                                        public MZRContentInsetsHook,
-                                       public MZRNavigationBarItemsMask {
+                                       public MZRNavigationBarItemsMask,
+                                       public MZRArticleDetailReviewTableViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -29,8 +31,22 @@ public:
     // Scrolls the audio samples into view with room below them.
     void showAudioSamples();
     void loadMoreRecommendations();
+    // For a look at the lists: the reviews at the top of the page; one load-more step of
+    // both lists; the first customer review opened, as a tap on its text opens it.
+    void showReviews();
+    void loadMoreReviews();
+    void openFirstCustomerReview();
     QStringList actionNames() const override;
     bool performAction(const QString& name) override;
+
+    // A list growing keeps the page where it is; a review opened or closed starts at the
+    // top of the visible area, as far as the page can scroll.
+    void willLoadMoreReviewsInArticleDetailReviewTableViewController(MZRArticleDetailReviewTableViewController& list) override;
+    void didLoadMoreReviewsInArticleDetailReviewTableViewController(MZRArticleDetailReviewTableViewController& list) override;
+    void articleDetailReviewTableViewController(MZRArticleDetailReviewTableViewController& list,
+                                                const platform::ui::IndexPath& indexPath,
+                                                const platform::ui::IndexPath& oldIndexPath) override;
+    QPointF originalOffset() const { return m_originalOffset; }
 
     platform::ui::Button* loadMoreRecommendationsButton() const { return m_loadMoreRecommendationsButton; }
     QPointF scrollViewContentOffset() const { return m_scrollViewContentOffset; }
@@ -48,4 +64,5 @@ private:
     platform::ui::LayoutConstraint* m_customerReviewsBottomSpaceConstraint = nullptr;
     platform::ui::LayoutConstraint* m_booksellerReviewsVerticalSpaceConstraint = nullptr;
     QPointF m_scrollViewContentOffset;
+    QPointF m_originalOffset;
 };

@@ -201,10 +201,10 @@ TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
     int expected = 0;
     for (const QString& name : names) {
         ASSERT_TRUE(page->performAction(name)) << qPrintable(name);
-        // The phone's own two move the page instead of leaving it; the store button
-        // opens the store picker (ArticlePageAvailabilityTest).
-        if (name == u"showAudioSamples" || name == u"loadMoreRecommendations"
-            || name == u"storeAvailabilityActionButtonPressed")
+        // The phone's own move the page instead of leaving it (the review lists' in
+        // ReviewListsTest); the store button opens the store picker (ArticlePageAvailabilityTest).
+        if (name == u"showAudioSamples" || name == u"loadMoreRecommendations" || name == u"showReviews"
+            || name == u"loadMoreReviews" || name == u"openReview" || name == u"storeAvailabilityActionButtonPressed")
             continue;
         static const QStringList carriedOut{QStringLiteral("showReadingSample"), QStringLiteral("addToWishlist"),
                                             QStringLiteral("addArticleToShoppingCart"), QStringLiteral("writeReview"),

@@ -33,14 +33,20 @@ int intParam(const httplib::Request& req, const char* name, int fallback)
 
 void installReviewRoutes(httplib::Server& server, const RouteContext& context)
 {
-    // The same reviews for every article but those the fixture lists as without any.
+    // The same reviews for every article but those the fixture lists as without any, and
+    // those with reviews of their own (the book 1101: five by booksellers of two stores,
+    // five by customers).
     const auto articleReviews = [context](const httplib::Request& req, httplib::Response& res) {
         QJsonObject answer = jsonFixture(context, "reviews-article.json");
         const QJsonArray without = answer.take("ohneBewertungen").toArray();
-        const qint64 article = QString::fromStdString(req.matches[1]).toLongLong();
+        const QJsonObject own = answer.take("proArtikel").toObject();
+        const std::string articleText = req.matches[1];
+        const qint64 article = QString::fromStdString(articleText).toLongLong();
         for (const QJsonValue& id : without)
             if (id.toInteger() == article)
                 answer.insert("bewertungen", QJsonArray());
+        if (own.contains(QString::fromStdString(articleText)))
+            answer.insert("bewertungen", own.value(QString::fromStdString(articleText)));
         sendJSON(res, answer);
     };
     server.Get(R"(/rest/reviews/artikel/([^/]+))", articleReviews);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform::ui {
 
@@ -410,6 +411,24 @@ void TableView::setTableFooterView(View* view)
     if (view)
         addSubview(view);
     m_tableLayout->invalidateLayout();
+}
+
+View* TableView::takeTableHeaderView()
+{
+    View* view = std::exchange(m_tableHeaderView, nullptr);
+    if (view)
+        view->removeFromSuperview();
+    m_tableLayout->invalidateLayout();
+    return view;
+}
+
+View* TableView::takeTableFooterView()
+{
+    View* view = std::exchange(m_tableFooterView, nullptr);
+    if (view)
+        view->removeFromSuperview();
+    m_tableLayout->invalidateLayout();
+    return view;
 }
 
 void TableView::setSeparatorStyle(SeparatorStyle style)

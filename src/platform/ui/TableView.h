@@ -62,6 +62,10 @@ public:
     void setTableHeaderView(View* view);
     View* tableFooterView() const { return m_tableFooterView; }
     void setTableFooterView(View* view);
+    // Hand the view back to the caller, out of the table, without deleting it; the table
+    // has none from then on.
+    View* takeTableHeaderView();
+    View* takeTableFooterView();
     SeparatorStyle separatorStyle() const { return m_separatorStyle; }
     void setSeparatorStyle(SeparatorStyle style);
     Color separatorColor() const { return m_separatorColor; }

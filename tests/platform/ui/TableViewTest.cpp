@@ -10,9 +10,12 @@
 #include "SyntheticTap.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace platform::ui;
 
@@ -189,6 +192,33 @@ TEST_F(TableViewTest, RowHeightsFromTheDelegateAndASignalWhenTheContentSizeChang
     table->layoutIfNeeded();
     EXPECT_EQ(table->tableFooterView()->frame(), QRectF(0, 232, 320, 20));
     EXPECT_EQ(spy.size(), 2);
+}
+
+TEST_F(TableViewTest, TakenHeaderAndFooterGoBackToTheCallerWhole)
+{
+    make(TableView::Style::Plain);
+    auto* header = new View(QRectF(0, 0, 0, 30));
+    auto* footer = new View(QRectF(0, 0, 0, 20));
+    table->setTableHeaderView(header);
+    table->setTableFooterView(footer);
+    table->layoutIfNeeded();
+    ASSERT_EQ(table->contentSize().height(), 30 + 3 * 44 + 20);
+
+    QPointer<View> takenHeader = table->takeTableHeaderView();
+    std::unique_ptr<View> takenFooter(table->takeTableFooterView());
+    EXPECT_EQ(takenHeader.data(), header);
+    EXPECT_EQ(takenFooter.get(), footer);
+    EXPECT_EQ(table->tableHeaderView(), nullptr);
+    EXPECT_EQ(takenFooter->superview(), nullptr);
+    // A view set afterwards does not delete the taken ones.
+    table->setTableHeaderView(new View(QRectF(0, 0, 0, 5)));
+    EXPECT_FALSE(takenHeader.isNull());
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentSize().height(), 5 + 3 * 44);
+
+    table->setTableHeaderView(takenHeader.data());
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentSize().height(), 30 + 3 * 44) << "back in the table, which owns it again";
 }
 
 TEST_F(TableViewTest, SelectionHighlightAndReloadingSingleRows)
