@@ -81,7 +81,7 @@ void MZRReviewComposeView::layoutSubviews()
     double y = m_topDistance;
     // The control keeps its own margin of kSideMargin beside the stars.
     m_ratingView->setFrame(QRectF(0, y, area.width(), kRatingHeight));
-    y += kRatingHeight;
+    y += kRatingHeight + 2;
     m_swipeHintLabel->setFrame(QRectF(kSideMargin, y, width, kHintHeight));
     y += kHintHeight + kSpacing;
 

@@ -17,7 +17,8 @@ class MZRReviewComposeView : public platform::ui::View {
 
 public:
     static constexpr double kSideMargin = 15.0;
-    static constexpr double kRatingHeight = 44.0;
+    // The stars' height.
+    static constexpr double kRatingHeight = 30.0;
 
     MZRReviewComposeView();
 

@@ -57,12 +57,8 @@ QRectF StarRatingControl::starFrame(int index) const
 {
     const QRectF share = starBounds(index);
     const Image& image = index < m_rating ? m_fullImage : m_emptyImage;
-    QSizeF size = image.isNull() ? QSizeF(share.height(), share.height()) : image.size();
-    // Scaled down, never up, keeping its shape.
-    const double fit = std::min({1.0, size.width() > 0 ? share.width() / size.width() : 1.0,
-                                 size.height() > 0 ? share.height() / size.height() : 1.0});
-    size *= fit;
-    QRectF frame(QPointF(), size);
+    const QSizeF size = image.isNull() || image.size().isEmpty() ? QSizeF(1, 1) : image.size();
+    QRectF frame(QPointF(), size.scaled(share.size(), Qt::KeepAspectRatio));
     frame.moveCenter(share.center());
     return frame;
 }

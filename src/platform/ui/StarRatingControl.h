@@ -10,8 +10,8 @@ namespace platform::ui {
 
 // A row of stars the user sets by a click on a star or by dragging across them: the
 // rating in whole stars from 0 to the maximum, full images up to it and empty ones
-// after. The stars share the width between a margin on either side, each drawn at its
-// image's size, centred in its share (smaller when the share or the height is less).
+// after. The stars share the width between a margin on either side, each drawn as large
+// as its share and the height allow, keeping its image's shape, centred in its share.
 class StarRatingControl : public View {
     Q_OBJECT
 
@@ -43,7 +43,7 @@ public:
     // none left of the first, all right of the last.
     int ratingAtPoint(const QPointF& point) const;
 
-    // The stars' width at their images' size with the margins, the image's height.
+    // The stars at their images' size with the margins.
     QSizeF sizeThatFits(const QSizeF& size) const override;
 
 Q_SIGNALS:

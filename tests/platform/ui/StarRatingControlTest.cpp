@@ -86,13 +86,13 @@ TEST(StarRatingControl, ShowsOnlyUnlessEditableAndTakesCodeQuietly)
     EXPECT_EQ(f.changes.count(), 0);
 }
 
-// Each star sits centred in its share at its image's size, smaller only where the share
-// or the height is smaller.
-TEST(StarRatingControl, StarsAreCentredInTheirSharesAndNeverScaledUp)
+// Each star is as large as its share and the height allow, keeping its shape, centred in
+// its share.
+TEST(StarRatingControl, StarsFillTheirSharesKeepingTheirShape)
 {
     RatingFixture f;
-    EXPECT_EQ(f.control.starFrame(0), QRectF(15 + 17 - 7.5, 12.5, 15, 15));
-    EXPECT_EQ(f.control.starFrame(4), QRectF(15 + 4 * 34 + 17 - 7.5, 12.5, 15, 15));
+    EXPECT_EQ(f.control.starFrame(0), QRectF(15, 3, 34, 34));
+    EXPECT_EQ(f.control.starFrame(4), QRectF(15 + 4 * 34, 3, 34, 34));
     f.control.setFrame(QRectF(0, 0, 90, 10));
     EXPECT_EQ(f.control.starFrame(0), QRectF(15 + 6 - 5, 0, 10, 10));
     EXPECT_EQ(f.control.sizeThatFits(QSizeF()), QSizeF(5 * 15 + 30, 15));
