@@ -245,6 +245,8 @@ TEST_F(ReviewForm, ASentReviewClosesTheFormThenLogsOnce)
     ASSERT_TRUE(login());
     show();
     enter(*form, 3, QStringLiteral("Gut"), words(20));
+    window.layoutIfNeeded();
+    EXPECT_TRUE(testsupport::screenshot(&window, testsupport::screenshotPath(QStringLiteral("mzr-review-form-filled.png"))));
     testsupport::tap(form->sendButton()->view());
     ASSERT_TRUE(waitFor([this] { return !log.isEmpty(); }));
     settle();
