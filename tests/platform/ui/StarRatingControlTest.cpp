@@ -69,6 +69,12 @@ TEST(StarRatingControl, DraggingAcrossTheStarsFollowsTheFinger)
     testsupport::pressAndRelease(&f.control, QPointF(RatingFixture::inStar(4), 20), QPointF(2, 20));
     EXPECT_EQ(f.control.rating(), 0);
     EXPECT_EQ(f.told(), (QList<double>{1, 4, 5, 0}));
+
+    // A finger moving on step by step passes every star on its way.
+    f.changes.clear();
+    f.control.show();
+    testsupport::drag(&f.control, QPointF(RatingFixture::inStar(0), 20), QPointF(RatingFixture::inStar(4), 20));
+    EXPECT_EQ(f.told(), (QList<double>{1, 2, 3, 4, 5}));
 }
 
 // Only an editable control takes touches; a rating set in code is cut to whole stars in
