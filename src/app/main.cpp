@@ -165,7 +165,14 @@ int runApp(int argc, char* argv[])
 
     MZRAppDelegate delegate;
     QVariantMap launchOptions;
-    if (!launchURL.isEmpty())
+    // With a login the URL waits for it, so that its screen (and an article action on it)
+    // finds the user logged in.
+#ifdef MZR_DEVELOPER_BUILD
+    const bool urlAfterLogin = !options.loginAs.isEmpty() && !launchURL.isEmpty();
+#else
+    const bool urlAfterLogin = false;
+#endif
+    if (!launchURL.isEmpty() && !urlAfterLogin)
         launchOptions.insert(UIApplicationLaunchOptionsURLKey, launchURL);
     delegate.didFinishLaunchingWithOptions(launchOptions);
     // The store locator's position: the device's source, or the developer's fixed place.
@@ -241,6 +248,20 @@ int runApp(int argc, char* argv[])
         });
     };
     opener.setPreparation(withSampleLists);
+    // Runs `finish` once the requests under way have ended (at most 20 s, looked at every
+    // 50 ms) and a pushed or presented screen has had half a second to move in.
+    const auto whenRequestsEnd = [&app](std::function<void()> finish) {
+        auto* idle = new QTimer(&app);
+        auto waited = std::make_shared<int>(0);
+        QObject::connect(idle, &QTimer::timeout, &app, [idle, waited, finish] {
+            if (MZRWebService::networkActivityCount() > 0 && ++*waited < 400)
+                return;
+            idle->stop();
+            idle->deleteLater();
+            platform::dispatchMainAfter(0.5, finish);
+        });
+        idle->start(50);
+    };
     // Without a screenshot or a quit the app stays open on the screen.
     const bool quits = options.quitAfterSetup || !options.screenshotPath.isEmpty();
     const MZRDeveloperScreenOpener::Completion opened = [quits, exitAfterScreenshot](int status, const QString& message) {
@@ -260,16 +281,25 @@ int runApp(int argc, char* argv[])
 #ifdef MZR_DEVELOPER_BUILD
         // The screen opens once the test user is logged in, so it shows the logged-in state.
         MZRDeveloperLogin::loginAfterBackendSetup(
-            *loginAs, [&options, &opener, tabBar, opened, quits, exitAfterScreenshot, withSampleLists](bool success,
-                                                                                                      const QString& message) {
+            *loginAs, [&options, &opener, &delegate, tabBar, opened, quits, exitAfterScreenshot, withSampleLists,
+                       whenRequestsEnd, urlAfterLogin, launchURL](bool success, const QString& message) {
                 if (!success) {
                     std::fprintf(stderr, "%s\n", qPrintable(message));
                     QCoreApplication::exit(1);
-                } else if (options.opensScreen()) {
+                    return;
+                }
+                if (urlAfterLogin)
+                    delegate.openURL(launchURL);
+                if (options.opensScreen()) {
                     opener.open(*tabBar, opened);
                 } else {
-                    withSampleLists([quits, exitAfterScreenshot] {
-                        if (quits)
+                    withSampleLists([quits, exitAfterScreenshot, whenRequestsEnd, urlAfterLogin] {
+                        if (!quits)
+                            return;
+                        // The URL's screen shows once its requests have ended.
+                        if (urlAfterLogin)
+                            whenRequestsEnd([exitAfterScreenshot] { exitAfterScreenshot(0); });
+                        else
                             exitAfterScreenshot(0);
                     });
                 }
@@ -283,7 +313,7 @@ int runApp(int argc, char* argv[])
         // screen has moved in.
         platform::NotificationCenter::defaultCenter().addObserver(
             &app, MZRBackendLoadingFinishedNotification,
-            [&app, &options, exitAfterScreenshot, withSampleLists](const platform::Notification& notification) {
+            [&options, exitAfterScreenshot, withSampleLists, whenRequestsEnd](const platform::Notification& notification) {
                 const bool success = notification.userInfo.value(MZRNotificationResultsKey).toBool();
                 // The search goes out now, so the wait below covers its first page.
                 if (options.search)
@@ -295,16 +325,7 @@ int runApp(int argc, char* argv[])
                     finish();
                     return;
                 }
-                auto* idle = new QTimer(&app);
-                auto waited = std::make_shared<int>(0);
-                QObject::connect(idle, &QTimer::timeout, &app, [idle, waited, finish] {
-                    // At most 20 s, in steps of 50 ms.
-                    if (MZRWebService::networkActivityCount() > 0 && ++*waited < 400)
-                        return;
-                    idle->stop();
-                    platform::dispatchMainAfter(0.5, finish);
-                });
-                idle->start(50);
+                whenRequestsEnd(finish);
             });
     } else if (!options.screenshotPath.isEmpty()) {
         QTimer::singleShot(0, &app, [exitAfterScreenshot]() { exitAfterScreenshot(0); });

@@ -22,6 +22,7 @@
 #include "MZRLinkedArticlesViewController.h"
 #include "MZRNotImplemented.h"
 #include "MZRReadingSampleViewController.h"
+#include "MZRReviewComposeViewController.h"
 #include "MZRShopArticle.h"
 #include "MZRViewControllerActivityIndicator.h"
 
@@ -376,7 +377,16 @@ void MZRArticleDetailViewControllerHelper::writeReview()
 
 void MZRArticleDetailViewControllerHelper::showReviewForm()
 {
-    postNotImplemented(QStringLiteral("showReviewForm"));
+    if (!m_page)
+        return;
+    QPointer<MZRArticleDetailViewControllerHelper> self(this);
+    MZRReviewComposeViewController::showForArticle(article(), *m_page, [self](bool cancelled) {
+        // A sent review shows on the page only from a fresh record.
+        if (cancelled || !self)
+            return;
+        self->m_hasFullMetaData = false;
+        self->reloadArticle();
+    });
 }
 
 void MZRArticleDetailViewControllerHelper::jumpToReviewerProfile()

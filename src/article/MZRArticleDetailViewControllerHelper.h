@@ -78,6 +78,8 @@ public:
     // create the reviewer profile (offline: the offline toast). A failed lookup is no
     // "no record": it only tells of the failure.
     void writeReview();
+    // The review form on the page; a sent review reloads the article, a cancelled form
+    // changes nothing.
     void showReviewForm();
     void jumpToReviewerProfile();
     // One name searches at once; several (or none) offer a sheet of them anchored at the button.

@@ -182,8 +182,9 @@ void MZRLinkedArticlesViewController::installFormatPickerHook()
 {
     MZRArticleFeatureHooks::shared().presentFormatPicker =
         [](const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController& presenter,
-           MZRArticleFeatureHooks::FormatPickerCompletion completion) {
+           bool hidesDownloadContent, MZRArticleFeatureHooks::FormatPickerCompletion completion) {
             auto* picker = linkedArticlesControllerWithArticle(article);
+            picker->setHidesDownloadContent(hidesDownloadContent);
             picker->setDelegate(new HookDelegate(std::move(completion), picker));
             picker->presentModalOnViewController(presenter);
         };

@@ -8,8 +8,9 @@
 #include "MZRUserProfile.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRAuthorArticlesDisplayViewController.h"
-#include "MZRNotImplemented.h"
+#include "MZRFormSheetViewController.h"
 #include "MZRPlaceholderViewController.h"
+#include "MZRReviewComposeViewController.h"
 #include "MZRToastView.h"
 #include "MZRViewActivityIndicator.h"
 
@@ -187,7 +188,6 @@ TEST_F(ArticleActions, WritingAReviewFollowsTheReviewerLookup)
             backend.addFault({.path = "/rest/reviewers/kunde/100001", .count = -1, .status = c.status});
         auto previousReachability = platform::net::Reachability::setShared(
             c.offline ? platform::net::Reachability::fixed(platform::net::Reachability::Status::NotReachable) : nullptr);
-        servicetest::NotificationRecorder notices(MZRNotImplementedNotification);
         page->performAction(QStringLiteral("writeReview"));
         const auto lookups = [this] {
             return requestsTo("/rest/reviewers/kunde/100001").size() + requestsTo("/rest/reviewers/kunde/100002").size();
@@ -199,7 +199,11 @@ TEST_F(ArticleActions, WritingAReviewFollowsTheReviewerLookup)
         platform::net::Reachability::setShared(previousReachability);
         EXPECT_EQ(lookups() > 0, !c.user.isEmpty());
         EXPECT_TRUE(page->writeReviewButton()->isEnabled());
-        EXPECT_EQ(notices.count() == 1 && notices.last().userInfo.value("title").toString() == u"showReviewForm", c.form);
+        auto* sheet = qobject_cast<MZRFormSheetViewController*>(page->presentedViewController());
+        auto* form = sheet ? qobject_cast<MZRReviewComposeViewController*>(sheet->topViewController()) : nullptr;
+        EXPECT_EQ(form != nullptr, c.form);
+        if (form)
+            page->dismissViewController();
         AlertController* alert = alertOn(page);
         EXPECT_EQ(alert != nullptr, c.profileAlert);
         if (!c.toast.isEmpty()) {

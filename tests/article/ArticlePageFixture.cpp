@@ -11,12 +11,14 @@ namespace articletest {
 
 std::shared_ptr<MZRShopArticle> fixtureArticle(qint64 articleId)
 {
-    QFile file(QString::fromStdString(samplebackend::SampleBackend::defaultDataDirectory() + "/articles.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    for (const QJsonValue& record : QJsonDocument::fromJson(file.readAll()).array())
-        if (record.toObject().value("artikelId").toInteger() == articleId)
-            return MZRShopArticle::mzr_objectWithJSONDictionary(record.toObject());
+    for (const char* name : {"/articles.json", "/articles-samples.json", "/articles-formats.json"}) {
+        QFile file(QString::fromStdString(samplebackend::SampleBackend::defaultDataDirectory() + name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QJsonValue& record : QJsonDocument::fromJson(file.readAll()).array())
+            if (record.toObject().value("artikelId").toInteger() == articleId)
+                return MZRShopArticle::mzr_objectWithJSONDictionary(record.toObject());
+    }
     return nullptr;
 }
 

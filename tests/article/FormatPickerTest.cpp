@@ -2,6 +2,7 @@
 // its choice and closing, and the page that loads the chosen format.
 #include "ArticlePageFixture.h"
 
+#include "MZRArticleFeatureHooks.h"
 #include "MZRLinkedArticlesTreeNode.h"
 #include "MZRLinkedArticlesViewController.h"
 
@@ -201,3 +202,30 @@ TEST_F(FormatPicker, TheChosenFormatLoadsOnThePage)
 }
 
 } // namespace
+
+// The hook that other screens open the picker through passes on whether downloads are
+// left out: the local backend's work 1601 (two groups by number, its other formats with
+// a download) loses only its e-book.
+TEST_F(FormatPicker, TheHookLeavesOutDownloadsWhenAsked)
+{
+    const auto article = fixtureArticle(1601);
+    ASSERT_TRUE(article);
+    MZRLinkedArticlesViewController::installFormatPickerHook();
+    const QString more = text("article_detail_collections_additional_formats");
+    const QString groups = QStringLiteral("Buch: Gebundene Ausgabe, Taschenbuch | Hörbuch: Gekürzte Lesung, Ungekürzte Lesung | ");
+    for (const bool hides : {false, true}) {
+        SCOPED_TRACE(hides ? "without downloads" : "all formats");
+        MZRArticleFeatureHooks::shared().presentFormatPicker(article, *navigation, hides, {});
+        auto* picker = qobject_cast<MZRLinkedArticlesViewController*>(navigation->presentedViewController());
+        ASSERT_TRUE(picker);
+        window.layoutIfNeeded();
+        EXPECT_EQ(picker->hidesDownloadContent(), hides);
+        EXPECT_EQ(shape(*picker->linkedArticlesRootNode()),
+                  groups + more + (hides ? QStringLiteral(": Großdruck") : QStringLiteral(": Großdruck, eBook (ePUB)")));
+        EXPECT_EQ(picker->discountReasonLabel()->text(),
+                  hides ? QStringLiteral("Früherer gebundener Ladenpreis")
+                        : QStringLiteral("Früherer gebundener Ladenpreis\nAktionspreis bis Monatsende"));
+        navigation->dismissViewController();
+        settle();
+    }
+}

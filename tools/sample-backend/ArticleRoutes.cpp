@@ -47,6 +47,9 @@ struct Catalogue {
             // The audio articles whose samples the server plays.
             for (const QJsonValue& record : parse(fixture("articles-samples.json")))
                 handWritten.append(record);
+            // A work whose formats fall into groups, for the format picker.
+            for (const QJsonValue& record : parse(fixture("articles-formats.json")))
+                handWritten.append(record);
         });
     }
 

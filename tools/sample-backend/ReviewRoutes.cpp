@@ -107,7 +107,10 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
         if (!context.oauth->requireUser(req, res))
             return;
         const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
-        if (body.value("status").toString() != "freigabe" || body.value("bewertung").toString().isEmpty()) {
+        // As the app sends it: stars times ten as text, a title and a text.
+        const int stars = body.value("bewertung").toString().toInt();
+        if (body.value("status").toString() != "freigabe" || stars < 10 || stars > 50
+            || body.value("titel").toString().isEmpty() || body.value("text").toString().isEmpty()) {
             res.status = 400;
             res.set_content("{\"fehler\":\"Bewertung unvollständig\"}", kJSONContentType);
             return;

@@ -410,7 +410,8 @@ void MZRShopArticleCollectionViewController::showFormatSelectorForArticle(const 
     const auto& present = MZRArticleFeatureHooks::shared().presentFormatPicker;
     if (!article || !present)
         return;
-    present(article, *this, [self = QPointer(this)](const std::shared_ptr<MZRShopArticle>& picked) {
+    // Every format of a list's article may be chosen, downloads too.
+    present(article, *this, false, [self = QPointer(this)](const std::shared_ptr<MZRShopArticle>& picked) {
         if (!self)
             return;
         if (picked)

@@ -22,7 +22,7 @@ MZRArticleFeatureHooks standInHooks()
     MZRArticleFeatureHooks hooks;
     // The stand-in never answers: a user leaves it with the back button, as a cancel.
     hooks.presentFormatPicker = [](const std::shared_ptr<MZRShopArticle>& article,
-                                   platform::ui::ViewController& presenter,
+                                   platform::ui::ViewController& presenter, bool,
                                    const MZRArticleFeatureHooks::FormatPickerCompletion&) {
         platform::ui::NavigationController* navigation = presenter.navigationController();
         if (!navigation)

@@ -37,9 +37,10 @@ struct MZRArticleFeatureHooks {
     // Answers the picked format, or null when the user cancelled.
     using FormatPickerCompletion = std::function<void(const std::shared_ptr<MZRShopArticle>& picked)>;
 
-    // Presents the format and edition picker for the article on the screen.
+    // Presents the format and edition picker for the article on the screen; with
+    // `hidesDownloadContent` the download formats are left out (a cart takes none).
     std::function<void(const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController& presenter,
-                       FormatPickerCompletion completion)>
+                       bool hidesDownloadContent, FormatPickerCompletion completion)>
         presentFormatPicker;
 
     // Presents the reader of the article's online reading sample on the screen. The

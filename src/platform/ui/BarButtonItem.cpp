@@ -79,8 +79,19 @@ void BarButtonItem::setWidth(double width)
 
 void BarButtonItem::trigger()
 {
+    if (!m_enabled)
+        return;
     if (Action action = m_action)
         action();
+}
+
+void BarButtonItem::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (m_button)
+        m_button->setEnabled(enabled);
 }
 
 void BarButtonItem::setTintColor(const Color& color)
@@ -110,6 +121,7 @@ View* BarButtonItem::view()
         return m_customView.data();
     if (!m_button) {
         m_button = new BarButton;
+        m_button->setEnabled(m_enabled);
         if (m_tintColor.isValid())
             m_button->setTintColor(m_tintColor);
         connect(m_button, &Button::tapped, this, &BarButtonItem::trigger);

@@ -66,8 +66,13 @@ public:
 
     Action action() const { return m_action; }
     void setAction(Action action) { m_action = std::move(action); }
-    // Runs the action, if any (a copy: the action may replace itself).
+    // Runs the action, if any (a copy: the action may replace itself); a disabled item's
+    // does not run.
     void trigger();
+
+    // A disabled item's button shows dimmed and takes no taps; a custom view is left as it is.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
 
     // Invalid: the tint of the bar that shows the item.
     Color tintColor() const { return m_tintColor; }
@@ -108,6 +113,7 @@ private:
     QPointer<View> m_customView;
     QPointer<BarButton> m_button;
     Action m_action;
+    bool m_enabled = true;
     Color m_tintColor;
     QString m_badgeText;
     QPointF m_badgeOrigin;

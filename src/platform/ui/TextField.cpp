@@ -46,7 +46,23 @@ void TextField::setText(const QString& text)
 
 QString TextField::placeholder() const { return m_lineEdit->placeholderText(); }
 
-void TextField::setPlaceholder(const QString& placeholder) { m_lineEdit->setPlaceholderText(placeholder); }
+void TextField::setPlaceholder(const QString& placeholder)
+{
+    m_attributedPlaceholder = AttributedString(placeholder);
+    m_lineEdit->setPlaceholderText(placeholder);
+}
+
+void TextField::setAttributedPlaceholder(const AttributedString& placeholder)
+{
+    m_attributedPlaceholder = placeholder;
+    m_lineEdit->setPlaceholderText(placeholder.string());
+    const Color color = Color::fromVariant(placeholder.attributesAtIndex(0).value(kForegroundColorAttributeName));
+    if (color.isValid()) {
+        QPalette palette = m_lineEdit->palette();
+        palette.setColor(QPalette::PlaceholderText, color.toQColor());
+        m_lineEdit->setPalette(palette);
+    }
+}
 
 void TextField::setFont(const Font& font)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AttributedString.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/View.h"
@@ -53,6 +54,9 @@ public:
     void setText(const QString& text);
     QString placeholder() const;
     void setPlaceholder(const QString& placeholder);
+    // The placeholder's text in the colour of the text's start (the font stays the field's).
+    AttributedString attributedPlaceholder() const { return m_attributedPlaceholder; }
+    void setAttributedPlaceholder(const AttributedString& placeholder);
     Font font() const { return m_font; }
     void setFont(const Font& font);
     // An invalid colour gives the default, black.
@@ -92,6 +96,7 @@ private:
     Color m_textColor = Color::blackColor();
     TextFieldDelegate* m_delegate = nullptr;
     KeyboardType m_keyboardType = KeyboardType::Default;
+    AttributedString m_attributedPlaceholder;
     // The text before the edit in progress, to undo a refused change.
     QString m_acceptedText;
 };

@@ -317,8 +317,9 @@ TEST_F(ArticleCollectionScreen, ATappedArticleGoesToTheDelegateAndAPickedFormatO
     MZRArticleFeatureHooks::FormatPickerCompletion answer;
     MZRArticleFeatureHooks::shared().presentFormatPicker =
         [&](const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController& presenter,
-            MZRArticleFeatureHooks::FormatPickerCompletion completion) {
+            bool hidesDownloadContent, MZRArticleFeatureHooks::FormatPickerCompletion completion) {
             EXPECT_EQ(&presenter, shown.list);
+            EXPECT_FALSE(hidesDownloadContent) << "a list offers the downloads too";
             askedFor = article;
             answer = std::move(completion);
         };

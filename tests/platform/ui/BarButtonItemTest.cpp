@@ -156,3 +156,24 @@ TEST(NavigationBarItems, TheControllerMakesItsBarClassAndFollowsTheTopItem)
 } // namespace
 
 #include "BarButtonItemTest.moc"
+
+// A disabled item takes no taps, also through a button made before it was disabled, and
+// takes them again once enabled.
+TEST(BarButtonItemEnabled, ADisabledItemRunsNothing)
+{
+    int runs = 0;
+    BarButtonItem early(QStringLiteral("Senden"), [&runs] { ++runs; });
+    early.view();
+    early.setEnabled(false);
+    BarButtonItem late(QStringLiteral("Senden"), [&runs] { ++runs; });
+    late.setEnabled(false);
+    for (BarButtonItem* item : {&early, &late}) {
+        EXPECT_FALSE(item->view()->isEnabled());
+        testsupport::tap(item->view());
+        item->trigger();
+    }
+    EXPECT_EQ(runs, 0);
+    early.setEnabled(true);
+    testsupport::tap(early.view());
+    EXPECT_EQ(runs, 1);
+}

@@ -173,3 +173,17 @@ TEST(TextField, AFieldDestroyedWhileEditingLeavesNoFirstResponder)
     EXPECT_TRUE(other.becomeFirstResponder());
     other.resignFirstResponder();
 }
+
+// An attributed placeholder shows its text in the colour of its start.
+TEST(TextField, AnAttributedPlaceholderTakesItsColour)
+{
+    TextField field(QRectF(0, 0, 200, 30));
+    const platform::ui::Color soft(0.42f, 0.42f, 0.42f);
+    platform::AttributedString placeholder(QStringLiteral("Titel"),
+                                           {{platform::ui::kForegroundColorAttributeName, QVariant::fromValue(soft)}});
+    field.setAttributedPlaceholder(placeholder);
+    const auto* edit = field.findChild<QLineEdit*>();
+    EXPECT_EQ(field.placeholder(), QStringLiteral("Titel"));
+    EXPECT_EQ(field.attributedPlaceholder(), placeholder);
+    EXPECT_EQ(edit->palette().color(QPalette::PlaceholderText), soft.toQColor());
+}
