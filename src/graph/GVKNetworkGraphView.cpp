@@ -519,7 +519,7 @@ void GVKNetworkGraphView::updateItemViewPositionsWithAnimationDuration(double du
     const GVKNetworkGraphItem* overflowItem = itemAtIndexPath(overflowIndexPath());
     m_path.clear();
     m_path.append(0);
-    updateItemViewPositionsAtIndexPath(m_rootItem.get(), m_path, circleCenter(), overflowItem);
+    updateItemViewPositionsAtIndexPath(m_rootItem.get(), m_path, circleCenter(), overflowItem, false);
 
     // One block, one clock: every view of the pass moves with the same animation.
     const auto applyMoves = [this] {
@@ -546,7 +546,8 @@ void GVKNetworkGraphView::updateItemViewPositionsWithAnimationDuration(double du
 
 void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem* item, QList<qsizetype>& path,
                                                               const QPointF& itemTarget,
-                                                              const GVKNetworkGraphItem* overflowItem)
+                                                              const GVKNetworkGraphItem* overflowItem,
+                                                              bool branchInOverflow)
 {
     const qsizetype count = childCount(item, path);
     if (count == 0)
@@ -578,11 +579,13 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
             }
             m_moves.push_back({view, frameCenteredOn(target, size), hidden ? 0.0 : 1.0, child});
         }
-        if (!isItemInOverflow(child)) {
+        // isItemInOverflow(child), known from the main item down.
+        const bool childInOverflow = childDepth == 1 ? !isVisibleMainItem(child) : branchInOverflow;
+        if (!childInOverflow) {
             m_linePath.moveTo(parentPosition);
             m_linePath.lineTo(target);
         }
-        updateItemViewPositionsAtIndexPath(child, path, target, overflowItem);
+        updateItemViewPositionsAtIndexPath(child, path, target, overflowItem, childInOverflow);
         path.removeLast();
     }
 }

@@ -212,7 +212,7 @@ private:
                                                double endAngle);
     void updateItemViewPositionsWithAnimationDuration(double duration);
     void updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem* item, QList<qsizetype>& path, const QPointF& itemTarget,
-                                            const GVKNetworkGraphItem* overflowItem);
+                                            const GVKNetworkGraphItem* overflowItem, bool branchInOverflow);
     // Views that faded out are hidden, the others shown, once no move runs any more.
     void updateHiddenFlags();
     void updateZPositions();
