@@ -1,7 +1,7 @@
 // One layout pass of the radial graph: a tree of 1 + 20 + 20 x 9 = 201 items with plain
 // item views in a 375 x 600 graph view, offscreen. Each pass has no animation and places
-// every item, sets every frame, builds the line path, rebuilds the stacking order as after
-// a reload, and sets the content size and insets; the height changes by two points
+// every item, sets every frame, builds the line path, rebuilds the stacking order from the
+// one a reload leaves, and sets the content size and insets; the height changes by two points
 // between passes, so the centre moves by one and every frame changes. In the same run
 // the same 201 child widgets are each moved by one point with setGeometry. Counters: the
 // pass with and without the stacking rebuild, the moves, and the pass over the moves.
@@ -39,12 +39,15 @@ struct Graph {
     Tree tree;
     GVKNetworkGraphView view{QRectF(0, 0, 375, 600)};
     std::vector<QWidget*> itemViews;
+    // The stacking a reload leaves: each child right below its parent.
+    QObjectList reloadOrder;
 
     Graph()
     {
         view.setDataSource(&tree);
         view.show();
         view.reloadData();
+        reloadOrder = view.children();
         // A batch left open keeps size changes from starting animated passes of their own.
         view.beginUpdates();
         view.layoutIfNeeded();
@@ -62,6 +65,12 @@ struct Graph {
     double pass(int round, bool restack)
     {
         view.setFrame(QRectF(0, 0, 375, round % 2 == 0 ? 602 : 600));
+        if (restack) {
+            for (QObject* child : reloadOrder) {
+                if (auto* widget = qobject_cast<QWidget*>(child))
+                    widget->raise();
+            }
+        }
         bench::Stopwatch watch;
         watch.start();
         if (restack)

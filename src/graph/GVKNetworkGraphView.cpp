@@ -574,8 +574,10 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
         if (GVKNetworkGraphItemView* view = child->view()) {
             if (!hidden) {
                 // Coming out of the button or its parent, it shows from the start of its move.
-                view->setAlpha(1);
-                view->setHidden(false);
+                if (view->alpha() != 1)
+                    view->setAlpha(1);
+                if (view->isHidden())
+                    view->setHidden(false);
             }
             m_moves.push_back({view, frameCenteredOn(target, size), hidden ? 0.0 : 1.0, child});
         }
@@ -607,17 +609,40 @@ void GVKNetworkGraphView::updateZPositions()
 {
     if (!m_needsZPositionUpdate)
         return;
-    m_zOrder.assign(m_cachedFlattenedTree.begin(), m_cachedFlattenedTree.end());
-    std::stable_sort(m_zOrder.begin(), m_zOrder.end(), [](const GVKTreeNode* a, const GVKTreeNode* b) {
-        return a->indexPath().length() > b->indexPath().length();
-    });
-    // Each brought to the front in turn: the root ends on top, every item above all
-    // items deeper than it.
-    for (GVKTreeNode* node : m_zOrder) {
+    // Deepest first, so that the root ends on top and every item above all items deeper
+    // than it. Items of one depth may stack in any order: they keep the one they have.
+    m_zOrder.clear();
+    for (GVKTreeNode* node : m_cachedFlattenedTree) {
         if (GVKNetworkGraphItemView* view = static_cast<GVKNetworkGraphItem*>(node)->view())
-            bringSubviewToFront(view);
+            m_zOrder.push_back({view, view, node->indexPath().length(), -1});
     }
-    bringSubviewToFront(m_overflowButton);
+    std::sort(m_zOrder.begin(), m_zOrder.end(), [](const ZEntry& a, const ZEntry& b) { return a.object < b.object; });
+    const QObjectList& stack = children();
+    for (qsizetype i = 0; i < stack.size(); ++i) {
+        const auto found = std::lower_bound(m_zOrder.begin(), m_zOrder.end(), stack[i],
+                                            [](const ZEntry& entry, const QObject* child) { return entry.object < child; });
+        if (found != m_zOrder.end() && found->object == stack[i])
+            found->stackIndex = i;
+    }
+    std::sort(m_zOrder.begin(), m_zOrder.end(), [](const ZEntry& a, const ZEntry& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.stackIndex < b.stackIndex;
+    });
+    // Bringing each view to the front in that order gives that order. The views at the
+    // start that already stack in it may stay where they are: only the rest come forward.
+    size_t inPlace = 0;
+    for (qsizetype last = -1; inPlace < m_zOrder.size() && m_zOrder[inPlace].stackIndex > last; ++inPlace)
+        last = m_zOrder[inPlace].stackIndex;
+    for (size_t i = inPlace; i < m_zOrder.size(); ++i)
+        bringSubviewToFront(m_zOrder[i].view);
+    // Last of all the button, unless it is there already (children that are not
+    // views do not stack).
+    for (qsizetype i = stack.size() - 1; i >= 0; --i) {
+        if (stack[i]->isWidgetType()) {
+            if (stack[i] != m_overflowButton)
+                bringSubviewToFront(m_overflowButton);
+            break;
+        }
+    }
     m_needsZPositionUpdate = false;
 }
 

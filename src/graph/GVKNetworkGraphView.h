@@ -270,7 +270,14 @@ private:
     // The root's flattened tree of the running pass; the tree keeps the items alive.
     std::vector<GVKTreeNode*> m_cachedFlattenedTree;
     std::vector<GVKTreeNode*> m_flattenWorkList;
-    std::vector<GVKTreeNode*> m_zOrder;
+    struct ZEntry {
+        GVKNetworkGraphItemView* view;
+        // The view as the graph view's children list holds it.
+        const QObject* object;
+        qsizetype depth;
+        qsizetype stackIndex;
+    };
+    std::vector<ZEntry> m_zOrder;
     std::vector<ViewMove> m_moves;
     // The path the pass's walks are at, grown and shrunk in place.
     QList<qsizetype> m_path;

@@ -276,18 +276,32 @@ TEST_F(GraphInteraction, FlashingLinesPulseOnThePlatformClock)
 
 TEST_F(GraphInteraction, TheRootIsAboveItsRingAndTheButtonAboveAll)
 {
+    const auto expectStacking = [this](qsizetype childrenOfFirst) {
+        const QList<platform::ui::View*> order = graph.subviews();
+        const auto at = [&order](platform::ui::View* view) { return order.indexOf(view); };
+        const qsizetype root = at(item(IndexPath{0})->view());
+        for (qsizetype i = 0; i < 6; ++i) {
+            const qsizetype main = at(item(IndexPath{0, i})->view());
+            EXPECT_LT(main, root);
+            // Below their own main item and below every other one.
+            for (qsizetype j = 0; j < (i == 0 ? childrenOfFirst : 2); ++j) {
+                for (qsizetype other = 0; other < 6; ++other)
+                    EXPECT_LT(at(item(IndexPath{0, i, j})->view()), at(item(IndexPath{0, other})->view()));
+            }
+        }
+        EXPECT_EQ(order.last(), graph.overflowButton());
+    };
     setTree(6, 2);
     reload();
-    const QList<platform::ui::View*> order = graph.subviews();
-    const auto at = [&order](platform::ui::View* view) { return order.indexOf(view); };
-    const qsizetype root = at(item(IndexPath{0})->view());
-    for (qsizetype i = 0; i < 6; ++i) {
-        const qsizetype main = at(item(IndexPath{0, i})->view());
-        EXPECT_LT(main, root);
-        for (qsizetype j = 0; j < 2; ++j)
-            EXPECT_LT(at(item(IndexPath{0, i, j})->view()), main);
-    }
-    EXPECT_EQ(order.last(), graph.overflowButton());
+    expectStacking(2);
+
+    // Children that arrive later, as the graph screen appends them.
+    graph.beginUpdates();
+    counts.insert(IndexPath{0, 0}, 3);
+    graph.insertItemAtIndexPath(IndexPath{0, 0, 2});
+    graph.endUpdates();
+    graph.layoutIfNeeded();
+    expectStacking(3);
 }
 
 TEST_F(GraphInteraction, HiddenItemViewsComeBackWithThePassButNotTheRoot)
