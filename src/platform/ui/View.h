@@ -200,8 +200,10 @@ public:
     View* viewWithTag(int tag);
     // Hit testing asks this; a view with a larger or shaped touch area overrides it.
     virtual bool pointInside(const QPointF& point) const { return bounds().contains(point); }
-    // The frontmost visible, interactive descendant (or this view) under the point.
-    View* hitTest(const QPointF& point);
+    // The frontmost visible, interactive descendant (or this view) under the point. A
+    // view whose touches go elsewhere than its subviews say (a button inside a part
+    // that takes none) overrides it.
+    virtual View* hitTest(const QPointF& point);
 
     // Recognizers see every touch in the view and its descendants (see GestureRecognizer).
     // The view takes ownership; order of adding is the order they are asked.

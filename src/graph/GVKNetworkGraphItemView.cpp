@@ -1,0 +1,6 @@
+#include "GVKNetworkGraphItemView.h"
+
+GVKNetworkGraphItemView::GVKNetworkGraphItemView(const QRectF& frame)
+    : View(frame)
+{
+}
