@@ -29,14 +29,17 @@ void GVKNetworkGraphItem::removeChild(const std::shared_ptr<GVKTreeNode>& child)
     const bool isChild = child && std::find(children().begin(), children().end(), child) != children().end();
     if (!GVK_CHECK(isChild, "GVKNetworkGraphItem::removeChild", "Object is not child of this node"))
         return;
-    auto* item = static_cast<GVKNetworkGraphItem*>(child.get());
-    if (GVKNetworkGraphItemView* view = item->view()) {
-        view->removeFromSuperview();
-        // The view may be the one whose touch led here: it goes once that event is over.
-        view->deleteLater();
-        item->m_viewLeaving = true;
-    }
+    static_cast<GVKNetworkGraphItem*>(child.get())->takeViewAway();
     GVKTreeNode::removeChild(child);
+}
+
+void GVKNetworkGraphItem::takeViewAway()
+{
+    if (!m_view)
+        return;
+    m_view->removeFromSuperview();
+    m_view->deleteLater();
+    m_viewLeaving = true;
 }
 
 void GVKNetworkGraphItem::resetPosition()

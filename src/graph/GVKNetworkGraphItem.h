@@ -34,6 +34,9 @@ public:
     void removeChild(const std::shared_ptr<GVKTreeNode>& child) override;
     // This item and every descendant back to (0, 0).
     void resetPosition();
+    // Takes the view out of its superview and deletes it once the event under way is
+    // over (it may be the view whose touch led here).
+    void takeViewAway();
 
 private:
     QPointer<GVKNetworkGraphItemView> m_view;

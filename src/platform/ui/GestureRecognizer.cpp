@@ -43,6 +43,7 @@ void GestureRecognizer::handleMouseEvent(const QMouseEvent& event)
     const QPointF global = event.globalPosition();
     switch (event.type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
         if (event.button() != Qt::LeftButton || (m_tracking && global == m_startGlobal))
             return;
         m_currentGlobal = global;

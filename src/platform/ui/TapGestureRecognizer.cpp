@@ -1,6 +1,10 @@
 #include "ui/TapGestureRecognizer.h"
 
+#include "foundation/MainQueue.h"
+
+#include <QGuiApplication>
 #include <QLineF>
+#include <QStyleHints>
 
 namespace platform::ui {
 
@@ -9,7 +13,45 @@ TapGestureRecognizer::TapGestureRecognizer(QObject* parent)
 {
 }
 
-void TapGestureRecognizer::touchBegan(const QPointF& /*start*/) { m_movedTooFar = false; }
+TapGestureRecognizer::~TapGestureRecognizer()
+{
+    *m_alive = false;
+    cancelTimeout();
+}
+
+double TapGestureRecognizer::tapInterval()
+{
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    return (hints ? hints->mouseDoubleClickInterval() : 400) / 1000.0;
+}
+
+void TapGestureRecognizer::requireGestureRecognizerToFail(TapGestureRecognizer* other)
+{
+    if (m_requiredToFail)
+        disconnect(m_requiredToFail, nullptr, this, nullptr);
+    m_requiredToFail = other;
+    m_waitingForOther = false;
+    if (!other)
+        return;
+    connect(other, &TapGestureRecognizer::failed, this, [this] {
+        if (!m_waitingForOther)
+            return;
+        m_waitingForOther = false;
+        Q_EMIT recognized(this);
+    });
+    connect(other, &GestureRecognizer::recognized, this, [this] {
+        m_waitingForOther = false;
+        m_otherRecognizedInTouch = m_touch;
+    });
+}
+
+void TapGestureRecognizer::touchBegan(const QPointF& /*start*/)
+{
+    m_movedTooFar = false;
+    ++m_touch;
+    // The next tap has started in time; it is judged when it ends.
+    cancelTimeout();
+}
 
 void TapGestureRecognizer::touchMoved(const QPointF& start, const QPointF& current)
 {
@@ -19,10 +61,64 @@ void TapGestureRecognizer::touchMoved(const QPointF& start, const QPointF& curre
 
 void TapGestureRecognizer::touchEnded(const QPointF& start, const QPointF& end)
 {
-    const bool tapped = !m_movedTooFar && QLineF(start, end).length() <= kAllowableMovement;
+    const bool isTap = !m_movedTooFar && QLineF(start, end).length() <= kAllowableMovement;
     m_movedTooFar = false;
-    if (tapped)
+    if (isTap)
+        tapped();
+    else if (m_tapCount > 0)
+        fail();
+}
+
+void TapGestureRecognizer::tapped()
+{
+    if (++m_tapCount < m_tapsRequired) {
+        std::weak_ptr<bool> alive = m_alive;
+        m_timeout = dispatchMainAfter(tapInterval(), [this, alive] {
+            if (alive.expired())
+                return;
+            m_timeout = 0;
+            fail();
+        });
+        return;
+    }
+    m_tapCount = 0;
+    if (!m_requiredToFail) {
         recognize();
+        return;
+    }
+    // Decided once every recognizer has seen this touch's release.
+    std::weak_ptr<bool> alive = m_alive;
+    const unsigned touch = m_touch;
+    dispatchMainAsync([this, alive, touch] {
+        if (!alive.expired())
+            tellOrWait(touch);
+    });
+}
+
+void TapGestureRecognizer::tellOrWait(unsigned touch)
+{
+    if (m_otherRecognizedInTouch == touch)
+        return;
+    if (m_requiredToFail && m_requiredToFail->isAwaitingMoreTaps()) {
+        m_waitingForOther = true;
+        return;
+    }
+    Q_EMIT recognized(this);
+}
+
+void TapGestureRecognizer::fail()
+{
+    cancelTimeout();
+    if (m_tapCount == 0)
+        return;
+    m_tapCount = 0;
+    Q_EMIT failed(this);
+}
+
+void TapGestureRecognizer::cancelTimeout()
+{
+    if (m_timeout != 0)
+        cancelDispatch(std::exchange(m_timeout, 0));
 }
 
 } // namespace platform::ui

@@ -879,8 +879,9 @@ bool View::event(QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::ParentChange)
         updateOpaquePainting();
-    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
-                       || type == QEvent::MouseButtonRelease;
+    // The second press of a quick double click comes as a double click: a press too.
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool mouse = press || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
     if (!mouse)
         return QWidget::event(event);
 
@@ -894,7 +895,7 @@ bool View::event(QEvent* event)
             recognizer->handleMouseEvent(mouseEvent);
     }
     const bool handled = QWidget::event(event);
-    if (type == QEvent::MouseButtonPress && !event->isAccepted()) {
+    if (press && !event->isAccepted()) {
         for (const QPointer<GestureRecognizer>& recognizer : m_gestureRecognizers) {
             if (recognizer && recognizer->isTracking()) {
                 // Keeps the release coming to this view.

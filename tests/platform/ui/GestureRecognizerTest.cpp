@@ -8,6 +8,9 @@
 #include "ui/TextField.h"
 #include "ui/View.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 using platform::ui::Button;
@@ -103,6 +106,74 @@ TEST_F(Gestures, RefusedOrDisabledRecognizersIgnoreTheTouch)
     testsupport::pressAndRelease(&root, QPointF(90, 60), QPointF(10, 60));
     EXPECT_TRUE(seen.isEmpty());
     delete left;
+}
+
+// A single tap that waits for a double tap, on the virtual clock.
+class TapsAndDoubleTaps : public ::testing::Test {
+protected:
+    TapsAndDoubleTaps()
+    {
+        doubleTap->setNumberOfTapsRequired(2);
+        singleTap->requireGestureRecognizerToFail(doubleTap);
+        for (TapGestureRecognizer* recognizer : {singleTap, doubleTap}) {
+            root.addGestureRecognizer(recognizer);
+            QObject::connect(recognizer, &GestureRecognizer::recognized,
+                             [this](GestureRecognizer* r) { seen << (r == singleTap ? "single" : "double"); });
+        }
+    }
+
+    // Mouse events as a window system sends a quick double click: the second press
+    // comes as a double click.
+    void click(QEvent::Type pressType = QEvent::MouseButtonPress)
+    {
+        const QPointF at(50, 50);
+        const QPointF global = root.mapToGlobal(at);
+        QMouseEvent press(pressType, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&root, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&root, &release);
+        testsupport::runUntilMainQueueIdle();
+    }
+
+    testsupport::TemporaryHome home{true};
+    View root{QRectF(0, 0, 300, 200)};
+    TapGestureRecognizer* singleTap = new TapGestureRecognizer;
+    TapGestureRecognizer* doubleTap = new TapGestureRecognizer;
+    QStringList seen;
+};
+
+TEST_F(TapsAndDoubleTaps, ASingleTapIsToldOnlyOnceTheDoubleTapHasFailed)
+{
+    const double interval = TapGestureRecognizer::tapInterval();
+    click();
+    home.clock().advance(interval - 0.01);
+    EXPECT_TRUE(seen.isEmpty());
+    home.clock().advance(0.01);
+    EXPECT_EQ(seen, QStringList{"single"});
+}
+
+TEST_F(TapsAndDoubleTaps, TwoQuickTapsAreADoubleTapAndNoSingleOne)
+{
+    click();
+    home.clock().advance(TapGestureRecognizer::tapInterval() / 2);
+    click(QEvent::MouseButtonDblClick);
+    home.clock().advance(5);
+    EXPECT_EQ(seen, QStringList{"double"});
+
+    // Two slow taps are two single taps.
+    seen.clear();
+    click();
+    home.clock().advance(5);
+    click();
+    home.clock().advance(5);
+    EXPECT_EQ(seen, (QStringList{"single", "single"}));
+}
+
+TEST_F(TapsAndDoubleTaps, ASingleTapDoesNotWaitForARecognizerThatDidNotSeeTheTouch)
+{
+    doubleTap->setEnabled(false);
+    click();
+    EXPECT_EQ(seen, QStringList{"single"});
 }
 
 TEST(ViewEditing, EndEditingResignsTheFieldInsideOnly)
