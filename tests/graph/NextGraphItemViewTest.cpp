@@ -1,3 +1,4 @@
+#include "GraphFixture.h"
 #include "MZRArticleCoverImageView.h"
 #include "MZRNextGraphItemView.h"
 #include "MZRShopArticle.h"
@@ -5,7 +6,6 @@
 #include "SyntheticTap.h"
 
 #include "ui/Button.h"
-#include "ui/TapGestureRecognizer.h"
 
 #include <gtest/gtest.h>
 
@@ -84,35 +84,46 @@ TEST(NextGraphItemView, WithoutArticleNothingIsLaidOut)
         EXPECT_EQ(part->frame(), QRectF());
 }
 
-// Only the button takes touches; every other touch, and one on a hidden button, is the
-// graph's (here: the host's tap recognizer).
-TEST(NextGraphItemView, OnlyAShownButtonTakesATouch)
+// Only the button takes touches; every other touch, and one on a hidden button, reaches
+// the graph view, which selects the item.
+class NextGraphItemViewInGraph : public GraphFixture {
+protected:
+    GVKNetworkGraphItemView* viewForItemAtIndexPath(GVKNetworkGraphView&, const IndexPath&) override
+    {
+        auto* view = new MZRNextGraphItemView(coverOfSize(320, 500));
+        view->setCoverInsets(QMarginsF(3, 3, 3, 20));
+        view->setShadowOffset(QSizeF(5, 5));
+        return view;
+    }
+};
+
+TEST_F(NextGraphItemViewInGraph, OnlyAShownButtonTakesATouch)
 {
-    platform::ui::View host(QRectF(0, 0, 200, 200));
-    auto* recognizer = new platform::ui::TapGestureRecognizer;
-    host.addGestureRecognizer(recognizer);
-    int graphTaps = 0;
-    QObject::connect(recognizer, &platform::ui::GestureRecognizer::recognized, [&] { ++graphTaps; });
-    auto* item = ringItem(host, coverOfSize(320, 500));
+    setTree(0);
+    reload();
+    auto* item = qobject_cast<MZRNextGraphItemView*>(graph.itemViewAtIndexPath(IndexPath{0}));
+    ASSERT_TRUE(item);
+    item->layoutIfNeeded();
     int buttonTaps = 0;
     QObject::connect(item->readingSampleButton(), &platform::ui::Button::tapped, [&] { ++buttonTaps; });
-
-    const QPointF onButton = item->readingSampleButton()->convertPointToView(
-        item->readingSampleButton()->bounds().center(), item);
+    platform::ui::Button* button = item->readingSampleButton();
+    const QPointF onButton = button->convertPointToView(button->bounds().center(), item);
     const QPointF onCover = item->coverImageView()->convertPointToView(QPointF(10, 10), item);
-    EXPECT_EQ(item->hitTest(onButton), item->readingSampleButton());
+    EXPECT_EQ(item->hitTest(onButton), button);
     EXPECT_EQ(item->hitTest(onCover), item) << "the frame and cover take no touch";
-    testsupport::tap(item, onButton);
+
+    testsupport::tap(&graph, item->convertPointToView(onCover, &graph));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("select {0}")});
+
+    calls.clear();
+    testsupport::tap(&graph, item->convertPointToView(onButton, &graph));
     EXPECT_EQ(buttonTaps, 1);
+    EXPECT_TRUE(calls.isEmpty()) << "the button's tap is the button's";
 
-    int tapsBefore = graphTaps;
-    testsupport::tap(item, onCover);
-    EXPECT_EQ(graphTaps, tapsBefore + 1) << "a touch on the cover is the graph's";
-    tapsBefore = graphTaps;
-
-    item->readingSampleButton()->setHidden(true);
+    button->setHidden(true);
     EXPECT_EQ(item->hitTest(onButton), item);
-    testsupport::tap(item, onButton);
+    testsupport::tap(&graph, item->convertPointToView(onButton, &graph));
     EXPECT_EQ(buttonTaps, 1);
-    EXPECT_EQ(graphTaps, tapsBefore + 1) << "a hidden button lets the touch through";
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("deselect {0}"), QStringLiteral("select {0}")}))
+        << "a hidden button lets the touch through to the graph";
 }
