@@ -734,6 +734,67 @@ void GVKNetworkGraphView::drawRect(QPainter& painter, const QRectF& /*rect*/)
     painter.restore();
 }
 
+void GVKNetworkGraphView::debugDraw(QPainter& painter) const
+{
+    if (!m_rootItem || !m_rootItem->isPlaced())
+        return;
+    const QPointF center = m_rootItem->position();
+    painter.save();
+    painter.setPen(QPen(Qt::red, 1));
+    drawCircleAtCenter(painter, center, m_radius, false);
+    // The main items in slot order, each with its neighbours' circles and its sector.
+    const qsizetype slots = qsizetype(m_visibleMainItems.size());
+    const double childRadius = m_radius * m_depthShrinkFactor;
+    for (qsizetype slot = 0; slot < slots; ++slot) {
+        const GVKNetworkGraphItem* item = m_visibleMainItems[size_t(slot)];
+        if (item->isLeaf())
+            continue;
+        const QPointF position = item->position();
+        const QPointF left = m_visibleMainItems[size_t(normalizeIndex(slot - 1, slots))]->position();
+        const QPointF right = m_visibleMainItems[size_t(normalizeIndex(slot + 1, slots))]->position();
+        painter.setPen(QPen(Qt::blue, 1));
+        painter.setBrush(Qt::NoBrush);
+        for (const QPointF& circle : {position, left, right})
+            drawCircleAtCenter(painter, circle, childRadius, false);
+        QPointF start;
+        QPointF end;
+        if (!calculateSectorEndPoints(start, end, m_radius, childRadius, position, left, right, center))
+            continue;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::darkGreen);
+        drawCircleAtCenter(painter, start, 3, true);
+        drawCircleAtCenter(painter, end, 3, true);
+        // Angles grow clockwise here, counter-clockwise in Qt's arcs.
+        const double from = normalize(angleBetweenPoints(position, start), 0, kTwoPi);
+        double span = normalize(angleBetweenPoints(position, end), 0, kTwoPi) - from;
+        if (span < 0)
+            span += kTwoPi;
+        QPainterPath arc;
+        const QRectF box(position.x() - childRadius, position.y() - childRadius, 2 * childRadius, 2 * childRadius);
+        arc.arcMoveTo(box, -from * 180 / M_PI);
+        arc.arcTo(box, -from * 180 / M_PI, -span * 180 / M_PI);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::darkGreen, 2));
+        painter.drawPath(arc);
+    }
+    painter.restore();
+}
+
+void GVKNetworkGraphView::drawCircleAtCenter(QPainter& painter, const QPointF& center, double radius, bool filled)
+{
+    QPainterPath circle;
+    circle.addEllipse(QRectF(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius));
+    if (filled) {
+        painter.fillPath(circle, painter.brush());
+        return;
+    }
+    painter.save();
+    QPen pen = painter.pen();
+    pen.setWidthF(1);
+    painter.strokePath(circle, pen);
+    painter.restore();
+}
+
 // --- Showing ---------------------------------------------------------------------------
 
 void GVKNetworkGraphView::setItemViewsHidden(bool hidden)

@@ -164,6 +164,11 @@ public:
     bool isFlashingLines() const { return m_isFlashingLines; }
     double linesOpacity() const;
 
+    // Diagnostics, called by nothing in the app: the first ring, and for each main item
+    // with children the circles and end points its sector comes from and the sector's arc.
+    void debugDraw(QPainter& painter) const;
+    static void drawCircleAtCenter(QPainter& painter, const QPointF& center, double radius, bool filled);
+
     // --- Showing --------------------------------------------------------------------
     // Every item view and the overflow button; the next pass shows placed items again,
     // but not the root.

@@ -263,3 +263,25 @@ TEST_F(GraphLayout, AChildWhoseSectorHasNoEndsPlacesNoChildren)
     EXPECT_FALSE(item(IndexPath{0, 0, 0})->isPlaced());
     EXPECT_FALSE(item(IndexPath{0, 0, 1})->isPlaced());
 }
+
+TEST_F(GraphLayout, OnlyASizeChangeOutsideABatchLaysOutAgain)
+{
+    setTree(4);
+    reload();
+    const QPointF before = position(IndexPath{0, 0});
+
+    // Scrolling keeps the size: no pass.
+    graph.setContentOffset(QPointF(30, 40));
+    graph.layoutIfNeeded();
+    EXPECT_EQ(graph.animatedUpdatesCount(), 0);
+
+    // Inside a batch a new size waits for its end; the spread setter still lays out.
+    graph.beginUpdates();
+    graph.setFrame(QRectF(0, 0, 400, 800));
+    graph.layoutIfNeeded();
+    EXPECT_EQ(position(IndexPath{0, 0}), before);
+    graph.setSpreadFactor(0.6, false);
+    EXPECT_EQ(position(IndexPath{0, 0}), center() + QPointF(0.6 * 0.5 * 400, 0));
+    EXPECT_EQ(position(IndexPath{0}), QPointF(200, 400));
+    graph.endUpdates();
+}
