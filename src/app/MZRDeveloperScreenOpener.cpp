@@ -5,6 +5,7 @@
 #include "MZRListsSampleAddToList.h"
 #include "MZRAppDelegate.h"
 #include "MZRArticleSamplePager.h"
+#include "MZRGraphSampleRadial.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -121,6 +122,10 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleAvailabilityRows"),
                                             []() { return new MZRListsSampleAvailabilityRows; });
+    // The radial graph of linked works, and the same after two steps of its overflow.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadial"), []() { return new MZRGraphSampleRadial; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadialOverflow"),
+                                            []() { return new MZRGraphSampleRadial(2); });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

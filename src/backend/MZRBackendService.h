@@ -146,7 +146,8 @@ public:
     // --- recommendations, linked works, PayBack, loyalty card, community
     static void recommendedArticlesForArticles(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, int page,
                                                int pageSize, MZRRecommendationsCompletion completion);
-    // The root of the linked-works tree; none without an answer.
+    // The root of the linked-works tree; none without an answer object. Without an article:
+    // (none, no error) within the call, and nothing is asked.
     static void morvinNextLinkedArticlesForArticle(
         const std::shared_ptr<MZRShopArticle>& article, int page, int pageSize,
         std::function<void(const std::shared_ptr<MZRNextTreeNode>& tree, const platform::Error& error)> completion);

@@ -46,6 +46,12 @@ void MZRBackendService::morvinNextLinkedArticlesForArticle(
     const std::shared_ptr<MZRShopArticle>& article, int page, int pageSize,
     std::function<void(const std::shared_ptr<MZRNextTreeNode>&, const Error&)> completion)
 {
+    // A graph node without a work asks for nothing: its load simply ends empty.
+    if (!article) {
+        if (completion)
+            completion(nullptr, {});
+        return;
+    }
     MZRWebService::morvinNextLinkedArticlesForArticle(article, page, pageSize, [completion](const QJsonValue& json, const Error& error) {
         if (completion)
             completion(MZRNextTreeNode::treeWithJSONDictionary(json), error);

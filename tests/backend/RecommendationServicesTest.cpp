@@ -1,6 +1,7 @@
 #include "ServiceTestSupport.h"
 
 #include "MZRBackendService.h"
+#include "MZRNextArticle.h"
 #include "MZRNextTreeNode.h"
 #include "MZRPagingInfo.h"
 #include "MZRShopArticle.h"
@@ -97,39 +98,116 @@ TEST_F(RecommendationServicesTest, AFailedRecommendationRequestHandsOnTheError)
     EXPECT_TRUE(runUntil([&] { return done; }));
 }
 
-TEST_F(RecommendationServicesTest, TheLinkedWorksTreeOfAnArticle)
+namespace {
+
+class LinkedWorksServicesTest : public servicetest::ServiceTest {
+protected:
+    // The linked-works tree the facade hands out for the article, or none; `error` gets its error.
+    std::shared_ptr<MZRNextTreeNode> linkedWorks(const std::shared_ptr<MZRShopArticle>& article, int pageSize,
+                                                 Error* error = nullptr)
+    {
+        bool done = false;
+        std::shared_ptr<MZRNextTreeNode> tree;
+        MZRBackendService::morvinNextLinkedArticlesForArticle(article, 1, pageSize, [&](const auto& root, const Error& e) {
+            tree = root;
+            if (error)
+                *error = e;
+            done = true;
+        });
+        EXPECT_TRUE(runUntil([&] { return done; }));
+        return tree;
+    }
+};
+
+QStringList titlesOfChildren(const std::shared_ptr<MZRNextTreeNode>& node)
 {
-    bool done = false;
-    std::shared_ptr<MZRNextTreeNode> tree;
-    MZRBackendService::morvinNextLinkedArticlesForArticle(fixtureArticle(1001), 1, 20, [&](const auto& root, const Error& error) {
-        EXPECT_FALSE(error);
-        tree = root;
-        done = true;
-    });
-    ASSERT_TRUE(runUntil([&] { return done; }));
+    QStringList titles;
+    for (std::size_t i = 0; i < node->children().size(); ++i)
+        titles.append(node->childAt(i)->article() ? node->childAt(i)->article()->title() : QString("(none)"));
+    return titles;
+}
+
+} // namespace
+
+TEST_F(LinkedWorksServicesTest, TheLinkedWorksTreeOfAnArticle)
+{
+    Error error;
+    const auto tree = linkedWorks(fixtureArticle(1001), 20, &error);
+    EXPECT_FALSE(error);
     const auto query = queryOf(requestsTo("/rest/recommendations/mzr-wzwempfehlungsbaum").at(0));
     EXPECT_EQ(query, (QMap<QString, QString>{{"werkId", "500"}, {"sessionId", "123"}, {"artikelProSeite", "20"}, {"seite", "1"}}));
 
     ASSERT_TRUE(tree);
-    EXPECT_EQ(tree->werkId(), 500);
-    EXPECT_EQ(tree->article().value("titel").toString(), "Der Sommer am See");
-    ASSERT_EQ(tree->children().size(), 2u);
-    EXPECT_EQ(tree->children()[0]->werkId(), 610);
-    EXPECT_TRUE(tree->children()[0]->children().empty());
-    const auto& nested = tree->children()[1];
-    EXPECT_EQ(nested->werkId(), 612);
-    EXPECT_EQ(nested->parent(), tree);
-    ASSERT_EQ(nested->children().size(), 1u);
-    EXPECT_EQ(nested->children()[0]->article().value("artikelId").toInt(), 4001);
+    ASSERT_TRUE(tree->article());
+    EXPECT_EQ(tree->article()->title(), "Der Sommer am See");
+    EXPECT_EQ(tree->article()->mainArticleId().toInt(), 1001);
+    ASSERT_EQ(tree->children().size(), 20u);
+    const QStringList ring = titlesOfChildren(tree);
+    EXPECT_FALSE(ring.contains("(none)")) << "every ring work is listed; the record without a work is left out";
+    EXPECT_EQ(ring.first(), "Die Insel der Möwen");
+    for (std::size_t i = 0; i < tree->children().size(); ++i) {
+        EXPECT_EQ(tree->childAt(i)->indexPath(), (platform::ui::IndexPath{0, qsizetype(i)}));
+        EXPECT_EQ(tree->childAt(i)->parent(), tree);
+    }
+
+    // A ring work's own tree, one of its works nested a level deeper.
+    const auto fjord = linkedWorks(tree->childAt(1)->article()->shopArticle(), 5);
+    ASSERT_TRUE(fjord);
+    EXPECT_TRUE(fjord->article()->hasReadingSamples());
+    EXPECT_EQ(titlesOfChildren(fjord).size(), 5);
+    EXPECT_EQ(titlesOfChildren(fjord->childAt(1)), (QStringList{"Die Tochter des Kapitäns", "Wattenmeer im Herbst"}));
+    EXPECT_EQ(queryOf(requestsTo("/rest/recommendations/mzr-wzwempfehlungsbaum").at(1)).value("werkId"), "612");
+}
+
+TEST_F(LinkedWorksServicesTest, LinkedWorksWithoutAWorkOrAnswer)
+{
+    // A node without a graph article has no shop article: nothing is asked.
+    bool answered = false;
+    MZRBackendService::morvinNextLinkedArticlesForArticle(nullptr, 1, 5, [&](const auto& root, const Error& error) {
+        EXPECT_FALSE(root);
+        EXPECT_FALSE(error);
+        answered = true;
+    });
+    EXPECT_TRUE(answered) << "within the call";
+    settle();
+    EXPECT_TRUE(requestsTo("/rest/recommendations/mzr-wzwempfehlungsbaum").empty());
 
     backend.addFault(Fault{"/rest/recommendations/mzr-wzwempfehlungsbaum", "", 1, 400});
-    done = false;
-    MZRBackendService::morvinNextLinkedArticlesForArticle(fixtureArticle(1001), 1, 5, [&](const auto& root, const Error& error) {
-        EXPECT_FALSE(root);
-        EXPECT_TRUE(error);
-        done = true;
-    });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    Error error;
+    EXPECT_FALSE(linkedWorks(fixtureArticle(1001), 5, &error));
+    EXPECT_TRUE(error);
+
+    backend.addFault(Fault{"/rest/recommendations/mzr-wzwempfehlungsbaum", "", 1, 0, 0, R"([{"parent": 500}])"});
+    EXPECT_FALSE(linkedWorks(fixtureArticle(1001), 5, &error)) << "an answer that is no object is no tree";
+}
+
+// Each level of the answer is a level of recursion when the tree is built: an answer
+// nested 500 deep gives its tree, one 1,000 deep is refused by the reader, never a crash.
+TEST_F(LinkedWorksServicesTest, DeeplyNestedLinkedWorks)
+{
+    const auto nested = [](int depth) {
+        std::string text = R"({"articleList": [{"werkId": 500, "titel": "Tief"}], "parent": 500, "children": [)";
+        for (int level = 1; level < depth; ++level)
+            text += R"({"parent": 500, "children": [)";
+        text += "500";
+        for (int level = 0; level < depth; ++level)
+            text += "]}";
+        return text;
+    };
+    backend.addFault(Fault{"/rest/recommendations/mzr-wzwempfehlungsbaum", "", 1, 0, 0, nested(500)});
+    Error error;
+    auto tree = linkedWorks(fixtureArticle(1001), 5, &error);
+    EXPECT_FALSE(error);
+    ASSERT_TRUE(tree);
+    int depth = 0;
+    for (auto node = tree; !node->children().empty(); node = node->childAt(0))
+        ++depth;
+    EXPECT_EQ(depth, 500);
+    tree.reset();
+
+    backend.addFault(Fault{"/rest/recommendations/mzr-wzwempfehlungsbaum", "", 1, 0, 0, nested(1000)});
+    EXPECT_FALSE(linkedWorks(fixtureArticle(1001), 5, &error));
+    EXPECT_TRUE(error) << "the answer is no JSON document the reader takes";
 }
 
 // Amounts go out as whole cents, however the price reads as a decimal.

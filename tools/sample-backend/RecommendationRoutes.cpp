@@ -8,8 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace samplebackend {
 
@@ -32,7 +35,9 @@ void installRecommendationRoutes(httplib::Server& server, const RouteContext& co
         sendJSON(res, context.fixtureJSON("recommendations.json"));
     });
 
-    // The tree of work 500 is written out; every other work has no linked works.
+    // The works of linked-works.json that have a tree there answer with it: its first
+    // "artikelProSeite" children, the records of every work the tree names, and the
+    // records that name no work (which a client cannot place). Other works have none.
     server.Get("/rest/recommendations/mzr-wzwempfehlungsbaum", [context](const httplib::Request& req, httplib::Response& res) {
         const QString workId = QString::fromStdString(req.has_param("werkId") ? req.get_param_value("werkId") : "");
         bool numeric = false;
@@ -41,11 +46,36 @@ void installRecommendationRoutes(httplib::Server& server, const RouteContext& co
             sendJSON(res, QJsonObject{{"error", "werkId is required"}}, 400);
             return;
         }
-        const QJsonObject tree = context.fixtureJSON("recommendation-tree.json").toObject();
-        if (tree.value("parent").toInteger() == work)
-            sendJSON(res, tree);
-        else
-            sendJSON(res, QJsonObject{{"articleList", QJsonArray()}, {"parent", work}, {"children", QJsonArray()}});
+        const int pageSize = req.has_param("artikelProSeite") ? std::atoi(req.get_param_value("artikelProSeite").c_str()) : 0;
+        const QJsonObject fixture = context.fixtureJSON("linked-works.json").toObject();
+        QJsonObject tree{{"parent", work}, {"children", QJsonArray()}};
+        for (const QJsonValue& candidate : fixture.value("trees").toArray())
+            if (candidate["parent"].toInteger() == work)
+                tree = candidate.toObject();
+        QJsonArray children = tree.value("children").toArray();
+        while (pageSize > 0 && children.size() > pageSize)
+            children.removeLast();
+        tree.insert("children", children);
+
+        QSet<qint64> named;
+        std::vector<QJsonObject> open{tree};
+        while (!open.empty()) {
+            const QJsonObject node = open.back();
+            open.pop_back();
+            named.insert(node.value("parent").toInteger());
+            for (const QJsonValue& child : node.value("children").toArray()) {
+                if (child.isObject())
+                    open.push_back(child.toObject());
+                else
+                    named.insert(child.toInteger());
+            }
+        }
+        QJsonArray articles;
+        for (const QJsonValue& record : fixture.value("articleList").toArray())
+            if (!record.toObject().contains("werkId") || named.contains(record["werkId"].toInteger()))
+                articles.append(record);
+        tree.insert("articleList", articles);
+        sendJSON(res, tree);
     });
 
     // One point per whole euro, half of them spendable; amounts must be whole cents.
