@@ -187,6 +187,14 @@ void MZRLinkedArticlesViewController::installFormatPickerHook()
             picker->setDelegate(new HookDelegate(std::move(completion), picker));
             picker->presentModalOnViewController(presenter);
         };
+    MZRArticleFeatureHooks::shared().presentFormatPickerWithoutDownloads =
+        [](const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController& presenter,
+           MZRArticleFeatureHooks::FormatPickerCompletion completion) {
+            auto* picker = linkedArticlesControllerWithArticle(article);
+            picker->setHidesDownloadContent(true);
+            picker->setDelegate(new HookDelegate(std::move(completion), picker));
+            picker->presentModalOnViewController(presenter);
+        };
 }
 
 std::shared_ptr<MZRLinkedArticlesTreeNode> MZRLinkedArticlesViewController::linkedArticlesTree(const MZRShopArticle& article,

@@ -33,6 +33,7 @@ MZRArticleFeatureHooks standInHooks()
                                              QStringLiteral("Formate %1").arg(id)),
             true);
     };
+    hooks.presentFormatPickerWithoutDownloads = hooks.presentFormatPicker;
     hooks.showModalReadingSample = [](const std::shared_ptr<MZRShopArticle>& article,
                                       platform::ui::ViewController& presenter) {
         pushPlaceholder(presenter, QStringLiteral("MZRReadingSampleViewController"),

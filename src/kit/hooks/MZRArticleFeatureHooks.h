@@ -41,6 +41,11 @@ struct MZRArticleFeatureHooks {
     std::function<void(const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController& presenter,
                        FormatPickerCompletion completion)>
         presentFormatPicker;
+    // The same picker without the download formats (for the shopping cart, which takes
+    // none).
+    std::function<void(const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController& presenter,
+                       FormatPickerCompletion completion)>
+        presentFormatPickerWithoutDownloads;
 
     // Presents the reader of the article's online reading sample on the screen. The
     // article page installs it; the sample history, the code scanner and the graph use it.
