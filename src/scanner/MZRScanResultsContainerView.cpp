@@ -25,7 +25,8 @@ MZRScanResultsContainerView::MZRScanResultsContainerView()
     m_collectionViewContainer = new platform::ui::View;
     addSubview(m_collectionViewContainer);
 
-    m_titleBar = new platform::ui::View;
+    // Its height is known before the first layout: the screen places the camera by it.
+    m_titleBar = new platform::ui::View(QRectF(0, 0, 0, kTitleBarHeight));
     setBackgroundColorName(*m_titleBar, QStringLiteral("CBg2"));
     addSubview(m_titleBar);
     m_titleLabel = new Label;
