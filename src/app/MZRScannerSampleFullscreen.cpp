@@ -6,11 +6,8 @@
 
 #include <QPointer>
 
-void MZRScannerSampleFullscreen::viewDidAppear(bool animated)
+void MZRScannerSampleFullscreen::firstContentDidLoad()
 {
-    MZRCodeScannerComponentViewController::viewDidAppear(animated);
-    if (std::exchange(m_started, true))
-        return;
     if (!storedArticles().empty()) {
         showFullscreen();
         return;

@@ -138,6 +138,7 @@ void MZRCodeScannerComponentViewController::viewWillDisappear(bool animated)
 {
     // A restart due now would film for a screen that is gone.
     m_restartTimer.stop();
+    m_firstContentTimer.stop();
     MZRGenericCodeScannerViewController::viewWillDisappear(animated);
 }
 
@@ -156,10 +157,32 @@ void MZRCodeScannerComponentViewController::didReadCode(const QString& code) { s
 
 void MZRCodeScannerComponentViewController::didFinishRequestingAccess(bool granted)
 {
-    (void)granted;
     // A missing camera leaves the results in place; only a refused one hides them.
     if (m_resultsContainerView)
         m_resultsContainerView->setHidden(isCameraAccessDenied());
+    if (!m_loadingFirstContent)
+        return;
+    if (!granted) {
+        firstContentDidLoad();
+        return;
+    }
+    // The reader tells nobody of a frame without a code: look now and then.
+    QPointer<MZRCodeScannerComponentViewController> self = this;
+    m_firstContentTimer.start(0.1, [self] {
+        if (!self || !self->scannerView())
+            return;
+        const platform::capture::BarcodeReader& reader = self->scannerView()->barcodeReader();
+        if (reader.framesRead() == 0 || reader.isReading() || self->m_lookupInFlight)
+            return;
+        self->m_firstContentTimer.stop();
+        self->firstContentDidLoad();
+    }, true);
+}
+
+void MZRCodeScannerComponentViewController::firstContentDidLoad()
+{
+    m_loadingFirstContent = false;
+    firstLoadDidFinish();
 }
 
 void MZRCodeScannerComponentViewController::layout()
@@ -214,6 +237,7 @@ bool MZRCodeScannerComponentViewController::isLookupCode(const QString& trimmedC
 void MZRCodeScannerComponentViewController::startSearchWithEAN(const QString& code)
 {
     showActivityIndicator();
+    m_lookupInFlight = true;
     const QString trimmed = mzr_stringByTrimmingWhitespaces(code);
     QPointer<MZRCodeScannerComponentViewController> self = this;
     if (!isLookupCode(trimmed)) {
@@ -236,6 +260,7 @@ void MZRCodeScannerComponentViewController::finishLookup(const QString& code,
                                                          const platform::Error& error)
 {
     hideActivityIndicator();
+    m_lookupInFlight = false;
     if (articles.size() == 1) {
         const std::shared_ptr<MZRShopArticle>& article = articles.front();
         addArticleToResults(article);

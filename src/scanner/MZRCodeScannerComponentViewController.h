@@ -6,6 +6,7 @@
 #include "MZRGenericCodeScannerViewController.h"
 #include "MZRScanResultsContainerView.h"
 
+#include "MZRFirstLoadReporting.h"
 #include "MZRShopArticleCollectionViewController.h"
 
 #include "foundation/MainQueue.h"
@@ -29,7 +30,8 @@ class MZRShopArticle;
 class MZRCodeScannerComponentViewController : public MZRGenericCodeScannerViewController,
                                               public MZRShopArticleCollectionViewControllerDelegate,
                                               public MZRCodeScannerResultsDataSourceDelegate,
-                                              public MZRCodeScannerResultsCollectionViewCellDelegate {
+                                              public MZRCodeScannerResultsCollectionViewCellDelegate,
+                                              public MZRFirstLoadReporting {
     Q_OBJECT
 
 public:
@@ -51,6 +53,9 @@ public:
     quint64 clickedButtonType() const { return m_clickedButtonType; }
     // The camera's restart after a lookup is due.
     bool isRestartPending() const { return m_restartTimer.isActive(); }
+    // Until the camera check has answered and, with a camera, its first frame was read and
+    // a code taken from it looked up (what a picture of the screen waits for).
+    bool isLoadingFirstContent() const override { return m_loadingFirstContent; }
 
     // --- hooks of the base -----------------------------------------------------------------
     void didReadCode(const QString& code) override;
@@ -118,6 +123,8 @@ public:
     void showLinkedArticleSelectorForArticle(const std::shared_ptr<MZRShopArticle>& article);
 
 protected:
+    // The first content is there; tells whoever waits for it.
+    virtual void firstContentDidLoad();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -139,4 +146,8 @@ private:
     quint64 m_clickedButtonType = 0;
     // The camera's restart after a lookup: stopped when the screen goes.
     platform::Timer m_restartTimer;
+    bool m_loadingFirstContent = true;
+    bool m_lookupInFlight = false;
+    // Looks whether the first frame has been read.
+    platform::Timer m_firstContentTimer;
 };

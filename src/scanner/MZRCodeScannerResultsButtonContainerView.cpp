@@ -20,7 +20,11 @@ MZRCodeScannerResultsButtonContainerView::MZRCodeScannerResultsButtonContainerVi
     };
     for (const auto& [image, type] : kinds) {
         auto* button = new Button(Button::ButtonType::Custom);
-        button->setImage(platform::ui::Image::imageNamed(QString::fromLatin1(image)));
+        platform::ui::Image picture = platform::ui::Image::imageNamed(QString::fromLatin1(image));
+        // The cart's picture is white, for the coloured buttons of the article page.
+        if (type == MZRCodeScannerResultsButtonTypeShoppingCart)
+            picture = picture.tinted(gvk_colorWithName(QStringLiteral("CT2")));
+        button->setImage(picture);
         button->addTarget(this, [this, type = type] { buttonPressed(type); });
         addSubview(button);
         m_buttons.append(button);

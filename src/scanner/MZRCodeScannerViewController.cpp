@@ -18,10 +18,18 @@ void embed(platform::ui::ViewController& root, MZRCodeScannerComponentViewContro
 
 MZRCodeScannerViewController::MZRCodeScannerViewController(QObject* parent) : MZRBaseViewController(parent) {}
 
+MZRCodeScannerViewController::~MZRCodeScannerViewController()
+{
+    if (m_contentViewController)
+        m_contentViewController->setFirstLoadFinishedHandler({});
+}
+
 MZRCodeScannerComponentViewController* MZRCodeScannerViewController::contentViewController()
 {
-    if (!m_contentViewController)
+    if (!m_contentViewController) {
         m_contentViewController = new MZRCodeScannerComponentViewController;
+        m_contentViewController->setFirstLoadFinishedHandler([this] { firstLoadDidFinish(); });
+    }
     return m_contentViewController;
 }
 
@@ -42,4 +50,9 @@ QList<platform::ui::ViewController*> MZRCodeScannerViewController::shownChildVie
     if (!m_contentViewController)
         return {};
     return {m_contentViewController.data()};
+}
+
+bool MZRCodeScannerViewController::isLoadingFirstContent() const
+{
+    return m_contentViewController && m_contentViewController->isLoadingFirstContent();
 }

@@ -18,6 +18,13 @@ MZRCodeScannerViewController_iPad::MZRCodeScannerViewController_iPad(MZRCodeScan
                                                                      QObject* parent)
     : MZRBaseSearchViewController_iPad(content, parent), m_contentViewController(content)
 {
+    content->setFirstLoadFinishedHandler([this] { firstLoadDidFinish(); });
+}
+
+MZRCodeScannerViewController_iPad::~MZRCodeScannerViewController_iPad()
+{
+    if (m_contentViewController)
+        m_contentViewController->setFirstLoadFinishedHandler({});
 }
 
 void MZRCodeScannerViewController_iPad::viewDidLoad()
@@ -44,4 +51,9 @@ void MZRCodeScannerViewController_iPad::didSelectViewControllerWithPreviousViewC
 {
     if (m_contentViewController)
         m_contentViewController->resetViewState();
+}
+
+bool MZRCodeScannerViewController_iPad::isLoadingFirstContent() const
+{
+    return m_contentViewController && m_contentViewController->isLoadingFirstContent();
 }
