@@ -9,6 +9,7 @@
 #include "capture/CameraAccess.h"
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
+#include "ui/ApplicationLifecycle.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/TransitionCoordinator.h"
@@ -42,6 +43,16 @@ void MZRGenericCodeScannerViewController::viewDidLoad()
 {
     MZRBaseViewController::viewDidLoad();
     m_floatingAlertsViewController = setupFloatingAlertsWithParentView(view(), false);
+    // The camera films only while the app is in front.
+    auto& lifecycle = platform::ui::ApplicationLifecycle::shared();
+    connect(&lifecycle, &platform::ui::ApplicationLifecycle::didEnterBackground, this, [this] {
+        if (m_scannerView)
+            m_scannerView->stop();
+    });
+    connect(&lifecycle, &platform::ui::ApplicationLifecycle::willEnterForeground, this, [this] {
+        if (isAppearing())
+            startScanning();
+    });
 }
 
 void MZRGenericCodeScannerViewController::viewWillAppear(bool animated)

@@ -254,6 +254,9 @@ TEST_F(CodeScannerScreen, HalvesOfTheScreen)
         home.clock().advance(MZRCodeScannerComponentViewController::kFullscreenAnimationDuration + 0.1);
         testsupport::drainEvents();
         expectNear(screen->resultsContainerView()->frame(), bounds);
+        // Coming back to the screen leaves the camera off under the results.
+        coverAndUncover();
+        EXPECT_FALSE(screen->scannerView()->isScanning());
 
         // Selecting the tab brings the camera back.
         screen->resetViewState();

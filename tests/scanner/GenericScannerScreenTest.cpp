@@ -6,6 +6,7 @@
 #include "SyntheticTap.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "ui/ApplicationLifecycle.h"
 #include "ui/Button.h"
 
 using scannerscreens::ScannerScreenTest;
@@ -106,6 +107,20 @@ TEST_F(GenericScannerScreen, ATakenCodeReachesTheHookAndTheCameraWaits)
     EXPECT_FALSE(scanner->scannerView()->isScanning());
     film(scanner->scannerView());
     EXPECT_EQ(scanner->codes.size(), 2);
+}
+
+TEST_F(GenericScannerScreen, NothingIsFilmedWhileTheAppIsInTheBackground)
+{
+    playCode("4000000041016");
+    show(scanner);
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().didEnterBackground();
+    EXPECT_FALSE(scanner->scannerView()->isScanning());
+    film(scanner->scannerView());
+    EXPECT_TRUE(scanner->codes.isEmpty());
+
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
+    film(scanner->scannerView());
+    EXPECT_EQ(scanner->codes, QStringList({"4000000041016"}));
 }
 
 TEST_F(GenericScannerScreen, TorchButtonOnlyWithATorch)
