@@ -22,6 +22,7 @@
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
+#include "MZRScannerSampleFullscreen.h"
 #include "MZRSearchSampleScreens.h"
 #include "MZRShopSampleModalTerms.h"
 #include "MZRStoresSampleScreens.h"
@@ -105,6 +106,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRArticleSamplePager"),
                                             []() { return MZRArticleSamplePager::makeScreen(); });
     MZRStoresSampleScreens::registerScreens();
+    // The code scanner's results filling its screen.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRScannerSampleFullscreen"),
+                                            []() { return new MZRScannerSampleFullscreen; });
     MZRSearchSampleScreen::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });

@@ -63,6 +63,10 @@ void describe(QCommandLineParser& parser)
                       QStringLiteral("Once the article page an app URL opened has loaded, send it the page action "
                                      "NAME (such as showTrailer or addToWishlist)."),
                       QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("camera-image"),
+                      QStringLiteral("Let the scanners film the picture FILE (a PNG with a barcode, say) in place "
+                                     "of the camera."),
+                      QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("location"),
                       QStringLiteral("Locate the device at this fixed position (for example 48.14,11.58)."),
                       QStringLiteral("LAT,LON")});
@@ -135,6 +139,11 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
         options.articleAction = parser.value(QStringLiteral("article-action"));
         if (options.articleAction.isEmpty())
             options.errorText = QStringLiteral("--article-action needs a name.");
+    }
+    if (parser.isSet(QStringLiteral("camera-image"))) {
+        options.cameraImage = parser.value(QStringLiteral("camera-image"));
+        if (options.cameraImage.isEmpty())
+            options.errorText = QStringLiteral("--camera-image needs a file.");
     }
     if (parser.isSet(QStringLiteral("location"))) {
         const QStringList parts = parser.value(QStringLiteral("location")).split(QLatin1Char(','));

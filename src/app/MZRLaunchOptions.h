@@ -28,6 +28,8 @@ struct MZRLaunchOptions {
     QString articleAction;
     // Developer builds: a fixed position for the store locator instead of the device's.
     std::optional<platform::location::Coordinate> location;
+    // Developer builds: a picture the scanners film in place of the camera.
+    QString cameraImage;
     // Developer builds: a term searched as any screen searches one, once the set-up has ended.
     QString searchTerm;
     // Also with an empty term: on the tablet that opens the modal search without a search.

@@ -7,6 +7,7 @@
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
+#include "MZRCodeScannerScreens.h"
 #include "MZRConfiguration.h"
 #include "MZRCoreDataController.h"
 #include "MZRDeveloperSampleLists.h"
@@ -35,6 +36,8 @@
 #include "MZRWebService.h"
 #include "MZRWebShopCategoryDetailViewController.h"
 
+#include "capture/ImageFrameSource.h"
+#include "capture/SharedVideoFrameSource.h"
 #include "foundation/Device.h"
 #include "foundation/HeapReserve.h"
 #include "foundation/LocalizedStrings.h"
@@ -124,6 +127,16 @@ int runApp(int argc, char* argv[])
     platform::Device::setIdiom(options.pad ? platform::Device::Idiom::Pad : platform::Device::Idiom::Phone);
     platform::Device::setOrientation(options.landscape ? platform::Device::Orientation::Landscape
                                                        : platform::Device::Orientation::Portrait);
+#ifdef MZR_DEVELOPER_BUILD
+    if (!options.cameraImage.isEmpty()) {
+        auto pictures = platform::capture::ImageFrameSource::fromFile(options.cameraImage);
+        if (!pictures) {
+            std::fprintf(stderr, "Cannot read the picture \"%s\".\n", qPrintable(options.cameraImage));
+            return 2;
+        }
+        platform::capture::replaceSharedVideoFrameSource(pictures);
+    }
+#endif
     if (options.backendEnvironment)
         MZRTestDebugSettings::sharedInstance().setBackendEnvironment(*options.backendEnvironment);
     if (options.backendPort > 0)
@@ -138,6 +151,8 @@ int runApp(int argc, char* argv[])
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
     // The store locator's tabs, phone and tablet.
     MZRStoreLocatorScreens::registerTabScreens();
+    // The code scanner's tabs.
+    MZRCodeScannerScreens::registerTabScreens();
     // The shop's information pages are tabs of their own.
     MZRShopWebPages::registerTabScreens();
     // The shop start pages.

@@ -75,6 +75,13 @@ TEST(LaunchOptions, AFixedLocationIsTwoNumbersOfAValidPlace)
         EXPECT_FALSE(options.location) << bad;
     }
 }
+
+TEST(LaunchOptions, ACameraPictureNamesAFile)
+{
+    EXPECT_EQ(parse({"--camera-image", "code.png"}).cameraImage, QStringLiteral("code.png"));
+    EXPECT_TRUE(parse({}).cameraImage.isEmpty());
+    EXPECT_TRUE(parse({"--camera-image", ""}).errorText.contains("--camera-image"));
+}
 #endif
 
 TEST(LaunchOptions, TheHelpNamesTheScreenOptionsOnlyInDeveloperBuilds)

@@ -32,6 +32,12 @@ QJsonArray parse(const std::string& text)
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
 }
 
+} // namespace
+
+QJsonObject generatedFormat(qint64 id, const QString& baseURL);
+
+namespace {
+
 // The hand-written records, looked up before any article is generated.
 struct Catalogue {
     FixtureReader fixture;
@@ -77,7 +83,21 @@ struct Catalogue {
         return records;
     }
 
-    QJsonObject byEAN(const QString& ean)
+    // The articles an EAN finds: mostly one, none for unknown codes.
+    QJsonArray byEAN(const QString& ean)
+    {
+        if (ean == QLatin1String(kTwoArticlesEAN))
+            return QJsonArray{byId(1001), byId(2001)};
+        if (ean == QLatin1String(kWithdrawnArticleEAN)) {
+            QJsonObject record = generatedFormat(kWithdrawnArticleId, baseURL());
+            record.insert("ean", ean);
+            return QJsonArray{record};
+        }
+        const QJsonObject record = singleByEAN(ean);
+        return record.isEmpty() ? QJsonArray() : QJsonArray{record};
+    }
+
+    QJsonObject singleByEAN(const QString& ean)
     {
         load();
         for (const QJsonValue& record : handWritten)
@@ -110,8 +130,6 @@ QStringList splitList(const std::string& text)
 }
 
 } // namespace
-
-QJsonObject generatedFormat(qint64 id, const QString& baseURL);
 
 std::string generatedEAN(qint64 articleId) { return "978" + QStringLiteral("%1").arg(articleId, 10, 10, QChar(u'0')).toStdString(); }
 
@@ -171,7 +189,7 @@ void installArticleRoutes(httplib::Server& server, FixtureReader fixture, BaseUR
     server.Get(R"(/rest/articles/ean/([^/]*)/detail)", [catalogue, sendDetails](const httplib::Request& req, httplib::Response& res) {
         QJsonArray records;
         for (const QString& ean : splitList(req.matches[1]))
-            if (const QJsonObject record = catalogue->byEAN(ean); !record.isEmpty())
+            for (const QJsonValue& record : catalogue->byEAN(ean))
                 records.append(record);
         sendDetails(res, records);
     });

@@ -28,6 +28,12 @@ constexpr qint64 kLastArticleId = 8999999;
 // article it lists but no longer sells.
 constexpr qint64 kEmptyDetailArticleId = 9101;
 
+// An EAN the service answers with two articles (1001 and 2001), as for a code printed on
+// two editions.
+inline constexpr const char* kTwoArticlesEAN = "9783000099991";
+// An article the shop has withdrawn: its EAN still finds it, its id is no longer answered.
+inline constexpr const char* kWithdrawnArticleEAN = "9783000099984";
+constexpr qint64 kWithdrawnArticleId = 9500001;
 // The full record of a generated article: always the same for the same id. Its cover is
 // an image of the server at `baseURL`.
 QJsonObject generatedArticleRecord(qint64 articleId, const QString& baseURL);

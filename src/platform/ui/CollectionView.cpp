@@ -6,9 +6,12 @@
 #include "ui/CollectionViewDelegate.h"
 #include "ui/CollectionViewLayout.h"
 
+#include "foundation/MainQueue.h"
+
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 
@@ -171,6 +174,60 @@ void CollectionView::reloadData()
     if (m_layout)
         m_layout->invalidateLayout();
     setNeedsLayout();
+}
+
+void CollectionView::performBatchUpdates(const std::function<void()>& updates,
+                                         std::function<void(bool finished)> completion)
+{
+    QList<qsizetype> countsBefore;
+    const qsizetype sections = numberOfSections();
+    for (qsizetype section = 0; section < sections; ++section)
+        countsBefore.append(numberOfItemsInSection(section));
+    if (m_batchDepth++ == 0)
+        m_batchCountChanges.clear();
+    if (updates)
+        updates();
+    if (--m_batchDepth == 0) {
+        const QHash<qsizetype, qsizetype> changes = std::exchange(m_batchCountChanges, {});
+        reloadData();
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            Q_ASSERT_X(it.key() < countsBefore.size()
+                           && numberOfItemsInSection(it.key()) == countsBefore.at(it.key()) + it.value(),
+                       "CollectionView::performBatchUpdates", "item counts after the updates do not add up");
+        }
+    }
+    if (completion)
+        dispatchMainAsync([completion = std::move(completion)] { completion(true); });
+}
+
+void CollectionView::insertItemsAtIndexPaths(const QList<IndexPath>& indexPaths)
+{
+    if (m_batchDepth == 0) {
+        reloadData();
+        return;
+    }
+    for (const IndexPath& indexPath : indexPaths)
+        m_batchCountChanges[indexPath.section()] += 1;
+}
+
+void CollectionView::deleteItemsAtIndexPaths(const QList<IndexPath>& indexPaths)
+{
+    if (m_batchDepth == 0) {
+        reloadData();
+        return;
+    }
+    for (const IndexPath& indexPath : indexPaths)
+        m_batchCountChanges[indexPath.section()] -= 1;
+}
+
+void CollectionView::moveItemAtIndexPath(const IndexPath& from, const IndexPath& to)
+{
+    if (m_batchDepth == 0) {
+        reloadData();
+        return;
+    }
+    m_batchCountChanges[from.section()] -= 1;
+    m_batchCountChanges[to.section()] += 1;
 }
 
 void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath>& indexPaths)

@@ -88,6 +88,14 @@ public:
     void reloadItemsAtIndexPaths(const QList<IndexPath>& indexPaths);
     qsizetype numberOfSections();
     qsizetype numberOfItemsInSection(qsizetype section);
+    // Item changes made inside `updates` (insertions, deletions, moves, given after the
+    // data source took the change) take effect together; the counts must add up. They are
+    // shown without animation; `completion` runs on a later turn of the main queue with
+    // finished true. Outside a batch each change takes effect at once.
+    void performBatchUpdates(const std::function<void()>& updates, std::function<void(bool finished)> completion = {});
+    void insertItemsAtIndexPaths(const QList<IndexPath>& indexPaths);
+    void deleteItemsAtIndexPaths(const QList<IndexPath>& indexPaths);
+    void moveItemAtIndexPath(const IndexPath& from, const IndexPath& to);
 
     // --- Elements ------------------------------------------------------------------
     // Prepares the layout when needed.
@@ -175,6 +183,9 @@ private:
 
     bool m_countsValid = false;
     QList<qsizetype> m_itemCounts;
+    // Inside performBatchUpdates: the items each section gains (negative: loses).
+    int m_batchDepth = 0;
+    QHash<qsizetype, qsizetype> m_batchCountChanges;
     QSizeF m_preparedSize;
 
     bool m_allowsSelection = true;

@@ -354,3 +354,34 @@ TEST(CollectionViewLayoutAttributes, CopiesKeepTheirSubclassValuesAndCompareThem
 }
 
 } // namespace
+
+namespace {
+
+// Insertions, deletions and moves of one batch show together once the data source holds
+// the new list; the completion comes on a later turn.
+TEST_F(CollectionViewTest, BatchUpdatesShowTheNewItemsAndFinishLater)
+{
+    useGrid(3);
+    bool finished = false;
+    view->performBatchUpdates(
+        [&] {
+            numbers.sections = {4};
+            view->insertItemsAtIndexPaths({IndexPath::forItem(0, 0), IndexPath::forItem(1, 0)});
+            view->deleteItemsAtIndexPaths({IndexPath::forItem(2, 0)});
+            view->moveItemAtIndexPath(IndexPath::forItem(1, 0), IndexPath::forItem(0, 0));
+        },
+        [&](bool done) { finished = done; });
+    EXPECT_FALSE(finished);
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->numberOfItemsInSection(0), 4);
+    EXPECT_EQ(view->visibleCells().size(), 4);
+    EXPECT_TRUE(testsupport::runUntil([&] { return finished; }));
+
+    // Outside a batch a change shows at once.
+    numbers.sections = {2};
+    view->deleteItemsAtIndexPaths({IndexPath::forItem(0, 0), IndexPath::forItem(1, 0)});
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->visibleCells().size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "MZRGenericCodeScannerViewController.h"
+
+#include "MZRScannerView.h"
+#include "MZRScannerViewDelegate.h"
+
+#include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertsViewController.h"
+
+#include "capture/CameraAccess.h"
+#include "foundation/Device.h"
+#include "foundation/LocalizedStrings.h"
+#include "ui/ApplicationLifecycle.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/TransitionCoordinator.h"
+
+class MZRGenericCodeScannerViewController::ScannerViewDelegate final : public MZRScannerViewDelegate {
+public:
+    explicit ScannerViewDelegate(MZRGenericCodeScannerViewController& screen) : m_screen(screen) {}
+    void didReadCode(MZRScannerView&, const MZRMachineReadableCodeObject& code) override
+    {
+        m_screen.scannerViewDidReadCode(code);
+    }
+
+private:
+    MZRGenericCodeScannerViewController& m_screen;
+};
+
+MZRGenericCodeScannerViewController::MZRGenericCodeScannerViewController(QObject* parent)
+    : MZRBaseViewController(parent), m_scannerViewDelegate(std::make_unique<ScannerViewDelegate>(*this))
+{
+}
+
+MZRGenericCodeScannerViewController::~MZRGenericCodeScannerViewController()
+{
+    if (m_scannerView) {
+        m_scannerView->setDelegate(nullptr);
+        m_scannerView->stop();
+    }
+}
+
+void MZRGenericCodeScannerViewController::viewDidLoad()
+{
+    MZRBaseViewController::viewDidLoad();
+    m_floatingAlertsViewController = setupFloatingAlertsWithParentView(view(), false);
+    // The camera films only while the app is in front.
+    auto& lifecycle = platform::ui::ApplicationLifecycle::shared();
+    connect(&lifecycle, &platform::ui::ApplicationLifecycle::didEnterBackground, this, [this] {
+        if (m_scannerView)
+            m_scannerView->stop();
+    });
+    connect(&lifecycle, &platform::ui::ApplicationLifecycle::willEnterForeground, this, [this] {
+        if (isAppearing())
+            startScanning();
+    });
+}
+
+void MZRGenericCodeScannerViewController::viewWillAppear(bool animated)
+{
+    MZRBaseViewController::viewWillAppear(animated);
+    if (!m_cameraInitialized) {
+        initializeCamera();
+        checkDeviceAuthorizationStatus();
+        m_cameraInitialized = true;
+    }
+    m_scannerView->setDelegate(m_scannerViewDelegate.get());
+    startScanning();
+    layout();
+}
+
+void MZRGenericCodeScannerViewController::viewWillDisappear(bool animated)
+{
+    if (m_scannerView) {
+        m_scannerView->stop();
+        m_scannerView->setDelegate(nullptr);
+    }
+    MZRBaseViewController::viewWillDisappear(animated);
+}
+
+void MZRGenericCodeScannerViewController::viewWillTransitionToSize(const QSizeF& size,
+                                                                   platform::ui::TransitionCoordinator& coordinator)
+{
+    MZRBaseViewController::viewWillTransitionToSize(size, coordinator);
+    // The desktop knows no device orientation apart from the window's.
+    const platform::Device::InterfaceOrientation orientation = platform::Device::interfaceOrientation();
+    QPointer<MZRGenericCodeScannerViewController> self = this;
+    coordinator.animateAlongsideTransition([self, orientation] {
+        if (!self)
+            return;
+        self->layout();
+        if (self->m_scannerView)
+            self->m_scannerView->updateCameraOrientationWithInterfaceOrientation(orientation);
+    });
+}
+
+void MZRGenericCodeScannerViewController::didReadCode(const QString& code) { (void)code; }
+
+void MZRGenericCodeScannerViewController::didFinishRequestingAccess(bool granted) { (void)granted; }
+
+void MZRGenericCodeScannerViewController::layout()
+{
+    if (m_scannerView)
+        m_scannerView->setFrame(view()->bounds());
+}
+
+void MZRGenericCodeScannerViewController::startScanning()
+{
+    if (m_scannerView)
+        m_scannerView->start();
+}
+
+void MZRGenericCodeScannerViewController::toggleFlashLight()
+{
+    if (m_scannerView)
+        m_scannerView->toggleFlashLight();
+}
+
+void MZRGenericCodeScannerViewController::initializeCamera()
+{
+    m_scannerView = new MZRScannerView(QRectF());
+    m_scannerView->setAutoresizingMask(platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);
+    view()->addSubview(m_scannerView);
+    if (m_scannerView->isFlashlightAvailable())
+        setupFlashlightButton();
+}
+
+void MZRGenericCodeScannerViewController::setupFlashlightButton()
+{
+    m_flashlightButton = new platform::ui::Button(platform::ui::Button::ButtonType::Custom);
+    m_flashlightButton->setImage(platform::ui::Image::imageNamed(QStringLiteral("iconCameralight")));
+    m_flashlightButton->sizeToFit();
+    const QSizeF size = m_flashlightButton->frame().size() + QSizeF(20, 20);
+    m_flashlightButton->setFrame(QRectF(QPointF(10, 10), size));
+    view()->addSubview(m_flashlightButton);
+    m_flashlightButton->addTarget(this, [this] { toggleFlashLight(); });
+}
+
+void MZRGenericCodeScannerViewController::checkDeviceAuthorizationStatus()
+{
+    QPointer<MZRGenericCodeScannerViewController> self = this;
+    platform::capture::CameraAccess::requestAccess([self](bool granted) {
+        if (!self)
+            return;
+        const bool present = self->m_scannerView && self->m_scannerView->frameSource()
+            && self->m_scannerView->frameSource()->isCameraPresent();
+        self->m_cameraPresent = present;
+        self->m_accessDenied = !granted;
+        const bool usable = granted && present;
+        if (usable)
+            self->hideCameraNotAvailableAlert();
+        else
+            self->showCameraNotAvailableAlert(present);
+        if (self->m_scannerView)
+            self->m_scannerView->setHidden(!usable);
+        self->didFinishRequestingAccess(usable);
+    });
+}
+
+void MZRGenericCodeScannerViewController::showCameraNotAvailableAlert(bool cameraPresent)
+{
+    if (!m_floatingAlertsViewController)
+        return;
+    GVKFloatingAlert alert(kMZRFAScannerNotAvailableIdentifier);
+    alert.setTitle(platform::localizedString(QStringLiteral("code_scanner_camera_not_available_title")));
+    alert.setMessage(platform::localizedString(cameraPresent ? QStringLiteral("code_scanner_camera_not_available_message")
+                                                             : QStringLiteral("code_scanner_no_camera_message")));
+    alert.setClosable(false);
+    m_floatingAlertsViewController->pushFloatingAlert(alert);
+}
+
+void MZRGenericCodeScannerViewController::hideCameraNotAvailableAlert()
+{
+    if (m_floatingAlertsViewController)
+        m_floatingAlertsViewController->removeFloatingAlertWithIdentifier(kMZRFAScannerNotAvailableIdentifier);
+}
+
+void MZRGenericCodeScannerViewController::scannerViewDidReadCode(const MZRMachineReadableCodeObject& code)
+{
+    didReadCode(code.stringValue());
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "MZRScannerView.h"
+
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRBaseViewController.h"
+
+#include "ui/Button.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class GVKFloatingAlertsViewController;
+class MZRMachineReadableCodeObject;
+class MZRScannerView;
+
+namespace platform::ui {
+class Button;
+}
+
+// The floating alert that says the camera cannot be used.
+inline const QString kMZRFAScannerNotAvailableIdentifier = QStringLiteral("kMZRFAScannerNotAvailableIdentifier");
+
+// The base of the barcode scanners: owns the camera view, the torch button and the
+// camera check with its notice, and scans while the screen is shown. A subclass gets
+// each taken code through didReadCode and the outcome of the check through
+// didFinishRequestingAccess, places the camera in layout and calls startScanning when it
+// wants the next code. On a machine without a camera the notice says so, without a
+// settings button (the desktop has no settings page for the camera).
+class MZRGenericCodeScannerViewController : public MZRBaseViewController {
+    Q_OBJECT
+
+public:
+    explicit MZRGenericCodeScannerViewController(QObject* parent = nullptr);
+    ~MZRGenericCodeScannerViewController() override;
+
+    // Made on the first appearance.
+    MZRScannerView* scannerView() const { return m_scannerView; }
+    // Only with a torch.
+    platform::ui::Button* flashlightButton() const { return m_flashlightButton; }
+    bool cameraInitialized() const { return m_cameraInitialized; }
+    // Subclasses push their own notices here too.
+    GVKFloatingAlertsViewController* floatingAlertsViewController() const { return m_floatingAlertsViewController; }
+    // Set with the answer of the check: the camera may not be used (a missing camera is
+    // no refusal).
+    bool isCameraAccessDenied() const { return m_accessDenied; }
+    // Set with the answer of the check: the machine has a camera.
+    bool isCameraPresent() const { return m_cameraPresent; }
+
+    // --- hooks ---------------------------------------------------------------------------
+    // The text of a taken code; the camera has stopped until startScanning.
+    virtual void didReadCode(const QString& code);
+    // After the notice and the camera's visibility were set: false when the camera was
+    // refused or is missing.
+    virtual void didFinishRequestingAccess(bool granted);
+    // Places the camera view; the base gives it the whole view.
+    virtual void layout();
+    virtual void startScanning();
+
+    void toggleFlashLight();
+    void viewWillTransitionToSize(const QSizeF& size, platform::ui::TransitionCoordinator& coordinator) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    class ScannerViewDelegate;
+
+    void initializeCamera();
+    void setupFlashlightButton();
+    void checkDeviceAuthorizationStatus();
+    void showCameraNotAvailableAlert(bool cameraPresent);
+    void hideCameraNotAvailableAlert();
+    void scannerViewDidReadCode(const MZRMachineReadableCodeObject& code);
+
+    QPointer<MZRScannerView> m_scannerView;
+    QPointer<platform::ui::Button> m_flashlightButton;
+    QPointer<GVKFloatingAlertsViewController> m_floatingAlertsViewController;
+    std::unique_ptr<ScannerViewDelegate> m_scannerViewDelegate;
+    bool m_cameraInitialized = false;
+    bool m_accessDenied = false;
+    bool m_cameraPresent = true;
+};

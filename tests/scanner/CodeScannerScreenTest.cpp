@@ -1,0 +1,400 @@
+#include "ScannerScreenFixture.h"
+
+#include "ArticleRoutes.h"
+
+#include "MZRArticleFeatureHooks.h"
+#include "MZRArticlePagerStandIn.h"
+#include "MZRCodeScannerComponentViewController.h"
+#include "MZRCodeScannerResultsCollectionViewController.h"
+#include "MZRCodeScannerResultsPagingDataSource.h"
+#include "MZRScanResultsContainerView.h"
+#include "MZRToastView.h"
+
+#include "analytics/UsageEventReporter.h"
+#include "foundation/Device.h"
+#include "foundation/LocalizedStrings.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+using scannerscreens::ScannerScreenTest;
+using scanresults::Articles;
+
+namespace {
+
+struct LoggedEvent {
+    QString name;
+    QVariantMap attributes;
+};
+
+class RecordingReporter : public platform::analytics::UsageEventReporter {
+public:
+    void logCustomEvent(const QString& name, const QVariantMap& attributes) override { events.append({name, attributes}); }
+    QList<LoggedEvent> events;
+};
+
+class CodeScannerScreen : public ScannerScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScannerScreenTest::SetUp();
+        m_previousReporter = platform::analytics::UsageEventReporter::setShared(reporter);
+        m_previousHooks = MZRArticleFeatureHooks::shared();
+    }
+    void TearDown() override
+    {
+        ScannerScreenTest::TearDown();
+        MZRArticleFeatureHooks::shared() = m_previousHooks;
+        platform::analytics::UsageEventReporter::setShared(m_previousReporter);
+        platform::Device::setOrientation(platform::Device::Orientation::Portrait);
+    }
+
+    void showScreen(const QSizeF& size = QSizeF(375, 667))
+    {
+        show(screen, size);
+        ASSERT_TRUE(runUntil([&] { return screen->scannerView() && !screen->scannerView()->isHidden(); }));
+    }
+    QStringList shownIds() const
+    {
+        QStringList ids;
+        for (const auto& article : screen->resultsDataSource()->articles())
+            ids << QString::number(article->artikelId().toLongLong()) + (article->deprecated() ? "!" : "");
+        return ids;
+    }
+    QStringList toasts() const
+    {
+        QStringList titles;
+        for (MZRToastView* toast : window->findChildren<MZRToastView*>())
+            titles << toast->title();
+        return titles;
+    }
+    int eanRequests() const
+    {
+        int count = 0;
+        for (const auto& request : backend.requests())
+            count += request.path.rfind("/rest/articles/ean/", 0) == 0 ? 1 : 0;
+        return count;
+    }
+    // Waits for the lookup's answer; through a failed first attempt the clock moves on
+    // to the service's retry.
+    bool answered(bool throughRetry = false)
+    {
+        return runUntil([&] {
+            if (screen->isRestartPending())
+                return true;
+            if (throughRetry)
+                moveToRetry();
+            return false;
+        });
+    }
+    // Moves the clock to its next due call, as long as that is no later than the retry.
+    void moveToRetry()
+    {
+        const double due = home.clock().secondsUntilNextDue();
+        if (due >= 0 && due <= 2.0)
+            home.clock().advance(due);
+    }
+    static void expectNear(const QRectF& actual, const QRectF& expected)
+    {
+        EXPECT_NEAR(actual.x(), expected.x(), 1e-6);
+        EXPECT_NEAR(actual.y(), expected.y(), 1e-6);
+        EXPECT_NEAR(actual.width(), expected.width(), 1e-6);
+        EXPECT_NEAR(actual.height(), expected.height(), 1e-6);
+    }
+
+    MZRCodeScannerComponentViewController* screen = new MZRCodeScannerComponentViewController;
+    std::shared_ptr<RecordingReporter> reporter = std::make_shared<RecordingReporter>();
+
+private:
+    std::shared_ptr<platform::analytics::UsageEventReporter> m_previousReporter;
+    MZRArticleFeatureHooks m_previousHooks;
+};
+
+// Every answer: the veil goes, and the camera takes the next code a second later.
+TEST_F(CodeScannerScreen, TheRoadOfARead)
+{
+    const QString notFound = platform::localizedString(QStringLiteral("code_scanner_no_articles_found"));
+    const QString offline = platform::localizedString(QStringLiteral("generic_no_connection"));
+    samplebackend::Fault lost;
+    lost.count = 2;
+    lost.drop = true;
+    samplebackend::Fault malformed;
+    malformed.body = "[{";
+    struct Case {
+        const char* name;
+        QString code;
+        std::optional<samplebackend::Fault> fault;
+        QStringList list;
+        QStringList toasts;
+        QString event;
+        int requests;
+    };
+    const std::vector<Case> cases = {
+        {"one article", "4000000041016", {}, {"4101", "1001"}, {}, "Article scan successfull", 1},
+        {"none", "4006381333931", {}, {"1001"}, {notFound}, "Article scan failed", 1},
+        {"lost connection", "4000000041016", lost, {"1001"}, {offline}, {}, 2},
+        {"malformed answer", "4000000041016", malformed, {"1001"}, {}, {}, 1},
+        {"two articles", samplebackend::kTwoArticlesEAN, {}, {"1001"}, {}, {}, 1},
+        {"blanks around", " 4000000041016\t", {}, {"4101", "1001"}, {}, "Article scan successfull", 1},
+        {"not an EAN", "12,34", {}, {"1001"}, {notFound}, "Article scan failed", 0},
+        {"too short", "1234567", {}, {"1001"}, {notFound}, "Article scan failed", 0},
+        {"eight digits", "12345670", {}, {"1001"}, {notFound}, "Article scan failed", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MZRCodeScannerComponentViewController::persistArticles(fetch({"1001"}));
+        screen = new MZRCodeScannerComponentViewController;
+        showScreen();
+        reporter->events.clear();
+        backend.clearRequests();
+        if (c.fault) {
+            samplebackend::Fault fault = *c.fault;
+            fault.path = "/rest/articles/ean/4000000041016/detail";
+            backend.addFault(fault);
+        }
+        screen->scannerView()->stop(); // as after a taken code
+        screen->didReadCode(c.code);
+        EXPECT_FALSE(screen->activityIndicatorContainerView()->isHidden());
+        ASSERT_TRUE(answered(c.fault && c.fault->drop));
+        EXPECT_TRUE(screen->activityIndicatorContainerView()->isHidden());
+        EXPECT_EQ(shownIds(), c.list);
+        EXPECT_EQ(storedIds(), c.list);
+        EXPECT_EQ(toasts(), c.toasts);
+        EXPECT_EQ(eanRequests(), c.requests);
+        if (c.event.isEmpty()) {
+            EXPECT_TRUE(reporter->events.isEmpty());
+        } else {
+            ASSERT_EQ(reporter->events.size(), 1);
+            EXPECT_EQ(reporter->events.at(0).name, c.event);
+            EXPECT_EQ(reporter->events.at(0).attributes.value("EAN-Code").toString(), c.code.trimmed());
+        }
+        EXPECT_FALSE(screen->scannerView()->isScanning());
+        home.clock().advance(0.99);
+        EXPECT_FALSE(screen->scannerView()->isScanning());
+        home.clock().advance(0.01);
+        EXPECT_TRUE(screen->scannerView()->isScanning());
+        backend.clearFaults();
+    }
+    ASSERT_FALSE(reporter->events.isEmpty());
+}
+
+TEST_F(CodeScannerScreen, AFoundArticleIsReportedWithItsTitleAndId)
+{
+    showScreen();
+    screen->didReadCode(QStringLiteral("4000000041016"));
+    ASSERT_TRUE(answered());
+    ASSERT_EQ(reporter->events.size(), 1);
+    EXPECT_EQ(reporter->events.at(0).attributes.value("Article").toString(), QStringLiteral("Die letzte Fähre"));
+    EXPECT_EQ(reporter->events.at(0).attributes.value("Article Id").toLongLong(), 4101);
+}
+
+// The camera never restarts for a screen that is gone or covered by its results.
+TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
+{
+    playCode("4000000041016");
+    const std::vector<const char*> cases = {"leave before the answer", "leave after the answer", "fullscreen"};
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        screen = new MZRCodeScannerComponentViewController;
+        showScreen();
+        MZRScannerView* camera = screen->scannerView();
+        film(camera); // takes the code and starts the lookup
+        ASSERT_FALSE(camera->isScanning());
+        const std::string name = c;
+        if (name == "leave before the answer") {
+            navigation->pushViewController(new platform::ui::ViewController, false);
+            ASSERT_TRUE(runUntil([&] { return screen->activityIndicatorContainerView()->isHidden(); }));
+        } else if (name == "leave after the answer") {
+            ASSERT_TRUE(answered());
+            navigation->pushViewController(new platform::ui::ViewController, false);
+        } else {
+            screen->toggleFullscreen();
+            ASSERT_TRUE(runUntil([&] { return screen->activityIndicatorContainerView()->isHidden(); }));
+        }
+        home.clock().advance(5);
+        testsupport::drainEvents();
+        EXPECT_FALSE(camera->isScanning());
+        const quint64 read = camera->barcodeReader().framesRead();
+        this->camera->deliverNextFrame();
+        testsupport::drainEvents();
+        EXPECT_EQ(camera->barcodeReader().framesRead(), read);
+    }
+}
+
+TEST_F(CodeScannerScreen, HalvesOfTheScreen)
+{
+    struct Case {
+        const char* name;
+        bool landscape;
+        QSizeF window;
+    };
+    const std::vector<Case> cases = {{"portrait", false, {375, 667}}, {"landscape", true, {667, 375}}};
+    camera->setTorchAvailable(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Device::setOrientation(c.landscape ? platform::Device::Orientation::Landscape
+                                                     : platform::Device::Orientation::Portrait);
+        screen = new MZRCodeScannerComponentViewController;
+        showScreen(c.window);
+        const QRectF bounds = screen->view()->bounds();
+        const double title = MZRScanResultsContainerView::kTitleBarHeight;
+        const QRectF cameraFrame = c.landscape ? QRectF(0, 0, bounds.width() / 2, bounds.height())
+                                               : QRectF(0, 0, bounds.width(), bounds.height() / 2 + title);
+        EXPECT_EQ(screen->scannerView()->frame(), cameraFrame);
+        EXPECT_EQ(screen->resultsContainerView()->frame(),
+                  c.landscape ? QRectF(bounds.width() / 2, 0, bounds.width() / 2, bounds.height())
+                              : QRectF(0, bounds.height() / 2, bounds.width(), bounds.height() / 2));
+        ASSERT_TRUE(screen->flashlightButton());
+        EXPECT_FALSE(screen->flashlightButton()->isHidden());
+
+        screen->toggleFullscreen();
+        EXPECT_FALSE(screen->scannerView()->isScanning());
+        EXPECT_TRUE(screen->scannerView()->isHidden());
+        EXPECT_TRUE(screen->flashlightButton()->isHidden());
+        // The animation starts with the next frame: a little more than its duration.
+        home.clock().advance(MZRCodeScannerComponentViewController::kFullscreenAnimationDuration + 0.1);
+        testsupport::drainEvents();
+        expectNear(screen->resultsContainerView()->frame(), bounds);
+        // Coming back to the screen leaves the camera off under the results.
+        coverAndUncover();
+        EXPECT_FALSE(screen->scannerView()->isScanning());
+
+        // Selecting the tab brings the camera back.
+        screen->resetViewState();
+        // The animation starts with the next frame: a little more than its duration.
+        home.clock().advance(MZRCodeScannerComponentViewController::kFullscreenAnimationDuration + 0.1);
+        ASSERT_TRUE(runUntil([&] { return screen->scannerView()->isScanning(); }));
+        EXPECT_FALSE(screen->scannerView()->isHidden());
+        EXPECT_FALSE(screen->flashlightButton()->isHidden());
+        EXPECT_FALSE(screen->resultsContainerView()->isFullscreen());
+        screen->resetViewState(); // in the split view nothing changes
+        EXPECT_FALSE(screen->resultsContainerView()->isFullscreen());
+    }
+}
+
+TEST_F(CodeScannerScreen, EmptyListShowsTheHintAndTheCameraMissingLeavesTheList)
+{
+    camera->present = false;
+    show(screen);
+    ASSERT_TRUE(runUntil([&] { return screen->scannerView() && screen->scannerView()->isHidden(); }));
+    MZRScanResultsContainerView* results = screen->resultsContainerView();
+    EXPECT_FALSE(results->isHidden()); // only a refused camera hides the list
+    EXPECT_TRUE(results->collectionViewContainer()->isHidden());
+    EXPECT_TRUE(results->titleLabel()->isHidden());
+    EXPECT_FALSE(results->layoutToggleButton()->isEnabled());
+    EXPECT_FALSE(results->emptyLabel()->isHidden());
+
+    screen->addArticleToResults(fetchOne("1001"));
+    EXPECT_FALSE(results->collectionViewContainer()->isHidden());
+    EXPECT_TRUE(results->layoutToggleButton()->isEnabled());
+}
+
+TEST_F(CodeScannerScreen, ARefusedCameraHidesTheList)
+{
+    camera->refused = true;
+    show(screen);
+    ASSERT_TRUE(runUntil([&] { return screen->scannerView() && screen->scannerView()->isHidden(); }));
+    EXPECT_TRUE(screen->resultsContainerView()->isHidden());
+}
+
+TEST_F(CodeScannerScreen, TapsOpenThePagerOverTheEntriesThatCanBeOpened)
+{
+    Articles list = fetch({"1001", "2001", "3001", "4001"});
+    list[1]->setDeprecated(true);
+    MZRCodeScannerComponentViewController::persistArticles(list);
+    showScreen();
+    auto* grid = screen->resultsCollectionViewController();
+    const auto tap = [&](int item) {
+        screen->didSelectArticleAtIndexPath(*grid, screen->resultsDataSource()->displayData().at(item),
+                                            platform::ui::IndexPath::forItem(item, 0));
+    };
+
+    // A deprecated entry opens nothing but refreshes the list.
+    backend.clearRequests();
+    tap(1);
+    EXPECT_FALSE(screen->isOpeningArticle());
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    ASSERT_TRUE(runUntil([&] { return lastUpdate().isValid(); }));
+
+    tap(2);
+    tap(3); // while the first opens
+    ASSERT_EQ(navigation->viewControllers().size(), 2);
+    auto* pager = qobject_cast<MZRArticlePagerStandIn*>(navigation->topViewController());
+    ASSERT_TRUE(pager);
+    EXPECT_EQ(pager->selectedArticleIndex(), 1);
+    QStringList paged;
+    for (const QVariant& item : screen->detailPagesDataSource()->displayData())
+        paged << QString::number(item.value<std::shared_ptr<MZRShopArticle>>()->artikelId().toLongLong());
+    EXPECT_EQ(paged, QStringList({"1001", "3001", "4001"}));
+
+    navigation->popViewController(false);
+    testsupport::drainEvents();
+    EXPECT_FALSE(screen->isOpeningArticle());
+}
+
+// The card buttons: a detail record that could not be had opens neither the reader nor
+// the format picker; the cart's picker leaves out downloads.
+TEST_F(CodeScannerScreen, CardButtons)
+{
+    QStringList opened;
+    MZRArticleFeatureHooks& hooks = MZRArticleFeatureHooks::shared();
+    hooks.showModalReadingSample = [&](const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController&) {
+        opened << QStringLiteral("reader %1 %2").arg(article->artikelId().toLongLong()).arg(article->articleSamples().size());
+    };
+    hooks.presentFormatPicker = [&](const std::shared_ptr<MZRShopArticle>& article, platform::ui::ViewController&,
+                                    bool hidesDownloadContent, MZRArticleFeatureHooks::FormatPickerCompletion) {
+        opened << QString::fromLatin1(hidesDownloadContent ? "picker without downloads %1" : "picker %1")
+                      .arg(article->artikelId().toLongLong());
+    };
+    const auto bare = [](qint64 id, bool multipleFormats) {
+        auto article = MZRShopArticle::createWithArticleId(id, QString(), QString(), QStringLiteral("Artikel"));
+        article->setHasReadingSamples(true);
+        article->setHasMultipleFormats(multipleFormats);
+        article->setOnlineAvailabilityState(MZRShopArticle::OnlineAvailabilityK);
+        return article;
+    };
+    // A lost connection ends with the offline toast: the moment to look.
+    samplebackend::Fault lost;
+    lost.count = 2;
+    lost.drop = true;
+    struct Case {
+        const char* name;
+        std::shared_ptr<MZRShopArticle> article;
+        quint64 button;
+        bool fails;
+        QStringList opened;
+    };
+    const std::vector<Case> cases = {
+        {"sample after the detail record", bare(4001, false), MZRCodeScannerResultsButtonTypeReadingSample, false, {"reader 4001 1"}},
+        {"sample, detail record failed", bare(4001, false), MZRCodeScannerResultsButtonTypeReadingSample, true, {}},
+        {"cart, formats known", fetchOne("1001"), MZRCodeScannerResultsButtonTypeShoppingCart, false, {"picker without downloads 1001"}},
+        {"wish list, formats known", fetchOne("1001"), MZRCodeScannerResultsButtonTypeWishlist, false, {"picker 1001"}},
+        {"cart, detail record failed", bare(1001, true), MZRCodeScannerResultsButtonTypeShoppingCart, true, {}},
+    };
+    showScreen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        screen->addArticleToResults(c.article);
+        window->layoutIfNeeded();
+        auto* cell = qobject_cast<MZRCodeScannerResultsCollectionViewCell*>(
+            screen->resultsCollectionViewController()->collectionView()->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(0, 0)));
+        ASSERT_TRUE(cell);
+        if (c.fails) {
+            lost.path = "/rest/articles/" + std::to_string(c.article->artikelId().toLongLong()) + "/detail";
+            backend.addFault(lost);
+        }
+        screen->buttonClickedOnCell(*cell, c.button);
+        ASSERT_TRUE(runUntil([&] {
+            if (c.fails)
+                moveToRetry();
+            return !opened.isEmpty() || !toasts().isEmpty();
+        }));
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(toasts().isEmpty(), !c.fails);
+        qDeleteAll(window->findChildren<MZRToastView*>());
+        backend.clearFaults();
+        screen->removeAllArticles();
+    }
+}
+
+} // namespace
