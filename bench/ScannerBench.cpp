@@ -34,7 +34,8 @@ using platform::capture::VideoFrame;
 constexpr int kFrames = 40;
 const QSize kFrameSize(640, 480);
 
-// The reader's hints.
+// The reader's hints, with the library's own turned pass (the reader turns only a frame
+// without an upright code, which reads the same codes here).
 const ZXing::DecodeHints& hints()
 {
     static const ZXing::DecodeHints made = ZXing::DecodeHints()

@@ -7,6 +7,7 @@
 #include "GVKFloatingAlertsViewController.h"
 
 #include "capture/CameraAccess.h"
+#include "capture/SharedVideoFrameSource.h"
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "ui/ApplicationLifecycle.h"
@@ -62,6 +63,8 @@ void MZRGenericCodeScannerViewController::viewWillAppear(bool animated)
         initializeCamera();
         checkDeviceAuthorizationStatus();
         m_cameraInitialized = true;
+    } else if (cameraConnectedSinceCheck()) {
+        rebuildCamera();
     }
     m_scannerView->setDelegate(m_scannerViewDelegate.get());
     startScanning();
@@ -115,13 +118,44 @@ void MZRGenericCodeScannerViewController::toggleFlashLight()
         m_scannerView->toggleFlashLight();
 }
 
-void MZRGenericCodeScannerViewController::initializeCamera()
+void MZRGenericCodeScannerViewController::initializeCamera(int index)
 {
     m_scannerView = new MZRScannerView(QRectF());
     m_scannerView->setAutoresizingMask(platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);
-    view()->addSubview(m_scannerView);
+    if (index < 0)
+        view()->addSubview(m_scannerView);
+    else
+        view()->insertSubview(m_scannerView, index);
     if (m_scannerView->isFlashlightAvailable())
         setupFlashlightButton();
+}
+
+bool MZRGenericCodeScannerViewController::cameraConnectedSinceCheck() const
+{
+    // Only a camera that was missing when the check answered; a refusal stays a refusal.
+    if (m_cameraPresent || m_accessDenied || !m_scannerView)
+        return false;
+    return platform::capture::sharedVideoFrameSourceLookingForCamera()->isCameraPresent();
+}
+
+void MZRGenericCodeScannerViewController::rebuildCamera()
+{
+    // The old view films with the stand-in it was made with: the new one takes its place
+    // among the subviews, so whatever lies above the camera stays above it.
+    const int index = int(view()->subviews().indexOf(m_scannerView));
+    m_scannerView->setDelegate(nullptr);
+    m_scannerView->stop();
+    m_scannerView->removeFromSuperview();
+    m_scannerView->deleteLater();
+    m_scannerView = nullptr;
+    if (m_flashlightButton) {
+        m_flashlightButton->removeFromSuperview();
+        m_flashlightButton->deleteLater();
+        m_flashlightButton = nullptr;
+    }
+    m_cameraPresent = true;
+    initializeCamera(index);
+    checkDeviceAuthorizationStatus();
 }
 
 void MZRGenericCodeScannerViewController::setupFlashlightButton()

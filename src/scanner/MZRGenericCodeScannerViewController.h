@@ -28,7 +28,8 @@ inline const QString kMZRFAScannerNotAvailableIdentifier = QStringLiteral("kMZRF
 // each taken code through didReadCode and the outcome of the check through
 // didFinishRequestingAccess, places the camera in layout and calls startScanning when it
 // wants the next code. On a machine without a camera the notice says so, without a
-// settings button (the desktop has no settings page for the camera).
+// settings button (the desktop has no settings page for the camera); a camera connected
+// later is used from the next appearance.
 class MZRGenericCodeScannerViewController : public MZRBaseViewController {
     Q_OBJECT
 
@@ -36,7 +37,8 @@ public:
     explicit MZRGenericCodeScannerViewController(QObject* parent = nullptr);
     ~MZRGenericCodeScannerViewController() override;
 
-    // Made on the first appearance.
+    // Made on the first appearance, and again on the first after a missing camera was
+    // connected.
     MZRScannerView* scannerView() const { return m_scannerView; }
     // Only with a torch.
     platform::ui::Button* flashlightButton() const { return m_flashlightButton; }
@@ -70,7 +72,11 @@ protected:
 private:
     class ScannerViewDelegate;
 
-    void initializeCamera();
+    // The camera view goes to `index` among the view's subviews, on top when -1.
+    void initializeCamera(int index = -1);
+    // A missing camera is looked for again; one listed now replaces the stand-in.
+    bool cameraConnectedSinceCheck() const;
+    void rebuildCamera();
     void setupFlashlightButton();
     void checkDeviceAuthorizationStatus();
     void showCameraNotAvailableAlert(bool cameraPresent);

@@ -69,6 +69,14 @@ void MZRScannerCodeHighlightView::setFoundMatchWithTopLeftPoint(QPointF topLeft,
     update();
 }
 
+void MZRScannerCodeHighlightView::moveMatchToTopLeftPoint(QPointF topLeft, QPointF topRight, QPointF bottomLeft,
+                                                          QPointF bottomRight)
+{
+    removeAllAnimations();
+    m_resultPath = newPathWithTopLeftPoint(topLeft, topRight, bottomLeft, bottomRight);
+    update();
+}
+
 void MZRScannerCodeHighlightView::animateToMatchWithTopLeftPoint(QPointF topLeft, QPointF topRight, QPointF bottomLeft,
                                                                  QPointF bottomRight)
 {

@@ -28,6 +28,9 @@ public:
     void reset();
     void updateFocusFrame();
     void setFoundMatchWithTopLeftPoint(QPointF topLeft, QPointF topRight, QPointF bottomLeft, QPointF bottomRight);
+    // The outline at once in its new place (the picture under it was fitted anew), the
+    // brackets as they are.
+    void moveMatchToTopLeftPoint(QPointF topLeft, QPointF topRight, QPointF bottomLeft, QPointF bottomRight);
 
     // The outline as set (the animation's end) and as shown at this moment.
     const QPainterPath& resultPath() const { return m_resultPath; }

@@ -36,6 +36,7 @@ void MZRScannerView::start()
 {
     m_restartTimer.stop();
     m_codeHighlightView->reset();
+    m_outlinedCode.reset();
     if (!m_scanning) {
         m_scanning = true;
         m_handlerId = m_source->addFrameHandler([this](const VideoFrame& frame) { frameArrived(frame); });
@@ -113,7 +114,7 @@ void MZRScannerView::didOutputMetadataObjects(const QList<MZRMachineReadableCode
         if (!inside(p0) || !inside(p3) || !inside(p1) || !inside(p2))
             continue;
         stop();
-        m_codeHighlightView->setFoundMatchWithTopLeftPoint(p0, p3, p1, p2);
+        outlineCode(code, true);
         if (m_delegate)
             m_delegate->didReadCode(*this, code);
         if (!alive)
@@ -121,6 +122,24 @@ void MZRScannerView::didOutputMetadataObjects(const QList<MZRMachineReadableCode
         if (m_automaticallyRestartsScanning)
             m_restartTimer.start(kRestartDelay, [this] { start(); });
     }
+}
+
+void MZRScannerView::outlineCode(const MZRMachineReadableCodeObject& code, bool animated)
+{
+    const QList<QPointF> corners = transformedMetadataObjectForMetadataObject(code).corners();
+    const QPointF p0 = pointFromArray(corners, 0), p1 = pointFromArray(corners, 1), p2 = pointFromArray(corners, 2),
+                  p3 = pointFromArray(corners, 3);
+    if (animated) {
+        // An outline on its way keeps its code; the brackets turn green all the same.
+        const bool gliding = m_codeHighlightView->hasCodeHighlightAnimation();
+        m_codeHighlightView->setFoundMatchWithTopLeftPoint(p0, p3, p1, p2);
+        if (gliding)
+            return;
+    } else {
+        m_codeHighlightView->moveMatchToTopLeftPoint(p0, p3, p1, p2);
+    }
+    m_outlinedCode = code;
+    m_outlinedSize = bounds().size();
 }
 
 void MZRScannerView::frameArrived(const VideoFrame& frame)
@@ -135,6 +154,8 @@ void MZRScannerView::layoutSubviews()
 {
     View::layoutSubviews();
     m_codeHighlightView->setFrame(bounds());
+    if (m_outlinedCode && m_outlinedSize != bounds().size())
+        outlineCode(*m_outlinedCode, false);
 }
 
 void MZRScannerView::drawRect(QPainter& painter, const QRectF& rect)

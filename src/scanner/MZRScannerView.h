@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class MZRScannerCodeHighlightView;
 class MZRScannerViewDelegate;
@@ -65,6 +66,8 @@ protected:
 
 private:
     void frameArrived(const platform::capture::VideoFrame& frame);
+    // The outline of the taken code over the picture as it is drawn at this size.
+    void outlineCode(const MZRMachineReadableCodeObject& code, bool animated);
     QPointF pointFromArray(const QList<QPointF>& corners, int index) const;
     // Where a frame of that size is drawn: scaled to fill the bounds, centred.
     QRectF aspectFillRect(const QSizeF& captureSize) const;
@@ -78,5 +81,9 @@ private:
     bool m_scanning = false;
     platform::Device::InterfaceOrientation m_videoOrientation = platform::Device::InterfaceOrientation::Portrait;
     MZRScannerCodeHighlightView* m_codeHighlightView = nullptr;
+    // The code outlined, kept in capture coordinates: the picture is fitted anew when the
+    // view changes size, and the outline goes with it.
+    std::optional<MZRMachineReadableCodeObject> m_outlinedCode;
+    QSizeF m_outlinedSize;
     platform::Timer m_restartTimer;
 };

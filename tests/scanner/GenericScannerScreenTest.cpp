@@ -86,6 +86,41 @@ TEST_F(GenericScannerScreen, LaterAppearancesNeitherRebuildNorAskAgain)
     EXPECT_GT(scanner->layouts, layouts);
 }
 
+TEST_F(GenericScannerScreen, ACameraConnectedLaterIsUsedFromTheNextAppearance)
+{
+    camera->present = false;
+    show(scanner);
+    ASSERT_TRUE(runUntil([&] { return !scanner->answers.isEmpty(); }));
+    MZRScannerView* missing = scanner->scannerView();
+    const int place = int(scanner->view()->subviews().indexOf(missing));
+
+    // Still none: nothing is rebuilt or asked again.
+    coverAndUncover();
+    EXPECT_EQ(scanner->scannerView(), missing);
+    EXPECT_EQ(scanner->answers, QList<bool>({false}));
+
+    // Connected while the screen was shown: the system's list now names it.
+    camera = std::make_shared<scannerscreens::StandInCamera>();
+    platform::capture::replaceSharedVideoFrameSource(camera);
+    playCode("4000000041016");
+    testsupport::drainEvents();
+    EXPECT_EQ(scanner->scannerView(), missing);
+
+    coverAndUncover();
+    ASSERT_TRUE(runUntil([&] { return scanner->answers.size() == 2; }));
+    EXPECT_EQ(scanner->answers.last(), true);
+    MZRScannerView* connected = scanner->scannerView();
+    ASSERT_NE(connected, missing);
+    EXPECT_EQ(connected->frameSource(), camera);
+    EXPECT_EQ(scanner->view()->subviews().indexOf(connected), place);
+    EXPECT_FALSE(connected->isHidden());
+    EXPECT_FALSE(notice());
+    EXPECT_EQ(connected->frame(), scanner->view()->bounds());
+    EXPECT_TRUE(connected->isScanning());
+    film(connected);
+    EXPECT_EQ(scanner->codes, QStringList({"4000000041016"}));
+}
+
 TEST_F(GenericScannerScreen, ATakenCodeReachesTheHookAndTheCameraWaits)
 {
     playCode("4000000041016");

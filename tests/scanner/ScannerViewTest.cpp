@@ -227,13 +227,26 @@ TEST_F(ScannerViewTest, MapsTheCornersIntoTheViewInPortraitAndLandscape)
         EXPECT_TRUE(view->currentFrame().isValid()) << "the frame stays shown";
         testsupport::screenshot(view, testsupport::screenshotPath(QStringLiteral("scanner-view-%1x%2.png").arg(size.width()).arg(size.height())));
         EXPECT_EQ(delegate.told[0].corners, QList<QPointF>({topLeft, bottomLeft, bottomRight, topRight}));
-        const QList<QPointF> outline = outlineCorners(*view->codeHighlightView());
-        const QList<QPointF> expected = {inView(topLeft, size), inView(topRight, size), inView(bottomRight, size), inView(bottomLeft, size)};
-        ASSERT_EQ(outline.size(), 4);
-        for (int i = 0; i < 4; ++i) {
-            SCOPED_TRACE(i);
-            expectNear(outline[i], expected[i]);
-        }
+        const auto expectOutlineFor = [&](const QSizeF& shown) {
+            const QList<QPointF> outline = outlineCorners(*view->codeHighlightView());
+            const QList<QPointF> expected = {inView(topLeft, shown), inView(topRight, shown), inView(bottomRight, shown),
+                                             inView(bottomLeft, shown)};
+            ASSERT_EQ(outline.size(), 4);
+            for (int i = 0; i < 4; ++i) {
+                SCOPED_TRACE(i);
+                expectNear(outline[i], expected[i]);
+            }
+        };
+        expectOutlineFor(size);
+
+        // The view changes size after the code was taken (the screen's layout settling, a
+        // turn): the picture is fitted anew, and the outline stays on the code.
+        const QSizeF taller = size + QSizeF(0, 40);
+        SCOPED_TRACE("resized");
+        view->setFrame(QRectF(QPointF(), taller));
+        view->layoutIfNeeded();
+        expectOutlineFor(taller);
+        EXPECT_FALSE(view->codeHighlightView()->hasCodeHighlightAnimation());
     }
 }
 

@@ -43,6 +43,17 @@ std::shared_ptr<VideoFrameSource> sharedVideoFrameSource()
     return SharedInstance<VideoFrameSource>::current();
 }
 
+std::shared_ptr<VideoFrameSource> sharedVideoFrameSourceLookingForCamera()
+{
+    const std::shared_ptr<VideoFrameSource> current = SharedInstance<VideoFrameSource>::current();
+    if (dynamic_cast<AbsentCamera*>(current.get())) {
+        CaptureBackend* backend = captureBackend();
+        if (backend && backend->hasVideoInput())
+            replaceSharedVideoFrameSource(nullptr);
+    }
+    return sharedVideoFrameSource();
+}
+
 std::shared_ptr<VideoFrameSource> replaceSharedVideoFrameSource(std::shared_ptr<VideoFrameSource> source)
 {
     return SharedInstance<VideoFrameSource>::replace(std::move(source));

@@ -13,5 +13,8 @@ namespace platform::capture {
 std::shared_ptr<VideoFrameSource> sharedVideoFrameSource();
 // Returns the source replaced.
 std::shared_ptr<VideoFrameSource> replaceSharedVideoFrameSource(std::shared_ptr<VideoFrameSource> source);
+// The shared source, made afresh when it is the stand-in of a missing camera and the
+// system lists a camera now. Any other source (a camera, pictures put in its place) stays.
+std::shared_ptr<VideoFrameSource> sharedVideoFrameSourceLookingForCamera();
 
 } // namespace platform::capture

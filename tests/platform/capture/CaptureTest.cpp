@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QTransform>
+
 #include <optional>
 
 using namespace platform::capture;
@@ -90,6 +93,47 @@ TEST(BarcodeReader, ReadsOnlyTheRetailCodes)
             ASSERT_EQ(results.size(), 1u);
             EXPECT_EQ(results[0].text, example.expected);
         }
+    }
+}
+
+// Codes turned a quarter are looked for only in a frame without an upright one; their
+// corners come as the library's own turned pass gives them.
+TEST(BarcodeReader, ReadsEveryUprightCodeOrElseACodeTurnedAQuarter)
+{
+    const QRect left(30, 60, 260, 110);
+    const QRect right(350, 300, 260, 110);
+    {
+        SCOPED_TRACE("two upright");
+        const auto results = BarcodeReader::readNow(frameOf(
+            testsupport::codePicture(kFrameSize, {{ZXing::BarcodeFormat::EAN13, "4006381333931", left},
+                                                  {ZXing::BarcodeFormat::EAN13, "4000000041016", right}}),
+            FramePixelFormat::NV12));
+        QStringList texts;
+        for (const BarcodeResult& result : results)
+            texts << result.text;
+        texts.sort();
+        EXPECT_EQ(texts, QStringList({"4000000041016", "4006381333931"}));
+    }
+    for (const int degrees : {90, -90}) {
+        SCOPED_TRACE(degrees);
+        // Turned pixel by pixel: a smoothed turn blurs modules this narrow beyond reading.
+        const QImage upright = testsupport::codePicture(QSize(300, 120), {{ZXing::BarcodeFormat::EAN13, "4006381333931", QRect(0, 0, 300, 120)}});
+        QImage picture(kFrameSize, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter(&picture).drawImage(QPointF(260, 90), upright.transformed(QTransform().rotate(degrees))); // 260..380 wide, 90..390 high
+        const auto results = BarcodeReader::readNow(frameOf(picture, FramePixelFormat::NV12));
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].text, QStringLiteral("4006381333931"));
+        const auto& [topLeft, topRight, bottomRight, bottomLeft] = results[0].corners;
+        const bool clockwise = degrees > 0;
+        // The library's turned pass reads columns bottom up: its top edge is the right one.
+        EXPECT_NEAR(topLeft.y(), clockwise ? 90 : 390, 8);
+        EXPECT_NEAR(bottomLeft.y(), clockwise ? 90 : 390, 8);
+        EXPECT_NEAR(topRight.y(), clockwise ? 390 : 90, 8);
+        EXPECT_NEAR(topLeft.x(), 380, 8);
+        EXPECT_NEAR(topRight.x(), 380, 8);
+        EXPECT_NEAR(bottomLeft.x(), 260, 8);
+        EXPECT_NEAR(bottomRight.x(), 260, 8);
     }
 }
 
@@ -182,4 +226,10 @@ TEST(SharedVideoFrameSource, IsAStandInWithoutCameraWhereNoneIsListed)
     EXPECT_FALSE(source->isCameraPresent());
     EXPECT_FALSE(source->isTorchAvailable());
     EXPECT_EQ(backend->createCameraSource(nullptr), nullptr);
+    // Looking again finds none: the stand-in stays; pictures put in its place stay too.
+    EXPECT_EQ(sharedVideoFrameSourceLookingForCamera(), source);
+    const auto pictures = std::make_shared<ImageFrameSource>();
+    replaceSharedVideoFrameSource(pictures);
+    EXPECT_EQ(sharedVideoFrameSourceLookingForCamera(), pictures);
+    replaceSharedVideoFrameSource(nullptr);
 }

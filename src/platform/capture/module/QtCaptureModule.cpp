@@ -260,20 +260,36 @@ BarcodeFormat formatOf(ZXing::BarcodeFormat format)
 
 std::vector<BarcodeResult> read(const ZXing::ImageView& view)
 {
+    // Every code of the frame means every row of it. The library's own turned pass would
+    // then scan every column of every frame as well; codes turned a quarter are looked
+    // for only when none stands upright, which reads a frame with codes almost twice as
+    // fast.
     static const ZXing::DecodeHints hints = ZXing::DecodeHints()
                                                 .setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::UPCE)
-                                                .setTryHarder(true);
+                                                .setTryHarder(true)
+                                                .setTryRotate(false);
+    const auto anyValid = [](const ZXing::Results& results) {
+        return std::any_of(results.begin(), results.end(), [](const ZXing::Result& result) { return result.isValid(); });
+    };
+    ZXing::Results results = ZXing::ReadBarcodes(view, hints);
+    const bool turned = !anyValid(results);
+    if (turned)
+        results = ZXing::ReadBarcodes(view.rotated(270), hints);
+    // Turned as the library turns it, so the corners come out as its own turned pass gives
+    // them: a pixel (x, y) of the turned view is (width - 1 - y, x) of the frame.
+    const auto framePoint = [&](const ZXing::PointI& point) {
+        return turned ? QPointF(view.width() - 1 - point.y, point.x) : QPointF(point.x, point.y);
+    };
     std::vector<BarcodeResult> found;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
+    for (const ZXing::Result& result : results) {
         if (!result.isValid())
             continue;
         BarcodeResult code;
         code.text = QString::fromStdString(result.text());
         code.format = formatOf(result.format());
         const ZXing::Position& position = result.position();
-        code.corners = {QPointF(position.topLeft().x, position.topLeft().y), QPointF(position.topRight().x, position.topRight().y),
-                        QPointF(position.bottomRight().x, position.bottomRight().y),
-                        QPointF(position.bottomLeft().x, position.bottomLeft().y)};
+        code.corners = {framePoint(position.topLeft()), framePoint(position.topRight()), framePoint(position.bottomRight()),
+                        framePoint(position.bottomLeft())};
         found.push_back(std::move(code));
     }
     return found;
