@@ -4,8 +4,10 @@
 #include "MZRLimitedRecommendationCollectionDataSource.h"
 #include "MZRRecommendationCollectionViewController.h"
 #include "MZRUtils.h"
+#include "MZRViewControllerActivityIndicator.h"
 
 #include "foundation/NotificationCenter.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/TransitionCoordinator.h"
@@ -85,6 +87,9 @@ void MZRArticleDetailRecommendationsComponentViewController::reloadData()
 {
     const double width = MZRUtils::transformedSizeFromView(view()).width();
     dataSource()->setNumberOfArticleCellsInRow(numberOfArticleCellsInRowForWidth(width));
+    // The grid hears the load only while it is on screen on its own; inside the page the
+    // component ends the wait.
+    mzr_hideActivityIndicator(*m_displayViewController);
     collectionView()->collectionViewLayout()->invalidateLayout();
     collectionView()->reloadData();
     collectionView()->layoutIfNeeded();

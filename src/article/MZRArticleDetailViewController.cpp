@@ -4,6 +4,7 @@
 #include "MZRExpandableLabel.h"
 #include "MZRShopArticle.h"
 
+#include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
 #include "ui/CollectionView.h"
 #include "ui/ColumnView.h"
@@ -37,6 +38,7 @@ void MZRArticleDetailViewController::buildColumn()
     platform::ui::ColumnView* column = leftContentView();
     m_loadMoreRecommendationsButton = new Button(Button::ButtonType::System);
     m_loadMoreRecommendationsButton->setAccessibilityIdentifier(QStringLiteral("loadMoreRecommendationsButton"));
+    m_loadMoreRecommendationsButton->setTitle(platform::localizedString(QStringLiteral("article_detail_recommendations_show_all")));
     m_loadMoreRecommendationsButton->setHidden(true);
     column->insertArrangedView(m_loadMoreRecommendationsButton, m_vatInfoLabel);
     m_loadMoreRecommendationsButtonHeightConstraint = column->heightConstraint(m_loadMoreRecommendationsButton, 0);
