@@ -54,7 +54,7 @@ QJsonObject generatedRecommendations(int total, int page, int pageSize)
             {"verkaufspreis", QJsonObject{{"betrag", 899 + 100 * (number % 20)},
                                           {"waehrung", QJsonObject{{"identNr", 1}, {"text", "EUR"}}},
                                           {"preisbindung", true}}},
-            {"bewertungsStatistik", QJsonObject{{"durchschnittsbewertung", 1 + number % 5}, {"anzahlBewertungen", number}}},
+            {"bewertungsStatistik", QJsonObject{{"durchschnittsbewertung", 10 * (1 + number % 5)}, {"anzahlBewertungen", number}}},
         });
         if (index == first)
             links.append(QJsonObject{{"werkId1", 500}, {"werkId2", work}, {"bhIds", QJsonArray{77, 78}}});
