@@ -104,3 +104,27 @@ TEST_F(PhoneRecommendations, TheAvatarTakesAClickOutsideTheCellAndOpensTheProfil
     EXPECT_EQ(shown->reviewerId().toLongLong(), 77);
     MZRBooksellerHooks::shared().showBooksellerProfile = previous;
 }
+
+TEST_F(PhoneRecommendations, TheSameReviewerAgainLoadsNothingAndReuseClearsTheAvatar)
+{
+    MZRRecommendationCollectionViewCell cell;
+    MZRRecommendationCellView* view = cell.recommendationView();
+    EXPECT_TRUE(view->booksellerImageView()->isHidden());
+    auto reviewer = std::make_shared<MZRReviewer>();
+    reviewer->setReviewerId(77);
+    reviewer->setProfilImageUrl(QStringLiteral("p77.png"));
+    const std::string picture = "/images/booksellers/p77.png";
+
+    view->setReviewer(reviewer);
+    EXPECT_FALSE(view->booksellerImageView()->isHidden());
+    EXPECT_TRUE(view->booksellerButton()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return requestsTo(picture).size() == 1; }));
+    view->setReviewer(reviewer);
+    settle();
+    EXPECT_EQ(requestsTo(picture).size(), 1u);
+
+    cell.prepareForReuse();
+    EXPECT_EQ(view->reviewer(), nullptr);
+    EXPECT_TRUE(view->booksellerImageView()->isHidden());
+    EXPECT_FALSE(view->booksellerButton()->isEnabled());
+}
