@@ -15,6 +15,11 @@
 #include "MZRShopArticle.h"
 #include "MZRStoreInfo.h"
 #include "MZRStringAddition.h"
+#include "MZRArticleDetailRecommendationsComponentViewController.h"
+#include "MZRArticleDetailRecommendationsDisplayViewController.h"
+#include "MZRFetchMoreArrayCollectionViewDataSource.h"
+#include "MZRLoadMoreFooterView.h"
+#include "MZRRecommendationCollectionViewController.h"
 #include "MZRViewAdditions.h"
 #include "MZRViewControllerActivityIndicator.h"
 
@@ -235,6 +240,8 @@ void MZRArticleDetailBaseViewController::makeChildScreens()
             child = new MZRArticleDetailBooksellerReviewTableViewController;
         else if (identifier == QLatin1String("customerReviews"))
             child = new MZRArticleDetailReviewTableViewController;
+        else if (identifier == QLatin1String("recommendations"))
+            child = new MZRArticleDetailRecommendationsComponentViewController;
         else
             child = new EmptyChildScreen(identifier);
         // Prepared before its view loads: the lists read their numbers when it does.
@@ -436,9 +443,10 @@ void MZRArticleDetailBaseViewController::successfullyLoadedFullMetaData()
     for (MZRArticleDetailComponentView* component : componentViews()) {
         component->setupWithArticle(m_article);
     }
-    // The embedded lists are filled here once they exist.
     if (auto* audioSamples = audioSamplesTableViewController())
         audioSamples->setupWithArticle(m_article);
+    if (auto* recommendations = recommendationViewController())
+        recommendations->setupWithArticle(m_article);
     updateWriteReviewButtonTitle();
     updateVatInfo();
     updateContainerHeights();
@@ -590,9 +598,27 @@ void MZRArticleDetailBaseViewController::updateReviewContainerHeights()
     m_customerReviewsHeightConstraint->setConstant(heightOf(customerReviewTableViewController()));
 }
 
+MZRArticleDetailRecommendationsDisplayViewControllerProtocol* MZRArticleDetailBaseViewController::recommendationViewController() const
+{
+    return dynamic_cast<MZRArticleDetailRecommendationsDisplayViewControllerProtocol*>(childForIdentifier(QStringLiteral("recommendations")));
+}
+
+std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> MZRArticleDetailBaseViewController::recommendationsDataSource() const
+{
+    MZRArticleDetailRecommendationsDisplayViewControllerProtocol* recommendations = recommendationViewController();
+    MZRArticleDetailRecommendationsDisplayViewController* display =
+        recommendations ? recommendations->recommendationsDisplayViewController() : nullptr;
+    return display ? display->dataSource() : nullptr;
+}
+
 void MZRArticleDetailBaseViewController::reloadRecommendations()
 {
-    // The recommendations list comes with its own screen; until then there is nothing to load.
+    MZRArticleDetailRecommendationsDisplayViewControllerProtocol* recommendations = recommendationViewController();
+    MZRArticleDetailRecommendationsDisplayViewController* display =
+        recommendations ? recommendations->recommendationsDisplayViewController() : nullptr;
+    const auto source = recommendationsDataSource();
+    if (display && source && source->displayData().isEmpty())
+        display->articleCollectionViewController()->loadContentWithCompletion(nullptr);
 }
 
 void MZRArticleDetailBaseViewController::flashButtons()
@@ -653,8 +679,9 @@ void MZRArticleDetailBaseViewController::reloadArticle()
 
 void MZRArticleDetailBaseViewController::prepareForReuse()
 {
-    // The next article's record fills them again; the recommendations empty themselves
-    // here once they exist.
+    // The next article's record fills them again.
+    if (const auto recommendations = recommendationsDataSource())
+        recommendations->resetData();
     for (MZRArticleDetailReviewTableViewController* list : {booksellerReviewTableViewController(), customerReviewTableViewController()}) {
         if (!list)
             continue;

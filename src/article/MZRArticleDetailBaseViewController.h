@@ -37,6 +37,7 @@
 class MZRArticleDetailAudioSamplesTableViewController;
 class MZRArticleDetailReviewTableViewController;
 class MZRFetchMoreArrayCollectionViewDataSource;
+class MZRArticleDetailRecommendationsDisplayViewControllerProtocol;
 
 namespace platform::ui {
 class NavigationController;
@@ -123,6 +124,10 @@ public:
     // The review containers as high as their lists' content.
     void updateReviewContainerHeights();
     void reloadRecommendations();
+    // The "recommendations" child: the phone's component or the tablet's panel.
+    MZRArticleDetailRecommendationsDisplayViewControllerProtocol* recommendationViewController() const;
+    // The data source of the list inside it.
+    std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> recommendationsDataSource() const;
     // Pulses the graph, reading-sample and audio-sample buttons that show 0.5 s later.
     void flashButtons();
     void selectedMainStoreChanged(const platform::Notification& notification);
@@ -201,8 +206,7 @@ public:
     }
 
     // The child screens by their identifiers ("recommendations", "booksellerReviews",
-    // "customerReviews", "audioSamples"); the recommendations are an empty stand-in until
-    // their list comes.
+    // "customerReviews", "audioSamples").
     platform::ui::ViewController* childForIdentifier(const QString& identifier) const;
     MZRArticleDetailAudioSamplesTableViewController* audioSamplesTableViewController() const;
     MZRArticleDetailReviewTableViewController* booksellerReviewTableViewController() const;

@@ -4,7 +4,9 @@
 #include "MZRExpandableLabel.h"
 #include "MZRShopArticle.h"
 
+#include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
+#include "ui/CollectionView.h"
 #include "ui/ColumnView.h"
 #include "ui/TableView.h"
 
@@ -36,6 +38,7 @@ void MZRArticleDetailViewController::buildColumn()
     platform::ui::ColumnView* column = leftContentView();
     m_loadMoreRecommendationsButton = new Button(Button::ButtonType::System);
     m_loadMoreRecommendationsButton->setAccessibilityIdentifier(QStringLiteral("loadMoreRecommendationsButton"));
+    m_loadMoreRecommendationsButton->setTitle(platform::localizedString(QStringLiteral("article_detail_recommendations_show_all")));
     m_loadMoreRecommendationsButton->setHidden(true);
     column->insertArrangedView(m_loadMoreRecommendationsButton, m_vatInfoLabel);
     m_loadMoreRecommendationsButtonHeightConstraint = column->heightConstraint(m_loadMoreRecommendationsButton, 0);
@@ -63,7 +66,9 @@ void MZRArticleDetailViewController::updateViewVisibilities()
 void MZRArticleDetailViewController::updateContainerHeights()
 {
     MZRArticleDetailBaseViewController::updateContainerHeights();
-    m_recommendationsHeightConstraint->setConstant(0);
+    MZRArticleDetailRecommendationsComponentViewController* recommendations = recommendationsComponent();
+    m_recommendationsHeightConstraint->setConstant(
+        recommendations && recommendations->isViewLoaded() ? recommendations->collectionView()->contentSize().height() : 0);
     m_loadMoreRecommendationsButtonHeightConstraint->setConstant(
         m_loadMoreRecommendationsButton->isHidden() ? 0 : kLoadMoreRecommendationsButtonHeight);
 }
@@ -122,9 +127,47 @@ void MZRArticleDetailViewController::showAudioSamples()
     scrollView->scrollRectToVisible(target, true);
 }
 
+void MZRArticleDetailViewController::prepareForSegue(const QString& identifier, platform::ui::ViewController* destination)
+{
+    MZRArticleDetailBaseViewController::prepareForSegue(identifier, destination);
+    if (auto* recommendations = qobject_cast<MZRArticleDetailRecommendationsComponentViewController*>(destination))
+        recommendations->setDelegate(this);
+}
+
+MZRArticleDetailRecommendationsComponentViewController* MZRArticleDetailViewController::recommendationsComponent() const
+{
+    return qobject_cast<MZRArticleDetailRecommendationsComponentViewController*>(childForIdentifier(QStringLiteral("recommendations")));
+}
+
 void MZRArticleDetailViewController::loadMoreRecommendations()
 {
-    // The recommendations list loads its next page here once it exists.
+    if (auto* recommendations = recommendationsComponent())
+        recommendations->loadMore();
+}
+
+void MZRArticleDetailViewController::recommendationsComponentViewControllerDidLoadRecommendations(
+    MZRArticleDetailRecommendationsComponentViewController& component, bool needsDelay)
+{
+    (void)needsDelay;
+    const bool nothing = component.collectionView()->numberOfItemsInSection(0) == 0;
+    m_loadMoreRecommendationsButton->setHidden(nothing || component.showAllRecommendations());
+    updateContainerHeights();
+    if (m_keepsRecommendationsInView)
+        showRecommendations();
+}
+
+void MZRArticleDetailViewController::showRecommendations()
+{
+    if (!m_contentView)
+        return;
+    // The grid may still be on its way: it is brought into view again as it grows.
+    m_keepsRecommendationsInView = true;
+    m_contentView->layoutIfNeeded();
+    auto* scrollView = m_contentView->contentScrollView();
+    QRectF target = m_recommendationsView->frame();
+    target.translate(m_contentView->leftContentView()->frame().topLeft());
+    target.setHeight(scrollView->bounds().height());
+    scrollView->scrollRectToVisible(target, false);
 }
 
 void MZRArticleDetailViewController::willLoadMoreReviewsInArticleDetailReviewTableViewController(
@@ -205,7 +248,8 @@ void MZRArticleDetailViewController::openFirstCustomerReview()
 QStringList MZRArticleDetailViewController::actionNames() const
 {
     return MZRArticleDetailBaseViewController::actionNames()
-        << QStringLiteral("showAudioSamples") << QStringLiteral("loadMoreRecommendations") << QStringLiteral("showReviews")
+        << QStringLiteral("showAudioSamples") << QStringLiteral("loadMoreRecommendations") << QStringLiteral("showRecommendations")
+        << QStringLiteral("showReviews")
         << QStringLiteral("loadMoreReviews") << QStringLiteral("openReview");
 }
 
@@ -219,7 +263,13 @@ bool MZRArticleDetailViewController::performAction(const QString& name)
         return true;
     }
     if (name == QLatin1String("loadMoreRecommendations")) {
+        // For a look the button's effect is shown where it happens.
         loadMoreRecommendations();
+        showRecommendations();
+        return true;
+    }
+    if (name == QLatin1String("showRecommendations")) {
+        showRecommendations();
         return true;
     }
     if (name == QLatin1String("showReviews")) {

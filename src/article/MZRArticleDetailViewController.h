@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MZRArticleDetailBaseViewController.h"
+#include "MZRArticleDetailRecommendationsComponentViewController.h"
 #include "MZRArticleDetailReviewTableViewController.h"
 
 #include <QPointF>
@@ -10,7 +11,8 @@
 class MZRArticleDetailViewController : public MZRArticleDetailBaseViewController,
                                        public MZRContentInsetsHook,
                                        public MZRNavigationBarItemsMask,
-                                       public MZRArticleDetailReviewTableViewControllerDelegate {
+                                       public MZRArticleDetailReviewTableViewControllerDelegate,
+                                       public MZRArticleDetailRecommendationsComponentViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -31,6 +33,13 @@ public:
     // Scrolls the audio samples into view with room below them.
     void showAudioSamples();
     void loadMoreRecommendations();
+    // For a look: the recommendations at the top of the visible area, also once they have
+    // loaded or grown.
+    void showRecommendations();
+    MZRArticleDetailRecommendationsComponentViewController* recommendationsComponent() const;
+    // The button goes when nothing or everything is shown; the container takes the grid's height.
+    void recommendationsComponentViewControllerDidLoadRecommendations(MZRArticleDetailRecommendationsComponentViewController& component,
+                                                                      bool needsDelay) override;
     // For a look at the lists: the reviews at the top of the page; one load-more step of
     // both lists; the first customer review opened, as a tap on its text opens it.
     void showReviews();
@@ -53,6 +62,7 @@ public:
 
 protected:
     void buildColumn() override;
+    void prepareForSegue(const QString& identifier, platform::ui::ViewController* destination) override;
     void connectActions() override;
     void viewWillDisappear(bool animated) override;
     void viewWillAppear(bool animated) override;
@@ -65,4 +75,5 @@ private:
     platform::ui::LayoutConstraint* m_booksellerReviewsVerticalSpaceConstraint = nullptr;
     QPointF m_scrollViewContentOffset;
     QPointF m_originalOffset;
+    bool m_keepsRecommendationsInView = false;
 };

@@ -203,7 +203,8 @@ TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
         ASSERT_TRUE(page->performAction(name)) << qPrintable(name);
         // The phone's own move the page instead of leaving it (the review lists' in
         // ReviewListsTest); the store button opens the store picker (ArticlePageAvailabilityTest).
-        if (name == u"showAudioSamples" || name == u"loadMoreRecommendations" || name == u"showReviews"
+        if (name == u"showAudioSamples" || name == u"loadMoreRecommendations" || name == u"showRecommendations"
+            || name == u"showReviews"
             || name == u"loadMoreReviews" || name == u"openReview" || name == u"storeAvailabilityActionButtonPressed")
             continue;
         static const QStringList carriedOut{QStringLiteral("showReadingSample"), QStringLiteral("addToWishlist"),

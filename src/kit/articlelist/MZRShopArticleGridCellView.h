@@ -46,7 +46,7 @@ public:
     double metadataSpacing() const { return m_metadataSpacing; }
     void setMetadataSpacing(double spacing);
     // (width, metadataSpacing + 20): the price row with its gap.
-    QSizeF metadataViewSize() const;
+    virtual QSizeF metadataViewSize() const;
 
     // Always clear.
     virtual platform::ui::Color priceLabelBackgroundColor() const;

@@ -386,7 +386,7 @@ CollectionReusableView* CollectionView::makeElement(const CollectionViewLayoutAt
 
 void CollectionView::place(CollectionReusableView* view, const CollectionViewLayoutAttributes& attributes)
 {
-    view->setFrame(attributes.frame);
+    view->placeInLayoutFrame(attributes.frame);
     view->setAlpha(attributes.alpha);
     view->setHidden(false);
     view->applyLayoutAttributes(attributes);

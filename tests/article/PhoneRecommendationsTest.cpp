@@ -1,0 +1,130 @@
+// The recommendations on the phone's article page over the local backend: two rows until
+// the button, the avatar that hangs over the cell's edge.
+
+#include "ArticlePageFixture.h"
+
+#include "MZRArticleDetailRecommendationsComponentViewController.h"
+#include "MZRArticleDetailViewController.h"
+#include "MZRBooksellerHooks.h"
+#include "MZRRecommendationCellView.h"
+#include "MZRRecommendationCollectionDataSource.h"
+#include "MZRRecommendationCollectionViewCell.h"
+#include "MZRReviewer.h"
+#include "SyntheticTap.h"
+
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/Label.h"
+
+using namespace articletest;
+using platform::ui::IndexPath;
+
+class PhoneRecommendations : public ArticlePageTest {
+protected:
+    MZRArticleDetailViewController* openLoaded(qint64 articleId)
+    {
+        auto* page = qobject_cast<MZRArticleDetailViewController*>(open(articleId));
+        if (!page || !loaded(page))
+            return nullptr;
+        return page;
+    }
+};
+
+TEST_F(PhoneRecommendations, TwoRowsUntilTheButtonThenAll)
+{
+    auto* page = openLoaded(1001);
+    ASSERT_NE(page, nullptr);
+    auto* component = page->recommendationsComponent();
+    ASSERT_NE(component, nullptr);
+    platform::ui::CollectionView* grid = component->collectionView();
+    waitFor([&] { return component->dataSource()->displayData().size() == 13; });
+    ASSERT_EQ(component->dataSource()->displayData().size(), 13);
+    window.layoutIfNeeded();
+    // 375 points: (375 + 10) / (90 + 10) = 3 per row.
+    EXPECT_EQ(component->numberOfArticleCellsInRowForWidth(320), 3u);
+    EXPECT_EQ(component->dataSource()->numberOfArticleCellsInRow(), 3u);
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 6);
+    EXPECT_FALSE(page->loadMoreRecommendationsButton()->isHidden());
+    EXPECT_DOUBLE_EQ(page->recommendationsView()->frame().height(), grid->contentSize().height());
+    EXPECT_DOUBLE_EQ(grid->contentSize().height(), 2 * 155 + 15);
+
+    testsupport::tap(page->loadMoreRecommendationsButton());
+    window.layoutIfNeeded();
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 13);
+    EXPECT_TRUE(page->loadMoreRecommendationsButton()->isHidden());
+    EXPECT_DOUBLE_EQ(page->recommendationsView()->frame().height(), 5 * 155 + 4 * 15);
+}
+
+TEST_F(PhoneRecommendations, NothingToShowCollapsesTheGridAndHidesTheButton)
+{
+    auto* page = openLoaded(1103);
+    ASSERT_NE(page, nullptr);
+    auto* component = page->recommendationsComponent();
+    settle();
+    window.layoutIfNeeded();
+    EXPECT_TRUE(component->dataSource()->displayData().isEmpty());
+    EXPECT_DOUBLE_EQ(component->collectionView()->contentSize().height(), 0);
+    EXPECT_DOUBLE_EQ(page->recommendationsView()->frame().height(), 0);
+    EXPECT_TRUE(page->loadMoreRecommendationsButton()->isHidden());
+}
+
+TEST_F(PhoneRecommendations, TheAvatarTakesAClickOutsideTheCellAndOpensTheProfile)
+{
+    std::shared_ptr<MZRReviewer> shown;
+    auto previous = MZRBooksellerHooks::shared().showBooksellerProfile;
+    MZRBooksellerHooks::shared().showBooksellerProfile = [&](const std::shared_ptr<MZRReviewer>& bookseller,
+                                                             platform::ui::ViewController&) { shown = bookseller; };
+    auto* page = openLoaded(1001);
+    ASSERT_NE(page, nullptr);
+    auto* component = page->recommendationsComponent();
+    platform::ui::CollectionView* grid = component->collectionView();
+    MZRRecommendationCollectionViewCell* cell = nullptr;
+    // The first recommendation (after the complementing article) has booksellers 77 and 78.
+    ASSERT_TRUE(waitFor([&] {
+        window.layoutIfNeeded();
+        cell = qobject_cast<MZRRecommendationCollectionViewCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(1, 0)));
+        return cell && cell->recommendationView()->reviewer();
+    }));
+    window.layoutIfNeeded();
+    MZRRecommendationCellView* view = cell->recommendationView();
+    EXPECT_EQ(view->reviewer()->reviewerId().toLongLong(), 77);
+    EXPECT_FALSE(view->booksellerImageView()->isHidden());
+
+    // The price sits 4 points under the stars.
+    EXPECT_DOUBLE_EQ(view->currentPriceLabel()->frame().top(), view->ratingBar()->frame().bottom() + 4);
+
+    // A point of the avatar right of the cell's layout frame.
+    const QRectF layoutFrame = cell->layoutFrame();
+    const QRectF avatar(view->booksellerImageView()->convertPointToView(QPointF(), grid), view->booksellerImageView()->bounds().size());
+    const QPointF outside(layoutFrame.right() + 2, avatar.center().y());
+    ASSERT_GT(avatar.right(), outside.x());
+    ASSERT_FALSE(layoutFrame.contains(outside));
+    testsupport::tap(grid, outside);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->reviewerId().toLongLong(), 77);
+    MZRBooksellerHooks::shared().showBooksellerProfile = previous;
+}
+
+TEST_F(PhoneRecommendations, TheSameReviewerAgainLoadsNothingAndReuseClearsTheAvatar)
+{
+    MZRRecommendationCollectionViewCell cell;
+    MZRRecommendationCellView* view = cell.recommendationView();
+    EXPECT_TRUE(view->booksellerImageView()->isHidden());
+    auto reviewer = std::make_shared<MZRReviewer>();
+    reviewer->setReviewerId(77);
+    reviewer->setProfilImageUrl(QStringLiteral("p77.png"));
+    const std::string picture = "/images/booksellers/p77.png";
+
+    view->setReviewer(reviewer);
+    EXPECT_FALSE(view->booksellerImageView()->isHidden());
+    EXPECT_TRUE(view->booksellerButton()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return requestsTo(picture).size() == 1; }));
+    view->setReviewer(reviewer);
+    settle();
+    EXPECT_EQ(requestsTo(picture).size(), 1u);
+
+    cell.prepareForReuse();
+    EXPECT_EQ(view->reviewer(), nullptr);
+    EXPECT_TRUE(view->booksellerImageView()->isHidden());
+    EXPECT_FALSE(view->booksellerButton()->isEnabled());
+}
