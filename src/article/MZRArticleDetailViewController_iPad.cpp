@@ -1,0 +1,231 @@
+#include "MZRArticleDetailViewController_iPad.h"
+
+#include "GVKTheming.h"
+#include "MZRRecommendationViewState.h"
+#include "MZRShopArticle.h"
+#include "MZRUtils.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/ColumnView.h"
+#include "ui/TabBarController.h"
+#include "ui/TableView.h"
+#include "ui/TransitionCoordinator.h"
+#include "ui/ViewLayout.h"
+
+#include <QPointer>
+
+MZRArticleDetailViewController_iPad::MZRArticleDetailViewController_iPad(QObject* parent)
+    : MZRArticleDetailBaseViewController(parent)
+{
+}
+
+MZRArticleDetailViewController_iPad::~MZRArticleDetailViewController_iPad()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+MZRArticleDetailView* MZRArticleDetailViewController_iPad::makeContentView()
+{
+    auto* view = new MZRArticleDetailView_iPad;
+    // Nothing of an unfilled page shows, in either column.
+    view->rightContentContainerView()->setHidden(true);
+    return view;
+}
+
+void MZRArticleDetailViewController_iPad::buildColumn()
+{
+    MZRArticleDetailBaseViewController::buildColumn();
+    // The recommendations have the panel to themselves.
+    rightContentView()->removeArrangedView(m_recommendationsView);
+    tabletView()->recommendationsContainerView()->addSubview(m_recommendationsView);
+    platform::ui::pinToSuperviewEdges(*m_recommendationsView);
+}
+
+void MZRArticleDetailViewController_iPad::connectActions()
+{
+    MZRArticleDetailBaseViewController::connectActions();
+    m_userButtonsComponentView->audioSampleButton()->addTarget(this, [this] { showAudioSamples(); });
+}
+
+void MZRArticleDetailViewController_iPad::viewDidLoad()
+{
+    MZRArticleDetailBaseViewController::viewDidLoad();
+    // From any sender: every tablet page in memory, the pager's neighbours too, follows
+    // the panel a user changed.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRRecommendationViewStateChangedNotification,
+        [this](const platform::Notification& notification) { recommendationViewStateChanged(notification); });
+}
+
+void MZRArticleDetailViewController_iPad::viewWillAppear(bool animated)
+{
+    MZRArticleDetailBaseViewController::viewWillAppear(animated);
+    // The panel starts over with each appearance once it has its list.
+}
+
+void MZRArticleDetailViewController_iPad::viewWillTransitionToSize(const QSizeF& size,
+                                                                   platform::ui::TransitionCoordinator& coordinator)
+{
+    MZRArticleDetailBaseViewController::viewWillTransitionToSize(size, coordinator);
+    QPointer<MZRArticleDetailViewController_iPad> self(this);
+    coordinator.animateAlongsideTransition([self] {
+        if (self && self->isViewLoaded())
+            self->updateContainerHeights();
+    });
+}
+
+int MZRArticleDetailViewController_iPad::recommendationViewState() const
+{
+    return tabletView() ? int(tabletView()->recommendationViewState()) : 0;
+}
+
+void MZRArticleDetailViewController_iPad::setRecommendationViewState(int state)
+{
+    setRecommendationViewState(unsigned(state), false);
+}
+
+void MZRArticleDetailViewController_iPad::setRecommendationViewState(unsigned state, bool animated)
+{
+    view();
+    tabletView()->setRecommendationViewState(state, animated);
+}
+
+void MZRArticleDetailViewController_iPad::recommendationViewStateChanged(const platform::Notification& notification)
+{
+    if (!tabletView())
+        return;
+    tabletView()->setNumberOfRecoRows(notification.userInfo.value(MZRRecommendationViewStateNumberOfRowsKey).toInt());
+    const unsigned state = notification.userInfo.value(MZRRecommendationViewStateNewStateKey).toUInt();
+    setRecommendationViewState(state, true);
+    if (state == MZRRecommendationViewStateOpen)
+        reloadRecommendations();
+}
+
+void MZRArticleDetailViewController_iPad::successfullyLoadedFullMetaData()
+{
+    tabletView()->rightContentContainerView()->setHidden(false);
+    MZRArticleDetailBaseViewController::successfullyLoadedFullMetaData();
+}
+
+void MZRArticleDetailViewController_iPad::updateAudioBookSection()
+{
+    if (!m_article || m_article->shopType() != MZRShopTypeAudioBookDownloads)
+        return;
+    if (!m_article->availableViaSubscription()) {
+        m_audioBookDownloadComponentView->setComponentViewHidden(true);
+        return;
+    }
+    MZRArticleDetailBaseViewController::updateAudioBookSection();
+    if (auto* label = m_onlineAvailabilityComponentView->onlineAvailabilityLabel()) {
+        platform::ui::AttributedString text = gvk_attributedStringWithFontName(
+            platform::localizedString(QStringLiteral("aritcle_detail_subscription_info_1")), QStringLiteral("FEm"));
+        text.append(gvk_attributedStringWithFontName(platform::localizedString(QStringLiteral("aritcle_detail_subscription_info_2")),
+                                                     QStringLiteral("FCt")));
+        label->setAttributedText(text);
+    }
+}
+
+QList<MZRArticleDetailComponentView*> MZRArticleDetailViewController_iPad::componentViews() const
+{
+    QList<MZRArticleDetailComponentView*> components = MZRArticleDetailBaseViewController::componentViews();
+    if (rightContentView())
+        for (platform::ui::View* view : rightContentView()->arrangedViews())
+            if (auto* component = qobject_cast<MZRArticleDetailComponentView*>(view))
+                components.append(component);
+    return components;
+}
+
+void MZRArticleDetailViewController_iPad::hideContent(bool hide)
+{
+    if (!m_contentView)
+        return;
+    m_contentView->leftContentView()->setHidden(hide);
+    m_recommendationsView->setHidden(hide);
+    m_contentView->setNeedsLayout();
+}
+
+void MZRArticleDetailViewController_iPad::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
+{
+    if (!tabletView())
+        return;
+    double bottom = tabBarController() ? 0 : kBottomInsetOutsideTabBar;
+    if (!tabletView()->isLandscape())
+        bottom += kPortraitExtraBottomInset;
+    const QMarginsF columns(0, insets.top(), 0, bottom);
+    for (platform::ui::ScrollView* scrollView : {static_cast<platform::ui::ScrollView*>(m_contentView->contentScrollView()),
+                                                  static_cast<platform::ui::ScrollView*>(tabletView()->rightContentScrollView())}) {
+        scrollView->setContentInset(columns);
+        scrollView->setScrollIndicatorInsets(columns);
+    }
+}
+
+void MZRArticleDetailViewController_iPad::showAudioSamples()
+{
+    if (!tabletView())
+        return;
+    auto* scrollView = tabletView()->rightContentScrollView();
+    QRectF target = m_audioSamplesComponentView->frame();
+    target.translate(rightContentView()->frame().topLeft());
+    target.setHeight(scrollView->bounds().height() / 2);
+    scrollView->scrollRectToVisible(target, true);
+}
+
+void MZRArticleDetailViewController_iPad::willLoadMoreReviewsInArticleDetailReviewTableViewController(
+    MZRArticleDetailReviewTableViewController&)
+{
+    if (tabletView())
+        m_originalOffset = tabletView()->rightContentScrollView()->contentOffset();
+}
+
+void MZRArticleDetailViewController_iPad::didLoadMoreReviewsInArticleDetailReviewTableViewController(
+    MZRArticleDetailReviewTableViewController&)
+{
+    if (m_article)
+        m_customerReviewsSeparatorView->setHidden(m_article->customerReviews().empty() || !booksellerReviewsCanLoadMore());
+    // After the layout pass the grown list brings, which would move the column.
+    QPointer<MZRArticleDetailViewController_iPad> self(this);
+    const QPointF offset = m_originalOffset;
+    platform::dispatchMainAfter(0, [self, offset] {
+        if (self && self->tabletView())
+            self->tabletView()->rightContentScrollView()->setContentOffset(offset);
+    });
+}
+
+void MZRArticleDetailViewController_iPad::articleDetailReviewTableViewController(MZRArticleDetailReviewTableViewController& list,
+                                                                                 const platform::ui::IndexPath& indexPath,
+                                                                                 const platform::ui::IndexPath&)
+{
+    if (!tabletView()) {
+        list.updateTableViewCells();
+        return;
+    }
+    auto* scrollView = tabletView()->rightContentScrollView();
+    const QPointF saved = scrollView->contentOffset();
+    list.updateTableViewCells();
+    // The list's new height first, so that the row is where it will be drawn.
+    m_contentView->layoutIfNeeded();
+    platform::ui::TableView* table = list.tableView();
+    const double top = table->convertPointToView(table->rectForRowAtIndexPath(indexPath).topLeft(), scrollView).y();
+    if (top < saved.y() || top >= saved.y() + scrollView->bounds().height())
+        scrollView->setContentOffset(QPointF(0, top));
+    else
+        scrollView->setContentOffset(saved);
+}
+
+QStringList MZRArticleDetailViewController_iPad::actionNames() const
+{
+    return MZRArticleDetailBaseViewController::actionNames() << QStringLiteral("showAudioSamples");
+}
+
+bool MZRArticleDetailViewController_iPad::performAction(const QString& name)
+{
+    if (!isViewLoaded())
+        return false;
+    if (name == QLatin1String("showAudioSamples")) {
+        showAudioSamples();
+        return true;
+    }
+    return MZRArticleDetailBaseViewController::performAction(name);
+}

@@ -1,0 +1,194 @@
+#include "ArticlePageFixture.h"
+
+#include "MZRArticleDetailPageSlideViewController.h"
+#include "MZRArticleDetailViewController_iPad.h"
+#include "MZRRecommendationViewState.h"
+
+#include "foundation/Device.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/TabBarController.h"
+#include "ui/ViewAnimator.h"
+
+#include <gtest/gtest.h>
+
+using platform::Device;
+using Page = MZRArticleDetailViewController_iPad;
+
+namespace {
+
+class TabletArticlePage : public articletest::ArticlePageTest {
+protected:
+    void SetUp() override
+    {
+        ArticlePageTest::SetUp();
+        previousIdiom = Device::idiom();
+        Device::setIdiom(Device::Idiom::Pad);
+    }
+    void TearDown() override
+    {
+        for (platform::ui::Window* shown : windows)
+            shown->setRootViewController(nullptr);
+        qDeleteAll(windows);
+        Device::setIdiom(previousIdiom);
+        ArticlePageTest::TearDown();
+    }
+    // A tablet page as the whole screen of a window of the size.
+    Page* pageInWindow(const QSizeF& size)
+    {
+        auto* shown = new platform::ui::Window(QRectF(QPointF(), size));
+        windows.append(shown);
+        auto* page = new Page;
+        shown->setRootViewController(page);
+        shown->makeKeyAndVisible();
+        shown->layoutIfNeeded();
+        return page;
+    }
+    static QRectF panel(Page* page) { return page->tabletView()->recommendationsContainerView()->frame(); }
+
+    Device::Idiom previousIdiom = Device::Idiom::Phone;
+    QList<platform::ui::Window*> windows;
+};
+
+TEST_F(TabletArticlePage, ThePanelTakesItsFramePerStateAndOrientation)
+{
+    struct Case {
+        QSizeF window;
+        unsigned state;
+        int rowsNeeded;
+        QRectF panel;
+        double contentLeft;
+        double contentWidth;
+    };
+    const QList<Case> cases{
+        {{1024, 768}, 0, 0, {768, 0, 256, 768}, 0, 768},
+        {{1024, 768}, 1, 0, {964, 0, 60, 768}, 98, 768},
+        {{1024, 768}, 2, 5, {768, 0, 256, 768}, 0, 768},
+        {{768, 1024}, 0, 0, {0, 784, 768, 240}, 0, 768},
+        {{768, 1024}, 1, 0, {0, 974, 768, 50}, 0, 768},
+        {{768, 1024}, 2, 5, {0, 404, 768, 620}, 0, 768},
+        {{768, 1024}, 2, 0, {0, 784, 768, 240}, 0, 768},
+        {{768, 1024}, 2, 2, {0, 594, 768, 430}, 0, 768},
+    };
+    for (const Case& c : cases) {
+        Page* page = pageInWindow(c.window);
+        page->tabletView()->setNumberOfRecoRows(c.rowsNeeded);
+        page->setRecommendationViewState(c.state, false);
+        page->view()->layoutIfNeeded();
+        const QString label = QStringLiteral("%1 x %2, state %3, %4 rows")
+                                  .arg(c.window.width()).arg(c.window.height()).arg(c.state).arg(c.rowsNeeded);
+        EXPECT_EQ(panel(page), c.panel) << label.toStdString();
+        const QRectF main = page->contentView()->contentScrollView()->frame();
+        const QRectF right = page->tabletView()->rightContentScrollView()->frame();
+        EXPECT_EQ(main.x(), c.contentLeft) << label.toStdString();
+        EXPECT_EQ(right.right() - main.left(), c.contentWidth) << label.toStdString();
+        EXPECT_EQ(main.bottom(), c.window.width() > c.window.height() ? c.window.height() : c.window.height() - c.panel.height())
+            << label.toStdString();
+        // The panel lies over the columns and ends where the page ends.
+        EXPECT_EQ(panel(page).bottom(), c.window.height()) << label.toStdString();
+        EXPECT_EQ(page->view()->subviews().last(), page->tabletView()->recommendationsContainerView());
+    }
+}
+
+TEST_F(TabletArticlePage, AStateChangeMovesThePanelOverTheAnimationAndTheSameStateChangesNothing)
+{
+    Page* page = pageInWindow({1024, 768});
+    page->setRecommendationViewState(1u, true);
+    EXPECT_TRUE(platform::ui::ViewAnimator::shared().hasAnimations(page->tabletView()->recommendationsContainerView()));
+    home.clock().advance(0.2);
+    const QRectF midway = panel(page);
+    EXPECT_GT(midway.x(), 768);
+    EXPECT_LT(midway.x(), 964);
+    home.clock().advance(0.15);
+    EXPECT_TRUE(waitFor([&] { return !platform::ui::ViewAnimator::shared().hasAnimations(page->tabletView()->recommendationsContainerView()); }));
+    EXPECT_EQ(panel(page), QRectF(964, 0, 60, 768));
+
+    const auto before = page->tabletView()->panelLayout();
+    page->setRecommendationViewState(1u, true);
+    EXPECT_FALSE(platform::ui::ViewAnimator::shared().hasAnimations(page->tabletView()->recommendationsContainerView()));
+    EXPECT_EQ(page->tabletView()->panelLayout(), before);
+}
+
+TEST_F(TabletArticlePage, BothColumnsTakeTheTopInsetAndABottomByTabBarAndOrientation)
+{
+    struct Case {
+        QSizeF window;
+        bool inTabBar;
+        double bottom;
+    };
+    for (const Case& c : QList<Case>{{{1024, 768}, false, 49}, {{768, 1024}, false, 54}, {{1024, 768}, true, 0}, {{768, 1024}, true, 5}}) {
+        auto* shown = new platform::ui::Window(QRectF(QPointF(), c.window));
+        windows.append(shown);
+        auto* page = new Page;
+        if (c.inTabBar) {
+            auto* tabs = new platform::ui::TabBarController;
+            tabs->setViewControllers({page});
+            shown->setRootViewController(tabs);
+        } else {
+            shown->setRootViewController(page);
+        }
+        shown->makeKeyAndVisible();
+        shown->layoutIfNeeded();
+        page->setViewContentInsetWithProposedInsets(QMarginsF(10, 64, 10, 30));
+        const QMarginsF expected(0, 64, 0, c.bottom);
+        for (platform::ui::ScrollView* scrollView : {static_cast<platform::ui::ScrollView*>(page->contentView()->contentScrollView()),
+                                                      static_cast<platform::ui::ScrollView*>(page->tabletView()->rightContentScrollView())}) {
+            EXPECT_EQ(scrollView->contentInset(), expected) << c.window.width() << " tab bar " << c.inTabBar;
+            EXPECT_EQ(scrollView->scrollIndicatorInsets(), expected);
+        }
+    }
+}
+
+TEST_F(TabletArticlePage, AStateChangeFromAnySenderReachesEveryTabletPage)
+{
+    Page* shown = pageInWindow({768, 1024});
+    Page* neighbour = pageInWindow({768, 1024});
+    QObject someHeader;
+    platform::NotificationCenter::defaultCenter().post(
+        MZRRecommendationViewStateChangedNotification, &someHeader,
+        {{MZRRecommendationViewStateNewStateKey, 2u}, {MZRRecommendationViewStateNumberOfRowsKey, 5}});
+    home.clock().advance(0.35);
+    testsupport::runUntilMainQueueIdle();
+    for (Page* page : {shown, neighbour}) {
+        EXPECT_EQ(page->recommendationViewState(), 2);
+        EXPECT_EQ(page->tabletView()->numberOfRecoRows(), 5);
+        EXPECT_EQ(panel(page), QRectF(0, 404, 768, 620));
+    }
+}
+
+TEST_F(TabletArticlePage, TheTabletGetsItsOwnPageThatCarriesThePanelStateAndItsBarItems)
+{
+    auto* page = MZRArticleDetailBaseViewController::articleDetailViewControllerWithArticle(articletest::fixtureArticle(1101), 0);
+    auto* tablet = qobject_cast<Page*>(page);
+    ASSERT_TRUE(tablet);
+    EXPECT_EQ(tablet->mzr_navigationBarItems(), 4u);
+    auto* support = dynamic_cast<MZRRecommendationViewStateSupport*>(page);
+    ASSERT_TRUE(support);
+    support->setRecommendationViewState(1);
+    EXPECT_EQ(support->recommendationViewState(), 1);
+    delete page;
+
+    Device::setIdiom(Device::Idiom::Phone);
+    auto* phone = MZRArticleDetailBaseViewController::articleDetailViewControllerWithArticle(articletest::fixtureArticle(1101), 0);
+    EXPECT_FALSE(qobject_cast<Page*>(phone));
+    delete phone;
+}
+
+TEST_F(TabletArticlePage, ADownloadNotBySubscriptionHidesItsBlockAndOtherShopTypesStay)
+{
+    Page* page = pageInWindow({1024, 768});
+    auto download = articletest::fixtureArticle(1101);
+    download->setShopType(MZRShopTypeAudioBookDownloads);
+    download->setAvailableViaSubscription(false);
+    page->setArticle(download);
+    page->updateAudioBookSection();
+    EXPECT_TRUE(page->audioBookDownloadComponentView()->componentViewHidden());
+
+    Page* other = pageInWindow({1024, 768});
+    auto book = articletest::fixtureArticle(1101);
+    book->setShopType(MZRShopTypeBooks);
+    other->setArticle(book);
+    other->updateAudioBookSection();
+    EXPECT_FALSE(other->audioBookDownloadComponentView()->componentViewHidden());
+}
+
+} // namespace
