@@ -37,10 +37,22 @@ MZRArticleDetailView* MZRArticleDetailViewController_iPad::makeContentView()
 void MZRArticleDetailViewController_iPad::buildColumn()
 {
     MZRArticleDetailBaseViewController::buildColumn();
-    // The recommendations have the panel to themselves.
+    // The recommendations have the panel to themselves, under its header.
     rightContentView()->removeArrangedView(m_recommendationsView);
-    tabletView()->recommendationsContainerView()->addSubview(m_recommendationsView);
-    platform::ui::pinToSuperviewEdges(*m_recommendationsView);
+    m_recommendationHeaderView = new MZRRecommendationHeaderView_iPad(QRectF(0, 0, MZRArticleDetailView_iPad::kPanelWidth,
+                                                                             MZRArticleDetailView_iPad::kHeaderHeight));
+    m_recommendationHeaderView->setAccessibilityIdentifier(QStringLiteral("recommendationHeaderView"));
+    m_recommendationHeaderView->setBackgroundColor(platform::ui::Color::whiteColor());
+    m_recommendationHeaderView->setTitle(platform::localizedString(QStringLiteral("webshop_detail_reco_header_title")),
+                                         MZRRecommendationViewStateOpen);
+    m_recommendationHeaderView->setMaximizeButtonTitle(platform::localizedString(QStringLiteral("generic_more_text")),
+                                                       MZRRecommendationViewStateOpen);
+    m_recommendationHeaderView->setMaximizeButtonTitle(platform::localizedString(QStringLiteral("generic_less_text")),
+                                                       MZRRecommendationViewStateMaximized);
+    m_recommendationHeaderView->setDelegate(this);
+    m_recommendationHeaderView->separator()->setHidden(tabletView()->isLandscape());
+    m_recommendationsView->setBackgroundColor(platform::ui::Color::whiteColor());
+    tabletView()->setRecommendationsViews(m_recommendationHeaderView, m_recommendationsView);
 }
 
 void MZRArticleDetailViewController_iPad::connectActions()
@@ -71,8 +83,10 @@ void MZRArticleDetailViewController_iPad::viewWillTransitionToSize(const QSizeF&
     MZRArticleDetailBaseViewController::viewWillTransitionToSize(size, coordinator);
     QPointer<MZRArticleDetailViewController_iPad> self(this);
     coordinator.animateAlongsideTransition([self] {
-        if (self && self->isViewLoaded())
-            self->updateContainerHeights();
+        if (!self || !self->isViewLoaded())
+            return;
+        self->m_recommendationHeaderView->separator()->setHidden(self->tabletView()->isLandscape());
+        self->updateContainerHeights();
     });
 }
 
@@ -89,6 +103,7 @@ void MZRArticleDetailViewController_iPad::setRecommendationViewState(int state)
 void MZRArticleDetailViewController_iPad::setRecommendationViewState(unsigned state, bool animated)
 {
     view();
+    m_recommendationHeaderView->setState(state);
     tabletView()->setRecommendationViewState(state, animated);
 }
 
@@ -101,6 +116,14 @@ void MZRArticleDetailViewController_iPad::recommendationViewStateChanged(const p
     setRecommendationViewState(state, true);
     if (state == MZRRecommendationViewStateOpen)
         reloadRecommendations();
+}
+
+void MZRArticleDetailViewController_iPad::recommendationHeaderViewDidChangeToState(MZRRecommendationHeaderView_iPad& header,
+                                                                                   unsigned state)
+{
+    platform::NotificationCenter::defaultCenter().post(
+        MZRRecommendationViewStateChangedNotification, &header,
+        {{MZRRecommendationViewStateNewStateKey, state}, {MZRRecommendationViewStateNumberOfRowsKey, numberOfRowsNeeded()}});
 }
 
 void MZRArticleDetailViewController_iPad::successfullyLoadedFullMetaData()
@@ -216,7 +239,9 @@ void MZRArticleDetailViewController_iPad::articleDetailReviewTableViewController
 
 QStringList MZRArticleDetailViewController_iPad::actionNames() const
 {
-    return MZRArticleDetailBaseViewController::actionNames() << QStringLiteral("showAudioSamples");
+    return MZRArticleDetailBaseViewController::actionNames() << QStringLiteral("showAudioSamples")
+                                                             << QStringLiteral("collapseRecommendations")
+                                                             << QStringLiteral("maximizeRecommendations");
 }
 
 bool MZRArticleDetailViewController_iPad::performAction(const QString& name)
@@ -225,6 +250,15 @@ bool MZRArticleDetailViewController_iPad::performAction(const QString& name)
         return false;
     if (name == QLatin1String("showAudioSamples")) {
         showAudioSamples();
+        return true;
+    }
+    // The header's two buttons, pressed.
+    if (name == QLatin1String("collapseRecommendations")) {
+        m_recommendationHeaderView->onCollapseButtonToggleAction();
+        return true;
+    }
+    if (name == QLatin1String("maximizeRecommendations")) {
+        m_recommendationHeaderView->onMaximizeButtonToggleAction();
         return true;
     }
     return MZRArticleDetailBaseViewController::performAction(name);

@@ -4,6 +4,7 @@
 #include "MZRArticleDetailPageSlideViewController.h"
 #include "MZRArticleDetailReviewTableViewController.h"
 #include "MZRArticleDetailView_iPad.h"
+#include "MZRRecommendationHeaderView_iPad.h"
 
 #include <QPointF>
 
@@ -14,7 +15,8 @@ class MZRArticleDetailViewController_iPad : public MZRArticleDetailBaseViewContr
                                             public MZRContentInsetsHook,
                                             public MZRNavigationBarItemsMask,
                                             public MZRRecommendationViewStateSupport,
-                                            public MZRArticleDetailReviewTableViewControllerDelegate {
+                                            public MZRArticleDetailReviewTableViewControllerDelegate,
+                                            public MZRRecommendationHeaderViewDelegate_iPad {
     Q_OBJECT
 
 public:
@@ -55,6 +57,12 @@ public:
                                                 const platform::ui::IndexPath& oldIndexPath) override;
     QPointF originalOffset() const { return m_originalOffset; }
 
+    MZRRecommendationHeaderView_iPad* recommendationHeaderView() const { return m_recommendationHeaderView; }
+    // A header press tells every tablet page the panel's new state.
+    void recommendationHeaderViewDidChangeToState(MZRRecommendationHeaderView_iPad& header, unsigned state) override;
+    // The rows the maximized panel needs for all recommendations (none until it has its list).
+    virtual int numberOfRowsNeeded() const { return 0; }
+
 protected:
     MZRArticleDetailView* makeContentView() override;
     platform::ui::ColumnView* secondColumnView() const override { return rightContentView(); }
@@ -65,4 +73,5 @@ protected:
 
 private:
     QPointF m_originalOffset;
+    MZRRecommendationHeaderView_iPad* m_recommendationHeaderView = nullptr;
 };

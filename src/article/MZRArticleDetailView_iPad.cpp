@@ -25,13 +25,13 @@ MZRArticleDetailView_iPad::MZRArticleDetailView_iPad(const QRectF& frame)
     addSubview(m_recommendationsContainerView);
 }
 
-bool MZRArticleDetailView_iPad::isLandscape() const
+bool MZRArticleDetailView_iPad::isLandscapeAround(const platform::ui::View& view)
 {
-    const View* top = this;
+    const View* top = &view;
     while (top->superview())
         top = top->superview();
     const auto* shown = qobject_cast<const platform::ui::Window*>(top);
-    const QRectF area = shown ? shown->bounds() : bounds();
+    const QRectF area = shown ? shown->bounds() : view.bounds();
     return area.width() > area.height();
 }
 
@@ -66,6 +66,16 @@ MZRArticleDetailView_iPad::PanelLayout MZRArticleDetailView_iPad::layoutForState
         layout.recosTop = frame().height() - panel.height();
     }
     return layout;
+}
+
+void MZRArticleDetailView_iPad::setRecommendationsViews(platform::ui::View* header, platform::ui::View* content)
+{
+    m_recommendationsHeaderView = header;
+    m_recommendationsContentView = content;
+    for (View* view : {header, content})
+        if (view)
+            m_recommendationsContainerView->addSubview(view);
+    setNeedsLayout();
 }
 
 void MZRArticleDetailView_iPad::setRecommendationViewState(unsigned state, bool animated)
@@ -112,4 +122,9 @@ void MZRArticleDetailView_iPad::applyLayout()
                  QRectF(content.x() + mainWidth, content.y(), content.width() - mainWidth, content.height()),
                  kRightColumnTopMargin);
     m_recommendationsContainerView->setFrame(QRectF(m_layout.recosLeft, m_layout.recosTop, panel.width(), panel.height()));
+    const double headerHeight = m_recommendationsHeaderView ? std::min(kHeaderHeight, panel.height()) : 0;
+    if (m_recommendationsHeaderView)
+        m_recommendationsHeaderView->setFrame(QRectF(0, 0, panel.width(), headerHeight));
+    if (m_recommendationsContentView)
+        m_recommendationsContentView->setFrame(QRectF(0, headerHeight, panel.width(), panel.height() - headerHeight));
 }

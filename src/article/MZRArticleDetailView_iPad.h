@@ -38,6 +38,8 @@ public:
     platform::ui::View* rightContentContainerView() const { return m_rightContentContainerView; }
     platform::ui::ColumnView* rightContentView() const { return m_rightContentView; }
     platform::ui::View* recommendationsContainerView() const { return m_recommendationsContainerView; }
+    // What the panel shows: its header along the top, the recommendations below it.
+    void setRecommendationsViews(platform::ui::View* header, platform::ui::View* content);
 
     int numberOfRecoRows() const { return m_numberOfRecoRows; }
     void setNumberOfRecoRows(int rows) { m_numberOfRecoRows = rows; }
@@ -45,7 +47,9 @@ public:
     // The same state again does nothing.
     void setRecommendationViewState(unsigned state, bool animated = false);
 
-    bool isLandscape() const;
+    bool isLandscape() const { return isLandscapeAround(*this); }
+    // Whether the window the view is in (the view itself outside one) is wider than high.
+    static bool isLandscapeAround(const platform::ui::View& view);
     QRectF frameOfRecommendationContainerForState(unsigned state, bool landscape) const;
     // Sets the lengths for the state; animated, the frames move there over 0.35 s.
     void layoutSubviewsForInterfaceOrientation(bool landscape, bool animated);
@@ -61,6 +65,8 @@ private:
     platform::ui::View* m_rightContentContainerView = nullptr;
     platform::ui::ColumnView* m_rightContentView = nullptr;
     platform::ui::View* m_recommendationsContainerView = nullptr;
+    platform::ui::View* m_recommendationsHeaderView = nullptr;
+    platform::ui::View* m_recommendationsContentView = nullptr;
     int m_numberOfRecoRows = 0;
     unsigned m_recommendationViewState = 0;
     PanelLayout m_layout;

@@ -2,6 +2,7 @@
 
 #include "MZRArticleDetailPageSlideViewController.h"
 #include "MZRArticleDetailViewController_iPad.h"
+#include "MZRRecommendationHeaderView_iPad.h"
 #include "MZRRecommendationViewState.h"
 
 #include "foundation/Device.h"
@@ -189,6 +190,112 @@ TEST_F(TabletArticlePage, ADownloadNotBySubscriptionHidesItsBlockAndOtherShopTyp
     other->setArticle(book);
     other->updateAudioBookSection();
     EXPECT_FALSE(other->audioBookDownloadComponentView()->componentViewHidden());
+}
+
+} // namespace
+
+namespace {
+
+struct HeaderDelegate : MZRRecommendationHeaderViewDelegate_iPad {
+    void recommendationHeaderViewDidChangeToState(MZRRecommendationHeaderView_iPad&, unsigned state) override { told.append(state); }
+    QList<unsigned> told;
+};
+
+// A header in a window of the size, laid out.
+class TabletRecommendationHeader : public TabletArticlePage {
+protected:
+    MZRRecommendationHeaderView_iPad* headerIn(const QSizeF& windowSize, double width)
+    {
+        auto* shown = new platform::ui::Window(QRectF(QPointF(), windowSize));
+        windows.append(shown);
+        shown->makeKeyAndVisible();
+        auto* header = new MZRRecommendationHeaderView_iPad(QRectF(0, 0, width, 50));
+        shown->addSubview(header);
+        header->setTitle(QStringLiteral("Das könnte Ihnen auch gefallen, und noch viel mehr davon, aus allen Sparten"), 0);
+        header->setMaximizeButtonTitle(QStringLiteral("mehr"), 0);
+        header->setDelegate(&delegate);
+        header->layoutIfNeeded();
+        return header;
+    }
+    HeaderDelegate delegate;
+};
+
+TEST_F(TabletRecommendationHeader, EachButtonGoesToItsStateAndTellsTheDelegateEveryTime)
+{
+    struct Case {
+        unsigned from;
+        unsigned afterExpandCollapse;
+        unsigned afterMaximize;
+    };
+    for (const Case& c : QList<Case>{{0, 1, 2}, {1, 0, 1}, {2, 1, 0}}) {
+        auto* header = headerIn({768, 1024}, 768);
+        header->setState(c.from);
+        header->expandCollapseButton()->tapped();
+        EXPECT_EQ(header->state(), c.afterExpandCollapse) << "from " << c.from;
+        header->setState(c.from);
+        header->maximizeButton()->tapped();
+        EXPECT_EQ(header->state(), c.afterMaximize) << "from " << c.from;
+        EXPECT_EQ(delegate.told, (QList<unsigned>{c.afterExpandCollapse, c.afterMaximize})) << "from " << c.from;
+        delegate.told.clear();
+    }
+}
+
+TEST_F(TabletRecommendationHeader, TheMaximizeButtonShowsOnlyInPortraitOutsideTheCollapsedState)
+{
+    for (const bool landscape : {false, true}) {
+        for (const unsigned state : {0u, 1u, 2u}) {
+            auto* header = headerIn(landscape ? QSizeF(1024, 768) : QSizeF(768, 1024), landscape ? 256 : 768);
+            header->setState(state);
+            header->layoutIfNeeded();
+            EXPECT_EQ(header->maximizeButton()->isHidden(), landscape || state == 1) << landscape << " " << state;
+            EXPECT_EQ(header->expandCollapseButton()->isSelected(), state == 1);
+            EXPECT_EQ(header->maximizeButton()->isSelected(), state == 2);
+            // The collapsed strip of landscape shows the arrow alone.
+            EXPECT_EQ(header->expandCollapseButton()->titleLabel()->alpha(), landscape && state == 1 ? 0.0 : 1.0);
+        }
+    }
+}
+
+TEST_F(TabletRecommendationHeader, TheTitleKeepsClearOfTheImageAndTheMaximizeButtonAndShrinksToFit)
+{
+    auto* header = headerIn({768, 1024}, 500);
+    const double image = header->expandCollapseButton()->currentImage().size().width();
+    EXPECT_EQ(image, 30);
+    EXPECT_EQ(header->availableTitleWidth(), 500 - 30 - 20 - (98 - 8));
+    EXPECT_LE(header->expandCollapseButton()->frame().width(), 360 + 30 + 20);
+    EXPECT_EQ(header->maximizeButton()->frame(), QRectF(402, 9, 98, 32));
+    platform::ui::Label* title = header->expandCollapseButton()->titleLabel();
+    EXPECT_LT(title->fontScaleForWidth(title->frame().width()), 1.0);
+    EXPECT_GE(title->fontScaleForWidth(title->frame().width()), 0.5);
+    EXPECT_FALSE(header->expandCollapseButton()->adjustsImageWhenHighlighted());
+    // In landscape the hidden maximize button leaves its room to the title from the first layout.
+    auto* narrow = headerIn({1024, 768}, 256);
+    EXPECT_EQ(narrow->availableTitleWidth(), 256 - 30 - 20);
+}
+
+TEST_F(TabletRecommendationHeader, TheSameStateAgainUpdatesNothing)
+{
+    auto* header = headerIn({768, 1024}, 768);
+    EXPECT_FALSE(header->maximizeButton()->isHidden());
+    header->setMaximizeButtonHidden(true);
+    header->setState(0);
+    EXPECT_TRUE(header->maximizeButton()->isHidden()) << "the owner's choice holds until the next update";
+    header->setState(2);
+    EXPECT_FALSE(header->maximizeButton()->isHidden());
+}
+
+TEST_F(TabletArticlePage, TheHeaderActionsCollapseAndMaximizeEveryTabletPage)
+{
+    Page* page = pageInWindow({768, 1024});
+    Page* neighbour = pageInWindow({768, 1024});
+    EXPECT_TRUE(page->actionNames().contains(QStringLiteral("collapseRecommendations")));
+    ASSERT_TRUE(page->performAction(QStringLiteral("collapseRecommendations")));
+    EXPECT_TRUE(waitFor([&] { return panel(neighbour) == QRectF(0, 974, 768, 50) && panel(page) == QRectF(0, 974, 768, 50); }));
+    EXPECT_EQ(neighbour->recommendationHeaderView()->state(), 1u);
+    ASSERT_TRUE(page->performAction(QStringLiteral("collapseRecommendations")));
+    ASSERT_TRUE(page->performAction(QStringLiteral("maximizeRecommendations")));
+    EXPECT_TRUE(waitFor([&] { return panel(neighbour) == QRectF(0, 784, 768, 240); })) << "no rows needed: one row";
+    EXPECT_EQ(neighbour->recommendationViewState(), 2);
 }
 
 } // namespace
