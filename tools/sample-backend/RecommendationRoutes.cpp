@@ -11,7 +11,9 @@
 #include <QSet>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace samplebackend {
@@ -23,6 +25,53 @@ bool isWholeNumber(const QJsonValue& value)
     return value.isDouble() && std::floor(value.toDouble()) == value.toDouble();
 }
 
+// Articles whose recommendations are made up on the fly, paged by "seite" and
+// "artikelProSeite": 1001 has 30 (beside its complementing article), 1103 none, 2101 240
+// for long lists. The first two of each page have bookseller links: the first with
+// booksellers 77 and 78, the second with 78 alone.
+const std::map<QString, int>& generatedRecommendationCounts()
+{
+    static const std::map<QString, int> counts{{QStringLiteral("1001"), 30}, {QStringLiteral("1103"), 0},
+                                               {QStringLiteral("2101"), 240}};
+    return counts;
+}
+
+QJsonObject generatedRecommendations(int total, int page, int pageSize)
+{
+    QJsonArray articles;
+    QJsonArray links;
+    const int first = (page - 1) * pageSize;
+    for (int index = first; index < std::min(total, first + pageSize); ++index) {
+        const int number = index + 1;
+        const qint64 work = 90000 + number;
+        articles.append(QJsonObject{
+            {"artikelId", 900000 + number},
+            {"werkId", work},
+            {"titel", QStringLiteral("Empfehlung %1").arg(number)},
+            {"ean", QStringLiteral("97830009%1").arg(number, 5, 10, QLatin1Char('0'))},
+            {"shop", QJsonObject{{"identNr", 1}, {"text", "books"}}},
+            {"autor", QJsonArray{QJsonObject{{"identNr", 31}, {"name", "Hanna Lindqvist"}}}},
+            {"verkaufspreis", QJsonObject{{"betrag", 899 + 100 * (number % 20)},
+                                          {"waehrung", QJsonObject{{"identNr", 1}, {"text", "EUR"}}},
+                                          {"preisbindung", true}}},
+            {"bewertungsStatistik", QJsonObject{{"durchschnittsbewertung", 1 + number % 5}, {"anzahlBewertungen", number}}},
+        });
+        if (index == first)
+            links.append(QJsonObject{{"werkId1", 500}, {"werkId2", work}, {"bhIds", QJsonArray{77, 78}}});
+        else if (index == first + 1)
+            links.append(QJsonObject{{"werkId1", work}, {"werkId2", 500}, {"bhIds", QJsonArray{78}}});
+    }
+    const int pages = total == 0 ? 0 : (total + pageSize - 1) / pageSize;
+    return QJsonObject{
+        {"paginierung", QJsonObject{{"aktuelleSeite", page},
+                                    {"anzahlArtikelProSeite", pageSize},
+                                    {"naechsteSeiteVerfuegbar", page < pages},
+                                    {"anzahlSeiten", pages}}},
+        {"gruppen", QJsonObject{{"empfehlungen", QJsonObject{{"artikelliste", articles}, {"gesamtanzahlArtikel", total}}}}},
+        {"wzWEmpfehlungen", links},
+    };
+}
+
 } // namespace
 
 void installRecommendationRoutes(httplib::Server& server, const RouteContext& context)
@@ -32,7 +81,15 @@ void installRecommendationRoutes(httplib::Server& server, const RouteContext& co
             sendJSON(res, QJsonObject{{"error", "artikelId is required"}}, 400);
             return;
         }
-        sendJSON(res, context.fixtureJSON("recommendations.json"));
+        const QString articleId = QString::fromStdString(req.get_param_value("artikelId"));
+        const auto generated = generatedRecommendationCounts().find(articleId);
+        if (generated == generatedRecommendationCounts().end()) {
+            sendJSON(res, context.fixtureJSON("recommendations.json"));
+            return;
+        }
+        const int page = req.has_param("seite") ? std::max(1, std::atoi(req.get_param_value("seite").c_str())) : 1;
+        const int pageSize = req.has_param("artikelProSeite") ? std::max(1, std::atoi(req.get_param_value("artikelProSeite").c_str())) : 10;
+        sendJSON(res, generatedRecommendations(generated->second, page, pageSize));
     });
 
     // The works of linked-works.json that have a tree there answer with it: its first

@@ -51,7 +51,7 @@ public:
     virtual bool infiniteScrolling() const { return true; }
 
     // Starts the footer's spinner and asks for the next page, unless one is out.
-    void loadMore();
+    virtual void loadMore();
     bool isLoadingMore() const { return m_pageInFlight; }
     // Empties the list and the paging state for a fresh start; a page still out is
     // forgotten and its answer dropped.

@@ -1,0 +1,82 @@
+#include "MZRLimitedRecommendationCollectionDataSource.h"
+
+#include "MZRBackendNotifications.h"
+#include "MZRBackendService.h"
+#include "MZRShopArticle.h"
+#include "MZRWZWLink.h"
+
+#include "foundation/NotificationCenter.h"
+
+MZRLimitedRecommendationCollectionDataSource::MZRLimitedRecommendationCollectionDataSource() = default;
+
+MZRLimitedRecommendationCollectionDataSource::~MZRLimitedRecommendationCollectionDataSource() = default;
+
+void MZRLimitedRecommendationCollectionDataSource::loadMore()
+{
+    // One request per article: a second call while it is out waits for its answer.
+    if (m_loading)
+        return;
+    if (article() && displayData().isEmpty()) {
+        loadRecommendations();
+        return;
+    }
+    postFinished({});
+}
+
+void MZRLimitedRecommendationCollectionDataSource::resetPaging()
+{
+    MZRRecommendationCollectionDataSource::resetPaging();
+    m_internalWzwLinks.clear();
+    m_loading = false;
+    ++m_generation;
+}
+
+void MZRLimitedRecommendationCollectionDataSource::loadRecommendations()
+{
+    const std::shared_ptr<MZRShopArticle> requested = article();
+    if (!requested)
+        return;
+    m_loading = true;
+    std::weak_ptr<MZRRecommendationCollectionDataSource*> weak = weakSelf();
+    const quint64 generation = m_generation;
+    MZRBackendService::recommendedArticlesForArticles(
+        {requested}, 1, kPageSize,
+        [weak, generation, requested](const MZRRecommendationGroups& groups, const std::shared_ptr<MZRPagingInfo>&,
+                                      const std::vector<std::shared_ptr<MZRWZWLink>>& links, const platform::Error& error) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            auto& source = static_cast<MZRLimitedRecommendationCollectionDataSource&>(**self);
+            // A page reused for another article must not show this one's list.
+            if (source.m_generation != generation || source.article() != requested)
+                return;
+            source.m_loading = false;
+
+            QVariantList recommended;
+            if (!groups.empty() && !error)
+                for (const auto& item : groups.begin()->second)
+                    recommended.append(QVariant::fromValue(item));
+            QVariantMap userInfo;
+            if (!recommended.isEmpty())
+                userInfo.insert(MZRNotificationResultsKey, recommended);
+            if (error)
+                userInfo.insert(MZRNotificationErrorKey, QVariant::fromValue(error));
+            if (!recommended.isEmpty())
+                requested->setHasDovavurazuConnections(!links.empty());
+
+            QVariantList shown;
+            for (const auto& complementing : requested->complementingArticles())
+                shown.append(QVariant::fromValue(complementing));
+            shown.append(recommended);
+            source.setDisplayData(shown);
+            source.m_internalWzwLinks = error ? Links() : links;
+            source.postFinished(userInfo);
+        });
+}
+
+void MZRLimitedRecommendationCollectionDataSource::postFinished(const QVariantMap& userInfo)
+{
+    platform::NotificationCenter::defaultCenter().post(
+        MZRLoadMoreFinishedNotification, static_cast<const void*>(static_cast<MZRFetchMoreArrayCollectionViewDataSource*>(this)),
+        userInfo);
+}
