@@ -242,13 +242,18 @@ void MZRArticleDetailBaseViewController::makeChildScreens()
         else if (identifier == QLatin1String("customerReviews"))
             child = new MZRArticleDetailReviewTableViewController;
         else
-            child = new EmptyChildScreen(identifier);
+            child = makeRecommendationsScreen();
         // Prepared before its view loads: the lists read their numbers when it does.
         prepareForSegue(identifier, child);
         addChildViewController(child);
         host->addSubview(child->view());
         platform::ui::pinToSuperviewEdges(*child->view());
     }
+}
+
+platform::ui::ViewController* MZRArticleDetailBaseViewController::makeRecommendationsScreen()
+{
+    return new EmptyChildScreen(QStringLiteral("recommendations"));
 }
 
 void MZRArticleDetailBaseViewController::prepareForSegue(const QString& identifier,

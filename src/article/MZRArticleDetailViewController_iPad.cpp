@@ -55,6 +55,29 @@ void MZRArticleDetailViewController_iPad::buildColumn()
     tabletView()->setRecommendationsViews(m_recommendationHeaderView, m_recommendationsView);
 }
 
+platform::ui::ViewController* MZRArticleDetailViewController_iPad::makeRecommendationsScreen()
+{
+    return new MZRArticleDetailRecommendationsComponentViewController_iPad;
+}
+
+void MZRArticleDetailViewController_iPad::prepareForSegue(const QString& identifier, platform::ui::ViewController* destination)
+{
+    MZRArticleDetailBaseViewController::prepareForSegue(identifier, destination);
+    if (auto* panel = qobject_cast<MZRArticleDetailRecommendationsComponentViewController_iPad*>(destination))
+        panel->setHeaderView(m_recommendationHeaderView);
+}
+
+MZRArticleDetailRecommendationsComponentViewController_iPad* MZRArticleDetailViewController_iPad::recommendationsPanel() const
+{
+    return qobject_cast<MZRArticleDetailRecommendationsComponentViewController_iPad*>(
+        childForIdentifier(QStringLiteral("recommendations")));
+}
+
+int MZRArticleDetailViewController_iPad::numberOfRowsNeeded() const
+{
+    return recommendationsPanel() ? recommendationsPanel()->numberOfRowsNeeded() : 0;
+}
+
 void MZRArticleDetailViewController_iPad::connectActions()
 {
     MZRArticleDetailBaseViewController::connectActions();
@@ -74,7 +97,8 @@ void MZRArticleDetailViewController_iPad::viewDidLoad()
 void MZRArticleDetailViewController_iPad::viewWillAppear(bool animated)
 {
     MZRArticleDetailBaseViewController::viewWillAppear(animated);
-    // The panel starts over with each appearance once it has its list.
+    if (auto* panel = recommendationsPanel())
+        panel->reset();
 }
 
 void MZRArticleDetailViewController_iPad::viewWillTransitionToSize(const QSizeF& size,
@@ -98,11 +122,15 @@ int MZRArticleDetailViewController_iPad::recommendationViewState() const
 void MZRArticleDetailViewController_iPad::setRecommendationViewState(int state)
 {
     setRecommendationViewState(unsigned(state), false);
+    if (auto* panel = recommendationsPanel())
+        panel->reset();
 }
 
 void MZRArticleDetailViewController_iPad::setRecommendationViewState(unsigned state, bool animated)
 {
     view();
+    if (auto* panel = recommendationsPanel())
+        panel->setRecommendationViewState(state);
     m_recommendationHeaderView->setState(state);
     tabletView()->setRecommendationViewState(state, animated);
 }
@@ -115,12 +143,15 @@ void MZRArticleDetailViewController_iPad::recommendationViewStateChanged(const p
     const unsigned state = notification.userInfo.value(MZRRecommendationViewStateNewStateKey).toUInt();
     setRecommendationViewState(state, true);
     if (state == MZRRecommendationViewStateOpen)
-        reloadRecommendations();
+        if (auto* panel = recommendationsPanel())
+            panel->loadIfEmpty();
 }
 
 void MZRArticleDetailViewController_iPad::recommendationHeaderViewDidChangeToState(MZRRecommendationHeaderView_iPad& header,
                                                                                    unsigned state)
 {
+    if (auto* panel = recommendationsPanel())
+        panel->updateVisibleItems();
     platform::NotificationCenter::defaultCenter().post(
         MZRRecommendationViewStateChangedNotification, &header,
         {{MZRRecommendationViewStateNewStateKey, state}, {MZRRecommendationViewStateNumberOfRowsKey, numberOfRowsNeeded()}});
@@ -130,6 +161,10 @@ void MZRArticleDetailViewController_iPad::successfullyLoadedFullMetaData()
 {
     tabletView()->rightContentContainerView()->setHidden(false);
     MZRArticleDetailBaseViewController::successfullyLoadedFullMetaData();
+    if (auto* panel = recommendationsPanel()) {
+        panel->setupWithArticle(m_article);
+        panel->loadIfEmpty();
+    }
 }
 
 void MZRArticleDetailViewController_iPad::updateAudioBookSection()

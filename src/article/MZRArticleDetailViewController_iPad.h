@@ -4,6 +4,7 @@
 #include "MZRArticleDetailPageSlideViewController.h"
 #include "MZRArticleDetailReviewTableViewController.h"
 #include "MZRArticleDetailView_iPad.h"
+#include "MZRArticleDetailRecommendationsComponentViewController_iPad.h"
 #include "MZRRecommendationHeaderView_iPad.h"
 
 #include <QPointF>
@@ -61,12 +62,15 @@ public:
     // A header press tells every tablet page the panel's new state.
     void recommendationHeaderViewDidChangeToState(MZRRecommendationHeaderView_iPad& header, unsigned state) override;
     // The rows the maximized panel needs for all recommendations (none until it has its list).
-    virtual int numberOfRowsNeeded() const { return 0; }
+    int numberOfRowsNeeded() const;
+    MZRArticleDetailRecommendationsComponentViewController_iPad* recommendationsPanel() const;
 
 protected:
     MZRArticleDetailView* makeContentView() override;
     platform::ui::ColumnView* secondColumnView() const override { return rightContentView(); }
     void buildColumn() override;
+    platform::ui::ViewController* makeRecommendationsScreen() override;
+    void prepareForSegue(const QString& identifier, platform::ui::ViewController* destination) override;
     void connectActions() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -2,6 +2,8 @@
 
 #include "MZRArticleDetailPageSlideViewController.h"
 #include "MZRArticleDetailViewController_iPad.h"
+#include "MZRUnlimitedRecommendationCollectionDataSource.h"
+#include "MZRFetchMoreArrayCollectionViewDataSource.h"
 #include "MZRRecommendationHeaderView_iPad.h"
 #include "MZRRecommendationViewState.h"
 
@@ -296,6 +298,97 @@ TEST_F(TabletArticlePage, TheHeaderActionsCollapseAndMaximizeEveryTabletPage)
     ASSERT_TRUE(page->performAction(QStringLiteral("maximizeRecommendations")));
     EXPECT_TRUE(waitFor([&] { return panel(neighbour) == QRectF(0, 784, 768, 240); })) << "no rows needed: one row";
     EXPECT_EQ(neighbour->recommendationViewState(), 2);
+}
+
+} // namespace
+
+namespace {
+
+using Panel = MZRArticleDetailRecommendationsComponentViewController_iPad;
+
+class TabletRecommendationsPanel : public TabletArticlePage {
+protected:
+    // Loads the panel's next page and waits until it arrived.
+    bool loadPage(Panel& panel)
+    {
+        servicetest::NotificationRecorder finished(MZRLoadMoreFinishedNotification);
+        panel.dataSource()->loadMore();
+        return waitFor([&] { return finished.count() == 1; });
+    }
+};
+
+TEST_F(TabletRecommendationsPanel, RowsNeededFollowTheServersTotalAndNeverDivideByZero)
+{
+    EXPECT_EQ(Panel::numberOfArticleCellsInRowForWidth(768), 6u);
+    EXPECT_EQ(Panel::numberOfArticleCellsInRowForWidth(1024), 9u);
+    EXPECT_EQ(Panel::numberOfArticleCellsInRowForWidth(40), 0u);
+    Panel panel;
+    panel.setupWithArticle(articletest::fixtureArticle(1001));
+    ASSERT_TRUE(loadPage(panel));
+    ASSERT_EQ(panel.dataSource()->totalNumberOfItems(), 30u);
+    struct Case {
+        quint64 cellsPerRow;
+        int rows;
+    };
+    for (const Case& c : QList<Case>{{6, 5}, {4, 8}, {30, 1}, {0, 30}}) {
+        panel.dataSource()->setNumberOfArticleCellsInRow(c.cellsPerRow);
+        EXPECT_EQ(panel.numberOfRowsNeeded(), c.rows) << c.cellsPerRow << " per row";
+    }
+}
+
+TEST_F(TabletRecommendationsPanel, AnotherArticleStartsTheListOver)
+{
+    Panel panel;
+    auto first = articletest::fixtureArticle(1001);
+    panel.setupWithArticle(first);
+    ASSERT_TRUE(loadPage(panel));
+    ASSERT_FALSE(panel.dataSource()->displayData().isEmpty());
+    panel.setupWithArticle(first);
+    EXPECT_FALSE(panel.dataSource()->displayData().isEmpty()) << "the same article keeps its list";
+
+    panel.setupWithArticle(articletest::fixtureArticle(1103));
+    EXPECT_TRUE(panel.dataSource()->displayData().isEmpty()) << "no recommendations of the other article";
+    EXPECT_EQ(panel.dataSource()->totalNumberOfItems(), 0u);
+}
+
+TEST_F(TabletRecommendationsPanel, CollapsingFadesTheGridOutAndTheHeaderFollows)
+{
+    auto* shown = new platform::ui::Window(QRectF(0, 0, 768, 1024));
+    windows.append(shown);
+    auto* panel = new Panel;
+    MZRRecommendationHeaderView_iPad header(QRectF(0, 0, 768, 50));
+    panel->setHeaderView(&header);
+    shown->setRootViewController(panel);
+    shown->makeKeyAndVisible();
+    shown->layoutIfNeeded();
+    panel->setRecommendationViewState(1);
+    EXPECT_EQ(header.state(), 1u);
+    home.clock().advance(0.2);
+    EXPECT_GT(panel->collectionContainerView()->alpha(), 0.0);
+    EXPECT_LT(panel->collectionContainerView()->alpha(), 1.0);
+    EXPECT_TRUE(waitFor([&] { return panel->collectionContainerView()->alpha() == 0.0; }));
+    panel->setRecommendationViewState(0);
+    EXPECT_TRUE(waitFor([&] { return panel->collectionContainerView()->alpha() == 1.0; }));
+    shown->setRootViewController(nullptr);
+}
+
+TEST_F(TabletRecommendationsPanel, ResetShowsEverythingOutsideTheCollapsedStateAndAUserChangeTwoRows)
+{
+    Panel panel;
+    MZRRecommendationHeaderView_iPad header(QRectF(0, 0, 768, 50));
+    panel.setHeaderView(&header);
+    panel.setRecommendationViewState(0);
+    panel.reset();
+    EXPECT_TRUE(panel.dataSource()->showAllRecommendations());
+    panel.updateVisibleItems();
+    EXPECT_FALSE(panel.dataSource()->showAllRecommendations()) << "a user's change to the open state";
+    panel.setRecommendationViewState(1);
+    panel.reset();
+    EXPECT_FALSE(panel.dataSource()->showAllRecommendations());
+    EXPECT_TRUE(header.maximizeButton()->isHidden());
+    panel.setRecommendationViewState(2);
+    panel.updateVisibleItems();
+    EXPECT_TRUE(panel.dataSource()->showAllRecommendations());
 }
 
 } // namespace
