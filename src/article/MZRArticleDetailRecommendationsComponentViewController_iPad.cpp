@@ -3,29 +3,33 @@
 #include "MZRArticleDetailView_iPad.h"
 #include "MZRRecommendationHeaderView_iPad.h"
 #include "MZRRecommendationViewState.h"
-#include "MZRShopArticleCollectionViewController.h"
-#include "MZRShopArticleDisplayViewController.h"
+#include "MZRDefaultReuseIdentifier.h"
+#include "MZRRecommendationCollectionViewCell.h"
 #include "MZRUnlimitedRecommendationCollectionDataSource.h"
 
 #include "foundation/NotificationCenter.h"
 #include "ui/CollectionView.h"
-#include "ui/CollectionViewLayout.h"
+#include "ui/CollectionViewFlowLayout.h"
+#include "ui/IndexPath.h"
 #include "ui/ViewLayout.h"
 #include "ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// The shop type of the recommendation grids.
-constexpr MZRShopType kRecommendationsShopType = MZRShopType(6);
-} // namespace
-
 MZRArticleDetailRecommendationsComponentViewController_iPad::MZRArticleDetailRecommendationsComponentViewController_iPad(
     QObject* parent)
     : ViewController(parent)
     , m_dataSource(std::make_shared<MZRUnlimitedRecommendationCollectionDataSource>())
 {
+    // Pages arrive while the panel is off screen too (a neighbour in the swipe screen).
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRLoadMoreFinishedNotification,
+        [this](const platform::Notification&) {
+            updateMaximizeButtonState();
+            reloadData();
+        },
+        m_dataSource.get());
 }
 
 MZRArticleDetailRecommendationsComponentViewController_iPad::~MZRArticleDetailRecommendationsComponentViewController_iPad()
@@ -48,12 +52,6 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::viewWillAppear
 {
     ViewController::viewWillAppear(animated);
     setupRecommendationView();
-    auto& center = platform::NotificationCenter::defaultCenter();
-    center.removeObserver(this);
-    center.addObserver(this, MZRLoadMoreFinishedNotification, [this](const platform::Notification&) {
-        updateMaximizeButtonState();
-        reloadData();
-    }, m_dataSource.get());
 }
 
 void MZRArticleDetailRecommendationsComponentViewController_iPad::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)
@@ -71,16 +69,32 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::setupWithArtic
 
 void MZRArticleDetailRecommendationsComponentViewController_iPad::setupRecommendationView()
 {
-    if (!m_article || m_display || !isViewLoaded())
+    if (!m_article || m_collectionView || !isViewLoaded())
         return;
-    m_display = new MZRShopArticleDisplayViewController(kRecommendationsShopType);
-    m_display->setDataSource(m_dataSource);
-    m_display->setHidesScopeBar(true);
-    setupScrollingEnabled();
-    addChildViewController(m_display);
-    m_container->addSubview(m_display->view());
-    platform::ui::pinToSuperviewEdges(*m_display->view());
+    auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
+    layout->setItemSize(QSizeF(kItemWidth, kItemHeight));
+    layout->setMinimumInteritemSpacing(kItemSpacing);
+    layout->setMinimumLineSpacing(kItemSpacing);
+    layout->setSectionInset(QMarginsF(kSideInset, kTopInset, kSideInset, kBottomInset));
+    m_collectionView = new platform::ui::CollectionView(m_container->bounds(), layout);
+    m_collectionView->setAccessibilityIdentifier(QStringLiteral("recommendationsGrid"));
+    const QString identifier = mzr_defaultReuseIdentifier<MZRRecommendationCollectionViewCell>();
+    m_collectionView->registerCellClass<MZRRecommendationCollectionViewCell>(identifier);
+    m_dataSource->setCellReuseIdentifier(identifier);
+    m_collectionView->setDataSource(m_dataSource.get());
+    m_collectionView->setDelegate(this);
+    m_container->addSubview(m_collectionView);
+    platform::ui::pinToSuperviewEdges(*m_collectionView);
     updateVisibleItems();
+}
+
+void MZRArticleDetailRecommendationsComponentViewController_iPad::willDisplayCell(platform::ui::CollectionView&,
+                                                                                  platform::ui::CollectionViewCell&,
+                                                                                  const platform::ui::IndexPath& indexPath)
+{
+    if (indexPath.item() + 1 >= m_dataSource->displayData().size() && m_dataSource->isMoreDataAvailable()
+        && !m_dataSource->isLoadingMore())
+        m_dataSource->loadMore();
 }
 
 void MZRArticleDetailRecommendationsComponentViewController_iPad::setRecommendationViewState(unsigned state)
@@ -109,8 +123,8 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::reset()
     m_dataSource->setShowAllRecommendations(m_state != MZRRecommendationViewStateCollapsed);
     updateMaximizeButtonState();
     reloadData();
-    if (m_display)
-        m_display->articleCollectionViewController()->collectionView()->setContentOffset(QPointF(0, 0));
+    if (m_collectionView)
+        m_collectionView->setContentOffset(QPointF(0, 0));
     setupScrollingEnabled();
 }
 
@@ -121,8 +135,8 @@ bool MZRArticleDetailRecommendationsComponentViewController_iPad::isLandscape() 
 
 void MZRArticleDetailRecommendationsComponentViewController_iPad::setupScrollingEnabled()
 {
-    if (m_display)
-        m_display->articleCollectionViewController()->collectionView()->setScrollEnabled(
+    if (m_collectionView)
+        m_collectionView->setScrollEnabled(
             m_dataSource->showAllRecommendations() || isLandscape());
 }
 
@@ -142,10 +156,9 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::reloadData()
     if (window)
         width = std::min(window->bounds().width(), window->bounds().height());
     m_dataSource->setNumberOfArticleCellsInRow(numberOfArticleCellsInRowForWidth(width));
-    if (m_display && m_display->isViewLoaded()) {
-        platform::ui::CollectionView* grid = m_display->articleCollectionViewController()->collectionView();
-        grid->reloadData();
-        grid->collectionViewLayout()->invalidateLayout();
+    if (m_collectionView) {
+        m_collectionView->reloadData();
+        m_collectionView->collectionViewLayout()->invalidateLayout();
     }
 }
 

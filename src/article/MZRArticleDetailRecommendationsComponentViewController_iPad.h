@@ -1,18 +1,23 @@
 #pragma once
 
+#include "ui/CollectionViewDelegate.h"
 #include "ui/ViewController.h"
 
 #include <memory>
 
 class MZRRecommendationHeaderView_iPad;
 class MZRShopArticle;
-class MZRShopArticleDisplayViewController;
 class MZRUnlimitedRecommendationCollectionDataSource;
 
 // The grid of the tablet's recommendations panel over the paged recommendations of the
 // article: two rows, or every loaded one when maximized (or after a reset outside the
 // collapsed state), fading out while collapsed. The header it answers belongs to the page.
-class MZRArticleDetailRecommendationsComponentViewController_iPad : public platform::ui::ViewController {
+namespace platform::ui {
+class CollectionView;
+}
+
+class MZRArticleDetailRecommendationsComponentViewController_iPad : public platform::ui::ViewController,
+                                                                    public platform::ui::CollectionViewDelegate {
     Q_OBJECT
 
 public:
@@ -20,6 +25,9 @@ public:
     static constexpr double kSideInset = 22;
     static constexpr double kItemWidth = 100;
     static constexpr double kItemSpacing = 10;
+    static constexpr double kItemHeight = 180;
+    static constexpr double kTopInset = 10;
+    static constexpr double kBottomInset = 20;
     static constexpr double kFadeDuration = 0.35;
 
     explicit MZRArticleDetailRecommendationsComponentViewController_iPad(QObject* parent = nullptr);
@@ -43,7 +51,11 @@ public:
     static quint64 numberOfArticleCellsInRowForWidth(double width);
     // The rows every recommendation the service reports needs, at least one cell per row.
     int numberOfRowsNeeded() const;
-    MZRShopArticleDisplayViewController* displayViewController() const { return m_display; }
+    // The grid, made once the panel has an article and its view.
+    platform::ui::CollectionView* collectionView() const { return m_collectionView; }
+    // The last loaded cell shown asks for the next page while the service has one.
+    void willDisplayCell(platform::ui::CollectionView& collectionView, platform::ui::CollectionViewCell& cell,
+                         const platform::ui::IndexPath& indexPath) override;
     platform::ui::View* collectionContainerView() const { return m_container; }
 
 protected:
@@ -58,7 +70,7 @@ private:
     std::shared_ptr<MZRUnlimitedRecommendationCollectionDataSource> m_dataSource;
     std::shared_ptr<MZRShopArticle> m_article;
     MZRRecommendationHeaderView_iPad* m_header = nullptr;
-    MZRShopArticleDisplayViewController* m_display = nullptr;
+    platform::ui::CollectionView* m_collectionView = nullptr;
     platform::ui::View* m_container = nullptr;
     unsigned m_state = 0;
 };

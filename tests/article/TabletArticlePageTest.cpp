@@ -392,3 +392,25 @@ TEST_F(TabletRecommendationsPanel, ResetShowsEverythingOutsideTheCollapsedStateA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TabletRecommendationsPanel, TheGridShowsTheLoadedRecommendationsInRowsOfTheTabletsWidth)
+{
+    auto* shown = new platform::ui::Window(QRectF(0, 0, 768, 1024));
+    windows.append(shown);
+    auto* panel = new Panel;
+    shown->setRootViewController(panel);
+    shown->makeKeyAndVisible();
+    shown->layoutIfNeeded();
+    panel->setupWithArticle(articletest::fixtureArticle(1001));
+    ASSERT_TRUE(panel->collectionView());
+    ASSERT_TRUE(loadPage(*panel));
+    shown->layoutIfNeeded();
+    EXPECT_EQ(panel->dataSource()->numberOfArticleCellsInRow(), 6u);
+    EXPECT_EQ(panel->collectionView()->numberOfItemsInSection(0), 12) << "two rows of six";
+    EXPECT_FALSE(panel->collectionView()->visibleCells().isEmpty());
+    shown->setRootViewController(nullptr);
+}
+
+} // namespace
