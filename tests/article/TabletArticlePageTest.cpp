@@ -409,7 +409,10 @@ TEST_F(TabletRecommendationsPanel, TheGridShowsTheLoadedRecommendationsInRowsOfT
     shown->layoutIfNeeded();
     EXPECT_EQ(panel->dataSource()->numberOfArticleCellsInRow(), 6u);
     EXPECT_EQ(panel->collectionView()->numberOfItemsInSection(0), 12) << "two rows of six";
-    EXPECT_FALSE(panel->collectionView()->visibleCells().isEmpty());
+    ASSERT_FALSE(panel->collectionView()->visibleCells().isEmpty());
+    auto* cell = panel->collectionView()->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(0, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->frame(), QRectF(22, 10, 100, 180));
     shown->setRootViewController(nullptr);
 }
 
