@@ -129,7 +129,7 @@ MZRArticleDetailBaseViewController::~MZRArticleDetailBaseViewController()
 
 void MZRArticleDetailBaseViewController::loadView()
 {
-    m_contentView = new MZRArticleDetailView;
+    m_contentView = makeContentView();
     setView(m_contentView);
     // Nothing of an unfilled page shows: the indicator, a notice or an alert stands alone
     // until the first set-up.
@@ -137,6 +137,11 @@ void MZRArticleDetailBaseViewController::loadView()
     createComponentViews();
     buildColumn();
     makeChildScreens();
+}
+
+MZRArticleDetailView* MZRArticleDetailBaseViewController::makeContentView()
+{
+    return new MZRArticleDetailView;
 }
 
 void MZRArticleDetailBaseViewController::createComponentViews()
@@ -178,50 +183,51 @@ void MZRArticleDetailBaseViewController::buildColumn()
     column->addArrangedView(m_storeAvailabilityComponentView, 0, kComponentSpacing);
     column->addArrangedView(m_audioBookDownloadComponentView, 0, kComponentSpacing);
     column->addArrangedView(m_userButtonsComponentView, 0, kComponentSpacing);
-    column->addArrangedView(m_descriptionComponentView, 0, kComponentSpacing);
-    column->addArrangedView(m_metaDataComponentView, 0, kComponentSpacing);
+    ColumnView* second = secondColumnView();
+    second->addArrangedView(m_descriptionComponentView, 0, kComponentSpacing);
+    second->addArrangedView(m_metaDataComponentView, 0, kComponentSpacing);
 
     m_audioSamplesComponentView = new View;
     m_audioSamplesComponentView->setAccessibilityIdentifier(QStringLiteral("audioSamples"));
-    column->addArrangedView(m_audioSamplesComponentView);
+    second->addArrangedView(m_audioSamplesComponentView);
     m_audioSamplesSeparatorView = makeSeparator(QStringLiteral("audioSamplesSeparatorView"));
-    column->addArrangedView(m_audioSamplesSeparatorView);
+    second->addArrangedView(m_audioSamplesSeparatorView);
     m_booksellerReviewsView = new View;
     m_booksellerReviewsView->setAccessibilityIdentifier(QStringLiteral("booksellerReviews"));
-    column->addArrangedView(m_booksellerReviewsView);
+    second->addArrangedView(m_booksellerReviewsView);
     m_customerReviewsSeparatorView = makeSeparator(QStringLiteral("customerReviewsSeparatorView"));
-    column->addArrangedView(m_customerReviewsSeparatorView);
+    second->addArrangedView(m_customerReviewsSeparatorView);
     m_customerReviewsTitleLabel = new platform::ui::Label;
     m_customerReviewsTitleLabel->setAccessibilityIdentifier(QStringLiteral("customerReviewsTitleLabel"));
     setFontClass(*m_customerReviewsTitleLabel, QStringLiteral("FH3"));
-    column->addArrangedView(m_customerReviewsTitleLabel);
+    second->addArrangedView(m_customerReviewsTitleLabel);
     m_customerReviewsView = new View;
     m_customerReviewsView->setAccessibilityIdentifier(QStringLiteral("customerReviews"));
-    column->addArrangedView(m_customerReviewsView);
+    second->addArrangedView(m_customerReviewsView);
     m_writeReviewButton = new MZRBorderedButton(Button::ButtonType::System);
     m_writeReviewButton->setAccessibilityIdentifier(QStringLiteral("writeReviewButton"));
-    column->addArrangedView(m_writeReviewButton, kComponentSpacing, kComponentSpacing);
-    column->heightConstraint(m_writeReviewButton, 40);
+    second->addArrangedView(m_writeReviewButton, kComponentSpacing, kComponentSpacing);
+    second->heightConstraint(m_writeReviewButton, 40);
     m_recommendationsView = new View;
     m_recommendationsView->setAccessibilityIdentifier(QStringLiteral("recommendations"));
-    column->addArrangedView(m_recommendationsView);
+    second->addArrangedView(m_recommendationsView);
     m_vatInfoLabel = new platform::ui::Label;
     m_vatInfoLabel->setAccessibilityIdentifier(QStringLiteral("vatInfoLabel"));
     m_vatInfoLabel->setNumberOfLines(0);
     m_vatInfoLabel->setFont(platform::ui::Font::systemFontOfSize(11));
     m_vatInfoLabel->setTextColor(gvk_colorWithName(QStringLiteral("CT2")));
-    column->addArrangedView(m_vatInfoLabel, kComponentSpacing, 0);
+    second->addArrangedView(m_vatInfoLabel, kComponentSpacing, 0);
 
-    column->heightConstraint(m_audioSamplesSeparatorView, kSeparatorHeight);
-    column->heightConstraint(m_customerReviewsSeparatorView, kSeparatorHeight);
-    m_audioSamplesHeightConstraint = column->heightConstraint(m_audioSamplesComponentView, 0);
-    m_audioSamplesTopSpaceConstraint = column->spacingAbove(m_audioSamplesComponentView);
-    m_audioSamplesBottomSpaceConstraint = column->spacingBelow(m_audioSamplesComponentView);
-    m_booksellerReviewsHeightConstraint = column->heightConstraint(m_booksellerReviewsView, 0);
-    m_booksellerReviewsBottomSpaceConstraint = column->spacingBelow(m_booksellerReviewsView);
-    m_customerReviewsHeightConstraint = column->heightConstraint(m_customerReviewsView, 0);
-    m_customerReviewsVerticalSpaceConstraint = column->spacingAbove(m_customerReviewsTitleLabel);
-    column->heightConstraint(m_recommendationsView, 0);
+    second->heightConstraint(m_audioSamplesSeparatorView, kSeparatorHeight);
+    second->heightConstraint(m_customerReviewsSeparatorView, kSeparatorHeight);
+    m_audioSamplesHeightConstraint = second->heightConstraint(m_audioSamplesComponentView, 0);
+    m_audioSamplesTopSpaceConstraint = second->spacingAbove(m_audioSamplesComponentView);
+    m_audioSamplesBottomSpaceConstraint = second->spacingBelow(m_audioSamplesComponentView);
+    m_booksellerReviewsHeightConstraint = second->heightConstraint(m_booksellerReviewsView, 0);
+    m_booksellerReviewsBottomSpaceConstraint = second->spacingBelow(m_booksellerReviewsView);
+    m_customerReviewsHeightConstraint = second->heightConstraint(m_customerReviewsView, 0);
+    m_customerReviewsVerticalSpaceConstraint = second->spacingAbove(m_customerReviewsTitleLabel);
+    second->heightConstraint(m_recommendationsView, 0);
 }
 
 void MZRArticleDetailBaseViewController::makeChildScreens()
@@ -243,13 +249,18 @@ void MZRArticleDetailBaseViewController::makeChildScreens()
         else if (identifier == QLatin1String("recommendations"))
             child = new MZRArticleDetailRecommendationsComponentViewController;
         else
-            child = new EmptyChildScreen(identifier);
+            child = makeRecommendationsScreen();
         // Prepared before its view loads: the lists read their numbers when it does.
         prepareForSegue(identifier, child);
         addChildViewController(child);
         host->addSubview(child->view());
         platform::ui::pinToSuperviewEdges(*child->view());
     }
+}
+
+platform::ui::ViewController* MZRArticleDetailBaseViewController::makeRecommendationsScreen()
+{
+    return new EmptyChildScreen(QStringLiteral("recommendations"));
 }
 
 void MZRArticleDetailBaseViewController::prepareForSegue(const QString& identifier,

@@ -65,8 +65,7 @@ public:
     // The user-info key of MZRMainStoreChangeNotification with the new store.
     static inline const QString kStoreInfoKey = QStringLiteral("storeInfo");
 
-    // A new page for the article (phone page on either device until the tablet page
-    // comes); its view is not loaded yet.
+    // A new page for the article, the tablet's on the tablet; its view is not loaded yet.
     static MZRArticleDetailBaseViewController* articleDetailViewControllerWithArticle(
         const std::shared_ptr<MZRShopArticle>& article, qsizetype pageIndex);
     // Pushes the page of the id, animated. The id is read as the integer it starts with:
@@ -228,10 +227,16 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // The page's root view (the tablet's has a second column and the panel).
+    virtual MZRArticleDetailView* makeContentView();
+    // Where the description and everything below it go: the same column on the phone.
+    virtual platform::ui::ColumnView* secondColumnView() const { return leftContentView(); }
     // The one place where the page's components are made (the column places them).
     virtual void createComponentViews();
     // The column in its order; the phone's order is in docs/article-page.md.
     virtual void buildColumn();
+    // The recommendations child: an empty stand-in unless the page has its own.
+    virtual platform::ui::ViewController* makeRecommendationsScreen();
     // Keeps an embedded child screen under its identifier.
     virtual void prepareForSegue(const QString& identifier, platform::ui::ViewController* destination);
 

@@ -20,13 +20,17 @@ MZRArticleDetailView::MZRArticleDetailView(const QRectF& frame)
 
 void MZRArticleDetailView::layoutSubviews()
 {
-    const QRectF area = bounds();
-    m_contentScrollView->setFrame(QRectF(0, 0, area.width(), area.height()));
-    const double columnWidth = std::max(0.0, area.width() - 2 * kSideMargin);
-    const double columnHeight =
-        m_leftContentView->isHidden() ? 0 : m_leftContentView->sizeThatFits(QSizeF(columnWidth, 0)).height();
-    m_leftContentView->setFrame(QRectF(kSideMargin, 0, columnWidth, columnHeight));
-    const double contentHeight = columnHeight + kBottomMargin;
-    m_contentContainerView->setFrame(QRectF(0, 0, area.width(), contentHeight));
-    m_contentScrollView->setContentSize(QSizeF(area.width(), contentHeight));
+    layoutColumn(*m_contentScrollView, *m_contentContainerView, *m_leftContentView, bounds());
+}
+
+void MZRArticleDetailView::layoutColumn(platform::ui::ScrollView& scrollView, platform::ui::View& container,
+                                        platform::ui::ColumnView& column, const QRectF& frame, double top)
+{
+    scrollView.setFrame(frame);
+    const double columnWidth = std::max(0.0, frame.width() - 2 * kSideMargin);
+    const double columnHeight = column.isHidden() ? 0 : column.sizeThatFits(QSizeF(columnWidth, 0)).height();
+    column.setFrame(QRectF(kSideMargin, top, columnWidth, columnHeight));
+    const double contentHeight = top + columnHeight + kBottomMargin;
+    container.setFrame(QRectF(0, 0, frame.width(), contentHeight));
+    scrollView.setContentSize(QSizeF(frame.width(), contentHeight));
 }

@@ -23,6 +23,12 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    // One column in its scroll view: the scroll view gets the frame, the column the
+    // width inside the side margins and the height of its content.
+    static void layoutColumn(platform::ui::ScrollView& scrollView, platform::ui::View& container,
+                             platform::ui::ColumnView& column, const QRectF& frame, double top = 0);
+
 private:
     MZRArticleDetailContentScrollView* m_contentScrollView = nullptr;
     platform::ui::View* m_contentContainerView = nullptr;

@@ -1,9 +1,12 @@
 #include "MZRArticleDetailViewController.h"
 
+#include "MZRArticleDetailViewController_iPad.h"
+
 #include "GVKTheming.h"
 #include "MZRExpandableLabel.h"
 #include "MZRShopArticle.h"
 
+#include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
 #include "ui/CollectionView.h"
@@ -19,9 +22,11 @@ using platform::ui::Button;
 MZRArticleDetailBaseViewController* MZRArticleDetailBaseViewController::articleDetailViewControllerWithArticle(
     const std::shared_ptr<MZRShopArticle>& article, qsizetype pageIndex)
 {
-    // The tablet's page comes with its recommendations panel; until then both devices
-    // get the phone's.
-    auto* page = new MZRArticleDetailViewController;
+    MZRArticleDetailBaseViewController* page = nullptr;
+    if (platform::Device::isPad())
+        page = new MZRArticleDetailViewController_iPad;
+    else
+        page = new MZRArticleDetailViewController;
     page->setArticle(article);
     page->setPageIndex(pageIndex);
     return page;

@@ -197,10 +197,17 @@ void Button::updateContent()
         else if (!isEnabled() && !m_titleColors.contains(Disabled))
             contentAlpha = kSystemDisabledAlpha;
         m_titleLabel->setAlpha(contentAlpha);
-        m_imageView->setAlpha(contentAlpha);
+        const bool pressedOnly = m_highlighted && isEnabled();
+        m_imageView->setAlpha(pressedOnly && !m_adjustsImageWhenHighlighted ? 1.0 : contentAlpha);
     }
     setNeedsLayout();
     update();
+}
+
+void Button::setAdjustsImageWhenHighlighted(bool adjusts)
+{
+    m_adjustsImageWhenHighlighted = adjusts;
+    updateContent();
 }
 
 void Button::updateTitleLabel(ControlState state) { m_titleLabel->setText(titleForState(state)); }

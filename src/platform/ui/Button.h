@@ -60,6 +60,11 @@ public:
     void setBackgroundColorForState(const Color& color, ControlState state);
     Color backgroundColorForState(ControlState state) const;
 
+    // Whether a pressed system button dims its image along with its title (the default);
+    // a custom button dims neither.
+    bool adjustsImageWhenHighlighted() const { return m_adjustsImageWhenHighlighted; }
+    void setAdjustsImageWhenHighlighted(bool adjusts);
+
     // The views that show title and image; set fonts and the like on them, while
     // text, colours and images go through the setters above.
     Label* titleLabel() const { return m_titleLabel; }
@@ -135,6 +140,7 @@ private:
     bool m_highlighted = false;
     bool m_selected = false;
     bool m_tracking = false;
+    bool m_adjustsImageWhenHighlighted = true;
     QHash<int, QString> m_titles;
     QHash<int, Color> m_titleColors;
     QHash<int, Image> m_images;

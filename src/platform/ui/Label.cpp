@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -174,9 +175,38 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const
     return layoutForWidth(size.width() > 0 ? size.width() : 0).size();
 }
 
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    m_adjustsFontSizeToFitWidth = adjusts;
+    update();
+}
+
+void Label::setMinimumScaleFactor(double factor)
+{
+    m_minimumScaleFactor = std::clamp(factor, 0.0, 1.0);
+    update();
+}
+
+double Label::fontScaleForWidth(double width) const
+{
+    if (!m_adjustsFontSizeToFitWidth || m_numberOfLines != 1 || width <= 0 || m_text.isEmpty())
+        return 1;
+    const double natural = textSize(m_text, m_font, 0, 1, m_lineBreakMode).width();
+    if (natural <= width)
+        return 1;
+    return std::max(m_minimumScaleFactor, width / natural);
+}
+
 void Label::drawRect(QPainter& painter, const QRectF&)
 {
-    const QRectF area = bounds();
+    QRectF area = bounds();
+    if (const double scale = fontScaleForWidth(area.width()); scale < 1) {
+        // The whole text drawn smaller about the label's left middle, laid out in the
+        // width that holds it at that scale.
+        painter.translate(area.left(), area.center().y());
+        painter.scale(scale, scale);
+        area = QRectF(0, -area.height() / (2 * scale), area.width() / scale, area.height() / scale);
+    }
     const Layout& layout = layoutForWidth(area.width());
     if (layout.lines.isEmpty())
         return;

@@ -56,6 +56,14 @@ public:
     // 0: as many lines as the text needs.
     int numberOfLines() const { return m_numberOfLines; }
     void setNumberOfLines(int lines);
+    // A one-line label whose text is wider than it draws the text smaller to fit, down to
+    // minimumScaleFactor of its font (below that the text is cut as usual).
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSizeToFitWidth; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    double minimumScaleFactor() const { return m_minimumScaleFactor; }
+    void setMinimumScaleFactor(double factor);
+    // The scale the text is drawn at in the given width: 1 unless it shrinks to fit.
+    double fontScaleForWidth(double width) const;
     LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
     void setLineBreakMode(LineBreakMode mode);
 
@@ -118,6 +126,8 @@ private:
     bool m_highlighted = false;
     TextAlignment m_alignment = TextAlignment::Natural;
     int m_numberOfLines = 1;
+    bool m_adjustsFontSizeToFitWidth = false;
+    double m_minimumScaleFactor = 0;
     LineBreakMode m_lineBreakMode = LineBreakMode::TruncateTail;
 
     // The last layout, for the width it was made for: drawing and measuring at one

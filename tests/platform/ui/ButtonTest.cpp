@@ -175,3 +175,20 @@ TEST(ButtonLayout, EdgeInsetsMoveImageAndTitleByHalfTheirDifference)
 }
 
 } // namespace
+
+TEST(ButtonState, APressedSystemButtonDimsItsImageOnlyWhenAsked)
+{
+    QImage picture(20, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    for (const bool adjusts : {true, false}) {
+        Button button(Button::ButtonType::System, QRectF(0, 0, 100, 30));
+        button.setTitle(QStringLiteral("Weiter"));
+        button.setImage(Image(picture));
+        button.setAdjustsImageWhenHighlighted(adjusts);
+        button.setHighlighted(true);
+        EXPECT_LT(button.titleLabel()->alpha(), 1.0) << "the title dims either way";
+        EXPECT_EQ(button.imageView()->alpha() < 1.0, adjusts);
+        button.setHighlighted(false);
+        EXPECT_EQ(button.imageView()->alpha(), 1.0);
+    }
+}

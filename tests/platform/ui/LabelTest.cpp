@@ -281,3 +281,19 @@ TEST(Font, OnePointIsOneLogicalPixel)
 }
 
 } // namespace
+
+TEST(Label, AOneLineLabelShrinksItsTextToFitDownToItsMinimumScale)
+{
+    platform::ui::Label label;
+    label.setFont(Font::systemFontOfSize(20));
+    label.setText(QStringLiteral("Das könnte Ihnen auch gefallen"));
+    const double natural = label.sizeThatFits(QSizeF()).width();
+    EXPECT_EQ(label.fontScaleForWidth(natural / 2), 1.0) << "off until asked";
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(0.5);
+    EXPECT_EQ(label.fontScaleForWidth(natural + 10), 1.0);
+    EXPECT_NEAR(label.fontScaleForWidth(natural * 0.75), 0.75, 0.02);
+    EXPECT_EQ(label.fontScaleForWidth(natural / 4), 0.5);
+    label.setNumberOfLines(2);
+    EXPECT_EQ(label.fontScaleForWidth(natural / 2), 1.0) << "a label of more lines wraps instead";
+}

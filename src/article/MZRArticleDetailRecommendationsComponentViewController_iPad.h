@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ui/CollectionViewDelegate.h"
+#include "ui/ViewController.h"
+
+#include <memory>
+
+class MZRRecommendationHeaderView_iPad;
+class MZRShopArticle;
+class MZRUnlimitedRecommendationCollectionDataSource;
+
+// The grid of the tablet's recommendations panel over the paged recommendations of the
+// article: two rows, or every loaded one when maximized (or after a reset outside the
+// collapsed state), fading out while collapsed. The header it answers belongs to the page.
+namespace platform::ui {
+class CollectionView;
+}
+
+class MZRArticleDetailRecommendationsComponentViewController_iPad : public platform::ui::ViewController,
+                                                                    public platform::ui::CollectionViewDelegate {
+    Q_OBJECT
+
+public:
+    // The grid's side inset and, on the tablet, its item width and spacing.
+    static constexpr double kSideInset = 22;
+    static constexpr double kItemWidth = 100;
+    static constexpr double kItemSpacing = 10;
+    static constexpr double kItemHeight = 180;
+    static constexpr double kTopInset = 10;
+    static constexpr double kBottomInset = 20;
+    static constexpr double kFadeDuration = 0.35;
+
+    explicit MZRArticleDetailRecommendationsComponentViewController_iPad(QObject* parent = nullptr);
+    ~MZRArticleDetailRecommendationsComponentViewController_iPad() override;
+
+    const std::shared_ptr<MZRUnlimitedRecommendationCollectionDataSource>& dataSource() const { return m_dataSource; }
+    void setHeaderView(MZRRecommendationHeaderView_iPad* header) { m_header = header; }
+    const std::shared_ptr<MZRShopArticle>& article() const { return m_article; }
+    // Another article starts the list over (its pages and page number); no load starts here.
+    void setupWithArticle(const std::shared_ptr<MZRShopArticle>& article);
+
+    unsigned recommendationViewState() const { return m_state; }
+    void setRecommendationViewState(unsigned state);
+    void reset();
+    void updateVisibleItems();
+    void updateMaximizeButtonState();
+    void reloadData();
+    // Loads the first page when nothing is loaded yet.
+    void loadIfEmpty();
+
+    static quint64 numberOfArticleCellsInRowForWidth(double width);
+    // The rows every recommendation the service reports needs, at least one cell per row.
+    int numberOfRowsNeeded() const;
+    // The grid, made once the panel has an article and its view.
+    platform::ui::CollectionView* collectionView() const { return m_collectionView; }
+    // The last loaded cell shown asks for the next page while the service has one.
+    void willDisplayCell(platform::ui::CollectionView& collectionView, platform::ui::CollectionViewCell& cell,
+                         const platform::ui::IndexPath& indexPath) override;
+    platform::ui::View* collectionContainerView() const { return m_container; }
+
+protected:
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void setupRecommendationView();
+    void setupScrollingEnabled();
+    bool isLandscape() const;
+
+    std::shared_ptr<MZRUnlimitedRecommendationCollectionDataSource> m_dataSource;
+    std::shared_ptr<MZRShopArticle> m_article;
+    MZRRecommendationHeaderView_iPad* m_header = nullptr;
+    platform::ui::CollectionView* m_collectionView = nullptr;
+    platform::ui::View* m_container = nullptr;
+    unsigned m_state = 0;
+};

@@ -1,0 +1,419 @@
+#include "ArticlePageFixture.h"
+
+#include "MZRArticleDetailPageSlideViewController.h"
+#include "MZRArticleDetailViewController_iPad.h"
+#include "MZRUnlimitedRecommendationCollectionDataSource.h"
+#include "MZRFetchMoreArrayCollectionViewDataSource.h"
+#include "MZRRecommendationHeaderView_iPad.h"
+#include "MZRRecommendationViewState.h"
+
+#include "foundation/Device.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/TabBarController.h"
+#include "ui/ViewAnimator.h"
+
+#include <gtest/gtest.h>
+
+using platform::Device;
+using Page = MZRArticleDetailViewController_iPad;
+
+namespace {
+
+class TabletArticlePage : public articletest::ArticlePageTest {
+protected:
+    void SetUp() override
+    {
+        ArticlePageTest::SetUp();
+        previousIdiom = Device::idiom();
+        Device::setIdiom(Device::Idiom::Pad);
+    }
+    void TearDown() override
+    {
+        for (platform::ui::Window* shown : windows)
+            shown->setRootViewController(nullptr);
+        qDeleteAll(windows);
+        Device::setIdiom(previousIdiom);
+        ArticlePageTest::TearDown();
+    }
+    // A tablet page as the whole screen of a window of the size.
+    Page* pageInWindow(const QSizeF& size)
+    {
+        auto* shown = new platform::ui::Window(QRectF(QPointF(), size));
+        windows.append(shown);
+        auto* page = new Page;
+        shown->setRootViewController(page);
+        shown->makeKeyAndVisible();
+        shown->layoutIfNeeded();
+        return page;
+    }
+    static QRectF panel(Page* page) { return page->tabletView()->recommendationsContainerView()->frame(); }
+
+    Device::Idiom previousIdiom = Device::Idiom::Phone;
+    QList<platform::ui::Window*> windows;
+};
+
+TEST_F(TabletArticlePage, ThePanelTakesItsFramePerStateAndOrientation)
+{
+    struct Case {
+        QSizeF window;
+        unsigned state;
+        int rowsNeeded;
+        QRectF panel;
+        double contentLeft;
+        double contentWidth;
+    };
+    const QList<Case> cases{
+        {{1024, 768}, 0, 0, {768, 0, 256, 768}, 0, 768},
+        {{1024, 768}, 1, 0, {964, 0, 60, 768}, 98, 768},
+        {{1024, 768}, 2, 5, {768, 0, 256, 768}, 0, 768},
+        {{768, 1024}, 0, 0, {0, 784, 768, 240}, 0, 768},
+        {{768, 1024}, 1, 0, {0, 974, 768, 50}, 0, 768},
+        {{768, 1024}, 2, 5, {0, 404, 768, 620}, 0, 768},
+        {{768, 1024}, 2, 0, {0, 784, 768, 240}, 0, 768},
+        {{768, 1024}, 2, 2, {0, 594, 768, 430}, 0, 768},
+    };
+    for (const Case& c : cases) {
+        Page* page = pageInWindow(c.window);
+        page->tabletView()->setNumberOfRecoRows(c.rowsNeeded);
+        page->setRecommendationViewState(c.state, false);
+        page->view()->layoutIfNeeded();
+        const QString label = QStringLiteral("%1 x %2, state %3, %4 rows")
+                                  .arg(c.window.width()).arg(c.window.height()).arg(c.state).arg(c.rowsNeeded);
+        EXPECT_EQ(panel(page), c.panel) << label.toStdString();
+        const QRectF main = page->contentView()->contentScrollView()->frame();
+        const QRectF right = page->tabletView()->rightContentScrollView()->frame();
+        EXPECT_EQ(main.x(), c.contentLeft) << label.toStdString();
+        EXPECT_EQ(right.right() - main.left(), c.contentWidth) << label.toStdString();
+        EXPECT_EQ(main.bottom(), c.window.width() > c.window.height() ? c.window.height() : c.window.height() - c.panel.height())
+            << label.toStdString();
+        // The panel lies over the columns and ends where the page ends.
+        EXPECT_EQ(panel(page).bottom(), c.window.height()) << label.toStdString();
+        EXPECT_EQ(page->view()->subviews().last(), page->tabletView()->recommendationsContainerView());
+    }
+}
+
+TEST_F(TabletArticlePage, AStateChangeMovesThePanelOverTheAnimationAndTheSameStateChangesNothing)
+{
+    Page* page = pageInWindow({1024, 768});
+    page->setRecommendationViewState(1u, true);
+    EXPECT_TRUE(platform::ui::ViewAnimator::shared().hasAnimations(page->tabletView()->recommendationsContainerView()));
+    home.clock().advance(0.2);
+    const QRectF midway = panel(page);
+    EXPECT_GT(midway.x(), 768);
+    EXPECT_LT(midway.x(), 964);
+    home.clock().advance(0.15);
+    EXPECT_TRUE(waitFor([&] { return !platform::ui::ViewAnimator::shared().hasAnimations(page->tabletView()->recommendationsContainerView()); }));
+    EXPECT_EQ(panel(page), QRectF(964, 0, 60, 768));
+
+    const auto before = page->tabletView()->panelLayout();
+    page->setRecommendationViewState(1u, true);
+    EXPECT_FALSE(platform::ui::ViewAnimator::shared().hasAnimations(page->tabletView()->recommendationsContainerView()));
+    EXPECT_EQ(page->tabletView()->panelLayout(), before);
+}
+
+TEST_F(TabletArticlePage, BothColumnsTakeTheTopInsetAndABottomByTabBarAndOrientation)
+{
+    struct Case {
+        QSizeF window;
+        bool inTabBar;
+        double bottom;
+    };
+    for (const Case& c : QList<Case>{{{1024, 768}, false, 49}, {{768, 1024}, false, 54}, {{1024, 768}, true, 0}, {{768, 1024}, true, 5}}) {
+        auto* shown = new platform::ui::Window(QRectF(QPointF(), c.window));
+        windows.append(shown);
+        auto* page = new Page;
+        if (c.inTabBar) {
+            auto* tabs = new platform::ui::TabBarController;
+            tabs->setViewControllers({page});
+            shown->setRootViewController(tabs);
+        } else {
+            shown->setRootViewController(page);
+        }
+        shown->makeKeyAndVisible();
+        shown->layoutIfNeeded();
+        page->setViewContentInsetWithProposedInsets(QMarginsF(10, 64, 10, 30));
+        const QMarginsF expected(0, 64, 0, c.bottom);
+        for (platform::ui::ScrollView* scrollView : {static_cast<platform::ui::ScrollView*>(page->contentView()->contentScrollView()),
+                                                      static_cast<platform::ui::ScrollView*>(page->tabletView()->rightContentScrollView())}) {
+            EXPECT_EQ(scrollView->contentInset(), expected) << c.window.width() << " tab bar " << c.inTabBar;
+            EXPECT_EQ(scrollView->scrollIndicatorInsets(), expected);
+        }
+    }
+}
+
+TEST_F(TabletArticlePage, AStateChangeFromAnySenderReachesEveryTabletPage)
+{
+    Page* shown = pageInWindow({768, 1024});
+    Page* neighbour = pageInWindow({768, 1024});
+    QObject someHeader;
+    platform::NotificationCenter::defaultCenter().post(
+        MZRRecommendationViewStateChangedNotification, &someHeader,
+        {{MZRRecommendationViewStateNewStateKey, 2u}, {MZRRecommendationViewStateNumberOfRowsKey, 5}});
+    home.clock().advance(0.35);
+    testsupport::runUntilMainQueueIdle();
+    for (Page* page : {shown, neighbour}) {
+        EXPECT_EQ(page->recommendationViewState(), 2);
+        EXPECT_EQ(page->tabletView()->numberOfRecoRows(), 5);
+        EXPECT_EQ(panel(page), QRectF(0, 404, 768, 620));
+    }
+}
+
+TEST_F(TabletArticlePage, TheTabletGetsItsOwnPageThatCarriesThePanelStateAndItsBarItems)
+{
+    auto* page = MZRArticleDetailBaseViewController::articleDetailViewControllerWithArticle(articletest::fixtureArticle(1101), 0);
+    auto* tablet = qobject_cast<Page*>(page);
+    ASSERT_TRUE(tablet);
+    EXPECT_EQ(tablet->mzr_navigationBarItems(), 4u);
+    auto* support = dynamic_cast<MZRRecommendationViewStateSupport*>(page);
+    ASSERT_TRUE(support);
+    support->setRecommendationViewState(1);
+    EXPECT_EQ(support->recommendationViewState(), 1);
+    delete page;
+
+    Device::setIdiom(Device::Idiom::Phone);
+    auto* phone = MZRArticleDetailBaseViewController::articleDetailViewControllerWithArticle(articletest::fixtureArticle(1101), 0);
+    EXPECT_FALSE(qobject_cast<Page*>(phone));
+    delete phone;
+}
+
+TEST_F(TabletArticlePage, ADownloadNotBySubscriptionHidesItsBlockAndOtherShopTypesStay)
+{
+    Page* page = pageInWindow({1024, 768});
+    auto download = articletest::fixtureArticle(1101);
+    download->setShopType(MZRShopTypeAudioBookDownloads);
+    download->setAvailableViaSubscription(false);
+    page->setArticle(download);
+    page->updateAudioBookSection();
+    EXPECT_TRUE(page->audioBookDownloadComponentView()->componentViewHidden());
+
+    Page* other = pageInWindow({1024, 768});
+    auto book = articletest::fixtureArticle(1101);
+    book->setShopType(MZRShopTypeBooks);
+    other->setArticle(book);
+    other->updateAudioBookSection();
+    EXPECT_FALSE(other->audioBookDownloadComponentView()->componentViewHidden());
+}
+
+} // namespace
+
+namespace {
+
+struct HeaderDelegate : MZRRecommendationHeaderViewDelegate_iPad {
+    void recommendationHeaderViewDidChangeToState(MZRRecommendationHeaderView_iPad&, unsigned state) override { told.append(state); }
+    QList<unsigned> told;
+};
+
+// A header in a window of the size, laid out.
+class TabletRecommendationHeader : public TabletArticlePage {
+protected:
+    MZRRecommendationHeaderView_iPad* headerIn(const QSizeF& windowSize, double width)
+    {
+        auto* shown = new platform::ui::Window(QRectF(QPointF(), windowSize));
+        windows.append(shown);
+        shown->makeKeyAndVisible();
+        auto* header = new MZRRecommendationHeaderView_iPad(QRectF(0, 0, width, 50));
+        shown->addSubview(header);
+        header->setTitle(QStringLiteral("Das könnte Ihnen auch gefallen, und noch viel mehr davon, aus allen Sparten"), 0);
+        header->setMaximizeButtonTitle(QStringLiteral("mehr"), 0);
+        header->setDelegate(&delegate);
+        header->layoutIfNeeded();
+        return header;
+    }
+    HeaderDelegate delegate;
+};
+
+TEST_F(TabletRecommendationHeader, EachButtonGoesToItsStateAndTellsTheDelegateEveryTime)
+{
+    struct Case {
+        unsigned from;
+        unsigned afterExpandCollapse;
+        unsigned afterMaximize;
+    };
+    for (const Case& c : QList<Case>{{0, 1, 2}, {1, 0, 1}, {2, 1, 0}}) {
+        auto* header = headerIn({768, 1024}, 768);
+        header->setState(c.from);
+        header->expandCollapseButton()->tapped();
+        EXPECT_EQ(header->state(), c.afterExpandCollapse) << "from " << c.from;
+        header->setState(c.from);
+        header->maximizeButton()->tapped();
+        EXPECT_EQ(header->state(), c.afterMaximize) << "from " << c.from;
+        EXPECT_EQ(delegate.told, (QList<unsigned>{c.afterExpandCollapse, c.afterMaximize})) << "from " << c.from;
+        delegate.told.clear();
+    }
+}
+
+TEST_F(TabletRecommendationHeader, TheMaximizeButtonShowsOnlyInPortraitOutsideTheCollapsedState)
+{
+    for (const bool landscape : {false, true}) {
+        for (const unsigned state : {0u, 1u, 2u}) {
+            auto* header = headerIn(landscape ? QSizeF(1024, 768) : QSizeF(768, 1024), landscape ? 256 : 768);
+            header->setState(state);
+            header->layoutIfNeeded();
+            EXPECT_EQ(header->maximizeButton()->isHidden(), landscape || state == 1) << landscape << " " << state;
+            EXPECT_EQ(header->expandCollapseButton()->isSelected(), state == 1);
+            EXPECT_EQ(header->maximizeButton()->isSelected(), state == 2);
+            // The collapsed strip of landscape shows the arrow alone.
+            EXPECT_EQ(header->expandCollapseButton()->titleLabel()->alpha(), landscape && state == 1 ? 0.0 : 1.0);
+        }
+    }
+}
+
+TEST_F(TabletRecommendationHeader, TheTitleKeepsClearOfTheImageAndTheMaximizeButtonAndShrinksToFit)
+{
+    auto* header = headerIn({768, 1024}, 500);
+    const double image = header->expandCollapseButton()->currentImage().size().width();
+    EXPECT_EQ(image, 30);
+    EXPECT_EQ(header->availableTitleWidth(), 500 - 30 - 20 - (98 - 8));
+    EXPECT_LE(header->expandCollapseButton()->frame().width(), 360 + 30 + 20);
+    EXPECT_EQ(header->maximizeButton()->frame(), QRectF(402, 9, 98, 32));
+    platform::ui::Label* title = header->expandCollapseButton()->titleLabel();
+    EXPECT_LT(title->fontScaleForWidth(title->frame().width()), 1.0);
+    EXPECT_GE(title->fontScaleForWidth(title->frame().width()), 0.5);
+    EXPECT_FALSE(header->expandCollapseButton()->adjustsImageWhenHighlighted());
+    // In landscape the hidden maximize button leaves its room to the title from the first layout.
+    auto* narrow = headerIn({1024, 768}, 256);
+    EXPECT_EQ(narrow->availableTitleWidth(), 256 - 30 - 20);
+}
+
+TEST_F(TabletRecommendationHeader, TheSameStateAgainUpdatesNothing)
+{
+    auto* header = headerIn({768, 1024}, 768);
+    EXPECT_FALSE(header->maximizeButton()->isHidden());
+    header->setMaximizeButtonHidden(true);
+    header->setState(0);
+    EXPECT_TRUE(header->maximizeButton()->isHidden()) << "the owner's choice holds until the next update";
+    header->setState(2);
+    EXPECT_FALSE(header->maximizeButton()->isHidden());
+}
+
+TEST_F(TabletArticlePage, TheHeaderActionsCollapseAndMaximizeEveryTabletPage)
+{
+    Page* page = pageInWindow({768, 1024});
+    Page* neighbour = pageInWindow({768, 1024});
+    EXPECT_TRUE(page->actionNames().contains(QStringLiteral("collapseRecommendations")));
+    ASSERT_TRUE(page->performAction(QStringLiteral("collapseRecommendations")));
+    EXPECT_TRUE(waitFor([&] { return panel(neighbour) == QRectF(0, 974, 768, 50) && panel(page) == QRectF(0, 974, 768, 50); }));
+    EXPECT_EQ(neighbour->recommendationHeaderView()->state(), 1u);
+    ASSERT_TRUE(page->performAction(QStringLiteral("collapseRecommendations")));
+    ASSERT_TRUE(page->performAction(QStringLiteral("maximizeRecommendations")));
+    EXPECT_TRUE(waitFor([&] { return panel(neighbour) == QRectF(0, 784, 768, 240); })) << "no rows needed: one row";
+    EXPECT_EQ(neighbour->recommendationViewState(), 2);
+}
+
+} // namespace
+
+namespace {
+
+using Panel = MZRArticleDetailRecommendationsComponentViewController_iPad;
+
+class TabletRecommendationsPanel : public TabletArticlePage {
+protected:
+    // Loads the panel's next page and waits until it arrived.
+    bool loadPage(Panel& panel)
+    {
+        servicetest::NotificationRecorder finished(MZRLoadMoreFinishedNotification);
+        panel.dataSource()->loadMore();
+        return waitFor([&] { return finished.count() == 1; });
+    }
+};
+
+TEST_F(TabletRecommendationsPanel, RowsNeededFollowTheServersTotalAndNeverDivideByZero)
+{
+    EXPECT_EQ(Panel::numberOfArticleCellsInRowForWidth(768), 6u);
+    EXPECT_EQ(Panel::numberOfArticleCellsInRowForWidth(1024), 9u);
+    EXPECT_EQ(Panel::numberOfArticleCellsInRowForWidth(40), 0u);
+    Panel panel;
+    panel.setupWithArticle(articletest::fixtureArticle(1001));
+    ASSERT_TRUE(loadPage(panel));
+    ASSERT_EQ(panel.dataSource()->totalNumberOfItems(), 30u);
+    struct Case {
+        quint64 cellsPerRow;
+        int rows;
+    };
+    for (const Case& c : QList<Case>{{6, 5}, {4, 8}, {30, 1}, {0, 30}}) {
+        panel.dataSource()->setNumberOfArticleCellsInRow(c.cellsPerRow);
+        EXPECT_EQ(panel.numberOfRowsNeeded(), c.rows) << c.cellsPerRow << " per row";
+    }
+}
+
+TEST_F(TabletRecommendationsPanel, AnotherArticleStartsTheListOver)
+{
+    Panel panel;
+    auto first = articletest::fixtureArticle(1001);
+    panel.setupWithArticle(first);
+    ASSERT_TRUE(loadPage(panel));
+    ASSERT_FALSE(panel.dataSource()->displayData().isEmpty());
+    panel.setupWithArticle(first);
+    EXPECT_FALSE(panel.dataSource()->displayData().isEmpty()) << "the same article keeps its list";
+
+    panel.setupWithArticle(articletest::fixtureArticle(1103));
+    EXPECT_TRUE(panel.dataSource()->displayData().isEmpty()) << "no recommendations of the other article";
+    EXPECT_EQ(panel.dataSource()->totalNumberOfItems(), 0u);
+}
+
+TEST_F(TabletRecommendationsPanel, CollapsingFadesTheGridOutAndTheHeaderFollows)
+{
+    auto* shown = new platform::ui::Window(QRectF(0, 0, 768, 1024));
+    windows.append(shown);
+    auto* panel = new Panel;
+    MZRRecommendationHeaderView_iPad header(QRectF(0, 0, 768, 50));
+    panel->setHeaderView(&header);
+    shown->setRootViewController(panel);
+    shown->makeKeyAndVisible();
+    shown->layoutIfNeeded();
+    panel->setRecommendationViewState(1);
+    EXPECT_EQ(header.state(), 1u);
+    home.clock().advance(0.2);
+    EXPECT_GT(panel->collectionContainerView()->alpha(), 0.0);
+    EXPECT_LT(panel->collectionContainerView()->alpha(), 1.0);
+    EXPECT_TRUE(waitFor([&] { return panel->collectionContainerView()->alpha() == 0.0; }));
+    panel->setRecommendationViewState(0);
+    EXPECT_TRUE(waitFor([&] { return panel->collectionContainerView()->alpha() == 1.0; }));
+    shown->setRootViewController(nullptr);
+}
+
+TEST_F(TabletRecommendationsPanel, ResetShowsEverythingOutsideTheCollapsedStateAndAUserChangeTwoRows)
+{
+    Panel panel;
+    MZRRecommendationHeaderView_iPad header(QRectF(0, 0, 768, 50));
+    panel.setHeaderView(&header);
+    panel.setRecommendationViewState(0);
+    panel.reset();
+    EXPECT_TRUE(panel.dataSource()->showAllRecommendations());
+    panel.updateVisibleItems();
+    EXPECT_FALSE(panel.dataSource()->showAllRecommendations()) << "a user's change to the open state";
+    panel.setRecommendationViewState(1);
+    panel.reset();
+    EXPECT_FALSE(panel.dataSource()->showAllRecommendations());
+    EXPECT_TRUE(header.maximizeButton()->isHidden());
+    panel.setRecommendationViewState(2);
+    panel.updateVisibleItems();
+    EXPECT_TRUE(panel.dataSource()->showAllRecommendations());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TabletRecommendationsPanel, TheGridShowsTheLoadedRecommendationsInRowsOfTheTabletsWidth)
+{
+    auto* shown = new platform::ui::Window(QRectF(0, 0, 768, 1024));
+    windows.append(shown);
+    auto* panel = new Panel;
+    shown->setRootViewController(panel);
+    shown->makeKeyAndVisible();
+    shown->layoutIfNeeded();
+    panel->setupWithArticle(articletest::fixtureArticle(1001));
+    ASSERT_TRUE(panel->collectionView());
+    ASSERT_TRUE(loadPage(*panel));
+    shown->layoutIfNeeded();
+    EXPECT_EQ(panel->dataSource()->numberOfArticleCellsInRow(), 6u);
+    EXPECT_EQ(panel->collectionView()->numberOfItemsInSection(0), 12) << "two rows of six";
+    ASSERT_FALSE(panel->collectionView()->visibleCells().isEmpty());
+    auto* cell = panel->collectionView()->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(0, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->frame(), QRectF(22, 10, 100, 180));
+    shown->setRootViewController(nullptr);
+}
+
+} // namespace
