@@ -412,7 +412,7 @@ TEST_F(TabletRecommendationsPanel, TheGridShowsTheLoadedRecommendationsInRowsOfT
     ASSERT_FALSE(panel->collectionView()->visibleCells().isEmpty());
     auto* cell = panel->collectionView()->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(0, 0));
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->frame(), QRectF(22, 10, 100, 180));
+    EXPECT_EQ(cell->layoutFrame(), QRectF(22, 10, 100, 180)) << "the avatar's overhang lies outside it";
     shown->setRootViewController(nullptr);
 }
 

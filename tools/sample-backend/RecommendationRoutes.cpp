@@ -36,7 +36,23 @@ const std::map<QString, int>& generatedRecommendationCounts()
     return counts;
 }
 
-QJsonObject generatedRecommendations(int total, int page, int pageSize)
+// Titles of the made-up recommendations, in turn; their covers are drawn with them.
+const QStringList& recommendationTitles()
+{
+    static const QStringList titles{
+        QStringLiteral("Das Haus am Deich"),       QStringLiteral("Nordlicht über Bergen"),
+        QStringLiteral("Die Apfelpflückerin"),     QStringLiteral("Zwischen den Jahren"),
+        QStringLiteral("Der Leuchtturmwärter"),    QStringLiteral("Salz auf der Haut"),
+        QStringLiteral("Wintergäste"),             QStringLiteral("Die Bücherfrau von Husum"),
+        QStringLiteral("Himmel über dem Moor"),    QStringLiteral("Ein Jahr in Lissabon"),
+        QStringLiteral("Das Lied der Wale"),       QStringLiteral("Kirschblütenzeit"),
+        QStringLiteral("Die Schwestern vom Fjord"), QStringLiteral("Am Ende des Sommers"),
+        QStringLiteral("Die stille Bucht"),
+    };
+    return titles;
+}
+
+QJsonObject generatedRecommendations(int total, int page, int pageSize, const QString& baseURL)
 {
     QJsonArray articles;
     QJsonArray links;
@@ -44,11 +60,20 @@ QJsonObject generatedRecommendations(int total, int page, int pageSize)
     for (int index = first; index < std::min(total, first + pageSize); ++index) {
         const int number = index + 1;
         const qint64 work = 90000 + number;
+        const QString& title = recommendationTitles().at(index % recommendationTitles().size());
+        const QString ean = QStringLiteral("97830009%1").arg(number, 5, 10, QLatin1Char('0'));
         articles.append(QJsonObject{
             {"artikelId", 900000 + number},
             {"werkId", work},
-            {"titel", QStringLiteral("Empfehlung %1").arg(number)},
-            {"ean", QStringLiteral("97830009%1").arg(number, 5, 10, QLatin1Char('0'))},
+            {"titel", title},
+            {"ean", ean},
+            {"coverbild", QJsonObject{{"urlPrefix", baseURL + QStringLiteral("/images/covers/")},
+                                      {"imageprefixid", ean},
+                                      {"ordering", 1},
+                                      {"encodedTitel", QString(title).replace(u' ', u'-')},
+                                      {"platzhalter", false},
+                                      {"breite", 240},
+                                      {"hoehe", 360}}},
             {"shop", QJsonObject{{"identNr", 1}, {"text", "books"}}},
             {"autor", QJsonArray{QJsonObject{{"identNr", 31}, {"name", "Hanna Lindqvist"}}}},
             {"verkaufspreis", QJsonObject{{"betrag", 899 + 100 * (number % 20)},
@@ -89,7 +114,8 @@ void installRecommendationRoutes(httplib::Server& server, const RouteContext& co
         }
         const int page = req.has_param("seite") ? std::max(1, std::atoi(req.get_param_value("seite").c_str())) : 1;
         const int pageSize = req.has_param("artikelProSeite") ? std::max(1, std::atoi(req.get_param_value("artikelProSeite").c_str())) : 10;
-        sendJSON(res, generatedRecommendations(generated->second, page, pageSize));
+        const QString baseURL = QStringLiteral("http://") + QString::fromStdString(req.get_header_value("Host"));
+        sendJSON(res, generatedRecommendations(generated->second, page, pageSize, baseURL));
     });
 
     // The works of linked-works.json that have a tree there answer with it: its first
