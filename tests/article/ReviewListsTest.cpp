@@ -29,7 +29,7 @@ using List = MZRArticleDetailReviewTableViewController;
 
 namespace {
 
-struct ReviewSpec {
+struct ReviewDraft {
     bool bookseller = false;
     QString text = QStringLiteral("Gern gelesen.");
     qint64 storeId = 0; // 0: none
@@ -38,42 +38,42 @@ struct ReviewSpec {
     QString picture;
 };
 
-std::shared_ptr<MZRArticleReview> makeReview(const ReviewSpec& spec, int id)
+std::shared_ptr<MZRArticleReview> makeReview(const ReviewDraft& draft, int id)
 {
-    QJsonObject reviewer{{"identNr", 500 + id}, {"name", QStringLiteral("Leser %1").arg(id)}, {"buchHaendler", spec.bookseller}};
-    if (spec.storeId)
-        reviewer.insert("filialId", spec.storeId);
-    if (!spec.picture.isEmpty())
-        reviewer.insert("profilBildUrl", spec.picture);
-    QJsonObject record{{"identNr", id}, {"titel", QStringLiteral("Titel %1").arg(id)}, {"text", spec.text},
+    QJsonObject reviewer{{"identNr", 500 + id}, {"name", QStringLiteral("Leser %1").arg(id)}, {"buchHaendler", draft.bookseller}};
+    if (draft.storeId)
+        reviewer.insert("filialId", draft.storeId);
+    if (!draft.picture.isEmpty())
+        reviewer.insert("profilBildUrl", draft.picture);
+    QJsonObject record{{"identNr", id}, {"titel", QStringLiteral("Titel %1").arg(id)}, {"text", draft.text},
                        {"bewertung", 40}, {"bewerterProfil", reviewer}};
-    if (spec.total) {
-        record.insert("bewertetAnzahl", spec.total);
-        record.insert("bewertetPositiv", spec.positive);
+    if (draft.total) {
+        record.insert("bewertetAnzahl", draft.total);
+        record.insert("bewertetPositiv", draft.positive);
     }
     return MZRArticleReview::mzr_objectWithJSONDictionary(record);
 }
 
-std::shared_ptr<MZRShopArticle> articleWith(const std::vector<ReviewSpec>& specs, qint64 id = 1)
+std::shared_ptr<MZRShopArticle> articleWith(const std::vector<ReviewDraft>& drafts, qint64 id = 1)
 {
     auto article = articleFromJSON(R"({"artikelId":1,"shop":{"identNr":1,"text":"books"}})");
     article->setArtikelId(id);
     std::vector<std::shared_ptr<MZRArticleReview>> reviews;
     int number = 1;
-    for (const ReviewSpec& spec : specs)
-        reviews.push_back(makeReview(spec, number++));
+    for (const ReviewDraft& draft : drafts)
+        reviews.push_back(makeReview(draft, number++));
     article->setReviews(reviews);
     return article;
 }
 
-std::vector<ReviewSpec> booksellers(int count, qint64 storeId = 0)
+std::vector<ReviewDraft> booksellers(int count, qint64 storeId = 0)
 {
-    return std::vector<ReviewSpec>(std::size_t(count), ReviewSpec{.bookseller = true, .storeId = storeId});
+    return std::vector<ReviewDraft>(std::size_t(count), ReviewDraft{.bookseller = true, .storeId = storeId});
 }
 
-std::vector<ReviewSpec> customers(int count, const QString& text = QStringLiteral("Gern gelesen."))
+std::vector<ReviewDraft> customers(int count, const QString& text = QStringLiteral("Gern gelesen."))
 {
-    return std::vector<ReviewSpec>(std::size_t(count), ReviewSpec{.text = text});
+    return std::vector<ReviewDraft>(std::size_t(count), ReviewDraft{.text = text});
 }
 
 QString longText(int units) { return QString(units, QLatin1Char('w')); }
@@ -131,12 +131,12 @@ TEST_F(ReviewLists, ShowTheirReviewsInStepsOfThree)
     struct Case {
         const char* name;
         bool forBooksellers;
-        std::vector<ReviewSpec> reviews;
+        std::vector<ReviewDraft> reviews;
         std::vector<qsizetype> rowsPerStep; // before the first step, then after each
     };
     const QString tip = platform::localizedString(QStringLiteral("article_detail_bookseller_tip"));
     const QString tips = platform::localizedString(QStringLiteral("article_detail_bookseller_tips"));
-    std::vector<ReviewSpec> mixed = booksellers(5);
+    std::vector<ReviewDraft> mixed = booksellers(5);
     const auto twoCustomers = customers(2);
     mixed.insert(mixed.end(), twoCustomers.begin(), twoCustomers.end());
     const Case cases[] = {
@@ -206,7 +206,7 @@ TEST_F(ReviewLists, WithoutReviewsHideHeadingAndButtonAndResetToTheirFirstRows)
     booksellerList->dataSource().resetData();
     EXPECT_TRUE(booksellerList->dataSource().displayData().isEmpty());
     EXPECT_EQ(booksellerList->dataSource().currentNumberOfRows(), 1u);
-    booksellerList->dataSource().setDisplayData(QVariantList(5, QVariant::fromValue(makeReview(ReviewSpec{.bookseller = true}, 1))));
+    booksellerList->dataSource().setDisplayData(QVariantList(5, QVariant::fromValue(makeReview(ReviewDraft{.bookseller = true}, 1))));
     EXPECT_EQ(booksellerList->dataSource().numberOfRowsInSection(*booksellerList->tableView(), 0), 1);
 }
 
@@ -294,7 +294,7 @@ TEST_F(ReviewLists, LongTextsAreCutAfter230Units)
     List* list = makeList(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        list->setupWithArticle(articleWith({ReviewSpec{.text = c.text}}));
+        list->setupWithArticle(articleWith({ReviewDraft{.text = c.text}}));
         MZRReviewTableViewCell* cell = cellAt(list, 0);
         ASSERT_NE(cell, nullptr);
         MZRExpandableLabel* label = cell->reviewTextLabel();
@@ -315,7 +315,7 @@ TEST_F(ReviewLists, LongTextsAreCutAfter230Units)
 TEST_F(ReviewLists, SecondLineShowsHelpfulnessOrTheStore)
 {
     List* list = makeList(false);
-    list->setupWithArticle(articleWith({ReviewSpec{.total = 4, .positive = 3}, ReviewSpec{}}));
+    list->setupWithArticle(articleWith({ReviewDraft{.total = 4, .positive = 3}, ReviewDraft{}}));
     EXPECT_EQ(cellAt(list, 0)->reviewerInfoLabel2()->text(),
               mzr_localizedStringWithFormat(QStringLiteral("article_detail_review_rating"), QStringLiteral("3"), QStringLiteral("4")));
     EXPECT_TRUE(cellAt(list, 0)->reviewerInfoLabel2()->text().contains(QLatin1String("3")));
@@ -323,7 +323,7 @@ TEST_F(ReviewLists, SecondLineShowsHelpfulnessOrTheStore)
     EXPECT_TRUE(cellAt(list, 1)->avatarImageViewContainer()->isHidden()) << "customers have no portrait";
 
     List* booksellerList = makeList(true);
-    booksellerList->setupWithArticle(articleWith({ReviewSpec{.bookseller = true, .storeId = 4711}}));
+    booksellerList->setupWithArticle(articleWith({ReviewDraft{.bookseller = true, .storeId = 4711}}));
     answered();
     MZRReviewTableViewCell* cell = cellAt(booksellerList, 0);
     EXPECT_FALSE(cell->reviewerInfoLabel2()->text().isEmpty());
@@ -335,8 +335,8 @@ TEST_F(ReviewLists, StoreNamesAreAskedOncePerStoreButANamelessStoreAgain)
 {
     List* list = makeList(true);
     // Two of store 4711, then two of the closed store 999, which answers without a store.
-    list->setupWithArticle(articleWith({ReviewSpec{.bookseller = true, .storeId = 4711}, ReviewSpec{.bookseller = true, .storeId = 4711},
-                                        ReviewSpec{.bookseller = true, .storeId = 999}, ReviewSpec{.bookseller = true, .storeId = 999}}));
+    list->setupWithArticle(articleWith({ReviewDraft{.bookseller = true, .storeId = 4711}, ReviewDraft{.bookseller = true, .storeId = 4711},
+                                        ReviewDraft{.bookseller = true, .storeId = 999}, ReviewDraft{.bookseller = true, .storeId = 999}}));
     answered();
     const QString name = cellAt(list, 0)->reviewerInfoLabel2()->text();
     ASSERT_FALSE(name.isEmpty());
@@ -361,7 +361,7 @@ TEST_F(ReviewLists, StoreNamesAreAskedOncePerStoreButANamelessStoreAgain)
 TEST_F(ReviewLists, LateAnswersStayOutOfAReusedCell)
 {
     List* list = makeList(true);
-    list->setupWithArticle(articleWith({ReviewSpec{.bookseller = true, .storeId = 4711, .picture = QStringLiteral("late-one.png")}}));
+    list->setupWithArticle(articleWith({ReviewDraft{.bookseller = true, .storeId = 4711, .picture = QStringLiteral("late-one.png")}}));
     MZRReviewTableViewCell* cell = cellAt(list, 0);
     ASSERT_NE(cell, nullptr);
     ASSERT_EQ(MZRImageManager::sharedInstance().loadsInFlight(), 1) << "the picture is on its way";
@@ -369,7 +369,7 @@ TEST_F(ReviewLists, LateAnswersStayOutOfAReusedCell)
 
     // Reused before the answers came, for a customer's review.
     cell->prepareForReuse();
-    cell->prepareWithObject(QVariant::fromValue(makeReview(ReviewSpec{}, 9)));
+    cell->prepareWithObject(QVariant::fromValue(makeReview(ReviewDraft{}, 9)));
     answered();
 
     EXPECT_FALSE(list->dataSource().storeNameCache().value(QStringLiteral("4711")).isEmpty()) << "the name is kept anyway";
@@ -382,7 +382,7 @@ TEST_F(ReviewLists, LateAnswersStayOutOfAReusedCell)
 TEST_F(ReviewLists, PortraitAndAvatarTap)
 {
     List* list = makeList(true);
-    list->setupWithArticle(articleWith({ReviewSpec{.bookseller = true, .picture = QStringLiteral("marta-berger.png")}}));
+    list->setupWithArticle(articleWith({ReviewDraft{.bookseller = true, .picture = QStringLiteral("marta-berger.png")}}));
     MZRReviewTableViewCell* cell = cellAt(list, 0);
     answered();
     EXPECT_EQ(requestsTo("/images/booksellers/marta-berger.png").size(), 1u);
