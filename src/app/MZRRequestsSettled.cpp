@@ -6,13 +6,21 @@
 
 #include <QPointer>
 
-void mzr_whenRequestsHaveSettled(QObject* context, std::function<void()> done)
+namespace {
+
+constexpr double kLookInterval = 0.1;
+
+} // namespace
+
+void mzr_whenRequestsHaveSettled(QObject* context, std::function<void()> done, double maxSeconds)
 {
-    platform::dispatchMainAfter(0.1, [context = QPointer<QObject>(context), done = std::move(done)]() mutable {
+    platform::dispatchMainAfter(kLookInterval, [context = QPointer<QObject>(context), done = std::move(done),
+                                                maxSeconds]() mutable {
         if (!context)
             return;
-        if (MZRWebService::networkActivityCount() > 0)
-            mzr_whenRequestsHaveSettled(context, std::move(done));
+        const bool timeLeft = maxSeconds <= 0 || maxSeconds > kLookInterval;
+        if (MZRWebService::networkActivityCount() > 0 && timeLeft)
+            mzr_whenRequestsHaveSettled(context, std::move(done), maxSeconds > 0 ? maxSeconds - kLookInterval : 0);
         else
             done();
     });

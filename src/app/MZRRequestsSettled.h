@@ -6,5 +6,6 @@
 
 // Runs `done` on the main queue once no request of the app is on its way, looking again
 // every tenth of a second; nothing runs once `context` has gone. The samples' pictures
-// wait this way for answers that come on their own time.
-void mzr_whenRequestsHaveSettled(QObject* context, std::function<void()> done);
+// wait this way for answers that come on their own time. With `maxSeconds` above 0, `done`
+// runs at the latest after that long, requests or not.
+void mzr_whenRequestsHaveSettled(QObject* context, std::function<void()> done, double maxSeconds = 0);

@@ -11,6 +11,7 @@
 #include "MZRConfiguration.h"
 #include "MZRCoreDataController.h"
 #include "MZRDeveloperSampleLists.h"
+#include "MZRRequestsSettled.h"
 #include "MZRDeveloperScreenOpener.h"
 #include "MZRGeoLocationManager.h"
 #include "MZRSystemGeoLocationManager.h"
@@ -263,19 +264,11 @@ int runApp(int argc, char* argv[])
         });
     };
     opener.setPreparation(withSampleLists);
-    // Runs `finish` once the requests under way have ended (at most 20 s, looked at every
-    // 50 ms) and a pushed or presented screen has had half a second to move in.
+    // Runs `finish` once the requests under way have ended (at most 20 s) and a pushed or
+    // presented screen has had half a second to move in.
     const auto whenRequestsEnd = [&app](std::function<void()> finish) {
-        auto* idle = new QTimer(&app);
-        auto waited = std::make_shared<int>(0);
-        QObject::connect(idle, &QTimer::timeout, &app, [idle, waited, finish] {
-            if (MZRWebService::networkActivityCount() > 0 && ++*waited < 400)
-                return;
-            idle->stop();
-            idle->deleteLater();
-            platform::dispatchMainAfter(0.5, finish);
-        });
-        idle->start(50);
+        mzr_whenRequestsHaveSettled(
+            &app, [finish = std::move(finish)] { platform::dispatchMainAfter(0.5, finish); }, 20);
     };
     // Without a screenshot or a quit the app stays open on the screen.
     const bool quits = options.quitAfterSetup || !options.screenshotPath.isEmpty();
