@@ -10,6 +10,7 @@
 #include "ui/NavigationController.h"
 
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -61,11 +62,36 @@ protected:
         show(page);
         return page;
     }
+    // Waits for the document of the load it begins: the one before carries the same title,
+    // and the engine does not always tell a load's start from one still under way.
     void load(RecordingPage* page, const QString& path, const QString& title)
     {
+        QWebEnginePage* web = page->webView()->page();
+        bool marked = false;
+        web->runJavaScript(QStringLiteral("window.mzrEarlierDocument = true"), [&marked](const QVariant&) { marked = true; });
+        ASSERT_TRUE(testsupport::runUntil([&marked] { return marked; }, kPageTimeoutMs));
         page->setVuviTemplateURL(shopURL(path));
         page->reloadTemplate();
-        ASSERT_TRUE(waitForPage(page, title)) << path.toStdString();
+        bool fresh = false;
+        bool asking = false;
+        const bool loaded = testsupport::runUntil(
+            [&] {
+                if (!fresh && !asking) {
+                    asking = true;
+                    web->runJavaScript(
+                        QStringLiteral("!window.mzrEarlierDocument && document.readyState === 'complete'"),
+                        [&](const QVariant& result) {
+                            fresh = result.toBool();
+                            asking = false;
+                        });
+                }
+                return fresh && pageLoaded(page) && web->title() == title;
+            },
+            kPageTimeoutMs);
+        if (asking) {
+            ASSERT_TRUE(testsupport::runUntil([&asking] { return !asking; }, kPageTimeoutMs));
+        }
+        ASSERT_TRUE(loaded) << path.toStdString();
     }
     // A user's click in the middle of a frame of the page.
     static void clickInFrame(RecordingPage* page, const QString& frameId)
