@@ -90,7 +90,7 @@ TEST(ReviewerMapping, BooksellerProfile)
     EXPECT_EQ(reviewer->reviewerId().toInt(), 77);
     EXPECT_EQ(reviewer->customerId().toInt(), 556677);
     EXPECT_EQ(reviewer->name(), "Petra Sommerfeld");
-    EXPECT_EQ(reviewer->profilImageUrl(), "/profile/77.jpg");
+    EXPECT_EQ(reviewer->profilImageUrl(), "petra-sommerfeld.jpg");
     EXPECT_EQ(reviewer->storeId().toInt(), 4711);
     EXPECT_EQ(reviewer->city(), QStringLiteral("M\u00fcnster"));
     EXPECT_EQ(reviewer->department(), "Belletristik");

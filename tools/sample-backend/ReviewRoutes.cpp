@@ -58,6 +58,7 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
         QJsonObject reviewer = jsonFixture(context, "reviewer.json");
         if (id == "78") {
             reviewer["identNr"] = 78;
+            reviewer["profilBildUrl"] = "lena-hartmann.jpg";
             reviewer["bewertungen"] = QJsonObject{{"bewertungen", QJsonArray()}, {"paging", QJsonObject{}}};
             reviewer["anzahlBewertungen"] = 0;
         } else if (id != "77") {
@@ -72,6 +73,7 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
         second.remove("bewertungen");
         second["identNr"] = 79;
         second["name"] = "Jonas Albrecht";
+        second["profilBildUrl"] = "jonas-albrecht.jpg";
         QJsonObject first = jsonFixture(context, "reviewer.json");
         first.remove("bewertungen");
         sendJSON(res, QJsonObject{{"bewerterProfile", QJsonArray{first, second}}});
