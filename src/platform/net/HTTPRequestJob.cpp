@@ -129,7 +129,8 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
     QObject::connect(reply, &QNetworkReply::finished, reply, [state, reply]() {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QByteArray body = reply->readAll();
+        // An aborted reply is closed; reading it would only warn.
+        const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
         // Connection failures and unreadable answers are transport errors even after a
         // status line arrived (a dropped or truncated answer); HTTP error statuses, which
         // Qt also reports as errors (400 even as a protocol one), are answers.
