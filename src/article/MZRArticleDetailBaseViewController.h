@@ -235,7 +235,7 @@ protected:
     virtual void createComponentViews();
     // The column in its order; the phone's order is in docs/article-page.md.
     virtual void buildColumn();
-    // The recommendations child: an empty stand-in unless the page has its own.
+    // The recommendations child: the phone's component unless the page has its own.
     virtual platform::ui::ViewController* makeRecommendationsScreen();
     // Keeps an embedded child screen under its identifier.
     virtual void prepareForSegue(const QString& identifier, platform::ui::ViewController* destination);
