@@ -122,7 +122,8 @@ public:
     virtual void updateContainerHeights();
     // The review containers as high as their lists' content.
     void updateReviewContainerHeights();
-    void reloadRecommendations();
+    // Loads the recommendations when their list is empty (a page shown again after a failure).
+    virtual void reloadRecommendations();
     // The "recommendations" child: the phone's component or the tablet's panel.
     MZRArticleDetailRecommendationsDisplayViewControllerProtocol* recommendationViewController() const;
     // The data source of the list inside it.

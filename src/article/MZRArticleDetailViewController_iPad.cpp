@@ -168,6 +168,12 @@ void MZRArticleDetailViewController_iPad::successfullyLoadedFullMetaData()
     }
 }
 
+void MZRArticleDetailViewController_iPad::reloadRecommendations()
+{
+    if (auto* panel = recommendationsPanel())
+        panel->loadIfEmpty();
+}
+
 void MZRArticleDetailViewController_iPad::updateAudioBookSection()
 {
     if (!m_article || m_article->shopType() != MZRShopTypeAudioBookDownloads)

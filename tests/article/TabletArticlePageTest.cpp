@@ -629,3 +629,30 @@ TEST_F(TabletRecommendationsPanel, ThePagesPanelShowsRowsOfSixInsetFromItsEdgeAn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TabletArticlePage, APageShownAgainLoadsTheRecommendationsItCouldNotLoad)
+{
+    window.setFrame(QRectF(0, 0, 768, 1024));
+    backend.addFault({"/rest/recommendations/mzr-wzwempfehlungen", "", -1, 500});
+    auto* page = qobject_cast<Page*>(open(1001));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loaded(page));
+    Panel* panel = page->recommendationsPanel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitFor([&] { return !requestsTo("/rest/recommendations/mzr-wzwempfehlungen").empty(); }));
+    settle();
+    ASSERT_TRUE(panel->dataSource()->displayData().isEmpty());
+    backend.clearFaults();
+    const std::size_t asked = requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size();
+
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    window.layoutIfNeeded();
+    navigation->popViewController(false);
+    window.layoutIfNeeded();
+    EXPECT_TRUE(waitFor([&] { return !panel->dataSource()->displayData().isEmpty(); }));
+    EXPECT_EQ(requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size(), asked + 1);
+}
+
+} // namespace
