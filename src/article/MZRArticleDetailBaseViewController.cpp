@@ -56,20 +56,6 @@ View* makeSeparator(const QString& identifier)
     return separator;
 }
 
-// An embedded list that has not come yet: a screen with an empty view, 0 high.
-class EmptyChildScreen : public platform::ui::ViewController {
-public:
-    explicit EmptyChildScreen(const QString& identifier) { setObjectName(identifier); }
-
-protected:
-    void loadView() override
-    {
-        auto* view = new View;
-        view->setAccessibilityIdentifier(objectName());
-        setView(view);
-    }
-};
-
 } // namespace
 
 // --- making and showing pages
@@ -246,8 +232,6 @@ void MZRArticleDetailBaseViewController::makeChildScreens()
             child = new MZRArticleDetailBooksellerReviewTableViewController;
         else if (identifier == QLatin1String("customerReviews"))
             child = new MZRArticleDetailReviewTableViewController;
-        else if (identifier == QLatin1String("recommendations"))
-            child = new MZRArticleDetailRecommendationsComponentViewController;
         else
             child = makeRecommendationsScreen();
         // Prepared before its view loads: the lists read their numbers when it does.
@@ -260,7 +244,7 @@ void MZRArticleDetailBaseViewController::makeChildScreens()
 
 platform::ui::ViewController* MZRArticleDetailBaseViewController::makeRecommendationsScreen()
 {
-    return new EmptyChildScreen(QStringLiteral("recommendations"));
+    return new MZRArticleDetailRecommendationsComponentViewController;
 }
 
 void MZRArticleDetailBaseViewController::prepareForSegue(const QString& identifier,

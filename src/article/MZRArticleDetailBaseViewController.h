@@ -122,7 +122,8 @@ public:
     virtual void updateContainerHeights();
     // The review containers as high as their lists' content.
     void updateReviewContainerHeights();
-    void reloadRecommendations();
+    // Loads the recommendations when their list is empty (a page shown again after a failure).
+    virtual void reloadRecommendations();
     // The "recommendations" child: the phone's component or the tablet's panel.
     MZRArticleDetailRecommendationsDisplayViewControllerProtocol* recommendationViewController() const;
     // The data source of the list inside it.
@@ -235,7 +236,7 @@ protected:
     virtual void createComponentViews();
     // The column in its order; the phone's order is in docs/article-page.md.
     virtual void buildColumn();
-    // The recommendations child: an empty stand-in unless the page has its own.
+    // The recommendations child: the phone's component unless the page has its own.
     virtual platform::ui::ViewController* makeRecommendationsScreen();
     // Keeps an embedded child screen under its identifier.
     virtual void prepareForSegue(const QString& identifier, platform::ui::ViewController* destination);

@@ -3,7 +3,10 @@
 #include "MZRArticleDetailView_iPad.h"
 #include "MZRRecommendationHeaderView_iPad.h"
 #include "MZRRecommendationViewState.h"
+#include "MZRArticleFeatureHooks.h"
+#include "MZRBaseSearchViewController_iPad.h"
 #include "MZRDefaultReuseIdentifier.h"
+#include "MZRLoadMoreFooterView.h"
 #include "MZRRecommendationCollectionViewCell.h"
 #include "MZRUnlimitedRecommendationCollectionDataSource.h"
 
@@ -11,8 +14,14 @@
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/IndexPath.h"
+#include "ui/NavigationController.h"
+#include "ui/TransitionCoordinator.h"
 #include "ui/ViewLayout.h"
 #include "ui/Window.h"
+
+#include "MZRUtils.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +89,8 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::setupRecommend
     m_collectionView->setAccessibilityIdentifier(QStringLiteral("recommendationsGrid"));
     const QString identifier = mzr_defaultReuseIdentifier<MZRRecommendationCollectionViewCell>();
     m_collectionView->registerCellClass<MZRRecommendationCollectionViewCell>(identifier);
+    m_collectionView->registerSupplementaryViewClass<MZRLoadMoreFooterView>(
+        platform::ui::CollectionView::elementKindSectionFooter, MZRLoadMoreFooterView::defaultReuseIdentifier());
     m_dataSource->setCellReuseIdentifier(identifier);
     m_collectionView->setDataSource(m_dataSource.get());
     m_collectionView->setDelegate(this);
@@ -97,6 +108,54 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::willDisplayCel
         m_dataSource->loadMore();
 }
 
+void MZRArticleDetailRecommendationsComponentViewController_iPad::didSelectItemAtIndexPath(platform::ui::CollectionView&,
+                                                                                           const platform::ui::IndexPath& indexPath)
+{
+    openArticlePagerAtIndex(indexPath.item());
+}
+
+void MZRArticleDetailRecommendationsComponentViewController_iPad::openArticlePagerAtIndex(qsizetype index)
+{
+    platform::ui::NavigationController* navigation = navigationController();
+    const auto& makePager = MZRArticleFeatureHooks::shared().makeArticlePager;
+    if (!navigation || !makePager || index < 0 || index >= m_dataSource->displayData().size())
+        return;
+    platform::ui::ViewController* pagerScreen = makePager(m_dataSource);
+    MZRArticlePager* pager = MZRArticlePager::pagerOf(pagerScreen);
+    if (!pager) {
+        delete pagerScreen;
+        return;
+    }
+    auto* wrapper = new MZRBaseSearchViewController_iPad(pagerScreen);
+    wrapper->setShowSearchBarButtonItems(MZRUtils::isViewControllerInSearch(this));
+    pager->setSelectedArticleIndex(index, false);
+    navigation->pushViewController(wrapper, true);
+}
+
+std::optional<QSizeF> MZRArticleDetailRecommendationsComponentViewController_iPad::referenceSizeForFooterInSection(
+    platform::ui::CollectionView&, platform::ui::CollectionViewLayout&, qsizetype)
+{
+    return m_dataSource->isMoreDataAvailable() ? QSizeF(kFooterWidth, kFooterHeight) : QSizeF(0, 0);
+}
+
+void MZRArticleDetailRecommendationsComponentViewController_iPad::viewWillTransitionToSize(
+    const QSizeF& size, platform::ui::TransitionCoordinator& coordinator)
+{
+    ViewController::viewWillTransitionToSize(size, coordinator);
+    if (m_header)
+        m_header->setNeedsLayout();
+    QPointer<MZRArticleDetailRecommendationsComponentViewController_iPad> self(this);
+    coordinator.animateAlongsideTransition({}, [self] {
+        if (self)
+            self->updateVisibleItems();
+    });
+}
+
+unsigned MZRArticleDetailRecommendationsComponentViewController_iPad::recommendationViewState() const
+{
+    return m_header ? m_header->state() : m_state;
+}
+
 void MZRArticleDetailRecommendationsComponentViewController_iPad::setRecommendationViewState(unsigned state)
 {
     m_state = state;
@@ -111,7 +170,7 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::setRecommendat
 
 void MZRArticleDetailRecommendationsComponentViewController_iPad::updateVisibleItems()
 {
-    m_dataSource->setShowAllRecommendations(m_state == MZRRecommendationViewStateMaximized);
+    m_dataSource->setShowAllRecommendations(recommendationViewState() == MZRRecommendationViewStateMaximized);
     reloadData();
     setupScrollingEnabled();
 }
@@ -120,7 +179,7 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::reset()
 {
     // After a reset the open panel shows everything loaded, scrollable; a user's change
     // to the open state shows two rows.
-    m_dataSource->setShowAllRecommendations(m_state != MZRRecommendationViewStateCollapsed);
+    m_dataSource->setShowAllRecommendations(recommendationViewState() != MZRRecommendationViewStateCollapsed);
     updateMaximizeButtonState();
     reloadData();
     if (m_collectionView)
@@ -145,7 +204,7 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::updateMaximize
     if (!m_header)
         return;
     const bool oneRowHoldsAll = quint64(m_dataSource->displayData().size()) <= m_dataSource->numberOfArticleCellsInRow();
-    m_header->setMaximizeButtonHidden(isLandscape() || oneRowHoldsAll || m_state == MZRRecommendationViewStateCollapsed);
+    m_header->setMaximizeButtonHidden(isLandscape() || oneRowHoldsAll || recommendationViewState() == MZRRecommendationViewStateCollapsed);
 }
 
 void MZRArticleDetailRecommendationsComponentViewController_iPad::reloadData()

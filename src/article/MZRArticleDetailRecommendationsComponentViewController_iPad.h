@@ -1,9 +1,12 @@
 #pragma once
 
-#include "ui/CollectionViewDelegate.h"
+#include "ui/CollectionViewDelegateFlowLayout.h"
 #include "ui/ViewController.h"
 
+#include <QSizeF>
+
 #include <memory>
+#include <optional>
 
 class MZRRecommendationHeaderView_iPad;
 class MZRShopArticle;
@@ -17,7 +20,7 @@ class CollectionView;
 }
 
 class MZRArticleDetailRecommendationsComponentViewController_iPad : public platform::ui::ViewController,
-                                                                    public platform::ui::CollectionViewDelegate {
+                                                                    public platform::ui::CollectionViewDelegateFlowLayout {
     Q_OBJECT
 
 public:
@@ -29,6 +32,8 @@ public:
     static constexpr double kTopInset = 10;
     static constexpr double kBottomInset = 20;
     static constexpr double kFadeDuration = 0.35;
+    static constexpr double kFooterWidth = 320;
+    static constexpr double kFooterHeight = 60;
 
     explicit MZRArticleDetailRecommendationsComponentViewController_iPad(QObject* parent = nullptr);
     ~MZRArticleDetailRecommendationsComponentViewController_iPad() override;
@@ -39,7 +44,8 @@ public:
     // Another article starts the list over (its pages and page number); no load starts here.
     void setupWithArticle(const std::shared_ptr<MZRShopArticle>& article);
 
-    unsigned recommendationViewState() const { return m_state; }
+    // The header's state: a press has changed it before the panel hears of it.
+    unsigned recommendationViewState() const;
     void setRecommendationViewState(unsigned state);
     void reset();
     void updateVisibleItems();
@@ -57,6 +63,18 @@ public:
     void willDisplayCell(platform::ui::CollectionView& collectionView, platform::ui::CollectionViewCell& cell,
                          const platform::ui::IndexPath& indexPath) override;
     platform::ui::View* collectionContainerView() const { return m_container; }
+    // A tapped recommendation opens the swipe screen over the recommendations at it.
+    void didSelectItemAtIndexPath(platform::ui::CollectionView& collectionView,
+                                  const platform::ui::IndexPath& indexPath) override;
+    // The swipe screen over the recommendations at the item, in the tablet's search
+    // wrapper (with the search buttons only inside the modal search), pushed.
+    void openArticlePagerAtIndex(qsizetype index);
+    // The loading footer while the service has a further page.
+    std::optional<QSizeF> referenceSizeForFooterInSection(platform::ui::CollectionView& collectionView,
+                                                          platform::ui::CollectionViewLayout& layout,
+                                                          qsizetype section) override;
+    // After a turn the state's items again: a grid a reset had opened is cut back.
+    void viewWillTransitionToSize(const QSizeF& size, platform::ui::TransitionCoordinator& coordinator) override;
 
 protected:
     void loadView() override;

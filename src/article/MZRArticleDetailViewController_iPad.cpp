@@ -2,6 +2,7 @@
 
 #include "GVKTheming.h"
 #include "MZRRecommendationViewState.h"
+#include "MZRUnlimitedRecommendationCollectionDataSource.h"
 #include "MZRShopArticle.h"
 #include "MZRUtils.h"
 
@@ -167,6 +168,12 @@ void MZRArticleDetailViewController_iPad::successfullyLoadedFullMetaData()
     }
 }
 
+void MZRArticleDetailViewController_iPad::reloadRecommendations()
+{
+    if (auto* panel = recommendationsPanel())
+        panel->loadIfEmpty();
+}
+
 void MZRArticleDetailViewController_iPad::updateAudioBookSection()
 {
     if (!m_article || m_article->shopType() != MZRShopTypeAudioBookDownloads)
@@ -287,13 +294,34 @@ bool MZRArticleDetailViewController_iPad::performAction(const QString& name)
         showAudioSamples();
         return true;
     }
-    // The header's two buttons, pressed.
-    if (name == QLatin1String("collapseRecommendations")) {
-        m_recommendationHeaderView->onCollapseButtonToggleAction();
-        return true;
-    }
-    if (name == QLatin1String("maximizeRecommendations")) {
-        m_recommendationHeaderView->onMaximizeButtonToggleAction();
+    // The header's two buttons, pressed once the first page is in: the rows the panel
+    // needs come with it.
+    if (name == QLatin1String("collapseRecommendations") || name == QLatin1String("maximizeRecommendations")) {
+        const bool collapse = name == QLatin1String("collapseRecommendations");
+        QPointer<MZRRecommendationHeaderView_iPad> header(m_recommendationHeaderView);
+        const auto press = [header, collapse] {
+            if (!header)
+                return;
+            if (collapse)
+                header->onCollapseButtonToggleAction();
+            else
+                header->onMaximizeButtonToggleAction();
+        };
+        auto* panel = recommendationsPanel();
+        if (!panel || !panel->dataSource()->isLoadingMore()) {
+            press();
+            return true;
+        }
+        auto* center = &platform::NotificationCenter::defaultCenter();
+        auto* waiter = new QObject(this);
+        center->addObserver(
+            waiter, MZRLoadMoreFinishedNotification,
+            [center, waiter, press](const platform::Notification&) {
+                center->removeObserver(waiter);
+                waiter->deleteLater();
+                press();
+            },
+            static_cast<const void*>(static_cast<MZRFetchMoreArrayCollectionViewDataSource*>(panel->dataSource().get())));
         return true;
     }
     return MZRArticleDetailBaseViewController::performAction(name);

@@ -36,6 +36,8 @@ public:
     void recommendationViewStateChanged(const platform::Notification& notification);
 
     void successfullyLoadedFullMetaData() override;
+    // The panel's first page, when it has none.
+    void reloadRecommendations() override;
     void updateAudioBookSection() override;
     QList<MZRArticleDetailComponentView*> componentViews() const override;
     void hideContent(bool hide) override;

@@ -6,6 +6,7 @@
 #include "MZRArticleDetailRecommendationsComponentViewController.h"
 #include "MZRArticleDetailViewController.h"
 #include "MZRBooksellerHooks.h"
+#include "MZRImageManager.h"
 #include "MZRRecommendationCellView.h"
 #include "MZRRecommendationCollectionDataSource.h"
 #include "MZRRecommendationCollectionViewCell.h"
@@ -14,6 +15,8 @@
 
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 
 using namespace articletest;
@@ -127,4 +130,38 @@ TEST_F(PhoneRecommendations, TheSameReviewerAgainLoadsNothingAndReuseClearsTheAv
     EXPECT_EQ(view->reviewer(), nullptr);
     EXPECT_TRUE(view->booksellerImageView()->isHidden());
     EXPECT_FALSE(view->booksellerButton()->isEnabled());
+}
+
+TEST_F(PhoneRecommendations, ALateBooksellerPictureStaysOffTheCellReusedMeanwhile)
+{
+    const std::string late = "/images/booksellers/late77.png";
+    backend.addFault({late, "", 1, 0, 400});
+    MZRRecommendationCollectionViewCell cell;
+    MZRRecommendationCellView* view = cell.recommendationView();
+    auto earlier = std::make_shared<MZRReviewer>();
+    earlier->setReviewerId(77);
+    earlier->setProfilImageUrl(QStringLiteral("late77.png"));
+    view->setReviewer(earlier);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(late).size() == 1; }));
+
+    // Reused for a bookseller without a picture before the first one's came.
+    cell.prepareForReuse();
+    auto later = std::make_shared<MZRReviewer>();
+    later->setReviewerId(78);
+    view->setReviewer(later);
+    const platform::ui::Image defaultIcon = view->booksellerImageView()->booksellerIcon()->image();
+    ASSERT_FALSE(defaultIcon.isNull());
+    // Asked again here, the picture comes after the cell's own answer.
+    platform::ui::Image picture;
+    bool arrived = false;
+    MZRImageManager::sharedInstance().loadBooksellerProfileImageForBookseller(
+        *earlier, nullptr, [&](const platform::ui::Image& image, const platform::Error&) {
+            picture = image;
+            arrived = true;
+        });
+    ASSERT_TRUE(waitFor([&] { return arrived; }));
+    ASSERT_FALSE(picture.isNull());
+    settle();
+    EXPECT_EQ(view->booksellerImageView()->booksellerIcon()->image(), defaultIcon);
+    EXPECT_EQ(requestsTo(late).size(), 1u);
 }

@@ -407,3 +407,33 @@ TEST_F(RecommendationSources, AnEmptyPageBringsTheComplementingArticlesAndNoList
         EXPECT_EQ(source.pagingController()->lastLoadedPage, c.pages);
     }
 }
+
+TEST_F(RecommendationSources, BooksellerIdsAndPicturePathsOfAnswersReachTheBackendAsOneSegment)
+{
+    // A link answer with a bookseller id that is a path, and a bookseller record whose
+    // picture path climbs out of the pictures and carries a query.
+    const QString hostilePicture = QStringLiteral("../../covers/1001.jpg?x=1#y");
+    backend.addFault({kRecommendations, "", 1, 200, 0,
+                      answer(1, QJsonArray{QJsonObject{{"werkId1", 1}, {"werkId2", 8000}, {"bhIds", QJsonArray{"77/../79?x=1", 78}}}})});
+    backend.addFault({"/rest/reviews/bewerter/78", "", 1, 200, 0,
+                      QJsonDocument(QJsonObject{{"identNr", 78}, {"name", "Buchhandlung"}, {"profilBildUrl", hostilePicture}})
+                          .toJson()
+                          .toStdString()});
+    MZRLimitedRecommendationCollectionDataSource source;
+    ASSERT_TRUE(loadPhone(source, article(1, 1)));
+    ASSERT_EQ(source.wzwLinks().size(), 1u);
+    const auto reviewer = reviewerFor(source, source.wzwLinks().front());
+    ASSERT_TRUE(reviewer);
+    EXPECT_EQ(reviewer->profilImageUrl(), hostilePicture);
+
+    MZRRecommendationCollectionViewCell cell;
+    cell.recommendationView()->setReviewer(reviewer);
+    ASSERT_TRUE(waitFor([&] { return backend.requests().size() == 3; }));
+    settle();
+    std::vector<std::string> paths;
+    for (const auto& request : backend.requests())
+        paths.push_back(request.path);
+    EXPECT_TRUE(backend.requests().back().query.empty()) << "the query is part of the one segment";
+    EXPECT_EQ(paths, (std::vector<std::string>{kRecommendations, "/rest/reviews/bewerter/78",
+                                               "/images/booksellers/" + hostilePicture.toStdString()}));
+}

@@ -1,15 +1,23 @@
 #include "ArticlePageFixture.h"
 
 #include "MZRArticleDetailPageSlideViewController.h"
+#include "MZRArticleFeatureHooks.h"
+#include "MZRBaseSearchViewController_iPad.h"
+#include "SyntheticTap.h"
 #include "MZRArticleDetailViewController_iPad.h"
 #include "MZRUnlimitedRecommendationCollectionDataSource.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
 #include "MZRRecommendationHeaderView_iPad.h"
+#include "MZRReviewTableViewCell.h"
+#include "MZRExpandableLabel.h"
 #include "MZRRecommendationViewState.h"
 
 #include "foundation/Device.h"
 #include "foundation/NotificationCenter.h"
+#include "ui/CollectionViewLayout.h"
+#include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
+#include "ui/TableView.h"
 #include "ui/ViewAnimator.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +200,45 @@ TEST_F(TabletArticlePage, ADownloadNotBySubscriptionHidesItsBlockAndOtherShopTyp
     other->setArticle(book);
     other->updateAudioBookSection();
     EXPECT_FALSE(other->audioBookDownloadComponentView()->componentViewHidden());
+}
+
+// Book 1101 has five customer reviews; the right column holds their list.
+TEST_F(TabletArticlePage, AnOpenedReviewKeepsTheRightColumnUnlessItsTopIsOutOfView)
+{
+    window.setFrame(QRectF(0, 0, 1024, 768));
+    auto* page = qobject_cast<Page*>(open(1101));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loaded(page));
+    window.layoutIfNeeded();
+    MZRArticleDetailReviewTableViewController* list = page->customerReviewTableViewController();
+    platform::ui::TableView* table = list->tableView();
+    auto* scrollView = page->tabletView()->rightContentScrollView();
+    const platform::ui::IndexPath second = platform::ui::IndexPath::forRow(1, 0);
+    const auto top = [&] { return table->convertPointToView(table->rectForRowAtIndexPath(second).topLeft(), scrollView).y(); };
+    const auto toggle = [&] {
+        auto* cell = qobject_cast<MZRReviewTableViewCell*>(table->cellForRowAtIndexPath(second));
+        ASSERT_TRUE(cell && cell->reviewTextLabel()->isExpandable());
+        testsupport::tap(cell->reviewTextLabel());
+        window.layoutIfNeeded();
+    };
+
+    // In view, a little under the column's top: the column stays.
+    const QPointF inView(0, std::max(0.0, top() - 100));
+    scrollView->setContentOffset(inView);
+    ASSERT_GE(top(), scrollView->contentOffset().y());
+    ASSERT_LT(top(), scrollView->contentOffset().y() + scrollView->bounds().height());
+    const double closed = list->contentHeight();
+    toggle();
+    ASSERT_GT(list->contentHeight(), closed) << "the review opened";
+    EXPECT_EQ(scrollView->contentOffset(), inView);
+
+    // Its top above the column's top: the review starts at the top.
+    const QPointF past(0, top() + 40);
+    scrollView->setContentOffset(past);
+    ASSERT_EQ(scrollView->contentOffset(), past) << "the column is long enough to scroll past the top";
+    toggle();
+    EXPECT_EQ(list->contentHeight(), closed) << "the review closed";
+    EXPECT_EQ(scrollView->contentOffset(), QPointF(0, top()));
 }
 
 } // namespace
@@ -414,6 +461,198 @@ TEST_F(TabletRecommendationsPanel, TheGridShowsTheLoadedRecommendationsInRowsOfT
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->layoutFrame(), QRectF(22, 10, 100, 180)) << "the avatar's overhang lies outside it";
     shown->setRootViewController(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The panel alone as the screen of a portrait tablet, with its header.
+class TabletRecommendationsGrid : public TabletRecommendationsPanel {
+protected:
+    Panel* shownPanel(platform::ui::ViewController** screen = nullptr)
+    {
+        shown = new platform::ui::Window(QRectF(0, 0, 768, 1024));
+        windows.append(shown);
+        auto* panel = new Panel;
+        // In the window: its portrait comes from the window's shape.
+        header = new MZRRecommendationHeaderView_iPad(QRectF(0, 0, 768, 50));
+        panel->setHeaderView(header);
+        platform::ui::ViewController* root = panel;
+        if (screen)
+            root = *screen = new platform::ui::NavigationController(panel);
+        shown->setRootViewController(root);
+        shown->makeKeyAndVisible();
+        shown->addSubview(header);
+        shown->layoutIfNeeded();
+        return panel;
+    }
+    static qsizetype cells(Panel* panel) { return panel->collectionView()->numberOfItemsInSection(0); }
+
+    platform::ui::Window* shown = nullptr;
+    MZRRecommendationHeaderView_iPad* header = nullptr;
+};
+
+TEST_F(TabletRecommendationsGrid, ATapOpensTheSwipeScreenOverTheRecommendationsInTheSearchWrapper)
+{
+    struct RestoredPager {
+        ~RestoredPager() { MZRArticleFeatureHooks::shared().makeArticlePager = previous; }
+        decltype(MZRArticleFeatureHooks::makeArticlePager) previous = MZRArticleFeatureHooks::shared().makeArticlePager;
+    } restored;
+    MZRArticleDetailPageSlideViewController::installArticlePager();
+    platform::ui::ViewController* screen = nullptr;
+    Panel* panel = shownPanel(&screen);
+    auto* pages = static_cast<platform::ui::NavigationController*>(screen);
+    panel->setupWithArticle(articletest::fixtureArticle(1001));
+    ASSERT_TRUE(loadPage(*panel));
+    shown->layoutIfNeeded();
+    platform::ui::CollectionViewCell* cell = panel->collectionView()->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(3, 0));
+    ASSERT_TRUE(cell);
+    testsupport::tap(cell);
+
+    auto* wrapper = qobject_cast<MZRBaseSearchViewController_iPad*>(pages->topViewController());
+    ASSERT_TRUE(wrapper) << "the swipe screen in the tablet's search wrapper";
+    EXPECT_FALSE(wrapper->showSearchBarButtonItems()) << "search buttons only inside the modal search";
+    auto* pager = qobject_cast<MZRArticleDetailPageSlideViewController*>(wrapper->contentController());
+    ASSERT_TRUE(pager);
+    EXPECT_EQ(pager->dataSource(), panel->dataSource());
+    EXPECT_EQ(pager->selectedArticleIndex(), 3);
+    settle();
+    shown->setRootViewController(nullptr);
+}
+
+TEST_F(TabletRecommendationsGrid, TheMaximizedGridHasALoadingFooterWhileTheServiceHasAFurtherPage)
+{
+    Panel* panel = shownPanel();
+    panel->setupWithArticle(articletest::fixtureArticle(1001));
+    ASSERT_TRUE(loadPage(*panel));
+    panel->setRecommendationViewState(2);
+    panel->updateVisibleItems();
+    shown->layoutIfNeeded();
+    const auto footer = [&] {
+        return panel->collectionView()->collectionViewLayout()->layoutAttributesForSupplementaryViewOfKind(
+            platform::ui::CollectionView::elementKindSectionFooter, platform::ui::IndexPath::forItem(0, 0));
+    };
+    ASSERT_TRUE(footer());
+    EXPECT_EQ(footer()->frame.size(), QSizeF(768, 60)) << "as wide as the grid";
+
+    // The last loaded cell shown asks for the last page; then the footer goes.
+    platform::ui::CollectionView* grid = panel->collectionView();
+    grid->setContentOffset(grid->maximumContentOffset());
+    shown->layoutIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return panel->dataSource()->totalNumberOfItems() == 30 && !panel->dataSource()->isMoreDataAvailable(); }));
+    settle();
+    shown->layoutIfNeeded();
+    EXPECT_EQ(requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size(), 2u);
+    EXPECT_EQ(cells(panel), panel->dataSource()->displayData().size());
+    EXPECT_FALSE(footer());
+    shown->setRootViewController(nullptr);
+}
+
+TEST_F(TabletRecommendationsGrid, ATurnCutsAGridAResetOpenedBackToTwoRows)
+{
+    Panel* panel = shownPanel();
+    panel->setupWithArticle(articletest::fixtureArticle(1001));
+    ASSERT_TRUE(loadPage(*panel));
+    panel->reset();
+    EXPECT_EQ(cells(panel), panel->dataSource()->displayData().size());
+    EXPECT_TRUE(panel->collectionView()->isScrollEnabled());
+
+    shown->setFrame(QRectF(0, 0, 1024, 768));
+    shown->layoutIfNeeded();
+    EXPECT_TRUE(waitFor([&] { return cells(panel) == 12; })) << "two rows of six, the portrait width's";
+    EXPECT_TRUE(panel->collectionView()->isScrollEnabled()) << "landscape scrolls in every state";
+    shown->setFrame(QRectF(0, 0, 768, 1024));
+    shown->layoutIfNeeded();
+    EXPECT_TRUE(waitFor([&] { return !panel->collectionView()->isScrollEnabled(); })) << "two rows in portrait stand still";
+    shown->setRootViewController(nullptr);
+}
+
+TEST_F(TabletRecommendationsGrid, OneRowOfRecommendationsHidesTheMaximizeButtonAfterEachPageAndReset)
+{
+    QJsonArray five;
+    for (int index = 0; index < 5; ++index)
+        five.append(QJsonObject{{"artikelId", 800 + index}, {"werkId", 8000 + index}, {"titel", "Empfohlen"}});
+    const QJsonObject answer{
+        {"paginierung", QJsonObject{{"aktuelleSeite", 1}, {"anzahlArtikelProSeite", 20}, {"naechsteSeiteVerfuegbar", false}, {"anzahlSeiten", 1}}},
+        {"gruppen", QJsonObject{{"empfehlungen", QJsonObject{{"artikelliste", five}, {"gesamtanzahlArtikel", 5}}}}},
+        {"wzWEmpfehlungen", QJsonArray()}};
+    backend.addFault({"/rest/recommendations/mzr-wzwempfehlungen", "", -1, 200, 0, QJsonDocument(answer).toJson().toStdString()});
+    Panel* panel = shownPanel();
+    auto shownArticle = articletest::fixtureArticle(1001);
+    shownArticle->setComplementingArticles({});
+    panel->setupWithArticle(shownArticle);
+    header->setMaximizeButtonHidden(false);
+    ASSERT_TRUE(loadPage(*panel));
+    ASSERT_EQ(panel->dataSource()->displayData().size(), 5);
+    EXPECT_TRUE(header->maximizeButton()->isHidden()) << "after the page";
+    header->setState(2); // a user's change: the header's own rule shows it in portrait
+    ASSERT_FALSE(header->maximizeButton()->isHidden());
+    panel->setRecommendationViewState(0);
+    panel->reset();
+    EXPECT_TRUE(header->maximizeButton()->isHidden()) << "after the reset";
+    shown->setRootViewController(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The panel as the page hosts it, under its header along the bottom of a portrait tablet.
+TEST_F(TabletRecommendationsPanel, ThePagesPanelShowsRowsOfSixInsetFromItsEdgeAndAllWhenMaximized)
+{
+    Page* page = pageInWindow({768, 1024});
+    Panel* shownPanel = page->recommendationsPanel();
+    ASSERT_TRUE(shownPanel) << "the tablet page hosts the tablet panel, not the phone's grid";
+    shownPanel->setupWithArticle(articletest::fixtureArticle(1001));
+    ASSERT_TRUE(loadPage(*shownPanel));
+    page->view()->layoutIfNeeded();
+    platform::ui::CollectionView* grid = shownPanel->collectionView();
+    ASSERT_TRUE(grid);
+    platform::ui::View* container = page->tabletView()->recommendationsContainerView();
+    const auto origin = [&](qsizetype item) {
+        platform::ui::CollectionViewCell* cell = grid->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(item, 0));
+        return cell ? grid->convertPointToView(cell->layoutFrame().topLeft() - grid->contentOffset(), container) : QPointF(-1, -1);
+    };
+    EXPECT_EQ(origin(0), QPointF(22, 50 + 10)) << "under the header, inset from the panel's edge";
+    EXPECT_EQ(origin(5), QPointF(22 + 5 * 110, 60)) << "six to a row";
+    EXPECT_EQ(origin(6), QPointF(22, 60 + 190));
+
+    // The header's maximize button: every loaded recommendation, the panel three rows high.
+    const qsizetype loaded = shownPanel->dataSource()->displayData().size();
+    page->recommendationHeaderView()->onMaximizeButtonToggleAction();
+    EXPECT_EQ(grid->numberOfItemsInSection(0), loaded);
+    home.clock().advance(0.35);
+    EXPECT_TRUE(waitFor([&] { return panel(page) == QRectF(0, 404, 768, 620); }));
+    page->recommendationHeaderView()->onMaximizeButtonToggleAction();
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 12) << "back to two rows";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TabletArticlePage, APageShownAgainLoadsTheRecommendationsItCouldNotLoad)
+{
+    window.setFrame(QRectF(0, 0, 768, 1024));
+    backend.addFault({"/rest/recommendations/mzr-wzwempfehlungen", "", -1, 500});
+    auto* page = qobject_cast<Page*>(open(1001));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loaded(page));
+    Panel* panel = page->recommendationsPanel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitFor([&] { return !requestsTo("/rest/recommendations/mzr-wzwempfehlungen").empty(); }));
+    settle();
+    ASSERT_TRUE(panel->dataSource()->displayData().isEmpty());
+    backend.clearFaults();
+    const std::size_t asked = requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size();
+
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    window.layoutIfNeeded();
+    navigation->popViewController(false);
+    window.layoutIfNeeded();
+    EXPECT_TRUE(waitFor([&] { return !panel->dataSource()->displayData().isEmpty(); }));
+    EXPECT_EQ(requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size(), asked + 1);
 }
 
 } // namespace
