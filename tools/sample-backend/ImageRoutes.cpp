@@ -122,8 +122,12 @@ QImage drawCover(const std::string& imageId, const QString& title, int width, in
         painter.setPen(ground.darker(220));
         const QRectF textRect = panel.adjusted(width * 0.05, height * 0.02, -width * 0.05, -height * 0.04);
         const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-        // Long titles shrink until they fit the panel.
-        while (font.pixelSize() > 8 && painter.boundingRect(textRect, flags, title).height() > textRect.height()) {
+        // Long titles, and words too long for a line, shrink until they fit the panel.
+        const auto overflows = [&] {
+            const QRectF needed = painter.boundingRect(textRect, flags, title);
+            return needed.height() > textRect.height() || needed.width() > textRect.width();
+        };
+        while (font.pixelSize() > 8 && overflows()) {
             font.setPixelSize(font.pixelSize() - 1);
             painter.setFont(font);
         }
