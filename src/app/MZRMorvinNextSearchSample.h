@@ -13,7 +13,7 @@ class SearchBar;
 
 // Developer builds: a screen with a search field that, once shown, zooms the linked-articles
 // search out of it. With a term the search for it runs at once (the local backend finds
-// three titles for "Sommer"); without one the search shows its hint and the keyboard.
+// two titles for "Sommer"); without one the search shows its hint and the keyboard.
 class MZRMorvinNextSearchSample : public MZRBaseViewController,
                                   public MZRFirstLoadReporting,
                                   public MZRMorvinNextSearchDidSearchForTerm {
