@@ -4,9 +4,11 @@
 #include "MZRBackendNotifications.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
 #include "MZRMorvinNextSearchCollectionviewDataSource.h"
+#include "MZRMorvinNextSearchTransitionAnimator.h"
 #include "MZRMorvinNextSearchViewController.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/SearchBar.h"
 
@@ -49,8 +51,15 @@ void MZRMorvinNextSearchSample::viewDidAppear(bool animated)
             static_cast<const void*>(&search->nextSearchDataSource()));
     }
     search->presentOnViewController(*this, m_term, true, m_sourceField);
-    if (m_term.isEmpty())
-        finishLoading();
+    if (m_term.isEmpty()) {
+        // Nothing to load: done once the zoom is over.
+        const double zoom = MZRMorvinNextSearchTransitionAnimator::kMoveDuration
+                            + MZRMorvinNextSearchTransitionAnimator::kFadeInDuration;
+        platform::dispatchMainAfter(zoom + 0.1, [self = QPointer<MZRMorvinNextSearchSample>(this)] {
+            if (self)
+                self->finishLoading();
+        });
+    }
 }
 
 void MZRMorvinNextSearchSample::finishLoading()

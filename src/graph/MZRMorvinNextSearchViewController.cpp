@@ -141,8 +141,8 @@ void MZRMorvinNextSearchViewController::viewDidLoad()
     auto* bar = new MZRMorvinNextSearchBar;
     bar->setDelegate(this);
     bar->setPlaceholder(localizedString(QStringLiteral("morvin_next_search_placeholder")));
-    if (View* field = findTextFieldInView(bar))
-        field->setBackgroundColor(gvk_colorWithName(QStringLiteral("CSf7")));
+    if (auto* field = qobject_cast<platform::ui::SearchBar*>(findTextFieldInView(bar)))
+        field->setSearchFieldBackgroundColor(gvk_colorWithName(QStringLiteral("CSf7")));
     m_searchBar = bar;
     navigationItem()->setTitleView(bar);
 
