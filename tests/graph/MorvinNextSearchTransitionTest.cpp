@@ -193,3 +193,21 @@ TEST_F(SearchTransition, DismissingFliesTheSnapshotBackAndASecondPresentationReu
     advance(0.5);
     EXPECT_TRUE(presented);
 }
+
+TEST_F(SearchTransition, ADismissalAskedForDuringTheZoomFollowsItsEnd)
+{
+    open(Idiom::Phone);
+    present(field);
+    advance(0.1);
+    bool dismissed = false;
+    presenter->dismissViewController([&dismissed] { dismissed = true; });
+    EXPECT_TRUE(presenter->presentedViewController()) << "the zoom runs on";
+
+    advance(0.5);
+    EXPECT_TRUE(presented);
+    EXPECT_FALSE(dismissed);
+    advance(0.25);
+    EXPECT_TRUE(dismissed);
+    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_EQ(field->alpha(), 1);
+}

@@ -342,8 +342,17 @@ void ViewController::dismissViewController(std::function<void()> completion)
             presenting->dismissViewController(std::move(completion));
         return;
     }
-    if (presented->m_beingPresented || presented->m_beingDismissed)
+    if (presented->m_beingDismissed)
         return;
+    // A dismissal asked for during the presentation's animation follows its end.
+    if (presented->m_beingPresented) {
+        presented->m_dismissalAfterPresentation = [self = QPointer<ViewController>(this),
+                                                   completion = std::move(completion)]() mutable {
+            if (self)
+                self->dismissViewController(std::move(completion));
+        };
+        return;
+    }
     if (presented->m_presentedViewController)
         presented->dismissViewController();
     if (presented->m_customContainer && presented->m_transitioningDelegate) {
@@ -404,6 +413,8 @@ void ViewController::presentWithAnimator(ViewController* controller, View* root,
             controller->endAppearanceTransition();
             if (completion)
                 dispatchMainAsync(completion);
+            if (auto dismissal = std::exchange(controller->m_dismissalAfterPresentation, {}))
+                dismissal();
         },
         container);
     context->setPresenting(true);

@@ -242,6 +242,7 @@ private:
     QPointer<View> m_customContainer;
     bool m_beingPresented = false;
     bool m_beingDismissed = false;
+    std::function<void()> m_dismissalAfterPresentation;
 };
 
 } // namespace platform::ui
