@@ -23,6 +23,7 @@
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRScannerSampleFullscreen.h"
+#include "MZRMorvinNextSearchSample.h"
 #include "MZRSearchSampleScreens.h"
 #include "MZRShopSampleModalTerms.h"
 #include "MZRStoresSampleScreens.h"
@@ -126,6 +127,11 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleAvailabilityRows"),
                                             []() { return new MZRListsSampleAvailabilityRows; });
+    // The linked-articles search zoomed out of a field: searching for a term at once, and with its hint.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRMorvinNextSearchSample"),
+                                            []() { return new MZRMorvinNextSearchSample(QStringLiteral("Sommer")); });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRMorvinNextSearchSampleHint"),
+                                            []() { return new MZRMorvinNextSearchSample(QString()); });
     // The radial graph of linked works, and the same after two steps of its overflow.
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadial"), []() { return new MZRGraphSampleRadial; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadialOverflow"),

@@ -29,6 +29,7 @@ namespace {
 // Classes of other layers, named as the registry matches them.
 const QString kOptionsNavigationBarClass = QStringLiteral("MZROptionsNavigationBar");
 const QString kMorvinNextSearchBarClass = QStringLiteral("MZRMorvinNextSearchBar");
+const QString kMorvinNextSearchNavigationBarClass = QStringLiteral("MZRMorvinNextSarchNavigationBar");
 
 QString resourcePath(const QString& name, const QString& type) { return QStringLiteral(":/%1.%2").arg(name, type); }
 
@@ -168,6 +169,9 @@ void MZRAppearance::setupNavigationBar()
                                      gvk_colorWithName("CB2").toVariant());
     registry.setValueWhenContainedIn(kOptionsNavigationBarClass, button, appearance::kTitleTextAttributesKey,
                                      TextAttributes());
+    // So is the linked-articles search's bar.
+    registry.setValueWhenContainedIn(kMorvinNextSearchNavigationBarClass, button, View::kTintColorKey,
+                                     gvk_colorWithName("CB2").toVariant());
 }
 
 void MZRAppearance::setupTabBar()

@@ -1,6 +1,7 @@
 #include "ui/SearchBar.h"
 
 #include "foundation/Device.h"
+#include "ui/AppearanceKeys.h"
 #include "ui/Font.h"
 
 #include <QFocusEvent>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr double kCornerRadius = 6;
 constexpr double kTextInset = 10;
+constexpr double kIconSide = 14;
 
 } // namespace
 
@@ -178,9 +180,37 @@ void SearchBar::resignFirstResponder()
         m_lineEdit->clearFocus();
 }
 
+void SearchBar::setSearchFieldBackgroundColor(const Color& color)
+{
+    m_fieldColor = color;
+    update();
+}
+
+void SearchBar::setSearchFieldIcon(const Image& icon)
+{
+    noteExplicitlySet(appearance::kSearchFieldIconKey);
+    m_icon = icon;
+    setNeedsLayout();
+    update();
+}
+
+bool SearchBar::applyAppearanceValue(const QString& key, const QVariant& value)
+{
+    if (key == appearance::kSearchFieldIconKey) {
+        m_icon = value.value<Image>();
+        setNeedsLayout();
+        update();
+        return true;
+    }
+    if (key == appearance::kBackgroundImageKey)
+        return true;
+    return View::applyAppearanceValue(key, value);
+}
+
 void SearchBar::layoutSubviews()
 {
-    const QRectF field = bounds().adjusted(kTextInset, 0, -kTextInset / 2, 0);
+    const double iconRoom = m_icon.isNull() ? 0 : kIconSide + kTextInset / 2;
+    const QRectF field = bounds().adjusted(kTextInset + iconRoom, 0, -kTextInset / 2, 0);
     QFont font = Font::systemFontOfSize(15).toQFont();
     font.setPixelSize(qMax(1, qRound(15 * Device::scale())));
     m_lineEdit->setFont(font);
@@ -194,7 +224,11 @@ void SearchBar::drawRect(QPainter& painter, const QRectF&)
     QPainterPath path;
     path.addRoundedRect(field, kCornerRadius, kCornerRadius);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, QColor(255, 255, 255));
+    painter.fillPath(path, m_fieldColor.isValid() ? m_fieldColor.toQColor() : QColor(255, 255, 255));
+    if (!m_icon.isNull()) {
+        const QRectF icon(field.left() + kTextInset, field.center().y() - kIconSide / 2, kIconSide, kIconSide);
+        m_icon.draw(painter, icon);
+    }
 }
 
 } // namespace platform::ui

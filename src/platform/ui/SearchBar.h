@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Color.h"
+#include "ui/Image.h"
 #include "ui/View.h"
 
 class QLineEdit;
@@ -46,6 +48,14 @@ public:
     SearchBarDelegate* delegate() const { return m_delegate; }
     void setDelegate(SearchBarDelegate* delegate) { m_delegate = delegate; }
 
+    // The rounded field behind the text; white by default.
+    Color searchFieldBackgroundColor() const { return m_fieldColor; }
+    void setSearchFieldBackgroundColor(const Color& color);
+    // The magnifier at the start of the field (appearance::kSearchFieldIconKey); none by
+    // default, and the text starts at the field's edge.
+    Image searchFieldIcon() const { return m_icon; }
+    void setSearchFieldIcon(const Image& icon);
+
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
 
@@ -61,6 +71,9 @@ public:
 protected:
     void layoutSubviews() override;
     void drawRect(QPainter& painter, const QRectF& rect) override;
+    // Also understands appearance::kSearchFieldIconKey, and kBackgroundImageKey, which
+    // changes nothing: the bar draws no background of its own.
+    bool applyAppearanceValue(const QString& key, const QVariant& value) override;
 
 private:
     class Field;
@@ -73,6 +86,8 @@ private:
     Field* m_lineEdit = nullptr;
     SearchBarDelegate* m_delegate = nullptr;
     bool m_enabled = true;
+    Color m_fieldColor = Color::fromWhite(1);
+    Image m_icon;
 };
 
 } // namespace platform::ui
