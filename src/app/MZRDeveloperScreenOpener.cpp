@@ -7,6 +7,8 @@
 #include "MZRArticleSamplePager.h"
 #include "MZRGraphSampleRadial.h"
 #include "MZRNextGraphSample.h"
+#include "MZRGraphSampleHelp.h"
+#include "MZRGraphSampleScan.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -133,6 +135,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadial"), []() { return new MZRGraphSampleRadial; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadialOverflow"),
                                             []() { return new MZRGraphSampleRadial(2); });
+    // The graph's scanner (it films `--camera-image`) and its help page.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextScanViewController"), []() { return new MZRGraphSampleScan; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextHelpViewController"), []() { return new MZRGraphSampleHelp; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)
