@@ -16,6 +16,8 @@
 #include "MZRMorvinNextOperation.h"
 #include "MZRNextArticle.h"
 #include "MZRNextGraphItemView.h"
+#include "MZRNextHelpViewController.h"
+#include "MZRNextScanViewController.h"
 #include "MZRNextTreeNode.h"
 #include "MZRShopArticle.h"
 #include "MZRUsageEventReporter.h"
@@ -325,7 +327,7 @@ GVKNetworkGraphItemView* MZRNextGraphViewController::viewForItemAtIndexPath(GVKN
 QSizeF MZRNextGraphViewController::sizeForItemsWithDepth(GVKNetworkGraphView&, std::size_t depth)
 {
     if (depth >= kLooks.size())
-        return {};
+        return QSizeF(0, 0);
     return MZRUtils::isDeviceiPad() ? kLooks[depth].padSize : kLooks[depth].phoneSize;
 }
 
@@ -412,24 +414,24 @@ void MZRNextGraphViewController::startActivityFromItemView(GVKNetworkGraphItemVi
     const double inset = placeholderInset();
 
     if (!itemView) {
-        const QSizeF size = centreSize();
-        const QPointF centre = view()->bounds().center() - QPointF(0, kPlaceholderRise);
-        border->setFrame(QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()));
+        placeFirstLoadPlaceholders();
         border->setHidden(true);
         view()->addSubview(border);
         image->setImage(platform::ui::Image());
         if (m_article)
             MZRImageManager::sharedInstance().loadArticleCoverImageForArticle(*m_article, image, {});
-        image->setFrame(border->frame().marginsRemoved(QMarginsF(inset, inset, inset, inset)));
         view()->addSubview(image);
         image->setHidden(true);
         MZRUtils::performBlockAfterDelay(
             [self] {
                 if (!self)
                     return;
+                // The view may have taken its size meanwhile (the bar of a push).
+                self->placeFirstLoadPlaceholders();
                 self->m_placeholderBorderView->setHidden(false);
                 self->m_placeholderImageView->setHidden(false);
-                if (!self->m_isReloading)
+                // An answer within the delay has ended the activity already.
+                if (!self->m_isReloading && self->m_placeholderBorderView->superview())
                     self->stopActivity();
             },
             kPlaceholderShowDelay);
@@ -460,6 +462,18 @@ void MZRNextGraphViewController::startActivityFromItemView(GVKNetworkGraphItemVi
     view()->bringSubviewToFront(m_floatingAlertsContainerView);
 }
 
+void MZRNextGraphViewController::placeFirstLoadPlaceholders()
+{
+    const QSizeF size = centreSize();
+    const QPointF centre = view()->bounds().center() - QPointF(0, kPlaceholderRise);
+    const QRectF frame(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+    const double inset = placeholderInset();
+    // A running pulse owns the frame and puts it back when it ends.
+    if (!platform::ui::RepeatingPulse::of(m_placeholderBorderView))
+        m_placeholderBorderView->setFrame(frame);
+    m_placeholderImageView->setFrame(frame.marginsRemoved(QMarginsF(inset, inset, inset, inset)));
+}
+
 void MZRNextGraphViewController::startPulse()
 {
     platform::ui::RepeatingPulse::add(m_placeholderBorderView, kPulseScale, kPulseOpacity, kPulseDuration);
@@ -488,7 +502,14 @@ void MZRNextGraphViewController::openHelpFromButton()
 
 void MZRNextGraphViewController::openHelp()
 {
-    // TODO(graph help): pushes the help page once it is here.
+    if (platform::ui::NavigationController* navigation = navigationController())
+        navigation->pushViewController(MZRNextHelpViewController::controller(), true);
+}
+
+void MZRNextGraphViewController::openScanner()
+{
+    if (platform::ui::NavigationController* navigation = navigationController())
+        navigation->pushViewController(new MZRNextScanViewController, true);
 }
 
 // --- Floating alerts -------------------------------------------------------------------

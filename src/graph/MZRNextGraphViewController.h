@@ -86,6 +86,8 @@ public:
     void openHelpFromButton();
     void handleDoubleTap(platform::ui::GestureRecognizer* recognizer);
     void openReadingSample(GVKNetworkGraphItemView* itemView);
+    // Pushes the graph's scanner (the search's scanner button leads here).
+    void openScanner();
 
     // A new centre: the search's pick, or anything else that hands the screen an article.
     // Pending ring loads are cancelled; the old tree stays until the new one arrives.
@@ -104,6 +106,7 @@ private:
     void selectItemAtIndexPath(const platform::ui::IndexPath& indexPath);
     void startActivityFromItemView(GVKNetworkGraphItemView* itemView);
     void stopActivity();
+    void placeFirstLoadPlaceholders();
     void startPulse();
     void openDetailViewForArticle(const std::shared_ptr<MZRShopArticle>& article);
     void openHelp();
