@@ -4,6 +4,8 @@
 
 #include "net/OperationQueue.h"
 
+#include <QPointer>
+
 namespace {
 
 std::shared_ptr<MZRShopArticle> sampleArticle()
@@ -36,6 +38,11 @@ void MZRNextGraphSample::checkFirstLoad()
     if (!done)
         return;
     m_check.stop();
-    m_loadingFirstContent = false;
-    firstLoadDidFinish();
+    // The last ring's items fade in and the lines come back with the graph's last pass.
+    platform::dispatchMainAfter(1.0, [self = QPointer<MZRNextGraphSample>(this)] {
+        if (!self)
+            return;
+        self->m_loadingFirstContent = false;
+        self->firstLoadDidFinish();
+    });
 }

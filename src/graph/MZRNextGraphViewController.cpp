@@ -121,17 +121,25 @@ void MZRNextGraphViewController::loadView()
     m_nextGraphView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     root->addSubview(m_nextGraphView);
 
+    // The search and help controls sit in the bottom corners, out of the alerts' way.
+    const double bottom = bounds.height() - 12 - kButtonSize;
     m_searchButton = new platform::ui::Button(platform::ui::Button::ButtonType::Custom,
-                                              QRectF(10, 10, kButtonSize, kButtonSize));
+                                              QRectF(12, bottom, kButtonSize, kButtonSize));
+    m_searchButton->setAutoresizingMask(View::FlexibleTopMargin);
     m_searchButton->setImage(platform::ui::Image::imageNamed(QStringLiteral("sp_zq_spy")));
+    m_searchButton->setBackgroundColor(platform::ui::Color::whiteColor());
+    m_searchButton->setCornerRadius(kButtonSize / 2);
     m_searchButton->setAccessibilityIdentifier(QStringLiteral("morvinNextSearchButton"));
     m_searchButton->addTarget(this, [this] { openSearch(); });
     root->addSubview(m_searchButton);
 
-    m_helpButton = new platform::ui::Button(platform::ui::Button::ButtonType::System,
-                                            QRectF(bounds.width() - 10 - kButtonSize, 10, kButtonSize, kButtonSize));
-    m_helpButton->setAutoresizingMask(View::FlexibleLeftMargin);
+    m_helpButton = new platform::ui::Button(platform::ui::Button::ButtonType::Custom,
+                                            QRectF(bounds.width() - 12 - kButtonSize, bottom, kButtonSize, kButtonSize));
+    m_helpButton->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleTopMargin);
     m_helpButton->setTitle(QStringLiteral("?"));
+    m_helpButton->setTitleColor(gvk_colorWithName(QStringLiteral("CSf2")));
+    m_helpButton->setBackgroundColor(platform::ui::Color::whiteColor());
+    m_helpButton->setCornerRadius(kButtonSize / 2);
     m_helpButton->setAccessibilityIdentifier(QStringLiteral("morvinNextHelpButton"));
     m_helpButton->addTarget(this, [this] { openHelpFromButton(); });
     root->addSubview(m_helpButton);
@@ -167,6 +175,9 @@ void MZRNextGraphViewController::viewDidLoad()
     more->setTitle(text("generic_more_text"));
     more->setBackgroundColor(platform::ui::Color());
     more->sizeToFit();
+    // Sized to fit its background picture, which the title alone would not.
+    const QSizeF picture = more->backgroundImageForState(platform::ui::Button::Normal).size();
+    more->setFrame(QRectF(more->frame().topLeft(), more->frame().size().expandedTo(picture)));
     setFontClass(*more, QStringLiteral("FB1a"));
     more->setTitleEdgeInsets(pad ? QMarginsF(-6, -28, 0, 0) : QMarginsF(-3, -19, 0, 0));
 
