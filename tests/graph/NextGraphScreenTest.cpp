@@ -11,6 +11,7 @@
 #include "MZRNextArticle.h"
 #include "MZRNextGraphItemView.h"
 #include "MZRNextGraphViewController.h"
+#include "MZRNextHelpViewController.h"
 #include "MZRNextTreeNode.h"
 #include "MZRShopArticle.h"
 #include "MZRUserSettings.h"
@@ -560,6 +561,15 @@ TEST_F(NextGraphScreenTest, TheInfoAlertAtFirstUseAndTheHelpButton)
     EXPECT_EQ(alerts->floatingAlerts().first().identifier(), kMZRMorvinNextInfoFloatingAlert);
     EXPECT_TRUE(alerts->floatingAlerts().first().isClosable());
     EXPECT_TRUE(screen->helpButton()->isHidden());
+
+    // The alert's button pushes the help page; the alert is still there on the way back.
+    alerts->didSelectActionButtonAtIndex(*alerts->floatingAlertViews().first(), 0);
+    EXPECT_TRUE(qobject_cast<MZRNextHelpViewController*>(navigation->topViewController()));
+    navigation->popViewController(false);
+    settle();
+    EXPECT_EQ(navigation->topViewController(), screen.data());
+    ASSERT_EQ(alerts->floatingAlerts().size(), 1);
+    EXPECT_EQ(alerts->floatingAlerts().first().identifier(), kMZRMorvinNextInfoFloatingAlert);
 
     // The help button's way in, with the info still unseen: the help alert replaces it.
     screen->openHelpFromButton();
