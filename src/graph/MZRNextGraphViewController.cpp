@@ -11,9 +11,11 @@
 #include "MZRAppURLTargets.h"
 #include "MZRArticleCoverImageView.h"
 #include "MZRArticleFeatureHooks.h"
+#include "MZRBaseSearchViewController_iPad.h"
 #include "MZRBackendService.h"
 #include "MZRImageManager.h"
 #include "MZRMorvinNextOperation.h"
+#include "MZRMorvinNextSearchViewController.h"
 #include "MZRNextArticle.h"
 #include "MZRNextGraphItemView.h"
 #include "MZRNextHelpViewController.h"
@@ -29,6 +31,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/RepeatingPulse.h"
 #include "ui/TapGestureRecognizer.h"
 
@@ -202,8 +205,10 @@ void MZRNextGraphViewController::viewDidLoad()
     if (!MZRUserSettings().morvinNextInfoDismissed())
         showNextInfoFloatingAlert();
 
-    // TODO(graph search): the navigation item's title view becomes the logo once
-    // navigation items take one.
+    auto* logo = new platform::ui::ImageView;
+    logo->setImage(platform::ui::Image::imageNamed(QStringLiteral("sp_zq_logo_navbar")));
+    logo->sizeToFit();
+    navigationItem()->setTitleView(logo);
 }
 
 void MZRNextGraphViewController::viewDidAppear(bool animated)
@@ -502,7 +507,40 @@ void MZRNextGraphViewController::stopActivity()
 
 void MZRNextGraphViewController::openSearch()
 {
-    // TODO(graph search): presents the linked-articles search once it is here.
+    MZRMorvinNextSearchViewController* search = MZRMorvinNextSearchViewController::searchViewController();
+    search->setMorvinNextSearchDelegate(this);
+    search->presentOnViewController(*this, m_lastSearchTerm, false);
+}
+
+void MZRNextGraphViewController::morvinNextSearchViewControllerDidSearchForTerm(MZRMorvinNextSearchViewController&,
+                                                                                const QString& term)
+{
+    m_lastSearchTerm = term;
+}
+
+void MZRNextGraphViewController::morvinNextSearchViewControllerDidSelectArticle(
+    MZRMorvinNextSearchViewController&, const std::shared_ptr<MZRShopArticle>& article)
+{
+    showArticle(article);
+    dismissViewController();
+}
+
+void MZRNextGraphViewController::morvinNextSearchViewControllerStartSortimentSearchWithTerm(
+    MZRMorvinNextSearchViewController&, const QString& term)
+{
+    dismissViewController([term] {
+        if (const auto& open = MZRSearchHooks::shared().openSearchWithTerm)
+            open(term);
+    });
+}
+
+void MZRNextGraphViewController::didStartScannerInMorvinNextSearchViewController(MZRMorvinNextSearchViewController&)
+{
+    QPointer<MZRNextGraphViewController> self(this);
+    dismissViewController([self] {
+        if (self)
+            self->openScanner();
+    });
 }
 
 void MZRNextGraphViewController::openHelpFromButton()

@@ -4,6 +4,7 @@
 #include "GVKNetworkGraphViewDataSource.h"
 #include "GVKNetworkGraphViewDelegate.h"
 #include "MZRBaseViewController.h"
+#include "MZRMorvinNextSearchViewControllerDelegate.h"
 
 #include "foundation/Error.h"
 #include "net/OperationQueue.h"
@@ -40,7 +41,11 @@ class MZRNextGraphViewController : public MZRBaseViewController,
                                    public GVKNetworkGraphViewDelegate,
                                    public GVKNetworkGraphViewItemSizes,
                                    public GVKNetworkGraphViewSelection,
-                                   public GVKFloatingAlertsViewControllerDelegate {
+                                   public GVKFloatingAlertsViewControllerDelegate,
+                                   public MZRMorvinNextSearchDidSearchForTerm,
+                                   public MZRMorvinNextSearchDidSelectArticle,
+                                   public MZRMorvinNextSearchStartSortimentSearch,
+                                   public MZRMorvinNextSearchDidStartScanner {
     Q_OBJECT
 
 public:
@@ -80,6 +85,16 @@ public:
     void didAddFloatingAlert(GVKFloatingAlertsViewController& controller, const GVKFloatingAlert& alert) override;
     void didCloseFloatingAlert(GVKFloatingAlertsViewController& controller, const GVKFloatingAlert* alert) override;
     void didRemoveFloatingAlert(GVKFloatingAlertsViewController& controller, const GVKFloatingAlert* alert) override;
+
+    // Search delegate: the last typed term comes back next time; a pick becomes the centre;
+    // the shop's search and the scanner open once the search is gone.
+    void morvinNextSearchViewControllerDidSearchForTerm(MZRMorvinNextSearchViewController& controller,
+                                                        const QString& term) override;
+    void morvinNextSearchViewControllerDidSelectArticle(MZRMorvinNextSearchViewController& controller,
+                                                        const std::shared_ptr<MZRShopArticle>& article) override;
+    void morvinNextSearchViewControllerStartSortimentSearchWithTerm(MZRMorvinNextSearchViewController& controller,
+                                                                    const QString& term) override;
+    void didStartScannerInMorvinNextSearchViewController(MZRMorvinNextSearchViewController& controller) override;
 
     // Actions.
     void openSearch();

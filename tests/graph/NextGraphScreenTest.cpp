@@ -12,6 +12,10 @@
 #include "MZRNextGraphItemView.h"
 #include "MZRNextGraphViewController.h"
 #include "MZRNextHelpViewController.h"
+#include "MZRNextScanViewController.h"
+#include "MZRMorvinNextSearchBar.h"
+#include "MZRMorvinNextSearchViewController.h"
+#include "MZRBaseSearchViewController_iPad.h"
 #include "MZRNextTreeNode.h"
 #include "MZRShopArticle.h"
 #include "MZRUserSettings.h"
@@ -168,6 +172,12 @@ protected:
                     return std::pair{*point, path};
         }
         return std::nullopt;
+    }
+    // The linked-articles search the screen presents, inside its navigation stack.
+    platform::ui::ViewController* presentedSearch() const
+    {
+        auto* stack = qobject_cast<platform::ui::NavigationController*>(screen->presentedViewController());
+        return stack ? stack->topViewController() : screen->presentedViewController();
     }
     QStringList ringWorks() const
     {
@@ -427,7 +437,14 @@ TEST_F(NextGraphScreenTest, ANewCentreCancelsPendingRingLoads)
         advance(1.0);
         const QStringList oldRing = ringWorks();
         if (c.bySearchPick) {
-            screen->showArticle(article(1101, 510));
+            // The search's own moves run on the virtual clock, the ring loads go on meanwhile.
+            screen->openSearch();
+            advance(1.0);
+            auto* search = qobject_cast<MZRMorvinNextSearchViewController*>(presentedSearch());
+            ASSERT_TRUE(search);
+            screen->morvinNextSearchViewControllerDidSelectArticle(*search, article(1101, 510));
+            advance(1.0);
+            EXPECT_EQ(screen->presentedViewController(), nullptr);
         } else {
             const auto ring = ringItemOf({"510"});
             ASSERT_TRUE(ring);
@@ -640,4 +657,38 @@ TEST_F(NextGraphScreenTest, TheArticleHookPushesTheGraphOfTheArticle)
     screen = pushed;
     ASSERT_TRUE(loaded());
     EXPECT_EQ(ringWorks().size(), 20);
+}
+
+// The search opens with the last term typed in it, without searching; its footer's shop
+// search and its scanner each open once the search is gone.
+TEST_F(NextGraphScreenTest, TheSearchKeepsItsLastTermAndLeadsToTheShopSearchAndTheScanner)
+{
+    QStringList shopSearches;
+    auto previousOpen = MZRSearchHooks::shared().openSearchWithTerm;
+    MZRSearchHooks::shared().openSearchWithTerm = [&shopSearches](const QString& term) { shopSearches << term; };
+    open();
+    ASSERT_TRUE(loaded());
+
+    screen->openSearch();
+    settle();
+    auto* search = qobject_cast<MZRMorvinNextSearchViewController*>(presentedSearch());
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->searchBar()->text().isEmpty());
+    screen->morvinNextSearchViewControllerDidSearchForTerm(*search, QStringLiteral("Fjord"));
+    screen->morvinNextSearchViewControllerStartSortimentSearchWithTerm(*search, QStringLiteral("Fjord"));
+    settle();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(shopSearches, QStringList{"Fjord"});
+    EXPECT_EQ(screen->lastSearchTerm(), QStringLiteral("Fjord"));
+
+    screen->openSearch();
+    settle();
+    search = qobject_cast<MZRMorvinNextSearchViewController*>(presentedSearch());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->searchBar()->text(), QStringLiteral("Fjord"));
+    screen->didStartScannerInMorvinNextSearchViewController(*search);
+    settle();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_TRUE(qobject_cast<MZRNextScanViewController*>(navigation->topViewController()));
+    MZRSearchHooks::shared().openSearchWithTerm = previousOpen;
 }
