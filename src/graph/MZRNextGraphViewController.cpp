@@ -38,6 +38,7 @@
 #include <QSet>
 
 #include <array>
+#include <utility>
 
 using platform::ui::IndexPath;
 using platform::ui::View;
@@ -414,11 +415,17 @@ void MZRNextGraphViewController::startActivityFromItemView(GVKNetworkGraphItemVi
     platform::ui::ImageView* image = m_placeholderImageView;
     platform::ui::RepeatingPulse::removeAllAnimations(border);
     m_nextGraphView->setLinesHidden(true);
+    // The delayed steps of an earlier activity are that one's: a quick second re-centre
+    // must not show, end or pulse the new one on the old one's time.
+    const unsigned activity = ++m_activityGeneration;
+    m_isAnimatingItemChange = false;
+    MZRImageManager::sharedInstance().cancelLoad(std::exchange(m_placeholderCoverTicket, 0));
 
     QPointer<MZRNextGraphViewController> self(this);
+    const auto current = [self, activity] { return self && self->m_activityGeneration == activity; };
     MZRUtils::performBlockAfterDelay(
-        [self] {
-            if (self && self->m_isReloading)
+        [self, current] {
+            if (current() && self->m_isReloading)
                 self->startPulse();
         },
         kPulseDelay);
@@ -435,12 +442,13 @@ void MZRNextGraphViewController::startActivityFromItemView(GVKNetworkGraphItemVi
         view()->addSubview(border);
         image->setImage(platform::ui::Image());
         if (m_article)
-            MZRImageManager::sharedInstance().loadArticleCoverImageForArticle(*m_article, image, {});
+            m_placeholderCoverTicket =
+                MZRImageManager::sharedInstance().loadArticleCoverImageForArticle(*m_article, image, {});
         view()->addSubview(image);
         image->setHidden(true);
         MZRUtils::performBlockAfterDelay(
-            [self] {
-                if (!self)
+            [self, current] {
+                if (!current())
                     return;
                 // The view may have taken its size meanwhile (the bar of a push).
                 self->placeFirstLoadPlaceholders();
@@ -466,8 +474,8 @@ void MZRNextGraphViewController::startActivityFromItemView(GVKNetworkGraphItemVi
         const QRectF target = centreFrame.marginsRemoved(QMarginsF(inset, inset, inset, inset));
         View::animate(
             kMoveDuration, [image, target] { image->setFrame(target); },
-            [self](bool) {
-                if (!self)
+            [self, current](bool) {
+                if (!current())
                     return;
                 self->m_isAnimatingItemChange = false;
                 self->m_placeholderBorderView->setHidden(false);

@@ -147,6 +147,9 @@ private:
     QString m_lastSearchTerm;
     // Each centre request counts one up; an answer of an older one is not installed.
     unsigned m_centreGeneration = 0;
+    // Each loading animation counts one up; its delayed steps act only while it is the last.
+    unsigned m_activityGeneration = 0;
+    quint64 m_placeholderCoverTicket = 0;
     bool m_isReloading = false;
     bool m_isAnimatingItemChange = false;
 };

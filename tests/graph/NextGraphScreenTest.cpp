@@ -692,3 +692,28 @@ TEST_F(NextGraphScreenTest, TheSearchKeepsItsLastTermAndLeadsToTheShopSearchAndT
     EXPECT_TRUE(qobject_cast<MZRNextScanViewController*>(navigation->topViewController()));
     MZRSearchHooks::shared().openSearchWithTerm = previousOpen;
 }
+
+// A search pick during the move of a re-centre: the move's end belongs to the re-centre
+// and shows nothing of the pick's placeholders before their time; the pick's tree wins.
+TEST_F(NextGraphScreenTest, ASecondCentreDuringTheMoveRunsItsOwnAnimation)
+{
+    open();
+    ASSERT_TRUE(loaded());
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .delayMs = 300, .query = "werkId=700"});
+    const auto ring = ringItemOf({"510"});
+    ASSERT_TRUE(ring);
+    tapAndWait(ring->first);
+    ASSERT_TRUE(screen->isAnimatingItemChange());
+    screen->showArticle(article(4001, 700));
+    testsupport::runUntilMainQueueIdle();
+    advance(0.2);
+    EXPECT_TRUE(screen->placeholderBorderView()->isHidden());
+    EXPECT_TRUE(screen->placeholderImageView()->isHidden());
+    EXPECT_EQ(screen->placeholderBorderView()->superview(), screen->view());
+    advance(0.3);
+    EXPECT_FALSE(screen->placeholderBorderView()->isHidden());
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
+    EXPECT_EQ(screen->placeholderBorderView()->superview(), nullptr);
+    EXPECT_FALSE(graph()->itemViewAtIndexPath(gvk_centerIndexPath())->isHidden());
+}
