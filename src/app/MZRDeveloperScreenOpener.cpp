@@ -6,6 +6,9 @@
 #include "MZRAppDelegate.h"
 #include "MZRArticleSamplePager.h"
 #include "MZRGraphSampleRadial.h"
+#include "MZRNextGraphSample.h"
+#include "MZRGraphSampleHelp.h"
+#include "MZRGraphSampleScan.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -127,6 +130,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleAvailabilityRows"),
                                             []() { return new MZRListsSampleAvailabilityRows; });
+    // The graph screen of the local backend's linked-works article (work 500).
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextGraphSample"), []() { return new MZRNextGraphSample; });
     // The linked-articles search zoomed out of a field: searching for a term at once, and with its hint.
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRMorvinNextSearchSample"),
                                             []() { return new MZRMorvinNextSearchSample(QStringLiteral("Sommer")); });
@@ -136,6 +141,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadial"), []() { return new MZRGraphSampleRadial; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadialOverflow"),
                                             []() { return new MZRGraphSampleRadial(2); });
+    // The graph's scanner (it films `--camera-image`) and its help page.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextScanViewController"), []() { return new MZRGraphSampleScan; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextHelpViewController"), []() { return new MZRGraphSampleHelp; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

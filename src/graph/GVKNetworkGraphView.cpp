@@ -399,9 +399,13 @@ void GVKNetworkGraphView::layoutSubviews()
     // Scrolling moves the bounds but keeps their size: no pass for that.
     if (bounds().size() == m_oldBounds.size())
         return;
+    // A view shown in the middle of an update lays out the window: the pass the update's
+    // end asks for is still to come.
+    if (m_isUpdating)
+        return;
     m_oldBounds = bounds();
     updateCircleRadius();
-    if (!m_isUpdating && m_rootItem)
+    if (m_rootItem)
         invalidateLayoutAnimated(true);
 }
 

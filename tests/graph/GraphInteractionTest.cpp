@@ -349,3 +349,28 @@ TEST_F(GraphInteraction, CentringScrollsTheRootIntoTheMiddleOnTheClock)
     home.clock().advance(0.2);
     EXPECT_EQ(graph.contentOffset(), QPointF(0, 0));
 }
+
+// On screen, the first item view inserted is shown at once, and showing lays the window
+// out in the middle of the update; the pass the update's end asks for must still come.
+TEST_F(GraphInteraction, ItemsInsertedIntoAShownGraphAreLaidOutAtTheEndOfTheUpdate)
+{
+    setTree(0);
+    reload();
+    graph.show();
+    settle();
+    counts.insert(IndexPath{0}, 3);
+    graph.beginUpdates();
+    for (qsizetype i = 0; i < 3; ++i)
+        graph.insertItemAtIndexPath(IndexPath{0, i});
+    graph.endUpdates();
+    graph.layoutIfNeeded();
+    settle();
+    for (qsizetype i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const GVKNetworkGraphItemView* view = item(IndexPath{0, i})->view();
+        EXPECT_EQ(view->frame().size(), graph.itemSize());
+        EXPECT_NE(view->center(), center());
+        EXPECT_EQ(view->center(), position(IndexPath{0, i}));
+    }
+    graph.hide();
+}

@@ -201,10 +201,11 @@ void installRecommendationRoutes(httplib::Server& server, const RouteContext& co
         sendJSON(res, profile.isObject() ? profile.toObject() : QJsonObject{{"name", QString::fromStdString(user)}});
     });
 
-    // Titles that contain the term, which the server trims itself.
+    // Titles that contain the term, which the server trims itself, or the articles of a code.
     server.Get("/rest/community/search", [context](const httplib::Request& req, httplib::Response& res) {
         const QString term = QString::fromStdString(req.has_param("q") ? req.get_param_value("q") : "").trimmed();
-        QJsonArray payload;
+        // A scanned code finds the articles printed with it.
+        QJsonArray payload = context.fixtureJSON("community.json")["searchByCode"][term].toArray();
         for (const QJsonValue& record : context.fixtureJSON("community.json")["search"].toArray())
             if (!term.isEmpty() && record["titel"].toString().contains(term, Qt::CaseInsensitive))
                 payload.append(record);

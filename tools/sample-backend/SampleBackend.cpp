@@ -66,6 +66,8 @@ struct SampleBackend::Private {
     mutable std::mutex mutex;
     std::vector<Fault> faults;
     std::vector<RecordedRequest> requests;
+    std::map<std::string, int> openByPath;
+    std::map<const httplib::Request*, int> openAtArrival;
     std::shared_ptr<std::atomic<bool>> listsGeneratedRegion = std::make_shared<std::atomic<bool>>(false);
 
     // The server's own address, which its answers name for its images and pages.
@@ -84,6 +86,8 @@ struct SampleBackend::Private {
         std::lock_guard lock(mutex);
         for (auto it = faults.begin(); it != faults.end(); ++it) {
             if (it->path != req.path || (!it->method.empty() && it->method != req.method))
+                continue;
+            if (!it->query.empty() && req.target.find(it->query, req.target.find('?')) == std::string::npos)
                 continue;
             *out = *it;
             if (it->count > 0 && --it->count == 0)
@@ -105,6 +109,11 @@ struct SampleBackend::Private {
             recorded.headers.emplace(lower(name), value);
         recorded.body = req.body;
         std::lock_guard lock(mutex);
+        if (const auto arrival = openAtArrival.find(&req); arrival != openAtArrival.end()) {
+            recorded.openOnPathAtArrival = arrival->second;
+            openAtArrival.erase(arrival);
+            --openByPath[req.path];
+        }
         requests.push_back(std::move(recorded));
     }
 
@@ -134,6 +143,10 @@ struct SampleBackend::Private {
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             if (req.path.rfind("/__admin/", 0) == 0)
                 return httplib::Server::HandlerResponse::Unhandled;
+            {
+                std::lock_guard lock(mutex);
+                openAtArrival[&req] = ++openByPath[req.path];
+            }
             Fault fault;
             if (!takeFault(req, &fault))
                 return httplib::Server::HandlerResponse::Unhandled;
@@ -192,6 +205,7 @@ struct SampleBackend::Private {
             fault.delayMs = json.value("delayMs").toInt();
             fault.body = json.value("body").toString().toStdString();
             fault.truncate = json.value("truncate").toBool();
+            fault.query = json.value("query").toString().toStdString();
             fault.drop = json.value("drop").toBool();
             if (fault.path.empty()) {
                 res.status = 400;
@@ -213,7 +227,8 @@ struct SampleBackend::Private {
                                         {"path", QString::fromStdString(r.path)},
                                         {"query", QString::fromStdString(r.query)},
                                         {"headers", headers},
-                                        {"body", QString::fromStdString(r.body)}});
+                                        {"body", QString::fromStdString(r.body)},
+                                        {"openOnPathAtArrival", r.openOnPathAtArrival}});
             }
             res.set_content(QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString(), kJSONContentType);
         });

@@ -23,6 +23,9 @@ struct RecordedRequest {
     std::string query; // raw, as sent
     std::multimap<std::string, std::string> headers; // names lower-case
     std::string body;
+    // Requests to the same path under way when this one arrived, itself included: how
+    // many a client had open at once.
+    int openOnPathAtArrival = 0;
 
     std::string header(const std::string& name) const;
     bool hasHeader(const std::string& name) const;
@@ -39,6 +42,7 @@ struct Fault {
     std::string contentType = kJSONContentType;
     bool truncate = false;         // announce the whole body, send half, close
     bool drop = false;             // send the status line and close
+    std::string query;             // empty: any query; else the raw query must hold it
 };
 
 class ListStore;

@@ -46,6 +46,10 @@ void installWebPageRoutes(httplib::Server& server, const RouteContext& context)
                                  .arg(sample, lang);
         res.set_content(page.toUtf8().toStdString(), "text/html; charset=utf-8");
     });
+    // The linked-works graph's help page (the bootstrap's "webDovavurazuHelpURL").
+    server.Get("/web/graph-help", [context](const httplib::Request&, httplib::Response& res) {
+        sendPage(context, "graph-help.html", res);
+    });
     server.Get("/web/sample/elsewhere", [context](const httplib::Request&, httplib::Response& res) {
         sendPage(context, "elsewhere.html", res);
     });

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "MZRGenericCodeScannerViewController.h"
+
+#include "foundation/Error.h"
+#include "foundation/MainQueue.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class MZRShopArticle;
+
+// The linked-works graph's barcode scanner. A code is looked up in the catalogue search:
+// the first article found is appended to the stored scan results and its graph pushed; a
+// code that finds nothing opens the graph's search with the code, searching at once. A
+// lost connection opens nothing: the offline toast shows and the camera takes the next
+// code a moment later. The camera stays off while the graph or the search covers it.
+class MZRNextScanViewController : public MZRGenericCodeScannerViewController {
+    Q_OBJECT
+
+public:
+    // The pause before the camera takes the next code after a failed lookup, so that a
+    // code still in view is not asked for again and again.
+    static constexpr double kRestartDelay = 1.0;
+
+    explicit MZRNextScanViewController(QObject* parent = nullptr);
+    ~MZRNextScanViewController() override;
+
+    void didReadCode(const QString& code) override;
+
+    // Appended at the end; an article already stored (same id) keeps its place and data.
+    static void persistResult(const std::shared_ptr<MZRShopArticle>& article);
+    void openNextGraphWithArticle(const std::shared_ptr<MZRShopArticle>& article);
+    void openModalSearchViewWithTerm(const QString& term);
+
+    // From a code read until its answer has been handled.
+    bool isLookingUp() const { return m_lookingUp; }
+    bool isRestartPending() const { return m_restartTimer.isActive(); }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void finishLookup(const QString& code, const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+                      const platform::Error& error);
+    // Only the shown screen opens what a code found; one left meanwhile stays as it is.
+    bool isShownOnTop() const;
+
+    bool m_lookingUp = false;
+    platform::Timer m_restartTimer;
+};

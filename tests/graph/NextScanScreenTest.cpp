@@ -1,0 +1,268 @@
+#include "ServiceTestSupport.h"
+
+#include "ArticleRoutes.h"
+
+#include "MZRArchivedUserSettings.h"
+#include "MZRNextHelpViewController.h"
+#include "MZRNextScanViewController.h"
+#include "MZRScannerView.h"
+#include "MZRShopArticle.h"
+#include "MZRToastView.h"
+
+#include "analytics/UsageEventReporter.h"
+#include "capture/ImageFrameSource.h"
+#include "capture/SharedVideoFrameSource.h"
+#include "foundation/LocalizedStrings.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+#include "web/URLRequest.h"
+#include "web/WebView.h"
+
+#include <QStringList>
+
+#include <optional>
+
+using servicetest::queryOf;
+
+namespace {
+
+const std::string kSearchPath = "/rest/community/search";
+const QString kArticle4101EAN = QStringLiteral("4000000041016");
+
+struct LoggedEvent {
+    QString name;
+    QVariantMap attributes;
+};
+
+class RecordingReporter : public platform::analytics::UsageEventReporter {
+public:
+    void logCustomEvent(const QString& name, const QVariantMap& attributes) override { events.append({name, attributes}); }
+    QList<LoggedEvent> events;
+};
+
+std::shared_ptr<MZRShopArticle> storedArticle(qint64 id, const QString& title)
+{
+    return MZRShopArticle::mzr_objectWithJSONDictionary({{"artikelId", id}, {"titel", title}});
+}
+
+// The scan screen at the root of a navigation stack in a phone-sized window, filming a
+// stand-in camera, over the local backend.
+class NextScanScreen : public servicetest::ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        m_previousSource = platform::capture::replaceSharedVideoFrameSource(camera);
+        m_previousReporter = platform::analytics::UsageEventReporter::setShared(reporter);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        platform::analytics::UsageEventReporter::setShared(m_previousReporter);
+        platform::capture::replaceSharedVideoFrameSource(m_previousSource);
+        ServiceTest::TearDown();
+    }
+
+    void show()
+    {
+        screen = new MZRNextScanViewController;
+        navigation = new platform::ui::NavigationController(screen);
+        window = std::make_unique<platform::ui::Window>();
+        window->setFrame(QRectF(0, 0, 375, 667));
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        ASSERT_TRUE(runUntil([&] { return screen->scannerView() && !screen->scannerView()->isHidden(); }));
+    }
+    // A code as the camera hands it over: the camera has stopped.
+    void read(const QString& code)
+    {
+        screen->scannerView()->stop();
+        reporter->events.clear();
+        backend.clearRequests();
+        screen->didReadCode(code);
+        ASSERT_TRUE(screen->isLookingUp());
+        ASSERT_TRUE(runUntil([&] { return !screen->isLookingUp(); }));
+        testsupport::drainEvents();
+    }
+    static QStringList storedIds()
+    {
+        QStringList ids;
+        for (const auto& article : MZRArchivedUserSettings().scanResults())
+            ids << QString::number(article->artikelId().toLongLong());
+        return ids;
+    }
+    QStringList toasts() const
+    {
+        QStringList titles;
+        for (MZRToastView* toast : window->findChildren<MZRToastView*>())
+            titles << toast->title();
+        return titles;
+    }
+    // The title of the graph pushed over the scanner; empty when none was.
+    QString pushedGraphTitle() const
+    {
+        platform::ui::ViewController* top = navigation->topViewController();
+        return top != screen && top ? top->title() : QString();
+    }
+
+    std::shared_ptr<platform::capture::ImageFrameSource> camera = std::make_shared<platform::capture::ImageFrameSource>();
+    std::shared_ptr<RecordingReporter> reporter = std::make_shared<RecordingReporter>();
+    MZRNextScanViewController* screen = nullptr;
+    platform::ui::NavigationController* navigation = nullptr;
+    std::unique_ptr<platform::ui::Window> window;
+
+private:
+    std::shared_ptr<platform::capture::VideoFrameSource> m_previousSource;
+    std::shared_ptr<platform::analytics::UsageEventReporter> m_previousReporter;
+};
+
+} // namespace
+
+// A hit goes to the end of the stored list (an entry already there stays as it was) and
+// opens the first article's graph; a miss opens nothing here; a lost connection is no
+// miss: the offline toast, no usage event, and the camera back a moment later.
+TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
+{
+    const QString offline = platform::localizedString(QStringLiteral("generic_no_connection"));
+    struct Case {
+        const char* name;
+        QString code;
+        bool lost;
+        QStringList storedBefore;
+        QStringList storedAfter;
+        QString graph;
+        QString event;
+    };
+    const std::vector<Case> cases = {
+        {"hit", kArticle4101EAN, false, {"1001"}, {"1001", "4101"}, "Die letzte Fähre", "Morvin Next Graph scan successfull"},
+        {"hit already stored", kArticle4101EAN, false, {"4101", "1001"}, {"4101", "1001"}, "Die letzte Fähre",
+         "Morvin Next Graph scan successfull"},
+        {"two articles", samplebackend::kTwoArticlesEAN, false, {}, {"1001"}, "Der Sommer am See",
+         "Morvin Next Graph scan successfull"},
+        {"miss", "4006381333931", false, {"1001"}, {"1001"}, {}, "Morvin Next Graph scan failed"},
+        {"lost connection", kArticle4101EAN, true, {"1001"}, {"1001"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<MZRShopArticle>> before;
+        for (const QString& id : c.storedBefore)
+            before.push_back(storedArticle(id.toLongLong(), QStringLiteral("Stored %1").arg(id)));
+        MZRArchivedUserSettings().setScanResults(before);
+        show();
+        if (c.lost) {
+            samplebackend::Fault lost;
+            lost.path = kSearchPath;
+            lost.count = -1;
+            lost.drop = true;
+            backend.addFault(lost);
+        }
+        read(c.code);
+        EXPECT_EQ(storedIds(), c.storedAfter);
+        // The entry stored before keeps its data.
+        for (const auto& article : MZRArchivedUserSettings().scanResults()) {
+            if (c.storedBefore.contains(QString::number(article->artikelId().toLongLong()))) {
+                EXPECT_EQ(article->titel(), QStringLiteral("Stored %1").arg(article->artikelId().toLongLong()));
+            }
+        }
+        EXPECT_EQ(pushedGraphTitle(), c.graph);
+        EXPECT_EQ(toasts(), c.lost ? QStringList{offline} : QStringList{});
+        if (c.event.isEmpty()) {
+            EXPECT_TRUE(reporter->events.isEmpty());
+        } else {
+            ASSERT_EQ(reporter->events.size(), 1);
+            EXPECT_EQ(reporter->events.at(0).name, c.event);
+            EXPECT_EQ(reporter->events.at(0).attributes, (QVariantMap{{"Scanned code", c.code}}));
+        }
+        if (c.lost) {
+            EXPECT_FALSE(screen->scannerView()->isScanning());
+            ASSERT_TRUE(screen->isRestartPending());
+            home.clock().advance(MZRNextScanViewController::kRestartDelay);
+            testsupport::drainEvents();
+            EXPECT_TRUE(screen->scannerView()->isScanning());
+            backend.clearFaults();
+        } else {
+            EXPECT_FALSE(screen->isRestartPending());
+        }
+        window.reset();
+    }
+}
+
+// Codes are data: whatever they hold reaches the catalogue search as the one value of "q".
+TEST_F(NextScanScreen, AScannedCodeReachesTheCatalogueAsOneValue)
+{
+    show();
+    for (const QString& code : {QStringLiteral("a&q=b"), QStringLiteral("12#34"), QStringLiteral("../1/2"),
+                               QStringLiteral("50%25 100%"), QStringLiteral("a+b")}) {
+        SCOPED_TRACE(code.toStdString());
+        read(code);
+        const auto requests = requestsTo(kSearchPath);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(queryOf(requests.front()), (QMap<QString, QString>{{"q", code}}));
+        screen->dismissViewController();
+        testsupport::drainEvents();
+    }
+}
+
+namespace {
+
+class CountingHelpPage : public MZRNextHelpViewController {
+public:
+    void webViewDidFinishLoad(platform::web::WebView& webView) override
+    {
+        ++finishes;
+        MZRNextHelpViewController::webViewDidFinishLoad(webView);
+    }
+    void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override
+    {
+        ++failures;
+        MZRNextHelpViewController::webViewDidFailLoadWithError(webView, error);
+    }
+    int finishes = 0;
+    int failures = 0;
+};
+
+class NextHelpPage : public servicetest::ServiceTest {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        ServiceTest::TearDown();
+    }
+    CountingHelpPage* show()
+    {
+        auto* page = new CountingHelpPage;
+        window = std::make_unique<platform::ui::Window>();
+        window->setFrame(QRectF(0, 0, 375, 667));
+        window->setRootViewController(new platform::ui::NavigationController(page));
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        return page;
+    }
+
+    std::unique_ptr<platform::ui::Window> window;
+};
+
+} // namespace
+
+TEST_F(NextHelpPage, LoadsTheBootstrapsHelpPage)
+{
+    CountingHelpPage* page = show();
+    EXPECT_EQ(page->title(), platform::localizedString(QStringLiteral("morvin_next_help_title")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->finishes + page->failures > 0; }, 20000));
+    EXPECT_EQ(page->finishes, 1);
+    EXPECT_EQ(requestsTo("/web/graph-help").size(), 1u);
+    EXPECT_EQ(page->webView()->url().path(), QStringLiteral("/web/graph-help"));
+}
+
+TEST_F(NextHelpPage, LoadsNothingWithoutTheBootstrapsLink)
+{
+    removeServiceFromBootstrap(QStringLiteral("webDovavurazuHelpURL"));
+    CountingHelpPage* page = show();
+    ASSERT_TRUE(page->urlRequest());
+    EXPECT_TRUE(page->urlRequest()->url().isEmpty());
+    testsupport::drainEvents();
+    EXPECT_TRUE(page->webView()->url().isEmpty());
+    EXPECT_EQ(page->finishes + page->failures, 0);
+    EXPECT_TRUE(requestsTo("/web/graph-help").empty());
+}
