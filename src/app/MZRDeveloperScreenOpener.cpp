@@ -8,6 +8,7 @@
 #include "MZRGraphSampleRadial.h"
 #include "MZRGraphSampleHelp.h"
 #include "MZRGraphSampleScan.h"
+#include "MZRNextGraphSample.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -128,6 +129,8 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleAvailabilityRows"),
                                             []() { return new MZRListsSampleAvailabilityRows; });
+    // The graph screen of the local backend's linked-works article (work 500).
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextGraphSample"), []() { return new MZRNextGraphSample; });
     // The radial graph of linked works, and the same after two steps of its overflow.
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadial"), []() { return new MZRGraphSampleRadial; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadialOverflow"),

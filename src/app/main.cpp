@@ -22,6 +22,7 @@
 #include "GVKTheming.h"
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
+#include "MZRNextGraphViewController.h"
 #include "MZRNUTSCallBackManager.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopWebPages.h"
@@ -171,6 +172,8 @@ int runApp(int argc, char* argv[])
     MZRArticleDetailBaseViewController::installAppURLTarget(options.articleAction);
     // A tap on an article of a list opens the swipe screen at it.
     MZRArticleDetailPageSlideViewController::installArticlePager();
+    // The article page's graph button pushes the linked-works graph.
+    MZRNextGraphViewController::installArticleHook();
     MZRNUTSCallBackHooks::shared().showArticleDetailPage = [](qint64 articleID,
                                                               platform::ui::NavigationController* navigationController) {
         if (navigationController)

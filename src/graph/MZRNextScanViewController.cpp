@@ -3,6 +3,7 @@
 #include "MZRArchivedUserSettings.h"
 #include "MZRBackendService.h"
 #include "MZRErrorTypes.h"
+#include "MZRNextGraphViewController.h"
 #include "MZRShopArticle.h"
 #include "MZRToastView.h"
 #include "MZRUsageEventReporter.h"
@@ -97,11 +98,7 @@ void MZRNextScanViewController::openNextGraphWithArticle(const std::shared_ptr<M
     platform::ui::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    // STUB(graph screen): a titled stand-in until MZRNextGraphViewController lands.
-    auto* graph = new platform::ui::ViewController;
-    graph->setObjectName(QStringLiteral("MZRNextGraphViewControllerStandIn"));
-    graph->setTitle(article->titel());
-    navigation->pushViewController(graph, true);
+    navigation->pushViewController(new MZRNextGraphViewController(article), true);
 }
 
 void MZRNextScanViewController::openModalSearchViewWithTerm(const QString& term)

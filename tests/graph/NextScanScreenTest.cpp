@@ -3,6 +3,7 @@
 #include "ArticleRoutes.h"
 
 #include "MZRArchivedUserSettings.h"
+#include "MZRNextGraphViewController.h"
 #include "MZRNextHelpViewController.h"
 #include "MZRNextScanViewController.h"
 #include "MZRScannerView.h"
@@ -99,11 +100,19 @@ protected:
             titles << toast->title();
         return titles;
     }
-    // The title of the graph pushed over the scanner; empty when none was.
-    QString pushedGraphTitle() const
+    QList<LoggedEvent> scanEvents() const
     {
-        platform::ui::ViewController* top = navigation->topViewController();
-        return top != screen && top ? top->title() : QString();
+        QList<LoggedEvent> scans;
+        for (const LoggedEvent& event : reporter->events)
+            if (event.name.startsWith(QStringLiteral("Morvin Next Graph scan ")))
+                scans.append(event);
+        return scans;
+    }
+    // The article of the graph pushed over the scanner; empty when none was.
+    QString pushedGraphArticle() const
+    {
+        const auto* graph = dynamic_cast<MZRNextGraphViewController*>(navigation->topViewController());
+        return graph ? QString::number(graph->article()->artikelId().toLongLong()) : QString();
     }
 
     std::shared_ptr<platform::capture::ImageFrameSource> camera = std::make_shared<platform::capture::ImageFrameSource>();
@@ -135,10 +144,10 @@ TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
         QString event;
     };
     const std::vector<Case> cases = {
-        {"hit", kArticle4101EAN, false, {"1001"}, {"1001", "4101"}, "Die letzte Fähre", "Morvin Next Graph scan successfull"},
-        {"hit already stored", kArticle4101EAN, false, {"4101", "1001"}, {"4101", "1001"}, "Die letzte Fähre",
+        {"hit", kArticle4101EAN, false, {"1001"}, {"1001", "4101"}, "4101", "Morvin Next Graph scan successfull"},
+        {"hit already stored", kArticle4101EAN, false, {"4101", "1001"}, {"4101", "1001"}, "4101",
          "Morvin Next Graph scan successfull"},
-        {"two articles", samplebackend::kTwoArticlesEAN, false, {}, {"1001"}, "Der Sommer am See",
+        {"two articles", samplebackend::kTwoArticlesEAN, false, {}, {"1001"}, "1001",
          "Morvin Next Graph scan successfull"},
         {"miss", "4006381333931", false, {"1001"}, {"1001"}, {}, "Morvin Next Graph scan failed"},
         {"lost connection", kArticle4101EAN, true, {"1001"}, {"1001"}, {}, {}},
@@ -165,14 +174,16 @@ TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
                 EXPECT_EQ(article->titel(), QStringLiteral("Stored %1").arg(article->artikelId().toLongLong()));
             }
         }
-        EXPECT_EQ(pushedGraphTitle(), c.graph);
+        EXPECT_EQ(pushedGraphArticle(), c.graph);
         EXPECT_EQ(toasts(), c.lost ? QStringList{offline} : QStringList{});
+        // The graph screen counts its own appearance.
+        const QList<LoggedEvent> scans = scanEvents();
         if (c.event.isEmpty()) {
-            EXPECT_TRUE(reporter->events.isEmpty());
+            EXPECT_TRUE(scans.isEmpty());
         } else {
-            ASSERT_EQ(reporter->events.size(), 1);
-            EXPECT_EQ(reporter->events.at(0).name, c.event);
-            EXPECT_EQ(reporter->events.at(0).attributes, (QVariantMap{{"Scanned code", c.code}}));
+            ASSERT_EQ(scans.size(), 1);
+            EXPECT_EQ(scans.at(0).name, c.event);
+            EXPECT_EQ(scans.at(0).attributes, (QVariantMap{{"Scanned code", c.code}}));
         }
         if (c.lost) {
             EXPECT_FALSE(screen->scannerView()->isScanning());

@@ -1,0 +1,583 @@
+#include "MZRNextGraphViewController.h"
+
+#include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertAction.h"
+#include "GVKFloatingAlertMZRAddition.h"
+#include "GVKFloatingAlertView.h"
+#include "GVKFloatingAlertsViewController.h"
+#include "GVKNetworkGraphAdditions.h"
+#include "GVKNetworkGraphView.h"
+#include "GVKTheming.h"
+#include "MZRAppURLTargets.h"
+#include "MZRArticleCoverImageView.h"
+#include "MZRArticleFeatureHooks.h"
+#include "MZRBackendService.h"
+#include "MZRImageManager.h"
+#include "MZRMorvinNextOperation.h"
+#include "MZRNextArticle.h"
+#include "MZRNextGraphItemView.h"
+#include "MZRNextTreeNode.h"
+#include "MZRShopArticle.h"
+#include "MZRUsageEventReporter.h"
+#include "MZRUserSettings.h"
+#include "MZRUtils.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/MainQueue.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/RepeatingPulse.h"
+#include "ui/TapGestureRecognizer.h"
+
+#include <QSet>
+
+#include <array>
+
+using platform::ui::IndexPath;
+using platform::ui::View;
+
+namespace {
+
+// Looks by depth: item sizes, cover insets (the larger bottom inset when the item shows
+// its reading-sample button) and shadow offsets, phone and tablet.
+struct DepthLook {
+    QSizeF phoneSize, padSize;
+    double phoneInset, padInset;
+    double phoneButtonBottom, padButtonBottom;
+    double phoneShadow, padShadow;
+};
+const std::array<DepthLook, 3> kLooks{{
+    {{90, 140}, {164, 255}, 5, 10, 25, 25, 10, 20},
+    {{64, 100}, {115, 180}, 3, 6, 20, 20, 5, 10},
+    {{52, 80}, {70, 110}, 2, 4, 2, 4, 3, 5},
+}};
+
+constexpr double kPlaceholderShowDelay = 0.5;
+constexpr double kPulseDelay = 1.0;
+constexpr double kPulseDuration = 1.0;
+constexpr double kPulseScale = 1.05;
+constexpr double kPulseOpacity = 0.5;
+constexpr double kMoveDuration = 0.5;
+// The placeholder of a first load sits this far above the view's centre.
+constexpr double kPlaceholderRise = 49;
+constexpr double kButtonSize = 44;
+
+QString text(const char* key) { return platform::localizedString(QString::fromLatin1(key)); }
+
+double placeholderInset() { return MZRUtils::isDeviceiPad() ? 10 : 5; }
+
+QSizeF centreSize() { return MZRUtils::isDeviceiPad() ? kLooks[0].padSize : kLooks[0].phoneSize; }
+
+std::shared_ptr<MZRShopArticle> shopArticleOf(const MZRNextTreeNode* node)
+{
+    return node && node->article() ? node->article()->shopArticle() : nullptr;
+}
+
+} // namespace
+
+MZRNextGraphViewController::MZRNextGraphViewController(std::shared_ptr<MZRShopArticle> article, QObject* parent)
+    : MZRBaseViewController(parent)
+    , m_article(std::move(article))
+{
+}
+
+MZRNextGraphViewController::~MZRNextGraphViewController()
+{
+    // Loads still waiting or under way have nothing left to fill.
+    m_queue.cancelAllOperations();
+    // Out of every view between loads, the placeholders are the screen's own.
+    if (m_placeholderImageView && !m_placeholderImageView->parentWidget())
+        delete m_placeholderImageView.data();
+    if (m_placeholderBorderView && !m_placeholderBorderView->parentWidget())
+        delete m_placeholderBorderView.data();
+    if (m_nextGraphView) {
+        m_nextGraphView->setDataSource(nullptr);
+        m_nextGraphView->setDelegate(nullptr);
+    }
+}
+
+void MZRNextGraphViewController::installArticleHook()
+{
+    MZRArticleFeatureHooks::shared().showGraphForArticle = [](const std::shared_ptr<MZRShopArticle>& article,
+                                                              platform::ui::ViewController& screen) {
+        platform::ui::NavigationController* navigation = screen.navigationController();
+        if (!navigation)
+            navigation = qobject_cast<platform::ui::NavigationController*>(&screen);
+        if (navigation)
+            navigation->pushViewController(new MZRNextGraphViewController(article), true);
+    };
+}
+
+void MZRNextGraphViewController::loadView()
+{
+    MZRBaseViewController::loadView();
+    View* root = view();
+    const QRectF bounds = root->bounds();
+
+    m_nextGraphView = new GVKNetworkGraphView(bounds);
+    m_nextGraphView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    root->addSubview(m_nextGraphView);
+
+    m_searchButton = new platform::ui::Button(platform::ui::Button::ButtonType::Custom,
+                                              QRectF(10, 10, kButtonSize, kButtonSize));
+    m_searchButton->setImage(platform::ui::Image::imageNamed(QStringLiteral("sp_zq_spy")));
+    m_searchButton->setAccessibilityIdentifier(QStringLiteral("morvinNextSearchButton"));
+    m_searchButton->addTarget(this, [this] { openSearch(); });
+    root->addSubview(m_searchButton);
+
+    m_helpButton = new platform::ui::Button(platform::ui::Button::ButtonType::System,
+                                            QRectF(bounds.width() - 10 - kButtonSize, 10, kButtonSize, kButtonSize));
+    m_helpButton->setAutoresizingMask(View::FlexibleLeftMargin);
+    m_helpButton->setTitle(QStringLiteral("?"));
+    m_helpButton->setAccessibilityIdentifier(QStringLiteral("morvinNextHelpButton"));
+    m_helpButton->addTarget(this, [this] { openHelpFromButton(); });
+    root->addSubview(m_helpButton);
+
+    m_floatingAlertsContainerView = new View(QRectF(0, 0, bounds.width(), 0));
+    m_floatingAlertsContainerView->setAutoresizingMask(View::FlexibleWidth);
+    root->addSubview(m_floatingAlertsContainerView);
+}
+
+void MZRNextGraphViewController::viewDidLoad()
+{
+    MZRBaseViewController::viewDidLoad();
+    const bool pad = MZRUtils::isDeviceiPad();
+    GVKNetworkGraphView* graph = m_nextGraphView;
+    graph->setDataSource(this);
+    graph->setDelegate(this);
+
+    graph->setMinimumSpreadFactor(pad ? 0.63 : 0.7);
+    graph->setMaximumSpreadFactor(pad ? 1.0 : 2.0);
+    graph->setSpreadFactor(graph->minimumSpreadFactor(), false);
+    graph->setRotationOffset(2.3736477827122884);
+    graph->setForceOddNumberOfMainItems(false);
+    graph->setDepthShrinkFactor(0.8, false);
+    graph->setLineColor(platform::ui::Color::whiteColor());
+    graph->setLineWidth(pad ? 4 : 2);
+    graph->setOverflowBehavior(0);
+
+    view()->setBackgroundColor(gvk_colorWithName(QStringLiteral("CSf2")));
+    graph->setBackgroundColor(gvk_colorWithName(QStringLiteral("CSf2")));
+
+    platform::ui::Button* more = graph->overflowButton();
+    more->setBackgroundImage(platform::ui::Image::imageNamed(QStringLiteral("ic_ueberfluss")));
+    more->setTitle(text("generic_more_text"));
+    more->setBackgroundColor(platform::ui::Color());
+    more->sizeToFit();
+    setFontClass(*more, QStringLiteral("FB1a"));
+    more->setTitleEdgeInsets(pad ? QMarginsF(-6, -28, 0, 0) : QMarginsF(-3, -19, 0, 0));
+
+    m_placeholderImageView = new platform::ui::ImageView;
+    m_placeholderImageView->setContentMode(View::ContentMode::ScaleAspectFit);
+    m_placeholderBorderView = new View;
+    m_placeholderBorderView->setBackgroundColor(platform::ui::Color::whiteColor());
+
+    startActivityFromItemView(nullptr);
+    reloadData();
+
+    m_doubleTapRecognizer = new platform::ui::TapGestureRecognizer(this);
+    m_doubleTapRecognizer->setNumberOfTapsRequired(2);
+    connect(m_doubleTapRecognizer, &platform::ui::GestureRecognizer::recognized, this,
+            [this](platform::ui::GestureRecognizer* recognizer) { handleDoubleTap(recognizer); });
+    graph->addGestureRecognizer(m_doubleTapRecognizer);
+    graph->tapGestureRecognizer()->requireGestureRecognizerToFail(m_doubleTapRecognizer);
+
+    m_floatingAlertsViewController = setupFloatingAlertsWithParentView(m_floatingAlertsContainerView, true);
+    m_floatingAlertsViewController->setDelegate(this);
+
+    if (!MZRUserSettings().morvinNextInfoDismissed())
+        showNextInfoFloatingAlert();
+
+    // TODO(graph search): the navigation item's title view becomes the logo once
+    // navigation items take one.
+}
+
+void MZRNextGraphViewController::viewDidAppear(bool animated)
+{
+    MZRBaseViewController::viewDidAppear(animated);
+    QVariantMap attributes;
+    if (m_article && !m_article->titel().isEmpty())
+        attributes.insert(QStringLiteral("Article"), m_article->titel());
+    if (m_article && m_article->artikelId().isValid() && !m_article->artikelId().isNull())
+        attributes.insert(QStringLiteral("Article-ID"), QString::number(m_article->artikelId().toLongLong()));
+    MZRUsageEventReporter::logCustomEvent(QStringLiteral("Morvin Next Graph"), attributes);
+}
+
+MZRNextTreeNode* MZRNextGraphViewController::nodeAtIndexPath(const IndexPath& indexPath) const
+{
+    return static_cast<MZRNextTreeNode*>(GVKTreeNode::nodeAtIndexPath(indexPath, m_rootItem.get()));
+}
+
+// --- Loading ---------------------------------------------------------------------------
+
+void MZRNextGraphViewController::reloadData()
+{
+    if (!m_article)
+        return;
+    m_isReloading = true;
+    const unsigned generation = ++m_centreGeneration;
+    QPointer<MZRNextGraphViewController> self(this);
+    MZRBackendService::morvinNextLinkedArticlesForArticle(
+        m_article, 1, kCentrePageSize,
+        [self, generation](const std::shared_ptr<MZRNextTreeNode>& tree, const platform::Error& error) {
+            if (self)
+                self->centreLoaded(generation, tree, error);
+        });
+}
+
+void MZRNextGraphViewController::centreLoaded(unsigned generation, const std::shared_ptr<MZRNextTreeNode>& tree,
+                                              const platform::Error& error)
+{
+    // The answer of a centre asked for before the last one: the screen's article is
+    // another by now, and its own answer is still to come.
+    if (generation != m_centreGeneration)
+        return;
+    m_isReloading = false;
+    if (!m_isAnimatingItemChange)
+        stopActivity();
+    if (tree) {
+        m_rootItem = tree;
+        m_nextGraphView->reloadData();
+        for (std::size_t i = 0; i < tree->children().size(); ++i)
+            loadChildrenOfNode(tree->childAt(i));
+    } else if (error) {
+        showOfflineFloatingAlert();
+    }
+}
+
+void MZRNextGraphViewController::loadChildrenOfNode(const std::shared_ptr<MZRNextTreeNode>& node)
+{
+    auto operation = std::make_shared<MZRMorvinNextOperation>();
+    operation->setNode(node);
+    QPointer<MZRNextGraphViewController> self(this);
+    operation->setCompletion([self, node](const std::shared_ptr<MZRNextTreeNode>& tree, const platform::Error&) {
+        if (self)
+            self->ringNodeLoaded(node, tree);
+    });
+    m_queue.addOperation(operation);
+}
+
+void MZRNextGraphViewController::ringNodeLoaded(const std::shared_ptr<MZRNextTreeNode>& node,
+                                                const std::shared_ptr<MZRNextTreeNode>& tree)
+{
+    // A node of a tree the screen no longer shows has no place to go.
+    if (!m_rootItem || node->parent() != m_rootItem)
+        return;
+    m_nextGraphView->beginUpdates();
+    QSet<QString> excluded;
+    for (const auto& child : m_rootItem->children()) {
+        const auto& article = static_cast<const MZRNextTreeNode&>(*child).article();
+        if (article && article->werkId().isValid())
+            excluded.insert(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(article->werkId())));
+    }
+    if (m_article && m_article->werkId().isValid() && !m_article->werkId().isNull())
+        excluded.insert(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(m_article->werkId())));
+    excluded.remove(QString());
+    qsizetype inserted = 0;
+    for (std::size_t i = 0; tree && i < tree->children().size(); ++i) {
+        const auto child = tree->childAt(i);
+        const auto& article = child->article();
+        if (article && excluded.contains(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(article->werkId()))))
+            continue;
+        // As a leaf: works further out would stand at depth 3, where items have no size.
+        node->addChild(MZRNextTreeNode::initWithArticle(article));
+        m_nextGraphView->insertItemAtIndexPath(node->indexPath().byAddingIndex(inserted++));
+    }
+    m_nextGraphView->endUpdates();
+}
+
+// --- Data source and delegate ----------------------------------------------------------
+
+qsizetype MZRNextGraphViewController::numberOfSubItemsAtIndexPath(GVKNetworkGraphView&, const IndexPath& indexPath)
+{
+    const MZRNextTreeNode* node = nodeAtIndexPath(indexPath);
+    return node ? qsizetype(node->children().size()) : 0;
+}
+
+GVKNetworkGraphItemView* MZRNextGraphViewController::viewForItemAtIndexPath(GVKNetworkGraphView&,
+                                                                            const IndexPath& indexPath)
+{
+    const MZRNextTreeNode* node = nodeAtIndexPath(indexPath);
+    const auto article = node ? node->article() : nullptr;
+    auto* itemView = new MZRNextGraphItemView(article ? article->shopArticle() : nullptr);
+    itemView->setShadowColor(gvk_colorWithName(QStringLiteral("CShadow")));
+    const std::size_t depth = std::size_t(indexPath.length() - 1);
+    const bool readingSample = depth != 2 && article && article->hasReadingSamples();
+    platform::ui::Button* button = itemView->readingSampleButton();
+    button->setHidden(!readingSample);
+    QPointer<MZRNextGraphItemView> weakItem(itemView);
+    button->addTarget(this, [this, weakItem] { openReadingSample(weakItem); });
+    if (depth < kLooks.size()) {
+        const DepthLook& look = kLooks[depth];
+        const bool pad = MZRUtils::isDeviceiPad();
+        const double inset = pad ? look.padInset : look.phoneInset;
+        QMarginsF insets(inset, inset, inset, inset);
+        if (readingSample)
+            insets.setBottom(pad ? look.padButtonBottom : look.phoneButtonBottom);
+        itemView->setCoverInsets(insets);
+        const double shadow = pad ? look.padShadow : look.phoneShadow;
+        itemView->setShadowOffset(QSizeF(shadow, shadow));
+    }
+    return itemView;
+}
+
+QSizeF MZRNextGraphViewController::sizeForItemsWithDepth(GVKNetworkGraphView&, std::size_t depth)
+{
+    if (depth >= kLooks.size())
+        return {};
+    return MZRUtils::isDeviceiPad() ? kLooks[depth].padSize : kLooks[depth].phoneSize;
+}
+
+void MZRNextGraphViewController::didSelectItemAtIndexPath(GVKNetworkGraphView&, const std::optional<IndexPath>& indexPath)
+{
+    if (!indexPath)
+        return;
+    if (indexPath->length() - 1 == 0)
+        openDetailViewForArticle(m_article);
+    else
+        selectItemAtIndexPath(*indexPath);
+}
+
+// --- Taps ------------------------------------------------------------------------------
+
+void MZRNextGraphViewController::handleDoubleTap(platform::ui::GestureRecognizer* recognizer)
+{
+    if (!recognizer)
+        return;
+    const std::optional<IndexPath> indexPath =
+        m_nextGraphView->indexPathForItemAtPoint(recognizer->locationInView(m_nextGraphView));
+    if (indexPath)
+        openDetailViewForArticle(shopArticleOf(nodeAtIndexPath(*indexPath)));
+}
+
+void MZRNextGraphViewController::openReadingSample(GVKNetworkGraphItemView* itemView)
+{
+    auto* item = qobject_cast<MZRNextGraphItemView*>(itemView);
+    const auto& show = MZRArticleFeatureHooks::shared().showModalReadingSample;
+    if (item && item->article() && show)
+        show(item->article(), *this);
+}
+
+void MZRNextGraphViewController::openDetailViewForArticle(const std::shared_ptr<MZRShopArticle>& article)
+{
+    if (!article)
+        return;
+    platform::ui::NavigationController* navigation = navigationController();
+    const auto& show = MZRAppURLTargets::shared().showArticle;
+    if (navigation && show)
+        show(QString::number(article->artikelId().toLongLong()), *navigation);
+}
+
+void MZRNextGraphViewController::selectItemAtIndexPath(const IndexPath& indexPath)
+{
+    m_article = shopArticleOf(nodeAtIndexPath(indexPath));
+    // The item's view is still the graph's: the tree goes, its views stay until the reload.
+    GVKNetworkGraphItemView* itemView = m_nextGraphView->itemViewAtIndexPath(indexPath);
+    m_rootItem = nullptr;
+    reloadData();
+    m_queue.cancelAllOperations();
+    startActivityFromItemView(itemView);
+}
+
+void MZRNextGraphViewController::showArticle(const std::shared_ptr<MZRShopArticle>& article)
+{
+    m_article = article;
+    m_queue.cancelAllOperations();
+    startActivityFromItemView(nullptr);
+    reloadData();
+}
+
+// --- Loading animation -----------------------------------------------------------------
+
+void MZRNextGraphViewController::startActivityFromItemView(GVKNetworkGraphItemView* itemView)
+{
+    View* border = m_placeholderBorderView;
+    platform::ui::ImageView* image = m_placeholderImageView;
+    platform::ui::RepeatingPulse::removeAllAnimations(border);
+    m_nextGraphView->setLinesHidden(true);
+
+    QPointer<MZRNextGraphViewController> self(this);
+    MZRUtils::performBlockAfterDelay(
+        [self] {
+            if (self && self->m_isReloading)
+                self->startPulse();
+        },
+        kPulseDelay);
+
+    m_nextGraphView->setItemViewsHidden(true);
+    m_nextGraphView->centerViewAnimated(true);
+    GVKNetworkGraphItemView* centreView = m_nextGraphView->itemViewAtIndexPath(gvk_centerIndexPath());
+    const QRectF centreFrame = centreView ? centreView->frame() : QRectF();
+    const double inset = placeholderInset();
+
+    if (!itemView) {
+        const QSizeF size = centreSize();
+        const QPointF centre = view()->bounds().center() - QPointF(0, kPlaceholderRise);
+        border->setFrame(QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()));
+        border->setHidden(true);
+        view()->addSubview(border);
+        image->setImage(platform::ui::Image());
+        if (m_article)
+            MZRImageManager::sharedInstance().loadArticleCoverImageForArticle(*m_article, image, {});
+        image->setFrame(border->frame().marginsRemoved(QMarginsF(inset, inset, inset, inset)));
+        view()->addSubview(image);
+        image->setHidden(true);
+        MZRUtils::performBlockAfterDelay(
+            [self] {
+                if (!self)
+                    return;
+                self->m_placeholderBorderView->setHidden(false);
+                self->m_placeholderImageView->setHidden(false);
+                if (!self->m_isReloading)
+                    self->stopActivity();
+            },
+            kPlaceholderShowDelay);
+    } else {
+        auto* item = qobject_cast<MZRNextGraphItemView*>(itemView);
+        platform::ui::ImageView* cover =
+            item && item->coverImageView() ? item->coverImageView()->coverImageView() : nullptr;
+        image->setImage(cover ? cover->image() : platform::ui::Image());
+        image->setFrame(itemView->frame());
+        m_nextGraphView->addSubview(border);
+        border->setFrame(centreFrame);
+        border->setHidden(true);
+        m_nextGraphView->addSubview(image);
+        image->setHidden(false);
+        m_isAnimatingItemChange = true;
+        const QRectF target = centreFrame.marginsRemoved(QMarginsF(inset, inset, inset, inset));
+        View::animate(
+            kMoveDuration, [image, target] { image->setFrame(target); },
+            [self](bool) {
+                if (!self)
+                    return;
+                self->m_isAnimatingItemChange = false;
+                self->m_placeholderBorderView->setHidden(false);
+                if (!self->m_isReloading)
+                    self->stopActivity();
+            });
+    }
+    view()->bringSubviewToFront(m_floatingAlertsContainerView);
+}
+
+void MZRNextGraphViewController::startPulse()
+{
+    platform::ui::RepeatingPulse::add(m_placeholderBorderView, kPulseScale, kPulseOpacity, kPulseDuration);
+}
+
+void MZRNextGraphViewController::stopActivity()
+{
+    platform::ui::RepeatingPulse::removeAllAnimations(m_placeholderBorderView);
+    m_placeholderImageView->removeFromSuperview();
+    m_placeholderBorderView->removeFromSuperview();
+    m_nextGraphView->reloadData();
+}
+
+// --- Search, scanner and help ----------------------------------------------------------
+
+void MZRNextGraphViewController::openSearch()
+{
+    // TODO(graph search): presents the linked-articles search once it is here.
+}
+
+void MZRNextGraphViewController::openHelpFromButton()
+{
+    m_floatingAlertsViewController->removeAllFloatingAlerts();
+    showHelpFloatingAlert();
+}
+
+void MZRNextGraphViewController::openHelp()
+{
+    // TODO(graph help): pushes the help page once it is here.
+}
+
+// --- Floating alerts -------------------------------------------------------------------
+
+void MZRNextGraphViewController::showHelpFloatingAlertWithTitle(const QString& title, const QString& message,
+                                                                const QString& identifier)
+{
+    GVKFloatingAlert alert(identifier);
+    alert.setTitle(title);
+    alert.setMessage(message);
+    alert.setStyle(GVKFloatingAlert::kDefaultStyle);
+    alert.setClosable(true);
+    QPointer<MZRNextGraphViewController> self(this);
+    alert.setActions({GVKFloatingAlertAction::create(text("morvin_next_floating_alert_button"),
+                                                     [self](const GVKFloatingAlertAction::Completion& done) {
+                                                         if (self)
+                                                             self->openHelp();
+                                                         if (done)
+                                                             done();
+                                                     })});
+    m_floatingAlertsViewController->pushFloatingAlert(alert);
+}
+
+void MZRNextGraphViewController::showNextInfoFloatingAlert()
+{
+    showHelpFloatingAlertWithTitle(text("morvin_next_floating_alert_title"), text("morvin_next_floating_alert_message"),
+                                   kMZRMorvinNextInfoFloatingAlert);
+}
+
+void MZRNextGraphViewController::showHelpFloatingAlert()
+{
+    showHelpFloatingAlertWithTitle(text("morvin_next_graph_hint_title"), text("morvin_next_graph_hint_message"),
+                                   kMZRMorvinNextHelpFloatingAlert);
+}
+
+void MZRNextGraphViewController::showOfflineFloatingAlert()
+{
+    m_floatingAlertsViewController->removeAllFloatingAlerts();
+    m_nextGraphView->setHidden(true);
+    QPointer<MZRNextGraphViewController> self(this);
+    GVKFloatingAlert alert =
+        mzr_offlineFloatingAlertWithRetryActionBlock([self](const GVKFloatingAlertAction::Completion& done) {
+            if (self) {
+                self->m_floatingAlertsViewController->removeAllFloatingAlerts();
+                // The offline alert has no close button: leaving through its retry brings
+                // the help button back.
+                self->m_helpButton->setHidden(false);
+                self->m_nextGraphView->setHidden(false);
+                self->startActivityFromItemView(nullptr);
+                self->reloadData();
+            }
+            if (done)
+                done();
+        });
+    alert.setMessage(text("morvin_next_graph_offline_message"));
+    m_floatingAlertsViewController->pushFloatingAlert(alert);
+}
+
+void MZRNextGraphViewController::didAddFloatingAlert(GVKFloatingAlertsViewController&, const GVKFloatingAlert&)
+{
+    m_helpButton->setHidden(true);
+    fitFloatingAlertsContainer();
+}
+
+void MZRNextGraphViewController::didCloseFloatingAlert(GVKFloatingAlertsViewController&, const GVKFloatingAlert* alert)
+{
+    if (alert && alert->identifier() == kMZRMorvinNextInfoFloatingAlert)
+        MZRUserSettings().setMorvinNextInfoDismissed(true);
+    m_helpButton->setHidden(false);
+}
+
+void MZRNextGraphViewController::didRemoveFloatingAlert(GVKFloatingAlertsViewController&, const GVKFloatingAlert*)
+{
+    fitFloatingAlertsContainer();
+}
+
+void MZRNextGraphViewController::fitFloatingAlertsContainer()
+{
+    GVKFloatingAlertsViewController* alerts = m_floatingAlertsViewController;
+    if (!alerts)
+        return;
+    View* container = m_floatingAlertsContainerView;
+    // Laid out at the screen's full height first, so that every banner gets its height.
+    container->setFrame(QRectF(0, 0, view()->bounds().width(), view()->bounds().height()));
+    alerts->view()->setNeedsLayout();
+    alerts->view()->layoutIfNeeded();
+    double bottom = 0;
+    for (const GVKFloatingAlertView* banner : alerts->floatingAlertViews())
+        bottom = std::max(bottom, banner->frame().bottom());
+    const double height = alerts->floatingAlerts().isEmpty() ? 0 : bottom + alerts->contentInsets().bottom();
+    container->setFrame(QRectF(0, 0, view()->bounds().width(), height));
+}

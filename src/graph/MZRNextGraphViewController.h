@@ -1,0 +1,134 @@
+#pragma once
+
+#include "GVKFloatingAlertsViewControllerDelegate.h"
+#include "GVKNetworkGraphViewDataSource.h"
+#include "GVKNetworkGraphViewDelegate.h"
+#include "MZRBaseViewController.h"
+
+#include "foundation/Error.h"
+#include "net/OperationQueue.h"
+#include "ui/ImageView.h"
+#include "ui/View.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class GVKFloatingAlertsViewController;
+class GVKNetworkGraphView;
+class GVKNetworkGraphItemView;
+class MZRNextTreeNode;
+class MZRShopArticle;
+
+namespace platform::ui {
+class Button;
+class GestureRecognizer;
+class TapGestureRecognizer;
+} // namespace platform::ui
+
+inline const QString kMZRMorvinNextInfoFloatingAlert = QStringLiteral("kMZRMorvinNextInfoFloatingAlert");
+inline const QString kMZRMorvinNextHelpFloatingAlert = QStringLiteral("kMZRMorvinNextHelpFloatingAlert");
+
+// The linked-works graph of an article: the article in the centre, the works linked to it
+// on a ring, and around each of those the works linked to that one. Tapping a ring or
+// outer item makes it the centre; tapping the centre or double-tapping any item opens its
+// article page. Created with the article and pushed by the caller.
+class MZRNextGraphViewController : public MZRBaseViewController,
+                                   public GVKNetworkGraphViewDataSource,
+                                   public GVKNetworkGraphViewDelegate,
+                                   public GVKNetworkGraphViewItemSizes,
+                                   public GVKNetworkGraphViewSelection,
+                                   public GVKFloatingAlertsViewControllerDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int kCentrePageSize = 20;
+    static constexpr int kMaxConcurrentRingLoads = 3;
+
+    explicit MZRNextGraphViewController(std::shared_ptr<MZRShopArticle> article, QObject* parent = nullptr);
+    ~MZRNextGraphViewController() override;
+
+    // Lets the article page's graph button push this screen.
+    static void installArticleHook();
+
+    const std::shared_ptr<MZRShopArticle>& article() const { return m_article; }
+    const std::shared_ptr<MZRNextTreeNode>& rootItem() const { return m_rootItem; }
+    bool isReloading() const { return m_isReloading; }
+    bool isAnimatingItemChange() const { return m_isAnimatingItemChange; }
+    const QString& lastSearchTerm() const { return m_lastSearchTerm; }
+
+    GVKNetworkGraphView* nextGraphView() const { return m_nextGraphView; }
+    platform::ui::View* floatingAlertsContainerView() const { return m_floatingAlertsContainerView; }
+    platform::ui::Button* helpButton() const { return m_helpButton; }
+    platform::ui::Button* searchButton() const { return m_searchButton; }
+    platform::ui::ImageView* placeholderImageView() const { return m_placeholderImageView; }
+    platform::ui::View* placeholderBorderView() const { return m_placeholderBorderView; }
+    GVKFloatingAlertsViewController* floatingAlertsViewController() const { return m_floatingAlertsViewController; }
+    const platform::net::OperationQueue& queue() const { return m_queue; }
+
+    // Graph data source and delegate.
+    qsizetype numberOfSubItemsAtIndexPath(GVKNetworkGraphView& graphView, const platform::ui::IndexPath& indexPath) override;
+    GVKNetworkGraphItemView* viewForItemAtIndexPath(GVKNetworkGraphView& graphView,
+                                                    const platform::ui::IndexPath& indexPath) override;
+    QSizeF sizeForItemsWithDepth(GVKNetworkGraphView& graphView, std::size_t depth) override;
+    void didSelectItemAtIndexPath(GVKNetworkGraphView& graphView,
+                                  const std::optional<platform::ui::IndexPath>& indexPath) override;
+
+    // Floating-alert delegate.
+    void didAddFloatingAlert(GVKFloatingAlertsViewController& controller, const GVKFloatingAlert& alert) override;
+    void didCloseFloatingAlert(GVKFloatingAlertsViewController& controller, const GVKFloatingAlert* alert) override;
+    void didRemoveFloatingAlert(GVKFloatingAlertsViewController& controller, const GVKFloatingAlert* alert) override;
+
+    // Actions.
+    void openSearch();
+    void openHelpFromButton();
+    void handleDoubleTap(platform::ui::GestureRecognizer* recognizer);
+    void openReadingSample(GVKNetworkGraphItemView* itemView);
+
+    // A new centre: the search's pick, or anything else that hands the screen an article.
+    // Pending ring loads are cancelled; the old tree stays until the new one arrives.
+    void showArticle(const std::shared_ptr<MZRShopArticle>& article);
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+private:
+    void reloadData();
+    void centreLoaded(unsigned generation, const std::shared_ptr<MZRNextTreeNode>& tree, const platform::Error& error);
+    void loadChildrenOfNode(const std::shared_ptr<MZRNextTreeNode>& node);
+    void ringNodeLoaded(const std::shared_ptr<MZRNextTreeNode>& node, const std::shared_ptr<MZRNextTreeNode>& tree);
+    void selectItemAtIndexPath(const platform::ui::IndexPath& indexPath);
+    void startActivityFromItemView(GVKNetworkGraphItemView* itemView);
+    void stopActivity();
+    void startPulse();
+    void openDetailViewForArticle(const std::shared_ptr<MZRShopArticle>& article);
+    void openHelp();
+    void showNextInfoFloatingAlert();
+    void showHelpFloatingAlert();
+    void showHelpFloatingAlertWithTitle(const QString& title, const QString& message, const QString& identifier);
+    void showOfflineFloatingAlert();
+    // The container is as high as its banners, so the graph below takes every other touch.
+    void fitFloatingAlertsContainer();
+    MZRNextTreeNode* nodeAtIndexPath(const platform::ui::IndexPath& indexPath) const;
+
+    std::shared_ptr<MZRShopArticle> m_article;
+    std::shared_ptr<MZRNextTreeNode> m_rootItem;
+    GVKNetworkGraphView* m_nextGraphView = nullptr;
+    platform::ui::View* m_floatingAlertsContainerView = nullptr;
+    platform::ui::Button* m_helpButton = nullptr;
+    platform::ui::Button* m_searchButton = nullptr;
+    QPointer<platform::ui::ImageView> m_placeholderImageView;
+    QPointer<platform::ui::View> m_placeholderBorderView;
+    platform::ui::TapGestureRecognizer* m_doubleTapRecognizer = nullptr;
+    GVKFloatingAlertsViewController* m_floatingAlertsViewController = nullptr;
+    platform::net::OperationQueue m_queue{kMaxConcurrentRingLoads};
+    QString m_lastSearchTerm;
+    // Each centre request counts one up; an answer of an older one is not installed.
+    unsigned m_centreGeneration = 0;
+    bool m_isReloading = false;
+    bool m_isAnimatingItemChange = false;
+};
