@@ -26,6 +26,7 @@
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRScannerSampleFullscreen.h"
+#include "MZRMorvinNextSearchSample.h"
 #include "MZRSearchSampleScreens.h"
 #include "MZRShopSampleModalTerms.h"
 #include "MZRStoresSampleScreens.h"
@@ -131,6 +132,11 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRListsSampleAvailabilityRows; });
     // The graph screen of the local backend's linked-works article (work 500).
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextGraphSample"), []() { return new MZRNextGraphSample; });
+    // The linked-articles search zoomed out of a field: searching for a term at once, and with its hint.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRMorvinNextSearchSample"),
+                                            []() { return new MZRMorvinNextSearchSample(QStringLiteral("Sommer")); });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRMorvinNextSearchSampleHint"),
+                                            []() { return new MZRMorvinNextSearchSample(QString()); });
     // The radial graph of linked works, and the same after two steps of its overflow.
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadial"), []() { return new MZRGraphSampleRadial; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRGraphSampleRadialOverflow"),

@@ -223,14 +223,30 @@ void NavigationBar::layoutSubviews()
         m_backButton->setFrame(QRectF(left, area.top(), width, area.height()));
         left += width;
     }
-    releaseViews(shown);
 
     // Centred on the bar where the items leave room, else pushed aside by them.
     const double regionLeft = left + kTitleMargin;
     const double regionRight = std::max(regionLeft, right - kTitleMargin);
+    View* titleView = m_topItem ? m_topItem->titleView() : nullptr;
+    m_titleLabel->setHidden(titleView != nullptr);
+    if (titleView) {
+        if (titleView->superview() != this)
+            addSubview(titleView);
+        titleView->setHidden(false);
+        const QSizeF room(regionRight - regionLeft, area.height());
+        const QSizeF own = titleView->sizeThatFits(room);
+        const double width = own.width() > 0 ? std::min(own.width(), room.width()) : room.width();
+        const double height = own.height() > 0 ? std::min(own.height(), room.height()) : room.height();
+        const double x = std::clamp(area.center().x() - width / 2, regionLeft, regionRight - width);
+        titleView->setFrame(QRectF(x, area.top() + (area.height() - height) / 2, width, height));
+        shown.append(titleView);
+        releaseViews(shown);
+        return;
+    }
     const double width = std::min(m_titleLabel->sizeThatFits(area.size()).width(), regionRight - regionLeft);
     const double x = std::clamp(area.center().x() - width / 2, regionLeft, regionRight - width);
     m_titleLabel->setFrame(QRectF(x, area.top(), width, area.height()));
+    releaseViews(shown);
 }
 
 void NavigationBar::releaseViews(const QList<View*>& keep)

@@ -1,10 +1,26 @@
 #include "ui/NavigationItem.h"
 
 #include "ui/BarButtonItem.h"
+#include "ui/View.h"
 
 namespace platform::ui {
 
 NavigationItem::NavigationItem(QObject* parent) : QObject(parent) {}
+
+NavigationItem::~NavigationItem() { delete m_titleView.data(); }
+
+View* NavigationItem::titleView() const { return m_titleView.data(); }
+
+void NavigationItem::setTitleView(View* view)
+{
+    if (view == m_titleView)
+        return;
+    delete m_titleView.data();
+    m_titleView = view;
+    if (view)
+        connect(view, &QObject::destroyed, this, &NavigationItem::changed, Qt::UniqueConnection);
+    Q_EMIT changed();
+}
 
 void NavigationItem::setTitle(const QString& title)
 {

@@ -8,6 +8,7 @@
 namespace platform::ui {
 
 class BarButtonItem;
+class View;
 
 // What a screen shows in the navigation bar while it is on top: its title, an item on
 // the left (in place of the back button), the items on the right, and the item that
@@ -18,9 +19,16 @@ class NavigationItem : public QObject {
 
 public:
     explicit NavigationItem(QObject* parent = nullptr);
+    ~NavigationItem() override;
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
+
+    // Shown in place of the title, between the items: a view with a width of its own
+    // (sizeThatFits) keeps it, centred; one without fills the room. The item owns it;
+    // a view replaced by another is deleted.
+    View* titleView() const;
+    void setTitleView(View* view);
 
     BarButtonItem* leftBarButtonItem() const;
     void setLeftBarButtonItem(BarButtonItem* item);
@@ -42,6 +50,7 @@ private:
     void adopt(BarButtonItem* item);
 
     QString m_title;
+    QPointer<View> m_titleView;
     QPointer<BarButtonItem> m_leftBarButtonItem;
     QPointer<BarButtonItem> m_backBarButtonItem;
     QList<QPointer<BarButtonItem>> m_rightBarButtonItems;

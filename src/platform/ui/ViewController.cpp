@@ -11,6 +11,9 @@
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 #include "ui/View.h"
+#include "ui/ViewControllerAnimatedTransitioning.h"
+#include "ui/ViewControllerContextTransitioning.h"
+#include "ui/ViewControllerTransitioningDelegate.h"
 
 #include <QMetaProperty>
 
@@ -23,6 +26,7 @@ ViewController::~ViewController()
     delete m_view.data();
     // A sheet's backdrop does not outlive its screen.
     delete m_presentationContainer.data();
+    delete m_customContainer.data();
 }
 
 View* ViewController::view()
@@ -310,6 +314,13 @@ void ViewController::presentViewController(ViewController* controller, std::func
     View* root = view();
     while (View* superview = root->superview())
         root = superview;
+    if (controller->m_modalPresentationStyle == ModalPresentationStyle::Custom && controller->m_transitioningDelegate) {
+        if (auto animator = controller->m_transitioningDelegate->animationControllerForPresentedController(
+                *controller, *this, *this)) {
+            presentWithAnimator(controller, root, std::move(animator), std::move(completion));
+            return;
+        }
+    }
     View* presented = controller->view();
     View* shown = controller->makePresentationContainer(presented);
     shown->setFrame(root->bounds());
@@ -331,8 +342,16 @@ void ViewController::dismissViewController(std::function<void()> completion)
             presenting->dismissViewController(std::move(completion));
         return;
     }
+    if (presented->m_beingPresented || presented->m_beingDismissed)
+        return;
     if (presented->m_presentedViewController)
         presented->dismissViewController();
+    if (presented->m_customContainer && presented->m_transitioningDelegate) {
+        if (auto animator = presented->m_transitioningDelegate->animationControllerForDismissedController(*presented)) {
+            dismissWithAnimator(presented, std::move(animator), std::move(completion));
+            return;
+        }
+    }
     transition(presented, nullptr, false, [&] {
         if (presented->m_view)
             presented->m_view->removeFromSuperview();
@@ -340,16 +359,88 @@ void ViewController::dismissViewController(std::function<void()> completion)
             container->removeFromSuperview();
             container->deleteLater();
         }
+        if (View* custom = presented->m_customContainer) {
+            custom->removeFromSuperview();
+            custom->deleteLater();
+        }
     });
+    finishDismissal(presented);
+
+    if (completion)
+        dispatchMainAsync(std::move(completion));
+}
+
+void ViewController::finishDismissal(ViewController* presented)
+{
     m_presentedViewController = nullptr;
     presented->m_presentingViewController = nullptr;
     if (presented->m_keptAfterDismissal)
         presented->setParent(nullptr);
     else
         presented->deleteLater();
+}
 
-    if (completion)
-        dispatchMainAsync(std::move(completion));
+void ViewController::presentWithAnimator(ViewController* controller, View* root,
+                                         std::shared_ptr<ViewControllerAnimatedTransitioning> animator,
+                                         std::function<void()> completion)
+{
+    // The animator puts the presented view into the container; the container stays as
+    // the presentation's place until the dismissal.
+    View* presented = controller->view();
+    presented->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    auto* container = new View(root->bounds());
+    container->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    root->addSubview(container);
+    controller->m_customContainer = container;
+    controller->m_beingPresented = true;
+    controller->beginAppearanceTransition(true, true);
+
+    auto* context = new ViewControllerContextTransitioning(
+        container, this, controller,
+        [controller = QPointer<ViewController>(controller), completion = std::move(completion)](bool) {
+            if (!controller)
+                return;
+            controller->m_beingPresented = false;
+            controller->endAppearanceTransition();
+            if (completion)
+                dispatchMainAsync(completion);
+        },
+        container);
+    context->setPresenting(true);
+    context->setFinalFrame(controller, container->bounds());
+    context->keepAnimator(animator);
+    animator->animateTransition(*context);
+}
+
+void ViewController::dismissWithAnimator(ViewController* presented,
+                                         std::shared_ptr<ViewControllerAnimatedTransitioning> animator,
+                                         std::function<void()> completion)
+{
+    View* container = presented->m_customContainer;
+    presented->m_beingDismissed = true;
+    presented->beginAppearanceTransition(false, true);
+    auto* context = new ViewControllerContextTransitioning(
+        container, presented, this,
+        [self = QPointer<ViewController>(this), presented = QPointer<ViewController>(presented),
+         container = QPointer<View>(container), completion = std::move(completion)](bool) {
+            if (presented) {
+                presented->m_beingDismissed = false;
+                presented->endAppearanceTransition();
+                if (presented->m_view)
+                    presented->m_view->removeFromSuperview();
+            }
+            if (container) {
+                container->removeFromSuperview();
+                container->deleteLater();
+            }
+            if (self && presented && self->m_presentedViewController == presented)
+                self->finishDismissal(presented);
+            if (completion)
+                dispatchMainAsync(completion);
+        },
+        this);
+    context->keepAnimator(animator);
+    animator->animateTransition(*context);
 }
 
 PopoverPresentationController* ViewController::popoverPresentationController()

@@ -21,6 +21,8 @@ class PresentationContainerView;
 class TabBarController;
 class TabBarItem;
 class TransitionCoordinator;
+class ViewControllerAnimatedTransitioning;
+class ViewControllerTransitioningDelegate;
 class View;
 
 // Holds one screen's root view and the screen's place among the others: the
@@ -122,6 +124,7 @@ public:
         PageSheet = 1, // as a form sheet
         FormSheet = 2, // centred on the tablet over a dimmed window; full screen on the phone
         CurrentContext = 3, // as full screen
+        Custom = 4, // animated by the transitioning delegate's animators, over the whole window
         OverFullScreen = 5,
         OverCurrentContext = 6, // as over full screen
         Popover = 7, // pointing at its anchor on the tablet; full screen on the phone
@@ -129,6 +132,13 @@ public:
     // As set, whatever the device makes of it.
     ModalPresentationStyle modalPresentationStyle() const { return m_modalPresentationStyle; }
     void setModalPresentationStyle(ModalPresentationStyle style) { m_modalPresentationStyle = style; }
+    // Asked for the animators of a presentation in the custom style; not owned. Without
+    // one, or when it answers none, the screen shows and leaves at once.
+    ViewControllerTransitioningDelegate* transitioningDelegate() const { return m_transitioningDelegate; }
+    void setTransitioningDelegate(ViewControllerTransitioningDelegate* delegate) { m_transitioningDelegate = delegate; }
+    // From the start of a presentation (dismissal) until its animation has ended.
+    bool isBeingPresented() const { return m_beingPresented; }
+    bool isBeingDismissed() const { return m_beingDismissed; }
     // The anchor of a popover: made on first use while the style is Popover, else null.
     PopoverPresentationController* popoverPresentationController();
     // The size a form sheet or popover gives the view; empty means the style's default
@@ -200,6 +210,14 @@ private:
     T* nearestAncestor() const;
     // The presented view itself, or the backdrop it stands on for a sheet or popover.
     View* makePresentationContainer(View* presented);
+    // The custom style's animated presentation and dismissal, with the animator asked of
+    // the transitioning delegate.
+    void presentWithAnimator(ViewController* controller, View* root,
+                             std::shared_ptr<ViewControllerAnimatedTransitioning> animator,
+                             std::function<void()> completion);
+    void dismissWithAnimator(ViewController* presented, std::shared_ptr<ViewControllerAnimatedTransitioning> animator,
+                             std::function<void()> completion);
+    void finishDismissal(ViewController* presented);
 
     QPointer<View> m_view;
     bool m_appearanceTransitionAppearing = false;
@@ -219,6 +237,11 @@ private:
     bool m_keptAfterDismissal = false;
     // The backdrop a sheet or popover stands on, while presented that way.
     QPointer<PresentationContainerView> m_presentationContainer;
+    ViewControllerTransitioningDelegate* m_transitioningDelegate = nullptr;
+    // The container a custom presentation's animator works in, kept until the dismissal.
+    QPointer<View> m_customContainer;
+    bool m_beingPresented = false;
+    bool m_beingDismissed = false;
 };
 
 } // namespace platform::ui

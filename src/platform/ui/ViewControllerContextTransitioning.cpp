@@ -26,6 +26,17 @@ View* ViewControllerContextTransitioning::fromView() const { return m_from ? m_f
 
 View* ViewControllerContextTransitioning::toView() const { return m_to ? m_to->view() : nullptr; }
 
+QRectF ViewControllerContextTransitioning::finalFrameForViewController(const ViewController* controller) const
+{
+    return controller && controller == m_finalFrameController ? m_finalFrame : QRectF();
+}
+
+void ViewControllerContextTransitioning::setFinalFrame(const ViewController* controller, const QRectF& frame)
+{
+    m_finalFrameController = controller;
+    m_finalFrame = frame;
+}
+
 void ViewControllerContextTransitioning::completeTransition(bool completed)
 {
     if (m_complete)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,10 @@ class ViewControllerAnimatedTransitioning;
 
 // What a custom transition works with: a container view over the screen's content area
 // holding the from-view (the to-view is not in it until the animation puts it there),
-// both screens, and the call that ends the transition.
+// both screens, and the call that ends the transition. For a presentation in the custom
+// style the container lies over the whole window and holds nothing at first; the
+// presented screen's view is the to-view when presenting and the from-view when
+// dismissing.
 class ViewControllerContextTransitioning : public QObject {
     Q_OBJECT
 
@@ -31,7 +35,16 @@ public:
     View* fromView() const;
     View* toView() const;
     bool isAnimated() const { return true; }
-    bool transitionWasCancelled() const { return false; }
+    // Whether the transition is a presentation (true) or its dismissal; false for pushes.
+    bool isPresenting() const { return m_presenting; }
+    void setPresenting(bool presenting) { m_presenting = presenting; }
+    // Where a screen's view stands when the transition is over: for the presented screen
+    // of a presentation the container's bounds, else an empty rectangle (the screen
+    // leaves or keeps its place).
+    QRectF finalFrameForViewController(const ViewController* controller) const;
+    void setFinalFrame(const ViewController* controller, const QRectF& frame);
+    bool transitionWasCancelled() const { return m_cancelled; }
+    void setTransitionWasCancelled(bool cancelled) { m_cancelled = cancelled; }
     // Only the first call counts.
     void completeTransition(bool completed);
     bool isComplete() const { return m_complete; }
@@ -49,6 +62,10 @@ private:
     Completion m_completion;
     std::shared_ptr<ViewControllerAnimatedTransitioning> m_animator;
     bool m_complete = false;
+    bool m_presenting = false;
+    bool m_cancelled = false;
+    QPointer<const ViewController> m_finalFrameController;
+    QRectF m_finalFrame;
 };
 
 } // namespace platform::ui
