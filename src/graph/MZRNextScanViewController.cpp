@@ -2,12 +2,18 @@
 
 #include "MZRArchivedUserSettings.h"
 #include "MZRBackendService.h"
+#include "MZRBaseSearchViewController_iPad.h"
 #include "MZRErrorTypes.h"
+#include "MZRMorvinNextSearchViewController.h"
+#include "MZRNextGraphViewController.h"
 #include "MZRShopArticle.h"
 #include "MZRToastView.h"
 #include "MZRUsageEventReporter.h"
 
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 
 #include <QPointer>
 
@@ -20,8 +26,7 @@ MZRNextScanViewController::~MZRNextScanViewController() = default;
 void MZRNextScanViewController::viewDidLoad()
 {
     MZRGenericCodeScannerViewController::viewDidLoad();
-    // STUB(title view): the logo "sp_zq_logo_navbar" becomes the title view once the
-    // navigation item has one.
+    navigationItem()->setTitleView(new platform::ui::ImageView(platform::ui::Image::imageNamed(QStringLiteral("sp_zq_logo_navbar"))));
 }
 
 void MZRNextScanViewController::viewWillDisappear(bool animated)
@@ -97,16 +102,35 @@ void MZRNextScanViewController::openNextGraphWithArticle(const std::shared_ptr<M
     platform::ui::NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    // STUB(graph screen): a titled stand-in until MZRNextGraphViewController lands.
-    auto* graph = new platform::ui::ViewController;
-    graph->setObjectName(QStringLiteral("MZRNextGraphViewControllerStandIn"));
-    graph->setTitle(article->titel());
-    navigation->pushViewController(graph, true);
+    navigation->pushViewController(new MZRNextGraphViewController(article), true);
 }
 
 void MZRNextScanViewController::openModalSearchViewWithTerm(const QString& term)
 {
-    // STUB(search screen): MZRMorvinNextSearchViewController opens here with the term,
-    // searching at once, once it lands.
-    Q_UNUSED(term);
+    MZRMorvinNextSearchViewController* search = MZRMorvinNextSearchViewController::searchViewController();
+    search->setMorvinNextSearchDelegate(this);
+    search->presentOnViewController(*this, term, true);
+}
+
+void MZRNextScanViewController::morvinNextSearchViewControllerStartSortimentSearchWithTerm(
+    MZRMorvinNextSearchViewController& /*controller*/, const QString& term)
+{
+    dismissViewController([term] {
+        if (const auto& openSearch = MZRSearchHooks::shared().openSearchWithTerm)
+            openSearch(term);
+    });
+}
+
+void MZRNextScanViewController::didStartScannerInMorvinNextSearchViewController(MZRMorvinNextSearchViewController& /*controller*/)
+{
+    QPointer<MZRNextScanViewController> self = this;
+    dismissViewController([self] {
+        if (self)
+            self->startScanning();
+    });
+}
+
+void MZRNextScanViewController::didCloseMorvinNextSearchViewController(MZRMorvinNextSearchViewController& /*controller*/)
+{
+    startScanning();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MZRGenericCodeScannerViewController.h"
+#include "MZRMorvinNextSearchViewControllerDelegate.h"
 
 #include "foundation/Error.h"
 #include "foundation/MainQueue.h"
@@ -16,8 +17,13 @@ class MZRShopArticle;
 // the first article found is appended to the stored scan results and its graph pushed; a
 // code that finds nothing opens the graph's search with the code, searching at once. A
 // lost connection opens nothing: the offline toast shows and the camera takes the next
-// code a moment later. The camera stays off while the graph or the search covers it.
-class MZRNextScanViewController : public MZRGenericCodeScannerViewController {
+// code a moment later. The camera stays off while the graph or the search covers it; the
+// search's close and scan buttons bring it back. A result picked in that search gets no
+// reaction here.
+class MZRNextScanViewController : public MZRGenericCodeScannerViewController,
+                                  public MZRMorvinNextSearchStartSortimentSearch,
+                                  public MZRMorvinNextSearchDidStartScanner,
+                                  public MZRMorvinNextSearchDidClose {
     Q_OBJECT
 
 public:
@@ -34,6 +40,13 @@ public:
     static void persistResult(const std::shared_ptr<MZRShopArticle>& article);
     void openNextGraphWithArticle(const std::shared_ptr<MZRShopArticle>& article);
     void openModalSearchViewWithTerm(const QString& term);
+
+    // The search it opened: the term goes to the shop's search once the search is gone;
+    // its scan button dismisses it and the camera starts; its close button starts the camera.
+    void morvinNextSearchViewControllerStartSortimentSearchWithTerm(MZRMorvinNextSearchViewController& controller,
+                                                                    const QString& term) override;
+    void didStartScannerInMorvinNextSearchViewController(MZRMorvinNextSearchViewController& controller) override;
+    void didCloseMorvinNextSearchViewController(MZRMorvinNextSearchViewController& controller) override;
 
     // From a code read until its answer has been handled.
     bool isLookingUp() const { return m_lookingUp; }

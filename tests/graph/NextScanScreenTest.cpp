@@ -3,6 +3,10 @@
 #include "ArticleRoutes.h"
 
 #include "MZRArchivedUserSettings.h"
+#include "MZRBaseSearchViewController_iPad.h"
+#include "MZRMorvinNextSearchCollectionviewDataSource.h"
+#include "MZRMorvinNextSearchViewController.h"
+#include "MZRNextGraphViewController.h"
 #include "MZRNextHelpViewController.h"
 #include "MZRNextScanViewController.h"
 #include "MZRScannerView.h"
@@ -99,11 +103,25 @@ protected:
             titles << toast->title();
         return titles;
     }
-    // The title of the graph pushed over the scanner; empty when none was.
-    QString pushedGraphTitle() const
+    QList<LoggedEvent> scanEvents() const
     {
-        platform::ui::ViewController* top = navigation->topViewController();
-        return top != screen && top ? top->title() : QString();
+        QList<LoggedEvent> scans;
+        for (const LoggedEvent& event : reporter->events)
+            if (event.name.startsWith(QStringLiteral("Morvin Next Graph scan ")))
+                scans.append(event);
+        return scans;
+    }
+    // The search presented over the scanner, once it is shown; null when none is.
+    MZRMorvinNextSearchViewController* presentedSearch() const
+    {
+        const auto* stack = dynamic_cast<platform::ui::NavigationController*>(screen->presentedViewController());
+        return stack ? dynamic_cast<MZRMorvinNextSearchViewController*>(stack->topViewController()) : nullptr;
+    }
+    // The article of the graph pushed over the scanner; empty when none was.
+    QString pushedGraphArticle() const
+    {
+        const auto* graph = dynamic_cast<MZRNextGraphViewController*>(navigation->topViewController());
+        return graph ? QString::number(graph->article()->artikelId().toLongLong()) : QString();
     }
 
     std::shared_ptr<platform::capture::ImageFrameSource> camera = std::make_shared<platform::capture::ImageFrameSource>();
@@ -132,16 +150,17 @@ TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
         QStringList storedBefore;
         QStringList storedAfter;
         QString graph;
+        QString search;
         QString event;
     };
     const std::vector<Case> cases = {
-        {"hit", kArticle4101EAN, false, {"1001"}, {"1001", "4101"}, "Die letzte Fähre", "Morvin Next Graph scan successfull"},
-        {"hit already stored", kArticle4101EAN, false, {"4101", "1001"}, {"4101", "1001"}, "Die letzte Fähre",
+        {"hit", kArticle4101EAN, false, {"1001"}, {"1001", "4101"}, "4101", {}, "Morvin Next Graph scan successfull"},
+        {"hit already stored", kArticle4101EAN, false, {"4101", "1001"}, {"4101", "1001"}, "4101", {},
          "Morvin Next Graph scan successfull"},
-        {"two articles", samplebackend::kTwoArticlesEAN, false, {}, {"1001"}, "Der Sommer am See",
+        {"two articles", samplebackend::kTwoArticlesEAN, false, {}, {"1001"}, "1001", {},
          "Morvin Next Graph scan successfull"},
-        {"miss", "4006381333931", false, {"1001"}, {"1001"}, {}, "Morvin Next Graph scan failed"},
-        {"lost connection", kArticle4101EAN, true, {"1001"}, {"1001"}, {}, {}},
+        {"miss", "4006381333931", false, {"1001"}, {"1001"}, {}, "4006381333931", "Morvin Next Graph scan failed"},
+        {"lost connection", kArticle4101EAN, true, {"1001"}, {"1001"}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,14 +184,23 @@ TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
                 EXPECT_EQ(article->titel(), QStringLiteral("Stored %1").arg(article->artikelId().toLongLong()));
             }
         }
-        EXPECT_EQ(pushedGraphTitle(), c.graph);
-        EXPECT_EQ(toasts(), c.lost ? QStringList{offline} : QStringList{});
-        if (c.event.isEmpty()) {
-            EXPECT_TRUE(reporter->events.isEmpty());
+        EXPECT_EQ(pushedGraphArticle(), c.graph);
+        if (c.search.isEmpty()) {
+            EXPECT_FALSE(screen->presentedViewController());
         } else {
-            ASSERT_EQ(reporter->events.size(), 1);
-            EXPECT_EQ(reporter->events.at(0).name, c.event);
-            EXPECT_EQ(reporter->events.at(0).attributes, (QVariantMap{{"Scanned code", c.code}}));
+            // Searching at once: the code is the search's term, without the keyboard.
+            ASSERT_TRUE(runUntil([&] { return presentedSearch() && presentedSearch()->nextSearchDataSource().searchTerm() == c.search; }));
+            EXPECT_EQ(presentedSearch()->searchBar()->text(), c.search);
+        }
+        EXPECT_EQ(toasts(), c.lost ? QStringList{offline} : QStringList{});
+        // The graph screen counts its own appearance.
+        const QList<LoggedEvent> scans = scanEvents();
+        if (c.event.isEmpty()) {
+            EXPECT_TRUE(scans.isEmpty());
+        } else {
+            ASSERT_EQ(scans.size(), 1);
+            EXPECT_EQ(scans.at(0).name, c.event);
+            EXPECT_EQ(scans.at(0).attributes, (QVariantMap{{"Scanned code", c.code}}));
         }
         if (c.lost) {
             EXPECT_FALSE(screen->scannerView()->isScanning());
@@ -188,7 +216,8 @@ TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
     }
 }
 
-// Codes are data: whatever they hold reaches the catalogue search as the one value of "q".
+// Codes are data: whatever they hold reaches the catalogue search as the one value of "q",
+// from the lookup and from the search it opens.
 TEST_F(NextScanScreen, AScannedCodeReachesTheCatalogueAsOneValue)
 {
     show();
@@ -196,12 +225,51 @@ TEST_F(NextScanScreen, AScannedCodeReachesTheCatalogueAsOneValue)
                                QStringLiteral("50%25 100%"), QStringLiteral("a+b")}) {
         SCOPED_TRACE(code.toStdString());
         read(code);
+        ASSERT_TRUE(runUntil([&] {
+            return presentedSearch() && presentedSearch()->nextSearchDataSource().searchTerm() == code
+                && !presentedSearch()->nextSearchDataSource().isLoading();
+        }));
         const auto requests = requestsTo(kSearchPath);
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(queryOf(requests.front()), (QMap<QString, QString>{{"q", code}}));
+        ASSERT_EQ(requests.size(), 2u);
+        for (const auto& request : requests)
+            EXPECT_EQ(queryOf(request), (QMap<QString, QString>{{"q", code}}));
         screen->dismissViewController();
-        testsupport::drainEvents();
+        ASSERT_TRUE(runUntil([&] { return !screen->presentedViewController(); }));
     }
+}
+
+// The search a miss opened: its close and scan buttons bring the camera back, its
+// shop-search button hands the term over once the search has gone.
+TEST_F(NextScanScreen, TheSearchOfAMissLeadsBackToTheCameraOrOnToTheShopSearch)
+{
+    QStringList shopSearches;
+    const std::function<void(const QString&)> previousHook = MZRSearchHooks::shared().openSearchWithTerm;
+    MZRSearchHooks::shared().openSearchWithTerm = [&](const QString& term) {
+        // Only once the graph's search has gone.
+        EXPECT_FALSE(screen->presentedViewController());
+        shopSearches << term;
+    };
+    const std::vector<const char*> cases = {"close", "scan", "shop search"};
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        show();
+        read(QStringLiteral("4006381333931"));
+        ASSERT_TRUE(runUntil([&] { return presentedSearch() && !presentedSearch()->nextSearchDataSource().isLoading(); }));
+        EXPECT_FALSE(screen->scannerView()->isScanning());
+        const std::string action = c;
+        if (action == "close")
+            presentedSearch()->close();
+        else if (action == "scan")
+            presentedSearch()->scan();
+        else
+            presentedSearch()->nextSearchDataSource().startArticleSearch();
+        ASSERT_TRUE(runUntil([&] { return !screen->presentedViewController(); }));
+        testsupport::drainEvents();
+        EXPECT_EQ(screen->scannerView()->isScanning(), action != "shop search");
+        EXPECT_EQ(shopSearches, action == "shop search" ? QStringList{"4006381333931"} : QStringList{});
+        window.reset();
+    }
+    MZRSearchHooks::shared().openSearchWithTerm = previousHook;
 }
 
 namespace {
