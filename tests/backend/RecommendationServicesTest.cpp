@@ -340,7 +340,7 @@ TEST_F(RecommendationServicesTest, CommunitySearchSendsTheTermAsTypedAndKeepsCov
     ASSERT_EQ(articles.size(), 2u) << "the record without an article id is left out";
     const QString base = QString::fromStdString(backend.baseURL());
     EXPECT_EQ(articles[0]->artikelId().toInt(), 1001);
-    EXPECT_EQ(articles[0]->coverbild(), base + "/images/covers/1001.jpg");
-    EXPECT_EQ(articles[1]->coverbild(), base + "/images/covers/1002.jpg?size=large&v=2");
+    EXPECT_EQ(articles[0]->coverbild(), base + "/images/covers/9783000010010-01-03/Der-Sommer-am-See.jpg");
+    EXPECT_EQ(articles[1]->coverbild(), base + "/images/covers/9783000010027-01-03/Der-Sommer-am-See.jpg?size=large&v=2");
     EXPECT_EQ(articles[1]->titel(), "Der Sommer am See (Taschenbuch)");
 }
