@@ -9,6 +9,7 @@
 #include "MZRNextGraphSample.h"
 #include "MZRGraphSampleHelp.h"
 #include "MZRGraphSampleScan.h"
+#include "MZRInspirationSampleCarousel.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -144,6 +145,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     // The graph's scanner (it films `--camera-image`) and its help page.
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextScanViewController"), []() { return new MZRGraphSampleScan; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextHelpViewController"), []() { return new MZRGraphSampleHelp; });
+    // The cover wheel of 20 articles and the still row of 3.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRInspirationSampleCarousel"),
+                                            []() { return new MZRInspirationSampleCarousel; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)
