@@ -180,9 +180,10 @@ void CarouselView::ensureLayout()
     if (m_layoutHook)
         m_layoutHook(visible, m_visible);
     m_drawOrder.assign(m_visible.begin(), m_visible.end());
-    // Equal z indexes keep the row's order, as the phone stacks them.
-    std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(),
-                     [](const ItemAttributes* a, const ItemAttributes* b) { return a->zIndex < b->zIndex; });
+    // Equal z indexes keep the row's order; not stable_sort, which takes a buffer each time.
+    std::sort(m_drawOrder.begin(), m_drawOrder.end(), [](const ItemAttributes* a, const ItemAttributes* b) {
+        return a->zIndex != b->zIndex ? a->zIndex < b->zIndex : a->index < b->index;
+    });
 }
 
 const std::vector<CarouselView::ItemAttributes>& CarouselView::itemAttributes()
