@@ -204,6 +204,18 @@ TEST_F(CoverWheelTest, WrapsAtBothEndsAndACopyTellsItsArticle)
     ASSERT_TRUE(testsupport::runUntil([&] { return offset() == wheel->offsetForItemAtIndex(4); }));
 }
 
+TEST_F(CoverWheelTest, ASwipeComesToRestWithACoverCentred)
+{
+    show(articles(20));
+    CarouselView* view = wheel->collectionView();
+    QSignalSpy ended(view, &CarouselView::didEndDecelerating);
+    ASSERT_TRUE(testsupport::drag(view, QPointF(300, 80), QPointF(40, 80), [&] { return offset() > 303 + 100; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended.size() > 0 && !view->isMoving(); }));
+    EXPECT_GT(wheel->selectedItem(), 0);
+    EXPECT_NEAR(offset(), wheel->offsetForItemAtIndex(wheel->selectedItem()), 0.5);
+    EXPECT_EQ(view->indexOfItemAtPoint(QPointF(160, 87.5)), wheel->copiesAtEachEnd() + wheel->selectedItem());
+}
+
 TEST_F(CoverWheelTest, TheSameArrayChangesNothingAnEqualOneRebuilds)
 {
     const auto items = articles(20);
