@@ -10,6 +10,7 @@
 #include "MZRGraphSampleHelp.h"
 #include "MZRGraphSampleScan.h"
 #include "MZRInspirationSampleReviewSheet.h"
+#include "MZRInspirationSampleCarousel.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -148,6 +149,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     // A bookseller's review in full, in its sheet.
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRInspirationSampleReviewSheet"),
                                             []() { return new MZRInspirationSampleReviewSheet; });
+    // The cover wheel of 20 articles and the still row of 3.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRInspirationSampleCarousel"),
+                                            []() { return new MZRInspirationSampleCarousel; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

@@ -24,6 +24,7 @@ void ImageView::setImage(const Image& image)
         return;
     m_image = image;
     update();
+    Q_EMIT imageChanged();
 }
 
 QSizeF ImageView::sizeThatFits(const QSizeF&) const { return m_image.isNull() ? QSizeF(0, 0) : m_image.size(); }

@@ -51,6 +51,10 @@ public:
     // Where the current image lands.
     QRectF imageRect() const;
 
+Q_SIGNALS:
+    // A different image was set (none included), by code or by a loader.
+    void imageChanged();
+
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
 
