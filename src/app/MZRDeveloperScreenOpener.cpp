@@ -9,6 +9,7 @@
 #include "MZRNextGraphSample.h"
 #include "MZRGraphSampleHelp.h"
 #include "MZRGraphSampleScan.h"
+#include "MZRInspirationSampleReviewSheet.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -144,6 +145,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     // The graph's scanner (it films `--camera-image`) and its help page.
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextScanViewController"), []() { return new MZRGraphSampleScan; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextHelpViewController"), []() { return new MZRGraphSampleHelp; });
+    // A bookseller's review in full, in its sheet.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRInspirationSampleReviewSheet"),
+                                            []() { return new MZRInspirationSampleReviewSheet; });
 }
 
 QString MZRDeveloperScreenOpener::unknownScreenText(const QString& screenName)

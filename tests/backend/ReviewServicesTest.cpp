@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 using platform::Error;
 
 namespace {
@@ -117,13 +119,17 @@ TEST_F(ReviewServicesTest, ReviewerWithLatestReviewsAsksForSixNewestAndAttachesT
 
     ASSERT_TRUE(reviewer);
     EXPECT_EQ(reviewer->name(), "Petra Sommerfeld");
-    // Both reviews are of article 1001: it keeps the second, and both point to it.
-    ASSERT_EQ(articles.size(), 1u);
-    ASSERT_EQ(articles[0]->reviews().size(), 1u);
-    EXPECT_EQ(articles[0]->reviews()[0]->title(), "Ganz nett");
-    EXPECT_EQ(articles[0]->reviews()[0]->reviewer(), reviewer);
+    // The two newest reviews are both of article 1001: it keeps the second, and both
+    // point to it; the other four are of four more articles.
+    ASSERT_EQ(articles.size(), 5u);
+    const auto first = std::find_if(articles.begin(), articles.end(),
+                                    [](const auto& article) { return article->artikelId().toLongLong() == 1001; });
+    ASSERT_NE(first, articles.end());
+    ASSERT_EQ((*first)->reviews().size(), 1u);
+    EXPECT_EQ((*first)->reviews()[0]->title(), "Ganz nett");
+    EXPECT_EQ((*first)->reviews()[0]->reviewer(), reviewer);
 
-    const std::weak_ptr<MZRShopArticle> loaded = articles[0];
+    const std::weak_ptr<MZRShopArticle> loaded = *first;
     articles.clear();
     EXPECT_TRUE(loaded.expired()) << "an article with its reviews attached is freed with its list";
 }
@@ -220,9 +226,9 @@ TEST_F(ReviewServicesTest, ReviewsOfReviewerCountTheReviewersTotal)
         done = true;
     });
     ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
-    EXPECT_EQ(reviews.size(), 2u);
+    EXPECT_EQ(reviews.size(), 30u);
     ASSERT_TRUE(paging);
-    EXPECT_EQ(paging->totalNumberOfItems(), 23);
+    EXPECT_EQ(paging->totalNumberOfItems(), 75);
     const auto requests = backend.requestsTo("/rest/reviews/bewerter/77");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(queryOf(requests[0]).queryItemValue("seitenAnzahl"), "30");
@@ -283,7 +289,8 @@ TEST_F(ReviewServicesTest, TheModelAsksTheBackendForAReviewer)
     bool done = false;
     MZRModelEnvironment::reviewerAndReviewsWithReviewerId("77", [&](const auto& r, const auto& articles, const Error&) {
         reviewer = r;
-        EXPECT_EQ(articles.size(), 1u);
+        // The six newest reviews, two of them of one article.
+        EXPECT_EQ(articles.size(), 5u);
         done = true;
     });
     EXPECT_TRUE(testsupport::runUntil([&done] { return done; }));

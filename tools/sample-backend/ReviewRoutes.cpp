@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace samplebackend {
 
 namespace {
@@ -52,11 +54,27 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
     server.Get(R"(/rest/reviews/artikel/([^/]+))", articleReviews);
     server.Get(R"(/rest/work-reviews/artikel/([^/]+)/werk/([^/]+))", articleReviews);
 
-    // Reviewer 77 has reviews, 78 none; others are unknown.
+    // Reviewer 77 has 75 reviews: the record's two, newest, then those of
+    // reviewer-77-reviews.json, a page of "seitenAnzahl" at a time. 78 has none; others
+    // are unknown.
     server.Get(R"(/rest/reviews/bewerter/([^/]+))", [context](const httplib::Request& req, httplib::Response& res) {
         const std::string id = req.matches[1];
         QJsonObject reviewer = jsonFixture(context, "reviewer.json");
-        if (id == "78") {
+        if (id == "77") {
+            QJsonArray all = reviewer.value("bewertungen").toObject().value("bewertungen").toArray();
+            for (const QJsonValue& review : jsonFixture(context, "reviewer-77-reviews.json").value("bewertungen").toArray())
+                all.append(review);
+            const int page = std::max(0, intParam(req, "seite", 0));
+            const int perPage = std::max(1, intParam(req, "seitenAnzahl", 30));
+            QJsonArray slice;
+            for (qsizetype i = qsizetype(page) * perPage; i < all.size() && i < qsizetype(page + 1) * perPage; ++i)
+                slice.append(all[i]);
+            reviewer["bewertungen"] = QJsonObject{
+                {"bewertungen", slice},
+                {"paging", QJsonObject{{"seite", page}, {"seitenAnzahl", perPage},
+                                       {"naechsteSeiteVorhanden", qsizetype(page + 1) * perPage < all.size()}}}};
+            reviewer["anzahlBewertungen"] = int(all.size());
+        } else if (id == "78") {
             reviewer["identNr"] = 78;
             reviewer["profilBildUrl"] = "lena-hartmann.jpg";
             reviewer["bewertungen"] = QJsonObject{{"bewertungen", QJsonArray()}, {"paging", QJsonObject{}}};
