@@ -5,8 +5,11 @@
 #include "MZRAlertController.h"
 #include "MZRAppURLTargets.h"
 #include "MZRBackendService.h"
+#include "MZRBookSellerProfileHeaderView.h"
+#include "MZRBooksellerReviewViewController.h"
 #include "MZRBooksellerHooks.h"
-#include "MZRBooksellerProfileListStandIn.h"
+#include "MZRBooksellerProfileReviewsCollectionViewDataSource.h"
+#include "MZRLoadMoreFooterView.h"
 #include "MZRBooksellerProfileViewController_iPad.h"
 #include "MZRFavorite.h"
 #include "MZRJSONMapping.h"
@@ -23,6 +26,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TransitionCoordinator.h"
@@ -47,7 +51,7 @@ bool isModalSearch(const NavigationController& navigationController)
 }
 
 // The profile for the device: the phone's screen, or the tablet's wrapper around it.
-ViewController* makeProfileScreen(const std::shared_ptr<MZRBooksellerProfileListStandIn>& dataSource,
+ViewController* makeProfileScreen(const std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource>& dataSource,
                                   const NavigationController& navigationController,
                                   MZRBooksellerProfileViewController** profile)
 {
@@ -73,17 +77,22 @@ bool isNotFound(const platform::Error& error)
 } // namespace
 
 MZRBooksellerProfileViewController::MZRBooksellerProfileViewController(
-    std::shared_ptr<MZRBooksellerProfileListStandIn> dataSource, QObject* parent)
+    std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource> dataSource, QObject* parent)
     : MZRShopArticleDisplayViewController(kShopType, parent), m_reviewsDataSource(std::move(dataSource))
 {
     m_reviewsDataSource->setCellReuseIdentifier(
         MZRBooksellerProfileReviewsCollectionViewController::profileCellClassForLayoutMode(0).reuseIdentifier);
     setDataSource(m_reviewsDataSource);
     setShouldScrollToArticle(true);
+    m_reviewsDataSource->setDelegate(this);
     setTitle(profileTitle());
 }
 
-MZRBooksellerProfileViewController::~MZRBooksellerProfileViewController() = default;
+MZRBooksellerProfileViewController::~MZRBooksellerProfileViewController()
+{
+    if (m_reviewsDataSource->delegate() == this)
+        m_reviewsDataSource->setDelegate(nullptr);
+}
 
 void MZRBooksellerProfileViewController::showBooksellerProfileForBookseller(const std::shared_ptr<MZRReviewer>& reviewer,
                                                                             NavigationController& navigationController)
@@ -91,7 +100,7 @@ void MZRBooksellerProfileViewController::showBooksellerProfileForBookseller(cons
     if (!reviewer)
         return;
     MZRBooksellerProfileViewController* profile = nullptr;
-    ViewController* pushed = makeProfileScreen(std::make_shared<MZRBooksellerProfileListStandIn>(reviewer),
+    ViewController* pushed = makeProfileScreen(std::make_shared<MZRBooksellerProfileReviewsCollectionViewDataSource>(reviewer),
                                                navigationController, &profile);
     setBackTitle(*pushed, reviewer->name());
     navigationController.pushViewController(pushed, true);
@@ -104,7 +113,7 @@ void MZRBooksellerProfileViewController::showBooksellerProfileForBooksellerWithI
     if (!mzr_isDecimalIdentifier(booksellerId))
         return;
     MZRBooksellerProfileViewController* profile = nullptr;
-    ViewController* pushed = makeProfileScreen(std::make_shared<MZRBooksellerProfileListStandIn>(nullptr),
+    ViewController* pushed = makeProfileScreen(std::make_shared<MZRBooksellerProfileReviewsCollectionViewDataSource>(nullptr),
                                                navigationController, &profile);
     profile->setBooksellerId(booksellerId);
     navigationController.pushViewController(pushed, true);
@@ -254,6 +263,28 @@ void MZRBooksellerProfileViewController::collectionDataLoaded(MZRBooksellerProfi
         mzr_hideActivityIndicator(*this);
     else
         mzr_showActivityIndicator(*this);
+    const bool empty = m_reviewsDataSource->displayData().isEmpty();
+    if (platform::ui::Label* title = m_reviewsDataSource->reviewsTitleLabel())
+        title->setHidden(empty);
+    if (platform::ui::Button* toggle = m_reviewsDataSource->layoutToggleButton()) {
+        toggle->setHidden(empty);
+        toggle->setSelected(m_layoutMode == 1);
+    }
+    if (platform::ui::Label* count = m_reviewsDataSource->incrementLabel())
+        count->setHidden(true);
+}
+
+void MZRBooksellerProfileViewController::booksellerProfileReviewsCollectionViewDataSourceShowFullReview(
+    MZRBooksellerProfileReviewsCollectionViewDataSource&, const std::shared_ptr<MZRArticleReview>& review)
+{
+    if (review)
+        MZRBooksellerReviewViewController::booksellerReviewViewControllerWithReview(review)->presentOnViewController(*this);
+}
+
+void MZRBooksellerProfileViewController::booksellerProfileReviewsCollectionViewDataSourceLayoutChanged(
+    MZRBooksellerProfileReviewsCollectionViewDataSource&, quint64 layoutMode)
+{
+    setLayoutMode(layoutMode);
 }
 
 void MZRBooksellerProfileViewController::showBooksellerDoesNotExistError()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MZRBooksellerProfileReviewsCollectionViewController.h"
+#include "MZRBooksellerProfileReviewsCollectionViewDataSourceDelegate.h"
 #include "MZRNavigationBarItems.h"
 #include "MZRShopArticleDisplayViewController.h"
 
@@ -9,7 +10,7 @@
 
 #include <memory>
 
-class MZRBooksellerProfileListStandIn;
+class MZRBooksellerProfileReviewsCollectionViewDataSource;
 class MZRReviewer;
 
 namespace platform::ui {
@@ -24,13 +25,14 @@ class NavigationController;
 class MZRBooksellerProfileViewController : public MZRShopArticleDisplayViewController,
                                            public MZRNavigationBarItemsFavoriteSupport,
                                            public MZRNavigationBarItemsMask,
-                                           public MZRBooksellerProfileReviewsCollectionViewControllerDelegate {
+                                           public MZRBooksellerProfileReviewsCollectionViewControllerDelegate,
+                                           public MZRBooksellerProfileReviewsCollectionViewDataSourceDelegate {
     Q_OBJECT
 
 public:
     static constexpr MZRShopType kShopType = MZRShopType(1);
 
-    explicit MZRBooksellerProfileViewController(std::shared_ptr<MZRBooksellerProfileListStandIn> dataSource,
+    explicit MZRBooksellerProfileViewController(std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource> dataSource,
                                                 QObject* parent = nullptr);
     ~MZRBooksellerProfileViewController() override;
 
@@ -44,7 +46,7 @@ public:
     // Lets the app URLs and every screen that shows a bookseller open this profile.
     static void installHooks();
 
-    const std::shared_ptr<MZRBooksellerProfileListStandIn>& reviewsDataSource() const { return m_reviewsDataSource; }
+    const std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource>& reviewsDataSource() const { return m_reviewsDataSource; }
     MZRBooksellerProfileReviewsCollectionViewController* reviewsCollectionViewController();
 
     // 0 grid, 1 list; kept in the user setting every profile opens with.
@@ -62,7 +64,14 @@ public:
     void showBooksellerDoesNotExistError();
     void fetchReviewer();
 
+    // Every page: the reviews title and the toggle only with reviews, the toggle
+    // selected for the list, never the count.
     void collectionDataLoaded(MZRBooksellerProfileReviewsCollectionViewController& controller) override;
+    // A shortened excerpt opens the review's sheet; the header's toggle sets the layout.
+    void booksellerProfileReviewsCollectionViewDataSourceShowFullReview(
+        MZRBooksellerProfileReviewsCollectionViewDataSource& dataSource, const std::shared_ptr<MZRArticleReview>& review) override;
+    void booksellerProfileReviewsCollectionViewDataSourceLayoutChanged(MZRBooksellerProfileReviewsCollectionViewDataSource& dataSource,
+                                                                       quint64 layoutMode) override;
     void viewWillTransitionToSize(const QSizeF& size, platform::ui::TransitionCoordinator& coordinator) override;
 
 protected:
@@ -76,7 +85,7 @@ private:
     platform::ui::ViewController& barOwner();
     void updateFavoriteItem();
 
-    std::shared_ptr<MZRBooksellerProfileListStandIn> m_reviewsDataSource;
+    std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource> m_reviewsDataSource;
     QPointer<MZRBooksellerProfileReviewsCollectionViewController> m_reviewsCollectionViewController;
     quint64 m_layoutMode = 0;
     QString m_booksellerId;

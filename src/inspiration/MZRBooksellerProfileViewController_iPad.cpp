@@ -1,10 +1,14 @@
 #include "MZRBooksellerProfileViewController_iPad.h"
 
-#include "MZRBooksellerProfileListStandIn.h"
+#include "MZRBookSellerProfileHeaderView.h"
+#include "MZRBooksellerProfileReviewsCollectionViewDataSource.h"
+#include "MZRLoadMoreFooterView.h"
 #include "MZRBooksellerProfileViewController.h"
 
+#include "ui/ActivityIndicatorView.h"
+
 MZRBooksellerProfileViewController_iPad::MZRBooksellerProfileViewController_iPad(
-    std::shared_ptr<MZRBooksellerProfileListStandIn> dataSource, QObject* parent)
+    std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource> dataSource, QObject* parent)
     : MZRBaseSearchViewController_iPad(new MZRBooksellerProfileViewController(dataSource), parent),
       m_dataSource(std::move(dataSource))
 {

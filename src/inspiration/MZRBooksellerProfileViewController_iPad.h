@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class MZRBooksellerProfileListStandIn;
+class MZRBooksellerProfileReviewsCollectionViewDataSource;
 class MZRBooksellerProfileViewController;
 
 // The tablet's bookseller profile: the phone's profile screen under the search field.
@@ -16,17 +16,17 @@ class MZRBooksellerProfileViewController_iPad : public MZRBaseSearchViewControll
     Q_OBJECT
 
 public:
-    explicit MZRBooksellerProfileViewController_iPad(std::shared_ptr<MZRBooksellerProfileListStandIn> dataSource,
+    explicit MZRBooksellerProfileViewController_iPad(std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource> dataSource,
                                                      QObject* parent = nullptr);
     ~MZRBooksellerProfileViewController_iPad() override;
 
     MZRBooksellerProfileViewController* booksellerProfileController() const;
-    const std::shared_ptr<MZRBooksellerProfileListStandIn>& dataSource() const { return m_dataSource; }
+    const std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource>& dataSource() const { return m_dataSource; }
 
     // The heart only; the tablet has no cart here.
     quint32 mzr_navigationBarItems() const override;
     std::shared_ptr<MZRFavorite> favoriteItem() const override;
 
 private:
-    std::shared_ptr<MZRBooksellerProfileListStandIn> m_dataSource;
+    std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource> m_dataSource;
 };

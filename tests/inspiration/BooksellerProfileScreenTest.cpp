@@ -7,10 +7,13 @@
 #include "MZRAlertController.h"
 #include "MZRAppURLTargets.h"
 #include "MZRBooksellerHooks.h"
-#include "MZRBooksellerProfileListStandIn.h"
+#include "MZRBookSellerProfileHeaderView.h"
+#include "MZRBooksellerProfileReviewsCollectionViewDataSource.h"
+#include "MZRLoadMoreFooterView.h"
 #include "MZRBooksellerProfileViewController.h"
 #include "MZRBooksellerProfileViewController_iPad.h"
 #include "MZRFavorite.h"
+#include "MZRModelEnvironment.h"
 #include "MZRNavigationBarItems.h"
 #include "MZRReviewer.h"
 
@@ -49,6 +52,9 @@ protected:
         previousTargets = MZRAppURLTargets::shared();
         previousHooks = MZRBooksellerHooks::shared();
         MZRBooksellerProfileViewController::installHooks();
+        // The reviewed articles come from the local backend, as in the app.
+        previousMetaData = MZRModelEnvironment::setListMetaDataProvider(nullptr);
+        MZRBackendService::installArticleMetaDataProvider();
         MZRUserSettings().setBooksellerProfileInfoDismissed(true);
     }
     void TearDown() override
@@ -58,6 +64,7 @@ protected:
         window.reset();
         MZRAppURLTargets::shared() = previousTargets;
         MZRBooksellerHooks::shared() = previousHooks;
+        MZRModelEnvironment::setListMetaDataProvider(previousMetaData);
         ArticleListTest::TearDown();
     }
 
@@ -129,7 +136,7 @@ protected:
     }
     bool pageLoaded()
     {
-        return runUntil([&] {
+        return runJumpingResends([&] {
             return hasReviewer() && !profile()->reviewsDataSource()->displayData().isEmpty()
                 && !profile()->reviewsDataSource()->isLoadingMore();
         });
@@ -148,6 +155,7 @@ protected:
 
     MZRAppURLTargets previousTargets;
     MZRBooksellerHooks previousHooks;
+    decltype(MZRModelEnvironment::setListMetaDataProvider(nullptr)) previousMetaData;
     std::unique_ptr<platform::ui::Window> window;
     QPointer<ViewController> root;
     QPointer<NavigationController> navigation;
