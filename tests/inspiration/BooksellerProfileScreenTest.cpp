@@ -224,27 +224,48 @@ TEST_F(BooksellerProfileScreenTest, OnlyANotFoundAnswerClosesTheProfileOtherFail
     }
 }
 
-TEST_F(BooksellerProfileScreenTest, TheLayoutIsTheProfilesOwnAndTheNextProfileOpensSo)
+TEST_F(BooksellerProfileScreenTest, TheHeadersToggleSetsTheProfilesOwnLayoutAndTheNextProfileOpensSo)
 {
     MZRUserSettings().setLayoutMode(0);
     MZRUserSettings().setBoksellerReviewsLayoutMode(1);
-    showStack();
-    MZRBooksellerProfileViewController::showBooksellerProfileForBookseller(reviewer(), *navigation);
-    window->layoutIfNeeded();
-    ASSERT_TRUE(profile());
-    EXPECT_EQ(profile()->layoutMode(), 1u);
+    openById("77");
+    ASSERT_TRUE(pageLoaded());
+    platform::ui::Button* toggle = profile()->reviewsDataSource()->layoutToggleButton();
+    ASSERT_TRUE(toggle);
     EXPECT_EQ(profile()->reviewsCollectionViewController()->layoutMode(), 1u);
-    profile()->setLayoutMode(0);
+    EXPECT_TRUE(toggle->isSelected());
+    testsupport::tap(toggle);
+    EXPECT_EQ(profile()->reviewsCollectionViewController()->layoutMode(), 0u);
     EXPECT_EQ(MZRUserSettings().boksellerReviewsLayoutMode(), 0u);
-    profile()->setLayoutMode(1);
     EXPECT_EQ(MZRUserSettings().layoutMode(), 0u) << "the article lists' layout is not the profile's";
-    profile()->setLayoutMode(0);
+    testsupport::tap(toggle);
+    EXPECT_EQ(MZRUserSettings().layoutMode(), 0u);
+    testsupport::tap(toggle);
     navigation->popToRootViewController(false);
 
-    MZRBooksellerProfileViewController::showBooksellerProfileForBookseller(reviewer(), *navigation);
-    window->layoutIfNeeded();
-    EXPECT_EQ(profile()->layoutMode(), 0u);
+    openById("77");
+    ASSERT_TRUE(pageLoaded());
     EXPECT_EQ(profile()->reviewsCollectionViewController()->layoutMode(), 0u);
+    EXPECT_FALSE(profile()->reviewsDataSource()->layoutToggleButton()->isSelected());
+}
+
+TEST_F(BooksellerProfileScreenTest, TheReviewsTitleAndToggleShowOnlyWithReviewsAndTheCountNever)
+{
+    for (const auto& [id, reviews] : {std::pair{"77", true}, std::pair{"78", false}}) {
+        SCOPED_TRACE(id);
+        openById(id);
+        ASSERT_TRUE(runJumpingResends([&] {
+            return hasReviewer() && !profile()->reviewsDataSource()->isLoadingMore() && profile()->reviewsDataSource()->headerView()
+                && (!reviews || !profile()->reviewsDataSource()->displayData().isEmpty());
+        }));
+        testsupport::runUntilMainQueueIdle();
+        MZRBooksellerProfileReviewsCollectionViewDataSource& source = *profile()->reviewsDataSource();
+        EXPECT_FALSE(source.headerView()->isHidden());
+        EXPECT_EQ(source.reviewsTitleLabel()->isHidden(), !reviews);
+        EXPECT_EQ(source.layoutToggleButton()->isHidden(), !reviews);
+        EXPECT_TRUE(source.incrementLabel()->isHidden());
+        navigation->popToRootViewController(false);
+    }
 }
 
 TEST_F(BooksellerProfileScreenTest, TheHintFollowsEveryPageWithTheNameUntilClosedOnce)
