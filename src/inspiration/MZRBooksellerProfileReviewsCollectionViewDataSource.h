@@ -2,6 +2,7 @@
 
 #include "MZRExpandableLabelDelegate.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
+#include "MZRLoadMoreFooterView.h"
 
 #include <QPointer>
 

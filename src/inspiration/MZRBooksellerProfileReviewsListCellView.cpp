@@ -18,6 +18,8 @@ namespace {
 
 constexpr double kMargin = 10.0;
 constexpr double kRowGap = 6.0;
+// The article's lines need this much beside a small cover (an audio book's square one).
+constexpr double kMinimumArticleAreaHeight = 110.0;
 
 } // namespace
 
@@ -74,7 +76,7 @@ void MZRBooksellerProfileReviewsListCellView::updateSubviews()
 
 double MZRBooksellerProfileReviewsListCellView::bottomAreaHeight() const
 {
-    const double top = kMargin + coverImageSize().height() + kMargin;
+    const double top = std::max(kMinimumArticleAreaHeight, kMargin + coverImageSize().height() + kMargin);
     return std::max(0.0, bounds().height() - top);
 }
 

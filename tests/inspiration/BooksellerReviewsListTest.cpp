@@ -12,7 +12,9 @@
 #include "MZRBooksellerProfileReviewsListCellView.h"
 #include "MZRBooksellerProfileReviewsListCollectionViewCell.h"
 #include "MZRBooksellerProfileReviewsPagingController.h"
+#include "MZRBooksellerIconView.h"
 #include "MZRExpandableLabel.h"
+#include "MZRImageManager.h"
 #include "MZRLoadMoreFooterView.h"
 #include "MZRModelEnvironment.h"
 #include "MZRRatingBar.h"
@@ -25,6 +27,8 @@
 #include "foundation/MainQueue.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 
 #include <QJsonObject>
@@ -333,6 +337,23 @@ TEST_F(BooksellerReviewsListTest, TheHeaderIsMadeOnceAndLooksUpItsStoreOnce)
     source.changeLayout(source.layoutToggleButton());
     source.changeLayout(source.layoutToggleButton());
     EXPECT_EQ(delegate.modes, (std::vector<quint64>{1, 0}));
+}
+
+TEST_F(BooksellerReviewsListTest, APortraitThatComesAfterTheHeaderShowsAnotherBooksellerIsDropped)
+{
+    const auto defaultIcon = platform::ui::Image::imageNamed(MZRBooksellerIconView::kDefaultIconName);
+    backend.addFault({.path = "/images/booksellers/petra-sommerfeld.jpg", .count = -1, .delayMs = 200});
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "another bookseller meanwhile" : "the same bookseller");
+        MZRImageManager::sharedInstance().removeAllCachedImages();
+        MZRBookSellerProfileHeaderView header(QRectF(0, 0, 375, 300));
+        header.setupWithBookseller(reviewer(77, {{"profilBildUrl", "petra-sommerfeld.jpg"}}));
+        if (switched)
+            header.setupWithBookseller(reviewer(78, {{"name", "Ohne Bild"}}));
+        ASSERT_TRUE(runUntil([] { return MZRImageManager::sharedInstance().loadsInFlight() == 0; }));
+        settle();
+        EXPECT_EQ(header.profileImageView()->image() == defaultIcon, switched);
+    }
 }
 
 } // namespace
