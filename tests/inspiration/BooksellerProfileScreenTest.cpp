@@ -295,18 +295,29 @@ TEST_F(BooksellerProfileScreenTest, TheHintFollowsEveryPageWithTheNameUntilClose
 
 TEST_F(BooksellerProfileScreenTest, TheHeartWaitsForTheReviewerAndKeepsItsIdAsDecimalText)
 {
-    backend.addFault({.path = kReviewerPath + "77", .delayMs = 300});
-    openById("77");
-    platform::ui::BarButtonItem* heart = favBarButtonItem(*profile());
-    EXPECT_FALSE(profile()->favoriteItem()) << "no favourite without a parameter";
-    EXPECT_FALSE(heart->isEnabled());
-    ASSERT_TRUE(runUntil([&] { return hasReviewer(); }));
-    EXPECT_TRUE(heart->isEnabled());
-    const auto favorite = profile()->favoriteItem();
-    ASSERT_TRUE(favorite);
-    EXPECT_EQ(favorite->type(), 0u);
-    EXPECT_EQ(favorite->parameter(), QStringLiteral("77"));
-    EXPECT_EQ(favorite->title(), kName);
+    std::shared_ptr<MZRFavorite> favorite;
+    for (const Device::Idiom device : {Device::Idiom::Pad, Device::Idiom::Phone}) {
+        SCOPED_TRACE(device == Device::Idiom::Pad ? "tablet" : "phone");
+        testsupport::IdiomScope idiom(device);
+        backend.addFault({.path = kReviewerPath + "77", .delayMs = 300});
+        showStack();
+        openById("77");
+        // The heart of the bar that shows: the wrapper's on the tablet.
+        platform::ui::BarButtonItem* heart = favBarButtonItem(*pushed());
+        EXPECT_FALSE(profile()->favoriteItem()) << "no favourite without a parameter";
+        EXPECT_FALSE(heart->isEnabled());
+        ASSERT_TRUE(runUntil([&] { return hasReviewer(); }));
+        EXPECT_TRUE(heart->isEnabled());
+        favorite = dynamic_cast<MZRNavigationBarItemsFavoriteSupport*>(pushed())->favoriteItem();
+        ASSERT_TRUE(favorite);
+        EXPECT_EQ(favorite->type(), 0u);
+        EXPECT_EQ(favorite->parameter(), QStringLiteral("77"));
+        EXPECT_EQ(favorite->title(), kName);
+        if (device == Device::Idiom::Pad) {
+            navigation->popToRootViewController(false);
+            window.reset();
+        }
+    }
 
     // The same bookseller opened with its reviewer, whose id came as a floating number.
     MZRBooksellerProfileViewController::showBooksellerProfileForBookseller(reviewer(), *navigation);
