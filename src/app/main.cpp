@@ -23,6 +23,7 @@
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
 #include "MZRNextGraphViewController.h"
+#include "MZRBooksellerProfileViewController.h"
 #include "MZRNUTSCallBackManager.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopWebPages.h"
@@ -174,6 +175,8 @@ int runApp(int argc, char* argv[])
     MZRArticleDetailPageSlideViewController::installArticlePager();
     // The article page's graph button pushes the linked-works graph.
     MZRNextGraphViewController::installArticleHook();
+    // A bookseller's app URL and every screen that shows a bookseller open its profile.
+    MZRBooksellerProfileViewController::installHooks();
     MZRNUTSCallBackHooks::shared().showArticleDetailPage = [](qint64 articleID,
                                                               platform::ui::NavigationController* navigationController) {
         if (navigationController)
