@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <functional>
@@ -195,6 +196,37 @@ void answerImage(const httplib::Request& req, httplib::Response& res, const Enco
     res.set_content(image.bytes, image.contentType);
 }
 
+// A bookseller's portrait: a head and shoulders on a ground of the name's own colour, with
+// the initials of the name ("petra-sommerfeld" gives "PS") across the chest.
+QImage drawPortrait(const std::string& name, int size)
+{
+    const uint hash = qHash(QByteArray::fromStdString(name));
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(int(hash % 360), 60, 225));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QColor clothes = QColor::fromHsv(int((hash / 360) % 360), 150, 120);
+    painter.setBrush(clothes);
+    painter.drawEllipse(QRectF(size * 0.14, size * 0.62, size * 0.72, size * 0.7));
+    painter.setBrush(QColor::fromHsv(25, 70 + int(hash % 50), 200 + int(hash / 7 % 40)));
+    painter.drawEllipse(QRectF(size * 0.32, size * 0.2, size * 0.36, size * 0.4));
+    painter.setBrush(QColor::fromHsv(int(hash / 1000 % 40), 120, 70 + int(hash / 50 % 60)));
+    painter.drawChord(QRectF(size * 0.3, size * 0.16, size * 0.4, size * 0.34), 0, 180 * 16);
+    if (canDrawText()) {
+        QString initials;
+        for (const QString& part : QString::fromStdString(name).split(QRegularExpression(QStringLiteral("[-_]")), Qt::SkipEmptyParts))
+            initials += part.front().toUpper();
+        QFont font;
+        font.setBold(true);
+        font.setPixelSize(qMax(8, size / 7));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(0, size * 0.74, size, size * 0.22), Qt::AlignCenter, initials.left(2));
+    }
+    return image;
+}
+
 } // namespace
 
 void installImageRoutes(httplib::Server& server, const RouteContext&)
@@ -221,7 +253,8 @@ void installImageRoutes(httplib::Server& server, const RouteContext&)
     server.Get(R"(/images/booksellers/([A-Za-z0-9_-]+)\.(png|jpg))", [images](const httplib::Request& req, httplib::Response& res) {
         const bool jpeg = req.matches[2] == "jpg";
         const std::string key = "avatar-" + std::string(req.matches[1]) + (jpeg ? ".jpg" : ".png");
-        answerImage(req, res, images->get(key, [key] { return drawPattern(key, 64, 64); }, jpeg ? "jpeg" : "png"));
+        const std::string name = req.matches[1];
+        answerImage(req, res, images->get(key, [name] { return drawPortrait(name, 128); }, jpeg ? "jpeg" : "png"));
     });
 }
 
