@@ -254,7 +254,7 @@ void installImageRoutes(httplib::Server& server, const RouteContext&)
         const bool jpeg = req.matches[2] == "jpg";
         const std::string key = "avatar-" + std::string(req.matches[1]) + (jpeg ? ".jpg" : ".png");
         const std::string name = req.matches[1];
-        answerImage(req, res, images->get(key, [name] { return drawPortrait(name, 128); }, jpeg ? "jpeg" : "png"));
+        answerImage(req, res, images->get(key, [name] { return drawPortrait(name, 64); }, jpeg ? "jpeg" : "png"));
     });
 }
 
