@@ -24,7 +24,7 @@ MZRBooksellerCollectionViewCell::MZRBooksellerCollectionViewCell(const QRectF& f
 
 QSizeF MZRBooksellerCollectionViewCell::defaultCellSize()
 {
-    const QSizeF base = MZRShopArticleGridCollectionViewCell::defaultCellSize();
+    const QSizeF base = MZRShopArticleGridCollectionViewCell::defaultCellSize(MZRShopTypeBooks);
     return platform::Device::isPad() ? base : QSizeF(base.width(), base.height() + kPhoneExtraHeight);
 }
 
