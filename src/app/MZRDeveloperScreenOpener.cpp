@@ -9,6 +9,7 @@
 #include "MZRNextGraphSample.h"
 #include "MZRGraphSampleHelp.h"
 #include "MZRGraphSampleScan.h"
+#include "MZRInspirationSampleCells.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -114,6 +115,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRScannerSampleFullscreen"),
                                             []() { return new MZRScannerSampleFullscreen; });
     MZRSearchSampleScreen::registerScreens();
+    MZRInspirationSampleCells::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });
     // As the login form pushes it: with the footer that warns of the data loss.
