@@ -5,6 +5,7 @@
 #include "MZRArticleCoverImageView.h"
 #include "MZRArticleReview.h"
 #include "MZRAttributedTextLabel.h"
+#include "MZRBookCoverImageView.h"
 #include "MZRDisplayDateFormat.h"
 #include "MZRImageManager.h"
 #include "MZRRatingBar.h"
@@ -58,6 +59,8 @@ MZRBooksellerCellView::MZRBooksellerCellView(const QRectF& frame) : MZRBookShopA
     m_booksellerDateLabel->setAccessibilityIdentifier(QStringLiteral("booksellerDateLabel"));
     m_booksellerDateLabel->setBackgroundColor(priceLabelBackgroundColor());
     setFontClass(*m_booksellerDateLabel, QStringLiteral("FRePr"));
+    m_booksellerDateLabel->setNumberOfLines(1);
+    m_booksellerDateLabel->setLineBreakMode(Label::LineBreakMode::TruncateTail);
     metaDataViewContainer()->addSubview(m_booksellerDateLabel);
 
     // The name stands where the price stands in other grids.
@@ -81,6 +84,8 @@ MZRBooksellerCellView::MZRBooksellerCellView(const QRectF& frame) : MZRBookShopA
 
     setMetadataSpacing(10);
     ratingBar()->setStarSpacing(kStarSpacing);
+    if (auto* cover = qobject_cast<MZRBookCoverImageView*>(coverImageView()))
+        cover->setCenterImage(true);
     updateSubviews();
 }
 
@@ -108,10 +113,17 @@ QSizeF MZRBooksellerCellView::metadataViewSize() const
     return QSizeF(base.width(), base.height() + kExtraMetadataHeight);
 }
 
+void MZRBooksellerCellView::setContentHeight(double height)
+{
+    m_contentHeight = height;
+    setNeedsLayout();
+}
+
 QRectF MZRBooksellerCellView::booksellerImageFrame() const
 {
     const double side = m_booksellerIconWidth + 2 * m_avatarPadding;
-    const QSizeF cover(bounds().width(), bounds().height() - metadataViewSize().height());
+    const double height = m_contentHeight > 0 ? m_contentHeight : bounds().height();
+    const QSizeF cover(bounds().width(), height - metadataViewSize().height());
     return QRectF(cover.width() - m_avatarRightInset - side, cover.height() + m_avatarDrop - side, side, side);
 }
 
@@ -178,16 +190,27 @@ void MZRBooksellerCellView::booksellerIconView(MZRBooksellerIconView& iconView, 
 void MZRBooksellerCellView::layoutSubviews()
 {
     MZRBookShopArticleView::layoutSubviews();
+    const double height = m_contentHeight > 0 ? m_contentHeight : bounds().height();
+    const QSizeF metadata = metadataViewSize();
+    coverViewContainer()->setFrame(QRectF(0, 0, bounds().width(), height - metadata.height()));
+    coverImageView()->setFrame(coverViewContainer()->bounds());
     // A cell that hosts the avatar places it itself.
     if (m_booksellerImageView->superview() == this)
         m_booksellerImageView->setFrame(booksellerImageFrame());
 
-    const QSizeF metadata = metadataViewSize();
-    metaDataViewContainer()->setFrame(QRectF(QPointF(0, coverViewContainer()->frame().bottom()), metadata));
+    // The texts may run into the room below the content height.
+    metaDataViewContainer()->setFrame(QRectF(0, coverViewContainer()->frame().bottom(), metadata.width(),
+                                             std::max(metadata.height(), bounds().height() - coverViewContainer()->frame().bottom())));
 
     const QSizeF room = metaDataViewContainer()->bounds().size();
-    const QSizeF nameSize = MZRUtils::sizeForLabel(*m_booksellerNameLabel, room);
-    const QSizeF dateSize = MZRUtils::sizeForLabel(*m_booksellerDateLabel, room);
+    // Two lines at most (each as high as the text on one line); the rest is cut.
+    const QSizeF nameFit = MZRUtils::sizeForLabel(*m_booksellerNameLabel, room);
+    const double twoLines =
+        std::ceil(2 * m_booksellerNameLabel->sizeForAttributedText(m_booksellerNameLabel->attributedText()).height());
+    const QSizeF nameSize(std::min(nameFit.width(), room.width()), std::min(nameFit.height(), twoLines));
+    // One line, cut at the end where the view is narrow.
+    const QSizeF dateFit = m_booksellerDateLabel->sizeThatFits(QSizeF(0, 0));
+    const QSizeF dateSize(std::min(dateFit.width(), room.width()), dateFit.height());
 
     ratingBar()->sizeToFit();
     const QSizeF bar = ratingBar()->bounds().size();

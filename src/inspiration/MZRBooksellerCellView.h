@@ -50,6 +50,11 @@ public:
     QRectF booksellerImageFrame() const;
     // (width, 60): the stars, the name and the date.
     QSizeF metadataViewSize() const override;
+    // The height the cover and the texts are laid out for; 0 (the default) is the view's
+    // height. A cell makes the view taller than this to give a long name and the date
+    // room below, which a widget's edge would cut.
+    double contentHeight() const { return m_contentHeight; }
+    void setContentHeight(double height);
 
     void updateSubviews() override;
     void booksellerIconView(MZRBooksellerIconView& iconView, platform::ui::Button* button) override;
@@ -68,4 +73,5 @@ private:
     double m_avatarPadding = 0;
     double m_avatarRightInset = 0;
     double m_avatarDrop = 0;
+    double m_contentHeight = 0;
 };

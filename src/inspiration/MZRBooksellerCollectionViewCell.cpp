@@ -6,6 +6,7 @@
 
 #include "foundation/Device.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ MZRBooksellerCollectionViewCell::MZRBooksellerCollectionViewCell(const QRectF& f
     : MZRShopArticleGridCollectionViewCell(MZRShopTypeBooks,
                                            MZRBooksellerCellView::shopArticleViewForShopType(MZRShopTypeBooks), frame)
 {
+    booksellerView()->setContentHeight(booksellerView()->frame().height());
     addSubview(booksellerView()->booksellerImageView());
 }
 
@@ -40,11 +42,19 @@ platform::ui::Button* MZRBooksellerCollectionViewCell::booksellerProfileButton()
 
 QRectF MZRBooksellerCollectionViewCell::avatarFrameForSize(const QSizeF& size) const
 {
-    // The article view stands centred in the cell at its own size.
     const MZRBooksellerCellView* view = booksellerView();
-    const QSizeF own = view->frame().size();
-    const QPointF origin((size.width() - own.width()) / 2, (size.height() - own.height()) / 2);
-    return view->booksellerImageFrame().translated(origin);
+    return view->booksellerImageFrame().translated(articleViewFrameForSize(size).topLeft());
+}
+
+QRectF MZRBooksellerCollectionViewCell::articleViewFrameForSize(const QSizeF& size) const
+{
+    // At the grid content size, centred across and at the top, reaching down to the cell's
+    // bottom: the name's two lines and the date need the room below the content height,
+    // which a widget's edge would cut.
+    const MZRBooksellerCellView* view = booksellerView();
+    const QSizeF content(view->frame().width(), view->contentHeight());
+    const QPointF origin((size.width() - content.width()) / 2, 0);
+    return QRectF(origin, QSizeF(content.width(), std::max(content.height(), size.height() - origin.y())));
 }
 
 QMarginsF MZRBooksellerCollectionViewCell::overhang() const
@@ -89,8 +99,14 @@ void MZRBooksellerCollectionViewCell::layoutSubviews()
 {
     MZRShopArticleGridCollectionViewCell::layoutSubviews();
     const QSizeF size = layoutFrame().isNull() ? bounds().size() : layoutFrame().size();
-    // Centred in the layout frame, not in bounds grown by the overhang.
-    booksellerView()->setCenter(QRectF(QPointF(), size).center());
+    // In the layout frame, not in bounds grown by the overhang.
+    MZRBooksellerCellView* view = booksellerView();
+    view->setFrame(articleViewFrameForSize(size));
+    // The position stays at the cover's bottom left, above the texts.
+    const QSizeF label = positionLabel()->frame().size();
+    positionLabel()->setFrame(QRectF(QPointF(view->frame().left(), view->frame().top() + view->contentHeight()
+                                                                        - view->metadataViewSize().height() - label.height()),
+                                     label));
     MZRBooksellerIconView* avatar = booksellerView()->booksellerImageView();
     avatar->setFrame(avatarFrameForSize(size));
     bringSubviewToFront(avatar);

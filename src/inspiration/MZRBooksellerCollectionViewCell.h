@@ -32,6 +32,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    // The avatar's frame in the cell for a cell of the size.
+    // The article view's and the avatar's frames in a cell of the size.
+    QRectF articleViewFrameForSize(const QSizeF& size) const;
     QRectF avatarFrameForSize(const QSizeF& size) const;
 };

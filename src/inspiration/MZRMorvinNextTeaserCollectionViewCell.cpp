@@ -60,7 +60,7 @@ MZRMorvinNextTeaserCollectionViewCell::MZRMorvinNextTeaserCollectionViewCell(con
     m_collapsedView->addSubview(m_collapsedTitleLabel);
 
     m_titleLabel = label(QStringLiteral("morvin_next_teaser_title"), QStringLiteral("FRbLa"), 1);
-    m_textLabel = label(QStringLiteral("morvin_next_search_hint"), QStringLiteral("FRePr"), 2);
+    m_textLabel = label(QStringLiteral("morvin_next_search_hint"), QStringLiteral("FRbLa"), 2);
     m_searchBarContainer = new View;
     m_searchBarContainer->setAccessibilityIdentifier(QStringLiteral("searchBarContainer"));
     m_searchBar = new platform::ui::SearchBar;

@@ -99,6 +99,20 @@ TEST_F(BooksellerCells, TheAvatarHangsOverTheCoverAndTheCellMakesRoomOnThePhone)
                   (c.byPrefix ? by : QString()) + QStringLiteral("Petra Sommerfeld"));
         EXPECT_EQ(view->booksellerNameLabel()->numberOfLines(), 2);
         EXPECT_TRUE(view->booksellerDateLabel()->text().startsWith(platform::localizedString(QStringLiteral("generic_date_on"))));
+
+        // A long name takes two lines, and the date under it still lies inside the view
+        // and the cell (a widget's edge cuts what lies past it).
+        view->setArticle(reviewed(1002, reviewer(79, QStringLiteral("Dr. Annemarie Wilhelmine von Hohenstein-Grünberg"))));
+        cell.layoutIfNeeded();
+        const double oneLine = view->booksellerNameLabel()
+                                   ->sizeForAttributedText(view->booksellerNameLabel()->attributedText())
+                                   .height();
+        EXPECT_NEAR(view->booksellerNameLabel()->frame().height(), 2 * oneLine, 1.0);
+        const QRectF date(view->booksellerDateLabel()->convertPointToView(QPointF(), &cell),
+                          view->booksellerDateLabel()->bounds().size());
+        EXPECT_GT(date.height(), 0);
+        EXPECT_LE(date.bottom(), cell.bounds().bottom());
+        EXPECT_LE(date.bottom(), view->frame().bottom());
     }
 }
 
