@@ -11,6 +11,7 @@
 #include "MZRGraphSampleScan.h"
 #include "MZRInspirationSampleReviewSheet.h"
 #include "MZRInspirationSampleCarousel.h"
+#include "MZRInspirationSampleCells.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -116,6 +117,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRScannerSampleFullscreen"),
                                             []() { return new MZRScannerSampleFullscreen; });
     MZRSearchSampleScreen::registerScreens();
+    MZRInspirationSampleCells::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });
     // As the login form pushes it: with the footer that warns of the data loss.

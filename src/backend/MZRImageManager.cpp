@@ -351,7 +351,8 @@ void MZRImageManager::loadBooksellerProfileImageForBookseller(const MZRReviewer&
     const QUrl service = mzr_serviceURL(QStringLiteral("restBooksellerImages"));
     if (service.isEmpty())
         return;
-    const QUrl url = mzr_URLByAppendingPathSegment(service, reviewer.profilImageUrl());
+    // A path below the pictures, never text of a URL: no scheme, host or way up.
+    const QUrl url = mzr_URLByAppendingRelativePath(service, reviewer.profilImageUrl());
     if (url.isEmpty()) {
         if (completion)
             completion(Image(), mzr_invalidPathSegmentError(reviewer.profilImageUrl()));

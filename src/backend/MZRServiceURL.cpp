@@ -4,6 +4,8 @@
 
 #include "net/URLError.h"
 
+#include <QRegularExpression>
+
 QUrl mzr_serviceURL(const QString& serviceKey)
 {
     const auto bootstrap = MZRBootstrap::applicationBootstrap();
@@ -39,6 +41,17 @@ QUrl mzr_URLByAppendingPathSegments(const QUrl& url, const QStringList& segments
     for (const QString& segment : segments)
         result = mzr_URLByAppendingPathSegment(result, segment);
     return result;
+}
+
+QUrl mzr_URLByAppendingRelativePath(const QUrl& url, const QString& path)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
+    if (url.isEmpty() || scheme.match(path).hasMatch() || path.startsWith(QLatin1String("//")))
+        return {};
+    QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (segments.isEmpty())
+        return {};
+    return mzr_URLByAppendingPathSegments(url, segments);
 }
 
 platform::Error mzr_invalidPathSegmentError(const QString& segment)

@@ -24,6 +24,12 @@ QUrl mzr_URLByAppendingPathSegment(const QUrl& url, const QString& segment);
 // Several segments in order; empty when any of them is refused.
 QUrl mzr_URLByAppendingPathSegments(const QUrl& url, const QStringList& segments);
 
+// A relative path from a backend answer (a picture path, say) below the URL: each part
+// between "/" is one segment as above, empty parts are skipped. Empty when the value has a
+// scheme ("http:", "javascript:") or a host ("//host/...") or a "." or ".." part, which
+// would lead elsewhere than below the URL.
+QUrl mzr_URLByAppendingRelativePath(const QUrl& url, const QString& path);
+
 // What a request gets whose path value was refused: a bad-URL error naming the value.
 platform::Error mzr_invalidPathSegmentError(const QString& segment);
 

@@ -177,6 +177,12 @@ void setBackgroundColorName(View& view, const QString& colorName)
 
 QString backgroundColorName(const View& view) { return view.associatedValue(kBackgroundColorNameKey).toString(); }
 
+void setClearBackgroundColor(View& view)
+{
+    view.setAssociatedValue(kBackgroundColorNameKey, QVariant());
+    view.setBackgroundColor(platform::ui::Color::clearColor());
+}
+
 void setCornerRadius(View& view, double radius)
 {
     view.setClipsToBounds(true);

@@ -54,5 +54,7 @@ void gvk_setColor(platform::ui::Button& button, const platform::ui::Color& color
 
 void setBackgroundColorName(platform::ui::View& view, const QString& colorName);
 QString backgroundColorName(const platform::ui::View& view);
+// A clear background, forgetting the colour name set before.
+void setClearBackgroundColor(platform::ui::View& view);
 // Rounds the corners and clips the content to them.
 void setCornerRadius(platform::ui::View& view, double radius);

@@ -1,7 +1,7 @@
 #include "MZRStoreLocatorRegionTableHeaderView.h"
 
 #include "GVKTheming.h"
-#include "MZRInspirationSectionHeaderViewStandIn.h"
+#include "MZRInspirationSectionHeaderView.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -9,7 +9,7 @@
 MZRStoreLocatorRegionTableHeaderView::MZRStoreLocatorRegionTableHeaderView(const QString& reuseIdentifier)
 {
     setReuseIdentifier(reuseIdentifier);
-    m_sectionHeaderInternal = MZRInspirationSectionHeaderViewStandIn::headerView();
+    m_sectionHeaderInternal = MZRInspirationSectionHeaderView::headerView();
     m_sectionHeaderInternal->setFrame(bounds());
     m_sectionHeaderInternal->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     // Only its look serves here: the title is the header's own.

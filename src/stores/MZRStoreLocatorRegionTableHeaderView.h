@@ -2,7 +2,7 @@
 
 #include "ui/TableViewHeaderFooterView.h"
 
-class MZRInspirationSectionHeaderViewStandIn;
+class MZRInspirationSectionHeaderView;
 
 // A country's header in the region list: the inspiration page's section header as
 // background, the country in the header's own text label in its title font, 20 points in.
@@ -13,11 +13,11 @@ public:
     static QString mzr_defaultReuseidentifier() { return QStringLiteral("MZRStoreLocatorRegionTableHeaderView"); }
     explicit MZRStoreLocatorRegionTableHeaderView(const QString& reuseIdentifier = mzr_defaultReuseidentifier());
 
-    MZRInspirationSectionHeaderViewStandIn* sectionHeaderInternal() const { return m_sectionHeaderInternal; }
+    MZRInspirationSectionHeaderView* sectionHeaderInternal() const { return m_sectionHeaderInternal; }
 
 protected:
     void layoutSubviews() override;
 
 private:
-    MZRInspirationSectionHeaderViewStandIn* m_sectionHeaderInternal = nullptr;
+    MZRInspirationSectionHeaderView* m_sectionHeaderInternal = nullptr;
 };

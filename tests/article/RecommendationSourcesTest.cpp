@@ -17,6 +17,7 @@
 
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"
+#include "ui/ImageView.h"
 
 #include <QJsonArray>
 
@@ -408,7 +409,7 @@ TEST_F(RecommendationSources, AnEmptyPageBringsTheComplementingArticlesAndNoList
     }
 }
 
-TEST_F(RecommendationSources, BooksellerIdsAndPicturePathsOfAnswersReachTheBackendAsOneSegment)
+TEST_F(RecommendationSources, BooksellerIdsOfAnswersStayOneSegmentAndAPicturePathThatClimbsOutIsRefused)
 {
     // A link answer with a bookseller id that is a path, and a bookseller record whose
     // picture path climbs out of the pictures and carries a query.
@@ -428,12 +429,11 @@ TEST_F(RecommendationSources, BooksellerIdsAndPicturePathsOfAnswersReachTheBacke
 
     MZRRecommendationCollectionViewCell cell;
     cell.recommendationView()->setReviewer(reviewer);
-    ASSERT_TRUE(waitFor([&] { return backend.requests().size() == 3; }));
     settle();
     std::vector<std::string> paths;
     for (const auto& request : backend.requests())
         paths.push_back(request.path);
-    EXPECT_TRUE(backend.requests().back().query.empty()) << "the query is part of the one segment";
-    EXPECT_EQ(paths, (std::vector<std::string>{kRecommendations, "/rest/reviews/bewerter/78",
-                                               "/images/booksellers/" + hostilePicture.toStdString()}));
+    // The picture is never asked for: the default portrait stays.
+    EXPECT_EQ(paths, (std::vector<std::string>{kRecommendations, "/rest/reviews/bewerter/78"}));
+    EXPECT_FALSE(cell.recommendationView()->booksellerImageView()->booksellerIcon()->image().isNull());
 }

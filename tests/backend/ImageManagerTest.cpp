@@ -277,8 +277,11 @@ TEST_F(ImageManagerTest, BooksellerAvatars)
         {"77.png", false, "/images/booksellers/77.png", true},
         {"", true, "", false},
         {"77.png?size=big", false, "/images/booksellers/77.png?size=big", false}, // one segment, not a query
-        {"../../covers/1001.jpg", false, "/images/booksellers/../../covers/1001.jpg", false},
+        {"team/77.png", false, "/images/booksellers/team/77.png", false}, // path segments, no such picture
+        {"../../covers/1001.jpg", true, "", false},
         {"..", true, "", false},
+        {"http://127.0.0.1:1/77.png", true, "", false},
+        {"//127.0.0.1:1/77.png", true, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

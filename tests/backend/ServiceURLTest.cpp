@@ -47,3 +47,33 @@ TEST(ServiceURL, SegmentsAreAppendedInOrderAndOneRefusalRefusesAll)
     EXPECT_TRUE(mzr_URLByAppendingPathSegments(QUrl("http://h/a"), {"b", ".."}).isEmpty());
     EXPECT_TRUE(mzr_URLByAppendingPathSegments(QUrl(), {"artikel", "1"}).isEmpty());
 }
+
+// A path from a backend answer stays below the URL: its parts are segments, and a value
+// that names another place (a scheme, a host, a way up) is refused whole.
+TEST(ServiceURL, ARelativePathIsAppendedPartByPart)
+{
+    const struct {
+        QString path;
+        const char* expected; // "" : refused
+    } cases[] = {
+        {"petra-sommerfeld.jpg", "http://h/images/booksellers/petra-sommerfeld.jpg"},
+        {"team/77.png", "http://h/images/booksellers/team/77.png"},
+        {"/77.png", "http://h/images/booksellers/77.png"},
+        {"77.png?size=big#top", "http://h/images/booksellers/77.png%3Fsize%3Dbig%23top"},
+        {"%2e%2e/77.png", "http://h/images/booksellers/%252e%252e/77.png"},
+        {"M\u00fcnster Markt.png", "http://h/images/booksellers/M%C3%BCnster%20Markt.png"},
+        {"../../covers/1001.jpg?x=1#y", ""},
+        {"team/../../77.png", ""},
+        {"./77.png", ""},
+        {"http://elsewhere/77.png", ""},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"//elsewhere/77.png", ""},
+        {"", ""},
+        {"/", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mzr_URLByAppendingRelativePath(QUrl("http://h/images/booksellers/"), c.path).toString(QUrl::FullyEncoded),
+                  c.expected)
+            << c.path.toStdString();
+}

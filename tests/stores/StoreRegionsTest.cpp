@@ -6,7 +6,7 @@
 #include "MZRAppearance.h"
 #include "MZRArrayTableViewDataSource.h"
 #include "MZRFooterView.h"
-#include "MZRInspirationSectionHeaderViewStandIn.h"
+#include "MZRInspirationSectionHeaderView.h"
 #include "MZRMandant.h"
 #include "MZRNestedArrayTableViewDataSource.h"
 #include "MZRStoreInfo.h"

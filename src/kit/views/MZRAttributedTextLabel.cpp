@@ -79,8 +79,10 @@ void MZRAttributedTextLabel::drawRect(QPainter& painter, const QRectF& rect)
     const QSizeF size = platform::ui::boundingSize(shown, width);
     painter.save();
     painter.setClipRect(area);
-    // Centred vertically, as the plain label draws.
-    platform::ui::drawAttributedString(
-        painter, shown, QRectF(area.left(), area.top() + (area.height() - size.height()) / 2, area.width(), size.height()));
+    // Centred vertically, as the plain label draws; wrapped text beyond a line limit shows
+    // its first lines and is cut below.
+    const bool cutBelow = numberOfLines() > 1 && size.height() > area.height();
+    const double top = cutBelow ? area.top() : area.top() + (area.height() - size.height()) / 2;
+    platform::ui::drawAttributedString(painter, shown, QRectF(area.left(), top, area.width(), size.height()));
     painter.restore();
 }
