@@ -6,6 +6,7 @@
 #include "MZRMorvinNextOperation.h"
 #include "MZRNextArticle.h"
 #include "MZRNextGraphItemView.h"
+#include "MZRNextGraphViewController.h"
 #include "MZRNextTreeNode.h"
 #include "MZRShopArticle.h"
 #include "MZRUtils.h"
@@ -16,26 +17,10 @@
 
 #include <QPointer>
 
-#include <array>
-
 namespace {
 
 constexpr qint64 kCentreArticleId = 1001;
 constexpr qint64 kCentreWorkId = 500;
-
-// The graph screen's looks by depth: item sizes, cover insets (the larger bottom one with
-// a reading-sample button) and shadow offsets, phone and tablet.
-struct DepthLook {
-    QSizeF phoneSize, padSize;
-    QMarginsF phoneInsets, padInsets;
-    double phoneButtonBottom, padButtonBottom;
-    double phoneShadow, padShadow;
-};
-const std::array<DepthLook, 3> kLooks{{
-    {{90, 140}, {164, 255}, {5, 5, 5, 5}, {10, 10, 10, 10}, 25, 25, 10, 20},
-    {{64, 100}, {115, 180}, {3, 3, 3, 3}, {6, 6, 6, 6}, 20, 20, 5, 10},
-    {{52, 80}, {70, 110}, {2, 2, 2, 2}, {4, 4, 4, 4}, 2, 4, 3, 5},
-}};
 
 } // namespace
 
@@ -139,28 +124,10 @@ GVKNetworkGraphItemView* MZRGraphSampleRadial::viewForItemAtIndexPath(GVKNetwork
                                                                       const platform::ui::IndexPath& indexPath)
 {
     const auto* node = static_cast<const MZRNextTreeNode*>(GVKTreeNode::nodeAtIndexPath(indexPath, m_tree.get()));
-    const auto& article = node ? node->article() : nullptr;
-    auto* itemView = new MZRNextGraphItemView(article ? article->shopArticle() : nullptr);
-    const std::size_t depth = std::size_t(indexPath.length() - 1);
-    const bool readingSample = depth != 2 && article && article->hasReadingSamples();
-    itemView->readingSampleButton()->setHidden(!readingSample);
-    itemView->setShadowColor(gvk_colorWithName(QStringLiteral("CShadow")));
-    if (depth < kLooks.size()) {
-        const DepthLook& look = kLooks[depth];
-        const bool pad = MZRUtils::isDeviceiPad();
-        QMarginsF insets = pad ? look.padInsets : look.phoneInsets;
-        if (readingSample)
-            insets.setBottom(pad ? look.padButtonBottom : look.phoneButtonBottom);
-        itemView->setCoverInsets(insets);
-        const double shadow = pad ? look.padShadow : look.phoneShadow;
-        itemView->setShadowOffset(QSizeF(shadow, shadow));
-    }
-    return itemView;
+    return MZRNextGraphViewController::makeItemView(node ? node->article() : nullptr, std::size_t(indexPath.length() - 1));
 }
 
 QSizeF MZRGraphSampleRadial::sizeForItemsWithDepth(GVKNetworkGraphView&, std::size_t depth)
 {
-    if (depth >= kLooks.size())
-        return {};
-    return MZRUtils::isDeviceiPad() ? kLooks[depth].padSize : kLooks[depth].phoneSize;
+    return MZRNextGraphViewController::itemSizeForDepth(depth);
 }

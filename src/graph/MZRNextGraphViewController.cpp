@@ -314,19 +314,13 @@ qsizetype MZRNextGraphViewController::numberOfSubItemsAtIndexPath(GVKNetworkGrap
     return node ? qsizetype(node->children().size()) : 0;
 }
 
-GVKNetworkGraphItemView* MZRNextGraphViewController::viewForItemAtIndexPath(GVKNetworkGraphView&,
-                                                                            const IndexPath& indexPath)
+MZRNextGraphItemView* MZRNextGraphViewController::makeItemView(const std::shared_ptr<MZRNextArticle>& article,
+                                                               std::size_t depth)
 {
-    const MZRNextTreeNode* node = nodeAtIndexPath(indexPath);
-    const auto article = node ? node->article() : nullptr;
     auto* itemView = new MZRNextGraphItemView(article ? article->shopArticle() : nullptr);
     itemView->setShadowColor(gvk_colorWithName(QStringLiteral("CShadow")));
-    const std::size_t depth = std::size_t(indexPath.length() - 1);
     const bool readingSample = depth != 2 && article && article->hasReadingSamples();
-    platform::ui::Button* button = itemView->readingSampleButton();
-    button->setHidden(!readingSample);
-    QPointer<MZRNextGraphItemView> weakItem(itemView);
-    button->addTarget(this, [this, weakItem] { openReadingSample(weakItem); });
+    itemView->readingSampleButton()->setHidden(!readingSample);
     if (depth < kLooks.size()) {
         const DepthLook& look = kLooks[depth];
         const bool pad = MZRUtils::isDeviceiPad();
@@ -341,11 +335,27 @@ GVKNetworkGraphItemView* MZRNextGraphViewController::viewForItemAtIndexPath(GVKN
     return itemView;
 }
 
-QSizeF MZRNextGraphViewController::sizeForItemsWithDepth(GVKNetworkGraphView&, std::size_t depth)
+QSizeF MZRNextGraphViewController::itemSizeForDepth(std::size_t depth)
 {
     if (depth >= kLooks.size())
         return QSizeF(0, 0);
     return MZRUtils::isDeviceiPad() ? kLooks[depth].padSize : kLooks[depth].phoneSize;
+}
+
+GVKNetworkGraphItemView* MZRNextGraphViewController::viewForItemAtIndexPath(GVKNetworkGraphView&,
+                                                                            const IndexPath& indexPath)
+{
+    const MZRNextTreeNode* node = nodeAtIndexPath(indexPath);
+    MZRNextGraphItemView* itemView =
+        makeItemView(node ? node->article() : nullptr, std::size_t(indexPath.length() - 1));
+    QPointer<MZRNextGraphItemView> weakItem(itemView);
+    itemView->readingSampleButton()->addTarget(this, [this, weakItem] { openReadingSample(weakItem); });
+    return itemView;
+}
+
+QSizeF MZRNextGraphViewController::sizeForItemsWithDepth(GVKNetworkGraphView&, std::size_t depth)
+{
+    return itemSizeForDepth(depth);
 }
 
 void MZRNextGraphViewController::didSelectItemAtIndexPath(GVKNetworkGraphView&, const std::optional<IndexPath>& indexPath)

@@ -20,6 +20,8 @@
 class GVKFloatingAlertsViewController;
 class GVKNetworkGraphView;
 class GVKNetworkGraphItemView;
+class MZRNextArticle;
+class MZRNextGraphItemView;
 class MZRNextTreeNode;
 class MZRShopArticle;
 
@@ -57,6 +59,10 @@ public:
 
     // Lets the article page's graph button push this screen.
     static void installArticleHook();
+    // The item view of a work at a depth of the graph (0 the centre), with the reading-sample
+    // button shown or not, and the item size there; also for the developer samples.
+    static MZRNextGraphItemView* makeItemView(const std::shared_ptr<MZRNextArticle>& article, std::size_t depth);
+    static QSizeF itemSizeForDepth(std::size_t depth);
 
     const std::shared_ptr<MZRShopArticle>& article() const { return m_article; }
     const std::shared_ptr<MZRNextTreeNode>& rootItem() const { return m_rootItem; }
