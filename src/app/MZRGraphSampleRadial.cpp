@@ -110,8 +110,21 @@ void MZRGraphSampleRadial::showGraph()
     m_loadingFirstContent = false;
     platform::dispatchMainAsync([self = QPointer(this)] {
         if (self)
-            self->firstLoadDidFinish();
+            self->finishWhenSettled();
     });
+}
+
+void MZRGraphSampleRadial::finishWhenSettled()
+{
+    // A pass the window's first layout asks for can still move the items, lines hidden.
+    if (m_graphView->animatedUpdatesCount() > 0) {
+        platform::dispatchMainAfter(0.1, [self = QPointer(this)] {
+            if (self)
+                self->finishWhenSettled();
+        });
+        return;
+    }
+    firstLoadDidFinish();
 }
 
 qsizetype MZRGraphSampleRadial::numberOfSubItemsAtIndexPath(GVKNetworkGraphView&, const platform::ui::IndexPath& indexPath)

@@ -46,6 +46,8 @@ private:
     void centreLoaded(const std::shared_ptr<MZRNextTreeNode>& tree);
     void ringWorkLoaded(const std::shared_ptr<MZRNextTreeNode>& node, const std::shared_ptr<MZRNextTreeNode>& tree);
     void showGraph();
+    // Reports the first load once the graph has no animated pass left, lines shown again.
+    void finishWhenSettled();
 
     int m_overflowSteps = 0;
     GVKNetworkGraphView* m_graphView = nullptr;
