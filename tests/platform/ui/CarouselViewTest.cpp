@@ -112,9 +112,11 @@ TEST_F(CarouselViewTest, InsetsBoundTheDragRangeAndATapTellsTheTopItem)
 TEST_F(CarouselViewTest, AFlingComesToRestAtTheTargetHookAndSaysSo)
 {
     QPointF proposedSeen(-1, -1);
+    // Rounding down keeps the target inside the range however hard the fling: a target
+    // past the end would be clamped and the check below would fail on a fast machine.
     carousel->setTargetHook([&](const QPointF& proposed, const QPointF&) {
         proposedSeen = proposed;
-        return QPointF(std::round(proposed.x() / 80) * 80 + 7, 0);
+        return QPointF(std::floor(proposed.x() / 80) * 80 + 7, 0);
     });
     QSignalSpy ended(carousel, &CarouselView::didEndDecelerating);
     QSignalSpy scrolled(carousel, &CarouselView::didScroll);
@@ -124,7 +126,7 @@ TEST_F(CarouselViewTest, AFlingComesToRestAtTheTargetHookAndSaysSo)
     EXPECT_EQ(ended.size(), 1);
     EXPECT_GT(scrolled.size(), 1);
     EXPECT_GT(proposedSeen.x(), 0);
-    EXPECT_NEAR(carousel->contentOffset().x(), std::round(proposedSeen.x() / 80) * 80 + 7, 0.5);
+    EXPECT_NEAR(carousel->contentOffset().x(), std::floor(proposedSeen.x() / 80) * 80 + 7, 0.5);
     EXPECT_FALSE(carousel->isDecelerating());
 }
 
