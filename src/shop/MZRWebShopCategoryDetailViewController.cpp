@@ -44,6 +44,16 @@ MZRWebShopCategoryDetailViewController::MZRWebShopCategoryDetailViewController(c
     setup();
 }
 
+MZRWebShopCategoryDetailViewController::MZRWebShopCategoryDetailViewController(
+    const std::shared_ptr<MZRShopCategory>& category, MZRShopType shopType,
+    std::shared_ptr<MZRShopCategoryCollectionViewDataSource> dataSource, QObject* parent)
+    : MZRShopArticleDisplayViewController(shopType, parent), m_category(category)
+{
+    Q_ASSERT_X(category, "MZRWebShopCategoryDetailViewController", "a category list needs its category");
+    setTitle(category->name());
+    setup(std::move(dataSource));
+}
+
 MZRWebShopCategoryDetailViewController::~MZRWebShopCategoryDetailViewController() = default;
 
 void MZRWebShopCategoryDetailViewController::installAppURLTarget()
@@ -70,12 +80,12 @@ platform::ui::ViewController* MZRWebShopCategoryDetailViewController::makeScreen
     return new MZRWebShopCategoryDetailViewController(category);
 }
 
-void MZRWebShopCategoryDetailViewController::setup()
+void MZRWebShopCategoryDetailViewController::setup(std::shared_ptr<MZRShopCategoryCollectionViewDataSource> dataSource)
 {
     setTitle(m_category->name());
     const quint64 mode = MZRUserSettings().layoutMode();
 
-    m_categoryDataSource = std::make_shared<MZRShopCategoryCollectionViewDataSource>(m_category);
+    m_categoryDataSource = dataSource ? std::move(dataSource) : std::make_shared<MZRShopCategoryCollectionViewDataSource>(m_category);
     if (const auto sort = activeSortOption())
         m_categoryDataSource->setSortOption(sort->parameterValue());
     m_categoryDataSource->setCellReuseIdentifier(

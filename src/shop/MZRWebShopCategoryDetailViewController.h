@@ -104,6 +104,10 @@ public:
     bool isLoadingFirstContent() const override { return m_loadingFirstContent; }
 
 protected:
+    // For lists with a data source of their own class, made for the same category.
+    MZRWebShopCategoryDetailViewController(const std::shared_ptr<MZRShopCategory>& category, MZRShopType shopType,
+                                           std::shared_ptr<MZRShopCategoryCollectionViewDataSource> dataSource,
+                                           QObject* parent = nullptr);
     MZRShopArticleCollectionViewController* makeArticleCollectionViewController() override;
     // A subcategory's screen; subclasses answer their own class.
     virtual MZRWebShopCategoryDetailViewController* makeSubcategoryScreen(const std::shared_ptr<MZRShopCategory>& category);
@@ -111,7 +115,7 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
-    void setup();
+    void setup(std::shared_ptr<MZRShopCategoryCollectionViewDataSource> dataSource = nullptr);
     void trackPage();
     QMarginsF optionSheetInsets();
     void takeSubcategories(const std::vector<std::shared_ptr<MZRShopCategory>>& subcategories);
