@@ -135,6 +135,9 @@ struct Navigation {
             QJsonArray mains = tree.value("subElemente").toArray();
             for (const QJsonValue& main : generatedMainCategories())
                 mains.append(main);
+            // The bestseller lists and the current recommendations (docs/bookseller-lists.md).
+            for (const QJsonValue& node : QJsonDocument::fromJson(QByteArray::fromStdString(fixture("inspiration-lists-tree.json"))).array())
+                mains.append(node);
             tree.insert("subElemente", mains);
             articlePage = QJsonDocument::fromJson(QByteArray::fromStdString(fixture("navigation-articles.json"))).object();
         });
