@@ -15,6 +15,7 @@
 #include "MZRInspirationSectionHeaderView.h"
 #include "MZRNavigationBarItems.h"
 #include "MZRNestedArrayTableViewDataSource.h"
+#include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRSideMenuContainerView_iPad.h"
 #include "MZRSideMenuContainerViewController_iPad.h"
 #include "MZRSideMenuTitleTableHeader.h"
@@ -252,8 +253,12 @@ TEST_F(InspirationCategoryListsTest, ABestsellerListStopsAtAHundredInTheBackends
     EXPECT_EQ(data.displayData().size(), 100) << "the backend has 207";
     const auto asked = articleQueries("8011");
     // The last cell shown asks for no further page.
-    data.cellForItemAtIndexPath(*list->articleCollectionViewController()->collectionView(), IndexPath::forItem(99, 0));
+    auto* last = qobject_cast<MZRShopArticleGridCollectionViewCell*>(
+        data.cellForItemAtIndexPath(*list->articleCollectionViewController()->collectionView(), IndexPath::forItem(99, 0)));
     QCoreApplication::processEvents();
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->positionLabel()->isHidden());
+    EXPECT_EQ(last->positionLabel()->text(), "100");
     EXPECT_FALSE(data.isLoadingMore());
     EXPECT_EQ(articleQueries("8011").size(), asked.size()) << "no page past the hundredth article";
     for (const std::string& query : asked) {
@@ -429,12 +434,9 @@ TEST_F(InspirationCategoryListsTest, TheRecommendationsMenuListsTheCategoryFirst
         auto* menu = new MZRCurrentRecommendationsCategoriesTableViewController;
         menu->setRootCategory(root);
         show(menu);
-        ASSERT_TRUE(runUntil([&] { return !backend.requests().empty(); }));
-        QCoreApplication::processEvents();
-        const QVariantList sections = menu->nestedDataSource()->displayData();
+        ASSERT_TRUE(runUntil([&] { return !backend.requests().empty() && MZRWebService::networkActivityCount() == 0; }));
+        testsupport::runUntilMainQueueIdle();
         if (c.rows.isEmpty()) {
-            ASSERT_TRUE(runUntil([&] { return backend.requests().size() >= 1; }));
-            testsupport::runUntil([] { return false; }, 200);
             EXPECT_TRUE(menu->nestedDataSource()->displayData().isEmpty()) << "not the category alone";
         } else {
             ASSERT_TRUE(runUntil([&] { return !menu->nestedDataSource()->displayData().isEmpty(); }));

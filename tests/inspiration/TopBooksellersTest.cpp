@@ -10,6 +10,7 @@
 #include "MZRTopBooksellerTableViewCell.h"
 #include "MZRTopBooksellersTableViewController.h"
 #include "MZRTopBooksellersTableViewDataSource.h"
+#include "MZRWebService.h"
 
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
@@ -149,6 +150,18 @@ TEST_F(TopBooksellersTest, AFailedRequestLeavesAnEmptyListWithoutAMessage)
     // The next reload fills it.
     list->reloadData();
     ASSERT_TRUE(runUntil([&] { return rows() == 100; }));
+}
+
+TEST_F(TopBooksellersTest, OnlyTheLatestRequestFillsTheList)
+{
+    // The first answer, a single bookseller, comes after the second.
+    backend.addFault({.path = kTopPath, .delayMs = 400, .body = R"({"bewerterProfile":[{"identNr":5,"name":"Spät"}]})"});
+    show();
+    ASSERT_TRUE(runUntil([&] { return backend.requestsTo(kTopPath).size() == 1; }));
+    list->reloadData();
+    ASSERT_TRUE(runUntil([&] { return rows() == 100 && MZRWebService::networkActivityCount() == 0; }));
+    testsupport::runUntilMainQueueIdle();
+    EXPECT_EQ(rows(), 100) << "the older answer is dropped";
 }
 
 TEST_F(TopBooksellersTest, TheTabletHeaderCarriesTheTitleAndThePinButton)
