@@ -377,7 +377,7 @@ TEST_F(InspirationCategoryListsTest, TheTabletFrameMarksTheListAndSwitchesInPlac
     EXPECT_TRUE(header->pinButton()->isSelected());
     ASSERT_TRUE(listSettled(*list->bestsellerDataSource()));
 
-    // F5.14: the heart follows the list switched to, at once.
+    // The heart follows the list switched to, at once.
     MZRFavorites().mzr_addFavorite(MZRFavorite::favoriteWithType(MZRFavoriteTypeCategory, "Hardcover Sachbuch",
                                                                  quint64(MZRShopTypeBooks), "8021"));
     mzr_updateNavigationItemStates(*frame);
