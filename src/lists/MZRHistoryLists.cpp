@@ -1,0 +1,46 @@
+#include "MZRHistoryLists.h"
+
+#include "MZRConfiguration.h"
+#include "MZRShopArticle.h"
+
+#include <algorithm>
+
+namespace mzr_history {
+
+MZRArticleListItems itemsNewestFirst(MZRArticleList& list)
+{
+    MZRArticleListItems items = list.listItems();
+    // Stable: entries of the same moment keep the list's order.
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->dateAdded() > b->dateAdded(); });
+    return items;
+}
+
+QVariantList articlesOfItems(const MZRArticleListItems& items, qsizetype count)
+{
+    QVariantList articles;
+    const qsizetype taken = std::min<qsizetype>(std::max<qsizetype>(count, 0), qsizetype(items.size()));
+    articles.reserve(taken);
+    for (qsizetype i = 0; i < taken; ++i)
+        articles.append(QVariant::fromValue(items[std::size_t(i)]->article()));
+    return articles;
+}
+
+qint64 shownAmount(qint64 increment, qint64 maximum)
+{
+    const qint64 batch = MZRConfiguration::defaultConfiguration().sortimentArticleBatchSize();
+    return std::min(batch * increment, maximum);
+}
+
+qsizetype indexOfArticle(const QVariantList& articles, const std::shared_ptr<MZRShopArticle>& article)
+{
+    if (!article)
+        return -1;
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        const auto candidate = articles.at(i).value<std::shared_ptr<MZRShopArticle>>();
+        if (candidate && candidate->isEqualToShopArticle(article.get()))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace mzr_history
