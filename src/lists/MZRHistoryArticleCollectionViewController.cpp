@@ -18,9 +18,11 @@
 #include "foundation/LocalizedStrings.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
+#include "ui/CollectionViewLayout.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 
+#include <QEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -48,6 +50,22 @@ void MZRHistoryArticleCollectionViewController::viewDidLoad()
     setAlwaysDisplaysFooter(true);
     MZRShopArticleCollectionViewController::viewDidLoad();
     m_historyDataSource->setCollectionView(collectionView());
+    // A screen appears before its list has its width: the row is counted again once it has.
+    collectionView()->installEventFilter(this);
+}
+
+bool MZRHistoryArticleCollectionViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && isViewLoaded() && watched == collectionView()) {
+        const unsigned fits = MZRUtils::numberOfArticleCellsInRowForWidth(collectionView()->bounds().width(), 0.0);
+        // The batches shown stay: only the row changes.
+        if (fits != m_historyDataSource->numberOfArticleCellsInRow() && !m_historyDataSource->displayData().isEmpty()) {
+            m_historyDataSource->reloadData();
+            collectionView()->collectionViewLayout()->invalidateLayout();
+            collectionView()->reloadData();
+        }
+    }
+    return MZRShopArticleCollectionViewController::eventFilter(watched, event);
 }
 
 void MZRHistoryArticleCollectionViewController::viewWillAppear(bool animated)

@@ -71,6 +71,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // A new width of the list rebuilds the reading-sample row for it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateEmptyNotice();

@@ -232,6 +232,26 @@ TEST_F(HistoryPage, TheReadingSampleRowShowsWhatFitsWithMoreOrDelete)
     EXPECT_NE(qobject_cast<MZRReadingSamplesHistoryViewController*>(navigation->topViewController()), nullptr);
 }
 
+TEST_F(HistoryPage, TheFirstAppearanceFillsTheRowOnceTheListHasItsWidth)
+{
+    // The page appears before its list is laid out; the row follows the width it gets.
+    MZRArticleList::defaultReadingSamplesHistory().setListItems(dated(8, 500, now()));
+    MZRArticleList::defaultArticleHistory().setListItems(dated(25, 10, now()));
+    showPage();
+    const unsigned fits = MZRUtils::numberOfArticleCellsInRowForWidth(collection()->bounds().width(), 0);
+    ASSERT_GE(fits, 2u);
+    EXPECT_EQ(source->articlesInSection(1).size(), qsizetype(fits));
+    testsupport::tap(footerView()->loadMoreButton());
+    ASSERT_EQ(shownArticles().size(), 25);
+    // A new width keeps the batches shown.
+    list->view()->setFrame(QRectF(QPointF(), QSizeF(collection()->bounds().width() * 2, collection()->bounds().height())));
+    window->layoutIfNeeded();
+    EXPECT_EQ(source->articlesInSection(1).size(),
+              qsizetype(std::min(8u, MZRUtils::numberOfArticleCellsInRowForWidth(collection()->bounds().width(), 0))));
+    EXPECT_GT(source->articlesInSection(1).size(), qsizetype(fits));
+    EXPECT_EQ(shownArticles().size(), 25);
+}
+
 TEST_F(HistoryPage, ANarrowListStillGivesTheReadingSampleRowOneCellOfItsWidth)
 {
     MZRArticleList::defaultReadingSamplesHistory().setListItems(dated(3, 500, now()));
