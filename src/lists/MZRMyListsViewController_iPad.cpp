@@ -2,6 +2,8 @@
 
 #include "MZRMyListsViewController.h"
 
+#include <utility>
+
 MZRMyListsViewController_iPad::MZRMyListsViewController_iPad(QObject* parent)
     : MZRBaseSearchViewController_iPad(new MZRMyListsViewController, parent)
 {
