@@ -63,6 +63,8 @@ bool MZRHistoryArticleCollectionViewController::eventFilter(QObject* watched, QE
             m_historyDataSource->reloadData();
             collectionView()->collectionViewLayout()->invalidateLayout();
             collectionView()->reloadData();
+            // The rebuild ends like a loaded page, which clears the alerts.
+            updateEmptyNotice();
         }
     }
     return MZRShopArticleCollectionViewController::eventFilter(watched, event);

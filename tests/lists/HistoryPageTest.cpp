@@ -338,6 +338,10 @@ TEST_F(HistoryPage, BothHistoriesEmptyShowOneNoticeThatCannotBeClosed)
     EXPECT_EQ(alerts.first().identifier(), kArticleHistoryFloatingAlert);
     EXPECT_EQ(alerts.first().title(), platform::localizedString(QStringLiteral("history_empty_title")));
     EXPECT_FALSE(alerts.first().isClosable());
+    // A new width rebuilds the row; the notice stays.
+    list->view()->setFrame(QRectF(QPointF(), QSizeF(collection()->bounds().width() * 2, collection()->bounds().height())));
+    window->layoutIfNeeded();
+    EXPECT_EQ(list->floatingAlertsViewController()->floatingAlerts().size(), 1);
 
     MZRArticleList::defaultReadingSamplesHistory().setListItems(dated(1, 500, now()));
     leaveAndComeBack();
