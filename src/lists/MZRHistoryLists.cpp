@@ -1,6 +1,9 @@
 #include "MZRHistoryLists.h"
 
 #include "MZRConfiguration.h"
+#include "MZRHistoryPagingDataSource.h"
+#include "MZRLoadMoreFooterView.h"
+#include "MZRShopArticleDisplayViewController.h"
 #include "MZRShopArticle.h"
 
 #include <algorithm>
@@ -41,6 +44,17 @@ qsizetype indexOfArticle(const QVariantList& articles, const std::shared_ptr<MZR
             return i;
     }
     return -1;
+}
+
+void openPagerOverList(MZRShopArticleDisplayViewController& screen, const std::shared_ptr<MZRHistoryPagingDataSource>& paging,
+                       MZRArticleList& list, const QVariant& article)
+{
+    const MZRArticleListItems items = itemsNewestFirst(list);
+    const QVariantList articles = articlesOfItems(items, qsizetype(items.size()));
+    paging->setDisplayData(articles);
+    const qsizetype index = indexOfArticle(articles, article.value<std::shared_ptr<MZRShopArticle>>());
+    if (index >= 0)
+        screen.displayPageSlideViewControllerWithDataSource(paging, index);
 }
 
 } // namespace mzr_history

@@ -2,7 +2,12 @@
 
 #include "MZRArticleList.h"
 
+#include <memory>
+
 #include <QVariantList>
+
+class MZRHistoryPagingDataSource;
+class MZRShopArticleDisplayViewController;
 
 // What both history screens do with their lists.
 namespace mzr_history {
@@ -16,5 +21,9 @@ QVariantList articlesOfItems(const MZRArticleListItems& items, qsizetype count);
 qint64 shownAmount(qint64 increment, qint64 maximum);
 // The position of the first article with the same id, or -1.
 qsizetype indexOfArticle(const QVariantList& articles, const std::shared_ptr<MZRShopArticle>& article);
+// Opens the screen's pager over the whole list, newest first, at the article; the paging
+// data source takes the list. Nothing opens for an article the list does not hold.
+void openPagerOverList(MZRShopArticleDisplayViewController& screen, const std::shared_ptr<MZRHistoryPagingDataSource>& paging,
+                       MZRArticleList& list, const QVariant& article);
 
 } // namespace mzr_history

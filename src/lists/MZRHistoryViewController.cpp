@@ -82,13 +82,7 @@ void MZRHistoryViewController::didSelectArticleAtIndexPath(MZRShopArticleCollect
         list = &MZRArticleList::defaultArticleHistory();
     if (!list)
         return;
-    const MZRArticleListItems items = mzr_history::itemsNewestFirst(*list);
-    const QVariantList articles = mzr_history::articlesOfItems(items, qsizetype(items.size()));
-    m_pagingDataSource->setDisplayData(articles);
-    const qsizetype index = mzr_history::indexOfArticle(articles, article.value<std::shared_ptr<MZRShopArticle>>());
-    if (index < 0)
-        return;
-    displayPageSlideViewControllerWithDataSource(m_pagingDataSource, index);
+    mzr_history::openPagerOverList(*this, m_pagingDataSource, *list, article);
 }
 
 void MZRHistoryViewController::didDisplayArticleAtIndex(platform::ui::ViewController& pager, qsizetype index)

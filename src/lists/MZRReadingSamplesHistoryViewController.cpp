@@ -66,13 +66,7 @@ void MZRReadingSamplesHistoryViewController::didSelectArticleAtIndexPath(MZRShop
 {
     (void)controller;
     (void)indexPath;
-    const MZRArticleListItems items = mzr_history::itemsNewestFirst(MZRArticleList::defaultReadingSamplesHistory());
-    const QVariantList articles = mzr_history::articlesOfItems(items, qsizetype(items.size()));
-    m_pagingDataSource->setDisplayData(articles);
-    const qsizetype index = mzr_history::indexOfArticle(articles, article.value<std::shared_ptr<MZRShopArticle>>());
-    if (index < 0)
-        return;
-    displayPageSlideViewControllerWithDataSource(m_pagingDataSource, index);
+    mzr_history::openPagerOverList(*this, m_pagingDataSource, MZRArticleList::defaultReadingSamplesHistory(), article);
 }
 
 void MZRReadingSamplesHistoryViewController::didDisplayArticleAtIndex(platform::ui::ViewController& pager, qsizetype index)
