@@ -2,9 +2,9 @@
 
 #include "GVKFloatingAlert.h"
 #include "GVKFloatingAlertsViewController.h"
-#include "MZRAlertController.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRArticleList.h"
+#include "MZRHistoryLists.h"
 #include "MZRBaseSearchViewController_iPad.h"
 #include "MZRDefaultReuseIdentifier.h"
 #include "MZRHistoryCollectionViewDataSource.h"
@@ -23,7 +23,6 @@
 #include "ui/NavigationController.h"
 
 #include <QEvent>
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -255,18 +254,5 @@ void MZRHistoryArticleCollectionViewController::openReadingSampleForArticle(MZRH
 
 void MZRHistoryArticleCollectionViewController::showDeleteWarningForArticleList(MZRArticleList& list)
 {
-    auto alert = MZRAlertController::controllerWithTitle(platform::localizedString(QStringLiteral("history_delete_list_alert_title")),
-                                                         platform::localizedString(QStringLiteral("history_delete_list_alert_message")));
-    alert->addCancelAction();
-    QPointer<MZRHistoryArticleCollectionViewController> self(this);
-    QPointer<MZRArticleList> guardedList(&list);
-    alert->addActionWithTitleWithSyle(
-        [self, guardedList](const QString&) {
-            if (guardedList)
-                guardedList->removeAllArticles();
-            if (self)
-                self->reloadData();
-        },
-        platform::localizedString(QStringLiteral("generic_delete")), 2);
-    alert->showOnViewController(this);
+    mzr_history::showDeleteWarningForArticleList(*this, list, [this] { reloadData(); });
 }

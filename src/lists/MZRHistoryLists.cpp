@@ -1,10 +1,15 @@
 #include "MZRHistoryLists.h"
 
+#include "MZRAlertController.h"
 #include "MZRConfiguration.h"
 #include "MZRHistoryPagingDataSource.h"
 #include "MZRLoadMoreFooterView.h"
 #include "MZRShopArticleDisplayViewController.h"
 #include "MZRShopArticle.h"
+
+#include "foundation/LocalizedStrings.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -55,6 +60,25 @@ void openPagerOverList(MZRShopArticleDisplayViewController& screen, const std::s
     const qsizetype index = indexOfArticle(articles, article.value<std::shared_ptr<MZRShopArticle>>());
     if (index >= 0)
         screen.displayPageSlideViewControllerWithDataSource(paging, index);
+}
+
+void showDeleteWarningForArticleList(platform::ui::ViewController& screen, MZRArticleList& list,
+                                     std::function<void()> afterDeletion)
+{
+    auto alert = MZRAlertController::controllerWithTitle(platform::localizedString(QStringLiteral("history_delete_list_alert_title")),
+                                                         platform::localizedString(QStringLiteral("history_delete_list_alert_message")));
+    alert->addCancelAction();
+    QPointer<platform::ui::ViewController> guardedScreen(&screen);
+    QPointer<MZRArticleList> guardedList(&list);
+    alert->addActionWithTitleWithSyle(
+        [guardedScreen, guardedList, afterDeletion = std::move(afterDeletion)](const QString&) {
+            if (guardedList)
+                guardedList->removeAllArticles();
+            if (guardedScreen && afterDeletion)
+                afterDeletion();
+        },
+        platform::localizedString(QStringLiteral("generic_delete")), 2);
+    alert->showOnViewController(&screen);
 }
 
 } // namespace mzr_history

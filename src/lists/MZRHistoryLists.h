@@ -2,12 +2,17 @@
 
 #include "MZRArticleList.h"
 
+#include <functional>
 #include <memory>
 
 #include <QVariantList>
 
 class MZRHistoryPagingDataSource;
 class MZRShopArticleDisplayViewController;
+
+namespace platform::ui {
+class ViewController;
+}
 
 // What both history screens do with their lists.
 namespace mzr_history {
@@ -25,5 +30,11 @@ qsizetype indexOfArticle(const QVariantList& articles, const std::shared_ptr<MZR
 // data source takes the list. Nothing opens for an article the list does not hold.
 void openPagerOverList(MZRShopArticleDisplayViewController& screen, const std::shared_ptr<MZRHistoryPagingDataSource>& paging,
                        MZRArticleList& list, const QVariant& article);
+
+// Asks on the screen whether to delete the whole list ("history_delete_list_alert_…",
+// cancel first, then the destructive "generic_delete"); a yes empties the list and then
+// runs `afterDeletion` while the screen is there.
+void showDeleteWarningForArticleList(platform::ui::ViewController& screen, MZRArticleList& list,
+                                     std::function<void()> afterDeletion);
 
 } // namespace mzr_history

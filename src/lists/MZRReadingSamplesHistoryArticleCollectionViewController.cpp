@@ -1,16 +1,14 @@
 #include "MZRReadingSamplesHistoryArticleCollectionViewController.h"
 
-#include "MZRAlertController.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRArticleList.h"
+#include "MZRHistoryLists.h"
 #include "MZRHistoryFooterView.h"
 #include "MZRReadingSampleHistoyCollectionViewCell.h"
 #include "MZRReadingSamplesHistoryCollectionViewDataSource.h"
 
-#include "foundation/LocalizedStrings.h"
 #include "ui/CollectionView.h"
 
-#include <QPointer>
 
 MZRReadingSamplesHistoryArticleCollectionViewController::MZRReadingSamplesHistoryArticleCollectionViewController(
     std::shared_ptr<MZRReadingSamplesHistoryCollectionViewDataSource> dataSource, QObject* parent)
@@ -67,22 +65,10 @@ void MZRReadingSamplesHistoryArticleCollectionViewController::resetContent()
 
 void MZRReadingSamplesHistoryArticleCollectionViewController::showDeleteWarningForArticleList(MZRArticleList& list)
 {
-    auto alert = MZRAlertController::controllerWithTitle(platform::localizedString(QStringLiteral("history_delete_list_alert_title")),
-                                                         platform::localizedString(QStringLiteral("history_delete_list_alert_message")));
-    alert->addCancelAction();
-    QPointer<MZRReadingSamplesHistoryArticleCollectionViewController> self(this);
-    QPointer<MZRArticleList> guardedList(&list);
-    alert->addActionWithTitleWithSyle(
-        [self, guardedList](const QString&) {
-            if (guardedList)
-                guardedList->removeAllArticles();
-            if (!self)
-                return;
-            self->m_didDeleteList = true;
-            self->resetContent();
-        },
-        platform::localizedString(QStringLiteral("generic_delete")), 2);
-    alert->showOnViewController(this);
+    mzr_history::showDeleteWarningForArticleList(*this, list, [this] {
+        m_didDeleteList = true;
+        resetContent();
+    });
 }
 
 void MZRReadingSamplesHistoryArticleCollectionViewController::didPressDeleteButton(
