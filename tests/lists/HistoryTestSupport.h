@@ -71,8 +71,8 @@ protected:
 
     QDateTime now() const { return platform::Clock::current().now(); }
 
-    // `count` articles with ids from `firstId` on, the first one newest, each `step`
-    // seconds older than the one before, the first `age` seconds old.
+    // `count` entries with article ids from `firstId` on, the first added at `newest`, each
+    // further one `step` seconds before the one before it.
     static MZRArticleListItems dated(int count, qint64 firstId, const QDateTime& newest, double step = 60)
     {
         MZRArticleListItems items;

@@ -4,6 +4,8 @@
 #include "GVKPagingTabBarButton.h"
 #include "GVKPagingTabViewController.h"
 #include "GVKTheming.h"
+#include "MZRArticlePagerStandIn.h"
+#include "MZRHistoryArticleCollectionViewController.h"
 #include "MZRHistoryViewController.h"
 #include "MZRMyListsViewController.h"
 #include "MZRMyListsViewController_iPad.h"
@@ -13,6 +15,7 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "ui/AttributedString.h"
+#include "ui/CollectionView.h"
 
 using historytest::article;
 
@@ -142,6 +145,20 @@ TEST_F(MyListsTab, TheTabletKeepsTheUsersPageAfterAGoTo)
     tabScreen->pagingTabViewController()->setSelectedIndex(MZRMyListsViewController::kHistoryPage);
     leaveAndComeBack();
     EXPECT_EQ(selectedPage(), MZRMyListsViewController::kHistoryPage) << "the user's choice stays";
+}
+
+TEST_F(MyListsTab, TheHistoryPageOpensThePagerOnTheTabsNavigation)
+{
+    MZRArticleList::defaultArticleHistory().setListItems(dated(3, 10, now()));
+    showTab();
+    auto* history = qobject_cast<MZRHistoryViewController*>(tabScreen->historyViewController());
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->navigationController(), container);
+    history->historyCollectionViewController()->didSelectItemAtIndexPath(
+        *history->historyCollectionViewController()->collectionView(), platform::ui::IndexPath::forItem(1, 3));
+    auto* pager = qobject_cast<MZRArticlePagerStandIn*>(container->topViewController());
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->selectedArticleIndex(), 1);
 }
 
 TEST_F(MyListsTab, BothIdiomsRegisterTheTabUnderOneIdentifier)
