@@ -26,6 +26,8 @@
 #include "MZRKitSampleSideMenu.h"
 #include "MZRKitSampleWebPage.h"
 #include "MZRListsSampleAvailabilityRows.h"
+#include "MZRHistoryViewController.h"
+#include "MZRReadingSamplesHistoryViewController.h"
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
@@ -136,6 +138,11 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleAvailabilityRows"),
                                             []() { return new MZRListsSampleAvailabilityRows; });
+    // The histories as the My lists tab shows them; `--sample-lists N` fills them.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRHistoryViewController"),
+                                            []() { return new MZRHistoryViewController; });
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRReadingSamplesHistoryViewController"),
+                                            []() { return new MZRReadingSamplesHistoryViewController; });
     // The graph screen of the local backend's linked-works article (work 500).
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextGraphSample"), []() { return new MZRNextGraphSample; });
     // The linked-articles search zoomed out of a field: searching for a term at once, and with its hint.

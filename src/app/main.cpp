@@ -28,6 +28,7 @@
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopWebPages.h"
 #include "MZRShoppingCartViewController.h"
+#include "MZRMyListsViewController.h"
 #include "MZRWebShopScreens.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRSearchViewController.h"
@@ -167,6 +168,8 @@ int runApp(int argc, char* argv[])
     MZRAccountScreens::registerScreens();
     // The cart tab.
     MZRShoppingCartViewController::registerTabScreens();
+    // The My lists tab: the histories and the wish list.
+    MZRMyListsViewController::registerTabScreens();
     // A category's app URL opens its article list.
     MZRWebShopCategoryDetailViewController::installAppURLTarget();
     // An article's app URL, an article list and a shop page's call-back open the article page.

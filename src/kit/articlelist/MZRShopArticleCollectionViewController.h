@@ -102,11 +102,12 @@ public:
     void loadUnloadedData() override;
     // Without a data source or during a first-page load nothing happens (the handler is
     // dropped). With items: reload only; the handler waits for the next finished load.
-    // Else the first page is asked for, with the parent's activity indicator.
-    void loadContentWithCompletion(LoadContentCompletion handler);
+    // Else the first page is asked for, with the parent's activity indicator. A list that
+    // builds its items itself (the histories) answers nothing here.
+    virtual void loadContentWithCompletion(LoadContentCompletion handler);
     // Empties the list for a fresh start (a new sort order or filter); callers follow
-    // it with loadContentWithCompletion().
-    void resetContent();
+    // it with loadContentWithCompletion(). A list that builds its items itself rebuilds them.
+    virtual void resetContent();
     void didBecomeActive();
 
     // Every end of a page load of the data source, while the screen is watching.

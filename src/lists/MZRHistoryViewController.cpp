@@ -1,0 +1,93 @@
+#include "MZRHistoryViewController.h"
+
+#include "MZRArticleList.h"
+#include "MZRDateAddition.h"
+#include "MZRHistoryArticleCollectionViewController.h"
+#include "MZRHistoryCollectionViewDataSource.h"
+#include "MZRHistoryLists.h"
+#include "MZRHistoryPagingDataSource.h"
+#include "MZRLoadMoreFooterView.h"
+#include "MZRShopArticleDisplayView.h"
+
+#include "ui/IndexPath.h"
+
+MZRHistoryViewController::MZRHistoryViewController(QObject* parent)
+    : MZRShopArticleDisplayViewController(MZRHistoryArticleCollectionViewController::kShopType, parent)
+    , m_historyDataSource(std::make_shared<MZRHistoryCollectionViewDataSource>())
+    , m_pagingDataSource(std::make_shared<MZRHistoryPagingDataSource>())
+{
+    // The list cell's; the list sets the one of its mode again when it shows.
+    m_historyDataSource->setCellReuseIdentifier(
+        MZRShopArticleCollectionViewController::defaultCellClassForLayoutMode(1).reuseIdentifier);
+    setDataSource(m_historyDataSource);
+}
+
+MZRHistoryViewController::~MZRHistoryViewController() = default;
+
+MZRShopArticleCollectionViewController* MZRHistoryViewController::makeArticleCollectionViewController()
+{
+    m_historyCollectionViewController = new MZRHistoryArticleCollectionViewController(m_historyDataSource);
+    return m_historyCollectionViewController;
+}
+
+MZRHistoryArticleCollectionViewController* MZRHistoryViewController::historyCollectionViewController()
+{
+    articleCollectionViewController();
+    return m_historyCollectionViewController;
+}
+
+void MZRHistoryViewController::viewDidLoad()
+{
+    MZRShopArticleDisplayViewController::viewDidLoad();
+    contentView()->removeScopeView();
+    setHidesScopeBar(true);
+    m_historyDataSource->loadMore();
+    // Back from the pager, the list scrolls to the article shown last.
+    setShouldScrollToArticle(true);
+}
+
+void MZRHistoryViewController::viewWillAppear(bool animated)
+{
+    MZRShopArticleDisplayViewController::viewWillAppear(animated);
+    MZRArticleList& articles = MZRArticleList::defaultArticleHistory();
+    const QDateTime changed = articles.lastUpdateDate();
+    if (!changed.isValid() || !mzr_isTimeIntervalPassed(changed, kRefreshInterval)) {
+        historyCollectionViewController()->reloadData();
+        return;
+    }
+    // A failed refresh changes nothing and still reloads.
+    QPointer<MZRHistoryViewController> self(this);
+    articles.updateArticleMetadateWithCompletion([self] {
+        if (self)
+            self->historyCollectionViewController()->reloadData();
+    });
+}
+
+void MZRHistoryViewController::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
+{
+    (void)insets;
+    MZRHistoryArticleCollectionViewController* list = historyCollectionViewController();
+    list->setCollectionViewContentInsetOffset(QMarginsF());
+    list->setScrollViewIndicatorInsetOffset(QMarginsF());
+}
+
+void MZRHistoryViewController::didSelectArticleAtIndexPath(MZRShopArticleCollectionViewController& controller,
+                                                           const QVariant& article, const platform::ui::IndexPath& indexPath)
+{
+    (void)controller;
+    MZRArticleList* list = nullptr;
+    if (indexPath.section() == MZRHistoryCollectionViewDataSource::kReadingSamplesSection)
+        list = &MZRArticleList::defaultReadingSamplesHistory();
+    else if (indexPath.section() >= MZRHistoryCollectionViewDataSource::kFirstDaySection)
+        list = &MZRArticleList::defaultArticleHistory();
+    if (!list)
+        return;
+    mzr_history::openPagerOverList(*this, m_pagingDataSource, *list, article);
+}
+
+void MZRHistoryViewController::didDisplayArticleAtIndex(platform::ui::ViewController& pager, qsizetype index)
+{
+    (void)pager;
+    setSelectedArticle(m_pagingDataSource->objectForIndexPath(platform::ui::IndexPath::forItem(index, 0))
+                           .value<std::shared_ptr<MZRShopArticle>>());
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "MZRShopArticleDisplayViewController.h"
+#include "MZRStoreSelectionTableViewController.h"
+#include "MZRWishlistArticleCollectionViewControllerDelegate.h"
+#include "MZRWishlistCollectionViewDataSourceDelegate.h"
+#include "MZRWishlistToolbarDelegate.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class MZRWishlistArticleCollectionViewController;
+class MZRWishlistCollectionViewDataSource;
+class MZRWishlistToolbar;
+
+// The wish list page of the My lists tab: the grid/list toggle above the wish list's
+// articles and its row of recommendations. It opens the article pager, the store
+// picker of the availability bar, bookseller profiles and the full recommendation list.
+// Every appearance shows the local list at once and then the account's when it is stale.
+class MZRWishlistViewController : public MZRShopArticleDisplayViewController,
+                                  public MZRWishlistArticleCollectionViewControllerDelegate,
+                                  public MZRWishlistCollectionViewDataSourceDelegate,
+                                  public MZRStoreSelectionTableViewControllerDelegate,
+                                  public MZRWishlistToolbarDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr double kToolbarHeight = 45.0;
+
+    explicit MZRWishlistViewController(QObject* parent = nullptr);
+    ~MZRWishlistViewController() override;
+
+    const std::shared_ptr<MZRWishlistCollectionViewDataSource>& wishlistDataSource() const { return m_wishlistDataSource; }
+    // Made with the view.
+    MZRWishlistArticleCollectionViewController* wishlistCollectionViewController();
+    // Holds the recommended articles while the pager shows them.
+    const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& morvinNextRecosPagingDataSource() const
+    {
+        return m_morvinNextRecosPagingDataSource;
+    }
+    MZRWishlistToolbar* toolbar() const { return m_toolbar; }
+    // 0 grid, 1 list: the layout setting every article list shares.
+    quint64 layoutMode() const { return m_layoutMode; }
+    void setLayoutMode(quint64 mode);
+
+    void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
+    // A second tap on the page's own tab forces a download.
+    void didSelectViewControllerWithPreviousViewController(platform::ui::TabBarController& tabBarController,
+                                                           platform::ui::ViewController* previous) override;
+    void didSelectArticleAtIndexPath(MZRShopArticleCollectionViewController& controller, const QVariant& article,
+                                     const platform::ui::IndexPath& indexPath) override;
+
+    void collectionDataLoaded(MZRWishlistArticleCollectionViewController& controller) override;
+
+    void wishlistCollectionViewDatasourceDidPressStoreAvailabilityActionButton(
+        MZRWishlistCollectionViewDataSource& dataSource) override;
+    void lastArticleDeleted(MZRWishlistCollectionViewDataSource& dataSource) override;
+    void wishlistCollectionViewDataSourceWillUpdateWishlist(MZRWishlistCollectionViewDataSource& dataSource) override;
+    void wishlistCollectionViewDataSourceDidUpdateWishlist(MZRWishlistCollectionViewDataSource& dataSource) override;
+    void wishlistCollectionViewDataSourceDidLoadMorvinNextRecommendations(
+        MZRWishlistCollectionViewDataSource& dataSource) override;
+    void openReviewerProfile(MZRWishlistCollectionViewDataSource& dataSource,
+                             const std::shared_ptr<MZRReviewer>& reviewer) override;
+    void wishlistCollectionViewDataSourceOpenMoreMorvinNextRecommendations(
+        MZRWishlistCollectionViewDataSource& dataSource) override;
+
+    void didSelectStore(MZRStoreSelectionTableViewController& controller,
+                        const std::shared_ptr<MZRStoreInfo>& store) override;
+    void wishlistToolbarLayoutChanged(MZRWishlistToolbar& toolbar, quint64 layoutMode) override;
+
+protected:
+    MZRShopArticleCollectionViewController* makeArticleCollectionViewController() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void setupToolbar();
+    // The full recommendation list, pushed by the "more" button.
+    platform::ui::ViewController* makeMoreRecommendationsScreen();
+
+    std::shared_ptr<MZRWishlistCollectionViewDataSource> m_wishlistDataSource;
+    std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> m_morvinNextRecosPagingDataSource;
+    MZRWishlistToolbar* m_toolbar = nullptr;
+    quint64 m_layoutMode = 0;
+};

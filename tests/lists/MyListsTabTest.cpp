@@ -1,0 +1,176 @@
+#include "HistoryTestSupport.h"
+
+#include "GVKPagingTabBar.h"
+#include "GVKPagingTabBarButton.h"
+#include "GVKPagingTabViewController.h"
+#include "GVKTheming.h"
+#include "MZRArticlePagerStandIn.h"
+#include "MZRHistoryArticleCollectionViewController.h"
+#include "MZRHistoryViewController.h"
+#include "MZRMyListsViewController.h"
+#include "MZRMyListsViewController_iPad.h"
+#include "MZRNavigationController.h"
+#include "MZRScreenRegistry.h"
+#include "MZRWishlistViewController.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "ui/AttributedString.h"
+#include "ui/CollectionView.h"
+
+using historytest::article;
+
+namespace {
+
+class MyListsTab : public historytest::HistoryTest {
+protected:
+    // The tab's root screen in its navigation container, as the root tab bar holds it.
+    MZRMyListsViewController* showTab()
+    {
+        tabScreen = new MZRMyListsViewController;
+        container = new MZRNavigationController(tabScreen);
+        showContainer(container);
+        return tabScreen;
+    }
+    void showContainer(platform::ui::NavigationController* navigationController)
+    {
+        navigation = navigationController;
+        window = std::make_unique<platform::ui::Window>();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+    }
+    static void putOnWishlist(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            MZRArticleList::defaultWishlist().addArticle(article(2000 + i));
+    }
+    unsigned selectedPage() const { return tabScreen->pagingTabViewController()->selectedIndex(); }
+    platform::ui::AttributedString wishlistTitle() const
+    {
+        return tabScreen->pagingTabViewController()->tabBar()->tabBarButtonAtIndex(1)->attributedTitleForState(
+            platform::ui::Button::Normal);
+    }
+    static QString plainTitle() { return platform::localizedString(QStringLiteral("wishlist_title")); }
+
+    MZRMyListsViewController* tabScreen = nullptr;
+    MZRNavigationController* container = nullptr;
+};
+
+TEST_F(MyListsTab, TheFirstDisplayShowsTheWishListWhenItHoldsArticlesAndCountsThem)
+{
+    const struct {
+        int articles;
+        unsigned page;
+        QString title;
+    } cases[] = {{0, MZRMyListsViewController::kHistoryPage, plainTitle()},
+                 {3, MZRMyListsViewController::kWishlistPage, plainTitle() + QStringLiteral(" (3)")}};
+    for (const auto& c : cases) {
+        MZRArticleList::defaultWishlist().removeAllArticles();
+        putOnWishlist(c.articles);
+        showTab();
+        EXPECT_EQ(selectedPage(), c.page) << c.articles;
+        EXPECT_NE(qobject_cast<MZRHistoryViewController*>(tabScreen->historyViewController()), nullptr);
+        EXPECT_NE(qobject_cast<MZRWishlistViewController*>(tabScreen->wishlistViewController()), nullptr);
+        const platform::ui::AttributedString title = wishlistTitle();
+        EXPECT_EQ(title.string(), c.title) << c.articles;
+        // The title in one font, the count in another.
+        ASSERT_EQ(title.runs().size(), c.articles > 0 ? 2 : 1);
+        EXPECT_EQ(title.runs().first().attributes.value(platform::ui::kFontAttributeName).value<platform::ui::Font>(),
+                  gvk_fontWithName(QStringLiteral("FB4")));
+        if (c.articles > 0) {
+            EXPECT_EQ(title.runs().last().attributes.value(platform::ui::kFontAttributeName).value<platform::ui::Font>(),
+                      gvk_fontWithName(QStringLiteral("FB5")));
+        }
+    }
+}
+
+TEST_F(MyListsTab, TheCountFollowsTheWishListWhileShownAndCatchesUpOnReturn)
+{
+    putOnWishlist(1);
+    showTab();
+    EXPECT_EQ(wishlistTitle().string(), plainTitle() + QStringLiteral(" (1)"));
+    MZRArticleList::defaultWishlist().addArticle(article(3001));
+    EXPECT_EQ(wishlistTitle().string(), plainTitle() + QStringLiteral(" (2)")) << "at once while shown";
+
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    MZRArticleList::defaultWishlist().addArticle(article(3002));
+    EXPECT_EQ(wishlistTitle().string(), plainTitle() + QStringLiteral(" (2)")) << "not heard while hidden";
+    navigation->popViewController(false);
+    EXPECT_EQ(wishlistTitle().string(), plainTitle() + QStringLiteral(" (3)")) << "brought up to date on return";
+}
+
+TEST_F(MyListsTab, TheGoToPicksThePageAtTheNextAppearanceOnce)
+{
+    const struct {
+        QString value;
+        unsigned page;
+    } cases[] = {{QStringLiteral("wishlist"), MZRMyListsViewController::kWishlistPage},
+                 {QStringLiteral("history"), MZRMyListsViewController::kHistoryPage},
+                 {QStringLiteral(""), MZRMyListsViewController::kHistoryPage}};
+    for (const auto& c : cases) {
+        showTab();
+        tabScreen->pagingTabViewController()->setSelectedIndex(c.page == 0 ? 1 : 0);
+        navigation->pushViewController(new platform::ui::ViewController, false);
+        // What the root tab bar's go-to does with its values: set them on the tab's container.
+        container->setValuesForKeysWithDictionary({{QStringLiteral("initialTab"), c.value}});
+        EXPECT_EQ(tabScreen->initialTab(), c.value) << "a declared property";
+        navigation->popViewController(false);
+        EXPECT_EQ(selectedPage(), c.page) << c.value.toStdString();
+        EXPECT_TRUE(tabScreen->initialTab().isNull()) << "cleared once used";
+
+        // The user's choice holds from then on.
+        tabScreen->pagingTabViewController()->setSelectedIndex(c.page == 0 ? 1 : 0);
+        leaveAndComeBack();
+        EXPECT_EQ(selectedPage(), c.page == 0 ? 1u : 0u) << c.value.toStdString();
+    }
+}
+
+TEST_F(MyListsTab, TheTabletKeepsTheUsersPageAfterAGoTo)
+{
+    testsupport::IdiomScope pad(platform::Device::Idiom::Pad);
+    auto* tablet = new MZRMyListsViewController_iPad;
+    auto* tabletContainer = new MZRNavigationController(tablet);
+    showContainer(tabletContainer);
+    tabScreen = tablet->myListsViewController();
+    ASSERT_NE(tabScreen, nullptr);
+    EXPECT_EQ(selectedPage(), MZRMyListsViewController::kHistoryPage);
+    EXPECT_EQ(tabScreen->pagingTabViewController()->tabBar()->horizontalButtonPadding(), 30.0);
+
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    tabletContainer->setValuesForKeysWithDictionary({{QStringLiteral("initialTab"), QStringLiteral("wishlist")}});
+    navigation->popViewController(false);
+    EXPECT_EQ(selectedPage(), MZRMyListsViewController::kWishlistPage);
+    EXPECT_TRUE(tablet->initialTab().isNull()) << "handed on once";
+
+    tabScreen->pagingTabViewController()->setSelectedIndex(MZRMyListsViewController::kHistoryPage);
+    leaveAndComeBack();
+    EXPECT_EQ(selectedPage(), MZRMyListsViewController::kHistoryPage) << "the user's choice stays";
+}
+
+TEST_F(MyListsTab, TheHistoryPageOpensThePagerOnTheTabsNavigation)
+{
+    MZRArticleList::defaultArticleHistory().setListItems(dated(3, 10, now()));
+    showTab();
+    auto* history = qobject_cast<MZRHistoryViewController*>(tabScreen->historyViewController());
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->navigationController(), container);
+    history->historyCollectionViewController()->didSelectItemAtIndexPath(
+        *history->historyCollectionViewController()->collectionView(), platform::ui::IndexPath::forItem(1, 3));
+    auto* pager = qobject_cast<MZRArticlePagerStandIn*>(container->topViewController());
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->selectedArticleIndex(), 1);
+}
+
+TEST_F(MyListsTab, BothIdiomsRegisterTheTabUnderOneIdentifier)
+{
+    MZRMyListsViewController::registerTabScreens();
+    for (const QString& name : {QStringLiteral("MZRMyListsViewController"), QStringLiteral("MZRMyListsViewController_iPad")}) {
+        std::unique_ptr<platform::ui::ViewController> screen(MZRScreenRegistry::create(name));
+        auto* base = dynamic_cast<MZRBaseViewControllerProtocol*>(screen.get());
+        ASSERT_NE(base, nullptr) << name.toStdString();
+        EXPECT_EQ(base->viewControllerIdentifier(), QStringLiteral("MZRMyListsViewController"));
+        EXPECT_TRUE(screen->setValueForKey(QStringLiteral("initialTab"), QStringLiteral("wishlist"))) << name.toStdString();
+    }
+}
+
+} // namespace
