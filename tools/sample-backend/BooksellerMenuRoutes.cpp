@@ -1,5 +1,6 @@
 // The bookseller menu: the bookseller's review lists and reading copies, ordering a copy,
-// and the list records of the works that those lists are shown with.
+// the list records of the works that those lists are shown with, and the shop's page on
+// which a bookseller edits a book.
 #include "OAuthServer.h"
 #include "RouteContext.h"
 
@@ -23,11 +24,48 @@ struct Orders {
     std::set<std::pair<std::string, qint64>> delivered; // (user, work)
 };
 
+// Digits only: the page shows what it was asked for without echoing markup.
+QString digitsOf(const std::string& text)
+{
+    QString digits;
+    for (const char c : text)
+        if (c >= '0' && c <= '9')
+            digits.append(QLatin1Char(c));
+    return digits;
+}
+
 } // namespace
 
 void installBooksellerMenuRoutes(httplib::Server& server, const RouteContext& context)
 {
     auto orders = std::make_shared<Orders>();
+
+    // The edit page: says whom the header's token stands for, whether the address carries
+    // the same token, the tenant and the book (or the next one), never the token itself.
+    server.Get("/web/bookseller/edit-book", [context](const httplib::Request& req, httplib::Response& res) {
+        const auto user = context.oauth->userForRequest(req);
+        const std::string header = req.get_header_value("Authorization");
+        const std::string bearer = header.rfind("Bearer ", 0) == 0 ? header.substr(7) : std::string();
+        const bool tokenMatches = !bearer.empty() && req.get_param_value("access_token") == bearer;
+        const QString article = digitsOf(req.get_param_value("kflArticleId"));
+        const QString body =
+            QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Buch bearbeiten</title></head>"
+                           "<body style=\"font-family:sans-serif;margin:24px\"><h1>Buch bearbeiten</h1>"
+                           "<p id=\"user\">%1</p><p id=\"token\">%2</p><p>Mandant: <span id=\"mandant\">%3</span>"
+                           " &middot; eingebettet: <span id=\"embedded\">%4</span></p><p id=\"book\">%5</p>"
+                           "<p><textarea rows=\"6\" cols=\"48\">Meine Besprechung &hellip;</textarea></p>"
+                           "<p><button>Speichern</button></p></body></html>")
+                .arg(user ? QStringLiteral("Angemeldet als %1").arg(QString::fromStdString(*user).toHtmlEscaped())
+                          : QStringLiteral("Nicht angemeldet"),
+                     tokenMatches ? QStringLiteral("Token in der Adresse und im Kopf") : QStringLiteral("Token fehlt"),
+                     digitsOf(req.get_param_value("mandantId")),
+                     req.get_param_value("isAppEmbedded") == "true" ? QStringLiteral("ja") : QStringLiteral("nein"),
+                     article.isEmpty() ? QStringLiteral("Das n&auml;chste Buch, das auf Sie wartet")
+                                       : QStringLiteral("Artikel %1").arg(article));
+        res.status = user ? 200 : 401;
+        res.set_header("Connection", "close");
+        res.set_content(body.toUtf8().toStdString(), "text/html; charset=utf-8");
+    });
 
     server.Get("/rest/community/reviews", [context](const httplib::Request& req, httplib::Response& res) {
         if (!context.oauth->requireUser(req, res))
