@@ -12,6 +12,7 @@
 #include "MZRInspirationSampleReviewSheet.h"
 #include "MZRInspirationSampleCarousel.h"
 #include "MZRInspirationSampleCells.h"
+#include "MZRBooksellerSampleScreens.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -118,6 +119,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRScannerSampleFullscreen; });
     MZRSearchSampleScreen::registerScreens();
     MZRInspirationSampleCells::registerScreens();
+    MZRBooksellerSampleScreens::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });
     // As the login form pushes it: with the footer that warns of the data loss.
