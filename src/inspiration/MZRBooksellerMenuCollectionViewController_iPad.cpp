@@ -9,6 +9,9 @@
 
 #include "GVKTheming.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/CollectionReusableView.h"
@@ -59,6 +62,7 @@ void MZRBooksellerMenuCollectionViewController_iPad::viewDidLoad()
     MZRBooksellerMenuCollectionViewController::viewDidLoad();
     m_headerTableViewController = new MZRBooksellerMenuHeaderTableViewController_iPad(navigationController());
     m_headerTableViewController->setDelegate(this);
+    m_headerTableViewController->setNameAnsweredHandler([this] { reportFirstContent(); });
     platform::ui::TableView* table = m_headerTableViewController->tableView();
     table->setFrame(QRectF(0, 0, view()->bounds().width(), 0));
     m_pageDataSource->setFirstSectionHeader(table);
@@ -110,6 +114,14 @@ void MZRBooksellerMenuCollectionViewController_iPad::loadMoreFinished(const plat
 {
     mzr_hideActivityIndicator(*this);
     updateHeaderSize();
+    m_listAnswered = true;
+    reportFirstContent();
+}
+
+void MZRBooksellerMenuCollectionViewController_iPad::reportFirstContent()
+{
+    if (hasFirstContent() && m_firstContentHandler)
+        std::exchange(m_firstContentHandler, {})();
 }
 
 void MZRBooksellerMenuCollectionViewController_iPad::updateHeaderSize()
@@ -152,11 +164,16 @@ void MZRBooksellerMenuCollectionViewController_iPad::placePageFooter()
 {
     if (!m_pageFooterView)
         return;
-    // Above the tab bar, whose height is known once the page is in its tab.
-    double bottomSpace = 0;
-    if (platform::ui::TabBarController* tabs = tabBarController())
-        bottomSpace = tabs->tabBar()->bounds().height();
+    // Above the tab bar, known once the page is in its tab: as much as the bar covers of
+    // the page (here a tab's view ends where its bar begins, so usually nothing).
     const QRectF bounds = view()->bounds();
+    double bottomSpace = 0;
+    if (platform::ui::TabBarController* tabs = tabBarController()) {
+        platform::ui::View* bar = tabs->tabBar();
+        if (!bar->isHidden() && bar->window() && bar->window() == view()->window())
+            bottomSpace = std::clamp(bounds.height() - bar->convertPointToView(QPointF(), view()).y(), 0.0,
+                                     bar->bounds().height());
+    }
     m_pageFooterView->setFrame(
         QRectF(0, bounds.height() - bottomSpace - kPageFooterHeight, bounds.width(), kPageFooterHeight));
     m_pageFooterView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleTopMargin);

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class MZRBooksellerCollectionViewDataSource_iPad;
@@ -34,6 +35,13 @@ public:
     // Made when the view loads.
     platform::ui::View* pageFooterView() const { return m_pageFooterView; }
 
+    // Once the menu's name request and the first list have been answered.
+    bool hasFirstContent() const
+    {
+        return m_listAnswered && m_headerTableViewController && m_headerTableViewController->hasAnsweredName();
+    }
+    void setFirstContentHandler(std::function<void()> handler) { m_firstContentHandler = std::move(handler); }
+
     // Drops the list shown and loads the segment's list.
     void reloadDataforSegment(qint64 segment);
 
@@ -56,4 +64,7 @@ private:
     QPointer<MZRBooksellerMenuHeaderTableViewController_iPad> m_headerTableViewController;
     QPointer<platform::ui::View> m_pageFooterView;
     double m_headerHeight = 0;
+    bool m_listAnswered = false;
+    std::function<void()> m_firstContentHandler;
+    void reportFirstContent();
 };

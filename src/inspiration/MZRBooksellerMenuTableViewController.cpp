@@ -86,6 +86,9 @@ void MZRBooksellerMenuTableViewController::fetchBooksellerName()
             MZR_LOG_ERROR(QStringLiteral("could not fetch bookseller name: %1")
                               .arg(error ? error.localizedDescription() : QStringLiteral("no name in the answer")));
         mzr_hideActivityIndicator(*self);
+        self->m_nameAnswered = true;
+        if (self->m_nameAnsweredHandler)
+            self->m_nameAnsweredHandler();
     });
 }
 

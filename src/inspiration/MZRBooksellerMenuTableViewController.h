@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 inline const QString kMZRBooksellerNextBookToEditIdentifier = QStringLiteral("kMZRBooksellerNextBookToEditIdentifier");
 inline const QString kMZRBooksellerReadingCopyIdentifier = QStringLiteral("kMZRBooksellerReadingCopyIdentifier");
 inline const QString kMZRBooksellerReviewedBooksIdentifier = QStringLiteral("kMZRBooksellerReviewedBooksIdentifier");
@@ -29,6 +31,9 @@ public:
     virtual void setUpNavigationItemsWithBooksellerName(const QString& name);
     // The greeting title and message, each with the name, in the header's two fonts.
     platform::ui::AttributedString attributetSectionTitleWithBoksellerName(const QString& name) const;
+    // Whether a name request has been answered (with a name or not), and who hears it.
+    bool hasAnsweredName() const { return m_nameAnswered; }
+    void setNameAnsweredHandler(std::function<void()> handler) { m_nameAnsweredHandler = std::move(handler); }
     // Where the rows push their screens: the menu's own stack.
     virtual platform::ui::NavigationController* menuNavigationController() const;
 
@@ -47,4 +52,6 @@ protected:
 private:
     QString m_booksellerName;
     bool m_fetchingName = false;
+    bool m_nameAnswered = false;
+    std::function<void()> m_nameAnsweredHandler;
 };

@@ -12,6 +12,7 @@ void MZRBooksellerMenuViewController::viewDidLoad()
 {
     MZRBaseViewController::viewDidLoad();
     m_menu = new MZRBooksellerMenuTableViewController;
+    m_menu->setNameAnsweredHandler([this] { firstLoadDidFinish(); });
     addChildViewController(m_menu);
     platform::ui::View* menuView = m_menu->view();
     menuView->setAutoresizingMask(platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);

@@ -2,11 +2,12 @@
 
 #include "MZRBaseViewController.h"
 #include "MZRBooksellerMenuTableViewController.h"
+#include "MZRFirstLoadReporting.h"
 
 #include <QPointer>
 
 // The bookseller's tab on the phone: the bookseller menu fills it.
-class MZRBooksellerMenuViewController : public MZRBaseViewController {
+class MZRBooksellerMenuViewController : public MZRBaseViewController, public MZRFirstLoadReporting {
     Q_OBJECT
 
 public:
@@ -15,6 +16,8 @@ public:
 
     // Made when the view loads.
     MZRBooksellerMenuTableViewController* menuTableViewController() const { return m_menu; }
+    // Until the menu's first name request is answered.
+    bool isLoadingFirstContent() const override { return !m_menu || !m_menu->hasAnsweredName(); }
 
 protected:
     void viewDidLoad() override;

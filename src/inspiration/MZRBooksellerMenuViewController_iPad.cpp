@@ -18,6 +18,7 @@ void MZRBooksellerMenuViewController_iPad::viewDidLoad()
 {
     MZRBaseSearchViewController_iPad::viewDidLoad();
     m_page = MZRBooksellerMenuCollectionViewController_iPad::controllerWithDataSource(nullptr);
+    m_page->setFirstContentHandler([this] { firstLoadDidFinish(); });
     addChildViewController(m_page);
     platform::ui::View* pageView = m_page->view();
     pageView->setAutoresizingMask(platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);

@@ -2,12 +2,13 @@
 
 #include "MZRBaseSearchViewController_iPad.h"
 #include "MZRBooksellerMenuCollectionViewController_iPad.h"
+#include "MZRFirstLoadReporting.h"
 
 #include <QPointer>
 
 // The bookseller's tab on the tablet: the search field in the bar over the one page of
 // the bookseller's menu and lists.
-class MZRBooksellerMenuViewController_iPad : public MZRBaseSearchViewController_iPad {
+class MZRBooksellerMenuViewController_iPad : public MZRBaseSearchViewController_iPad, public MZRFirstLoadReporting {
     Q_OBJECT
 
 public:
@@ -16,6 +17,8 @@ public:
 
     // Made when the view loads.
     MZRBooksellerMenuCollectionViewController_iPad* page() const { return m_page; }
+    // Until the page has the bookseller's name and their first list.
+    bool isLoadingFirstContent() const override { return !m_page || !m_page->hasFirstContent(); }
 
 protected:
     void viewDidLoad() override;

@@ -366,9 +366,9 @@ TEST_F(BooksellerTabletMenuTest, TheMenuHeadsTheListAndTheSupportNoteStaysAtTheB
     // The note: 44 high, 20 in, right above the tab bar.
     platform::ui::View* footer = page->pageFooterView();
     ASSERT_TRUE(footer);
-    const double tabBarHeight = tabBar->tabBar()->bounds().height();
+    const double barTop = tabBar->tabBar()->convertPointToView(QPointF(), page->view()).y();
     EXPECT_DOUBLE_EQ(footer->frame().height(), 44.0);
-    EXPECT_DOUBLE_EQ(footer->frame().bottom(), page->view()->bounds().height() - tabBarHeight);
+    EXPECT_DOUBLE_EQ(footer->frame().bottom(), std::min(page->view()->bounds().height(), barTop));
     ASSERT_EQ(footer->subviews().size(), 1);
     auto* note = qobject_cast<platform::ui::Label*>(footer->subviews().at(0));
     ASSERT_TRUE(note);

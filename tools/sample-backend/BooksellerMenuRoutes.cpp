@@ -49,11 +49,11 @@ void installBooksellerMenuRoutes(httplib::Server& server, const RouteContext& co
         const bool tokenMatches = !bearer.empty() && req.get_param_value("access_token") == bearer;
         const QString article = digitsOf(req.get_param_value("kflArticleId"));
         const QString body =
-            QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Buch bearbeiten</title></head>"
+            QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\"><title>Buch bearbeiten</title></head>"
                            "<body style=\"font-family:sans-serif;margin:24px\"><h1>Buch bearbeiten</h1>"
                            "<p id=\"user\">%1</p><p id=\"token\">%2</p><p>Mandant: <span id=\"mandant\">%3</span>"
                            " &middot; eingebettet: <span id=\"embedded\">%4</span></p><p id=\"book\">%5</p>"
-                           "<p><textarea rows=\"6\" cols=\"48\">Meine Besprechung &hellip;</textarea></p>"
+                           "<p><textarea rows=\"6\" style=\"width:100%;box-sizing:border-box\">Meine Besprechung &hellip;</textarea></p>"
                            "<p><button>Speichern</button></p></body></html>")
                 .arg(user ? QStringLiteral("Angemeldet als %1").arg(QString::fromStdString(*user).toHtmlEscaped())
                           : QStringLiteral("Nicht angemeldet"),
