@@ -12,6 +12,7 @@
 #include "MZRInspirationSampleReviewSheet.h"
 #include "MZRInspirationSampleCarousel.h"
 #include "MZRInspirationSampleCells.h"
+#include "MZRInspirationSampleLists.h"
 #include "MZRBooksellerSampleScreens.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
@@ -119,6 +120,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRScannerSampleFullscreen; });
     MZRSearchSampleScreen::registerScreens();
     MZRInspirationSampleCells::registerScreens();
+    MZRInspirationSampleLists::registerScreens();
     MZRBooksellerSampleScreens::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });

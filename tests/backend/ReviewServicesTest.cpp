@@ -252,7 +252,8 @@ TEST_F(ReviewServicesTest, TopBooksellersAndProfilesAreReviewers)
         ++done;
     });
     ASSERT_TRUE(testsupport::runUntil([&done] { return done == 2; }));
-    ASSERT_EQ(top.size(), 2u);
+    ASSERT_EQ(top.size(), 100u);
+    EXPECT_EQ(top[0]->name(), "Petra Sommerfeld");
     EXPECT_EQ(top[1]->name(), "Jonas Albrecht");
     const auto requests = backend.requestsTo("/rest/reviewers/top");
     ASSERT_EQ(requests.size(), 1u);

@@ -86,16 +86,6 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
         sendJSON(res, reviewer);
     });
 
-    server.Get("/rest/reviewers/top", [context](const httplib::Request&, httplib::Response& res) {
-        QJsonObject second = jsonFixture(context, "reviewer.json");
-        second.remove("bewertungen");
-        second["identNr"] = 79;
-        second["name"] = "Jonas Albrecht";
-        second["profilBildUrl"] = "jonas-albrecht.jpg";
-        QJsonObject first = jsonFixture(context, "reviewer.json");
-        first.remove("bewertungen");
-        sendJSON(res, QJsonObject{{"bewerterProfile", QJsonArray{first, second}}});
-    });
     // The bookseller test user (100002) has no reviewer record: an empty answer.
     server.Get(R"(/rest/reviewers/kunde/([^/]+))", [context](const httplib::Request& req, httplib::Response& res) {
         if (std::string(req.matches[1]) == "100002") {

@@ -42,5 +42,7 @@ void installRecommendationRoutes(httplib::Server& server, const RouteContext& co
 void installBooksellerMenuRoutes(httplib::Server& server, const RouteContext& context);
 // Covers and bookseller avatars as images with dates, answering 304 when not modified.
 void installImageRoutes(httplib::Server& server, const RouteContext& context);
+// The top booksellers: as many as asked for, at most 100.
+void installTopBooksellerRoutes(httplib::Server& server, const RouteContext& context);
 
 } // namespace samplebackend

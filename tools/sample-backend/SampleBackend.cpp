@@ -258,6 +258,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     installBooksellerMenuRoutes(d->server, context);
     installImageRoutes(d->server, context);
     installReviewRoutes(d->server, context);
+    installTopBooksellerRoutes(d->server, context);
     installListRoutes(d->server, context, d->lists);
     installInspirationRoutes(d->server, context);
     installTrackingRoutes(d->server, context);
