@@ -1,6 +1,6 @@
 // The bookseller menu: the bookseller's review lists and reading copies, ordering a copy,
-// the list records of the works that those lists are shown with, and the shop's page on
-// which a bookseller edits a book.
+// the list records of the works that those lists are shown with, the shop's page on
+// which a bookseller edits a book, and a reviews module of bookseller tips.
 #include "OAuthServer.h"
 #include "RouteContext.h"
 
@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -34,11 +36,54 @@ QString digitsOf(const std::string& text)
     return digits;
 }
 
+// A page of the tips module: six bookseller reviews and one customer's (which the app
+// leaves out), over the fixture's articles, pages 0 to 2.
+QJsonObject tipsPage(int page)
+{
+    static const int articles[] = {1001, 1002, 2001, 3001, 4001, 1101, 1102, 1103, 2101, 5101, 4101, 3101, 6101, 7101, 8101};
+    static const char* booksellers[][2] = {{"Petra Sommerfeld", "petra-sommerfeld"}, {"Marta Berger", "marta-berger"},
+                                           {"Sabine Ott", "sabine-ott"}, {"Jonas Albrecht", "jonas-albrecht"},
+                                           {"Lea Wunderlich", "lea-wunderlich"}};
+    static const char* titles[] = {"Ein Sommerbuch", "Hat mich nicht losgelassen", "Klug und leicht",
+                                   "Zum Verschenken", "Mein Lieblingsbuch", "Ganz große Erzählkunst"};
+    constexpr int kPerPage = 6;
+    constexpr int kPages = 3;
+    QJsonArray reviews;
+    for (int i = 0; i < kPerPage; ++i) {
+        const int n = (page * kPerPage + i) % 15;
+        const auto& bookseller = booksellers[n % 5];
+        reviews.append(QJsonObject{{"identNr", 9000 + page * 10 + i},
+                                   {"titel", titles[(page + i) % 6]},
+                                   {"text", "Eine Empfehlung aus unserer Filiale."},
+                                   {"bewertung", 30 + 5 * ((n + page) % 5)},
+                                   {"angelegtAm", 1714521600000.0 - 86400000.0 * (page * kPerPage + i)},
+                                   {"artikel", QJsonObject{{"identNr", articles[n]}}},
+                                   {"bewerterProfil", QJsonObject{{"identNr", 70 + n % 5},
+                                                                  {"name", bookseller[0]},
+                                                                  {"profilBildUrl", QString::fromLatin1(bookseller[1]) + ".png"},
+                                                                  {"filialId", 4711},
+                                                                  {"buchHaendler", true}}},
+                                   {"bewertungsherkunft", "FILIALE"}});
+    }
+    reviews.append(QJsonObject{{"identNr", 9900 + page}, {"titel", "Kundenmeinung"}, {"bewertung", 40},
+                               {"artikel", QJsonObject{{"identNr", 1001}}},
+                               {"bewerterProfil", QJsonObject{{"identNr", 5}, {"name", "Kundin"}, {"buchHaendler", false}}}});
+    return QJsonObject{{"bewertungen", reviews},
+                       {"paging", QJsonObject{{"seite", page}, {"seitenAnzahl", kPerPage},
+                                              {"naechsteSeiteVorhanden", page + 1 < kPages}}}};
+}
+
 } // namespace
 
 void installBooksellerMenuRoutes(httplib::Server& server, const RouteContext& context)
 {
     auto orders = std::make_shared<Orders>();
+
+    // The tips module's reviews, page by page ("seite", from 0).
+    server.Get("/rest/reviews/tips", [](const httplib::Request& req, httplib::Response& res) {
+        const int page = req.has_param("seite") ? std::max(0, std::atoi(req.get_param_value("seite").c_str())) : 0;
+        sendJSON(res, tipsPage(std::min(page, 2)));
+    });
 
     // The edit page: says whom the header's token stands for, whether the address carries
     // the same token, the tenant and the book (or the next one), never the token itself.
