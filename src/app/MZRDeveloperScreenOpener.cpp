@@ -13,6 +13,7 @@
 #include "MZRInspirationSampleCarousel.h"
 #include "MZRInspirationSampleCells.h"
 #include "MZRInspirationSampleLists.h"
+#include "MZRBooksellerSampleScreens.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -122,6 +123,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRSearchSampleScreen::registerScreens();
     MZRInspirationSampleCells::registerScreens();
     MZRInspirationSampleLists::registerScreens();
+    MZRBooksellerSampleScreens::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });
     // As the login form pushes it: with the footer that warns of the data loss.

@@ -23,6 +23,7 @@
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
 #include "MZRNextGraphViewController.h"
+#include "MZRBooksellerMenuScreens.h"
 #include "MZRBooksellerProfileViewController.h"
 #include "MZRNUTSCallBackManager.h"
 #include "MZRPlaceholderViewController.h"
@@ -180,6 +181,8 @@ int runApp(int argc, char* argv[])
     MZRNextGraphViewController::installArticleHook();
     // A bookseller's app URL and every screen that shows a bookseller open its profile.
     MZRBooksellerProfileViewController::installHooks();
+    // The bookseller's tab, and the edit page the article screens' bookseller item opens.
+    MZRBooksellerMenuScreens::registerScreens();
     MZRNUTSCallBackHooks::shared().showArticleDetailPage = [](qint64 articleID,
                                                               platform::ui::NavigationController* navigationController) {
         if (navigationController)

@@ -2,6 +2,7 @@
 #include "MZRWebService.h"
 
 #include "MZRArticleReview.h"
+#include "MZRConfiguration.h"
 #include "MZRJSONMapping.h"
 #include "MZRPagingInfo.h"
 #include "MZRReviewer.h"
@@ -9,9 +10,11 @@
 #include "MZRServiceURL.h"
 
 #include "foundation/Log.h"
+#include "foundation/MainQueue.h"
 #include "net/URLError.h"
 
 #include <QJsonArray>
+#include <QUrlQuery>
 
 namespace {
 
@@ -155,8 +158,24 @@ void MZRWebService::sendReviewForArticleId(const QVariant& articleId, const QStr
 
 void MZRWebService::booksellerReviewsWithURL(const QString& url, qint64 page, ObjectCompletion completion)
 {
-    const QString pageURL = url.isEmpty() ? QString() : url + QStringLiteral("&seite=%1&ohneDubletten=true").arg(page);
-    performGET(QUrl(pageURL), {}, false,
+    // The module's address comes from the server: only a trusted service is asked, and the
+    // page goes into the query, whatever query or fragment the address has.
+    QUrl pageURL(url, QUrl::StrictMode);
+    if (url.isEmpty() || !pageURL.isValid() || !MZRConfiguration::defaultConfiguration().isTrustedServiceURL(pageURL)) {
+        MZR_LOG_ERROR(QStringLiteral("Not sent: the reviews module's address %1 is no trusted service").arg(pageURL.host()));
+        const platform::Error error = untrustedServiceURLError(pageURL);
+        platform::dispatchMainAsync([completion, error] {
+            if (completion)
+                completion(QJsonValue(QJsonValue::Undefined), error);
+        });
+        return;
+    }
+    pageURL.setFragment(QString());
+    QUrlQuery query(pageURL);
+    query.addQueryItem(QStringLiteral("seite"), QString::number(page));
+    query.addQueryItem(QStringLiteral("ohneDubletten"), QStringLiteral("true"));
+    pageURL.setQuery(query);
+    performGET(pageURL, {}, false,
                [completion](const QJsonValue& object, const platform::net::HTTPURLResponse&, const platform::Error& error) {
                    if (completion)
                        completion(object, error);
