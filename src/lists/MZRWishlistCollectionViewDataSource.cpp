@@ -65,6 +65,10 @@ MZRWishlistCollectionViewDataSource::MZRWishlistCollectionViewDataSource()
 
 MZRWishlistCollectionViewDataSource::~MZRWishlistCollectionViewDataSource() = default;
 
+CollectionView* MZRWishlistCollectionViewDataSource::collectionView() const { return m_collectionView; }
+
+void MZRWishlistCollectionViewDataSource::setCollectionView(CollectionView* collectionView) { m_collectionView = collectionView; }
+
 MZRStoreAvailabilityView* MZRWishlistCollectionViewDataSource::headerView() const { return m_headerView; }
 
 MZRWishlistNotificationView* MZRWishlistCollectionViewDataSource::footerView() const { return m_footerView; }

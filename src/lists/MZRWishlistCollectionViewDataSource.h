@@ -62,8 +62,8 @@ public:
     bool forceNoCachedDataFetch() const { return m_forceNoCachedDataFetch; }
     void setForceNoCachedDataFetch(bool force) { m_forceNoCachedDataFetch = force; }
     // The grid this data source feeds; its cells receive late answers.
-    platform::ui::CollectionView* collectionView() const { return m_collectionView; }
-    void setCollectionView(platform::ui::CollectionView* collectionView) { m_collectionView = collectionView; }
+    platform::ui::CollectionView* collectionView() const;
+    void setCollectionView(platform::ui::CollectionView* collectionView);
     // Not owned.
     MZRWishlistCollectionViewDataSourceDelegate* delegate() const { return m_delegate; }
     void setDelegate(MZRWishlistCollectionViewDataSourceDelegate* delegate) { m_delegate = delegate; }
