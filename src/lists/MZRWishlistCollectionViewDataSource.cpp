@@ -168,8 +168,6 @@ platform::ui::CollectionReusableView* MZRWishlistCollectionViewDataSource::viewF
             kind, MZRWishlistNotificationView::defaultReuseIdentifier(), indexPath));
         if (footer && indexPath.section() == 1)
             m_footerView = footer;
-        if (footer)
-            footer->setHidden(indexPath.section() != 1);
         return footer;
     }
     if (kind != CollectionView::elementKindSectionHeader)
