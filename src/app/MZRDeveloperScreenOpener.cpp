@@ -25,6 +25,7 @@
 #include "MZRKitSampleSideMenu.h"
 #include "MZRKitSampleWebPage.h"
 #include "MZRListsSampleAvailabilityRows.h"
+#include "MZRListsSampleWishlistRecommendations.h"
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
@@ -134,6 +135,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleAvailabilityRows"),
                                             []() { return new MZRListsSampleAvailabilityRows; });
+    // The wish list's "more" screen of linked works, for the stored wish list.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRMorvinNextWishlistRecommendationsViewController"),
+                                            []() { return new MZRListsSampleWishlistRecommendations; });
     // The graph screen of the local backend's linked-works article (work 500).
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextGraphSample"), []() { return new MZRNextGraphSample; });
     // The linked-articles search zoomed out of a field: searching for a term at once, and with its hint.

@@ -13,4 +13,9 @@ public:
 
     // The article grid's cell size for the list's shop type.
     static QSizeF defaultCellSize(MZRShopType shopType = MZRShopTypeBooks);
+
+protected:
+    // The grid widens its cells to fill a row: the view is centred across, as the article
+    // grid's are.
+    void layoutSubviews() override;
 };
