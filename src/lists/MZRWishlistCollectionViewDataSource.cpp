@@ -453,6 +453,7 @@ void MZRWishlistCollectionViewDataSource::loadMorvinNextRecommendations()
             articles.push_back(article);
     // A later load replaces one still out.
     const quint64 generation = ++m_recoGeneration;
+    m_recoLoading = true;
     std::weak_ptr<MZRWishlistCollectionViewDataSource*> weak = m_self;
     MZRBackendService::recommendedArticlesForArticles(
         articles, 1, kRecommendationPageSize,
@@ -470,8 +471,10 @@ void MZRWishlistCollectionViewDataSource::recommendationLinksArrived(const std::
         return;
     m_numberOfMorvinNextRecos = qint64(links.size());
     // Without links the shown recommendations stay and the next load asks again.
-    if (links.empty())
+    if (links.empty()) {
+        recommendationLoadEnded();
         return;
+    }
 
     std::vector<ArticlePtr> wishlist;
     for (const QVariant& object : displayData())
@@ -487,8 +490,10 @@ void MZRWishlistCollectionViewDataSource::recommendationLinksArrived(const std::
             if (!self || generation != (*self)->m_recoGeneration)
                 return;
             // A failed lookup is no load: what is shown stays, and the next load asks again.
-            if (error)
+            if (error) {
+                (*self)->recommendationLoadEnded();
                 return;
+            }
             (*self)->recommendedArticlesArrived(pairing.recommendations(articles));
         });
 }
@@ -507,6 +512,14 @@ void MZRWishlistCollectionViewDataSource::recommendedArticlesArrived(
     }
     if (m_delegate)
         m_delegate->wishlistCollectionViewDataSourceDidLoadMorvinNextRecommendations(*this);
+    recommendationLoadEnded();
+}
+
+void MZRWishlistCollectionViewDataSource::recommendationLoadEnded()
+{
+    m_recoLoading = false;
+    if (m_recommendationLoadEnded)
+        m_recommendationLoadEnded();
 }
 
 platform::ui::CollectionViewCell* MZRWishlistCollectionViewDataSource::recommendationCellForItemAtIndexPath(

@@ -98,6 +98,10 @@ public:
     // No successful load yet, or the wish list was written after the last one.
     bool needsRecoUpdate() const;
     bool hasMoreRecommendations() const;
+    // A recommendation request or its works lookup is out.
+    bool isLoadingRecommendations() const { return m_recoLoading; }
+    // Runs after every recommendation load that ends, with or without new articles.
+    void setRecommendationLoadEndedHandler(std::function<void()> handler) { m_recommendationLoadEnded = std::move(handler); }
     qint64 numberOfMorvinNextCells() const;
     void showMoreDovavurazuRecommendations();
     void recommendationCellView(MZRRecommendationCellView& cellView,
@@ -147,6 +151,7 @@ private:
 
     void finishRowAction(const ArticlePtr& article, bool success, const platform::Error& error, const char* failure);
     void recommendationLinksArrived(const std::vector<std::shared_ptr<MZRWZWLink>>& links, quint64 generation);
+    void recommendationLoadEnded();
     void recommendedArticlesArrived(const std::vector<MZRMorvinNextRecommendation>& recommendations);
     platform::ui::CollectionViewCell* recommendationCellForItemAtIndexPath(platform::ui::CollectionView& collectionView,
                                                                            const platform::ui::IndexPath& indexPath);
@@ -172,5 +177,7 @@ private:
     qint64 m_numberOfMorvinNextRecos = 0;
     // Drops the answer of a recommendation load that a later one replaced.
     quint64 m_recoGeneration = 0;
+    bool m_recoLoading = false;
+    std::function<void()> m_recommendationLoadEnded;
     std::shared_ptr<MZRWishlistCollectionViewDataSource*> m_self;
 };

@@ -7,6 +7,7 @@
 #include "InstalledTheme.h"
 #include "MZRArticlePagerStandIn.h"
 #include "MZRDisplayDateFormat.h"
+#include "MZRMorvinNextWishlistRecommendationsViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRStoreAvailabilityStateView.h"
@@ -314,6 +315,15 @@ TEST_F(WishlistPage, TheRecommendationRowShowsWhatFitsAndItsPagerGoesThroughAllO
     EXPECT_EQ(pager->selectedArticleIndex(), 1);
     EXPECT_EQ(m_page->morvinNextRecosPagingDataSource()->displayData().size(), 7);
     EXPECT_EQ(m_page->morvinNextRecosPagingDataSource()->limitOfFetchedArticles(), 7u);
+    EXPECT_FALSE(m_page->isLoadingFirstContent()) << "the list and its recommendations have come";
+
+    // The header's "more" opens the full list.
+    m_page->navigationController()->popViewController(false);
+    source().showMoreDovavurazuRecommendations();
+    auto* more = qobject_cast<MZRMorvinNextWishlistRecommendationsViewController*>(
+        m_page->navigationController()->topViewController());
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->title(), platform::localizedString(QStringLiteral("morvin_next_wishlist_recos_title")));
 }
 
 TEST_F(WishlistPage, TheFooterTellsTheLastWriteAndNoDateForAListNeverWritten)
