@@ -25,6 +25,7 @@
 #include "MZRKitSampleSideMenu.h"
 #include "MZRKitSampleWebPage.h"
 #include "MZRListsSampleAvailabilityRows.h"
+#include "MZRListsSampleWishlistRows.h"
 #include "MZRListsSampleWishlistRecommendations.h"
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationController.h"
@@ -135,6 +136,9 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRAccountSampleBonuscard(QString()); });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleAvailabilityRows"),
                                             []() { return new MZRListsSampleAvailabilityRows; });
+    // The wish list page in list layout with a selected store.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleWishlistRows"),
+                                            []() { return new MZRListsSampleWishlistRows; });
     // The wish list's "more" screen of linked works, for the stored wish list.
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRMorvinNextWishlistRecommendationsViewController"),
                                             []() { return new MZRListsSampleWishlistRecommendations; });

@@ -50,7 +50,9 @@ void MZRWishlistViewController::endFirstLoadWhenSettled()
     if (!m_loadingFirstContent || !m_listLoaded || m_wishlistDataSource->isLoadingRecommendations())
         return;
     m_loadingFirstContent = false;
-    firstLoadDidFinish();
+    // A subclass may wait for more.
+    if (!isLoadingFirstContent())
+        firstLoadDidFinish();
 }
 
 MZRShopArticleCollectionViewController* MZRWishlistViewController::makeArticleCollectionViewController()
