@@ -3,6 +3,7 @@
 #include "WishlistTestSupport.h"
 
 #include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertAction.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "InstalledTheme.h"
 #include "MZRArticlePagerStandIn.h"
@@ -28,6 +29,7 @@
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewLayout.h"
+#include "ui/CollectionViewLayoutAttributes.h"
 #include "ui/Label.h"
 #include "ui/TabBarController.h"
 #include "ui/Window.h"
@@ -248,6 +250,52 @@ TEST_F(WishlistPage, ALoggedOutUserSeesTheLocalListAtOnceWithALoginHintUntilClos
     grid()->viewWillAppear(false);
     settle();
     EXPECT_TRUE(alertIdentifiers().isEmpty()) << "a closed hint stays away, also after a restart";
+}
+
+TEST_F(WishlistPage, WhenTheLoginHintsActionEndsTheHintGoesAndTheListLoadsAgain)
+{
+    wishlist().setArticles({article(1001, 100)});
+    wishlist().setLastUpdateDate(QDateTime());
+    showPage();
+    settle();
+    ASSERT_EQ(alertIdentifiers(), QStringList{kMZRWhishlistLoginFloatingAlert});
+    GVKFloatingAlertsViewController* alerts = grid()->floatingAlertsViewController();
+    const auto action = alerts->floatingAlerts().first().actions().value(0);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->title(), platform::localizedString(QStringLiteral("wishlist_login_floating_alert_button")));
+
+    // The form logged the user in; the action ends.
+    backend.lists().setWishlist(kUser, {{1001, 1}, {1002, 1}});
+    ASSERT_TRUE(login());
+    wishlist().setLastUpdateDate(QDateTime());
+    backend.clearRequests();
+    grid()->didExecuteFloatingAlertAction(*alerts, action);
+    EXPECT_FALSE(alertIdentifiers().contains(kMZRWhishlistLoginFloatingAlert));
+    ASSERT_TRUE(runUntil([this] { return wishlistDownloads() == 1; })) << "downloaded, as the list is stale";
+    EXPECT_EQ(source().displayData().size(), 2);
+    settle();
+    EXPECT_TRUE(alertIdentifiers().isEmpty());
+}
+
+TEST_F(WishlistPage, BackFromThePagerTheGridScrollsToTheArticleShownLast)
+{
+    std::vector<std::shared_ptr<MZRShopArticle>> articles;
+    for (int index = 1; index <= 12; ++index)
+        articles.push_back(article(1000 + index, 100));
+    MZRUserSettings().setLayoutMode(1);
+    wishlist().setArticles(articles);
+    showPage();
+    settle();
+    const double top = collection()->contentOffset().y();
+    const auto fifth = source().displayData().at(4).value<std::shared_ptr<MZRShopArticle>>();
+    m_page->setSelectedArticle(fifth);
+    m_page->collectionDataLoaded(*grid());
+    EXPECT_EQ(m_page->selectedArticle(), nullptr);
+    ASSERT_TRUE(runUntil([this, top] { return collection()->contentOffset().y() > top; }));
+    settle();
+    const QRectF cell = collection()->layoutAttributesForItemAtIndexPath(IndexPath::forItem(4, 0))->frame;
+    const QRectF visible = collection()->bounds().marginsRemoved(collection()->contentInset());
+    EXPECT_NEAR(cell.center().y(), visible.center().y(), 1.0) << "centred";
 }
 
 TEST_F(WishlistPage, AnEmptyListShowsOnlyTheEmptyHintAndCollapsedSections)
