@@ -9,9 +9,13 @@
 #include "MZRArticlePagerStandIn.h"
 #include "MZRDisplayDateFormat.h"
 #include "MZRMorvinNextWishlistRecommendationsViewController.h"
+#include "MZRMorvinNextRecommendationCollectionViewCell.h"
 #include "MZRNavigationController.h"
+#include "MZRReviewer.h"
+#include "MZRRecommendationCellView.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRStoreAvailabilityStateView.h"
+#include "MZRStoreAvailabilityView.h"
 #include "MZRStoreSelectionTableViewController.h"
 #include "MZRUserSettings.h"
 #include "MZRViewControllerActivityIndicator.h"
@@ -32,6 +36,7 @@
 #include "ui/CollectionViewLayoutAttributes.h"
 #include "ui/Label.h"
 #include "ui/TabBarController.h"
+#include "ui/TransitionCoordinator.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +156,37 @@ TEST_F(WishlistPage, BookRowsAskTheirAvailabilityOnceAndKeepTheirOwnStateWhenRow
     EXPECT_EQ(MZRStoreInfo::selectedStore()->storeId().toLongLong(), 4712) << "the temporary store";
     EXPECT_EQ(availabilityRequests(4712), 1u);
     EXPECT_EQ(row(0)->availability(), 0u) << "the standard answer for that store";
+}
+
+TEST_F(WishlistPage, WithoutAStoreNoRowAsksAndTheBarOffersToShowAvailability)
+{
+    MZRUserSettings().setLayoutMode(1);
+    wishlist().setArticles({article(1001, 100, MZRShopTypeBooks, kLimitedEAN), article(1003, 100, MZRShopTypeEBooks)});
+    showPage();
+    settle();
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_TRUE(row(0)->storeAvailabilityContainer()->isHidden());
+    EXPECT_TRUE(backend.requests().empty() || availabilityRequests(4711) + availabilityRequests(4712) == 0);
+    for (const auto& request : backend.requests())
+        EXPECT_NE(request.path.rfind("/rest/availability/", 0), 0u) << request.path;
+    ASSERT_NE(source().headerView(), nullptr);
+    EXPECT_EQ(source().headerView()->actionButton()->titleForState(platform::ui::Button::Normal),
+              platform::localizedString(QStringLiteral("wishlist_button_show_availability")));
+    EXPECT_TRUE(source().headerView()->storeNameLabel()->isHidden());
+}
+
+TEST_F(WishlistPage, ASecondTapOnItsOwnTabDownloadsTheListWhateverItsAge)
+{
+    ASSERT_TRUE(login());
+    showPage();
+    settle();
+    backend.clearRequests();
+    platform::ui::ViewController other;
+    m_page->didSelectViewControllerWithPreviousViewController(*m_tabBar, &other);
+    settle();
+    EXPECT_EQ(wishlistDownloads(), 0u) << "coming from another tab: the list was just written";
+    m_page->didSelectViewControllerWithPreviousViewController(*m_tabBar, m_page);
+    ASSERT_TRUE(runUntil([this] { return wishlistDownloads() == 1; }));
 }
 
 TEST_F(WishlistPage, AnAvailabilityAnswerForARowThatNowShowsAnotherArticleOnlyFillsTheCache)
@@ -356,6 +392,35 @@ TEST_F(WishlistPage, TheRecommendationRowShowsWhatFitsAndItsPagerGoesThroughAllO
     EXPECT_EQ(source().maxNumberOfMorvinNextArticlesInRow(), qint64(std::floor(width / grid()->recoCellSize().width())));
     EXPECT_EQ(collection()->numberOfItemsInSection(1), std::min<qsizetype>(7, source().maxNumberOfMorvinNextArticlesInRow()));
     EXPECT_LT(collection()->numberOfItemsInSection(1), 7);
+    // Each cell shows the bookseller of its work's link, fetched once.
+    ASSERT_TRUE(runUntil([this] {
+        auto* cell = qobject_cast<MZRMorvinNextRecommendationCollectionViewCell*>(
+            collection()->cellForItemAtIndexPath(IndexPath::forItem(2, 1)));
+        return cell && cell->recommendationView()->reviewer();
+    }));
+    for (qsizetype item = 0; item < collection()->numberOfItemsInSection(1); ++item) {
+        auto* cell = qobject_cast<MZRMorvinNextRecommendationCollectionViewCell*>(
+            collection()->cellForItemAtIndexPath(IndexPath::forItem(item, 1)));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->recommendationView()->reviewer()) << item;
+        EXPECT_EQ(cell->recommendationView()->reviewer()->reviewerId().toLongLong(), 77);
+    }
+    EXPECT_EQ(requestsTo("/rest/reviews/bewerter/77").size(), 1u);
+
+    // Turned: once the turn has ended, the row holds as many as the new width takes.
+    platform::ui::TransitionCoordinator coordinator;
+    const QSizeF portrait = grid()->view()->frame().size();
+    const QSizeF landscape(portrait.height(), portrait.width());
+    grid()->viewWillTransitionToSize(landscape, coordinator);
+    grid()->view()->setFrame(QRectF(grid()->view()->frame().topLeft(), landscape));
+    coordinator.runAlongsideSteps();
+    EXPECT_EQ(collection()->numberOfItemsInSection(1), 3) << "not before the turn has ended";
+    coordinator.runCompletions();
+    collection()->layoutIfNeeded();
+    EXPECT_GT(source().maxNumberOfMorvinNextArticlesInRow(), 3);
+    EXPECT_EQ(collection()->numberOfItemsInSection(1), std::min<qsizetype>(7, source().maxNumberOfMorvinNextArticlesInRow()));
+    grid()->view()->setFrame(QRectF(grid()->view()->frame().topLeft(), portrait));
+    grid()->reloadData();
 
     grid()->didSelectItemAtIndexPath(*collection(), IndexPath::forItem(1, 1));
     auto* pager = qobject_cast<MZRArticlePagerStandIn*>(m_page->navigationController()->topViewController());
