@@ -6,6 +6,8 @@
 #include "GVKFloatingAlertAction.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "InstalledTheme.h"
+#include "SyntheticTap.h"
+#include "MZRActionSheetController.h"
 #include "MZRArticlePagerStandIn.h"
 #include "MZRDisplayDateFormat.h"
 #include "MZRMorvinNextWishlistRecommendationsViewController.h"
@@ -30,6 +32,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "foundation/UserDefaults.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewLayout.h"
@@ -264,6 +267,48 @@ TEST_F(WishlistPage, RowActionsDeleteTheRowOnlyOnSuccessAndOnlyWhileTheListStill
     settle();
     EXPECT_EQ(idsOf(source().displayData()), (QStringList{"1004", QString::number(third->artikelId().toLongLong())}));
     EXPECT_EQ(collection()->numberOfItemsInSection(0), 2);
+}
+
+TEST_F(WishlistPage, TheRowButtonsRemoveAfterAskingAndMoveToTheCart)
+{
+    MZRUserSettings().setLayoutMode(1);
+    const auto first = article(1001, 100);
+    const auto second = article(1002, 100);
+    wishlist().setArticles({first, second});
+    showPage();
+    settle();
+    ASSERT_NE(row(0), nullptr);
+    ASSERT_EQ(row(0)->article(), first);
+
+    // Remove asks first, with the article's title; cancelling keeps the row.
+    testsupport::tap(row(0)->deleteButton());
+    MZRActionSheetController* sheet = source().actionSheetController();
+    ASSERT_NE(sheet, nullptr);
+    platform::ui::AlertController* alert = sheet->alertController();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), first->titel());
+    QStringList titles;
+    int removeIndex = -1;
+    for (int index = 0; index < alert->actions().size(); ++index) {
+        titles << alert->actions().at(index).title;
+        if (alert->actions().at(index).title == platform::localizedString(QStringLiteral("wishlist_remove_action")))
+            removeIndex = index;
+    }
+    ASSERT_GE(removeIndex, 0) << titles.join(u',').toStdString();
+    testsupport::tap(alert->buttonForAction(removeIndex));
+    ASSERT_TRUE(runUntil([this] { return source().displayData().size() == 1; }));
+    settle();
+    EXPECT_FALSE(wishlist().containsArticle(first));
+    EXPECT_EQ(collection()->numberOfItemsInSection(0), 1);
+
+    // To the cart: off the wish list, onto the cart.
+    ASSERT_EQ(row(0)->article(), second);
+    testsupport::tap(row(0)->addToShoppingCartButton());
+    ASSERT_TRUE(runUntil([this] { return source().displayData().isEmpty(); }));
+    settle();
+    EXPECT_TRUE(MZRArticleList::defaultShoppingCart().containsArticle(second));
+    EXPECT_FALSE(wishlist().containsArticle(second));
+    EXPECT_EQ(alertIdentifiers(), QStringList{kMZRWishlistEmptyFloatingAlert}) << "the last row gone: the empty hint";
 }
 
 TEST_F(WishlistPage, ALoggedOutUserSeesTheLocalListAtOnceWithALoginHintUntilClosedOnce)
