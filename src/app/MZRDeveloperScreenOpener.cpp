@@ -29,6 +29,8 @@
 #include "MZRListsSampleAvailabilityRows.h"
 #include "MZRHistoryViewController.h"
 #include "MZRReadingSamplesHistoryViewController.h"
+#include "MZRListsSampleWishlistRows.h"
+#include "MZRListsSampleWishlistRecommendations.h"
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRSampleScreenRegistry.h"
@@ -145,6 +147,12 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
                                             []() { return new MZRHistoryViewController; });
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRReadingSamplesHistoryViewController"),
                                             []() { return new MZRReadingSamplesHistoryViewController; });
+    // The wish list page in list layout with a selected store.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRListsSampleWishlistRows"),
+                                            []() { return new MZRListsSampleWishlistRows; });
+    // The wish list's "more" screen of linked works, for the stored wish list.
+    MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRMorvinNextWishlistRecommendationsViewController"),
+                                            []() { return new MZRListsSampleWishlistRecommendations; });
     // The graph screen of the local backend's linked-works article (work 500).
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRNextGraphSample"), []() { return new MZRNextGraphSample; });
     // The linked-articles search zoomed out of a field: searching for a term at once, and with its hint.

@@ -7,9 +7,11 @@
 #include "MZRBackendService.h"
 #include "MZRDefaultReuseIdentifier.h"
 #include "MZRLoginTableViewController.h"
+#include "MZRMorvinNextRecommendationCollectionViewCell.h"
 #include "MZRShopArticle.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRStoreAvailabilityView.h"
+#include "MZRTitleAndActionButtonCollectionHeaderView.h"
 #include "MZRUtils.h"
 #include "MZRViewControllerActivityIndicator.h"
 #include "MZRWishlistArticleListCollectionViewCell.h"
@@ -96,7 +98,10 @@ void MZRWishlistArticleCollectionViewController::registerCollectionViewCells()
 
 void MZRWishlistArticleCollectionViewController::registerRecommendationCells(CollectionView& collection)
 {
-    (void)collection;
+    collection.registerCellClass<MZRMorvinNextRecommendationCollectionViewCell>(
+        mzr_defaultReuseIdentifier<MZRMorvinNextRecommendationCollectionViewCell>());
+    collection.registerSupplementaryViewClass<MZRTitleAndActionButtonCollectionHeaderView>(
+        CollectionView::elementKindSectionHeader, MZRTitleAndActionButtonCollectionHeaderView::defaultReuseIdentifier());
 }
 
 // --- Loading -------------------------------------------------------------------------
@@ -230,7 +235,10 @@ QSizeF MZRWishlistArticleCollectionViewController::recoCellSize()
                                            QMarginsF(kRecommendationSideInset, 0, kRecommendationSideInset, 0));
 }
 
-MZRShopArticleCellClass MZRWishlistArticleCollectionViewController::recommendationCellClass() const { return {}; }
+MZRShopArticleCellClass MZRWishlistArticleCollectionViewController::recommendationCellClass() const
+{
+    return MZRShopArticleCellClass::of<MZRMorvinNextRecommendationCollectionViewCell>();
+}
 
 void MZRWishlistArticleCollectionViewController::viewDidLayoutSubviews()
 {

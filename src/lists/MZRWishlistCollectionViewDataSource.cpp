@@ -4,12 +4,15 @@
 #include "MZRActionSheetController.h"
 #include "MZRArticleList.h"
 #include "MZRBackendService.h"
+#include "MZRDefaultReuseIdentifier.h"
 #include "MZRJSONMapping.h"
+#include "MZRMorvinNextRecommendationCollectionViewCell.h"
 #include "MZRReviewer.h"
 #include "MZRShopArticle.h"
 #include "MZRStoreAvailabilityStateView.h"
 #include "MZRStoreAvailabilityView.h"
 #include "MZRStoreInfo.h"
+#include "MZRTitleAndActionButtonCollectionHeaderView.h"
 #include "MZRWZWLink.h"
 #include "MZRWishlistArticleListCellView.h"
 #include "MZRWishlistArticleListCollectionViewCell.h"
@@ -61,6 +64,10 @@ MZRWishlistCollectionViewDataSource::MZRWishlistCollectionViewDataSource()
 }
 
 MZRWishlistCollectionViewDataSource::~MZRWishlistCollectionViewDataSource() = default;
+
+CollectionView* MZRWishlistCollectionViewDataSource::collectionView() const { return m_collectionView; }
+
+void MZRWishlistCollectionViewDataSource::setCollectionView(CollectionView* collectionView) { m_collectionView = collectionView; }
 
 MZRStoreAvailabilityView* MZRWishlistCollectionViewDataSource::headerView() const { return m_headerView; }
 
@@ -161,8 +168,6 @@ platform::ui::CollectionReusableView* MZRWishlistCollectionViewDataSource::viewF
             kind, MZRWishlistNotificationView::defaultReuseIdentifier(), indexPath));
         if (footer && indexPath.section() == 1)
             m_footerView = footer;
-        if (footer)
-            footer->setHidden(indexPath.section() != 1);
         return footer;
     }
     if (kind != CollectionView::elementKindSectionHeader)
@@ -448,6 +453,7 @@ void MZRWishlistCollectionViewDataSource::loadMorvinNextRecommendations()
             articles.push_back(article);
     // A later load replaces one still out.
     const quint64 generation = ++m_recoGeneration;
+    m_recoLoading = true;
     std::weak_ptr<MZRWishlistCollectionViewDataSource*> weak = m_self;
     MZRBackendService::recommendedArticlesForArticles(
         articles, 1, kRecommendationPageSize,
@@ -465,137 +471,97 @@ void MZRWishlistCollectionViewDataSource::recommendationLinksArrived(const std::
         return;
     m_numberOfMorvinNextRecos = qint64(links.size());
     // Without links the shown recommendations stay and the next load asks again.
-    if (links.empty())
+    if (links.empty()) {
+        recommendationLoadEnded();
         return;
+    }
 
-    QSet<QString> wishlistWorks;
+    std::vector<ArticlePtr> wishlist;
     for (const QVariant& object : displayData())
         if (const auto article = articleOf(object))
-            if (const QString work = integerString(article->werkId()); !work.isEmpty())
-                wishlistWorks.insert(work);
-
-    const auto pairing = recommendationPairing(links, wishlistWorks);
+            wishlist.push_back(article);
+    // Booksellers follow the works their links name, never the links' positions.
+    MZRMorvinNextRecommendationPairing pairing(wishlist);
+    pairing.addLinks(links, kRecommendationPageSize);
     std::weak_ptr<MZRWishlistCollectionViewDataSource*> weak = m_self;
     MZRBackendService::listMetaDataOfArticlesWithWorkIds(
-        pairing.works, [weak, generation, booksellers = pairing.booksellerByWork](
-                           const std::vector<ArticlePtr>& articles, const platform::Error& error) {
+        pairing.workIds(), [weak, generation, pairing](const std::vector<ArticlePtr>& articles, const platform::Error& error) {
             const auto self = weak.lock();
             if (!self || generation != (*self)->m_recoGeneration)
                 return;
             // A failed lookup is no load: what is shown stays, and the next load asks again.
-            if (error)
+            if (error) {
+                (*self)->recommendationLoadEnded();
                 return;
-            (*self)->recommendedArticlesArrived(articles, booksellers);
+            }
+            (*self)->recommendedArticlesArrived(pairing.recommendations(articles));
         });
 }
 
-MZRWishlistCollectionViewDataSource::RecommendationPairing MZRWishlistCollectionViewDataSource::recommendationPairing(
-    const std::vector<std::shared_ptr<MZRWZWLink>>& links, const QSet<QString>& wishlistWorks)
-{
-    RecommendationPairing pairing;
-    int visited = 0;
-    for (const auto& link : links) {
-        if (visited++ >= kRecommendationPageSize)
-            break;
-        if (!link)
-            continue;
-        const QString first = integerString(link->werkId1());
-        const QString work = wishlistWorks.contains(first) ? integerString(link->werkId2()) : first;
-        if (work.isEmpty())
-            continue;
-        if (!pairing.works.contains(work))
-            pairing.works << work;
-        if (pairing.booksellerByWork.count(work))
-            continue;
-        for (const QVariant& id : link->booksellerIds()) {
-            if (const QString bookseller = integerString(id); !bookseller.isEmpty()) {
-                pairing.booksellerByWork[work] = bookseller;
-                break;
-            }
-        }
-    }
-    return pairing;
-}
-
-void MZRWishlistCollectionViewDataSource::recommendedArticlesArrived(const std::vector<ArticlePtr>& articles,
-                                                                     const std::map<QString, QString>& booksellerByWork)
+void MZRWishlistCollectionViewDataSource::recommendedArticlesArrived(
+    const std::vector<MZRMorvinNextRecommendation>& recommendations)
 {
     m_morvinNextRecoUpdateDate = platform::Clock::current().now();
     m_morvinNextRecommendedArticles.clear();
     m_reviewerIds.clear();
-    for (const auto& article : articles) {
-        if (!article)
+    for (const auto& recommendation : recommendations) {
+        if (!recommendation.article)
             continue;
-        m_morvinNextRecommendedArticles.push_back(article);
-        const auto found = booksellerByWork.find(integerString(article->werkId()));
-        m_reviewerIds << (found == booksellerByWork.end() ? QString() : found->second);
+        m_morvinNextRecommendedArticles.push_back(recommendation.article);
+        m_reviewerIds << recommendation.booksellerId;
     }
     if (m_delegate)
         m_delegate->wishlistCollectionViewDataSourceDidLoadMorvinNextRecommendations(*this);
+    recommendationLoadEnded();
+}
+
+void MZRWishlistCollectionViewDataSource::recommendationLoadEnded()
+{
+    m_recoLoading = false;
+    if (m_recommendationLoadEnded)
+        m_recommendationLoadEnded();
 }
 
 platform::ui::CollectionViewCell* MZRWishlistCollectionViewDataSource::recommendationCellForItemAtIndexPath(
     CollectionView& collectionView, const IndexPath& indexPath)
 {
-    (void)collectionView;
-    (void)indexPath;
-    return nullptr;
+    auto* cell = qobject_cast<MZRMorvinNextRecommendationCollectionViewCell*>(collectionView.dequeueReusableCellWithReuseIdentifier(
+        mzr_defaultReuseIdentifier<MZRMorvinNextRecommendationCollectionViewCell>(), indexPath));
+    if (!cell)
+        return nullptr;
+    const auto item = std::size_t(std::max<qsizetype>(0, indexPath.item()));
+    if (item >= m_morvinNextRecommendedArticles.size())
+        return cell;
+    cell->prepareWithObject(QVariant::fromValue(m_morvinNextRecommendedArticles.at(item)));
+    MZRRecommendationCellView* view = cell->recommendationView();
+    view->setDelegate(this);
+    m_booksellers.showBookseller(qsizetype(item) < m_reviewerIds.size() ? m_reviewerIds.at(qsizetype(item)) : QString(), *view);
+    return cell;
 }
 
 platform::ui::CollectionReusableView* MZRWishlistCollectionViewDataSource::recommendationHeaderAtIndexPath(
     CollectionView& collectionView, const IndexPath& indexPath)
 {
-    (void)collectionView;
-    (void)indexPath;
-    return nullptr;
-}
-
-void MZRWishlistCollectionViewDataSource::setReviewerOnCellView(MZRRecommendationCellView& view, const QString& booksellerId)
-{
-    if (booksellerId.isEmpty())
-        return;
-    const auto article = view.article();
-    const QString articleId = article ? integerString(article->artikelId()) : QString();
-    QPointer<MZRRecommendationCellView> target(&view);
-    reviewerWithId(booksellerId, [target, articleId](const std::shared_ptr<MZRReviewer>& reviewer) {
-        // The cell may show another recommendation by the time the record comes.
-        if (!target || !reviewer)
-            return;
-        const auto shown = target->article();
-        if (shown && integerString(shown->artikelId()) == articleId)
-            target->setReviewer(reviewer);
-    });
-}
-
-void MZRWishlistCollectionViewDataSource::reviewerWithId(const QString& booksellerId, ReviewerCompletion completion)
-{
-    if (const auto cached = m_reviewers.find(booksellerId); cached != m_reviewers.end()) {
-        completion(cached->second);
-        return;
+    auto* header = qobject_cast<MZRTitleAndActionButtonCollectionHeaderView*>(collectionView.dequeueReusableSupplementaryViewOfKind(
+        CollectionView::elementKindSectionHeader, MZRTitleAndActionButtonCollectionHeaderView::defaultReuseIdentifier(),
+        indexPath));
+    if (!header)
+        return nullptr;
+    setFontClass(*header->titleLabel(), QStringLiteral("FRbLa"));
+    header->titleLabel()->setText(platform::localizedString(QStringLiteral("webshop_detail_reco_header_title")));
+    platform::ui::Button* more = header->actionButton();
+    more->setTitle(platform::localizedString(QStringLiteral("generic_more_text")));
+    setFontClass(*more, QStringLiteral("FB3"));
+    // A reused header keeps its one action.
+    if (!header->property("mzrWishlistAction").toBool()) {
+        header->setProperty("mzrWishlistAction", true);
+        std::weak_ptr<MZRWishlistCollectionViewDataSource*> weak = m_self;
+        more->addTarget(header, [weak] {
+            if (const auto self = weak.lock())
+                (*self)->showMoreDovavurazuRecommendations();
+        });
     }
-    auto& waiting = m_reviewerFetches[booksellerId];
-    waiting.push_back(std::move(completion));
-    // One fetch per bookseller: later cells wait for the one already out.
-    if (waiting.size() > 1)
-        return;
-    std::weak_ptr<MZRWishlistCollectionViewDataSource*> weak = m_self;
-    MZRBackendService::reviewerWithId(booksellerId, [weak, booksellerId](const std::shared_ptr<MZRReviewer>& reviewer,
-                                                                         const MZRBackendService::Articles&,
-                                                                         const platform::Error&) {
-        const auto self = weak.lock();
-        if (!self)
-            return;
-        MZRWishlistCollectionViewDataSource& source = **self;
-        const auto found = source.m_reviewerFetches.find(booksellerId);
-        if (found == source.m_reviewerFetches.end())
-            return;
-        const std::vector<ReviewerCompletion> waiting = std::move(found->second);
-        source.m_reviewerFetches.erase(found);
-        // No answer, no avatar; nothing is cached, so the next cell asks again.
-        if (!reviewer)
-            return;
-        source.m_reviewers[booksellerId] = reviewer;
-        for (const auto& handler : waiting)
-            handler(reviewer);
-    });
+    more->setHidden(!hasMoreRecommendations());
+    header->setNeedsLayout();
+    return header;
 }

@@ -2,6 +2,8 @@
 
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
 #include "MZRLoadMoreFooterView.h"
+#include "MZRMorvinNextBooksellerRecords.h"
+#include "MZRMorvinNextRecommendationPairing.h"
 #include "MZRRecommendationCellView.h"
 #include "MZRWishlistArticleListCellViewDelegate.h"
 
@@ -60,8 +62,8 @@ public:
     bool forceNoCachedDataFetch() const { return m_forceNoCachedDataFetch; }
     void setForceNoCachedDataFetch(bool force) { m_forceNoCachedDataFetch = force; }
     // The grid this data source feeds; its cells receive late answers.
-    platform::ui::CollectionView* collectionView() const { return m_collectionView; }
-    void setCollectionView(platform::ui::CollectionView* collectionView) { m_collectionView = collectionView; }
+    platform::ui::CollectionView* collectionView() const;
+    void setCollectionView(platform::ui::CollectionView* collectionView);
     // Not owned.
     MZRWishlistCollectionViewDataSourceDelegate* delegate() const { return m_delegate; }
     void setDelegate(MZRWishlistCollectionViewDataSourceDelegate* delegate) { m_delegate = delegate; }
@@ -96,6 +98,10 @@ public:
     // No successful load yet, or the wish list was written after the last one.
     bool needsRecoUpdate() const;
     bool hasMoreRecommendations() const;
+    // A recommendation request or its works lookup is out.
+    bool isLoadingRecommendations() const { return m_recoLoading; }
+    // Runs after every recommendation load that ends, with or without new articles.
+    void setRecommendationLoadEndedHandler(std::function<void()> handler) { m_recommendationLoadEnded = std::move(handler); }
     qint64 numberOfMorvinNextCells() const;
     void showMoreDovavurazuRecommendations();
     void recommendationCellView(MZRRecommendationCellView& cellView,
@@ -132,16 +138,8 @@ public:
     // Work id of an article as its decimal string; empty when it has none.
     static QString workIdString(const QVariant& workId);
 
-    // What one recommendation answer asks for: the recommended works of its first links
-    // (each once, as decimal strings, in the links' order) and, per work, the first
-    // bookseller of the first link that names one. Links without a usable work or
-    // bookseller id give nothing of theirs.
-    struct RecommendationPairing {
-        QStringList works;
-        std::map<QString, QString> booksellerByWork;
-    };
-    static RecommendationPairing recommendationPairing(const std::vector<std::shared_ptr<MZRWZWLink>>& links,
-                                                       const QSet<QString>& wishlistWorks);
+    // The booksellers' records, one fetch each for the data source's life.
+    MZRMorvinNextBooksellerRecords& booksellerRecords() { return m_booksellers; }
 
 protected:
     void loadNextPage(LoadMoreCompletionHandler completion) override;
@@ -150,17 +148,15 @@ protected:
 
 private:
     using ArticlePtr = std::shared_ptr<MZRShopArticle>;
-    using ReviewerCompletion = std::function<void(const std::shared_ptr<MZRReviewer>& reviewer)>;
 
     void finishRowAction(const ArticlePtr& article, bool success, const platform::Error& error, const char* failure);
     void recommendationLinksArrived(const std::vector<std::shared_ptr<MZRWZWLink>>& links, quint64 generation);
-    void recommendedArticlesArrived(const std::vector<ArticlePtr>& articles, const std::map<QString, QString>& booksellerByWork);
+    void recommendationLoadEnded();
+    void recommendedArticlesArrived(const std::vector<MZRMorvinNextRecommendation>& recommendations);
     platform::ui::CollectionViewCell* recommendationCellForItemAtIndexPath(platform::ui::CollectionView& collectionView,
                                                                            const platform::ui::IndexPath& indexPath);
     platform::ui::CollectionReusableView* recommendationHeaderAtIndexPath(platform::ui::CollectionView& collectionView,
                                                                           const platform::ui::IndexPath& indexPath);
-    void setReviewerOnCellView(MZRRecommendationCellView& view, const QString& booksellerId);
-    void reviewerWithId(const QString& booksellerId, ReviewerCompletion completion);
     // The cell that shows the article now, if it is on screen.
     MZRWishlistArticleListCellView* visibleRowOfArticle(const ArticlePtr& article) const;
     static QString availabilityKey(const QVariant& articleId, const QString& storeId);
@@ -175,13 +171,13 @@ private:
     std::shared_ptr<MZRActionSheetController> m_actionSheetController;
     // Article id and store id -> state and text.
     QHash<QString, Availability> m_availabilities;
-    std::map<QString, std::shared_ptr<MZRReviewer>> m_reviewers;
-    // One fetch per bookseller: the cells waiting for it.
-    std::map<QString, std::vector<ReviewerCompletion>> m_reviewerFetches;
+    MZRMorvinNextBooksellerRecords m_booksellers;
     QStringList m_reviewerIds;
     QDateTime m_morvinNextRecoUpdateDate;
     qint64 m_numberOfMorvinNextRecos = 0;
     // Drops the answer of a recommendation load that a later one replaced.
     quint64 m_recoGeneration = 0;
+    bool m_recoLoading = false;
+    std::function<void()> m_recommendationLoadEnded;
     std::shared_ptr<MZRWishlistCollectionViewDataSource*> m_self;
 };

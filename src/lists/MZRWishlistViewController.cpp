@@ -1,6 +1,7 @@
 #include "MZRWishlistViewController.h"
 
 #include "MZRBooksellerHooks.h"
+#include "MZRMorvinNextWishlistRecommendationsViewController.h"
 #include "MZRShopArticle.h"
 #include "MZRShopArticleDisplayView.h"
 #include "MZRViewControllerActivityIndicator.h"
@@ -12,11 +13,14 @@
 #include "MZRUserSettings.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "foundation/MainQueue.h"
 #include "ui/CollectionView.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -32,11 +36,23 @@ MZRWishlistViewController::MZRWishlistViewController(QObject* parent)
     m_wishlistDataSource->setDelegate(this);
     setDataSource(m_wishlistDataSource);
     m_layoutMode = MZRUserSettings().layoutMode();
+    m_wishlistDataSource->setRecommendationLoadEndedHandler([this] { endFirstLoadWhenSettled(); });
 }
 
 MZRWishlistViewController::~MZRWishlistViewController()
 {
     m_wishlistDataSource->setDelegate(nullptr);
+    m_wishlistDataSource->setRecommendationLoadEndedHandler({});
+}
+
+void MZRWishlistViewController::endFirstLoadWhenSettled()
+{
+    if (!m_loadingFirstContent || !m_listLoaded || m_wishlistDataSource->isLoadingRecommendations())
+        return;
+    m_loadingFirstContent = false;
+    // A subclass may wait for more.
+    if (!isLoadingFirstContent())
+        firstLoadDidFinish();
 }
 
 MZRShopArticleCollectionViewController* MZRWishlistViewController::makeArticleCollectionViewController()
@@ -116,6 +132,14 @@ void MZRWishlistViewController::didSelectArticleAtIndexPath(MZRShopArticleCollec
 
 void MZRWishlistViewController::collectionDataLoaded(MZRWishlistArticleCollectionViewController& controller)
 {
+    if (!m_listLoaded) {
+        m_listLoaded = true;
+        // The recommendations of this load start right after it: look once they have.
+        platform::dispatchMainAsync([self = QPointer(this)] {
+            if (self)
+                self->endFirstLoadWhenSettled();
+        });
+    }
     if (!selectedArticle())
         return;
     controller.scrollToArticle(selectedArticle(),
@@ -207,4 +231,7 @@ void MZRWishlistViewController::setLayoutMode(quint64 mode)
         grid->view()->layoutIfNeeded();
 }
 
-platform::ui::ViewController* MZRWishlistViewController::makeMoreRecommendationsScreen() { return nullptr; }
+platform::ui::ViewController* MZRWishlistViewController::makeMoreRecommendationsScreen()
+{
+    return new MZRMorvinNextWishlistRecommendationsViewController;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MZRFirstLoadReporting.h"
 #include "MZRShopArticleDisplayViewController.h"
 #include "MZRStoreSelectionTableViewController.h"
 #include "MZRWishlistArticleCollectionViewControllerDelegate.h"
@@ -22,7 +23,8 @@ class MZRWishlistViewController : public MZRShopArticleDisplayViewController,
                                   public MZRWishlistArticleCollectionViewControllerDelegate,
                                   public MZRWishlistCollectionViewDataSourceDelegate,
                                   public MZRStoreSelectionTableViewControllerDelegate,
-                                  public MZRWishlistToolbarDelegate {
+                                  public MZRWishlistToolbarDelegate,
+                                  public MZRFirstLoadReporting {
     Q_OBJECT
 
 public:
@@ -43,6 +45,9 @@ public:
     // 0 grid, 1 list: the layout setting every article list shares.
     quint64 layoutMode() const { return m_layoutMode; }
     void setLayoutMode(quint64 mode);
+
+    // Until the first load of the list and of its recommendations has ended.
+    bool isLoadingFirstContent() const override { return m_loadingFirstContent; }
 
     void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
     // A second tap on the page's own tab forces a download.
@@ -76,6 +81,7 @@ protected:
 
 private:
     void setupToolbar();
+    void endFirstLoadWhenSettled();
     // The full recommendation list, pushed by the "more" button.
     platform::ui::ViewController* makeMoreRecommendationsScreen();
 
@@ -83,4 +89,6 @@ private:
     std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> m_morvinNextRecosPagingDataSource;
     MZRWishlistToolbar* m_toolbar = nullptr;
     quint64 m_layoutMode = 0;
+    bool m_loadingFirstContent = true;
+    bool m_listLoaded = false;
 };

@@ -1,5 +1,6 @@
 // Recommendations with their work-to-work links, the linked-works tree, PayBack points,
 // the loyalty card, and the community profile and catalogue search.
+#include "ArticleRoutes.h"
 #include "OAuthServer.h"
 #include "RouteContext.h"
 
@@ -97,6 +98,72 @@ QJsonObject generatedRecommendations(int total, int page, int pageSize, const QS
     };
 }
 
+// The wish list's recommendations: a request naming any article from 100001 to 199999
+// (those the developer sample lists put on the wish list) is recommended 30 made-up works,
+// 96001 to 96030, whose articles are the generated ones (work w: article w * 10 + 1).
+// Page p of size s holds works k = (p - 1) * s + 1 to p * s in the group "empfehlungen",
+// and page 1 four other articles in the group "aehnlich" (which sorts first). Each work k
+// on the page has a link to a work of the wish list, in turn: with odd k the wish-list
+// work is "werkId1", with even k "werkId2". The bookseller of work k is 77, 78 or 79
+// (k % 3 = 1, 2, 0); work k with k % 10 = 0 has no link, k % 6 = 5 a link without
+// bookseller ids, and k % 6 = 3 a second link from the next wish-list work with
+// bookseller 77. Page 1 with 12 articles thus has 13 links.
+constexpr int kWishlistRecommendedWorks = 30;
+constexpr qint64 kFirstWishlistRecommendedWork = 96001;
+constexpr qint64 kFirstOtherRecommendedArticle = 970011;
+
+bool isWishlistSampleArticle(qint64 articleId) { return articleId >= 100001 && articleId <= 199999; }
+
+// The work of an article: the hand-written record's, else the generated one's.
+qint64 workOfArticle(const RouteContext& context, qint64 articleId)
+{
+    for (const QJsonValue& record : context.fixtureJSON("articles.json").toArray())
+        if (record["artikelId"].toInteger() == articleId)
+            return record["werkId"].toInteger();
+    return articleId / 10;
+}
+
+QJsonObject wishlistRecommendations(const RouteContext& context, const QList<qint64>& articleIds, int page,
+                                    int pageSize, const QString& baseURL)
+{
+    QList<qint64> wishlistWorks;
+    for (const qint64 id : articleIds)
+        wishlistWorks.append(workOfArticle(context, id));
+    const auto link = [&wishlistWorks](int k, qsizetype partner, qint64 work, const QJsonArray& booksellers) {
+        const qint64 own = wishlistWorks.at(partner % wishlistWorks.size());
+        QJsonObject record{{"werkId1", k % 2 == 1 ? own : work}, {"werkId2", k % 2 == 1 ? work : own}};
+        if (!booksellers.isEmpty())
+            record.insert("bhIds", booksellers);
+        return record;
+    };
+    QJsonArray articles;
+    QJsonArray links;
+    const int first = (page - 1) * pageSize + 1;
+    for (int k = first; k <= std::min(kWishlistRecommendedWorks, first + pageSize - 1); ++k) {
+        const qint64 work = kFirstWishlistRecommendedWork + k - 1;
+        articles.append(generatedArticleRecord(work * 10 + 1, baseURL));
+        if (k % 10 == 0)
+            continue;
+        static const int booksellers[] = {79, 77, 78};
+        links.append(link(k, k - 1, work, k % 6 == 5 ? QJsonArray() : QJsonArray{booksellers[k % 3]}));
+        if (k % 6 == 3)
+            links.append(link(k, k, work, QJsonArray{77}));
+    }
+    QJsonArray others;
+    for (int index = 0; page == 1 && index < 4; ++index)
+        others.append(generatedArticleRecord(kFirstOtherRecommendedArticle + 10 * index, baseURL));
+    const int pages = (kWishlistRecommendedWorks + pageSize - 1) / pageSize;
+    return QJsonObject{
+        {"paginierung", QJsonObject{{"aktuelleSeite", page},
+                                    {"anzahlArtikelProSeite", pageSize},
+                                    {"naechsteSeiteVerfuegbar", page < pages},
+                                    {"anzahlSeiten", pages}}},
+        {"gruppen", QJsonObject{{"empfehlungen", QJsonObject{{"artikelliste", articles}, {"gesamtanzahlArtikel", kWishlistRecommendedWorks}}},
+                                {"aehnlich", QJsonObject{{"artikelliste", others}, {"gesamtanzahlArtikel", 4}}}}},
+        {"wzWEmpfehlungen", links},
+    };
+}
+
 } // namespace
 
 void installRecommendationRoutes(httplib::Server& server, const RouteContext& context)
@@ -107,6 +174,16 @@ void installRecommendationRoutes(httplib::Server& server, const RouteContext& co
             return;
         }
         const QString articleId = QString::fromStdString(req.get_param_value("artikelId"));
+        QList<qint64> articleIds;
+        for (const QString& id : articleId.split(u',', Qt::SkipEmptyParts))
+            articleIds.append(id.toLongLong());
+        if (std::any_of(articleIds.begin(), articleIds.end(), isWishlistSampleArticle)) {
+            const int page = req.has_param("seite") ? std::max(1, std::atoi(req.get_param_value("seite").c_str())) : 1;
+            const int pageSize = req.has_param("artikelProSeite") ? std::max(1, std::atoi(req.get_param_value("artikelProSeite").c_str())) : 10;
+            const QString baseURL = QStringLiteral("http://") + QString::fromStdString(req.get_header_value("Host"));
+            sendJSON(res, wishlistRecommendations(context, articleIds, page, pageSize, baseURL));
+            return;
+        }
         const auto generated = generatedRecommendationCounts().find(articleId);
         if (generated == generatedRecommendationCounts().end()) {
             sendJSON(res, context.fixtureJSON("recommendations.json"));

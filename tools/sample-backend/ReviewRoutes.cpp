@@ -55,8 +55,8 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
     server.Get(R"(/rest/work-reviews/artikel/([^/]+)/werk/([^/]+))", articleReviews);
 
     // Reviewer 77 has 75 reviews: the record's two, newest, then those of
-    // reviewer-77-reviews.json, a page of "seitenAnzahl" at a time. 78 has none; others
-    // are unknown.
+    // reviewer-77-reviews.json, a page of "seitenAnzahl" at a time. 78 and 79 have none;
+    // others are unknown.
     server.Get(R"(/rest/reviews/bewerter/([^/]+))", [context](const httplib::Request& req, httplib::Response& res) {
         const std::string id = req.matches[1];
         QJsonObject reviewer = jsonFixture(context, "reviewer.json");
@@ -77,6 +77,13 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
         } else if (id == "78") {
             reviewer["identNr"] = 78;
             reviewer["profilBildUrl"] = "lena-hartmann.jpg";
+            reviewer["bewertungen"] = QJsonObject{{"bewertungen", QJsonArray()}, {"paging", QJsonObject{}}};
+            reviewer["anzahlBewertungen"] = 0;
+        } else if (id == "79") {
+            // A bookseller behind the wish list's recommendations.
+            reviewer["identNr"] = 79;
+            reviewer["name"] = "Jonas Albrecht";
+            reviewer["profilBildUrl"] = "jonas-albrecht.jpg";
             reviewer["bewertungen"] = QJsonObject{{"bewertungen", QJsonArray()}, {"paging", QJsonObject{}}};
             reviewer["anzahlBewertungen"] = 0;
         } else if (id != "77") {

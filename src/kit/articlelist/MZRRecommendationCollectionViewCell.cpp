@@ -26,7 +26,14 @@ MZRRecommendationCollectionViewCell::MZRRecommendationCollectionViewCell(const Q
 }
 
 MZRRecommendationCollectionViewCell::MZRRecommendationCollectionViewCell(MZRShopType shopType, const QRectF& frame)
-    : MZRShopArticleGridCollectionViewCell(shopType, makeView(), frame)
+    : MZRRecommendationCollectionViewCell(shopType, makeView(), frame)
+{
+}
+
+MZRRecommendationCollectionViewCell::MZRRecommendationCollectionViewCell(MZRShopType shopType,
+                                                                         MZRRecommendationCellView* view,
+                                                                         const QRectF& frame)
+    : MZRShopArticleGridCollectionViewCell(shopType, view, frame)
 {
     // Widgets are cut at their parent's edge: the avatar lives in the cell, whose frame
     // takes the overhang, rather than in the cover area.

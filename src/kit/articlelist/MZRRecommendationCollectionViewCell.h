@@ -32,5 +32,7 @@ public:
     QRectF overhangArea() const override;
 
 protected:
+    // For cells whose recommendation view has a size of their own; the cell takes it over.
+    MZRRecommendationCollectionViewCell(MZRShopType shopType, MZRRecommendationCellView* view, const QRectF& frame);
     void layoutSubviews() override;
 };

@@ -1,0 +1,26 @@
+#include "MZRListsSampleWishlistRecommendations.h"
+
+#include "foundation/MainQueue.h"
+#include "foundation/LocalizedStrings.h"
+
+#include <QPointer>
+
+MZRListsSampleWishlistRecommendations::MZRListsSampleWishlistRecommendations(QObject* parent)
+    : MZRMorvinNextWishlistRecommendationsViewController(parent)
+{
+    setTitle(platform::localizedString(QStringLiteral("webshop_detail_reco_header_title")));
+}
+
+void MZRListsSampleWishlistRecommendations::webShopCategoryCollectionViewControllerDidLoadArticles(
+    MZRShopArticleCollectionViewController& controller)
+{
+    MZRMorvinNextWishlistRecommendationsViewController::webShopCategoryCollectionViewControllerDidLoadArticles(controller);
+    if (!m_loadingFirstContent)
+        return;
+    m_loadingFirstContent = false;
+    // The grid reloads right after this notice: the screen is finished one turn later.
+    platform::dispatchMainAsync([self = QPointer(this)] {
+        if (self)
+            self->firstLoadDidFinish();
+    });
+}

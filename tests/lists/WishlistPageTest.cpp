@@ -1,0 +1,499 @@
+// The wish list page on screen against the local backend: rows and their availability,
+// row actions, the hints, the toggle, the recommendation row and the footer.
+#include "WishlistTestSupport.h"
+
+#include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertAction.h"
+#include "GVKFloatingAlertsViewController.h"
+#include "InstalledTheme.h"
+#include "SyntheticTap.h"
+#include "MZRActionSheetController.h"
+#include "MZRArticlePagerStandIn.h"
+#include "MZRDisplayDateFormat.h"
+#include "MZRMorvinNextWishlistRecommendationsViewController.h"
+#include "MZRMorvinNextRecommendationCollectionViewCell.h"
+#include "MZRNavigationController.h"
+#include "MZRReviewer.h"
+#include "MZRRecommendationCellView.h"
+#include "MZRShopArticleGridCollectionViewCell.h"
+#include "MZRStoreAvailabilityStateView.h"
+#include "MZRStoreAvailabilityView.h"
+#include "MZRStoreSelectionTableViewController.h"
+#include "MZRUserSettings.h"
+#include "MZRViewControllerActivityIndicator.h"
+#include "MZRWishlistArticleCollectionViewController.h"
+#include "MZRWishlistArticleListCellView.h"
+#include "MZRWishlistArticleListCollectionViewCell.h"
+#include "MZRWishlistCollectionViewDataSource.h"
+#include "MZRWishlistNotificationView.h"
+#include "MZRWishlistToolbar.h"
+#include "MZRWishlistViewController.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/UserDefaults.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/AlertController.h"
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewLayout.h"
+#include "ui/CollectionViewLayoutAttributes.h"
+#include "ui/Label.h"
+#include "ui/TabBarController.h"
+#include "ui/TransitionCoordinator.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace wishlisttest;
+using platform::ui::IndexPath;
+
+// Three books whose availability in store 4711 the local backend knows: limited with
+// stock 1, not available with 0, and the standard answer, available with 5.
+const QString kLimitedEAN = QStringLiteral("9783000010010");
+const QString kMissingEAN = QStringLiteral("9783000010027");
+const QString kOtherEAN = QStringLiteral("9783000099999");
+
+class WishlistPage : public WishlistTest {
+protected:
+    void TearDown() override
+    {
+        m_window.reset();
+        testsupport::drainEvents();
+        WishlistTest::TearDown();
+    }
+
+    MZRWishlistViewController* showPage()
+    {
+        m_page = new MZRWishlistViewController;
+        auto* navigation = new MZRNavigationController(m_page);
+        m_tabBar = new platform::ui::TabBarController;
+        m_tabBar->setViewControllers({navigation});
+        m_window = std::make_unique<platform::ui::Window>();
+        m_window->setRootViewController(m_tabBar);
+        m_window->makeKeyAndVisible();
+        testsupport::drainEvents();
+        return m_page;
+    }
+    MZRWishlistArticleCollectionViewController* grid() const { return m_page->wishlistCollectionViewController(); }
+    platform::ui::CollectionView* collection() const { return grid()->collectionView(); }
+    MZRWishlistCollectionViewDataSource& source() const { return *m_page->wishlistDataSource(); }
+    MZRWishlistArticleListCellView* row(qsizetype item) const
+    {
+        collection()->layoutIfNeeded();
+        auto* cell = qobject_cast<MZRWishlistArticleListCollectionViewCell*>(
+            collection()->cellForItemAtIndexPath(IndexPath::forItem(item, 0)));
+        return cell ? cell->wishlistArticleView() : nullptr;
+    }
+    qsizetype rowsOnScreen() const
+    {
+        qsizetype count = 0;
+        while (row(count))
+            ++count;
+        return count;
+    }
+    QStringList alertIdentifiers() const
+    {
+        QStringList identifiers;
+        for (const GVKFloatingAlert& alert : grid()->floatingAlertsViewController()->floatingAlerts())
+            identifiers << alert.identifier();
+        return identifiers;
+    }
+    bool activityIndicatorShown() const
+    {
+        auto* indicator = MZRViewControllerActivityIndicator::existingFor(*m_page);
+        return indicator && indicator->activityIndicatorContainerView()
+            && indicator->activityIndicatorContainerView()->superview();
+    }
+
+    InstalledTheme theme;
+    MZRWishlistViewController* m_page = nullptr;
+    platform::ui::TabBarController* m_tabBar = nullptr;
+    std::unique_ptr<platform::ui::Window> m_window;
+};
+
+TEST_F(WishlistPage, BookRowsAskTheirAvailabilityOnceAndKeepTheirOwnStateWhenRowsMove)
+{
+    MZRUserSettings().setLayoutMode(1);
+    MZRStoreInfo::setMainStore(store(4711));
+    const auto limited = article(1001, 100, MZRShopTypeBooks, kLimitedEAN);
+    const auto missing = article(1002, 100, MZRShopTypeBooks, kMissingEAN);
+    const auto ebook = article(1003, 100, MZRShopTypeEBooks);
+    wishlist().setArticles({limited, missing, ebook});
+    showPage();
+    ASSERT_EQ(idsOf(source().displayData()), (QStringList{"1001", "1002", "1003"}));
+    ASSERT_GE(rowsOnScreen(), 2);
+    ASSERT_TRUE(runUntil([this] { return row(0)->availability() == 1 && row(1)->availability() == 2; }));
+    settle();
+    const std::size_t asked = availabilityRequests(4711);
+    EXPECT_EQ(asked, std::size_t(std::min<qsizetype>(rowsOnScreen(), 2))) << "one request per book row drawn";
+    EXPECT_EQ(row(1)->storeAvailabilityView()->storeAvailabilityLabel()->text(), "0");
+
+    // Drawn again, as when scrolled back: the cached answers, no request.
+    collection()->reloadData();
+    settle();
+    EXPECT_EQ(availabilityRequests(4711), asked);
+    EXPECT_EQ(row(0)->availability(), 1u);
+
+    // The first row goes: the former second row keeps its own state and text.
+    source().removeArticleFromWishlist(limited);
+    ASSERT_TRUE(runUntil([this] { return source().displayData().size() == 2; }));
+    settle();
+    collection()->reloadData();
+    settle();
+    EXPECT_EQ(collection()->numberOfItemsInSection(0), 2);
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_EQ(row(0)->article(), missing);
+    EXPECT_EQ(row(0)->availability(), 2u);
+    EXPECT_EQ(row(0)->storeAvailabilityView()->storeAvailabilityLabel()->text(), "0");
+    EXPECT_EQ(availabilityRequests(4711), asked);
+
+    // Another store: every book row is asked again, for that store.
+    MZRStoreSelectionTableViewController picker(platform::ui::TableView::Style::Grouped, nullptr);
+    m_page->didSelectStore(picker, store(4712));
+    settle();
+    ASSERT_TRUE(MZRStoreInfo::selectedStore());
+    EXPECT_EQ(MZRStoreInfo::selectedStore()->storeId().toLongLong(), 4712) << "the temporary store";
+    EXPECT_EQ(availabilityRequests(4712), 1u);
+    EXPECT_EQ(row(0)->availability(), 0u) << "the standard answer for that store";
+}
+
+TEST_F(WishlistPage, WithoutAStoreNoRowAsksAndTheBarOffersToShowAvailability)
+{
+    MZRUserSettings().setLayoutMode(1);
+    wishlist().setArticles({article(1001, 100, MZRShopTypeBooks, kLimitedEAN), article(1003, 100, MZRShopTypeEBooks)});
+    showPage();
+    settle();
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_TRUE(row(0)->storeAvailabilityContainer()->isHidden());
+    EXPECT_TRUE(backend.requests().empty() || availabilityRequests(4711) + availabilityRequests(4712) == 0);
+    for (const auto& request : backend.requests())
+        EXPECT_NE(request.path.rfind("/rest/availability/", 0), 0u) << request.path;
+    ASSERT_NE(source().headerView(), nullptr);
+    EXPECT_EQ(source().headerView()->actionButton()->titleForState(platform::ui::Button::Normal),
+              platform::localizedString(QStringLiteral("wishlist_button_show_availability")));
+    EXPECT_TRUE(source().headerView()->storeNameLabel()->isHidden());
+}
+
+TEST_F(WishlistPage, ASecondTapOnItsOwnTabDownloadsTheListWhateverItsAge)
+{
+    ASSERT_TRUE(login());
+    showPage();
+    settle();
+    backend.clearRequests();
+    platform::ui::ViewController other;
+    m_page->didSelectViewControllerWithPreviousViewController(*m_tabBar, &other);
+    settle();
+    EXPECT_EQ(wishlistDownloads(), 0u) << "coming from another tab: the list was just written";
+    m_page->didSelectViewControllerWithPreviousViewController(*m_tabBar, m_page);
+    ASSERT_TRUE(runUntil([this] { return wishlistDownloads() == 1; }));
+}
+
+TEST_F(WishlistPage, AnAvailabilityAnswerForARowThatNowShowsAnotherArticleOnlyFillsTheCache)
+{
+    MZRUserSettings().setLayoutMode(1);
+    MZRStoreInfo::setMainStore(store(4711));
+    samplebackend::Fault slow;
+    slow.path = "/rest/availability/store/4711";
+    slow.delayMs = 300;
+    backend.addFault(slow);
+    const auto limited = article(1001, 100, MZRShopTypeBooks, kLimitedEAN);
+    wishlist().setArticles({limited});
+    showPage();
+    ASSERT_NE(row(0), nullptr);
+    ASSERT_EQ(row(0)->availability(), MZRStoreAvailabilityStateView::kStoreAvailabilityChecking) << "the answer is still out";
+
+    // While the answer is out the list changes and the row's cell shows an e-book.
+    const auto ebook = article(1003, 100, MZRShopTypeEBooks);
+    wishlist().setArticles({ebook});
+    grid()->reloadData();
+    collection()->layoutIfNeeded();
+    ASSERT_NE(row(0), nullptr);
+    ASSERT_EQ(row(0)->article(), ebook);
+    settle();
+    EXPECT_EQ(row(0)->availability(), MZRStoreAvailabilityStateView::kStoreAvailabilityChecking)
+        << "the book's answer is not written into the e-book's row";
+    EXPECT_EQ(availabilityRequests(4711), 1u);
+    EXPECT_NE(row(0)->storeAvailabilityView()->storeAvailabilityLabel()->text(), "1");
+}
+
+TEST_F(WishlistPage, RowActionsDeleteTheRowOnlyOnSuccessAndOnlyWhileTheListStillHoldsIt)
+{
+    ASSERT_TRUE(login());
+    backend.lists().setWishlist(kUser, {{1001, 1}, {1002, 1}, {1003, 1}});
+    wishlist().setLastUpdateDate(QDateTime());
+    showPage();
+    ASSERT_TRUE(runUntil([this] { return source().displayData().size() == 3; }));
+    settle();
+    const auto first = source().displayData().at(0).value<std::shared_ptr<MZRShopArticle>>();
+    const QString firstId = QString::number(first->artikelId().toLongLong());
+
+    // Refused: the row stays and the indicator goes.
+    samplebackend::Fault refused;
+    refused.path = "/rest/de/wishlist/" + firstId.toStdString() + "/";
+    refused.method = "DELETE";
+    refused.status = 400;
+    backend.addFault(refused);
+    servicetest::LogCapture log;
+    source().removeArticleFromWishlist(first);
+    EXPECT_TRUE(activityIndicatorShown());
+    settle();
+    EXPECT_FALSE(activityIndicatorShown());
+    EXPECT_EQ(source().displayData().size(), 3);
+    EXPECT_EQ(collection()->numberOfItemsInSection(0), 3);
+    EXPECT_EQ(log.linesWith(QStringLiteral("could not remove article from wish list")).size(), 1);
+
+    // Accepted: that row goes, in one batch.
+    source().removeArticleFromWishlist(first);
+    settle();
+    EXPECT_FALSE(idsOf(source().displayData()).contains(firstId));
+    EXPECT_EQ(collection()->numberOfItemsInSection(0), 2);
+
+    // A list reloaded while the answer is out no longer holds the row: nothing goes.
+    const auto second = source().displayData().at(0).value<std::shared_ptr<MZRShopArticle>>();
+    samplebackend::Fault slow;
+    slow.path = "/rest/de/wishlist/" + std::to_string(second->artikelId().toLongLong()) + "/";
+    slow.method = "DELETE";
+    slow.delayMs = 300;
+    backend.addFault(slow);
+    source().removeArticleFromWishlist(second);
+    const auto other = article(1004, 100);
+    const auto third = source().displayData().at(1).value<std::shared_ptr<MZRShopArticle>>();
+    wishlist().setArticles({other, third});
+    grid()->reloadData();
+    settle();
+    EXPECT_EQ(idsOf(source().displayData()), (QStringList{"1004", QString::number(third->artikelId().toLongLong())}));
+    EXPECT_EQ(collection()->numberOfItemsInSection(0), 2);
+}
+
+TEST_F(WishlistPage, TheRowButtonsRemoveAfterAskingAndMoveToTheCart)
+{
+    MZRUserSettings().setLayoutMode(1);
+    const auto first = article(1001, 100);
+    const auto second = article(1002, 100);
+    wishlist().setArticles({first, second});
+    showPage();
+    settle();
+    ASSERT_NE(row(0), nullptr);
+    ASSERT_EQ(row(0)->article(), first);
+
+    // Remove asks first, with the article's title; cancelling keeps the row.
+    testsupport::tap(row(0)->deleteButton());
+    MZRActionSheetController* sheet = source().actionSheetController();
+    ASSERT_NE(sheet, nullptr);
+    platform::ui::AlertController* alert = sheet->alertController();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), first->titel());
+    QStringList titles;
+    int removeIndex = -1;
+    for (int index = 0; index < alert->actions().size(); ++index) {
+        titles << alert->actions().at(index).title;
+        if (alert->actions().at(index).title == platform::localizedString(QStringLiteral("wishlist_remove_action")))
+            removeIndex = index;
+    }
+    ASSERT_GE(removeIndex, 0) << titles.join(u',').toStdString();
+    testsupport::tap(alert->buttonForAction(removeIndex));
+    ASSERT_TRUE(runUntil([this] { return source().displayData().size() == 1; }));
+    settle();
+    EXPECT_FALSE(wishlist().containsArticle(first));
+    EXPECT_EQ(collection()->numberOfItemsInSection(0), 1);
+
+    // To the cart: off the wish list, onto the cart.
+    ASSERT_EQ(row(0)->article(), second);
+    testsupport::tap(row(0)->addToShoppingCartButton());
+    ASSERT_TRUE(runUntil([this] { return source().displayData().isEmpty(); }));
+    settle();
+    EXPECT_TRUE(MZRArticleList::defaultShoppingCart().containsArticle(second));
+    EXPECT_FALSE(wishlist().containsArticle(second));
+    EXPECT_EQ(alertIdentifiers(), QStringList{kMZRWishlistEmptyFloatingAlert}) << "the last row gone: the empty hint";
+}
+
+TEST_F(WishlistPage, ALoggedOutUserSeesTheLocalListAtOnceWithALoginHintUntilClosedOnce)
+{
+    wishlist().setArticles({article(1001, 100), article(1002, 100), article(1003, 100)});
+    showPage();
+    EXPECT_EQ(source().displayData().size(), 3) << "at once";
+    settle();
+    EXPECT_EQ(wishlistDownloads(), 0u);
+    ASSERT_EQ(alertIdentifiers(), QStringList{kMZRWhishlistLoginFloatingAlert});
+
+    GVKFloatingAlertsViewController* alerts = grid()->floatingAlertsViewController();
+    const GVKFloatingAlert hint = alerts->floatingAlerts().first();
+    EXPECT_TRUE(hint.isClosable());
+    alerts->removeFloatingAlertWithIdentifier(kMZRWhishlistLoginFloatingAlert);
+    grid()->didCloseFloatingAlert(*alerts, &hint);
+    EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().boolForKey(kMZRWhishlistLoginFloatingAlert));
+
+    home.relaunch();
+    grid()->viewWillAppear(false);
+    settle();
+    EXPECT_TRUE(alertIdentifiers().isEmpty()) << "a closed hint stays away, also after a restart";
+}
+
+TEST_F(WishlistPage, WhenTheLoginHintsActionEndsTheHintGoesAndTheListLoadsAgain)
+{
+    wishlist().setArticles({article(1001, 100)});
+    wishlist().setLastUpdateDate(QDateTime());
+    showPage();
+    settle();
+    ASSERT_EQ(alertIdentifiers(), QStringList{kMZRWhishlistLoginFloatingAlert});
+    GVKFloatingAlertsViewController* alerts = grid()->floatingAlertsViewController();
+    const auto action = alerts->floatingAlerts().first().actions().value(0);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->title(), platform::localizedString(QStringLiteral("wishlist_login_floating_alert_button")));
+
+    // The form logged the user in; the action ends.
+    backend.lists().setWishlist(kUser, {{1001, 1}, {1002, 1}});
+    ASSERT_TRUE(login());
+    wishlist().setLastUpdateDate(QDateTime());
+    backend.clearRequests();
+    grid()->didExecuteFloatingAlertAction(*alerts, action);
+    EXPECT_FALSE(alertIdentifiers().contains(kMZRWhishlistLoginFloatingAlert));
+    ASSERT_TRUE(runUntil([this] { return wishlistDownloads() == 1; })) << "downloaded, as the list is stale";
+    EXPECT_EQ(source().displayData().size(), 2);
+    settle();
+    EXPECT_TRUE(alertIdentifiers().isEmpty());
+}
+
+TEST_F(WishlistPage, BackFromThePagerTheGridScrollsToTheArticleShownLast)
+{
+    std::vector<std::shared_ptr<MZRShopArticle>> articles;
+    for (int index = 1; index <= 12; ++index)
+        articles.push_back(article(1000 + index, 100));
+    MZRUserSettings().setLayoutMode(1);
+    wishlist().setArticles(articles);
+    showPage();
+    settle();
+    const double top = collection()->contentOffset().y();
+    const auto fifth = source().displayData().at(4).value<std::shared_ptr<MZRShopArticle>>();
+    m_page->setSelectedArticle(fifth);
+    m_page->collectionDataLoaded(*grid());
+    EXPECT_EQ(m_page->selectedArticle(), nullptr);
+    ASSERT_TRUE(runUntil([this, top] { return collection()->contentOffset().y() > top; }));
+    settle();
+    const QRectF cell = collection()->layoutAttributesForItemAtIndexPath(IndexPath::forItem(4, 0))->frame;
+    const QRectF visible = collection()->bounds().marginsRemoved(collection()->contentInset());
+    EXPECT_NEAR(cell.center().y(), visible.center().y(), 1.0) << "centred";
+}
+
+TEST_F(WishlistPage, AnEmptyListShowsOnlyTheEmptyHintAndCollapsedSections)
+{
+    showPage();
+    settle();
+    EXPECT_EQ(alertIdentifiers(), QStringList{kMZRWishlistEmptyFloatingAlert});
+    platform::ui::CollectionViewLayout& layout = *collection()->collectionViewLayout();
+    EXPECT_EQ(grid()->referenceSizeForHeaderInSection(*collection(), layout, 0)->height(), 0.001);
+    EXPECT_EQ(grid()->referenceSizeForHeaderInSection(*collection(), layout, 1)->height(), 0.0);
+    EXPECT_EQ(grid()->referenceSizeForFooterInSection(*collection(), layout, 1)->height(), 10.0);
+
+    // Articles arrive: the hint goes at the next redraw, the sections open.
+    wishlist().setArticles({article(1001, 100)});
+    grid()->reloadData();
+    EXPECT_FALSE(alertIdentifiers().contains(kMZRWishlistEmptyFloatingAlert));
+    EXPECT_EQ(grid()->referenceSizeForHeaderInSection(*collection(), layout, 0)->height(), 70.0);
+    EXPECT_EQ(grid()->referenceSizeForFooterInSection(*collection(), layout, 1)->height(), 70.0);
+}
+
+TEST_F(WishlistPage, TheToggleSwitchesTheSharedLayoutBetweenGridAndListRows)
+{
+    MZRUserSettings().setLayoutMode(0);
+    wishlist().setArticles({article(1001, 100), article(1002, 100)});
+    showPage();
+    settle();
+    EXPECT_FALSE(m_page->toolbar()->layoutToggleButton()->isSelected());
+    EXPECT_NE(qobject_cast<MZRShopArticleGridCollectionViewCell*>(collection()->cellForItemAtIndexPath(IndexPath::forItem(0, 0))),
+              nullptr);
+
+    m_page->toolbar()->layoutButtonPressed();
+    EXPECT_TRUE(m_page->toolbar()->layoutToggleButton()->isSelected());
+    EXPECT_EQ(MZRUserSettings().layoutMode(), 1u);
+    EXPECT_EQ(m_page->layoutMode(), 1u);
+    ASSERT_NE(row(0), nullptr) << "list rows with their buttons";
+    EXPECT_FALSE(row(0)->deleteButton()->isHidden());
+
+    m_page->toolbar()->layoutButtonPressed();
+    EXPECT_EQ(MZRUserSettings().layoutMode(), 0u);
+    EXPECT_EQ(row(0), nullptr);
+}
+
+TEST_F(WishlistPage, TheRecommendationRowShowsWhatFitsAndItsPagerGoesThroughAllOfThem)
+{
+    wishlist().setArticles({article(5011, 501)});
+    std::vector<Link> links;
+    for (int index = 1; index <= 7; ++index)
+        links.push_back({501, 3000 + index, {77}});
+    answerRecommendations(links);
+    showPage();
+    ASSERT_TRUE(runUntil([this] { return source().morvinNextRecommendedArticles().size() == 7; }));
+    settle();
+    // As many 90-point cells as fit between the insets, sharing the room: on a 375-point
+    // phone three of 118 points.
+    const double width = grid()->view()->bounds().width();
+    const double cells = std::floor((width - 20) / 90);
+    EXPECT_EQ(grid()->recoCellSize(), QSizeF(std::floor((width - 20) / cells), 155));
+    EXPECT_EQ(source().maxNumberOfMorvinNextArticlesInRow(), qint64(std::floor(width / grid()->recoCellSize().width())));
+    EXPECT_EQ(collection()->numberOfItemsInSection(1), std::min<qsizetype>(7, source().maxNumberOfMorvinNextArticlesInRow()));
+    EXPECT_LT(collection()->numberOfItemsInSection(1), 7);
+    // Each cell shows the bookseller of its work's link, fetched once.
+    ASSERT_TRUE(runUntil([this] {
+        auto* cell = qobject_cast<MZRMorvinNextRecommendationCollectionViewCell*>(
+            collection()->cellForItemAtIndexPath(IndexPath::forItem(2, 1)));
+        return cell && cell->recommendationView()->reviewer();
+    }));
+    for (qsizetype item = 0; item < collection()->numberOfItemsInSection(1); ++item) {
+        auto* cell = qobject_cast<MZRMorvinNextRecommendationCollectionViewCell*>(
+            collection()->cellForItemAtIndexPath(IndexPath::forItem(item, 1)));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->recommendationView()->reviewer()) << item;
+        EXPECT_EQ(cell->recommendationView()->reviewer()->reviewerId().toLongLong(), 77);
+    }
+    EXPECT_EQ(requestsTo("/rest/reviews/bewerter/77").size(), 1u);
+
+    // Turned: once the turn has ended, the row holds as many as the new width takes.
+    platform::ui::TransitionCoordinator coordinator;
+    const QSizeF portrait = grid()->view()->frame().size();
+    const QSizeF landscape(portrait.height(), portrait.width());
+    grid()->viewWillTransitionToSize(landscape, coordinator);
+    grid()->view()->setFrame(QRectF(grid()->view()->frame().topLeft(), landscape));
+    coordinator.runAlongsideSteps();
+    EXPECT_EQ(collection()->numberOfItemsInSection(1), 3) << "not before the turn has ended";
+    coordinator.runCompletions();
+    collection()->layoutIfNeeded();
+    EXPECT_GT(source().maxNumberOfMorvinNextArticlesInRow(), 3);
+    EXPECT_EQ(collection()->numberOfItemsInSection(1), std::min<qsizetype>(7, source().maxNumberOfMorvinNextArticlesInRow()));
+    grid()->view()->setFrame(QRectF(grid()->view()->frame().topLeft(), portrait));
+    grid()->reloadData();
+
+    grid()->didSelectItemAtIndexPath(*collection(), IndexPath::forItem(1, 1));
+    auto* pager = qobject_cast<MZRArticlePagerStandIn*>(m_page->navigationController()->topViewController());
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->selectedArticleIndex(), 1);
+    EXPECT_EQ(m_page->morvinNextRecosPagingDataSource()->displayData().size(), 7);
+    EXPECT_EQ(m_page->morvinNextRecosPagingDataSource()->limitOfFetchedArticles(), 7u);
+    EXPECT_FALSE(m_page->isLoadingFirstContent()) << "the list and its recommendations have come";
+
+    // The header's "more" opens the full list.
+    m_page->navigationController()->popViewController(false);
+    source().showMoreDovavurazuRecommendations();
+    auto* more = qobject_cast<MZRMorvinNextWishlistRecommendationsViewController*>(
+        m_page->navigationController()->topViewController());
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->title(), platform::localizedString(QStringLiteral("morvin_next_wishlist_recos_title")));
+}
+
+TEST_F(WishlistPage, TheFooterTellsTheLastWriteAndNoDateForAListNeverWritten)
+{
+    MZRWishlistNotificationView footer(QRectF(0, 0, 320, 70));
+    EXPECT_EQ(footer.notificationLabel()->text(), platform::localizedString(QStringLiteral("wishlist_notification_label_never")));
+    EXPECT_FALSE(footer.notificationLabel()->text().contains(QStringLiteral("%")));
+
+    const QDateTime written(QDate(2026, 3, 5), QTime(14, 7));
+    wishlist().setLastUpdateDate(written);
+    EXPECT_TRUE(footer.notificationLabel()->text().contains(mzr_dateTimeString(written))) << footer.notificationLabel()->text().toStdString();
+    EXPECT_TRUE(footer.notificationLabel()->text().contains(QStringLiteral("05.03.2026, 14:07")));
+}
+
+} // namespace
