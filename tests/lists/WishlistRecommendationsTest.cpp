@@ -498,7 +498,10 @@ TEST_F(WishlistRecommendationsScreen, AResetShowsPageOneOnceAndAFailedPageIsAske
     ASSERT_TRUE(load());
     settle();
     EXPECT_EQ(ids(), (QList<qint64>{960011, 960021, 960031, 960041, 960051}));
-    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "1"}));
+    // The dropped page and the new one were out at once: the server may see either first.
+    QStringList asked = pagesAsked();
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{"1", "1", "2"}));
 
     // Page 2 fails (with its resend): counter, paging and links stay, so the next load
     // asks for page 2 again.
