@@ -471,6 +471,12 @@ TEST_F(WishlistRecommendationsScreen, PagesInTheLinkedWorksEachWithTheBookseller
     ASSERT_EQ(profiles.size(), 1);
     EXPECT_EQ(profiles.front()->reviewerId().toLongLong(), 77);
     EXPECT_EQ(navigation->topViewController(), screen);
+
+    // The wish list's row on a phone 320 points wide: three cells of 90 fit between insets
+    // of 10, and share the row.
+    EXPECT_EQ(screen->recosCollectionViewController()->articleBandCellSizeForCellClass(
+                  MZRShopArticleCellClass::of<MZRMorvinNextRecommendationCollectionViewCell>(), QMarginsF(10, 0, 10, 0)),
+              QSizeF(100, 155));
 }
 
 TEST_F(WishlistRecommendationsScreen, AResetShowsPageOneOnceAndAFailedPageIsAskedForAgain)
