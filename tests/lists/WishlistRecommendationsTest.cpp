@@ -471,6 +471,12 @@ TEST_F(WishlistRecommendationsScreen, PagesInTheLinkedWorksEachWithTheBookseller
     ASSERT_EQ(profiles.size(), 1);
     EXPECT_EQ(profiles.front()->reviewerId().toLongLong(), 77);
     EXPECT_EQ(navigation->topViewController(), screen);
+
+    // The wish list's row on a phone 320 points wide: three cells of 90 fit between insets
+    // of 10, and share the row.
+    EXPECT_EQ(screen->recosCollectionViewController()->articleBandCellSizeForCellClass(
+                  MZRShopArticleCellClass::of<MZRMorvinNextRecommendationCollectionViewCell>(), QMarginsF(10, 0, 10, 0)),
+              QSizeF(100, 155));
 }
 
 TEST_F(WishlistRecommendationsScreen, AResetShowsPageOneOnceAndAFailedPageIsAskedForAgain)
@@ -498,7 +504,10 @@ TEST_F(WishlistRecommendationsScreen, AResetShowsPageOneOnceAndAFailedPageIsAske
     ASSERT_TRUE(load());
     settle();
     EXPECT_EQ(ids(), (QList<qint64>{960011, 960021, 960031, 960041, 960051}));
-    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "1"}));
+    // The dropped page and the new one were out at once: the server may see either first.
+    QStringList asked = pagesAsked();
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{"1", "1", "2"}));
 
     // Page 2 fails (with its resend): counter, paging and links stay, so the next load
     // asks for page 2 again.
