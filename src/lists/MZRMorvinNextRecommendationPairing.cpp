@@ -52,7 +52,11 @@ std::optional<qint64> MZRMorvinNextRecommendationPairing::recommendedWork(const 
     const auto first = wholeNumber(link.werkId1());
     if (first && !m_wishlistWorks.contains(*first))
         return first;
-    return wholeNumber(link.werkId2());
+    const auto second = wholeNumber(link.werkId2());
+    // A link that names only a work of the wish list recommends nothing.
+    if (!first && second && m_wishlistWorks.contains(*second))
+        return std::nullopt;
+    return second;
 }
 
 void MZRMorvinNextRecommendationPairing::addLinks(const Links& links, qsizetype limit)
