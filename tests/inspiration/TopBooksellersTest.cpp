@@ -156,10 +156,15 @@ TEST_F(TopBooksellersTest, OnlyTheLatestRequestFillsTheList)
 {
     // The first answer, a single bookseller, comes after the second.
     backend.addFault({.path = kTopPath, .delayMs = 400, .body = R"({"bewerterProfile":[{"identNr":5,"name":"Spät"}]})"});
+    const int requestsBefore = MZRWebService::networkActivityCount();
     show();
-    ASSERT_TRUE(runUntil([&] { return backend.requestsTo(kTopPath).size() == 1; }));
+    // The second request leaves while the first is held at the server, so it is answered first.
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(kTopPath) == 1; }));
     list->reloadData();
-    ASSERT_TRUE(runUntil([&] { return rows() == 100 && MZRWebService::networkActivityCount() == 0; }));
+    // Both answers are in once no request of this test is out.
+    ASSERT_TRUE(runUntil([&] {
+        return backend.requestsTo(kTopPath).size() == 2 && MZRWebService::networkActivityCount() == requestsBefore;
+    }));
     testsupport::runUntilMainQueueIdle();
     EXPECT_EQ(rows(), 100) << "the older answer is dropped";
 }

@@ -333,6 +333,13 @@ std::vector<RecordedRequest> SampleBackend::requestsTo(const std::string& path) 
     return result;
 }
 
+int SampleBackend::openRequestsTo(const std::string& path) const
+{
+    std::lock_guard lock(d->mutex);
+    const auto open = d->openByPath.find(path);
+    return open == d->openByPath.end() ? 0 : open->second;
+}
+
 OAuthServer& SampleBackend::oauth() { return *d->oauth; }
 
 ListStore& SampleBackend::lists() { return *d->lists; }

@@ -72,6 +72,8 @@ public:
     void clearFaults();
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+    // Requests to the path that have arrived and are not answered yet (a delayed one, say).
+    int openRequestsTo(const std::string& path) const;
     void clearRequests();
 
     // Tokens, users and grants of the token endpoint.
