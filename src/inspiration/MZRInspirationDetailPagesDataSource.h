@@ -1,12 +1,6 @@
 #pragma once
 
-#include "MZRFetchMoreArrayCollectionViewDataSource.h"
+#include "MZRCompleteListDataSource.h"
 
-// A complete list of articles for the article pager, set from outside (the inspiration
-// page's carousel): it never loads and has no more.
-class MZRInspirationDetailPagesDataSource : public MZRFetchMoreArrayCollectionViewDataSource {
-public:
-    void loadMore() override {}
-    bool isMoreDataAvailable() const override { return false; }
-    quint64 totalNumberOfItems() const override { return quint64(displayData().size()); }
-};
+// The inspiration page's carousel articles for the article pager.
+class MZRInspirationDetailPagesDataSource : public MZRCompleteListDataSource {};

@@ -198,13 +198,14 @@ TEST_F(WishlistPage, AnAvailabilityAnswerForARowThatNowShowsAnotherArticleOnlyFi
     MZRStoreInfo::setMainStore(store(4711));
     samplebackend::Fault slow;
     slow.path = "/rest/availability/store/4711";
-    slow.delayMs = 300;
+    slow.delayMs = 1000;
     backend.addFault(slow);
     const auto limited = article(1001, 100, MZRShopTypeBooks, kLimitedEAN);
     wishlist().setArticles({limited});
     showPage();
-    ASSERT_NE(row(0), nullptr);
-    ASSERT_EQ(row(0)->availability(), MZRStoreAvailabilityStateView::kStoreAvailabilityChecking) << "the answer is still out";
+    // On a busy machine the row may be laid out, and asked for, only a little later.
+    ASSERT_TRUE(runUntil([this] { return row(0) && row(0)->availability() == MZRStoreAvailabilityStateView::kStoreAvailabilityChecking; }))
+        << "the answer is still out";
 
     // While the answer is out the list changes and the row's cell shows an e-book.
     const auto ebook = article(1003, 100, MZRShopTypeEBooks);
