@@ -324,7 +324,9 @@ void MZRInspirationCollectionViewController::resetInspirationData()
         },
         kActivityIndicatorDelay);
     reloadData();
+    m_delaysActivityIndicator = true;
     loadUnloadedData();
+    m_delaysActivityIndicator = false;
 }
 
 void MZRInspirationCollectionViewController::loadUnloadedData()
@@ -333,7 +335,9 @@ void MZRInspirationCollectionViewController::loadUnloadedData()
         if (m_isReloadingInspiration)
             return;
         m_isReloadingInspiration = true;
-        mzr_showActivityIndicator(*this);
+        // On appearance the spinner waits: a quick reload shows none.
+        if (!m_delaysActivityIndicator)
+            mzr_showActivityIndicator(*this);
         MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(
             [self = QPointer(this)](bool, const platform::Error&) {
                 if (!self)
@@ -347,6 +351,9 @@ void MZRInspirationCollectionViewController::loadUnloadedData()
             });
         return;
     }
+    // The page stays empty until the set-up has ended.
+    if (!m_initialLoadingFinished)
+        return;
 
     // One row of the longer side: turning the device shows more without asking again.
     QSizeF windowSize = view()->bounds().size();
@@ -558,7 +565,7 @@ void MZRInspirationCollectionViewController::setViewContentInsetWithProposedInse
 
 qsizetype MZRInspirationCollectionViewController::numberOfSectionsInCollectionView(CollectionView&)
 {
-    return qsizetype(bookInspirationModules().size());
+    return m_initialLoadingFinished ? qsizetype(bookInspirationModules().size()) : 0;
 }
 
 qsizetype MZRInspirationCollectionViewController::numberOfItemsInSection(CollectionView&, qsizetype section)

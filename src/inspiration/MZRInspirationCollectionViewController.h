@@ -148,6 +148,7 @@ private:
     bool m_needsInspirationReload = false;
     bool m_isReloadingInspiration = false;
     bool m_initialLoadingFinished = false;
+    bool m_delaysActivityIndicator = false;
     double m_contentMarginLeftRight = kMZRInspirationCollectionViewControllerContentPaddingLeftRightiPhone;
     QDateTime m_lastReloadDate;
     QMetaObject::Connection m_activation;
