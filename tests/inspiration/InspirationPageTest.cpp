@@ -4,6 +4,8 @@
 #include "GVKFloatingAlertAction.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRBooksellerCollectionViewCell.h"
+#include "MZRCarouselCollectionViewCell.h"
+#include "MZRCoverWheelView.h"
 #include "MZRFavorites.h"
 #include "MZRInspirationCollectionViewController.h"
 #include "MZRInspirationModuleActivityIndicatorCell.h"
@@ -15,6 +17,7 @@
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
+#include "net/Reachability.h"
 #include "ui/BarButtonItem.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewLayout.h"
@@ -211,6 +214,16 @@ TEST_F(InspirationPageTest, EachModuleTypeHasItsItemsSizesAndHeader)
     auto* notFound = qobject_cast<MZRInspirationModuleNotFoundCell*>(collection().cellForItemAtIndexPath(IndexPath::forItem(0, bookseller)));
     ASSERT_TRUE(notFound);
     EXPECT_EQ(notFound->titleLabel()->text(), platform::localizedString("inspiration_favorite_not_found"));
+
+    // Offline the favourite may well exist: the page says it could not be loaded.
+    const auto previous = platform::net::Reachability::setShared(
+        platform::net::Reachability::fixed(platform::net::Reachability::Status::NotReachable));
+    page()->reloadData();
+    window->layoutIfNeeded();
+    notFound = qobject_cast<MZRInspirationModuleNotFoundCell*>(collection().cellForItemAtIndexPath(IndexPath::forItem(0, bookseller)));
+    platform::net::Reachability::setShared(previous);
+    ASSERT_TRUE(notFound);
+    EXPECT_EQ(notFound->titleLabel()->text(), platform::localizedString("inspiration_favorite_could_not_load"));
 }
 
 TEST_F(InspirationPageTest, TheTabletCentresTheAllFavoritesButtonAndUsesColumns)
@@ -252,6 +265,7 @@ TEST_F(InspirationPageTest, AFailedModuleKeepsItsSpinnerAndIsAskedAgainOnActivat
 {
     ASSERT_TRUE(loadConfiguration());
     backend.addFault({.path = articlelists::kArticlesPath, .count = 1, .status = 404, .query = "bereich=110"});
+    backend.addFault({.path = articlelists::kArticlesPath, .count = 1, .status = 404, .query = "bereich=901"});
     show();
     postBackendFinished();
     ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
@@ -261,9 +275,17 @@ TEST_F(InspirationPageTest, AFailedModuleKeepsItsSpinnerAndIsAskedAgainOnActivat
         collection().cellForItemAtIndexPath(IndexPath::forItem(0, recommendations))));
     EXPECT_EQ(itemSize(recommendations).width(), 375);
 
+    auto* carousel = qobject_cast<MZRCarouselCollectionViewCell*>(collection().cellForItemAtIndexPath(IndexPath::forItem(0, 0)));
+    ASSERT_TRUE(carousel);
+    EXPECT_EQ(carousel->coverWheelView()->itemCount(), 0);
+
     Q_EMIT platform::ui::ApplicationLifecycle::shared().didBecomeActive();
     ASSERT_TRUE(runUntil([this] { return articleRequestsFor("110") == 2 && page()->isSettled(); }));
     window->layoutIfNeeded();
+    EXPECT_EQ(articleRequestsFor("901"), 2) << "the empty carousel on screen asks again";
+    carousel = qobject_cast<MZRCarouselCollectionViewCell*>(collection().cellForItemAtIndexPath(IndexPath::forItem(0, 0)));
+    ASSERT_TRUE(carousel);
+    EXPECT_GT(carousel->coverWheelView()->itemCount(), 0);
     EXPECT_EQ(collection().numberOfItemsInSection(recommendations), qsizetype(cellsInRow(375, 10)));
     EXPECT_TRUE(qobject_cast<MZRShopArticleGridCollectionViewCell*>(
         collection().cellForItemAtIndexPath(IndexPath::forItem(0, recommendations))));
