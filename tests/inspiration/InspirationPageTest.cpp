@@ -308,6 +308,10 @@ TEST_F(InspirationPageTest, TheSetUpsEndDecidesWhatShowsAndWhatRetryDoes)
     postBackendFinished(MZRBackendService::backendErrorWithUnderLyingError({}, 2));
     ASSERT_EQ(alerts().size(), 1);
     EXPECT_TRUE(page()->needsInspirationReload());
+    // The notice sits in the top inset, and a page not yet scrolled shows it.
+    ASSERT_TRUE(runUntil([this] { return collection().contentInset().top() > 0; }));
+    EXPECT_EQ(collection().contentInset().top(), page()->floatingAlertsViewController()->view()->bounds().height());
+    EXPECT_EQ(collection().contentOffset().y(), -collection().contentInset().top());
     EXPECT_EQ(articleRequestsFor("110"), 0);
     // The set-up starts from scratch, as after a failed start.
     MZRBootstrap::resetBootstrap();
