@@ -20,6 +20,7 @@
 #include "MZRDeveloperScreens.h"
 #endif
 #include "GVKTheming.h"
+#include "MZRInspirationScreens.h"
 #include "MZRLaunchOptions.h"
 #include "MZRModelEnvironment.h"
 #include "MZRNextGraphViewController.h"
@@ -154,6 +155,8 @@ int runApp(int argc, char* argv[])
     MZRModelEnvironment::setColorProvider([](const QString& name) { return QVariant::fromValue(gvk_colorWithName(name)); });
     MZRModelEnvironment::setFontProvider([](const QString& fontClass) { return QVariant::fromValue(gvk_fontWithName(fontClass)); });
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
+    // The inspiration page is the first tab.
+    MZRInspirationScreens::registerTabScreens();
     // The store locator's tabs, phone and tablet.
     MZRStoreLocatorScreens::registerTabScreens();
     // The code scanner's tabs.

@@ -58,7 +58,7 @@ void MZRCarouselCollectionViewCell::prepareWithObject(const QVariant& object)
         m_coverWheelView->setItems(nullptr);
         hideActivityIndicator();
     }
-    if (m_coverWheelView->itemCount() > 0)
+    if (m_coverWheelView->itemCount() > 0 || isLoading())
         return;
     showActivityIndicator();
     const quint64 generation = ++m_loadGeneration;
@@ -86,6 +86,8 @@ void MZRCarouselCollectionViewCell::showActivityIndicator()
     m_activityIndicator->setHidden(false);
     m_activityIndicator->startAnimating();
 }
+
+bool MZRCarouselCollectionViewCell::isLoading() const { return m_activityIndicator && m_activityIndicator->isAnimating(); }
 
 void MZRCarouselCollectionViewCell::hideActivityIndicator()
 {

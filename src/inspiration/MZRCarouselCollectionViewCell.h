@@ -32,6 +32,8 @@ public:
     // The category whose articles the wheel shows or loads; empty for none.
     QString loadedCategoryId() const { return m_categoryId; }
 
+    // Its category's articles are on the way; the cell asks once at a time.
+    bool isLoading() const;
     void showActivityIndicator();
     void hideActivityIndicator();
     platform::ui::ActivityIndicatorView* activityIndicator() const { return m_activityIndicator; }

@@ -1,5 +1,7 @@
 #include "MZRInspirationModule.h"
 
+#include <atomic>
+
 #include <QJsonArray>
 
 const QString MZRInspirationConfigurationIndentifier = QStringLiteral("inspiration_buch");
@@ -13,6 +15,12 @@ const QString kMZRInspirationModuleIdentifierFavoriteCategoriesGroup = QStringLi
 const QString kMZRInspirationModuleIdentifierBooksellerGroup = QStringLiteral("group_bookseller");
 const QString kMZRInspirationModuleIdentifierAllFavoritesCategory = QStringLiteral("all_favorites_category");
 const QString kMZRInspirationModuleIdentifierAllFavoritesBookseller = QStringLiteral("all_favorites_bookseller");
+
+quint64 MZRInspirationModule::nextSerialId()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 bool MZRInspirationModule::isFavoritesModule() const { return m_identifier.startsWith(QLatin1String("modul_favorite")); }
 

@@ -57,6 +57,10 @@ public:
     quint64 shopType() const { return m_shopType; }
     void setShopType(quint64 shopType) { m_shopType = shopType; }
 
+    // Unique per module object for the whole run, unlike its address, which a later
+    // module may take over once this one is gone.
+    quint64 serialId() const { return m_serialId; }
+
     // The identifier begins with "modul_favorite".
     bool isFavoritesModule() const;
 
@@ -70,6 +74,9 @@ public:
     static const MZRJSONPropertyTable& jsonPropertyTable();
 
 private:
+    static quint64 nextSerialId();
+
+    quint64 m_serialId = nextSerialId();
     QString m_identifier;
     QString m_title;
     QVariant m_image;

@@ -247,6 +247,32 @@ void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath>& indexPaths)
     layoutIfNeeded();
 }
 
+void CollectionView::reloadSections(const QList<qsizetype>& sections)
+{
+    reloadCountsIfNeeded();
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (!sections.contains(it.key().indexPath.section())) {
+            ++it;
+            continue;
+        }
+        if (it.key().category == Category::Cell) {
+            if (auto* cell = qobject_cast<CollectionViewCell*>(it.value()); cell && m_delegate)
+                m_delegate->didEndDisplayingCell(*this, *cell, it.key().indexPath);
+        }
+        enqueue(it.value());
+        it = m_visible.erase(it);
+    }
+    for (const qsizetype section : sections) {
+        if (m_dataSource && section >= 0 && section < m_itemCounts.size())
+            m_itemCounts[section] = std::max<qsizetype>(0, m_dataSource->numberOfItemsInSection(*this, section));
+        m_selected.removeIf([section](const IndexPath& indexPath) { return indexPath.section() == section; });
+    }
+    if (m_layout)
+        m_layout->invalidateLayout();
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
 void CollectionView::reloadCountsIfNeeded()
 {
     if (m_countsValid)

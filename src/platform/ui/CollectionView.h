@@ -86,6 +86,9 @@ public:
     // Asks the data source again for these items now (their selection stays); the
     // layout is prepared again, as their sizes may have changed.
     void reloadItemsAtIndexPaths(const QList<IndexPath>& indexPaths);
+    // Asks the data source again for these sections' counts, items and supplementary
+    // views now (the other sections keep theirs); the layout is prepared again.
+    void reloadSections(const QList<qsizetype>& sections);
     qsizetype numberOfSections();
     qsizetype numberOfItemsInSection(qsizetype section);
     // Item changes made inside `updates` (insertions, deletions, moves, given after the

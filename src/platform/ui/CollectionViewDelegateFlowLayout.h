@@ -31,6 +31,15 @@ public:
         (void)section;
         return std::nullopt;
     }
+    virtual std::optional<double> minimumInteritemSpacingForSectionAtIndex(CollectionView& collectionView,
+                                                                           CollectionViewLayout& layout,
+                                                                           qsizetype section)
+    {
+        (void)collectionView;
+        (void)layout;
+        (void)section;
+        return std::nullopt;
+    }
     virtual std::optional<QSizeF> referenceSizeForHeaderInSection(CollectionView& collectionView,
                                                                   CollectionViewLayout& layout, qsizetype section)
     {

@@ -44,6 +44,9 @@ void CollectionViewFlowLayout::prepareLayout()
         const QSizeF header = (delegate ? delegate->referenceSizeForHeaderInSection(*view, *this, section)
                                         : std::nullopt)
                                   .value_or(m_headerReferenceSize);
+        const double interitemSpacing
+            = (delegate ? delegate->minimumInteritemSpacingForSectionAtIndex(*view, *this, section) : std::nullopt)
+                  .value_or(minimumInteritemSpacing());
         const QSizeF footer = (delegate ? delegate->referenceSizeForFooterInSection(*view, *this, section)
                                         : std::nullopt)
                                   .value_or(m_footerReferenceSize);
@@ -73,7 +76,7 @@ void CollectionViewFlowLayout::prepareLayout()
                 attributes->frame = QRectF(QPointF(x, y), size);
                 m_cellIndex.insert(indexPath, m_attributes.size());
                 m_attributes.append(attributes);
-                x += size.width() + minimumInteritemSpacing();
+                x += size.width() + interitemSpacing;
                 rowHeight = std::max(rowHeight, size.height());
                 m_tallestElement = std::max(m_tallestElement, size.height());
             }

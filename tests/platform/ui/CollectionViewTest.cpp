@@ -81,6 +81,7 @@ struct Numbers : CollectionViewDataSource, CollectionViewDelegateFlowLayout {
     QList<IndexPath> selected;
     QList<IndexPath> displayed;
     std::optional<QSizeF> footerSize;
+    QHash<qsizetype, double> spacing; // per section; none: the layout's
 
     qsizetype numberOfSectionsInCollectionView(CollectionView&) override { return sections.size(); }
     qsizetype numberOfItemsInSection(CollectionView&, qsizetype section) override { return sections.at(section); }
@@ -103,6 +104,11 @@ struct Numbers : CollectionViewDataSource, CollectionViewDelegateFlowLayout {
     std::optional<QSizeF> referenceSizeForFooterInSection(CollectionView&, CollectionViewLayout&, qsizetype) override
     {
         return footerSize;
+    }
+    std::optional<double> minimumInteritemSpacingForSectionAtIndex(CollectionView&, CollectionViewLayout&,
+                                                                   qsizetype section) override
+    {
+        return spacing.contains(section) ? std::optional<double>(spacing.value(section)) : std::nullopt;
     }
 };
 
@@ -385,3 +391,23 @@ TEST_F(CollectionViewTest, BatchUpdatesShowTheNewItemsAndFinishLater)
 }
 
 } // namespace
+
+TEST_F(CollectionViewTest, ASectionReloadAsksForItsCountAndCellsAndLeavesTheOthers)
+{
+    useGrid(2);
+    numbers.sections = {2, 1};
+    numbers.spacing = {{1, 20}};
+    view->reloadData();
+    view->layoutIfNeeded();
+    CollectionViewCell* untouched = view->cellForItemAtIndexPath({0, 0});
+    ASSERT_TRUE(untouched);
+    EXPECT_EQ(view->cellForItemAtIndexPath({0, 1})->frame().left(), 110) << "the layout's spacing";
+
+    numbers.sections = {2, 3};
+    view->reloadSections({1});
+    EXPECT_EQ(view->numberOfItemsInSection(1), 3);
+    EXPECT_EQ(view->cellForItemAtIndexPath({0, 0}), untouched) << "another section keeps its cells";
+    ASSERT_TRUE(view->cellForItemAtIndexPath({1, 2}));
+    EXPECT_EQ(view->cellForItemAtIndexPath({1, 1})->frame().left(), 120) << "the section's own spacing";
+    EXPECT_EQ(view->cellForItemAtIndexPath({1, 2})->frame().left(), 0) << "a third no longer fits the row";
+}

@@ -1,0 +1,431 @@
+#include "ArticleListFixture.h"
+
+#include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertAction.h"
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRBooksellerCollectionViewCell.h"
+#include "MZRCarouselCollectionViewCell.h"
+#include "MZRCoverWheelView.h"
+#include "MZRFavorites.h"
+#include "MZRInspirationCollectionViewController.h"
+#include "MZRInspirationModuleActivityIndicatorCell.h"
+#include "MZRInspirationModuleNotFoundCell.h"
+#include "MZRInspirationViewController.h"
+#include "MZRInspirationViewController_iPad.h"
+#include "MZRShopArticleGridCollectionViewCell.h"
+
+#include "foundation/Device.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
+#include "net/Reachability.h"
+#include "ui/BarButtonItem.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewLayout.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+
+#include <QUrlQuery>
+
+#include <cmath>
+
+namespace {
+
+using platform::Device;
+using platform::ui::IndexPath;
+
+const std::string kReviewsModulePath = "/rest/reviews/module";
+const std::string kInspirationPath = "/rest/de/inspiration";
+// The page's favourite bookseller, unknown to the local backend.
+const std::string kFavoriteBooksellerPath = "/rest/reviews/bewerter/42";
+
+class InspirationPageTest : public articlelists::ArticleListTest {
+protected:
+    void SetUp() override
+    {
+        ArticleListTest::SetUp();
+        MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
+        // The page asks for its bookseller's reviews through the model.
+        MZRBackendService::installModelProviders();
+        MZRBackendService::installArticleMetaDataProvider();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        Device::setIdiom(Device::Idiom::Phone);
+        Device::setOrientation(Device::Orientation::Portrait);
+        ArticleListTest::TearDown();
+    }
+
+    // The configurations as the set-up leaves them.
+    bool loadConfiguration()
+    {
+        bool done = false;
+        bool succeeded = false;
+        MZRBackendService::initInspirationWithCompletion([&](bool success, const platform::Error&) {
+            done = true;
+            succeeded = success;
+        });
+        return runUntil([&done] { return done; }) && succeeded;
+    }
+    // The page shows the main categories once the tree has come.
+    void loadCategoryTree()
+    {
+        bool done = false;
+        MZRBackendService::initCategoryTreeWithCompletion([&done](bool, const platform::Error&) { done = true; });
+        ASSERT_TRUE(runUntil([&done] { return done; }));
+        ASSERT_TRUE(runUntil([this] { return !page()->mainCategories().empty(); }));
+    }
+    void show(const QSizeF& size = QSizeF(375, 667))
+    {
+        if (Device::idiom() == Device::Idiom::Pad) {
+            padRoot = new MZRInspirationViewController_iPad;
+            window = std::make_unique<platform::ui::Window>(QRectF(QPointF(), size));
+            window->setRootViewController(new platform::ui::NavigationController(padRoot));
+        } else {
+            root = new MZRInspirationViewController;
+            window = std::make_unique<platform::ui::Window>(QRectF(QPointF(), size));
+            window->setRootViewController(new platform::ui::NavigationController(root));
+        }
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+    }
+    MZRInspirationCollectionViewController* page() const
+    {
+        if (padRoot)
+            return padRoot->inspirationViewController()->inspirationViewController();
+        return root->inspirationViewController();
+    }
+    static void postBackendFinished(const platform::Error& error = {})
+    {
+        QVariantMap userInfo;
+        if (error)
+            userInfo.insert(MZRNotificationErrorKey, QVariant::fromValue(error));
+        platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification, nullptr, userInfo);
+    }
+    // Shown after a set-up that ended well, every module's load ended.
+    void showFilled(const QSizeF& size = QSizeF(375, 667))
+    {
+        ASSERT_TRUE(loadConfiguration());
+        show(size);
+        postBackendFinished();
+        loadCategoryTree();
+        ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+        window->layoutIfNeeded();
+    }
+    qsizetype sectionOf(const QString& identifier, int occurrence = 0) const
+    {
+        const auto modules = page()->bookInspirationModules();
+        for (qsizetype i = 0; i < qsizetype(modules.size()); ++i)
+            if (modules[std::size_t(i)]->identifier() == identifier && occurrence-- == 0)
+                return i;
+        return -1;
+    }
+    int articleRequestsFor(const QString& categoryId) const
+    {
+        int count = 0;
+        for (const auto& request : backend.requestsTo(articlelists::kArticlesPath))
+            count += QUrlQuery(QString::fromStdString(request.query)).queryItemValue("bereich") == categoryId ? 1 : 0;
+        return count;
+    }
+    std::optional<QString> lastPageSizeFor(const QString& categoryId) const
+    {
+        std::optional<QString> size;
+        for (const auto& request : backend.requestsTo(articlelists::kArticlesPath)) {
+            const QUrlQuery query(QString::fromStdString(request.query));
+            if (query.queryItemValue("bereich") == categoryId)
+                size = query.queryItemValue("artikelProSeite");
+        }
+        return size;
+    }
+    int requestsTo(const std::string& path) const { return int(backend.requestsTo(path).size()); }
+    platform::ui::CollectionView& collection() const { return *page()->collectionView(); }
+    QSizeF itemSize(qsizetype section, qsizetype item = 0) const
+    {
+        const auto attributes = collection().collectionViewLayout()->layoutAttributesForItemAtIndexPath(IndexPath::forItem(item, section));
+        return attributes ? attributes->frame.size() : QSizeF(-1, -1);
+    }
+    double headerHeight(qsizetype section) const
+    {
+        const auto attributes = collection().collectionViewLayout()->layoutAttributesForSupplementaryViewOfKind(
+            platform::ui::CollectionView::elementKindSectionHeader, IndexPath::forItem(0, section));
+        return attributes ? attributes->frame.height() : 0;
+    }
+    QList<GVKFloatingAlert> alerts() const { return page()->floatingAlertsViewController()->floatingAlerts(); }
+    static void retry(const GVKFloatingAlert& alert)
+    {
+        ASSERT_FALSE(alert.actions().isEmpty());
+        alert.actions().first()->actionBlock()([] {});
+    }
+    static unsigned cellsInRow(double width, double margin)
+    {
+        return unsigned(std::floor((width - 2 * margin) / MZRShopArticleGridCollectionViewCell::defaultCellSize(MZRShopTypeBooks).width()));
+    }
+
+    QPointer<MZRInspirationViewController> root;
+    QPointer<MZRInspirationViewController_iPad> padRoot;
+    std::unique_ptr<platform::ui::Window> window;
+};
+
+TEST_F(InspirationPageTest, EachModuleTypeHasItsItemsSizesAndHeader)
+{
+    showFilled();
+    const double W = 375;
+    const unsigned n = cellsInRow(W, 10);
+    ASSERT_GE(n, 1u);
+    const double gridHeight = MZRShopArticleGridCollectionViewCell::defaultCellSize(MZRShopTypeBooks).height();
+    const double column = std::floor((W - 20) / n);
+    struct Case {
+        QString identifier;
+        qsizetype items;
+        QSizeF size;
+        double header;
+    };
+    const Case cases[] = {
+        {"modul_karussell", 1, QSizeF(W, 175), 44},
+        {"modul_bestseller", 1, QSizeF(W - 20, 44), 0},
+        {"modul_recommendations", qsizetype(n), QSizeF(column, gridHeight), 44},
+        {"modul_favorite_category", qsizetype(n), QSizeF(column, gridHeight), 40},
+        {"modul_sortiment", qsizetype(page()->mainCategories().size()), QSizeF(std::floor((W - 20 - 8) / 2), 44), 44},
+        {"all_favorites_category", 1, QSizeF(W, 56), 0},
+        {"group_categories", 0, QSizeF(-1, -1), 44},
+        {"modul_next", 1, QSizeF(W, 190), 0},
+        {"modul_themen", 2, QSizeF(W - 20, 44), 44},
+    };
+    for (const Case& c : cases) {
+        const qsizetype section = sectionOf(c.identifier);
+        ASSERT_GE(section, 0) << c.identifier.toStdString();
+        EXPECT_EQ(collection().numberOfItemsInSection(section), c.items) << c.identifier.toStdString();
+        EXPECT_EQ(itemSize(section), c.size) << c.identifier.toStdString();
+        EXPECT_EQ(headerHeight(section), c.header) << c.identifier.toStdString();
+    }
+    EXPECT_GT(page()->mainCategories().size(), 1u) << "the sortiment shows the shop's main categories";
+    const qsizetype sortiment = sectionOf("modul_sortiment");
+    const auto first = collection().collectionViewLayout()->layoutAttributesForItemAtIndexPath(IndexPath::forItem(0, sortiment));
+    const auto second = collection().collectionViewLayout()->layoutAttributesForItemAtIndexPath(IndexPath::forItem(1, sortiment));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->frame.left() - first->frame.right(), 8.0) << "two columns, 8 apart";
+
+    // The unknown bookseller's favourite ends in the not-found cell, the width of the page.
+    const qsizetype bookseller = sectionOf("modul_favorite_bookseller");
+    EXPECT_EQ(itemSize(bookseller), QSizeF(W, 44));
+    EXPECT_EQ(headerHeight(bookseller), 56);
+    collection().scrollToItemAtIndexPath(IndexPath::forItem(0, bookseller), platform::ui::CollectionView::ScrollPositionCenteredVertically);
+    window->layoutIfNeeded();
+    auto* notFound = qobject_cast<MZRInspirationModuleNotFoundCell*>(collection().cellForItemAtIndexPath(IndexPath::forItem(0, bookseller)));
+    ASSERT_TRUE(notFound);
+    EXPECT_EQ(notFound->titleLabel()->text(), platform::localizedString("inspiration_favorite_not_found"));
+
+    // Offline the favourite may well exist: the page says it could not be loaded.
+    const auto previous = platform::net::Reachability::setShared(
+        platform::net::Reachability::fixed(platform::net::Reachability::Status::NotReachable));
+    page()->reloadData();
+    window->layoutIfNeeded();
+    notFound = qobject_cast<MZRInspirationModuleNotFoundCell*>(collection().cellForItemAtIndexPath(IndexPath::forItem(0, bookseller)));
+    platform::net::Reachability::setShared(previous);
+    ASSERT_TRUE(notFound);
+    EXPECT_EQ(notFound->titleLabel()->text(), platform::localizedString("inspiration_favorite_could_not_load"));
+}
+
+TEST_F(InspirationPageTest, TheTabletCentresTheAllFavoritesButtonAndUsesColumns)
+{
+    Device::setIdiom(Device::Idiom::Pad);
+    showFilled(QSizeF(768, 1024));
+    const qsizetype allFavorites = sectionOf("all_favorites_category");
+    const auto attributes = collection().collectionViewLayout()->layoutAttributesForItemAtIndexPath(IndexPath::forItem(0, allFavorites));
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(attributes->frame.size(), QSizeF(360, 56));
+    EXPECT_EQ(attributes->frame.center().x(), page()->view()->bounds().width() / 2);
+    const qsizetype bestseller = sectionOf("modul_bestseller");
+    EXPECT_EQ(collection().numberOfItemsInSection(bestseller), 2) << "every list on the tablet";
+    EXPECT_EQ(itemSize(bestseller), QSizeF(std::floor((768 - 40 - 8) / 2.0), 44));
+    EXPECT_EQ(itemSize(sectionOf("modul_karussell")), QSizeF(768, 300));
+}
+
+TEST_F(InspirationPageTest, EachModuleIsAskedOnceForOneRowOfTheLongerSide)
+{
+    showFilled();
+    EXPECT_EQ(articleRequestsFor("110"), 1) << "the base and the reset both load on appearance";
+    EXPECT_EQ(requestsTo(kReviewsModulePath), 1);
+    EXPECT_EQ(lastPageSizeFor("110"), QString::number(cellsInRow(667, 10)));
+    const qsizetype recommendations = sectionOf("modul_recommendations");
+    EXPECT_EQ(collection().numberOfItemsInSection(recommendations), qsizetype(cellsInRow(375, 10)));
+
+    // Turned, the page shows the longer row without asking again.
+    window->setFrame(QRectF(0, 0, 667, 375));
+    window->layoutIfNeeded();
+    page()->reloadData();
+    window->layoutIfNeeded();
+    EXPECT_EQ(collection().numberOfItemsInSection(recommendations), qsizetype(cellsInRow(667, 10)));
+    page()->loadUnloadedData();
+    EXPECT_EQ(articleRequestsFor("110"), 1);
+    EXPECT_EQ(requestsTo(kReviewsModulePath), 1);
+}
+
+TEST_F(InspirationPageTest, AFailedModuleKeepsItsSpinnerAndIsAskedAgainOnActivation)
+{
+    ASSERT_TRUE(loadConfiguration());
+    backend.addFault({.path = articlelists::kArticlesPath, .count = 1, .status = 404, .query = "bereich=110"});
+    backend.addFault({.path = articlelists::kArticlesPath, .count = 1, .status = 404, .query = "bereich=901"});
+    show();
+    postBackendFinished();
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    window->layoutIfNeeded();
+    const qsizetype recommendations = sectionOf("modul_recommendations");
+    EXPECT_TRUE(qobject_cast<MZRInspirationModuleActivityIndicatorCell*>(
+        collection().cellForItemAtIndexPath(IndexPath::forItem(0, recommendations))));
+    EXPECT_EQ(itemSize(recommendations).width(), 375);
+
+    auto* carousel = qobject_cast<MZRCarouselCollectionViewCell*>(collection().cellForItemAtIndexPath(IndexPath::forItem(0, 0)));
+    ASSERT_TRUE(carousel);
+    EXPECT_EQ(carousel->coverWheelView()->itemCount(), 0);
+
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().didBecomeActive();
+    ASSERT_TRUE(runUntil([this] { return articleRequestsFor("110") == 2 && page()->isSettled(); }));
+    window->layoutIfNeeded();
+    EXPECT_EQ(articleRequestsFor("901"), 2) << "the empty carousel on screen asks again";
+    carousel = qobject_cast<MZRCarouselCollectionViewCell*>(collection().cellForItemAtIndexPath(IndexPath::forItem(0, 0)));
+    ASSERT_TRUE(carousel);
+    EXPECT_GT(carousel->coverWheelView()->itemCount(), 0);
+    EXPECT_EQ(collection().numberOfItemsInSection(recommendations), qsizetype(cellsInRow(375, 10)));
+    EXPECT_TRUE(qobject_cast<MZRShopArticleGridCollectionViewCell*>(
+        collection().cellForItemAtIndexPath(IndexPath::forItem(0, recommendations))));
+}
+
+TEST_F(InspirationPageTest, TheSetUpsEndDecidesWhatShowsAndWhatRetryDoes)
+{
+    ASSERT_TRUE(loadConfiguration());
+    show();
+    // Before the set-up has ended, a configuration's notice is not the page's business.
+    platform::NotificationCenter::defaultCenter().post(MZRInspirationLoadingFinishedNotification, nullptr, {});
+    bool turned = false;
+    platform::dispatchMainAsync([&turned] { turned = true; });
+    ASSERT_TRUE(runUntil([&turned] { return turned; }));
+    EXPECT_EQ(collection().numberOfSections(), 0);
+    EXPECT_FALSE(page()->initialLoadingFinished());
+    EXPECT_EQ(articleRequestsFor("110"), 0);
+
+    // The set-up failed: the offline notice, whose retry runs the set-up again.
+    postBackendFinished(MZRBackendService::backendErrorWithUnderLyingError({}, 2));
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_TRUE(page()->needsInspirationReload());
+    // The notice sits in the top inset, and a page not yet scrolled shows it.
+    ASSERT_TRUE(runUntil([this] { return collection().contentInset().top() > 0; }));
+    EXPECT_EQ(collection().contentInset().top(), page()->floatingAlertsViewController()->view()->bounds().height());
+    EXPECT_EQ(collection().contentOffset().y(), -collection().contentInset().top());
+    EXPECT_EQ(articleRequestsFor("110"), 0);
+    // The set-up starts from scratch, as after a failed start.
+    MZRBootstrap::resetBootstrap();
+    retry(alerts().first());
+    EXPECT_TRUE(MZRBackendService::isSetupRunning());
+    ASSERT_TRUE(runUntil([] { return !MZRBackendService::isSetupRunning(); }));
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    EXPECT_TRUE(alerts().isEmpty()) << "a set-up that ended well removes the notice";
+    EXPECT_FALSE(page()->needsInspirationReload());
+    EXPECT_EQ(articleRequestsFor("110"), 1);
+
+    // A failed configuration load: its retry loads the configuration again.
+    const int configurationRequests = requestsTo(kInspirationPath);
+    postBackendFinished(MZRBackendService::backendErrorWithUnderLyingError({}, 1));
+    ASSERT_EQ(alerts().size(), 1);
+    retry(alerts().first());
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    EXPECT_EQ(requestsTo(kInspirationPath), configurationRequests + 1);
+    EXPECT_TRUE(alerts().isEmpty());
+}
+
+TEST_F(InspirationPageTest, ASetUpThatFailedElsewhereStillFillsThePage)
+{
+    ASSERT_TRUE(loadConfiguration());
+    show();
+    // The cart did not download: the configuration is there all the same.
+    postBackendFinished(platform::Error(kMZRBackendServiceErrorDomain, 5));
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    EXPECT_EQ(articleRequestsFor("110"), 1);
+    EXPECT_EQ(requestsTo(kReviewsModulePath), 1);
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_FALSE(page()->needsInspirationReload());
+    window->layoutIfNeeded();
+    EXPECT_TRUE(qobject_cast<MZRShopArticleGridCollectionViewCell*>(
+        collection().cellForItemAtIndexPath(IndexPath::forItem(0, sectionOf("modul_recommendations")))));
+}
+
+TEST_F(InspirationPageTest, ChangedFavoritesReloadTheConfigurationWithALateSpinner)
+{
+    showFilled();
+    home.clock().advance(2.1);
+    ASSERT_FALSE(indicatorShown(*page())) << "the first load ended in time";
+    const int configurationRequests = requestsTo(kInspirationPath);
+    // Another screen covers the page while a favourite changes.
+    root->navigationController()->pushViewController(new platform::ui::ViewController, false);
+
+    // Elsewhere a favourite was changed; the answer takes a while.
+    home.clock().advance(1);
+    MZRFavorites().setMzr_lastFavoritesModificationDate(platform::Clock::current().now());
+    backend.addFault({.path = kInspirationPath, .delayMs = 400});
+    root->navigationController()->popViewController(false);
+    EXPECT_TRUE(page()->isReloadingInspiration());
+    EXPECT_TRUE(page()->bookInspirationModules().empty()) << "the old configuration is dropped at once";
+    home.clock().advance(1.9);
+    EXPECT_FALSE(indicatorShown(*page()));
+    home.clock().advance(0.2);
+    EXPECT_TRUE(indicatorShown(*page())) << "still reloading after 2 s";
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    EXPECT_FALSE(indicatorShown(*page()));
+    EXPECT_EQ(requestsTo(kInspirationPath), configurationRequests + 1);
+    EXPECT_FALSE(page()->bookInspirationModules().empty());
+
+    // A reload that ends quickly shows no spinner.
+    root->navigationController()->pushViewController(new platform::ui::ViewController, false);
+    home.clock().advance(1);
+    MZRFavorites().setMzr_lastFavoritesModificationDate(platform::Clock::current().now());
+    root->navigationController()->popViewController(false);
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    home.clock().advance(2.1);
+    EXPECT_FALSE(indicatorShown(*page()));
+}
+
+TEST_F(InspirationPageTest, ALateAnswerForAReplacedModuleStoresNothing)
+{
+    ASSERT_TRUE(loadConfiguration());
+    backend.addFault({.path = articlelists::kArticlesPath, .count = 1, .delayMs = 400, .query = "bereich=110"});
+    show();
+    postBackendFinished();
+    const auto old = page()->bookInspirationModules();
+    const qsizetype section = sectionOf("modul_recommendations");
+    ASSERT_TRUE(page()->isModuleLoading(old[std::size_t(section)]));
+
+    // The configuration is replaced while the old module's answer is on the way.
+    ASSERT_TRUE(loadConfiguration());
+    ASSERT_TRUE(runUntil([&] { return !page()->isModuleLoading(old[std::size_t(section)]); }));
+    EXPECT_TRUE(page()->subModuleDataForModule(old[std::size_t(section)]).empty());
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    const auto current = page()->bookInspirationModules();
+    qsizetype withContent = 0;
+    for (const auto& module : current)
+        withContent += page()->subModuleDataForModule(module).empty() ? 0 : 1;
+    EXPECT_EQ(page()->subModuleDataCount(), withContent) << "only modules on the page have content";
+}
+
+TEST_F(InspirationPageTest, TheTabRootsShowTheTenantsLogo)
+{
+    show();
+    ASSERT_TRUE(root->navigationItem()->titleView()) << "the German tenant has a logo";
+    MZRMandant::setApplicationMandant(nullptr);
+    EXPECT_FALSE(root->navigationItem()->titleView());
+    for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
+        if (mandant->isMandantWithIdentifier(QStringLiteral("CH")))
+            MZRMandant::setApplicationMandant(mandant);
+    EXPECT_TRUE(root->navigationItem()->titleView());
+    EXPECT_EQ(page()->view()->frame(), root->view()->bounds()) << "the page fills its root";
+
+    window.reset();
+    Device::setIdiom(Device::Idiom::Pad);
+    show(QSizeF(1024, 768));
+    ASSERT_TRUE(padRoot->navigationItem()->leftBarButtonItem());
+    EXPECT_TRUE(padRoot->navigationItem()->leftBarButtonItem()->customView());
+    MZRMandant::setApplicationMandant(nullptr);
+    EXPECT_FALSE(padRoot->navigationItem()->leftBarButtonItem());
+    EXPECT_EQ(padRoot->viewControllerIdentifier(), "MZRInspirationViewController");
+}
+
+} // namespace
