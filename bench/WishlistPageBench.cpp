@@ -12,6 +12,7 @@
 #include "ScreenBenchSupport.h"
 
 #include "MZRArticleList.h"
+#include "MZRConfiguration.h"
 #include "MZRNavigationController.h"
 #include "MZRShopArticle.h"
 #include "MZRStoreInfo.h"
@@ -189,6 +190,8 @@ Run runListView(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, QI
 
 void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
 {
+    // A Release build trusts no backend on this machine; this one is ours.
+    MZRConfiguration::setLoopbackTrustedForTesting(true);
     auto& environment = bench::sharedFixture<bench::LocalShopEnvironment>();
     const auto articles = books();
     MZRArticleList::defaultWishlist().setArticles(articles);
