@@ -45,6 +45,8 @@ void MZRShopArticleDisplayView::removeScopeView()
     m_scopeView = nullptr;
 }
 
+bool MZRShopArticleDisplayView::containsScopeView() const { return m_scopeView && m_scopeView->superview() == this; }
+
 void MZRShopArticleDisplayView::layoutSubviews()
 {
     View::layoutSubviews();

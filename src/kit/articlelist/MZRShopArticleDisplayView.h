@@ -22,6 +22,8 @@ public:
     void setScopeViewInset(const QMarginsF& inset);
     // Takes the bar out and forgets it.
     void removeScopeView();
+    // Whether the bar is in the view: not after removeScopeView(), whatever scopeView() made since.
+    bool containsScopeView() const;
 
     void layoutSubviews() override;
 

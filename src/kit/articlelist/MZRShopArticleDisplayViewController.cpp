@@ -119,7 +119,8 @@ void MZRShopArticleDisplayViewController::setScopes(const MZRScopeBar::Scopes& s
 void MZRShopArticleDisplayViewController::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
 {
     contentView()->setScopeViewInset(insets);
-    const double bar = hidesScopeBar() ? 0 : contentView()->scopeView()->bounds().height();
+    // A bar taken out of the view takes no room, as a hidden one.
+    const double bar = hidesScopeBar() || !contentView()->containsScopeView() ? 0 : contentView()->scopeView()->bounds().height();
     const QMarginsF layout = MZRArticleCollectionViewLayoutInfo::categorylayoutforShopType(m_shopType)->collectionViewInsets();
     const double top = bar + layout.top();
     MZRShopArticleCollectionViewController* list = articleCollectionViewController();

@@ -145,6 +145,21 @@ TEST_F(ArticleListScreen, TheScopeBarSitsAtTheTopOnThePhoneOnlyAndTheListStartsB
     }
 }
 
+TEST_F(ArticleListScreen, ABarTakenOutOfTheViewTakesNoRoomAtTheNextAppearance)
+{
+    MZRUserSettings().setLayoutMode(0);
+    OnScreen shown = showList();
+    const double ownTop = shown.screen->articleCollectionViewController()->mzr_proposedViewContentInsets().top();
+    ASSERT_EQ(shown.collection()->contentInset().top(), ownTop + 54);
+
+    shown.screen->contentView()->removeScopeView();
+    shown.navigation->pushViewController(new ViewController, false);
+    shown.navigation->popViewController(false);
+    shown.window->layoutIfNeeded();
+    EXPECT_EQ(shown.collection()->contentInset().top(), ownTop + 10) << "only the gap above the first row";
+    EXPECT_EQ(shown.collection()->scrollIndicatorInsets().top(), ownTop);
+}
+
 TEST_F(ArticleListScreen, OnTheTabletTheBarNeverStaysAndTheInsetsNeverCountIt)
 {
     testsupport::IdiomScope idiom(Device::Idiom::Pad);
