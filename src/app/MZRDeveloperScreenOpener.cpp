@@ -14,6 +14,7 @@
 #include "MZRInspirationSampleCells.h"
 #include "MZRInspirationSampleLists.h"
 #include "MZRBooksellerSampleScreens.h"
+#include "MZRInspirationSampleFavorites.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBaseViewController.h"
 #include "MZRFirstLoadReporting.h"
@@ -126,6 +127,7 @@ void MZRDeveloperScreenOpener::registerKitSampleScreens()
     MZRInspirationSampleCells::registerScreens();
     MZRInspirationSampleLists::registerScreens();
     MZRBooksellerSampleScreens::registerScreens();
+    MZRInspirationSampleFavorites::registerScreens();
     MZRSampleScreenRegistry::registerScreen(QStringLiteral("MZRLoginTableViewController"),
                                             []() { return new MZRAccountSampleLoginForm; });
     // As the login form pushes it: with the footer that warns of the data loss.

@@ -87,7 +87,7 @@ public:
     bool isSettled();
 
     virtual void resetInspirationData();
-    void updateViewAfterLoadingWithNotification(const platform::Notification& notification);
+    virtual void updateViewAfterLoadingWithNotification(const platform::Notification& notification);
     void showOfflineFloatingAlertForErrorCode(int code);
     // The banner that fits the login state; the page's selection work fills it in.
     virtual void showFloatingAlertForLoginState() {}
