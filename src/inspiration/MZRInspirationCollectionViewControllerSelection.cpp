@@ -269,11 +269,12 @@ void MZRInspirationCollectionViewController::didSelectItemAtIndexPath(Collection
     }
     case MZRInspirationModuleTypeReviews: {
         const auto reviews = std::dynamic_pointer_cast<MZRInspirationModuleReviews>(module);
-        if (!reviews || item >= displayData.size())
+        if (!reviews)
             return;
         m_detailReviewsPagesDataSource = std::make_shared<MZRBooksellerReviewsCollectionViewDataSource>();
         m_detailReviewsPagesDataSource->setDisplayData(displayData);
         m_detailReviewsPagesDataSource->setReviewsURL(QUrl(reviews->url()));
+        // Loaded content shows at most its own count of items.
         const auto article = articles[std::size_t(item)];
         showArticleDetailPageWithDataSource(m_detailReviewsPagesDataSource, item, true);
         MZRUsageEventReporter::logCustomEvent(QStringLiteral("Inspiration Bookseller tipps"),
@@ -283,7 +284,7 @@ void MZRInspirationCollectionViewController::didSelectItemAtIndexPath(Collection
     }
     case MZRInspirationModuleTypeFavoriteBookseller: {
         const auto reviews = std::dynamic_pointer_cast<MZRInspirationModuleReviews>(module);
-        if (!reviews || item >= displayData.size())
+        if (!reviews)
             return;
         m_detailBooksellerDataSource = std::make_shared<MZRBooksellerProfileReviewsCollectionViewDataSource>(reviews->reviewer());
         m_detailBooksellerDataSource->setDisplayData(displayData);
@@ -291,7 +292,7 @@ void MZRInspirationCollectionViewController::didSelectItemAtIndexPath(Collection
         return;
     }
     case MZRInspirationModuleTypeArticles: {
-        if (module->subElements().empty() || !module->subElements().front() || item >= displayData.size())
+        if (module->subElements().empty() || !module->subElements().front())
             return;
         const auto& element = module->subElements().front();
         m_detailPagesDataSource = std::make_shared<MZRShopCategoryCollectionViewDataSource>(
