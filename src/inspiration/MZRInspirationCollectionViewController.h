@@ -110,7 +110,7 @@ public:
     bool isSettled();
 
     virtual void resetInspirationData();
-    void updateViewAfterLoadingWithNotification(const platform::Notification& notification);
+    virtual void updateViewAfterLoadingWithNotification(const platform::Notification& notification);
     void showOfflineFloatingAlertForErrorCode(int code);
     // The banner that fits the login state: favourites when logged in, else the login.
     virtual void showFloatingAlertForLoginState();
