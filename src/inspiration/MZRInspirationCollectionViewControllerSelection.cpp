@@ -6,6 +6,7 @@
 #include "GVKFloatingAlert.h"
 #include "GVKFloatingAlertAction.h"
 #include "GVKFloatingAlertsViewController.h"
+#include "MZRAllFavoritesCollectionViewController.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRBackendService.h"
 #include "MZRBaseInspirationCategoryDetailViewController.h"
@@ -34,7 +35,7 @@
 #include "MZRNextHelpViewController.h"
 #include "MZRNextScanViewController.h"
 #include "MZRNotImplemented.h"
-#include "MZRPlaceholderViewController.h"
+#include "MZRRemoveFavoriteViewController.h"
 #include "MZRReviewer.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
@@ -434,17 +435,17 @@ void MZRInspirationCollectionViewController::showFavoriteFromButton(platform::ui
 
 void MZRInspirationCollectionViewController::askUserToDeleteFavoriteCategoryWithId(const QVariant& categoryId)
 {
-    pushRemoveFavoriteScreen(MZRFavorite::favoriteWithType(1, QString(), 6, categoryId.toString()));
+    pushRemoveFavoriteScreen(MZRFavorite::favoriteWithType(MZRFavoriteTypeCategory, QString(), 6, categoryId.toString()));
 }
 
 void MZRInspirationCollectionViewController::askUserToDeleteFavoriteBooksellerWithId(const QString& reviewerId, const QString& title)
 {
-    pushRemoveFavoriteScreen(MZRFavorite::favoriteWithType(0, title, 6, reviewerId));
+    pushRemoveFavoriteScreen(MZRFavorite::favoriteWithType(MZRFavoriteTypeBookseller, title, 6, reviewerId));
 }
 
 void MZRInspirationCollectionViewController::pushRemoveFavoriteScreen(const std::shared_ptr<MZRFavorite>& favorite)
 {
-    push(*this, new MZRPlaceholderViewController(QStringLiteral("MZRRemoveFavoriteViewController"), favorite->title()));
+    push(*this, MZRRemoveFavoriteViewController::controllerWithFavorite(favorite));
 }
 
 void MZRInspirationCollectionViewController::showRecommendationsWithSubElement(
@@ -480,14 +481,16 @@ void MZRInspirationCollectionViewController::showAllReviewsWithURLString(const Q
 
 void MZRInspirationCollectionViewController::showAllFavoriteBooksellers()
 {
-    push(*this, new MZRPlaceholderViewController(QStringLiteral("MZRAllFavoritesCollectionViewController"),
-                                                 platform::localizedString(QStringLiteral("inspiration_my_favorite_booksellers"))));
+    MZRAllFavoritesCollectionViewController::presentAllFavoritesControllerWithTitle(
+        platform::localizedString(QStringLiteral("inspiration_my_favorite_booksellers")), MZRFavoriteTypeBookseller,
+        navigationController());
 }
 
 void MZRInspirationCollectionViewController::showAllFavoriteCategories()
 {
-    push(*this, new MZRPlaceholderViewController(QStringLiteral("MZRAllFavoritesCollectionViewController"),
-                                                 platform::localizedString(QStringLiteral("inspiration_my_favorite_categories"))));
+    MZRAllFavoritesCollectionViewController::presentAllFavoritesControllerWithTitle(
+        platform::localizedString(QStringLiteral("inspiration_my_favorite_categories")), MZRFavoriteTypeCategory,
+        navigationController());
 }
 
 // --- Article pages

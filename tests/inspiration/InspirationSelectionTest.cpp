@@ -6,7 +6,10 @@
 #include "GVKFloatingAlert.h"
 #include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
+#include "MZRAllFavoritesCollectionViewController.h"
 #include "MZRAppURLTargets.h"
+#include "MZRRemoveFavoriteViewController.h"
+#include "MZRAllFavoritesButtonCollectionViewCell.h"
 #include "MZRArticlePagerStandIn.h"
 #include "MZRBestsellerCategoriesTableViewController.h"
 #include "MZRBooksellerProfileViewController.h"
@@ -223,7 +226,10 @@ TEST_F(InspirationSelectionTest, EachHeaderButtonOpensWhatItsModuleOffers)
         {"modul_favorite_bookseller",
          [&] {
              EXPECT_EQ(requestsTo(kFavoriteBooksellerPath), 0);
-             EXPECT_EQ(mzr_classNameOfViewController(top()), "MZRRemoveFavoriteViewController");
+             auto* remove = qobject_cast<MZRRemoveFavoriteViewController*>(top());
+             ASSERT_TRUE(remove);
+             EXPECT_EQ(remove->favorite()->type(), quint64(MZRFavoriteTypeBookseller));
+             EXPECT_EQ(remove->favorite()->parameter(), "42");
          }},
     };
     for (const Case& c : cases) {
@@ -258,6 +264,22 @@ TEST_F(InspirationSelectionTest, ItemTapsOpenListsPagesAndTabs)
     backToPage();
     tapItem(sectionOf("modul_karussell"));
     EXPECT_EQ(notImplemented, QStringList{"Artikelauswahl"});
+
+    // The all-favourites button opens the page of that kind of favourites.
+    const qsizetype allFavorites = sectionOf("all_favorites_category");
+    collection().scrollToItemAtIndexPath(IndexPath::forItem(0, allFavorites), platform::ui::CollectionView::ScrollPositionCenteredVertically);
+    window->layoutIfNeeded();
+    auto* allFavoritesCell = qobject_cast<MZRAllFavoritesButtonCollectionViewCell*>(
+        collection().cellForItemAtIndexPath(IndexPath::forItem(0, allFavorites)));
+    ASSERT_TRUE(allFavoritesCell);
+    tapItem(allFavorites);
+    EXPECT_EQ(top(), static_cast<platform::ui::ViewController*>(root.data())) << "the button acts, not the item";
+    Q_EMIT allFavoritesCell->actionButton()->tapped();
+    auto* favorites = qobject_cast<MZRAllFavoritesCollectionViewController*>(top());
+    ASSERT_TRUE(favorites);
+    EXPECT_EQ(favorites->favoriteType(), quint64(MZRFavoriteTypeCategory));
+    EXPECT_EQ(favorites->title(), platform::localizedString("inspiration_my_favorite_categories"));
+    backToPage();
 
     // A main category goes to the shop tab through the root tab bar, which alone knows it.
     QString movedTo;
