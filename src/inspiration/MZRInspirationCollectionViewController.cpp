@@ -20,6 +20,7 @@
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRShopCategory.h"
 #include "MZRTableItemCollectionViewCell.h"
+#include "MZRUserAuthenticationManager.h"
 #include "MZRUserSettings.h"
 #include "MZRUtils.h"
 #include "MZRViewControllerActivityIndicator.h"
@@ -110,6 +111,13 @@ void MZRInspirationCollectionViewController::viewDidLoad()
                        [this](const platform::Notification&) { categoryTreeFinishedAction(); });
     center.addObserver(this, MZRBackendLoadingFinishedNotification,
                        [this](const platform::Notification& notification) { backendLoadingFinishedAction(notification); });
+    // A login in the banner's form (or anywhere) swaps the banner at once, not only at the
+    // next appearance.
+    for (const QString& name : {MZRUserLoggedInNotification, MZRUserLoggedOutNotification})
+        center.addObserver(this, name, [this](const platform::Notification&) {
+            if (m_initialLoadingFinished && hasData())
+                showFloatingAlertForLoginState();
+        });
 }
 
 void MZRInspirationCollectionViewController::viewWillAppear(bool animated)

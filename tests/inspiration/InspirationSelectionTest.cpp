@@ -477,8 +477,7 @@ TEST_F(InspirationSelectionTest, TheBannerFitsTheLoginStateAndClosingItIsForGood
                                                         [&done](bool, const platform::Error&) { done = true; });
     ASSERT_TRUE(settle([&done] { return done; }));
     ASSERT_TRUE(MZRBackendService::isUserAuthenticated());
-    page()->loadUnloadedData();
-    ASSERT_EQ(alerts().size(), 1);
+    ASSERT_EQ(alerts().size(), 1) << "a login swaps the banner at once";
     EXPECT_EQ(alerts().first().identifier(), kMZRInspirationFavoriteFloatingAlert);
     page()->didCloseFloatingAlert(*page()->floatingAlertsViewController(), &alerts().first());
     EXPECT_TRUE(MZRUserSettings().inspirationFavouriteInfoDismissed());
