@@ -11,7 +11,11 @@
 #include "MZRRemoveFavoriteViewController.h"
 #include "MZRAllFavoritesButtonCollectionViewCell.h"
 #include "MZRArticlePagerStandIn.h"
+#include "MZRBaseSearchViewController_iPad.h"
 #include "MZRBestsellerCategoriesTableViewController.h"
+#include "MZRBestsellerCategoryDetailViewController_iPad.h"
+#include "MZRBooksellerReviewsContainerViewController_iPad.h"
+#include "MZRCurrentRecommendationsCategoryDetailViewController_iPad.h"
 #include "MZRBooksellerProfileViewController.h"
 #include "MZRBooksellerReviewsCollectionViewDataSource.h"
 #include "MZRBooksellerReviewsViewController.h"
@@ -346,6 +350,43 @@ TEST_F(InspirationSelectionTest, AModulesArticleOpensAtOnceThenFindsItselfInTheF
     ASSERT_FALSE(reporter->events.isEmpty());
     EXPECT_EQ(reporter->events.last().first, "Inspiration Bookseller tipps");
     EXPECT_EQ(reporter->events.last().second.value("Article-ID").toString(), tipArticles.front()->artikelId().toString());
+}
+
+// The tablet opens each list with its menu, and wraps the tips and the pages in its search field.
+TEST_F(InspirationSelectionTest, TheTabletOpensListsWithTheirMenusAndWrapsItsScreens)
+{
+    Device::setIdiom(Device::Idiom::Pad);
+    showFilled(QSizeF(768, 1024));
+    const qsizetype bestseller = sectionOf("modul_bestseller");
+    tapItem(bestseller, 1);
+    auto* lists = qobject_cast<MZRBestsellerCategoryDetailViewController_iPad*>(top());
+    ASSERT_TRUE(lists) << "each row its own list, with the menu of all lists";
+    EXPECT_EQ(lists->selectedCategory()->categoryId(), "902");
+    EXPECT_EQ(lists->selectedCategory()->forcedShopType(), MZRShopTypeBooks);
+    backToPage();
+
+    Q_EMIT headerButton(sectionOf("modul_tipps"))->tapped();
+    auto* tips = qobject_cast<MZRBaseSearchViewController_iPad*>(top());
+    ASSERT_TRUE(tips);
+    EXPECT_TRUE(qobject_cast<MZRBooksellerReviewsContainerViewController_iPad*>(tips->contentController()));
+    EXPECT_EQ(tips->title(), platform::localizedString("inspiration_bookseller_tips"));
+    backToPage();
+
+    Q_EMIT headerButton(sectionOf("modul_recommendations"))->tapped();
+    EXPECT_TRUE(qobject_cast<MZRCurrentRecommendationsCategoryDetailViewController_iPad*>(top()));
+    backToPage();
+
+    Q_EMIT headerButton(sectionOf("modul_karussell"))->tapped();
+    auto* container = qobject_cast<MZRWebShopCategoryDetailContainerViewController_iPad*>(top());
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->category()->categoryId(), "900");
+    backToPage();
+
+    tapItem(sectionOf("modul_recommendations"), 0);
+    auto* pages = qobject_cast<MZRBaseSearchViewController_iPad*>(top());
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(qobject_cast<MZRArticlePagerStandIn*>(pages->contentController()));
+    ASSERT_TRUE(settle([&] { return !page()->detailPagesDataSource()->isLoadingMore(); }));
 }
 
 // The pages stop looking for the tapped article: offline, at the list's end, or after ten pages.
