@@ -20,6 +20,7 @@
 #include "MZRBooksellerReviewsCollectionViewDataSource.h"
 #include "MZRBooksellerReviewsViewController.h"
 #include "MZRCarouselCollectionViewCell.h"
+#include "MZRConfiguration.h"
 #include "MZRCoverWheelView.h"
 #include "MZRCurrentRecommendationsCategoriesTableViewController.h"
 #include "MZRInspirationCollectionViewController.h"
@@ -452,6 +453,8 @@ TEST_F(InspirationSelectionTest, AFavoriteIsOfferedForRemovalOnlyWhenTheBackendD
         {"404", {.path = kTreePath, .count = -1, .status = 404}, "MZRRemoveFavoriteViewController"},
         {"500", {.path = kTreePath, .count = -1, .status = 500}, ""},
         {"connection lost", {.path = kTreePath, .count = -1, .drop = true}, ""},
+        // The answer comes after the request's time-out, which the test makes short.
+        {"time-out", {.path = kTreePath, .count = -1, .delayMs = 300}, ""},
         {"found", {.path = "/none"}, "MZRWebShopCategoryDetailViewController"},
     };
     for (const Case& c : cases) {
@@ -459,10 +462,16 @@ TEST_F(InspirationSelectionTest, AFavoriteIsOfferedForRemovalOnlyWhenTheBackendD
         backend.clearFaults();
         backend.addFault(c.fault);
         backend.clearRequests();
+        const bool timeOut = c.fault.delayMs > 0;
+        const auto previousConfiguration = timeOut ? MZRConfiguration::setDefaultConfiguration(
+                                                         std::make_shared<MZRConfiguration>(QVariantMap{{"DefaultTimeout", 1}}))
+                                                   : nullptr;
         platform::ui::Button* button = headerButton(category);
         Q_EMIT button->tapped();
         EXPECT_FALSE(button->isEnabled()) << "disabled while the check runs";
         ASSERT_TRUE(settle([&] { return button->isEnabled(); }));
+        if (timeOut)
+            MZRConfiguration::setDefaultConfiguration(previousConfiguration);
         EXPECT_EQ(mzr_classNameOfViewController(top()), QString(c.opens).isEmpty() ? mzr_classNameOfViewController(root) : c.opens);
         backToPage();
     }
