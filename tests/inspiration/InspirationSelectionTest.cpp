@@ -34,7 +34,13 @@
 #include "MZRMorvinNextTeaserCollectionViewCell.h"
 #include "MZRNavigationBarItems.h"
 #include "MZRNextGraphViewController.h"
+#include "MZRNextHelpViewController.h"
 #include "MZRNextScanViewController.h"
+#include "MZRBooksellerCollectionViewCell.h"
+#include "MZRBooksellerProfileReviewsCollectionViewDataSource.h"
+#include "MZRArticleReview.h"
+#include "MZRBookSellerProfileHeaderView.h"
+#include "MZRBaseSearchViewController_iPad.h"
 #include "MZRNotImplemented.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
@@ -571,10 +577,52 @@ TEST_F(InspirationSelectionTest, TheTeaserTogglesInAnimationAndOpensTheGraphsSea
     EXPECT_FALSE(page()->presentedViewController());
     backToPage();
 
-    // The scanner button pushes the graph's scanner.
+    // The scanner and help buttons push the graph's scanner and help.
     Q_EMIT page()->morvinNextTeaserCell()->scannerButton()->tapped();
     EXPECT_TRUE(qobject_cast<MZRNextScanViewController*>(top()));
     backToPage();
+    Q_EMIT page()->morvinNextTeaserCell()->helpButton()->tapped();
+    EXPECT_TRUE(qobject_cast<MZRNextHelpViewController*>(top()));
+    backToPage();
+
+    // The search's hand-over to the shop search and its scanner act once the search is gone.
+    QString searched;
+    const auto previousSearch = MZRSearchHooks::shared().openSearchWithTerm;
+    MZRSearchHooks::shared().openSearchWithTerm = [&searched](const QString& term) { searched = term; };
+    tapItem(section);
+    search = qobject_cast<MZRMorvinNextSearchViewController*>(
+        static_cast<platform::ui::NavigationController*>(page()->presentedViewController())->topViewController());
+    ASSERT_TRUE(search);
+    page()->morvinNextSearchViewControllerStartSortimentSearchWithTerm(*search, "Krimi");
+    EXPECT_TRUE(settle([&] { return !searched.isEmpty(); }));
+    MZRSearchHooks::shared().openSearchWithTerm = previousSearch;
+    EXPECT_EQ(searched, "Krimi");
+    EXPECT_FALSE(page()->presentedViewController());
+    tapItem(section);
+    search = qobject_cast<MZRMorvinNextSearchViewController*>(
+        static_cast<platform::ui::NavigationController*>(page()->presentedViewController())->topViewController());
+    ASSERT_TRUE(search);
+    page()->didStartScannerInMorvinNextSearchViewController(*search);
+    ASSERT_TRUE(settle([&] { return qobject_cast<MZRNextScanViewController*>(top()); }));
+    backToPage();
+}
+
+// A bookseller's portrait in the tips opens that bookseller's profile.
+TEST_F(InspirationSelectionTest, APortraitOpensItsBooksellersProfile)
+{
+    showFilled();
+    const qsizetype tips = sectionOf("modul_tipps");
+    collection().scrollToItemAtIndexPath(IndexPath::forItem(0, tips), platform::ui::CollectionView::ScrollPositionCenteredVertically);
+    window->layoutIfNeeded();
+    auto* cell = qobject_cast<MZRBooksellerCollectionViewCell*>(collection().cellForItemAtIndexPath(IndexPath::forItem(0, tips)));
+    ASSERT_TRUE(cell);
+    MZRBooksellerCellView* view = cell->booksellerView();
+    ASSERT_EQ(view->delegate(), static_cast<MZRBooksellerCellViewDelegate*>(page()));
+    const auto article = page()->subModuleDataForModule(module("modul_tipps")).front();
+    view->delegate()->booksellerCellView(*view, article, nullptr);
+    auto* profile = qobject_cast<MZRBooksellerProfileViewController*>(top());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->reviewsDataSource()->reviewer(), article->reviews().front()->reviewer());
 }
 
 // A category's app URL reaches the page through the tab's root and opens the list there.
