@@ -40,7 +40,6 @@
 #include "MZRViewController.h"
 #include "MZRViewController_iPad.h"
 #include "MZRWebService.h"
-#include "MZRWebShopCategoryDetailViewController.h"
 
 #include "capture/ImageFrameSource.h"
 #include "capture/SharedVideoFrameSource.h"
@@ -174,8 +173,8 @@ int runApp(int argc, char* argv[])
     MZRShoppingCartViewController::registerTabScreens();
     // The My lists tab: the histories and the wish list.
     MZRMyListsViewController::registerTabScreens();
-    // A category's app URL opens its article list.
-    MZRWebShopCategoryDetailViewController::installAppURLTarget();
+    // A category's app URL opens its article list from the inspiration page.
+    MZRInspirationScreens::installAppURLTarget();
     // An article's app URL, an article list and a shop page's call-back open the article page.
     MZRArticleDetailBaseViewController::installAppURLTarget(options.articleAction);
     // A tap on an article of a list opens the swipe screen at it.

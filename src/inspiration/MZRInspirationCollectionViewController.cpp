@@ -20,6 +20,7 @@
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRShopCategory.h"
 #include "MZRTableItemCollectionViewCell.h"
+#include "MZRUserAuthenticationManager.h"
 #include "MZRUserSettings.h"
 #include "MZRUtils.h"
 #include "MZRViewControllerActivityIndicator.h"
@@ -28,6 +29,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "net/URLError.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/ApplicationLifecycle.h"
 #include "ui/Button.h"
@@ -109,6 +111,13 @@ void MZRInspirationCollectionViewController::viewDidLoad()
                        [this](const platform::Notification&) { categoryTreeFinishedAction(); });
     center.addObserver(this, MZRBackendLoadingFinishedNotification,
                        [this](const platform::Notification& notification) { backendLoadingFinishedAction(notification); });
+    // A login in the banner's form (or anywhere) swaps the banner at once, not only at the
+    // next appearance.
+    for (const QString& name : {MZRUserLoggedInNotification, MZRUserLoggedOutNotification})
+        center.addObserver(this, name, [this](const platform::Notification&) {
+            if (m_initialLoadingFinished && hasData())
+                showFloatingAlertForLoginState();
+        });
 }
 
 void MZRInspirationCollectionViewController::viewWillAppear(bool animated)
@@ -435,11 +444,19 @@ void MZRInspirationCollectionViewController::loadDataForModule(const std::shared
         if (!reviews)
             return;
         m_currentlyLoadingModules.insert(key);
-        reviews->loadReviewerWithCompletion([self, module, section, key](const std::shared_ptr<MZRReviewer>&,
-                                                                         const MZRShopArticleList& articles) {
+        reviews->loadReviewerWithCompletion([self, module, section, key](const std::shared_ptr<MZRReviewer>& reviewer,
+                                                                         const MZRShopArticleList& articles,
+                                                                         const platform::Error& error) {
             if (!self)
                 return;
             self->m_currentlyLoadingModules.remove(key);
+            // Only a definite answer says the bookseller is gone; a failure may pass.
+            const bool notFound = !reviewer
+                && (!error || error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404);
+            if (notFound)
+                self->m_notFoundBooksellerModules.insert(key);
+            else
+                self->m_notFoundBooksellerModules.remove(key);
             if (!articles.empty())
                 self->storeContent(module, Articles(articles.begin(), articles.end()));
             else
@@ -624,9 +641,11 @@ platform::ui::CollectionViewCell* MZRInspirationCollectionViewController::cellFo
     switch (type) {
     case MZRInspirationModuleTypeCarousel:
         object = QVariant::fromValue(module);
-        if (auto* carousel = qobject_cast<MZRCarouselCollectionViewCell*>(cell))
+        if (auto* carousel = qobject_cast<MZRCarouselCollectionViewCell*>(cell)) {
+            carousel->coverWheelView()->setDelegate(this);
             connect(carousel->coverWheelView(), &MZRCoverWheelView::itemsChanged, this,
                     &MZRInspirationCollectionViewController::reportIfSettled, Qt::UniqueConnection);
+        }
         break;
     case MZRInspirationModuleTypeTitleOnly:
     case MZRInspirationModuleTypeCategoryCollection:
@@ -639,6 +658,8 @@ platform::ui::CollectionViewCell* MZRInspirationCollectionViewController::cellFo
         const Articles articles = subModuleDataForModule(module);
         if (item < qsizetype(articles.size()))
             object = QVariant::fromValue(articles[std::size_t(item)]);
+        if (auto* bookseller = qobject_cast<MZRBooksellerCollectionViewCell*>(cell))
+            bookseller->booksellerView()->setDelegate(this);
         break;
     }
     case MZRInspirationModuleTypeSortiment:
@@ -646,14 +667,30 @@ platform::ui::CollectionViewCell* MZRInspirationCollectionViewController::cellFo
             object = QVariant::fromValue(m_mainCategories[std::size_t(item)]);
         break;
     case MZRInspirationModuleTypeAllFavorites:
-        if (auto* button = qobject_cast<MZRAllFavoritesButtonCollectionViewCell*>(cell))
-            button->actionButton()->setTitle(platform::localizedString(
-                module->identifier() == kMZRInspirationModuleIdentifierAllFavoritesBookseller
-                    ? QStringLiteral("inspiration_all_my_booksellers")
-                    : QStringLiteral("inspiration_all_my_favorites")));
+        if (auto* allFavorites = qobject_cast<MZRAllFavoritesButtonCollectionViewCell*>(cell)) {
+            platform::ui::Button* button = allFavorites->actionButton();
+            button->setTitle(platform::localizedString(module->identifier() == kMZRInspirationModuleIdentifierAllFavoritesBookseller
+                                                           ? QStringLiteral("inspiration_all_my_booksellers")
+                                                           : QStringLiteral("inspiration_all_my_favorites")));
+            button->setTag(int(section));
+            // A reused cell keeps one action.
+            disconnect(button, &platform::ui::Button::tapped, this, nullptr);
+            connect(button, &platform::ui::Button::tapped, this, [this, button] { showAllFavoritesAction(button); });
+        }
         break;
     case MZRInspirationModuleTypeMorvinNext:
         if (auto* teaser = qobject_cast<MZRMorvinNextTeaserCollectionViewCell*>(cell)) {
+            m_morvinNextTeaserCell = teaser;
+            const std::pair<platform::ui::Button*, void (MZRInspirationCollectionViewController::*)()> actions[] = {
+                {teaser->actionButton(), &MZRInspirationCollectionViewController::showMorvinNextSearch},
+                {teaser->collapseButton(), &MZRInspirationCollectionViewController::toggleMorvinNextModule},
+                {teaser->scannerButton(), &MZRInspirationCollectionViewController::showMorvinNextScanner},
+                {teaser->helpButton(), &MZRInspirationCollectionViewController::showMorvinNextHelp},
+            };
+            for (const auto& [button, action] : actions) {
+                disconnect(button, &platform::ui::Button::tapped, this, nullptr);
+                connect(button, &platform::ui::Button::tapped, this, action);
+            }
             const MZRUserSettings settings;
             teaser->setCollapsed(settings.dovavurazuModuleCollapsed());
             teaser->searchBar()->setText(settings.lastMorvinNextSearchTerm());
@@ -673,18 +710,6 @@ platform::ui::CollectionViewCell* MZRInspirationCollectionViewController::cellFo
             tableItem->textLabel()->setText(platform::localizedString(QStringLiteral("inspiration_bestseller_default_title")));
     }
     return cell;
-}
-
-platform::ui::CollectionReusableView* MZRInspirationCollectionViewController::viewForSupplementaryElementOfKind(
-    CollectionView& collection, const QString& kind, const IndexPath& indexPath)
-{
-    const auto module = moduleAtSection(indexPath.section());
-    const bool reviews = module
-        && (module->type() == MZRInspirationModuleTypeReviews || module->type() == MZRInspirationModuleTypeFavoriteBookseller);
-    auto* header = static_cast<MZRInspirationSectionHeaderView*>(collection.dequeueReusableSupplementaryViewOfKind(
-        kind, reviews ? kBooksellerSectionHeaderIdentifier : kSectionHeaderIdentifier, indexPath));
-    header->prepareWithModule(module);
-    return header;
 }
 
 std::optional<QSizeF> MZRInspirationCollectionViewController::sizeForItemAtIndexPath(CollectionView& collection,

@@ -2,24 +2,40 @@
 
 #include "MZRBaseCollectionViewController.h"
 #include "MZRBaseViewController.h"
+#include "MZRBooksellerCellView.h"
+#include "MZRCoverWheelView.h"
 #include "MZRInspirationModule.h"
+#include "MZRMorvinNextSearchViewControllerDelegate.h"
+#include "MZRMorvinNextTeaserCollectionViewCell.h"
 
 #include "foundation/NotificationCenter.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class MZRBooksellerProfileReviewsCollectionViewDataSource;
+class MZRBooksellerReviewsCollectionViewDataSource;
+class MZRFavorite;
+class MZRFetchMoreArrayCollectionViewDataSource;
+class MZRInspirationDetailPagesDataSource;
 class MZRShopArticle;
 class MZRShopCategory;
+class MZRShopCategoryCollectionViewDataSource;
 
 namespace platform::ui {
+class Button;
 class CollectionViewCell;
 }
+
+inline const QString kMZRInspirationLoginFloatingAlert = QStringLiteral("kMZRInspirationLoginFloatingAlert");
+inline const QString kMZRInspirationFavoriteFloatingAlert = QStringLiteral("kMZRInspirationFavoriteFloatingAlert");
 
 // The flow layout of the inspiration page; its own class so that the page can be told
 // apart by its layout.
@@ -35,7 +51,14 @@ struct MZRInspirationCellClassInfo {
 // The inspiration page: one section per module of the books configuration, article and
 // review modules loaded lazily, one request per module. It stays empty until the app's
 // backend set-up has ended and offers a retry when loading failed.
-class MZRInspirationCollectionViewController : public MZRBaseCollectionViewController, public MZRContentInsetsHook {
+class MZRInspirationCollectionViewController : public MZRBaseCollectionViewController,
+                                               public MZRContentInsetsHook,
+                                               public CoverWheelViewDelegate,
+                                               public MZRBooksellerCellViewDelegate,
+                                               public MZRMorvinNextSearchDidSelectArticle,
+                                               public MZRMorvinNextSearchDidSearchForTerm,
+                                               public MZRMorvinNextSearchStartSortimentSearch,
+                                               public MZRMorvinNextSearchDidStartScanner {
     Q_OBJECT
 
 public:
@@ -89,8 +112,74 @@ public:
     virtual void resetInspirationData();
     virtual void updateViewAfterLoadingWithNotification(const platform::Notification& notification);
     void showOfflineFloatingAlertForErrorCode(int code);
-    // The banner that fits the login state; the page's selection work fills it in.
-    virtual void showFloatingAlertForLoginState() {}
+    // The banner that fits the login state: favourites when logged in, else the login.
+    virtual void showFloatingAlertForLoginState();
+
+    // --- Selection, headers and banners
+
+    // How many pages the article pages load while looking for the tapped article again.
+    static constexpr int kMaximumPositioningPages = 10;
+
+    void headerActionButtonPressed(platform::ui::Button* button);
+    void didSelectItemAtIndexPath(platform::ui::CollectionView& collectionView, const platform::ui::IndexPath& indexPath) override;
+    void showAllFavoritesAction(platform::ui::Button* button);
+    void coverWheelViewDidSelectItem(MZRCoverWheelView& wheel, const std::shared_ptr<MZRShopArticle>& item) override;
+    void booksellerCellView(MZRBooksellerCellView& cellView, const std::shared_ptr<MZRShopArticle>& article,
+                            platform::ui::Button* button) override;
+
+    // A category's article list; also what a category's app URL opens on this tab.
+    void showCategoryWithId(const QVariant& categoryId, const QString& name, const QString& sortOption,
+                            const std::optional<QVariantMap>& filterOptions, bool reloadWithoutFilterIfNoResults,
+                            MZRShopType shopType);
+    // A favourite category once the backend still knows it.
+    void showFavoriteFromButton(platform::ui::Button* button, const QVariant& categoryId, const QString& name,
+                                const QString& sortOption, const std::optional<QVariantMap>& filterOptions,
+                                MZRShopType shopType);
+    void askUserToDeleteFavoriteCategoryWithId(const QVariant& categoryId);
+    void askUserToDeleteFavoriteBooksellerWithId(const QString& reviewerId, const QString& title);
+    void showRecommendationsWithSubElement(const std::shared_ptr<MZRInspirationModuleSubElement>& element);
+    void showAllReviewsWithURLString(const QString& url);
+    void showAllFavoriteBooksellers();
+    void showAllFavoriteCategories();
+    // The swipeable article pages; with `usingLoadFinishedBlock` the data source loads its
+    // list from the first page and the pages move to the tapped article within it.
+    void showArticleDetailPageWithDataSource(const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource,
+                                             qsizetype selectedIndex, bool usingLoadFinishedBlock);
+
+    virtual void showLoginFloatingAlert();
+    void hideLoginFloatingAlert();
+    void showFavouriteFloatingAlert();
+    void hideFavouriteFloatingAlert();
+    void didCloseFloatingAlert(GVKFloatingAlertsViewController& controller, const GVKFloatingAlert* alert) override;
+
+    void showMorvinNextSearch();
+    void showMorvinNextScanner();
+    void showMorvinNextHelp();
+    void toggleMorvinNextModule();
+    MZRMorvinNextTeaserCollectionViewCell* morvinNextTeaserCell() const { return m_morvinNextTeaserCell; }
+
+    void morvinNextSearchViewControllerDidSelectArticle(MZRMorvinNextSearchViewController& controller,
+                                                        const std::shared_ptr<MZRShopArticle>& article) override;
+    void morvinNextSearchViewControllerDidSearchForTerm(MZRMorvinNextSearchViewController& controller,
+                                                        const QString& term) override;
+    void morvinNextSearchViewControllerStartSortimentSearchWithTerm(MZRMorvinNextSearchViewController& controller,
+                                                                    const QString& term) override;
+    void didStartScannerInMorvinNextSearchViewController(MZRMorvinNextSearchViewController& controller) override;
+
+    // The article pages' sources, one per origin, kept while their pages may show.
+    const std::shared_ptr<MZRInspirationDetailPagesDataSource>& coverWeelDetailPagesDataSource();
+    const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& detailPagesDataSource() const { return m_detailPagesDataSource; }
+    const std::shared_ptr<MZRBooksellerReviewsCollectionViewDataSource>& detailReviewsPagesDataSource() const
+    {
+        return m_detailReviewsPagesDataSource;
+    }
+    const std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource>& detailBooksellerDataSource() const
+    {
+        return m_detailBooksellerDataSource;
+    }
+    // The favourite bookseller's load ended with a definite "not found" (404, or an
+    // answer without a reviewer), not with a failure that may pass.
+    bool isFavoriteBooksellerNotFound(const std::shared_ptr<MZRInspirationModule>& module) const;
 
     void reloadData() override;
     void loadUnloadedData() override;
@@ -139,6 +228,12 @@ private:
     void inspirationDataLoadingFinishedAction(const platform::Notification& notification);
     void categoryTreeFinishedAction();
     void reportIfSettled();
+    // Opens the screen that offers to remove a favourite that no longer exists.
+    void pushRemoveFavoriteScreen(const std::shared_ptr<MZRFavorite>& favorite);
+    // The bookseller's profile, or the remove screen when the backend does not know it;
+    // a failure that may pass shows a toast.
+    void checkFavoriteBookseller(platform::ui::Button* button, const std::shared_ptr<MZRInspirationModule>& module);
+    static void showFailureToast(const platform::Error& error);
 
     std::vector<std::shared_ptr<MZRShopCategory>> m_mainCategories;
     unsigned m_numberOfArticleCellsInRow = 0;
@@ -152,4 +247,11 @@ private:
     double m_contentMarginLeftRight = kMZRInspirationCollectionViewControllerContentPaddingLeftRightiPhone;
     QDateTime m_lastReloadDate;
     QMetaObject::Connection m_activation;
+
+    std::shared_ptr<MZRInspirationDetailPagesDataSource> m_coverWeelDetailPagesDataSource;
+    std::shared_ptr<MZRShopCategoryCollectionViewDataSource> m_detailPagesDataSource;
+    std::shared_ptr<MZRBooksellerReviewsCollectionViewDataSource> m_detailReviewsPagesDataSource;
+    std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource> m_detailBooksellerDataSource;
+    QPointer<MZRMorvinNextTeaserCollectionViewCell> m_morvinNextTeaserCell;
+    QSet<quint64> m_notFoundBooksellerModules;
 };

@@ -6,4 +6,8 @@ namespace MZRInspirationScreens {
 // The first tab of the phone and of the tablet.
 void registerTabScreens();
 
+// A category's app URL opens its list from the inspiration page, reached through the
+// tab's root on either device.
+void installAppURLTarget();
+
 } // namespace MZRInspirationScreens

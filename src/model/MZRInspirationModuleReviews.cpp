@@ -25,18 +25,18 @@ const MZRJSONPropertyTable& MZRInspirationModuleReviews::jsonPropertyTable()
 }
 
 void MZRInspirationModuleReviews::loadReviewerWithCompletion(
-    std::function<void(const std::shared_ptr<MZRReviewer>&, const MZRShopArticleList&)> completion)
+    std::function<void(const std::shared_ptr<MZRReviewer>&, const MZRShopArticleList&, const platform::Error&)> completion)
 {
     std::weak_ptr<MZRInspirationModuleReviews> weakSelf = weak_from_this();
     MZRModelEnvironment::reviewerAndReviewsWithReviewerId(
         m_reviewerId, [weakSelf, completion = std::move(completion)](const std::shared_ptr<MZRReviewer>& reviewer,
                                                                      const MZRShopArticleList& articles,
-                                                                     const platform::Error&) {
+                                                                     const platform::Error& error) {
             if (auto self = weakSelf.lock()) {
                 self->m_reviewer = reviewer;
                 self->m_reviewedArticles = articles;
             }
             if (completion)
-                completion(reviewer, articles);
+                completion(reviewer, articles, error);
         });
 }

@@ -3,6 +3,8 @@
 #include "MZRInspirationModule.h"
 #include "MZRShopArticle.h"
 
+#include "foundation/Error.h"
+
 #include <functional>
 
 class MZRReviewer;
@@ -23,9 +25,10 @@ public:
     void setReviewedArticles(const MZRShopArticleList& articles) { m_reviewedArticles = articles; }
 
     // Loads the reviewer and the articles of their latest reviews into the module. A
-    // failed load leaves neither and completes with nothing.
+    // failed load leaves neither and completes with nothing but its error, so that a
+    // bookseller the backend does not know can be told from a failure that may pass.
     void loadReviewerWithCompletion(
-        std::function<void(const std::shared_ptr<MZRReviewer>&, const MZRShopArticleList&)> completion);
+        std::function<void(const std::shared_ptr<MZRReviewer>&, const MZRShopArticleList&, const platform::Error&)> completion);
 
     static std::shared_ptr<MZRInspirationModuleReviews> mzr_objectWithJSONDictionary(const QJsonObject& dictionary);
     static const MZRJSONPropertyTable& jsonPropertyTable();

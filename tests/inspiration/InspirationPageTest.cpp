@@ -47,6 +47,8 @@ protected:
         // The page asks for its bookseller's reviews through the model.
         MZRBackendService::installModelProviders();
         MZRBackendService::installArticleMetaDataProvider();
+        // The login banner has tests of its own; here it would only move the sections.
+        MZRUserSettings().setInspirationLoginInfoDismissed(true);
     }
     void TearDown() override
     {

@@ -218,14 +218,19 @@ TEST_F(Inspiration, LoadingTheReviewer)
         fail = failing;
         bool done = false;
         std::shared_ptr<MZRReviewer> answered;
-        module->loadReviewerWithCompletion([&](const auto& reviewer, const auto&) {
+        platform::Error answeredError;
+        module->loadReviewerWithCompletion([&](const auto& reviewer, const auto&, const platform::Error& error) {
             answered = reviewer;
+            answeredError = error;
             done = true;
         });
         ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
         EXPECT_EQ(bool(module->reviewer()), !failing);
         EXPECT_EQ(module->reviewedArticles().size(), failing ? 0u : 1u);
         EXPECT_EQ(answered, module->reviewer());
+        // The caller tells a bookseller that is gone from a failure by the error.
+        EXPECT_EQ(bool(answeredError), failing);
+        EXPECT_EQ(answeredError.code(), failing ? 1 : 0);
     }
     MZRModelEnvironment::setReviewerProvider(previous);
 }
