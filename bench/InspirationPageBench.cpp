@@ -128,7 +128,7 @@ double bareRound()
         case MZRInspirationModuleTypeFavoriteBookseller:
             if (const auto reviews = std::dynamic_pointer_cast<MZRInspirationModuleReviews>(module)) {
                 ++pending;
-                reviews->loadReviewerWithCompletion([&pending](const auto&, const auto&) { --pending; });
+                reviews->loadReviewerWithCompletion([&pending](const auto&, const auto&, const auto&) { --pending; });
             }
             break;
         case MZRInspirationModuleTypeArticles:
