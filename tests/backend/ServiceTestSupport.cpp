@@ -24,7 +24,6 @@ namespace servicetest {
 
 namespace {
 constexpr double kShortDelay = 2.0;
-constexpr double kMostAheadOfRealTime = 10.0;
 }
 
 QMap<QString, QString> queryOf(const samplebackend::RecordedRequest& request)
@@ -88,7 +87,6 @@ bool loadLocalBootstrap(const testsupport::LocalBackend& backend, const std::fun
 
 void ServiceTest::SetUp()
 {
-    m_realTime.start();
     m_previousKeychain = platform::keychain::Keychain::setShared(keychain);
     m_previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
     ASSERT_TRUE(loadLocalBootstrap(backend, [this](std::function<bool()> condition) { return runUntil(condition); }));
@@ -139,12 +137,7 @@ bool ServiceTest::runUntil(const std::function<bool()>& condition)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         // Short delays (the pipeline's resend after two seconds) are jumped over; time-outs
         // lie far beyond and never fire on their own.
-        const double due = home.clock().secondsUntilNextDue();
-        if (due >= 0 && due <= kShortDelay
-            && m_jumpedSeconds + due <= double(m_realTime.elapsed()) / 1000 + kMostAheadOfRealTime) {
-            home.clock().advance(due);
-            m_jumpedSeconds += due;
-        }
+        home.jumpOverShortDelay(kShortDelay);
     }
     return true;
 }

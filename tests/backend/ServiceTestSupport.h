@@ -10,7 +10,6 @@
 #include "foundation/NotificationCenter.h"
 #include "keychain/Keychain.h"
 
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
@@ -72,9 +71,8 @@ protected:
     static QString booksellerUser() { return QStringLiteral("buchhandel@test.mzr-shop.example"); }
 
     // Runs the event loop, and moves the virtual clock on to calls due within two seconds,
-    // so that the pipeline's resend comes without a real wait. The clock keeps at most ten
-    // seconds ahead of real time: a repeating short timer (a spinner) jumped over again and
-    // again would otherwise bring a slow request's time-out due on a busy machine.
+    // so that the pipeline's resend comes without a real wait (never far ahead of real time:
+    // TemporaryHome::jumpOverShortDelay).
     bool runUntil(const std::function<bool()>& condition);
     // Runs until no request of the REST pipeline is under way and what followed has run.
     void settle();
@@ -92,8 +90,6 @@ protected:
 private:
     std::shared_ptr<platform::keychain::Keychain> m_previousKeychain;
     std::shared_ptr<MZRTestDebugSettings> m_previousDebug;
-    QElapsedTimer m_realTime;
-    double m_jumpedSeconds = 0;
 };
 
 // Counts the notifications of one name and keeps the last one.

@@ -128,9 +128,7 @@ protected:
             if (deadline.hasExpired())
                 return condition();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            const double due = home.clock().secondsUntilNextDue();
-            if (due >= 0 && due <= 2.5)
-                home.clock().advance(due);
+            home.jumpOverShortDelay(2.5);
         }
         return true;
     }

@@ -88,12 +88,24 @@ void drainEvents()
 
 TemporaryHome::TemporaryHome(bool virtualClock)
 {
+    m_realTime.start();
     if (virtualClock) {
         m_clock = std::make_shared<platform::VirtualClock>();
         m_previousClock = platform::Clock::setCurrent(m_clock);
     }
     m_previousDefaults = platform::UserDefaults::setStandardUserDefaults(std::make_shared<platform::UserDefaults>(settingsFile()));
     m_previousCenter = platform::NotificationCenter::setDefaultCenter(std::make_shared<platform::NotificationCenter>());
+}
+
+bool TemporaryHome::jumpOverShortDelay(double longest)
+{
+    constexpr double kMostAheadOfRealTime = 10.0;
+    const double due = m_clock ? m_clock->secondsUntilNextDue() : -1;
+    if (due < 0 || due > longest || m_jumpedSeconds + due > double(m_realTime.elapsed()) / 1000 + kMostAheadOfRealTime)
+        return false;
+    m_clock->advance(due);
+    m_jumpedSeconds += due;
+    return true;
 }
 
 TemporaryHome::~TemporaryHome()

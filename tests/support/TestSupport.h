@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Device.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -41,12 +42,20 @@ public:
     platform::UserDefaults& defaults() const;
     // Only with a virtual clock.
     platform::VirtualClock& clock() const { return *m_clock; }
+    // Moves the virtual clock on to its next due call when that is at most `longest` seconds
+    // away, so loops need no real waits for short delays; false when it did not move. The
+    // clock keeps at most ten seconds ahead of real time: a repeating short timer (a
+    // spinner) jumped over again and again would otherwise bring a slow request's time-out
+    // due on a busy machine.
+    bool jumpOverShortDelay(double longest);
     // Reopens the settings from their file, as a new launch would.
     void relaunch();
 
 private:
     QTemporaryDir m_dir;
     std::shared_ptr<platform::VirtualClock> m_clock;
+    QElapsedTimer m_realTime;
+    double m_jumpedSeconds = 0;
     std::shared_ptr<platform::UserDefaults> m_previousDefaults;
     std::shared_ptr<platform::NotificationCenter> m_previousCenter;
     std::shared_ptr<platform::Clock> m_previousClock;
