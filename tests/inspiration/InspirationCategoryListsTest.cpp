@@ -285,8 +285,10 @@ TEST_F(InspirationCategoryListsTest, AShortBestsellerListAsksOnce)
     ASSERT_TRUE(listSettled(*list->bestsellerDataSource()));
     EXPECT_EQ(list->bestsellerDataSource()->displayData().size(), 5);
     EXPECT_FALSE(list->bestsellerDataSource()->isMoreDataAvailable());
-    list->bestsellerDataSource()->loadMore();
-    QCoreApplication::processEvents();
+    // The last cell shown asks for no further page; anything asked is answered before the count.
+    CollectionView* collection = list->articleCollectionViewController()->collectionView();
+    ASSERT_TRUE(list->bestsellerDataSource()->cellForItemAtIndexPath(*collection, IndexPath::forItem(4, 0)));
+    ASSERT_TRUE(runUntil([&] { return !list->bestsellerDataSource()->isLoadingMore(); }));
     EXPECT_EQ(articleQueries("8012").size(), 1u);
 }
 

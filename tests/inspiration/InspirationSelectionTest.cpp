@@ -103,9 +103,7 @@ protected:
     bool settle(const std::function<bool()>& condition)
     {
         return runUntil([&] {
-            const double due = home.clock().secondsUntilNextDue();
-            if (due >= 0 && due <= 2.5)
-                home.clock().advance(due);
+            home.jumpOverShortDelay(2.5);
             return condition();
         });
     }
@@ -459,8 +457,8 @@ TEST_F(InspirationSelectionTest, AFavoriteIsOfferedForRemovalOnlyWhenTheBackendD
         {"404", {.path = kTreePath, .count = -1, .status = 404}, "MZRRemoveFavoriteViewController"},
         {"500", {.path = kTreePath, .count = -1, .status = 500}, ""},
         {"connection lost", {.path = kTreePath, .count = -1, .drop = true}, ""},
-        // The answer comes after the request's time-out, which the test makes short.
-        {"time-out", {.path = kTreePath, .count = -1, .delayMs = 300}, ""},
+        // The answer is held back while the test brings the request's short time-out due.
+        {"time-out", {.path = kTreePath, .count = -1, .delayMs = 2000}, ""},
         {"found", {.path = "/none"}, "MZRWebShopCategoryDetailViewController"},
     };
     for (const Case& c : cases) {
@@ -475,6 +473,10 @@ TEST_F(InspirationSelectionTest, AFavoriteIsOfferedForRemovalOnlyWhenTheBackendD
         platform::ui::Button* button = headerButton(category);
         Q_EMIT button->tapped();
         EXPECT_FALSE(button->isEnabled()) << "disabled while the check runs";
+        if (timeOut) {
+            ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(kTreePath) == 1; }));
+            home.clock().advance(1);
+        }
         ASSERT_TRUE(settle([&] { return button->isEnabled(); }));
         if (timeOut)
             MZRConfiguration::setDefaultConfiguration(previousConfiguration);
