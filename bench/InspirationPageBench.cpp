@@ -13,6 +13,7 @@
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRCarouselCollectionViewCell.h"
+#include "MZRConfiguration.h"
 #include "MZRCoverWheelView.h"
 #include "MZRInspirationCollectionViewController.h"
 #include "MZRInspirationConfiguration.h"
@@ -153,6 +154,8 @@ double bareRound()
 
 void BM_InspirationPageAgainstItsBackendCalls(benchmark::State& state)
 {
+    // A Release build trusts no backend on this machine; this one is ours.
+    MZRConfiguration::setLoopbackTrustedForTesting(true);
     bench::sharedFixture<InspirationEnvironment>();
     // Both warm: connections open, fixtures read.
     bareRound();
