@@ -573,6 +573,9 @@ TEST_F(InspirationSelectionTest, TheTeaserTogglesInAnimationAndOpensTheGraphsSea
     ASSERT_TRUE(search);
     EXPECT_EQ(search->morvinNextSearchDelegate(), static_cast<MZRMorvinNextSearchViewControllerDelegate*>(page()));
     page()->morvinNextSearchViewControllerDidSearchForTerm(*search, "Sommer");
+    // The cell of now: a reload while the search opened may have replaced the earlier one.
+    teaser = page()->morvinNextTeaserCell();
+    ASSERT_TRUE(teaser);
     EXPECT_EQ(teaser->searchBar()->text(), "Sommer");
     page()->morvinNextSearchViewControllerDidSelectArticle(*search, MZRShopArticle::createWithArticleId(1001, {}, {}, "A"));
     ASSERT_TRUE(settle([&] { return qobject_cast<MZRNextGraphViewController*>(top()); }));
