@@ -14,5 +14,10 @@ public:
     virtual void setSelected(bool selected) { m_selected = selected; }
 
 private:
+    friend class GVKNetworkGraphView;
+
     bool m_selected = false;
+    // Where the graph view's last restacking found this view in its tree.
+    quint64 m_stackingPass = 0;
+    qsizetype m_stackingDepth = 0;
 };

@@ -513,7 +513,7 @@ void GVKNetworkGraphView::updateItemViewPositionsWithAnimationDuration(double du
 {
     if (!m_rootItem)
         return;
-    m_overflowButton->setHidden(true);
+    m_overflowButtonNeeded = false;
     if (GVKNetworkGraphItemView* rootView = m_rootItem->view())
         rootView->setFrame(frameCenteredOn(circleCenter(), itemSizeAtDepth(0)));
 
@@ -524,6 +524,9 @@ void GVKNetworkGraphView::updateItemViewPositionsWithAnimationDuration(double du
     m_path.clear();
     m_path.append(0);
     updateItemViewPositionsAtIndexPath(m_rootItem.get(), m_path, circleCenter(), overflowItem, false);
+    // Hiding and showing a widget repaints around it: the button changes only when it must.
+    if (m_overflowButton->isHidden() == m_overflowButtonNeeded)
+        m_overflowButton->setHidden(!m_overflowButtonNeeded);
 
     // One block, one clock: every view of the pass moves with the same animation.
     const auto applyMoves = [this] {
@@ -568,7 +571,7 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
         if (hidden) {
             if (childDepth == 1) {
                 // A main item without a place collapses into the button's slot.
-                m_overflowButton->setHidden(false);
+                m_overflowButtonNeeded = true;
                 target = overflowItem ? overflowItem->position() : QPointF();
             } else {
                 // Into its parent, at the parent's new place.
@@ -615,22 +618,32 @@ void GVKNetworkGraphView::updateZPositions()
         return;
     // Deepest first, so that the root ends on top and every item above all items deeper
     // than it. Items of one depth may stack in any order: they keep the one they have.
-    m_zOrder.clear();
+    ++m_stackingPass;
+    qsizetype deepest = 0;
     for (GVKTreeNode* node : m_cachedFlattenedTree) {
-        if (GVKNetworkGraphItemView* view = static_cast<GVKNetworkGraphItem*>(node)->view())
-            m_zOrder.push_back({view, view, node->indexPath().length(), -1});
+        if (GVKNetworkGraphItemView* view = static_cast<GVKNetworkGraphItem*>(node)->view()) {
+            view->m_stackingPass = m_stackingPass;
+            view->m_stackingDepth = node->indexPath().length();
+            deepest = std::max(deepest, view->m_stackingDepth);
+        }
     }
-    std::sort(m_zOrder.begin(), m_zOrder.end(), [](const ZEntry& a, const ZEntry& b) { return a.object < b.object; });
+    // The views as they stack now, then sorted by depth by counting: no lookups, no sort.
+    m_zStack.clear();
+    m_zDepthStarts.assign(size_t(deepest) + 1, 0);
     const QObjectList& stack = children();
     for (qsizetype i = 0; i < stack.size(); ++i) {
-        const auto found = std::lower_bound(m_zOrder.begin(), m_zOrder.end(), stack[i],
-                                            [](const ZEntry& entry, const QObject* child) { return entry.object < child; });
-        if (found != m_zOrder.end() && found->object == stack[i])
-            found->stackIndex = i;
+        auto* view = qobject_cast<GVKNetworkGraphItemView*>(stack[i]);
+        if (view && view->m_stackingPass == m_stackingPass) {
+            m_zStack.push_back({view, i});
+            ++m_zDepthStarts[size_t(deepest - view->m_stackingDepth)];
+        }
     }
-    std::sort(m_zOrder.begin(), m_zOrder.end(), [](const ZEntry& a, const ZEntry& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.stackIndex < b.stackIndex;
-    });
+    qsizetype start = 0;
+    for (qsizetype& depthStart : m_zDepthStarts)
+        start += std::exchange(depthStart, start);
+    m_zOrder.resize(m_zStack.size());
+    for (const ZEntry& entry : m_zStack)
+        m_zOrder[size_t(m_zDepthStarts[size_t(deepest - entry.view->m_stackingDepth)]++)] = entry;
     // Bringing each view to the front in that order gives that order. The views at the
     // start that already stack in it may stay where they are: only the rest come forward.
     size_t inPlace = 0;

@@ -272,16 +272,17 @@ private:
     std::vector<GVKTreeNode*> m_flattenWorkList;
     struct ZEntry {
         GVKNetworkGraphItemView* view;
-        // The view as the graph view's children list holds it.
-        const QObject* object;
-        qsizetype depth;
         qsizetype stackIndex;
     };
+    std::vector<ZEntry> m_zStack;
     std::vector<ZEntry> m_zOrder;
+    std::vector<qsizetype> m_zDepthStarts;
+    quint64 m_stackingPass = 0;
     std::vector<ViewMove> m_moves;
     // The path the pass's walks are at, grown and shrunk in place.
     QList<qsizetype> m_path;
     qsizetype m_itemsInOverflow = 0;
+    bool m_overflowButtonNeeded = false;
     bool m_needsZPositionUpdate = false;
     QPainterPath m_linePath;
     bool m_linesHidden = false;

@@ -1,7 +1,6 @@
 #include "ui/View.h"
 
 #include "foundation/Device.h"
-#include "foundation/VariantNumber.h"
 #include "ui/AppearanceRegistry.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/TextField.h"
@@ -96,8 +95,13 @@ bool hasShownChildWidget(const QWidget& widget)
 // Frames beyond what a widget can take are pinned to its limits; NaN is 0.
 int roundToPixel(double value)
 {
-    const qint64 pixel = integerFromDouble(std::floor(value + 0.5)).value_or(value > 0 ? QWIDGETSIZE_MAX : value < 0 ? -QWIDGETSIZE_MAX : 0);
-    return int(std::clamp<qint64>(pixel, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // Every frame of every layout pass comes here: floor by truncation, no library call.
+    const double shifted = value + 0.5;
+    if (shifted > -QWIDGETSIZE_MAX && shifted < QWIDGETSIZE_MAX) {
+        const int truncated = int(shifted);
+        return shifted < truncated ? truncated - 1 : truncated;
+    }
+    return shifted > 0 ? QWIDGETSIZE_MAX : shifted < 0 ? -QWIDGETSIZE_MAX : 0;
 }
 
 // One axis of an autoresize: the origin and length after the superview's length
