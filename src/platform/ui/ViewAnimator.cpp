@@ -136,6 +136,8 @@ void ViewAnimator::stopAnimations(View* view, bool subviewsToo)
 
 void ViewAnimator::forgetView(View* view)
 {
+    // A view deleted inside an animation block (a cell its reload dropped) is not moved.
+    m_captured.removeIf([view](const Captured& c) { return c.view == view; });
     QList<std::shared_ptr<Group>> ended;
     for (qsizetype i = m_tracks.size() - 1; i >= 0; --i) {
         if (m_tracks[i].view == view)

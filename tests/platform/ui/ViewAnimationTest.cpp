@@ -130,6 +130,21 @@ TEST_F(ViewAnimation, OtherPropertiesAndViewsKeepRunning)
     EXPECT_EQ(other->alpha(), 0.5) << "a stop jumps to the end value";
 }
 
+TEST_F(ViewAnimation, AViewDeletedInsideTheBlockIsLeftOutAndTheOthersMove)
+{
+    // As a reload inside a block drops a cell whose frame it had just changed.
+    auto* dropped = new View(QRectF(0, 0, 10, 10));
+    root->addSubview(dropped);
+    View::animate(1.0, [&] {
+        dropped->setFrame(QRectF(50, 50, 10, 10));
+        view->setFrame(QRectF(100, 0, 100, 100));
+        delete dropped;
+    }, [this](bool done) { finished = done; });
+    advance(1.0);
+    EXPECT_EQ(view->frame(), QRectF(100, 0, 100, 100));
+    EXPECT_EQ(finished, true);
+}
+
 TEST_F(ViewAnimation, BlockWithoutChangesAndZeroDurationEndAtOnceButNotInsideTheCall)
 {
     View::animate(0.0, [this] { view->setAlpha(0.2); }, [this](bool done) { finished = done; });
