@@ -1,3 +1,4 @@
+#include "ArticleRoutes.h"
 #include "CatalogServiceFixture.h"
 
 #include "MZRArticleReview.h"
@@ -101,7 +102,7 @@ TEST_F(ArticleMetaDataTest, LeadingFormatsStandForTheRecordsOnlyWhenEveryRecordH
 {
     // Generated articles come wrapped in their leading format; the hand-written 1001 does not.
     const ArticlesResult all = run([](auto c) { MZRWebService::listMetaDataOfArticlesWithIds({"12", "13"}, c); });
-    EXPECT_EQ(titles(all), (QStringList{"Artikel 12", "Artikel 13"}));
+    EXPECT_EQ(titles(all), (QStringList{samplebackend::generatedTitle(12), samplebackend::generatedTitle(13)}));
 
     const ArticlesResult partial = run([](auto c) { MZRWebService::listMetaDataOfArticlesWithIds({"1001", "12"}, c); });
     EXPECT_EQ(titles(partial), (QStringList{"Der Sommer am See", "Listeneintrag 12"}));
@@ -178,7 +179,7 @@ TEST_F(ArticleMetaDataTest, ArticleListsRefreshThroughTheInstalledProvider)
     });
     ASSERT_TRUE(testsupport::runUntil([result] { return result->done; }));
     ASSERT_EQ(result->articles.size(), 1u);
-    EXPECT_EQ(result->articles[0]->titel(), "Artikel 12");
+    EXPECT_EQ(result->articles[0]->titel(), samplebackend::generatedTitle(12));
     MZRModelEnvironment::setListMetaDataProvider(nullptr);
 }
 

@@ -182,7 +182,7 @@ TEST_F(ScanResultsRefresh, LongListsGoInBatchesWithOneDate)
     EXPECT_EQ(stored().size(), 150u);
     for (const auto& article : stored())
         EXPECT_FALSE(article->deprecated()) << article->artikelId().toLongLong();
-    EXPECT_EQ(stored().at(149)->titel(), QStringLiteral("Artikel 150")); // fresh records
+    EXPECT_EQ(stored().at(149)->titel(), samplebackend::generatedTitle(150)); // fresh records
     EXPECT_EQ(lastUpdate(), home.clock().now());
 }
 

@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -116,7 +118,7 @@ struct Catalogue {
 QJsonObject listRecord(const QJsonObject& record)
 {
     const qint64 id = record.value("artikelId").toInteger();
-    if (record.value("titel").toString() != QStringLiteral("Artikel %1").arg(id))
+    if (record.value("titel").toString() != generatedTitle(id))
         return record;
     return QJsonObject{{"artikelId", id},
                        {"werkId", record.value("werkId")},
@@ -130,6 +132,40 @@ QStringList splitList(const std::string& text)
 }
 
 } // namespace
+
+QString generatedTitle(qint64 articleId)
+{
+    // Beginnings with and without an ending: neighbouring ids never share a title.
+    static const char* const beginnings[] = {
+        "Der Sommer",      "Die Nacht",  "Das Haus",     "Der Leuchtturm",   "Die Stille",   "Das Erbe",
+        "Der Garten",      "Die Reise",  "Das Versprechen", "Der Fluss",     "Die Insel",    "Das Geheimnis",
+        "Der Winter",      "Die Buchhändlerin", "Das Echo", "Der Weg",       "Die Farbe",    "Das Licht",
+        "Der Wald",        "Die Stunde", "Das Lied",     "Der letzte Zug",   "Die Kartografin"};
+    static const char* const endings[] = {
+        "am Meer",         "in Lissabon",    "der Schwestern", "im Nebel",     "hinter den Dünen",
+        "des Uhrmachers",  "am Fluss",       "im Schnee",      "von Triest",   "der Erinnerung",
+        "unter Linden",    "im Spätsommer",  "an der Elbe",    "der Wölfe",    "im Norden",
+        "ohne Namen",      "aus Glas",       "über den Dächern", "der Kraniche"};
+    const qint64 id = std::max<qint64>(articleId, 0);
+    const QString beginning = QString::fromUtf8(beginnings[id % 23]);
+    if ((id / 23) % 3 == 0)
+        return beginning;
+    return beginning + u' ' + QString::fromUtf8(endings[(id / 7) % 19]);
+}
+
+QString generatedAuthorName(qint64 articleId)
+{
+    static const char* const firstNames[] = {"Anna",  "Jonas", "Marie", "Lukas",  "Clara", "Felix", "Lea",
+                                             "Paul",  "Hanna", "Emil",  "Ida",    "Moritz", "Greta", "Jakob",
+                                             "Frieda", "Anton", "Mila", "Theo",   "Lotte", "Karl"};
+    static const char* const surnames[] = {"Berger", "Hoffmann", "Lindqvist", "Weiss",  "Brandt", "Keller",
+                                           "Vogel",  "Ebert",    "Hartmann",  "Albers", "Roth",   "Falk",
+                                           "Neumann", "Kramer",  "Seidel",    "Lorenz", "Haas",   "Engel",
+                                           "Busch",  "Wolf",     "Franke",    "Pohl",   "Marquardt", "Jansen"};
+    // One name per author number (the id modulo 97), no two numbers alike.
+    const qint64 author = std::max<qint64>(articleId, 0) % 97;
+    return QString::fromUtf8(firstNames[author % 20]) + u' ' + QString::fromUtf8(surnames[(author * 7) % 24]);
+}
 
 std::string generatedEAN(qint64 articleId) { return "978" + QStringLiteral("%1").arg(articleId, 10, 10, QChar(u'0')).toStdString(); }
 
@@ -149,17 +185,17 @@ QJsonObject generatedFormat(qint64 id, const QString& baseURL)
     QJsonObject record{
         {"artikelId", id},
         {"werkId", id / 10},
-        {"titel", QStringLiteral("Artikel %1").arg(id)},
+        {"titel", generatedTitle(id)},
         {"ean", QString::fromStdString(generatedEAN(id))},
         {"shop", QJsonObject{{"identNr", shop.number}, {"text", shop.identifier}}},
-        {"autor", QJsonArray{QJsonObject{{"identNr", int(id % 97)}, {"name", QStringLiteral("Autorin %1").arg(id % 97)}}}},
+        {"autor", QJsonArray{QJsonObject{{"identNr", int(id % 97)}, {"name", generatedAuthorName(id)}}}},
         {"medium", QJsonObject{{"text", "Taschenbuch"}}},
         {"verkaufspreis", QJsonObject{{"betrag", price}, {"waehrung", QJsonObject{{"identNr", 1}, {"text", "EUR"}}}}},
         {"meldeschluessel", QJsonObject{{"kaufbar", "K"}, {"text", "Sofort lieferbar"}}},
         {"coverbild", QJsonObject{{"urlPrefix", baseURL + QStringLiteral("/images/covers/")},
                                   {"imageprefixid", QString::fromStdString(generatedEAN(id))},
                                   {"ordering", 1},
-                                  {"encodedTitel", QStringLiteral("Artikel-%1").arg(id)},
+                                  {"encodedTitel", QString::fromLatin1(QUrl::toPercentEncoding(generatedTitle(id).replace(u' ', u'-')))},
                                   {"platzhalter", false},
                                   {"breite", 240},
                                   {"hoehe", 360}}},

@@ -39,6 +39,10 @@ constexpr qint64 kWithdrawnArticleId = 9500001;
 QJsonObject generatedArticleRecord(qint64 articleId, const QString& baseURL);
 // "978" and the id in ten digits.
 std::string generatedEAN(qint64 articleId);
+// The title and the author's name of a generated article, as a shop's shelves would
+// read: always the same for the same id.
+QString generatedTitle(qint64 articleId);
+QString generatedAuthorName(qint64 articleId);
 
 void installArticleRoutes(httplib::Server& server, FixtureReader fixture, BaseURLReader baseURL);
 
