@@ -150,7 +150,7 @@ QString generatedTitle(qint64 articleId)
     const QString beginning = QString::fromUtf8(beginnings[id % 23]);
     if ((id / 23) % 3 == 0)
         return beginning;
-    return beginning + u' ' + QString::fromUtf8(endings[(id / 7) % 19]);
+    return beginning + u' ' + QString::fromUtf8(endings[(id * 7 + id / 23) % 19]);
 }
 
 QString generatedAuthorName(qint64 articleId)
