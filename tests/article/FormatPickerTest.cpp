@@ -5,6 +5,7 @@
 #include "MZRArticleFeatureHooks.h"
 #include "MZRLinkedArticlesTreeNode.h"
 #include "MZRLinkedArticlesViewController.h"
+#include "MZRRatingBar.h"
 
 #include "foundation/LocalizedStrings.h"
 #include "ui/Label.h"
@@ -139,6 +140,20 @@ TEST_F(FormatPicker, TheFootnoteNamesEveryReasonOfTheTableOnce)
     window.layoutIfNeeded();
     EXPECT_EQ(picker->discountReasonLabel()->text(), QStringLiteral("Mängelexemplar\nPreisbindung aufgehoben"));
     EXPECT_FALSE(picker->discountReasonLabel()->isHidden());
+}
+
+// The head's stars keep the room of all five: the count beside them starts after the last.
+TEST_F(FormatPicker, TheRatingCountStandsBesideTheStars)
+{
+    const auto article = fixtureArticle(1601);
+    ASSERT_TRUE(article);
+    auto* picker = MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(article);
+    picker->presentModalOnViewController(*navigation);
+    window.layoutIfNeeded();
+    const QRectF stars = picker->ratingBar()->frame();
+    ASSERT_FALSE(picker->ratingBarCountLabel()->isHidden());
+    EXPECT_GE(stars.width(), picker->ratingBar()->sizeThatFits(QSizeF()).width());
+    EXPECT_GT(picker->ratingBarCountLabel()->frame().left(), stars.right());
 }
 
 // A collapsed group loses its rows; opened again the current article's row is selected
