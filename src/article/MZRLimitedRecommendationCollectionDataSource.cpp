@@ -2,6 +2,7 @@
 
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
+#include "MZRRecommendationGroup.h"
 #include "MZRShopArticle.h"
 #include "MZRWZWLink.h"
 
@@ -53,8 +54,8 @@ void MZRLimitedRecommendationCollectionDataSource::loadRecommendations()
             source.m_loading = false;
 
             QVariantList recommended;
-            if (!groups.empty() && !error)
-                for (const auto& item : groups.begin()->second)
+            if (const auto* group = mzr_recommendedArticleGroup(groups); group && !error)
+                for (const auto& item : *group)
                     recommended.append(QVariant::fromValue(item));
             QVariantMap userInfo;
             if (!recommended.isEmpty())

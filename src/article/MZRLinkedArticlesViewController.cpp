@@ -378,8 +378,11 @@ void MZRLinkedArticlesViewController::layoutContent()
     m_titleLabel->setFrame(QRectF(textLeft, kMargin, textWidth, 44));
     m_subtitleLabel->setFrame(QRectF(textLeft, kMargin + 46, textWidth, 18));
     m_authorLabel->setFrame(QRectF(textLeft, kMargin + 66, textWidth, 18));
-    m_ratingBar->setFrame(QRectF(textLeft, kMargin + 90, 80, 16));
-    m_ratingBarCountLabel->setFrame(QRectF(textLeft + 86, kMargin + 90, textWidth - 86, 16));
+    // As wide as its five stars: the count beside them must not cover the last.
+    const double starsWidth = m_ratingBar->sizeThatFits(QSizeF()).width();
+    m_ratingBar->setFrame(QRectF(textLeft, kMargin + 90, starsWidth, 16));
+    m_ratingBarCountLabel->setFrame(
+        QRectF(textLeft + starsWidth + 6, kMargin + 90, std::max(0.0, textWidth - starsWidth - 6), 16));
     double footnote = 0;
     if (!m_discountReasonLabel->isHidden())
         footnote = m_discountReasonLabel->sizeThatFits(QSizeF(width - 2 * kMargin, 1e6)).height() + 2 * 8;

@@ -106,6 +106,7 @@ public:
     platform::ui::Label* titleLabel() const { return m_titleLabel; }
     platform::ui::Label* subtitleLabel() const { return m_subtitleLabel; }
     platform::ui::Label* authorLabel() const { return m_authorLabel; }
+    MZRRatingBar* ratingBar() const { return m_ratingBar; }
     platform::ui::Label* ratingBarCountLabel() const { return m_ratingBarCountLabel; }
     platform::ui::Label* discountReasonLabel() const { return m_discountReasonLabel; }
     platform::ui::Button* closeButton() const { return m_closeButton; }

@@ -3,6 +3,7 @@
 #include "MZRBackendService.h"
 #include "MZRConfiguration.h"
 #include "MZRPagingInfo.h"
+#include "MZRRecommendationGroup.h"
 #include "MZRShopArticle.h"
 #include "MZRWZWLink.h"
 
@@ -42,7 +43,8 @@ void MZRRecommendationPagingController::nextShopArticlesWithCompletion(Completio
             QVariantList items;
             const auto self = weakSelf.lock();
             const bool current = self && self->m_generation == generation && self->m_article == article;
-            if (!groups.empty() && !error && current) {
+            const auto* group = mzr_recommendedArticleGroup(groups);
+            if (group && !error && current) {
                 ++self->lastLoadedPage;
                 self->pagingData = pagingInfo;
                 // Only the first page speaks for the whole list: a later page without
@@ -53,7 +55,7 @@ void MZRRecommendationPagingController::nextShopArticlesWithCompletion(Completio
                     for (const auto& complementing : article->complementingArticles())
                         items.append(QVariant::fromValue(complementing));
                 }
-                for (const auto& recommended : groups.begin()->second)
+                for (const auto& recommended : *group)
                     items.append(QVariant::fromValue(recommended));
                 self->m_internalWzwLinks.insert(self->m_internalWzwLinks.end(), links.begin(), links.end());
             }

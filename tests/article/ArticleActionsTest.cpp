@@ -218,6 +218,10 @@ TEST_F(ArticleActions, WritingAReviewFollowsTheReviewerLookup)
             ASSERT_TRUE(profile);
             EXPECT_EQ(profile->vuviCrossLinkIdentifier(), kMZRAccountSettingsCrossLinkReviewerProfile);
             EXPECT_EQ(profile->supportedAuthenticationOptions(), 1u);
+            // The shop's page gets the user's token: the local backend saw it.
+            const char* profilePage = "/web/de/account/kMZRAccountSettingsCrossLinkReviewerProfile";
+            ASSERT_TRUE(testsupport::runUntil([&] { return !requestsTo(profilePage).empty(); }, 20000));
+            EXPECT_EQ(requestsTo(profilePage).front().header("Authorization").rfind("Bearer ", 0), 0u);
         }
         backend.clearFaults();
         navigation->popToRootViewController(false);

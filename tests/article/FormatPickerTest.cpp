@@ -2,11 +2,14 @@
 // its choice and closing, and the page that loads the chosen format.
 #include "ArticlePageFixture.h"
 
+#include "MZRArticleDetailShoppingCartButtonComponentView.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRLinkedArticlesTreeNode.h"
 #include "MZRLinkedArticlesViewController.h"
+#include "MZRRatingBar.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
@@ -141,6 +144,20 @@ TEST_F(FormatPicker, TheFootnoteNamesEveryReasonOfTheTableOnce)
     EXPECT_FALSE(picker->discountReasonLabel()->isHidden());
 }
 
+// The head's stars keep the room of all five: the count beside them starts after the last.
+TEST_F(FormatPicker, TheRatingCountStandsBesideTheStars)
+{
+    const auto article = fixtureArticle(1601);
+    ASSERT_TRUE(article);
+    auto* picker = MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(article);
+    picker->presentModalOnViewController(*navigation);
+    window.layoutIfNeeded();
+    const QRectF stars = picker->ratingBar()->frame();
+    ASSERT_FALSE(picker->ratingBarCountLabel()->isHidden());
+    EXPECT_GE(stars.width(), picker->ratingBar()->sizeThatFits(QSizeF()).width());
+    EXPECT_GT(picker->ratingBarCountLabel()->frame().left(), stars.right());
+}
+
 // A collapsed group loses its rows; opened again the current article's row is selected
 // again. The choice reaches the delegate at once, the closing after the dismissal.
 TEST_F(FormatPicker, GroupsCollapseAndAChoiceComesBeforeTheClosing)
@@ -167,6 +184,37 @@ TEST_F(FormatPicker, GroupsCollapseAndAChoiceComesBeforeTheClosing)
     ASSERT_TRUE(waitFor([this] { return events.size() == 2; }));
     EXPECT_EQ(events.last(), QStringLiteral("closed"));
     EXPECT_FALSE(navigation->presentedViewController());
+}
+
+// A table of one section shows no collapse mark and keeps its rows when its header is
+// tapped; with two sections each header has its mark.
+TEST_F(FormatPicker, ASingleSectionCannotCollapse)
+{
+    const struct {
+        const char* name;
+        std::vector<Format> formats;
+        bool mark;
+    } cases[] = {
+        {"one section", {{2, "b", group(1, "G1", 1), "x"}, {3, "a", group(2, "G2", 2), "y"}}, false},
+        {"two sections", {{2, "m", group(7, "G", 1), "a"}, {3, "m", group(7, "G", 1), "b"}, {4, "Rest", {}, {}}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* picker = MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(work(2, c.formats));
+        picker->presentModalOnViewController(*navigation);
+        window.layoutIfNeeded();
+        platform::ui::TableView* table = picker->tableView();
+        std::unique_ptr<platform::ui::View> header(picker->viewForHeaderInSection(*table, 0));
+        auto* groupHeader = qobject_cast<MZRLinkedArticlesGroupHeaderView*>(header.get());
+        ASSERT_TRUE(groupHeader);
+        EXPECT_EQ(!groupHeader->isDisclosureButtonHidden(), c.mark);
+        const qsizetype rows = table->numberOfRowsInSection(0);
+        picker->sectionHeaderTapAction(0);
+        table->finishRowAnimation();
+        EXPECT_EQ(table->numberOfRowsInSection(0), c.mark ? 0 : rows);
+        navigation->dismissViewController();
+        settle();
+    }
 }
 
 // On the page a chosen format becomes the page's article and loads once.
@@ -199,6 +247,24 @@ TEST_F(FormatPicker, TheChosenFormatLoadsOnThePage)
     EXPECT_TRUE(page->helper()->hasFullMetaData());
     EXPECT_EQ(detailRequests(chosen), 1u);
     EXPECT_FALSE(page->presentedViewController());
+}
+
+// The picker's rows can put a format on a list: once the picker has closed, the page's
+// list buttons show the lists as they are now.
+TEST_F(FormatPicker, ThePagesListButtonsFollowTheListsOnceThePickerHasClosed)
+{
+    auto* page = open(QStringLiteral("1101"));
+    ASSERT_TRUE(loaded(page));
+    platform::ui::Button* cartButton = page->shoppingCartButtonComponentView()->shoppingCartButton();
+    EXPECT_EQ(cartButton->titleForState(platform::ui::Button::Normal), text("article_button_add_to_shoppingcart"));
+    page->performAction(QStringLiteral("showFormatSelector"));
+    auto* picker = qobject_cast<MZRLinkedArticlesViewController*>(page->presentedViewController());
+    ASSERT_TRUE(picker);
+    MZRArticleList::defaultShoppingCart().addArticle(page->article());
+    picker->closeAction();
+    ASSERT_TRUE(waitFor([page] { return !page->presentedViewController(); }));
+    settle();
+    EXPECT_EQ(cartButton->titleForState(platform::ui::Button::Normal), text("article_button_contained_in_shoppingcart"));
 }
 
 } // namespace

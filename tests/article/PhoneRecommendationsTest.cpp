@@ -3,7 +3,9 @@
 
 #include "ArticlePageFixture.h"
 
+#include "MZRArticleDetailPageSlideViewController.h"
 #include "MZRArticleDetailRecommendationsComponentViewController.h"
+#include "MZRArticleFeatureHooks.h"
 #include "MZRArticleDetailViewController.h"
 #include "MZRBooksellerHooks.h"
 #include "MZRImageManager.h"
@@ -164,4 +166,30 @@ TEST_F(PhoneRecommendations, ALateBooksellerPictureStaysOffTheCellReusedMeanwhil
     settle();
     EXPECT_EQ(view->booksellerImageView()->booksellerIcon()->image(), defaultIcon);
     EXPECT_EQ(requestsTo(late).size(), 1u);
+}
+
+// A tap on a recommendation opens the swipe screen over the recommendations at it.
+TEST_F(PhoneRecommendations, ATapOpensTheSwipeScreenOverTheRecommendationsAtTheTappedOne)
+{
+    struct RestoredPager {
+        ~RestoredPager() { MZRArticleFeatureHooks::shared().makeArticlePager = previous; }
+        decltype(MZRArticleFeatureHooks::makeArticlePager) previous = MZRArticleFeatureHooks::shared().makeArticlePager;
+    } restored;
+    MZRArticleDetailPageSlideViewController::installArticlePager();
+    auto* page = openLoaded(1001);
+    ASSERT_NE(page, nullptr);
+    auto* component = page->recommendationsComponent();
+    platform::ui::CollectionView* grid = component->collectionView();
+    platform::ui::CollectionViewCell* cell = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        window.layoutIfNeeded();
+        cell = grid->cellForItemAtIndexPath(IndexPath::forItem(2, 0));
+        return cell != nullptr;
+    }));
+    testsupport::tap(cell);
+    auto* pager = qobject_cast<MZRArticleDetailPageSlideViewController*>(navigation->topViewController());
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->dataSource(), component->dataSource());
+    EXPECT_EQ(pager->selectedArticleIndex(), 2);
+    settle();
 }

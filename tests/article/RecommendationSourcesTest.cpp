@@ -382,6 +382,29 @@ TEST_F(RecommendationSources, TheTabletPagesInTheRecommendationsWithTheComplemen
     EXPECT_EQ(source.pagingController()->lastLoadedPage, 0);
 }
 
+// The recommendations are the group "empfehlungen": a group beside them ("aehnlich", whose
+// name sorts first) shows neither on the phone nor on the tablet.
+TEST_F(RecommendationSources, TheRecommendationsAreTheirOwnGroupNotTheOneWhoseNameSortsFirst)
+{
+    QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(answer(2, QJsonArray()))).object();
+    QJsonObject groups = object.value("gruppen").toObject();
+    groups.insert("aehnlich", QJsonObject{{"artikelliste", QJsonArray{QJsonObject{{"artikelId", 700}, {"titel", "Aehnlich"}}}},
+                                          {"gesamtanzahlArtikel", 1}});
+    object.insert("gruppen", groups);
+    backend.addFault({kRecommendations, "", 2, 200, 0, QJsonDocument(object).toJson().toStdString()});
+
+    MZRLimitedRecommendationCollectionDataSource phone;
+    ASSERT_TRUE(loadPhone(phone, article(1, 1)));
+    EXPECT_EQ(ids(phone.displayData()), (QList<qint64>{800, 801}));
+
+    MZRUnlimitedRecommendationCollectionDataSource tablet;
+    servicetest::NotificationRecorder finished(MZRLoadMoreFinishedNotification);
+    tablet.setArticle(article(2, 2));
+    tablet.loadMore();
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+    EXPECT_EQ(ids(tablet.displayData()), (QList<qint64>{800, 801}));
+}
+
 TEST_F(RecommendationSources, AnEmptyPageBringsTheComplementingArticlesAndNoListNothing)
 {
     const struct {

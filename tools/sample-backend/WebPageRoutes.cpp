@@ -41,7 +41,8 @@ void installWebPageRoutes(httplib::Server& server, const RouteContext& context)
         const QString page = QStringLiteral(
                                  "<!doctype html><html><head><meta charset=\"utf-8\"><title>Leseprobe</title></head>"
                                  "<body style=\"font-family:sans-serif;margin:24px\"><h1>Leseprobe</h1>"
-                                 "<p>Datei: <code id=\"epuburl\">%1</code></p><p>Sprache: <code id=\"lang\">%2</code></p>"
+                                 "<p>Datei: <code id=\"epuburl\" style=\"word-break:break-all\">%1</code></p>"
+                                 "<p>Sprache: <code id=\"lang\">%2</code></p>"
                                  "<p><a id=\"elsewhere\" href=\"https://elsewhere.example/\">Zum Verlag</a></p></body></html>")
                                  .arg(sample, lang);
         res.set_content(page.toUtf8().toStdString(), "text/html; charset=utf-8");
