@@ -61,6 +61,9 @@ MZRBooksellerCellView::MZRBooksellerCellView(const QRectF& frame) : MZRBookShopA
     setFontClass(*m_booksellerDateLabel, QStringLiteral("FRePr"));
     m_booksellerDateLabel->setNumberOfLines(1);
     m_booksellerDateLabel->setLineBreakMode(Label::LineBreakMode::TruncateTail);
+    // The phone's cell is 90 points wide: the date shrinks a little rather than lose its year.
+    m_booksellerDateLabel->setAdjustsFontSizeToFitWidth(true);
+    m_booksellerDateLabel->setMinimumScaleFactor(0.75);
     metaDataViewContainer()->addSubview(m_booksellerDateLabel);
 
     // The name stands where the price stands in other grids.

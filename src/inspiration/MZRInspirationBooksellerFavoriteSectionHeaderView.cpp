@@ -74,6 +74,8 @@ void MZRInspirationBooksellerFavoriteSectionHeaderView::setMixedReviewsLayout()
     setFontClass(*titleLabel(), QStringLiteral("FStBh1"));
     setFontClass(*m_subtitleLabel, QStringLiteral("FStBh2"));
     setFontClass(*actionButton(), QStringLiteral("FB1"));
+    // On the green band the button reads in the texts' white, not in its class's dark colour.
+    setColorName(*actionButton(), QStringLiteral("CT3"));
     borderTop()->setHidden(true);
     borderBottom()->setHidden(true);
     setHasCircularProfileImage(true);

@@ -147,6 +147,7 @@ TEST_F(ReviewServicesTest, ReviewerWithoutReviewsHasNoArticlesAndLoadsNone)
     });
     ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
     ASSERT_TRUE(reviewer);
+    EXPECT_EQ(reviewer->name(), "Lena Hartmann") << "the name that goes with her portrait";
     EXPECT_TRUE(articles.empty());
     EXPECT_TRUE(metaDataRequests.isEmpty());
 }

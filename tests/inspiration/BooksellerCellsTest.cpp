@@ -20,8 +20,10 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 
 using platform::Device;
+using platform::ui::Label;
 using servicetest::ServiceTest;
 
 namespace {
@@ -99,6 +101,17 @@ TEST_F(BooksellerCells, TheAvatarHangsOverTheCoverAndTheCellMakesRoomOnThePhone)
                   (c.byPrefix ? by : QString()) + QStringLiteral("Petra Sommerfeld"));
         EXPECT_EQ(view->booksellerNameLabel()->numberOfLines(), 2);
         EXPECT_TRUE(view->booksellerDateLabel()->text().startsWith(platform::localizedString(QStringLiteral("generic_date_on"))));
+        // A usual name and the date are shown whole, even in the phone's 90 points: no
+        // word sticks out of the name's lines, and the date shrinks to fit rather than lose
+        // its year.
+        const auto* nameLabel = view->booksellerNameLabel();
+        const QSizeF nameNeeds = nameLabel->sizeThatFits(QSizeF(nameLabel->frame().width(), 0));
+        EXPECT_LE(nameNeeds.width(), nameLabel->frame().width());
+        EXPECT_LE(nameNeeds.height(), nameLabel->frame().height() + 0.5);
+        const Label* dateLabel = view->booksellerDateLabel();
+        EXPECT_LE(dateLabel->sizeThatFits(QSizeF(0, 0)).width() * dateLabel->fontScaleForWidth(dateLabel->frame().width()),
+                  dateLabel->frame().width() + 0.5)
+            << dateLabel->text().toStdString();
 
         // A long name takes two lines, and the date under it still lies inside the view
         // and the cell (a widget's edge cuts what lies past it).

@@ -284,6 +284,24 @@ TEST_F(CarouselLoadingTest, LoadsTwentyArticlesOfTheCategoryOnce)
     EXPECT_EQ(loadsOf("710"), 1) << "a wheel with the module's articles loads nothing";
 }
 
+// The wheel draws its covers itself: each loaded cover has to reach the carousel view.
+TEST_F(CarouselLoadingTest, EveryCoverReachesTheWheelCopiesToo)
+{
+    cell.prepareWithObject(module(710));
+    MZRCoverWheelView* wheel = cell.coverWheelView();
+    ASSERT_TRUE(testsupport::runUntil([&] { return wheel->itemCount() > 0; }));
+    CarouselView* view = wheel->collectionView();
+    ASSERT_EQ(view->itemCount(), 30);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        for (int index = 0; index < view->itemCount(); ++index)
+            if (view->itemImage(index).isNull())
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(view->itemImage(25), view->itemImage(5)) << "the first trailing copy shows the first article's cover";
+    EXPECT_EQ(view->itemImage(0), view->itemImage(20)) << "the first leading copy shows article 15's cover";
+}
+
 // A reused cell or a changed configuration brings another category: its articles replace
 // the earlier ones, and a late answer for the category no longer shown is dropped.
 TEST_F(CarouselLoadingTest, AnotherModuleReloadsAndALateAnswerOfTheEarlierOneIsDropped)

@@ -82,6 +82,13 @@ TEST_F(BooksellerSectionHeader, MixedAndBooksellerVariants)
         ASSERT_GT(side, 0);
         EXPECT_DOUBLE_EQ(header.imageView()->cornerRadius(), c.squarePicture ? 0 : side / 2);
         EXPECT_GE(header.heightForWidth(375), MZRInspirationSectionHeaderView::kDefaultHeight);
+        // The button reads on the background as the title does.
+        if (c.background == "CSf2") {
+            EXPECT_EQ(header.actionButton()->tintColor(), header.titleLabel()->textColor());
+        }
+        // The phone's 375 points show the title and the subtitle whole.
+        for (const platform::ui::Label* label : {header.titleLabel(), header.subtitleLabel()})
+            EXPECT_LE(label->sizeThatFits(QSizeF(0, 0)).width(), label->frame().width()) << label->text().toStdString();
     }
 }
 

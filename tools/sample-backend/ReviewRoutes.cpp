@@ -75,7 +75,10 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
                                        {"naechsteSeiteVorhanden", qsizetype(page + 1) * perPage < all.size()}}}};
             reviewer["anzahlBewertungen"] = int(all.size());
         } else if (id == "78") {
+            // A colleague of 77 at the same store, under her own name and portrait.
             reviewer["identNr"] = 78;
+            reviewer["name"] = "Lena Hartmann";
+            reviewer["email"] = "l.hartmann@example.org";
             reviewer["profilBildUrl"] = "lena-hartmann.jpg";
             reviewer["bewertungen"] = QJsonObject{{"bewertungen", QJsonArray()}, {"paging", QJsonObject{}}};
             reviewer["anzahlBewertungen"] = 0;

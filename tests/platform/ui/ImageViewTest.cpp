@@ -99,6 +99,23 @@ TEST(ImageView, TemplateImagesAreDrawnInTheTintColour)
     EXPECT_EQ(view.grab().toImage().pixelColor(2, 2), QColor(Qt::black));
 }
 
+// Those who draw a view's image elsewhere (the cover wheel) hear of every change, and only then.
+TEST(ImageView, TellsWhenItsImageChanges)
+{
+    ImageView view;
+    int changes = 0;
+    QObject::connect(&view, &ImageView::imageChanged, [&changes] { ++changes; });
+    const Image red(filled(QSize(4, 4), Qt::red));
+    view.setImage(red);
+    view.setImage(red);
+    EXPECT_EQ(changes, 1) << "the same image again is no change";
+    view.setImage(Image(filled(QSize(4, 4), Qt::red)));
+    EXPECT_EQ(changes, 2) << "other pixels, even of the same colour";
+    view.setImage({});
+    view.setImage({});
+    EXPECT_EQ(changes, 3);
+}
+
 } // namespace
 
 namespace {
