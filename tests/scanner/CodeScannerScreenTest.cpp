@@ -13,6 +13,7 @@
 #include "analytics/UsageEventReporter.h"
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
+#include "ui/ApplicationLifecycle.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -187,11 +188,13 @@ TEST_F(CodeScannerScreen, AFoundArticleIsReportedWithItsTitleAndId)
     EXPECT_EQ(reporter->events.at(0).attributes.value("Article Id").toLongLong(), 4101);
 }
 
-// The camera never restarts for a screen that is gone or covered by its results.
+// The camera never restarts for a screen that is gone or covered by its results, nor
+// while the app is in the background.
 TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
 {
     playCode("4000000041016");
-    const std::vector<const char*> cases = {"leave before the answer", "leave after the answer", "fullscreen"};
+    const std::vector<const char*> cases = {"leave before the answer", "leave after the answer", "fullscreen",
+                                            "background"};
     for (const char* c : cases) {
         SCOPED_TRACE(c);
         screen = new MZRCodeScannerComponentViewController;
@@ -206,9 +209,12 @@ TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
         } else if (name == "leave after the answer") {
             ASSERT_TRUE(answered());
             navigation->pushViewController(new platform::ui::ViewController, false);
-        } else {
+        } else if (name == "fullscreen") {
             screen->toggleFullscreen();
             ASSERT_TRUE(runUntil([&] { return screen->activityIndicatorContainerView()->isHidden(); }));
+        } else {
+            Q_EMIT platform::ui::ApplicationLifecycle::shared().didEnterBackground();
+            ASSERT_TRUE(answered());
         }
         home.clock().advance(5);
         testsupport::drainEvents();
@@ -217,6 +223,10 @@ TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
         this->camera->deliverNextFrame();
         testsupport::drainEvents();
         EXPECT_EQ(camera->barcodeReader().framesRead(), read);
+        if (name == "background") {
+            Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
+            EXPECT_TRUE(camera->isScanning());
+        }
     }
 }
 
