@@ -98,6 +98,13 @@ MZRCodeScannerResultsCollectionViewController* MZRCodeScannerComponentViewContro
     return m_resultsCollectionViewController;
 }
 
+QList<platform::ui::ViewController*> MZRCodeScannerComponentViewController::shownChildViewControllers() const
+{
+    if (!m_resultsCollectionViewController)
+        return {};
+    return {m_resultsCollectionViewController.data()};
+}
+
 void MZRCodeScannerComponentViewController::viewDidLoad()
 {
     MZRGenericCodeScannerViewController::viewDidLoad();

@@ -5,16 +5,19 @@
 #include "MZRArticleFeatureHooks.h"
 #include "MZRArticlePagerStandIn.h"
 #include "MZRCodeScannerComponentViewController.h"
+#include "MZRCodeScannerResultsCollectionViewCell.h"
 #include "MZRCodeScannerResultsCollectionViewController.h"
 #include "MZRCodeScannerResultsPagingDataSource.h"
 #include "MZRScanResultsContainerView.h"
 #include "MZRToastView.h"
+#include "MZRUserSettings.h"
 
 #include "analytics/UsageEventReporter.h"
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "ui/ApplicationLifecycle.h"
 #include "ui/Button.h"
+#include "ui/CollectionView.h"
 #include "ui/Label.h"
 
 using scannerscreens::ScannerScreenTest;
@@ -278,6 +281,51 @@ TEST_F(CodeScannerScreen, HalvesOfTheScreen)
         EXPECT_FALSE(screen->resultsContainerView()->isFullscreen());
         screen->resetViewState(); // in the split view nothing changes
         EXPECT_FALSE(screen->resultsContainerView()->isFullscreen());
+    }
+}
+
+// The results grid lays out the scanner's cards as many to a row as fit; the layout
+// toggle switches it to the list, for the other article lists too.
+TEST_F(CodeScannerScreen, TheResultsGridPutsCardsSideBySideAndTogglesToTheList)
+{
+    struct Idiom {
+        ~Idiom() { platform::Device::setIdiom(platform::Device::Idiom::Phone); }
+    } idiomBack;
+    struct Case {
+        const char* name;
+        platform::Device::Idiom idiom;
+        QSizeF window;
+        int perRow;
+        QString listCell;
+    };
+    const std::vector<Case> cases = {
+        {"phone", platform::Device::Idiom::Phone, {375, 667}, 2, "MZRCodeScannerResultsListCell"},
+        {"tablet", platform::Device::Idiom::Pad, {768, 1024}, 3, "MZRShopArticleListCollectionViewCell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Device::setIdiom(c.idiom);
+        MZRUserSettings().setLayoutMode(0);
+        MZRCodeScannerComponentViewController::persistArticles(fetch({"1001", "2001", "3001", "4001"}));
+        screen = new MZRCodeScannerComponentViewController;
+        showScreen(c.window);
+        platform::ui::CollectionView* grid = screen->resultsCollectionViewController()->collectionView();
+        window->layoutIfNeeded();
+        const auto cell = [&](int item) { return grid->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(item, 0)); };
+        ASSERT_TRUE(cell(0));
+        EXPECT_TRUE(qobject_cast<MZRCodeScannerResultsCollectionViewCell*>(cell(0)));
+        int perRow = 0;
+        for (int item = 0; item < 4 && cell(item) && cell(item)->frame().y() == cell(0)->frame().y(); ++item)
+            ++perRow;
+        EXPECT_EQ(perRow, c.perRow);
+
+        screen->toggleLayout();
+        window->layoutIfNeeded();
+        EXPECT_EQ(MZRUserSettings().layoutMode(), 1u);
+        ASSERT_TRUE(cell(0));
+        EXPECT_EQ(QString::fromLatin1(cell(0)->metaObject()->className()), c.listCell);
+        screen->toggleLayout();
+        EXPECT_EQ(MZRUserSettings().layoutMode(), 0u);
     }
 }
 
