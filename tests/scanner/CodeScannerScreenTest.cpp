@@ -19,6 +19,9 @@
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
 
 using scannerscreens::ScannerScreenTest;
 using scanresults::Articles;
@@ -326,6 +329,47 @@ TEST_F(CodeScannerScreen, TheResultsGridPutsCardsSideBySideAndTogglesToTheList)
         EXPECT_EQ(QString::fromLatin1(cell(0)->metaObject()->className()), c.listCell);
         screen->toggleLayout();
         EXPECT_EQ(MZRUserSettings().layoutMode(), 0u);
+    }
+}
+
+// The last cards keep clear of the tab bar; on a tablet in landscape the bar above
+// counts against it.
+TEST_F(CodeScannerScreen, TheResultsKeepClearOfTheTabBar)
+{
+    struct Idiom {
+        ~Idiom() { platform::Device::setIdiom(platform::Device::Idiom::Phone); }
+    } idiomBack;
+    struct Case {
+        const char* name;
+        platform::Device::Idiom idiom;
+        bool landscape;
+        QSizeF window;
+    };
+    const std::vector<Case> cases = {
+        {"phone", platform::Device::Idiom::Phone, false, {375, 667}},
+        {"tablet", platform::Device::Idiom::Pad, false, {768, 1024}},
+        {"tablet in landscape", platform::Device::Idiom::Pad, true, {1024, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Device::setIdiom(c.idiom);
+        platform::Device::setOrientation(c.landscape ? platform::Device::Orientation::Landscape
+                                                     : platform::Device::Orientation::Portrait);
+        screen = new MZRCodeScannerComponentViewController;
+        navigation = new platform::ui::NavigationController(screen);
+        auto* tabs = new platform::ui::TabBarController;
+        tabs->setViewControllers({navigation, new platform::ui::ViewController});
+        window = std::make_unique<platform::ui::Window>(QRectF(QPointF(), c.window));
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        testsupport::drainEvents();
+        const double tabBar = tabs->tabBar()->frame().height();
+        ASSERT_GT(tabBar, 0);
+        const double expected = c.landscape ? tabBar - navigation->navigationBar()->frame().height() : tabBar;
+        platform::ui::CollectionView* grid = screen->resultsCollectionViewController()->collectionView();
+        EXPECT_EQ(grid->contentInset(), QMarginsF(0, 0, 0, expected));
+        EXPECT_EQ(grid->scrollIndicatorInsets(), QMarginsF(0, 0, 0, expected));
     }
 }
 
