@@ -3,6 +3,7 @@
 #include "ArticleRoutes.h"
 
 #include "MZRArticleFeatureHooks.h"
+#include "MZRAlertController.h"
 #include "MZRArticlePagerStandIn.h"
 #include "MZRCodeScannerComponentViewController.h"
 #include "MZRCodeScannerResultsCollectionViewCell.h"
@@ -15,6 +16,7 @@
 #include "analytics/UsageEventReporter.h"
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
+#include "ui/AlertController.h"
 #include "ui/ApplicationLifecycle.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -22,6 +24,8 @@
 #include "ui/NavigationBar.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
+
+#include "SyntheticTap.h"
 
 using scannerscreens::ScannerScreenTest;
 using scanresults::Articles;
@@ -371,6 +375,35 @@ TEST_F(CodeScannerScreen, TheResultsKeepClearOfTheTabBar)
         EXPECT_EQ(grid->contentInset(), QMarginsF(0, 0, 0, expected));
         EXPECT_EQ(grid->scrollIndicatorInsets(), QMarginsF(0, 0, 0, expected));
     }
+}
+
+// The delete cell asks first, with the one question of the screen at every press.
+TEST_F(CodeScannerScreen, DeletingAllAsksEveryTime)
+{
+    MZRCodeScannerComponentViewController::persistArticles(fetch({"1001", "2001"}));
+    showScreen();
+    const auto ask = [&]() -> platform::ui::AlertController* {
+        screen->codeScannerResultsDataSourceDidPressDeleteButton(*screen->resultsDataSource());
+        testsupport::drainEvents();
+        platform::ui::AlertController* question = screen->alertController() ? screen->alertController()->alertController() : nullptr;
+        return question && question->presentingViewController() ? question : nullptr;
+    };
+    platform::ui::AlertController* question = ask();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->title(), platform::localizedString(QStringLiteral("code_scanner_delete_all_message")));
+    const std::shared_ptr<MZRAlertController> first = screen->alertController();
+    testsupport::tap(question->buttonForAction(1)); // cancel
+    testsupport::drainEvents();
+    EXPECT_EQ(shownIds(), QStringList({"1001", "2001"}));
+
+    question = ask();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(screen->alertController(), first);
+    testsupport::tap(question->buttonForAction(0)); // delete
+    testsupport::drainEvents();
+    EXPECT_TRUE(shownIds().isEmpty());
+    EXPECT_TRUE(storedIds().isEmpty());
+    EXPECT_TRUE(screen->resultsContainerView()->collectionViewContainer()->isHidden());
 }
 
 TEST_F(CodeScannerScreen, EmptyListShowsTheHintAndTheCameraMissingLeavesTheList)
