@@ -5,6 +5,7 @@
 #include "MZRScanResultsContainerView.h"
 #include "MZRScannerView.h"
 
+#include "GVKFloatingAlertsViewController.h"
 #include "MZRAlertController.h"
 #include "MZRAnimations.h"
 #include "MZRArchivedUserSettings.h"
@@ -205,6 +206,11 @@ void MZRCodeScannerComponentViewController::layout()
         scannerView()->setFrame(camera);
     if (m_activityIndicatorContainerView)
         m_activityIndicatorContainerView->setFrame(camera);
+    // The notices speak of the camera: they stand over its half, not under the results.
+    if (GVKFloatingAlertsViewController* alerts = floatingAlertsViewController(); alerts && alerts->isViewLoaded()) {
+        platform::ui::View* notices = alerts->view();
+        notices->setFrame(QRectF(camera.x(), notices->frame().y(), camera.width(), notices->frame().height()));
+    }
     if (m_resultsContainerView)
         m_resultsContainerView->setFrame(resultsRectForCurrentState());
 }

@@ -2,6 +2,8 @@
 
 #include "ArticleRoutes.h"
 
+#include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertsViewController.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRAlertController.h"
 #include "MZRArticlePagerStandIn.h"
@@ -421,6 +423,35 @@ TEST_F(CodeScannerScreen, EmptyListShowsTheHintAndTheCameraMissingLeavesTheList)
     screen->addArticleToResults(fetchOne("1001"));
     EXPECT_FALSE(results->collectionViewContainer()->isHidden());
     EXPECT_TRUE(results->layoutToggleButton()->isEnabled());
+}
+
+// The no-camera notice stands over the camera's half, clear of the results beside it in
+// landscape.
+TEST_F(CodeScannerScreen, TheNoCameraNoticeStandsOverTheCameraHalf)
+{
+    camera->present = false;
+    struct Case {
+        const char* name;
+        bool landscape;
+        QSizeF window;
+    };
+    for (const Case& c : {Case{"portrait", false, {375, 667}}, Case{"landscape", true, {667, 375}}}) {
+        SCOPED_TRACE(c.name);
+        platform::Device::setOrientation(c.landscape ? platform::Device::Orientation::Landscape
+                                                     : platform::Device::Orientation::Portrait);
+        screen = new MZRCodeScannerComponentViewController;
+        show(screen, c.window);
+        ASSERT_TRUE(runUntil([&] { return !screen->floatingAlertsViewController()->floatingAlerts().isEmpty(); }));
+        window->layoutIfNeeded();
+        const QRectF notice = screen->floatingAlertsViewController()->view()->frame();
+        const QRectF camera = screen->scannerView()->frame();
+        EXPECT_EQ(notice.left(), camera.left());
+        EXPECT_EQ(notice.width(), camera.width());
+        EXPECT_GT(notice.height(), 0);
+        if (c.landscape) {
+            EXPECT_LE(notice.right(), screen->resultsContainerView()->frame().left());
+        }
+    }
 }
 
 TEST_F(CodeScannerScreen, ARefusedCameraHidesTheList)
