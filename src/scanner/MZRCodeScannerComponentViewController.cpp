@@ -168,6 +168,7 @@ void MZRCodeScannerComponentViewController::didFinishRequestingAccess(bool grant
     // A missing camera leaves the results in place; only a refused one hides them.
     if (m_resultsContainerView)
         m_resultsContainerView->setHidden(isCameraAccessDenied());
+    layout();
     if (!m_loadingFirstContent)
         return;
     if (!granted) {
@@ -206,10 +207,13 @@ void MZRCodeScannerComponentViewController::layout()
         scannerView()->setFrame(camera);
     if (m_activityIndicatorContainerView)
         m_activityIndicatorContainerView->setFrame(camera);
-    // The notices speak of the camera: they stand over its half, not under the results.
+    // The notices speak of the camera: they stand over its half, not under the results
+    // beside it; with the results hidden (a refused camera) they have the whole width.
     if (GVKFloatingAlertsViewController* alerts = floatingAlertsViewController(); alerts && alerts->isViewLoaded()) {
+        const bool besideResults = m_resultsContainerView && !m_resultsContainerView->isHidden();
+        const QRectF area = besideResults ? camera : bounds;
         platform::ui::View* notices = alerts->view();
-        notices->setFrame(QRectF(camera.x(), notices->frame().y(), camera.width(), notices->frame().height()));
+        notices->setFrame(QRectF(area.x(), notices->frame().y(), area.width(), notices->frame().height()));
     }
     if (m_resultsContainerView)
         m_resultsContainerView->setFrame(resultsRectForCurrentState());

@@ -425,18 +425,25 @@ TEST_F(CodeScannerScreen, EmptyListShowsTheHintAndTheCameraMissingLeavesTheList)
     EXPECT_TRUE(results->layoutToggleButton()->isEnabled());
 }
 
-// The no-camera notice stands over the camera's half, clear of the results beside it in
-// landscape.
-TEST_F(CodeScannerScreen, TheNoCameraNoticeStandsOverTheCameraHalf)
+// The camera notices stand over the camera's half, clear of the results beside it in
+// landscape; a refused camera hides the results, and its notice takes the whole width.
+TEST_F(CodeScannerScreen, TheCameraNoticesStandOverTheCameraHalf)
 {
-    camera->present = false;
     struct Case {
         const char* name;
+        bool refused;
         bool landscape;
         QSizeF window;
     };
-    for (const Case& c : {Case{"portrait", false, {375, 667}}, Case{"landscape", true, {667, 375}}}) {
+    const std::vector<Case> cases = {
+        {"no camera, portrait", false, false, {375, 667}},
+        {"no camera, landscape", false, true, {667, 375}},
+        {"refused, landscape", true, true, {667, 375}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        camera->present = c.refused;
+        camera->refused = c.refused;
         platform::Device::setOrientation(c.landscape ? platform::Device::Orientation::Landscape
                                                      : platform::Device::Orientation::Portrait);
         screen = new MZRCodeScannerComponentViewController;
@@ -444,11 +451,11 @@ TEST_F(CodeScannerScreen, TheNoCameraNoticeStandsOverTheCameraHalf)
         ASSERT_TRUE(runUntil([&] { return !screen->floatingAlertsViewController()->floatingAlerts().isEmpty(); }));
         window->layoutIfNeeded();
         const QRectF notice = screen->floatingAlertsViewController()->view()->frame();
-        const QRectF camera = screen->scannerView()->frame();
-        EXPECT_EQ(notice.left(), camera.left());
-        EXPECT_EQ(notice.width(), camera.width());
+        const QRectF area = c.refused ? screen->view()->bounds() : screen->scannerView()->frame();
+        EXPECT_EQ(notice.left(), area.left());
+        EXPECT_EQ(notice.width(), area.width());
         EXPECT_GT(notice.height(), 0);
-        if (c.landscape) {
+        if (!c.refused && c.landscape) {
             EXPECT_LE(notice.right(), screen->resultsContainerView()->frame().left());
         }
     }
