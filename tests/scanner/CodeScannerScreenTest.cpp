@@ -8,6 +8,7 @@
 #include "MZRAlertController.h"
 #include "MZRArticlePagerStandIn.h"
 #include "MZRCodeScannerComponentViewController.h"
+#include "MZRCodeScannerResultsButtonContainerView.h"
 #include "MZRCodeScannerResultsCollectionViewCell.h"
 #include "MZRCodeScannerResultsCollectionViewController.h"
 #include "MZRCodeScannerResultsPagingDataSource.h"
@@ -198,6 +199,31 @@ TEST_F(CodeScannerScreen, AFoundArticleIsReportedWithItsTitleAndId)
     ASSERT_EQ(reporter->events.size(), 1);
     EXPECT_EQ(reporter->events.at(0).attributes.value("Article").toString(), QStringLiteral("Die letzte Fähre"));
     EXPECT_EQ(reporter->events.at(0).attributes.value("Article Id").toLongLong(), 4101);
+}
+
+// A find that is already at the front changes nothing, and its card's reading-sample
+// button pulses to show where it is.
+TEST_F(CodeScannerScreen, AFindAlreadyInFrontStaysAndItsSampleButtonPulses)
+{
+    MZRCodeScannerComponentViewController::persistArticles(fetch({"1001", "2001"}));
+    showScreen();
+    window->layoutIfNeeded();
+    auto* cell = qobject_cast<MZRCodeScannerResultsCollectionViewCell*>(
+        screen->resultsCollectionViewController()->collectionView()->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(0, 0)));
+    ASSERT_TRUE(cell);
+    platform::ui::Button* sample = cell->buttonContainer()->readingButton();
+    ASSERT_TRUE(sample && !sample->isHidden());
+    const QRectF rest = sample->frame();
+
+    screen->addArticleToResults(fetchOne("1001"));
+    testsupport::drainEvents();
+    home.clock().advance(0.25);
+    EXPECT_NEAR(sample->frame().width(), rest.width() * 1.3, 0.01);
+    EXPECT_EQ(sample->frame().center(), rest.center());
+    home.clock().advance(0.25);
+    EXPECT_EQ(sample->frame(), rest);
+    EXPECT_EQ(shownIds(), QStringList({"1001", "2001"}));
+    EXPECT_EQ(storedIds(), QStringList({"1001", "2001"}));
 }
 
 // The camera never restarts for a screen that is gone or covered by its results, nor
