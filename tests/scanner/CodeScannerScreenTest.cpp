@@ -207,21 +207,28 @@ TEST_F(CodeScannerScreen, AFindAlreadyInFrontStaysAndItsSampleButtonPulses)
 {
     MZRCodeScannerComponentViewController::persistArticles(fetch({"1001", "2001"}));
     showScreen();
-    window->layoutIfNeeded();
-    auto* cell = qobject_cast<MZRCodeScannerResultsCollectionViewCell*>(
-        screen->resultsCollectionViewController()->collectionView()->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(0, 0)));
-    ASSERT_TRUE(cell);
-    platform::ui::Button* sample = cell->buttonContainer()->readingButton();
-    ASSERT_TRUE(sample && !sample->isHidden());
-    const QRectF rest = sample->frame();
+    // The grid reloads with the find, so its first card is asked for anew each time.
+    const auto sampleButton = [&]() -> platform::ui::Button* {
+        window->layoutIfNeeded();
+        auto* cell = qobject_cast<MZRCodeScannerResultsCollectionViewCell*>(
+            screen->resultsCollectionViewController()->collectionView()->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(0, 0)));
+        return cell ? cell->buttonContainer()->readingButton() : nullptr;
+    };
+    ASSERT_TRUE(sampleButton() && !sampleButton()->isHidden());
+    const QRectF rest = sampleButton()->frame();
 
     screen->addArticleToResults(fetchOne("1001"));
-    testsupport::drainEvents();
-    home.clock().advance(0.25);
-    EXPECT_NEAR(sample->frame().width(), rest.width() * 1.3, 0.01);
-    EXPECT_EQ(sample->frame().center(), rest.center());
-    home.clock().advance(0.25);
-    EXPECT_EQ(sample->frame(), rest);
+    // The pulse starts when the grid's batch has ended: watch a second in small steps.
+    double widest = 0;
+    for (int step = 0; step < 40; ++step) {
+        testsupport::drainEvents();
+        home.clock().advance(0.025);
+        ASSERT_TRUE(sampleButton());
+        widest = std::max(widest, sampleButton()->frame().width());
+        EXPECT_EQ(sampleButton()->frame().center(), rest.center());
+    }
+    EXPECT_NEAR(widest, rest.width() * 1.3, 0.01);
+    EXPECT_EQ(sampleButton()->frame(), rest);
     EXPECT_EQ(shownIds(), QStringList({"1001", "2001"}));
     EXPECT_EQ(storedIds(), QStringList({"1001", "2001"}));
 }
