@@ -5,6 +5,7 @@
 #include "MZRScanResultsContainerView.h"
 #include "MZRScannerView.h"
 
+#include "GVKFloatingAlertsViewController.h"
 #include "MZRAlertController.h"
 #include "MZRAnimations.h"
 #include "MZRArchivedUserSettings.h"
@@ -98,6 +99,13 @@ MZRCodeScannerResultsCollectionViewController* MZRCodeScannerComponentViewContro
     return m_resultsCollectionViewController;
 }
 
+QList<platform::ui::ViewController*> MZRCodeScannerComponentViewController::shownChildViewControllers() const
+{
+    if (!m_resultsCollectionViewController)
+        return {};
+    return {m_resultsCollectionViewController.data()};
+}
+
 void MZRCodeScannerComponentViewController::viewDidLoad()
 {
     MZRGenericCodeScannerViewController::viewDidLoad();
@@ -160,6 +168,7 @@ void MZRCodeScannerComponentViewController::didFinishRequestingAccess(bool grant
     // A missing camera leaves the results in place; only a refused one hides them.
     if (m_resultsContainerView)
         m_resultsContainerView->setHidden(isCameraAccessDenied());
+    layout();
     if (!m_loadingFirstContent)
         return;
     if (!granted) {
@@ -198,6 +207,14 @@ void MZRCodeScannerComponentViewController::layout()
         scannerView()->setFrame(camera);
     if (m_activityIndicatorContainerView)
         m_activityIndicatorContainerView->setFrame(camera);
+    // The notices speak of the camera: they stand over its half, not under the results
+    // beside it; with the results hidden (a refused camera) they have the whole width.
+    if (GVKFloatingAlertsViewController* alerts = floatingAlertsViewController(); alerts && alerts->isViewLoaded()) {
+        const bool besideResults = m_resultsContainerView && !m_resultsContainerView->isHidden();
+        const QRectF area = besideResults ? camera : bounds;
+        platform::ui::View* notices = alerts->view();
+        notices->setFrame(QRectF(area.x(), notices->frame().y(), area.width(), notices->frame().height()));
+    }
     if (m_resultsContainerView)
         m_resultsContainerView->setFrame(resultsRectForCurrentState());
 }

@@ -125,6 +125,8 @@ public:
 protected:
     // The first content is there; tells whoever waits for it.
     virtual void firstContentDidLoad();
+    // The results grid, which lays its cards out and takes its insets when it appears.
+    QList<platform::ui::ViewController*> shownChildViewControllers() const override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

@@ -46,11 +46,14 @@ void MZRGenericCodeScannerViewController::viewDidLoad()
     m_floatingAlertsViewController = setupFloatingAlertsWithParentView(view(), false);
     // The camera films only while the app is in front.
     auto& lifecycle = platform::ui::ApplicationLifecycle::shared();
+    m_inBackground = lifecycle.isInBackground();
     connect(&lifecycle, &platform::ui::ApplicationLifecycle::didEnterBackground, this, [this] {
+        m_inBackground = true;
         if (m_scannerView)
             m_scannerView->stop();
     });
     connect(&lifecycle, &platform::ui::ApplicationLifecycle::willEnterForeground, this, [this] {
+        m_inBackground = false;
         if (isAppearing())
             startScanning();
     });
@@ -108,7 +111,8 @@ void MZRGenericCodeScannerViewController::layout()
 
 void MZRGenericCodeScannerViewController::startScanning()
 {
-    if (m_scannerView)
+    // A restart due while the app is in the background would film unseen.
+    if (m_scannerView && !m_inBackground)
         m_scannerView->start();
 }
 

@@ -90,4 +90,5 @@ private:
     bool m_cameraInitialized = false;
     bool m_accessDenied = false;
     bool m_cameraPresent = true;
+    bool m_inBackground = false;
 };

@@ -2,19 +2,33 @@
 
 #include "ArticleRoutes.h"
 
+#include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertsViewController.h"
 #include "MZRArticleFeatureHooks.h"
+#include "MZRAlertController.h"
 #include "MZRArticlePagerStandIn.h"
 #include "MZRCodeScannerComponentViewController.h"
+#include "MZRCodeScannerResultsButtonContainerView.h"
+#include "MZRCodeScannerResultsCollectionViewCell.h"
 #include "MZRCodeScannerResultsCollectionViewController.h"
 #include "MZRCodeScannerResultsPagingDataSource.h"
 #include "MZRScanResultsContainerView.h"
 #include "MZRToastView.h"
+#include "MZRUserSettings.h"
 
 #include "analytics/UsageEventReporter.h"
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationLifecycle.h"
 #include "ui/Button.h"
+#include "ui/CollectionView.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
+
+#include "SyntheticTap.h"
 
 using scannerscreens::ScannerScreenTest;
 using scanresults::Articles;
@@ -187,11 +201,45 @@ TEST_F(CodeScannerScreen, AFoundArticleIsReportedWithItsTitleAndId)
     EXPECT_EQ(reporter->events.at(0).attributes.value("Article Id").toLongLong(), 4101);
 }
 
-// The camera never restarts for a screen that is gone or covered by its results.
+// A find that is already at the front changes nothing, and its card's reading-sample
+// button pulses to show where it is.
+TEST_F(CodeScannerScreen, AFindAlreadyInFrontStaysAndItsSampleButtonPulses)
+{
+    MZRCodeScannerComponentViewController::persistArticles(fetch({"1001", "2001"}));
+    showScreen();
+    // The grid reloads with the find, so its first card is asked for anew each time.
+    const auto sampleButton = [&]() -> platform::ui::Button* {
+        window->layoutIfNeeded();
+        auto* cell = qobject_cast<MZRCodeScannerResultsCollectionViewCell*>(
+            screen->resultsCollectionViewController()->collectionView()->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(0, 0)));
+        return cell ? cell->buttonContainer()->readingButton() : nullptr;
+    };
+    ASSERT_TRUE(sampleButton() && !sampleButton()->isHidden());
+    const QRectF rest = sampleButton()->frame();
+
+    screen->addArticleToResults(fetchOne("1001"));
+    // The pulse starts when the grid's batch has ended: watch a second in small steps.
+    double widest = 0;
+    for (int step = 0; step < 40; ++step) {
+        testsupport::drainEvents();
+        home.clock().advance(0.025);
+        ASSERT_TRUE(sampleButton());
+        widest = std::max(widest, sampleButton()->frame().width());
+        EXPECT_EQ(sampleButton()->frame().center(), rest.center());
+    }
+    EXPECT_NEAR(widest, rest.width() * 1.3, 0.01);
+    EXPECT_EQ(sampleButton()->frame(), rest);
+    EXPECT_EQ(shownIds(), QStringList({"1001", "2001"}));
+    EXPECT_EQ(storedIds(), QStringList({"1001", "2001"}));
+}
+
+// The camera never restarts for a screen that is gone or covered by its results, nor
+// while the app is in the background.
 TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
 {
     playCode("4000000041016");
-    const std::vector<const char*> cases = {"leave before the answer", "leave after the answer", "fullscreen"};
+    const std::vector<const char*> cases = {"leave before the answer", "leave after the answer", "fullscreen",
+                                            "background"};
     for (const char* c : cases) {
         SCOPED_TRACE(c);
         screen = new MZRCodeScannerComponentViewController;
@@ -206,9 +254,12 @@ TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
         } else if (name == "leave after the answer") {
             ASSERT_TRUE(answered());
             navigation->pushViewController(new platform::ui::ViewController, false);
-        } else {
+        } else if (name == "fullscreen") {
             screen->toggleFullscreen();
             ASSERT_TRUE(runUntil([&] { return screen->activityIndicatorContainerView()->isHidden(); }));
+        } else {
+            Q_EMIT platform::ui::ApplicationLifecycle::shared().didEnterBackground();
+            ASSERT_TRUE(answered());
         }
         home.clock().advance(5);
         testsupport::drainEvents();
@@ -217,6 +268,10 @@ TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
         this->camera->deliverNextFrame();
         testsupport::drainEvents();
         EXPECT_EQ(camera->barcodeReader().framesRead(), read);
+        if (name == "background") {
+            Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
+            EXPECT_TRUE(camera->isScanning());
+        }
     }
 }
 
@@ -271,6 +326,121 @@ TEST_F(CodeScannerScreen, HalvesOfTheScreen)
     }
 }
 
+// The results grid lays out the scanner's cards as many to a row as fit; the layout
+// toggle switches it to the list, for the other article lists too.
+TEST_F(CodeScannerScreen, TheResultsGridPutsCardsSideBySideAndTogglesToTheList)
+{
+    struct Idiom {
+        ~Idiom() { platform::Device::setIdiom(platform::Device::Idiom::Phone); }
+    } idiomBack;
+    struct Case {
+        const char* name;
+        platform::Device::Idiom idiom;
+        QSizeF window;
+        int perRow;
+        QString listCell;
+    };
+    const std::vector<Case> cases = {
+        {"phone", platform::Device::Idiom::Phone, {375, 667}, 2, "MZRCodeScannerResultsListCell"},
+        {"tablet", platform::Device::Idiom::Pad, {768, 1024}, 3, "MZRShopArticleListCollectionViewCell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Device::setIdiom(c.idiom);
+        MZRUserSettings().setLayoutMode(0);
+        MZRCodeScannerComponentViewController::persistArticles(fetch({"1001", "2001", "3001", "4001"}));
+        screen = new MZRCodeScannerComponentViewController;
+        showScreen(c.window);
+        platform::ui::CollectionView* grid = screen->resultsCollectionViewController()->collectionView();
+        window->layoutIfNeeded();
+        const auto cell = [&](int item) { return grid->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(item, 0)); };
+        ASSERT_TRUE(cell(0));
+        EXPECT_TRUE(qobject_cast<MZRCodeScannerResultsCollectionViewCell*>(cell(0)));
+        int perRow = 0;
+        for (int item = 0; item < 4 && cell(item) && cell(item)->frame().y() == cell(0)->frame().y(); ++item)
+            ++perRow;
+        EXPECT_EQ(perRow, c.perRow);
+
+        screen->toggleLayout();
+        window->layoutIfNeeded();
+        EXPECT_EQ(MZRUserSettings().layoutMode(), 1u);
+        ASSERT_TRUE(cell(0));
+        EXPECT_EQ(QString::fromLatin1(cell(0)->metaObject()->className()), c.listCell);
+        screen->toggleLayout();
+        EXPECT_EQ(MZRUserSettings().layoutMode(), 0u);
+    }
+}
+
+// The last cards keep clear of the tab bar; on a tablet in landscape the bar above
+// counts against it.
+TEST_F(CodeScannerScreen, TheResultsKeepClearOfTheTabBar)
+{
+    struct Idiom {
+        ~Idiom() { platform::Device::setIdiom(platform::Device::Idiom::Phone); }
+    } idiomBack;
+    struct Case {
+        const char* name;
+        platform::Device::Idiom idiom;
+        bool landscape;
+        QSizeF window;
+    };
+    const std::vector<Case> cases = {
+        {"phone", platform::Device::Idiom::Phone, false, {375, 667}},
+        {"tablet", platform::Device::Idiom::Pad, false, {768, 1024}},
+        {"tablet in landscape", platform::Device::Idiom::Pad, true, {1024, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Device::setIdiom(c.idiom);
+        platform::Device::setOrientation(c.landscape ? platform::Device::Orientation::Landscape
+                                                     : platform::Device::Orientation::Portrait);
+        screen = new MZRCodeScannerComponentViewController;
+        navigation = new platform::ui::NavigationController(screen);
+        auto* tabs = new platform::ui::TabBarController;
+        tabs->setViewControllers({navigation, new platform::ui::ViewController});
+        window = std::make_unique<platform::ui::Window>(QRectF(QPointF(), c.window));
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        testsupport::drainEvents();
+        const double tabBar = tabs->tabBar()->frame().height();
+        ASSERT_GT(tabBar, 0);
+        const double expected = c.landscape ? tabBar - navigation->navigationBar()->frame().height() : tabBar;
+        platform::ui::CollectionView* grid = screen->resultsCollectionViewController()->collectionView();
+        EXPECT_EQ(grid->contentInset(), QMarginsF(0, 0, 0, expected));
+        EXPECT_EQ(grid->scrollIndicatorInsets(), QMarginsF(0, 0, 0, expected));
+    }
+}
+
+// The delete cell asks first, with the one question of the screen at every press.
+TEST_F(CodeScannerScreen, DeletingAllAsksEveryTime)
+{
+    MZRCodeScannerComponentViewController::persistArticles(fetch({"1001", "2001"}));
+    showScreen();
+    const auto ask = [&]() -> platform::ui::AlertController* {
+        screen->codeScannerResultsDataSourceDidPressDeleteButton(*screen->resultsDataSource());
+        testsupport::drainEvents();
+        platform::ui::AlertController* question = screen->alertController() ? screen->alertController()->alertController() : nullptr;
+        return question && question->presentingViewController() ? question : nullptr;
+    };
+    platform::ui::AlertController* question = ask();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->title(), platform::localizedString(QStringLiteral("code_scanner_delete_all_message")));
+    const std::shared_ptr<MZRAlertController> first = screen->alertController();
+    testsupport::tap(question->buttonForAction(1)); // cancel
+    testsupport::drainEvents();
+    EXPECT_EQ(shownIds(), QStringList({"1001", "2001"}));
+
+    question = ask();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(screen->alertController(), first);
+    testsupport::tap(question->buttonForAction(0)); // delete
+    testsupport::drainEvents();
+    EXPECT_TRUE(shownIds().isEmpty());
+    EXPECT_TRUE(storedIds().isEmpty());
+    EXPECT_TRUE(screen->resultsContainerView()->collectionViewContainer()->isHidden());
+}
+
 TEST_F(CodeScannerScreen, EmptyListShowsTheHintAndTheCameraMissingLeavesTheList)
 {
     camera->present = false;
@@ -286,6 +456,42 @@ TEST_F(CodeScannerScreen, EmptyListShowsTheHintAndTheCameraMissingLeavesTheList)
     screen->addArticleToResults(fetchOne("1001"));
     EXPECT_FALSE(results->collectionViewContainer()->isHidden());
     EXPECT_TRUE(results->layoutToggleButton()->isEnabled());
+}
+
+// The camera notices stand over the camera's half, clear of the results beside it in
+// landscape; a refused camera hides the results, and its notice takes the whole width.
+TEST_F(CodeScannerScreen, TheCameraNoticesStandOverTheCameraHalf)
+{
+    struct Case {
+        const char* name;
+        bool refused;
+        bool landscape;
+        QSizeF window;
+    };
+    const std::vector<Case> cases = {
+        {"no camera, portrait", false, false, {375, 667}},
+        {"no camera, landscape", false, true, {667, 375}},
+        {"refused, landscape", true, true, {667, 375}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->present = c.refused;
+        camera->refused = c.refused;
+        platform::Device::setOrientation(c.landscape ? platform::Device::Orientation::Landscape
+                                                     : platform::Device::Orientation::Portrait);
+        screen = new MZRCodeScannerComponentViewController;
+        show(screen, c.window);
+        ASSERT_TRUE(runUntil([&] { return !screen->floatingAlertsViewController()->floatingAlerts().isEmpty(); }));
+        window->layoutIfNeeded();
+        const QRectF notice = screen->floatingAlertsViewController()->view()->frame();
+        const QRectF area = c.refused ? screen->view()->bounds() : screen->scannerView()->frame();
+        EXPECT_EQ(notice.left(), area.left());
+        EXPECT_EQ(notice.width(), area.width());
+        EXPECT_GT(notice.height(), 0);
+        if (!c.refused && c.landscape) {
+            EXPECT_LE(notice.right(), screen->resultsContainerView()->frame().left());
+        }
+    }
 }
 
 TEST_F(CodeScannerScreen, ARefusedCameraHidesTheList)

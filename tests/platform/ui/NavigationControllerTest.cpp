@@ -5,6 +5,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/TabBarItem.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -136,6 +137,32 @@ TEST_F(Navigation, TheBarShowsTitlesAndItsButtonsWork)
     EXPECT_EQ(bar->rightButton(), nullptr) << "the right button belongs to the popped screen";
     testsupport::drainEvents();
     EXPECT_TRUE(detail.isNull());
+}
+
+// A title view takes the title's place: one with a size of its own keeps it, centred on
+// the bar; one without fills the room between the items.
+TEST_F(Navigation, ATitleViewTakesTheTitlesPlace)
+{
+    NavigationBar* bar = navigation.navigationBar();
+    root->setRightBarButton(QStringLiteral("Teilen"), [] {});
+
+    auto* logo = new View(QRectF(0, 0, 120, 30));
+    root->navigationItem()->setTitleView(logo);
+    navigation.view()->layoutIfNeeded();
+    EXPECT_TRUE(bar->titleLabel()->isHidden());
+    EXPECT_EQ(logo->superview(), bar);
+    EXPECT_EQ(logo->frame(), QRectF(100, 7, 120, 30));
+
+    auto* field = new View;
+    root->navigationItem()->setTitleView(field);
+    navigation.view()->layoutIfNeeded();
+    EXPECT_EQ(field->superview(), bar);
+    EXPECT_EQ(field->frame(), QRectF(8, 0, bar->rightButton()->frame().left() - 8 - 8, bar->bounds().height()));
+
+    root->navigationItem()->setTitleView(nullptr);
+    navigation.view()->layoutIfNeeded();
+    EXPECT_FALSE(bar->titleLabel()->isHidden());
+    EXPECT_EQ(bar->titleLabel()->text(), "Start");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ui/Button.h"
 #include "ui/PopoverPresentationController.h"
 #include "ui/ViewController.h"
+#include "ui/ViewControllerTransitioningDelegate.h"
 #include "ui/Window.h"
 
 #include "SyntheticTap.h"
@@ -150,6 +151,28 @@ TEST(PresentationStyle, CompletionsComeLaterThroughTheEventLoop)
     testsupport::drainEvents();
     EXPECT_EQ(log, QStringList({"present returned", "shown", "dismiss returned", "dismissed"}));
     EXPECT_EQ(p.window->subviews().size(), 1) << "the sheet's backdrop went with it";
+}
+
+// The custom style without an animator, with or without a delegate: the screen fills the
+// window at once and leaves at once.
+TEST(PresentationStyle, TheCustomStyleWithoutAnimatorShowsAndLeavesAtOnce)
+{
+    platform::ui::ViewControllerTransitioningDelegate silent;
+    for (platform::ui::ViewControllerTransitioningDelegate* delegate : {
+             static_cast<platform::ui::ViewControllerTransitioningDelegate*>(nullptr), &silent}) {
+        SCOPED_TRACE(delegate ? "a delegate without animator" : "no delegate");
+        Presenting p(Device::Idiom::Pad);
+        auto* custom = new ViewController;
+        custom->setModalPresentationStyle(Style::Custom);
+        custom->setTransitioningDelegate(delegate);
+        p.root->presentViewController(custom);
+        EXPECT_EQ(p.root->presentedViewController(), custom);
+        EXPECT_EQ(p.frameInWindow(custom), p.window->bounds());
+        const qsizetype shown = p.window->subviews().size();
+        custom->dismissViewController();
+        EXPECT_EQ(p.root->presentedViewController(), nullptr);
+        EXPECT_EQ(p.window->subviews().size(), shown - 1);
+    }
 }
 
 TEST(PresentationStyle, ATapBesideAPopoverClosesItButNotBesideAFormSheet)
