@@ -327,19 +327,18 @@ GVKNetworkGraphItemView* GVKNetworkGraphView::overflowItemView() const
     return itemViewAtIndexPath(overflowIndexPath());
 }
 
-qsizetype GVKNetworkGraphView::childCount(const GVKNetworkGraphItem* item, const QList<qsizetype>& indexes) const
+qsizetype GVKNetworkGraphView::childCount(const GVKNetworkGraphItem* item, const IndexPath& indexPath) const
 {
     if (!item || !m_dataSource)
         return 0;
-    const qsizetype asked = m_dataSource->numberOfSubItemsAtIndexPath(
-        *const_cast<GVKNetworkGraphView*>(this), IndexPath(indexes));
+    const qsizetype asked = m_dataSource->numberOfSubItemsAtIndexPath(*const_cast<GVKNetworkGraphView*>(this), indexPath);
     // A count above the children inserted would make lookups land on the parent.
     return std::clamp<qsizetype>(asked, 0, qsizetype(item->children().size()));
 }
 
 qsizetype GVKNetworkGraphView::numberOfItemsInOverflow() const
 {
-    static const QList<qsizetype> center{0};
+    static const IndexPath center{0};
     return std::max<qsizetype>(0, childCount(m_rootItem.get(), center) - m_numberOfVisibleMainItems);
 }
 
@@ -434,15 +433,14 @@ void GVKNetworkGraphView::recalculateItemCoordinates()
     for (GVKTreeNode* node : m_cachedFlattenedTree)
         static_cast<GVKNetworkGraphItem*>(node)->setPosition(QPointF());
     m_rootItem->setPosition(circleCenter());
-    m_path.clear();
-    m_path.append(0);
+    m_path = IndexPath{0};
     recalculateItemCoordinatesAtIndexPath(m_rootItem.get(), m_path, 0, kTwoPi);
 }
 
-void GVKNetworkGraphView::recalculateItemCoordinatesAtIndexPath(GVKNetworkGraphItem* item, QList<qsizetype>& path,
+void GVKNetworkGraphView::recalculateItemCoordinatesAtIndexPath(GVKNetworkGraphItem* item, IndexPath& path,
                                                                  double startAngle, double endAngle)
 {
-    const qsizetype depth = path.size() - 1;
+    const qsizetype depth = path.length() - 1;
     const double shrink = std::pow(m_depthShrinkFactor, double(depth));
     const double circleRadius = m_radius * shrink;
     const double spacing = m_spacing * shrink;
@@ -503,9 +501,9 @@ void GVKNetworkGraphView::recalculateItemCoordinatesAtIndexPath(GVKNetworkGraphI
         // The offset turns the first ring only: deeper levels follow the true directions.
         const double childStart = normalize(angleBetweenPoints(child->position(), start) - m_rotationOffset, 0, kTwoPi);
         const double childEnd = normalize(angleBetweenPoints(child->position(), end) - m_rotationOffset, 0, kTwoPi);
-        path.append(index);
+        path.appendIndex(index);
         recalculateItemCoordinatesAtIndexPath(child, path, childStart, childEnd);
-        path.removeLast();
+        path.removeLastIndex();
     }
 }
 
@@ -521,8 +519,7 @@ void GVKNetworkGraphView::updateItemViewPositionsWithAnimationDuration(double du
     m_moves.clear();
     m_itemsInOverflow = numberOfItemsInOverflow();
     const GVKNetworkGraphItem* overflowItem = itemAtIndexPath(overflowIndexPath());
-    m_path.clear();
-    m_path.append(0);
+    m_path = IndexPath{0};
     updateItemViewPositionsAtIndexPath(m_rootItem.get(), m_path, circleCenter(), overflowItem, false);
     // Hiding and showing a widget repaints around it: the button changes only when it must.
     if (m_overflowButton->isHidden() == m_overflowButtonNeeded)
@@ -551,7 +548,7 @@ void GVKNetworkGraphView::updateItemViewPositionsWithAnimationDuration(double du
     layoutOverflowButton();
 }
 
-void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem* item, QList<qsizetype>& path,
+void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem* item, IndexPath& path,
                                                               const QPointF& itemTarget,
                                                               const GVKNetworkGraphItem* overflowItem,
                                                               bool branchInOverflow)
@@ -559,15 +556,15 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
     const qsizetype count = childCount(item, path);
     if (count == 0)
         return;
-    const qsizetype childDepth = path.size();
+    const qsizetype childDepth = path.length();
     const QSizeF size = itemSizeAtDepth(std::size_t(childDepth));
     const QPointF parentPosition = item->position();
 
     for (qsizetype i = 0; i < count; ++i) {
-        path.append(i);
+        path.appendIndex(i);
         GVKNetworkGraphItem* child = item->childItem(size_t(i));
         QPointF target = child->position();
-        const bool hidden = !child->isPlaced() || isMainIndexInOverflow(path.at(1), m_itemsInOverflow);
+        const bool hidden = !child->isPlaced() || isMainIndexInOverflow(path.indexAtPosition(1), m_itemsInOverflow);
         if (hidden) {
             if (childDepth == 1) {
                 // A main item without a place collapses into the button's slot.
@@ -595,7 +592,7 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
             m_linePath.lineTo(target);
         }
         updateItemViewPositionsAtIndexPath(child, path, target, overflowItem, childInOverflow);
-        path.removeLast();
+        path.removeLastIndex();
     }
 }
 
@@ -1012,7 +1009,7 @@ void GVKNetworkGraphView::overflowButtonPressed()
 
 void GVKNetworkGraphView::showNextOverflowItemWithDuration(double duration)
 {
-    static const QList<qsizetype> center{0};
+    static const IndexPath center{0};
     --m_firstVisibleIndex;
     if (m_firstVisibleIndex < 0)
         m_firstVisibleIndex = childCount(m_rootItem.get(), center) - 1;

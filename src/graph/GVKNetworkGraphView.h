@@ -209,14 +209,14 @@ private:
     };
 
     // The data source's count, never more than the children inserted.
-    qsizetype childCount(const GVKNetworkGraphItem* item, const QList<qsizetype>& indexes) const;
+    qsizetype childCount(const GVKNetworkGraphItem* item, const platform::ui::IndexPath& indexPath) const;
     void setSelectedIndexPath(const std::optional<platform::ui::IndexPath>& indexPath);
     void updateCircleRadius();
     void recalculateItemCoordinates();
-    void recalculateItemCoordinatesAtIndexPath(GVKNetworkGraphItem* item, QList<qsizetype>& path, double startAngle,
+    void recalculateItemCoordinatesAtIndexPath(GVKNetworkGraphItem* item, platform::ui::IndexPath& path, double startAngle,
                                                double endAngle);
     void updateItemViewPositionsWithAnimationDuration(double duration);
-    void updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem* item, QList<qsizetype>& path, const QPointF& itemTarget,
+    void updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem* item, platform::ui::IndexPath& path, const QPointF& itemTarget,
                                             const GVKNetworkGraphItem* overflowItem, bool branchInOverflow);
     // Views that faded out are hidden, the others shown, once no move runs any more.
     void updateHiddenFlags();
@@ -280,7 +280,7 @@ private:
     quint64 m_stackingPass = 0;
     std::vector<ViewMove> m_moves;
     // The path the pass's walks are at, grown and shrunk in place.
-    QList<qsizetype> m_path;
+    platform::ui::IndexPath m_path;
     qsizetype m_itemsInOverflow = 0;
     bool m_overflowButtonNeeded = false;
     bool m_needsZPositionUpdate = false;

@@ -33,6 +33,9 @@ public:
 
     IndexPath byAddingIndex(qsizetype index) const;
     IndexPath byRemovingLastIndex() const;
+    // In place, for a walk that grows and shrinks one path rather than making one per step.
+    void appendIndex(qsizetype index) { m_indexes.append(index); }
+    void removeLastIndex() { m_indexes.removeLast(); }
 
     bool operator==(const IndexPath& other) const { return m_indexes == other.m_indexes; }
     std::strong_ordering operator<=>(const IndexPath& other) const;
