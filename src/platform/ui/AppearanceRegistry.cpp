@@ -87,13 +87,23 @@ const AppearanceRegistry::Distances& AppearanceRegistry::distancesFor(const QMet
 
 QVariantMap AppearanceRegistry::settingsFor(const QWidget& view) const
 {
+    return settingsFor(*view.metaObject(), view.parentWidget());
+}
+
+QVariantMap AppearanceRegistry::settingsFor(const QMetaObject& partClass, const QWidget& container) const
+{
+    return settingsFor(partClass, &container);
+}
+
+QVariantMap AppearanceRegistry::settingsFor(const QMetaObject& viewClass, const QWidget* parent) const
+{
     // Larger tuples are more specific; distances count negatively.
     using Rank = std::tuple<bool, int, int, int, size_t>;
     std::vector<std::pair<Rank, const Entry*>> matches;
 
     for (size_t index = 0; index < m_entries.size(); ++index) {
         const Entry& entry = m_entries[index];
-        const int distance = distancesFor(view.metaObject()).toClass[index];
+        const int distance = distancesFor(&viewClass).toClass[index];
         if (distance < 0)
             continue;
         if (entry.containerClassName.isEmpty()) {
@@ -101,7 +111,7 @@ QVariantMap AppearanceRegistry::settingsFor(const QWidget& view) const
             continue;
         }
         int depth = 1;
-        for (const QWidget* ancestor = view.parentWidget(); ancestor; ancestor = ancestor->parentWidget(), ++depth) {
+        for (const QWidget* ancestor = parent; ancestor; ancestor = ancestor->parentWidget(), ++depth) {
             const int containerDistance = distancesFor(ancestor->metaObject()).toContainer[index];
             if (containerDistance >= 0) {
                 matches.push_back({Rank{true, -depth, -containerDistance, -distance, index}, &entry});

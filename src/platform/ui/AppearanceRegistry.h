@@ -46,6 +46,9 @@ public:
 
     // Key -> value of every entry that applies to the view where it is now.
     QVariantMap settingsFor(const QWidget& view) const;
+    // The same for a part of `container` drawn by the container itself (a search bar's
+    // field), as if it were a view of `partClass` inside it.
+    QVariantMap settingsFor(const QMetaObject& partClass, const QWidget& container) const;
 
 private:
     struct Entry {
@@ -60,6 +63,7 @@ private:
         std::vector<int> toClass;
         std::vector<int> toContainer;
     };
+    QVariantMap settingsFor(const QMetaObject& viewClass, const QWidget* parent) const;
     void store(Entry entry);
     const Distances& distancesFor(const QMetaObject* meta) const;
 

@@ -2,12 +2,16 @@
 
 #include "foundation/Device.h"
 #include "ui/AppearanceKeys.h"
+#include "ui/AppearanceRegistry.h"
 #include "ui/Font.h"
+#include "ui/Label.h"
+#include "ui/TextField.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -182,6 +186,7 @@ void SearchBar::resignFirstResponder()
 
 void SearchBar::setSearchFieldBackgroundColor(const Color& color)
 {
+    m_fieldColorSetInCode = true;
     m_fieldColor = color;
     update();
 }
@@ -207,12 +212,36 @@ bool SearchBar::applyAppearanceValue(const QString& key, const QVariant& value)
     return View::applyAppearanceValue(key, value);
 }
 
+void SearchBar::didApplyAppearance()
+{
+    const AppearanceRegistry& registry = AppearanceRegistry::shared();
+    const QVariantMap field = registry.settingsFor(TextField::staticMetaObject, *this);
+    QPalette palette = m_lineEdit->palette();
+    if (field.contains(Label::kFontKey)) {
+        m_fieldFont = field.value(Label::kFontKey).value<Font>();
+        setNeedsLayout();
+    }
+    if (field.contains(Label::kTextColorKey))
+        palette.setColor(QPalette::Text, Color::fromVariant(field.value(Label::kTextColorKey)).toQColor());
+    if (field.contains(View::kBackgroundColorKey) && !m_fieldColorSetInCode) {
+        m_fieldColor = Color::fromVariant(field.value(View::kBackgroundColorKey));
+        update();
+    }
+    if (field.contains(appearance::kClearButtonModeKey))
+        m_lineEdit->setClearButtonEnabled(field.value(appearance::kClearButtonModeKey).toInt()
+                                          != appearance::ClearButtonNever);
+    const QVariantMap label = registry.settingsFor(Label::staticMetaObject, *this);
+    if (label.contains(Label::kTextColorKey))
+        palette.setColor(QPalette::PlaceholderText, Color::fromVariant(label.value(Label::kTextColorKey)).toQColor());
+    m_lineEdit->setPalette(palette);
+}
+
 void SearchBar::layoutSubviews()
 {
     const double iconRoom = m_icon.isNull() ? 0 : kIconSide + kTextInset / 2;
     const QRectF field = bounds().adjusted(kTextInset + iconRoom, 0, -kTextInset / 2, 0);
-    QFont font = Font::systemFontOfSize(15).toQFont();
-    font.setPixelSize(qMax(1, qRound(15 * Device::scale())));
+    QFont font = m_fieldFont.toQFont();
+    font.setPixelSize(qMax(1, qRound(m_fieldFont.pointSize() * Device::scale())));
     m_lineEdit->setFont(font);
     m_lineEdit->setGeometry(pixelRectForFrame(field, bounds().topLeft()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Color.h"
+#include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/View.h"
 
@@ -74,6 +75,10 @@ protected:
     // Also understands appearance::kSearchFieldIconKey, and kBackgroundImageKey, which
     // changes nothing: the bar draws no background of its own.
     bool applyAppearanceValue(const QString& key, const QVariant& value) override;
+    // The field takes what is set for a TextField inside the bar (font, text colour,
+    // background colour, clear button), the placeholder what is set for a Label there
+    // (its colour: the field draws both in one font).
+    void didApplyAppearance() override;
 
 private:
     class Field;
@@ -87,6 +92,8 @@ private:
     SearchBarDelegate* m_delegate = nullptr;
     bool m_enabled = true;
     Color m_fieldColor = Color::fromWhite(1);
+    Font m_fieldFont = Font::systemFontOfSize(15);
+    bool m_fieldColorSetInCode = false;
     Image m_icon;
 };
 

@@ -783,6 +783,7 @@ void View::applyAppearance()
         if (!m_explicitKeys.contains(it.key()))
             applyAppearanceValue(it.key(), it.value());
     }
+    didApplyAppearance();
     m_applyingAppearance = false;
 }
 

@@ -249,6 +249,9 @@ protected:
     // One appearance setting for this view; false when the key is not one of the
     // class's. Subclasses handle their keys and pass the rest on.
     virtual bool applyAppearanceValue(const QString& key, const QVariant& value);
+    // After the view's own settings: for parts the view draws itself, whose settings it
+    // asks the registry for.
+    virtual void didApplyAppearance() {}
     // Setters call this so that the appearance registry no longer sets the key.
     void noteExplicitlySet(const QString& key);
     // For a view class that draws nothing but its background (neither it nor a subclass

@@ -1,3 +1,6 @@
+#include "ui/AppearanceKeys.h"
+#include "ui/AppearanceRegistry.h"
+#include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/Window.h"
 
@@ -5,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QLineEdit>
+#include <QPalette>
 
 #include <gtest/gtest.h>
 
@@ -75,4 +79,43 @@ TEST(SearchBar, ADisabledFieldIsGreyedAndIgnoresTaps)
     testsupport::tap(shown.field);
     EXPECT_TRUE(shown.field->isEditing());
     shown.field->setDelegate(nullptr);
+}
+
+TEST(SearchBar, ItsFieldAndPlaceholderTakeTheLookSetForThemInsideTheBar)
+{
+    using namespace platform::ui;
+    AppearanceRegistry registry;
+    AppearanceRegistry::setShared(&registry);
+    const Font font(QStringLiteral("DejaVu Serif"), 17);
+    registry.setValueWhenContainedIn("SearchBar", "TextField", Label::kFontKey, QVariant::fromValue(font));
+    registry.setValueWhenContainedIn("SearchBar", "TextField", Label::kTextColorKey, Color::redColor().toVariant());
+    registry.setValueWhenContainedIn("SearchBar", "TextField", View::kBackgroundColorKey,
+                                     Color::lightGrayColor().toVariant());
+    registry.setValueWhenContainedIn("SearchBar", "TextField", appearance::kClearButtonModeKey, appearance::ClearButtonNever);
+    registry.setValueWhenContainedIn("SearchBar", "Label", Label::kTextColorKey, Color::darkGrayColor().toVariant());
+    // Set for fields elsewhere: not the bar's.
+    registry.setValueWhenContainedIn("NavigationBar", "TextField", Label::kFontKey,
+                                     QVariant::fromValue(Font(QStringLiteral("DejaVu Sans Mono"), 30)));
+    {
+        ShownField shown;
+        shown.field->layoutIfNeeded();
+        const QLineEdit* edit = shown.field->lineEdit();
+        EXPECT_EQ(edit->font().family(), font.toQFont().family());
+        EXPECT_EQ(edit->font().pixelSize(), 17);
+        EXPECT_EQ(edit->palette().color(QPalette::Text), Color::redColor().toQColor());
+        EXPECT_EQ(edit->palette().color(QPalette::PlaceholderText), Color::darkGrayColor().toQColor());
+        EXPECT_EQ(shown.field->searchFieldBackgroundColor(), Color::lightGrayColor());
+        EXPECT_FALSE(edit->isClearButtonEnabled());
+    }
+    {
+        // A colour the code chose stays.
+        Window window;
+        auto* bar = new SearchBar(QRectF(20, 20, 200, 44));
+        bar->setSearchFieldBackgroundColor(Color::whiteColor());
+        window.addSubview(bar);
+        window.makeKeyAndVisible();
+        testsupport::drainEvents();
+        EXPECT_EQ(bar->searchFieldBackgroundColor(), Color::whiteColor());
+    }
+    AppearanceRegistry::setShared(nullptr);
 }
