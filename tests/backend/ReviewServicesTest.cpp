@@ -183,7 +183,7 @@ TEST_F(ReviewServicesTest, ModulePageKeepsOnlyBooksellerReviews)
         QString typ;
         size_t articles;
     };
-    for (const Case& c : {Case{"buchhaendler", 1}, Case{"kunden", 0}}) {
+    for (const Case& c : {Case{"buchhaendler", 4}, Case{"kunden", 0}}) {
         backend.clearRequests();
         metaDataRequests.clear();
         MZRBackendService::Articles articles;
@@ -206,9 +206,14 @@ TEST_F(ReviewServicesTest, ModulePageKeepsOnlyBooksellerReviews)
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(QString::fromStdString(requests[0].query), "typ=" + c.typ + "&seite=2&ohneDubletten=true");
         if (c.articles) {
-            // Only the bookseller's review (the first of the page) is attached.
-            ASSERT_EQ(metaDataRequests, (QList<QStringList>{{"1001"}}));
-            EXPECT_EQ(articles[0]->reviews()[0]->title(), "Wunderbar leicht");
+            // Only the booksellers' reviews are attached: the customer's between them is not.
+            ASSERT_EQ(metaDataRequests, (QList<QStringList>{{"1001", "1101", "2101", "1103"}}));
+            QStringList titles;
+            for (const auto& article : articles)
+                titles.append(article->reviews()[0]->title());
+            titles.sort();
+            EXPECT_EQ(titles, (QStringList{"Ein Buch für lange Abende", "Große Erzählkunst", "Meine Entdeckung des Jahres",
+                                           "Wunderbar leicht"}));
         }
     }
 }

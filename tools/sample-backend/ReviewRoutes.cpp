@@ -31,6 +31,48 @@ int intParam(const httplib::Request& req, const char* name, int fallback)
     return req.has_param(name) ? std::atoi(req.get_param_value(name).c_str()) : fallback;
 }
 
+// Tips of the store's three booksellers (77, 78 and 79, whose profiles exist) on books of
+// the fixtures, as a store's page of recommendations shows them.
+QJsonArray storeTips()
+{
+    struct Tip {
+        int reviewer;
+        const char* name;
+        const char* picture;
+        int article;
+        const char* title;
+        const char* text;
+        int stars;
+    };
+    static const Tip tips[] = {
+        {77, "Petra Sommerfeld", "petra-sommerfeld.jpg", 1101, "Ein Buch für lange Abende",
+         "Still, genau beobachtet und voller Wärme: ein Winter am See, den man nicht vergisst.", 50},
+        {78, "Lena Hartmann", "lena-hartmann.jpg", 2101, "Meine Entdeckung des Jahres",
+         "Ein Wald, ein verschwundener Bruder und Stimmen, die alles gehört haben. Ich habe es an einem Abend gehört.", 45},
+        {79, "Jonas Albrecht", "jonas-albrecht.jpg", 1103, "Große Erzählkunst",
+         "Ein Jahr im Leben eines Dorfes, erzählt im Rhythmus der Kraniche. Leise und eindringlich.", 40},
+    };
+    QJsonArray reviews;
+    int number = 0;
+    for (const Tip& tip : tips) {
+        reviews.append(QJsonObject{
+            {"identNr", 8100 + number},
+            {"titel", QString::fromUtf8(tip.title)},
+            {"text", QString::fromUtf8(tip.text)},
+            {"bewertung", tip.stars},
+            {"angelegtAm", 1717200000000.0 - 86400000.0 * 3 * number},
+            {"artikel", QJsonObject{{"identNr", tip.article}}},
+            {"bewerterProfil", QJsonObject{{"identNr", tip.reviewer},
+                                           {"name", QString::fromUtf8(tip.name)},
+                                           {"profilBildUrl", QString::fromUtf8(tip.picture)},
+                                           {"filialId", 4711},
+                                           {"buchHaendler", true}}},
+            {"bewertungsherkunft", "FILIALE"}});
+        ++number;
+    }
+    return reviews;
+}
+
 } // namespace
 
 void installReviewRoutes(httplib::Server& server, const RouteContext& context)
@@ -117,6 +159,10 @@ void installReviewRoutes(httplib::Server& server, const RouteContext& context)
             const bool bookseller = review["bewerterProfil"]["buchHaendler"].toBool();
             if (!customersOnly || !bookseller)
                 reviews.append(review);
+        }
+        if (!customersOnly) {
+            for (const QJsonValue& tip : storeTips())
+                reviews.append(tip);
         }
         const int page = intParam(req, "seite", 0);
         sendJSON(res, QJsonObject{{"bewertungen", reviews},
