@@ -7,7 +7,6 @@
 #include "MZRShopCategoryCollectionViewDataSource.h"
 #include "MZRUtils.h"
 
-#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 
 #include <QPointer>
@@ -79,8 +78,5 @@ void MZRArticleSamplePager::finishFirstLoad()
         return;
     m_loadingFirstContent = false;
     // The page lays out its record in the turn after.
-    platform::dispatchMainAsync([self = QPointer(this)] {
-        if (self)
-            self->firstLoadDidFinish();
-    });
+    firstLoadDidFinishNextTurn();
 }

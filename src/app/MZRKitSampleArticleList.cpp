@@ -4,10 +4,8 @@
 #include "MZRShopCategoryCollectionViewDataSource.h"
 #include "MZRShopCategory.h"
 
-#include "foundation/MainQueue.h"
 #include "ui/Image.h"
 
-#include <QPointer>
 
 MZRKitSampleArticleList::MZRKitSampleArticleList(const QString& sampleName, quint64 layoutMode, const QString& categoryId,
                                                  const QString& categoryName, QObject* parent)
@@ -59,8 +57,5 @@ void MZRKitSampleArticleList::webShopCategoryCollectionViewControllerDidLoadArti
         return;
     m_loadingFirstContent = false;
     // The list reloads right after this notice: the screen is finished one turn later.
-    platform::dispatchMainAsync([self = QPointer(this)] {
-        if (self)
-            self->firstLoadDidFinish();
-    });
+    firstLoadDidFinishNextTurn();
 }

@@ -7,7 +7,6 @@
 #include "MZRModelEnvironment.h"
 #include "MZRShopArticle.h"
 
-#include "foundation/MainQueue.h"
 #include "ui/Label.h"
 #include "ui/View.h"
 
@@ -135,8 +134,5 @@ void MZRListsSampleAddToList::openWishlistSheet()
             self->refreshRows();
     });
     // Once the sheet has moved in.
-    platform::dispatchMainAsync([self] {
-        if (self)
-            self->firstLoadDidFinish();
-    });
+    firstLoadDidFinishNextTurn();
 }

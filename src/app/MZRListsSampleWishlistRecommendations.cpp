@@ -1,9 +1,7 @@
 #include "MZRListsSampleWishlistRecommendations.h"
 
-#include "foundation/MainQueue.h"
 #include "foundation/LocalizedStrings.h"
 
-#include <QPointer>
 
 MZRListsSampleWishlistRecommendations::MZRListsSampleWishlistRecommendations(QObject* parent)
     : MZRMorvinNextWishlistRecommendationsViewController(parent)
@@ -19,8 +17,5 @@ void MZRListsSampleWishlistRecommendations::webShopCategoryCollectionViewControl
         return;
     m_loadingFirstContent = false;
     // The grid reloads right after this notice: the screen is finished one turn later.
-    platform::dispatchMainAsync([self = QPointer(this)] {
-        if (self)
-            self->firstLoadDidFinish();
-    });
+    firstLoadDidFinishNextTurn();
 }

@@ -6,10 +6,8 @@
 #include "MZRShopCategoryCollectionViewDataSource.h"
 #include "MZRWebShopCategoryDetailViewController_iPad.h"
 
-#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 
-#include <QPointer>
 
 // The wrapper adds its content as a child filling its view, as the list wants.
 MZRWebShopCategoryDetailContainerViewController_iPad::MZRWebShopCategoryDetailContainerViewController_iPad(
@@ -24,10 +22,7 @@ MZRWebShopCategoryDetailContainerViewController_iPad::MZRWebShopCategoryDetailCo
             platform::NotificationCenter::defaultCenter().removeObserver(this, MZRLoadMoreFinishedNotification);
             m_loadingFirstContent = false;
             // The list reloads on the same notice: the screen is finished one turn later.
-            platform::dispatchMainAsync([self = QPointer(this)] {
-                if (self)
-                    self->firstLoadDidFinish();
-            });
+            firstLoadDidFinishNextTurn();
         },
         static_cast<const void*>(static_cast<MZRFetchMoreArrayCollectionViewDataSource*>(
             categoryDetailViewController()->dataSource().get())));

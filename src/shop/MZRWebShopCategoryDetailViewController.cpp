@@ -19,7 +19,6 @@
 
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
-#include "foundation/MainQueue.h"
 #include "foundation/MutableOrderedDictionary.h"
 #include "net/URLError.h"
 #include "ui/NavigationController.h"
@@ -285,10 +284,7 @@ void MZRWebShopCategoryDetailViewController::webShopCategoryCollectionViewContro
         return;
     m_loadingFirstContent = false;
     // The list reloads right after this notice: the screen is finished one turn later.
-    platform::dispatchMainAsync([self = QPointer(this)] {
-        if (self)
-            self->firstLoadDidFinish();
-    });
+    firstLoadDidFinishNextTurn();
 }
 
 void MZRWebShopCategoryDetailViewController::didChangeCollectionViewLayoutMode(MZRWebShopCategoryDetailViewController& controller,

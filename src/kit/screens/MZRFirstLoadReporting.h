@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/MainQueue.h"
+
 #include <functional>
+#include <memory>
 #include <utility>
 
 // A screen whose content arrives after it appeared (a list's first page) says so, so
@@ -26,6 +29,17 @@ protected:
             handler();
     }
 
+    // The same one turn later: for a screen told of its content just before the reload
+    // that shows it. Nothing happens if the screen is gone by then.
+    void firstLoadDidFinishNextTurn()
+    {
+        platform::dispatchMainAsync([this, alive = std::weak_ptr<const bool>(m_alive)] {
+            if (!alive.expired())
+                firstLoadDidFinish();
+        });
+    }
+
 private:
     std::function<void()> m_firstLoadFinishedHandler;
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
