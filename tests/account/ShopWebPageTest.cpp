@@ -479,7 +479,7 @@ TEST_F(ShopWebPageTest, ALogoutEndsTheShopPagesSessionForLaterStarts)
         // The engine writes its cookies and cache to disk at its end when its machine lets
         // it: a start that ended too soon for that is followed by another.
         bool kept = false;
-        for (int start = 0; start < 3 && !kept; ++start) {
+        for (int start = 0; start < 5 && !kept; ++start) {
             backend.clearRequests();
             ASSERT_EQ(runWebSession(home.path(), backend.port(),
                                     {QStringLiteral("visit:/web/de/cart?remember=1"), QStringLiteral("visit:") + kKeptPage})
