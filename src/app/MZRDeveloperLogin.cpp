@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -27,8 +28,21 @@ void login(const MZRDeveloperLogin::TestUser& user, const Completion& completion
     if (MZRBackendService::isUserAuthenticated())
         MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
     const QString name = user.username;
+    // A keyring that asks for a password in a window nobody sees never answers; a
+    // scripted run must end anyway, and say why.
+    auto answered = std::make_shared<bool>(false);
+    platform::dispatchMainAfter(MZRDeveloperLogin::kLoginTimeLimit, [answered, name, completion] {
+        if (std::exchange(*answered, true))
+            return;
+        completion(false, QStringLiteral("The login of %1 got no answer within %2 s: the secret service did not "
+                                         "answer (a keyring that asks for a password cannot be used here).")
+                              .arg(name)
+                              .arg(MZRDeveloperLogin::kLoginTimeLimit));
+    });
     MZRBackendService::authenticateWithUsernamePassword(
-        user.username, user.password, [name, completion](bool success, const platform::Error& error) {
+        user.username, user.password, [answered, name, completion](bool success, const platform::Error& error) {
+            if (std::exchange(*answered, true))
+                return;
             completion(success && MZRBackendService::isUserAuthenticated(),
                        success ? QString() : QStringLiteral("The login of %1 failed: %2").arg(name, error.localizedDescription()));
         });

@@ -27,6 +27,9 @@ public:
     static std::optional<TestUser> testUser(const QString& user);
     static QString testUserTablePath();
 
+    // Seconds the login may take before it counts as failed.
+    static constexpr int kLoginTimeLimit = 20;
+
     // Once the first backend set-up has ended: the tenant, then the login; the completion
     // gets whether both worked and, if not, what failed.
     static void loginAfterBackendSetup(const Request& request, std::function<void(bool success, const QString& message)> completion);

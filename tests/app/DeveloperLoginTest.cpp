@@ -10,6 +10,10 @@
 #include "MZRUserProfile.h"
 
 #include "foundation/NotificationCenter.h"
+#include "keychain/Keychain.h"
+
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,52 @@ TEST_F(ServiceTest, TheDeveloperLoginSwitchesTheTenantAndLogsInWithoutLoggingThe
     platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification);
     settle();
     EXPECT_TRUE(requestsTo("/oauth/token").empty());
+}
+
+// A keyring that asks for a password in a window nobody answers never calls back: the
+// login fails at its time limit with a line that says why, and a late answer is ignored.
+TEST_F(ServiceTest, ADeveloperLoginWhoseKeyringNeverAnswersFailsAtItsTimeLimit)
+{
+    class SilentKeychain : public platform::keychain::Keychain {
+    public:
+        void readItem(const QString&, const QString&, ReadCompletion completion) override { held.push_back([completion] { completion({}, {}); }); }
+        void writeItem(const QString&, const QString&, const QByteArray&, WriteCompletion completion) override
+        {
+            held.push_back([completion] { completion({}); });
+        }
+        void deleteItem(const QString&, const QString&, WriteCompletion completion) override
+        {
+            held.push_back([completion] { completion({}); });
+        }
+        std::vector<std::function<void()>> held;
+    };
+    auto silent = std::make_shared<SilentKeychain>();
+    const auto previous = platform::keychain::Keychain::setShared(silent);
+    int answers = 0;
+    bool succeeded = true;
+    QString message;
+    MZRDeveloperLogin::loginAfterBackendSetup(*MZRDeveloperLogin::parse(QStringLiteral("kunde")),
+                                              [&](bool success, const QString& text) {
+                                                  ++answers;
+                                                  succeeded = success;
+                                                  message = text;
+                                              });
+    platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification);
+    ASSERT_TRUE(runUntil([&] { return !silent->held.empty(); }));
+    // (settle() jumps over delays of up to two seconds by itself)
+    home.clock().advance(MZRDeveloperLogin::kLoginTimeLimit - 3);
+    settle();
+    EXPECT_EQ(answers, 0) << message.toStdString();
+    home.clock().advance(3);
+    ASSERT_TRUE(runUntil([&] { return answers > 0; }));
+    EXPECT_FALSE(succeeded);
+    EXPECT_TRUE(message.contains(QStringLiteral("secret service did not answer"))) << message.toStdString();
+
+    for (const auto& answer : std::exchange(silent->held, {}))
+        answer();
+    settle();
+    EXPECT_EQ(answers, 1);
+    platform::keychain::Keychain::setShared(previous);
 }
 
 } // namespace
