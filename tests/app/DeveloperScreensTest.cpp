@@ -372,6 +372,26 @@ TEST(DeveloperScreensProgram, AnUnknownScreenEndsWithStatus2ListingTheScreensFor
     EXPECT_TRUE(backend.requestsTo("/rest/bootstrap").empty()) << "ended before its set-up";
 }
 
+// The tablet's start page loads covers while an unknown tab ends the run: a picture decoded
+// after the application has gone must not abort it. The race is narrow, so a few runs.
+TEST(DeveloperScreensProgram, AnUnknownTabOnTheTabletEndsWithStatus2EveryTime)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only developer builds open screens by name";
+#endif
+    testsupport::LocalBackend backend;
+    for (int run = 0; run < 4; ++run) {
+        QTemporaryDir home;
+        const apptest::ShopRun shop = apptest::runShop(
+            home.path(), backend,
+            {QStringLiteral("--idiom"), QStringLiteral("pad"), QStringLiteral("--tab"), QStringLiteral("MZRNoSuchTab"),
+             QStringLiteral("--screenshot"), home.filePath(QStringLiteral("shot.png"))});
+        ASSERT_TRUE(shop.finished);
+        EXPECT_EQ(shop.status, QProcess::NormalExit) << shop.errorLines.join(u'\n').toStdString();
+        EXPECT_EQ(shop.exitCode, 2) << shop.errorLines.join(u'\n').toStdString();
+    }
+}
+
 // The README names every screen for a look that the program knows.
 TEST(DeveloperScreensProgram, TheREADMENamesEveryScreenForALook)
 {

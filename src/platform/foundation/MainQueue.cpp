@@ -7,8 +7,12 @@ namespace platform {
 
 void dispatchMainAsync(std::function<void()> work)
 {
+    // A worker (a picture's decoding, say) may finish while the application object ends:
+    // it stops being the instance before it waits for the pool, and nothing would run the
+    // work any more.
     QObject* app = QCoreApplication::instance();
-    Q_ASSERT(app);
+    if (!app)
+        return;
     QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
