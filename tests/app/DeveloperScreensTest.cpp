@@ -6,6 +6,8 @@
 
 #include "MZRAppDelegate.h"
 #include "MZRAppURLTargets.h"
+#include "MZRArticleDetailViewController.h"
+#include "MZRArticleDetailViewController_iPad.h"
 #include "MZRBackendNotifications.h"
 #include "MZRDeveloperScreenOpener.h"
 #include "MZRFirstLoadReporting.h"
@@ -27,6 +29,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <typeinfo>
@@ -392,15 +396,33 @@ TEST(DeveloperScreensProgram, AnUnknownTabOnTheTabletEndsWithStatus2EveryTime)
     }
 }
 
-// The README names every screen for a look that the program knows.
-TEST(DeveloperScreensProgram, TheREADMENamesEveryScreenForALook)
+// The first backticked name of each row of the table under `heading` in the screens page,
+// with the row's second column.
+QMap<QString, QString> screensPageTable(const QString& heading)
+{
+    QFile page(QStringLiteral(MZR_SCREENS_PAGE_PATH));
+    if (!page.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(page.readAll()).split(u'\n');
+    QMap<QString, QString> rows;
+    qsizetype at = lines.indexOf(heading);
+    if (at < 0)
+        return rows;
+    static const QRegularExpression row(QStringLiteral("^\\| `([A-Za-z]+)` \\| ([^|]*) \\|"));
+    for (++at; at < lines.size() && !lines[at].startsWith(QStringLiteral("## ")); ++at) {
+        if (const QRegularExpressionMatch match = row.match(lines[at]); match.hasMatch())
+            rows.insert(match.captured(1), match.captured(2).trimmed());
+    }
+    return rows;
+}
+
+// The screens page lists exactly the screens for a look that the program knows, and exactly
+// the article page's actions with the page that has each: neither can drift from the code.
+TEST(DeveloperScreensProgram, TheScreensPageNamesEveryScreenAndArticleAction)
 {
 #ifndef MZR_DEVELOPER_BUILD
     GTEST_SKIP() << "only developer builds open screens by name";
 #endif
-    QFile readme(QStringLiteral(MZR_README_PATH));
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(readme.readAll());
     testsupport::LocalBackend backend;
     QTemporaryDir home;
     const apptest::ShopRun run =
@@ -411,9 +433,22 @@ TEST(DeveloperScreensProgram, TheREADMENamesEveryScreenForALook)
     for (const QString& line : run.errorLines)
         if (line.startsWith(QStringLiteral("  ")))
             listed << line.trimmed();
-    EXPECT_GE(listed.size(), 10) << run.errorLines.join(u'\n').toStdString();
-    for (const QString& name : listed)
-        EXPECT_TRUE(text.contains(u'`' + name + u'`')) << name.toStdString() << " is not in README.md";
+    ASSERT_GE(listed.size(), 10) << run.errorLines.join(u'\n').toStdString();
+    QStringList documented = screensPageTable(QStringLiteral("## Screens registered for a look")).keys();
+    listed.sort();
+    documented.sort();
+    EXPECT_EQ(documented, listed) << "docs/screens-for-a-look.md and the registered screens differ";
+
+    const QStringList phone = MZRArticleDetailViewController().actionNames();
+    const QStringList pad = MZRArticleDetailViewController_iPad().actionNames();
+    QMap<QString, QString> expected;
+    for (const QString& name : phone)
+        expected.insert(name, pad.contains(name) ? QStringLiteral("both") : QStringLiteral("phone"));
+    for (const QString& name : pad)
+        if (!phone.contains(name))
+            expected.insert(name, QStringLiteral("tablet"));
+    EXPECT_EQ(screensPageTable(QStringLiteral("## Article page actions")), expected)
+        << "docs/screens-for-a-look.md and the article page's actions differ";
 }
 
 TEST(DeveloperScreensProgram, ASampleScreenOnATabIsWrittenAsAPictureOfTheWholeWindow)
