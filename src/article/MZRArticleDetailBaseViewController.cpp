@@ -388,7 +388,7 @@ void MZRArticleDetailBaseViewController::setArticle(const std::shared_ptr<MZRSho
     }
     m_article = article;
     if (m_helper) {
-        m_helper->setHasFullMetaData(false);
+        m_helper->articleDidChange();
     }
     if (m_article) {
         m_article->addHasDovavurazuConnectionsObserver(this, [this] { updateGraphButtonVisibility(); });

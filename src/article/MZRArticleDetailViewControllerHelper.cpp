@@ -112,16 +112,13 @@ void MZRArticleDetailViewControllerHelper::loadFullMetaDataAndUpdateView()
         return;
     }
     const auto shopArticle = article();
-    // A pager page reused for another article while its record was on its way loads the
-    // new one; the late answer for the old one is dropped.
-    if (!shopArticle || (m_isLoadingFullMetaData && m_loadingArticle.lock() == shopArticle)) {
+    if (!shopArticle || m_isLoadingFullMetaData) {
         return;
     }
     if (m_page) {
         mzr_showActivityIndicator(*m_page);
     }
     m_isLoadingFullMetaData = true;
-    m_loadingArticle = shopArticle;
     const quint64 generation = ++m_loadGeneration;
     QPointer<MZRArticleDetailViewControllerHelper> self(this);
     MZRBackendService::updateArticleWithFullMetaData(
@@ -148,6 +145,15 @@ void MZRArticleDetailViewControllerHelper::loadFullMetaDataAndUpdateView()
                 Q_EMIT self->loadEnded();
             }
         });
+}
+
+void MZRArticleDetailViewControllerHelper::articleDidChange()
+{
+    // A pager page reused for another position, one still waiting for its article
+    // included, must not take the late record of the article it showed before.
+    ++m_loadGeneration;
+    m_isLoadingFullMetaData = false;
+    m_hasFullMetaData = false;
 }
 
 void MZRArticleDetailViewControllerHelper::loadMoreFinished(const platform::Notification&)

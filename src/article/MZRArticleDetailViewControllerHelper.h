@@ -44,6 +44,8 @@ public:
 
     bool hasFullMetaData() const { return m_hasFullMetaData; }
     void setHasFullMetaData(bool has) { m_hasFullMetaData = has; }
+    // The page shows another article, or none: the record under way is no longer its own.
+    void articleDidChange();
     bool isLoadingFullMetaData() const { return m_isLoadingFullMetaData; }
     void setIsLoadingFullMetaData(bool loading) { m_isLoadingFullMetaData = loading; }
 
@@ -104,8 +106,7 @@ private:
     bool m_isLoadingFullMetaData = false;
     // The picker does not own its delegate: a helper that goes first unhooks itself.
     QPointer<MZRStoreSelectionTableViewController> m_storePicker;
-    // The article of the load under way, and which load that is.
-    std::weak_ptr<MZRShopArticle> m_loadingArticle;
+    // Which load is the page's own; a change of article ends the one under way.
     quint64 m_loadGeneration = 0;
     QPointer<MZRLinkedArticlesViewController> m_formatPicker;
 };

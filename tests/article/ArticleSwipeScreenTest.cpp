@@ -20,13 +20,37 @@ using platform::net::Reachability;
 
 namespace {
 
-// The category's pages, with the server's total as the list's.
+// The category's pages, with the server's total as the list's. While `holdPages` is set,
+// a page's answer waits until the test releases it.
 class SwipeCategory : public articlelists::CategoryArticles {
 public:
     SwipeCategory() : CategoryArticles(QString::fromLatin1(samplebackend::kSwipeCategoryId)) {}
     quint64 totalNumberOfItems() const override
     {
         return paging->pagingData ? quint64(std::max<qint64>(paging->pagingData->totalNumberOfItems(), 0)) : 0;
+    }
+    // Hands the held answer to the list; false when none has come.
+    bool releasePage()
+    {
+        if (!held)
+            return false;
+        std::exchange(held, {})();
+        return true;
+    }
+
+    bool holdPages = false;
+    std::function<void()> held;
+
+protected:
+    void loadNextPage(LoadMoreCompletionHandler completion) override
+    {
+        if (!holdPages) {
+            CategoryArticles::loadNextPage(std::move(completion));
+            return;
+        }
+        CategoryArticles::loadNextPage([this, completion](const QVariantList& items, const platform::Error& error) {
+            held = [completion, items, error] { completion(items, error); };
+        });
     }
 };
 
@@ -155,4 +179,44 @@ TEST_F(ArticleSwipeScreenTest, AReusedPageShowsItsNewArticleNotTheLateRecordOfTh
     ASSERT_TRUE(hasFullRecord(slow));
     EXPECT_EQ(slow->article()->artikelId().toLongLong(), swipeArticleId(4));
     EXPECT_EQ(slow->pageIndex(), 4);
+}
+
+// The pager gives the page past the loaded end a page from its pool, whose record of its
+// old article is still on its way: that late record must not land on the waiting page,
+// which takes its own article once the list has it.
+TEST_F(ArticleSwipeScreenTest, APooledPageWaitingPastTheLoadedEndDropsTheLateRecordOfItsOldArticle)
+{
+    monitor->setStatus(Reachability::Status::ReachableViaWWAN);
+    list->holdPages = true;
+    auto* screen = new MZRArticleDetailPageSlideViewController(list, 10);
+    navigation->pushViewController(screen, false);
+    window.layoutIfNeeded();
+    MZRArticleDetailPageViewController* pager = screen->pageViewController();
+    QHash<MZRArticleDetailPageViewController::Page*, qint64> before;
+    for (auto it = pager->currentArticleControllers().begin(); it != pager->currentArticleControllers().end(); ++it) {
+        auto* page = dynamic_cast<MZRArticleDetailBaseViewController*>(it.value());
+        ASSERT_TRUE(page && page->helper()->isLoadingFullMetaData()) << it.key();
+        before.insert(it.value(), page->article()->artikelId().toLongLong());
+    }
+
+    // Fast swipes: the pages around 10 go to the pool, and the page past the loaded end is
+    // one of them, its record still on its way.
+    screen->setSelectedArticleIndex(14, false);
+    screen->setSelectedArticleIndex(20, false);
+    EXPECT_EQ(screen->title(), QStringLiteral("21 / 200"));
+    auto* waiting = dynamic_cast<MZRArticleDetailBaseViewController*>(pager->displayedArticleViewController());
+    ASSERT_TRUE(waiting && before.contains(waiting));
+    const qint64 old = before.value(waiting);
+    EXPECT_FALSE(waiting->article());
+    ASSERT_TRUE(waitFor([&] { return detailRequests(old) == 1; }));
+    settle();
+    EXPECT_FALSE(waiting->article()) << "the record of " << old << " came after the page moved on";
+    EXPECT_FALSE(waiting->helper()->hasFullMetaData());
+
+    ASSERT_TRUE(list->releasePage());
+    ASSERT_TRUE(hasFullRecord(waiting));
+    settle();
+    EXPECT_EQ(waiting->article()->artikelId().toLongLong(), swipeArticleId(20));
+    EXPECT_EQ(waiting->titleComponentView()->titleLabel()->text(), waiting->article()->titel());
+    EXPECT_EQ(list->displayData().size(), 40);
 }
