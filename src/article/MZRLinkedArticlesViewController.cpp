@@ -12,6 +12,7 @@
 #include "MZRRatingBar.h"
 #include "MZRShopArticle.h"
 
+#include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -110,6 +111,12 @@ void MZRLinkedArticlesGroupHeaderView::setSelected(bool selected)
 bool MZRLinkedArticlesGroupHeaderView::isDisclosureButtonHidden() const { return m_disclosureImageView->isHidden(); }
 void MZRLinkedArticlesGroupHeaderView::setDisclosureButtonHidden(bool hidden) { m_disclosureImageView->setHidden(hidden); }
 
+double MZRLinkedArticlesGroupHeaderView::separatorHeight()
+{
+    // Half a device pixel, not one.
+    return 0.5 / platform::Device::scale();
+}
+
 double MZRLinkedArticlesGroupHeaderView::preferredHeight() const
 {
     // The spacing between title and label heading only when there is a label heading.
@@ -126,8 +133,7 @@ void MZRLinkedArticlesGroupHeaderView::layoutSubviews()
     const double columnTop = m_columnLabel1->text().isEmpty() ? 28 : 32;
     m_columnLabel1->setFrame(QRectF(kMargin, columnTop, width / 2 - kMargin, 16));
     m_columnLabel2->setFrame(QRectF(width / 2, columnTop, width / 2 - kMargin, 16));
-    // Half a device pixel, not one.
-    m_separatorView->setFrame(QRectF(0, bounds().height() - 0.5, width, 0.5));
+    m_separatorView->setFrame(QRectF(0, bounds().height() - separatorHeight(), width, separatorHeight()));
 }
 
 // --- Picker -----------------------------------------------------------------------

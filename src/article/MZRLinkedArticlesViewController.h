@@ -49,6 +49,10 @@ public:
     bool isDisclosureButtonHidden() const;
     void setDisclosureButtonHidden(bool hidden);
 
+    platform::ui::View* separatorView() const { return m_separatorView; }
+    // Half a device pixel of the screen's scale.
+    static double separatorHeight();
+
     double preferredHeight() const;
     void layoutSubviews() override;
 

@@ -295,3 +295,18 @@ TEST_F(FormatPicker, TheHookLeavesOutDownloadsWhenAsked)
         settle();
     }
 }
+
+namespace {
+
+// The line under a group's heading is half a device pixel at every scale, at its foot.
+TEST(FormatPickerGroupHeader, TheSeparatorIsHalfADevicePixel)
+{
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        testsupport::ScaleScope scoped(scale);
+        MZRLinkedArticlesGroupHeaderView header(QRectF(0, 0, 320, 50));
+        header.layoutSubviews();
+        EXPECT_EQ(header.separatorView()->frame(), QRectF(0, 50 - 0.5 / scale, 320, 0.5 / scale)) << scale;
+    }
+}
+
+} // namespace
