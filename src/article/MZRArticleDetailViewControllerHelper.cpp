@@ -249,32 +249,43 @@ void MZRArticleDetailViewControllerHelper::postNotImplemented(const QString& tit
                                                        {{QStringLiteral("title"), title}});
 }
 
-void MZRArticleDetailViewControllerHelper::showFullscreenImagesWithMinimumSize(const QSizeF& size)
+bool MZRArticleDetailViewControllerHelper::showFullscreenImagesWithMinimumSize(const QSizeF& size)
 {
     const auto shopArticle = article();
     if (!m_page || !m_page->navigationController() || !shopArticle)
-        return;
+        return false;
     auto* viewer = new MZRArticleImagesViewController(shopArticle->articleImageURLs(), size);
     auto* navigation = new platform::ui::NavigationController(viewer);
     navigation->navigationBar()->setTranslucent(false);
-    m_page->navigationController()->presentViewController(navigation);
+    platform::ui::NavigationController* presenter = m_page->navigationController();
+    presenter->presentViewController(navigation);
+    // Refused while another screen is presented: the viewer is ours to free.
+    if (navigation->presentingViewController() != presenter) {
+        delete navigation;
+        return false;
+    }
+    return true;
 }
 
-void MZRArticleDetailViewControllerHelper::showReadingSample()
+bool MZRArticleDetailViewControllerHelper::showReadingSample()
 {
-    if (m_page)
-        MZRReadingSampleViewController::showModalReadingSampleForArticle(
+    return m_page
+        && MZRReadingSampleViewController::showModalReadingSampleForArticle(
             article(), m_page->navigationController() ? *m_page->navigationController() : *m_page);
 }
 
-void MZRArticleDetailViewControllerHelper::showFormatSelector()
+bool MZRArticleDetailViewControllerHelper::showFormatSelector()
 {
     if (!m_page)
-        return;
+        return false;
     auto* picker = MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(article());
     picker->setDelegate(this);
+    if (!picker->presentModalOnViewController(*m_page)) {
+        delete picker;
+        return false;
+    }
     m_formatPicker = picker;
-    picker->presentModalOnViewController(*m_page);
+    return true;
 }
 
 void MZRArticleDetailViewControllerHelper::linkedArticlesViewControllerDidSelectArticle(
@@ -381,18 +392,18 @@ void MZRArticleDetailViewControllerHelper::writeReview()
     });
 }
 
-void MZRArticleDetailViewControllerHelper::showReviewForm()
+bool MZRArticleDetailViewControllerHelper::showReviewForm()
 {
     if (!m_page)
-        return;
+        return false;
     QPointer<MZRArticleDetailViewControllerHelper> self(this);
-    MZRReviewComposeViewController::showForArticle(article(), *m_page, [self](bool cancelled) {
+    return MZRReviewComposeViewController::showForArticle(article(), *m_page, [self](bool cancelled) {
         // A sent review shows on the page only from a fresh record.
         if (cancelled || !self)
             return;
         self->m_hasFullMetaData = false;
         self->reloadArticle();
-    });
+    }) != nullptr;
 }
 
 void MZRArticleDetailViewControllerHelper::jumpToReviewerProfile()

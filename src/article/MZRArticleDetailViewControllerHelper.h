@@ -59,12 +59,13 @@ public:
     // loaded: a stub or an article the backend does not know never goes there.
     void saveArticleToHistory();
 
-    // The actions that leave the page.
-    void showFullscreenImagesWithMinimumSize(const QSizeF& size);
-    void showReadingSample();
+    // The actions that leave the page. Each that presents a screen answers whether it
+    // did: a presenter that shows another screen already refuses, and nothing is left over.
+    bool showFullscreenImagesWithMinimumSize(const QSizeF& size);
+    bool showReadingSample();
     // The format picker; a chosen format becomes the page's article and loads, and the
     // picker's closing refreshes the page's list buttons.
-    void showFormatSelector();
+    bool showFormatSelector();
     void linkedArticlesViewControllerDidSelectArticle(MZRLinkedArticlesViewController& controller,
                                                       const std::shared_ptr<MZRShopArticle>& article) override;
     void linkedArticlesViewControllerdidCancel(MZRLinkedArticlesViewController& controller) override;
@@ -82,7 +83,7 @@ public:
     void writeReview();
     // The review form on the page; a sent review reloads the article, a cancelled form
     // changes nothing.
-    void showReviewForm();
+    bool showReviewForm();
     void jumpToReviewerProfile();
     // One name searches at once; several (or none) offer a sheet of them anchored at the button.
     void searchForAuthorsFromButton(platform::ui::Button* button);

@@ -150,10 +150,11 @@ MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(const std::
     return picker;
 }
 
-void MZRLinkedArticlesViewController::presentModalOnViewController(platform::ui::ViewController& controller)
+bool MZRLinkedArticlesViewController::presentModalOnViewController(platform::ui::ViewController& controller)
 {
     setModalPresentationStyle(ModalPresentationStyle::FormSheet);
     controller.presentViewController(this);
+    return presentingViewController() == &controller;
 }
 
 namespace {
@@ -192,7 +193,8 @@ void MZRLinkedArticlesViewController::installFormatPickerHook()
             auto* picker = linkedArticlesControllerWithArticle(article);
             picker->setHidesDownloadContent(hidesDownloadContent);
             picker->setDelegate(new HookDelegate(std::move(completion), picker));
-            picker->presentModalOnViewController(presenter);
+            if (!picker->presentModalOnViewController(presenter))
+                delete picker;
         };
 }
 

@@ -81,8 +81,9 @@ public:
     ~MZRLinkedArticlesViewController() override;
 
     static MZRLinkedArticlesViewController* linkedArticlesControllerWithArticle(const std::shared_ptr<MZRShopArticle>& article);
-    // As a form sheet on the screen.
-    void presentModalOnViewController(platform::ui::ViewController& controller);
+    // As a form sheet on the screen; false when the screen presents another already, and
+    // the picker is then the caller's to free.
+    bool presentModalOnViewController(platform::ui::ViewController& controller);
     // Fills the kit's hook, so that the article lists open this picker.
     static void installFormatPickerHook();
 

@@ -46,7 +46,13 @@ MZRReadingSampleViewController::showModalReadingSampleForArticle(const std::shar
         return nullptr;
     }
     auto* reader = new MZRReadingSampleViewController(sample);
-    presenter.presentViewController(new platform::ui::NavigationController(reader));
+    auto* navigation = new platform::ui::NavigationController(reader);
+    presenter.presentViewController(navigation);
+    // Refused while the screen presents another: nothing was read, nothing goes to the history.
+    if (navigation->presentingViewController() != &presenter) {
+        delete navigation;
+        return nullptr;
+    }
     MZRArticleList::defaultReadingSamplesHistory().addArticle(article);
     return reader;
 }

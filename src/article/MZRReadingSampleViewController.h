@@ -20,8 +20,8 @@ public:
     explicit MZRReadingSampleViewController(const std::shared_ptr<MZRShopArticleSample>& sample, QObject* parent = nullptr);
 
     // The one way in for every screen. Without a reading sample that has an address
-    // nothing opens and the history is left alone: an empty reader helps no one.
-    // Answers the reader, or null.
+    // nothing opens and the history is left alone: an empty reader helps no one. Nor when
+    // the presenter shows another screen already. Answers the reader, or null.
     static MZRReadingSampleViewController* showModalReadingSampleForArticle(const std::shared_ptr<MZRShopArticle>& article,
                                                                             platform::ui::ViewController& presenter);
     // The first reading sample of the article that has an address, or null.

@@ -59,6 +59,10 @@ MZRReviewComposeViewController* MZRReviewComposeViewController::showForArticle(
     if (MZRUtils::isDeviceiPad())
         sheet->setPreferredContentSize(QSizeF(330, 250));
     presenter.presentViewController(sheet);
+    if (sheet->presentingViewController() != &presenter) {
+        delete sheet;
+        return nullptr;
+    }
     return form;
 }
 

@@ -42,7 +42,8 @@ public:
     ~MZRReviewComposeViewController() override;
 
     // The form for the article in a form sheet presented on the presenter, 330 x 250
-    // points on the tablet; Send takes the place of the sheet's close button.
+    // points on the tablet; Send takes the place of the sheet's close button. Null, and
+    // nothing shown, when the presenter shows another screen already.
     static MZRReviewComposeViewController* showForArticle(const std::shared_ptr<MZRShopArticle>& article,
                                                           platform::ui::ViewController& presenter, CloseBlock closeBlock);
 

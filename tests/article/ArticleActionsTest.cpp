@@ -231,6 +231,42 @@ TEST_F(ArticleActions, WritingAReviewFollowsTheReviewerLookup)
     }
 }
 
+// A screen that presents another already refuses a second: each action says so, the
+// other screen stays, and nothing goes into the reading-sample history. Once it has gone,
+// the same actions present.
+TEST_F(ArticleActions, APresentationTheScreenRefusesShowsNothingAndIsReportedSo)
+{
+    auto* page = loadedPage(1101);
+    MZRArticleDetailViewControllerHelper* helper = page->helper();
+    const struct {
+        const char* name;
+        bool onNavigation; // else on the page itself
+        std::function<bool()> present;
+    } cases[] = {
+        {"images", true, [&] { return helper->showFullscreenImagesWithMinimumSize(QSizeF(100, 150)); }},
+        {"reading sample", true, [&] { return helper->showReadingSample(); }},
+        {"format picker", false, [&] { return helper->showFormatSelector(); }},
+        {"review form", false, [&] { return helper->showReviewForm(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::ViewController* presenter = c.onNavigation ? static_cast<platform::ui::ViewController*>(navigation) : page;
+        auto* other = new platform::ui::ViewController;
+        presenter->presentViewController(other);
+        EXPECT_FALSE(c.present());
+        EXPECT_EQ(presenter->presentedViewController(), other);
+        EXPECT_TRUE(MZRArticleList::defaultReadingSamplesHistory().articles().empty());
+        presenter->dismissViewController();
+        settle();
+        ASSERT_FALSE(presenter->presentedViewController());
+        EXPECT_TRUE(c.present()) << "nothing in the way";
+        EXPECT_TRUE(presenter->presentedViewController());
+        presenter->dismissViewController();
+        settle();
+        MZRArticleList::defaultReadingSamplesHistory().removeAllArticles();
+    }
+}
+
 // The graph opens through the hook the graph screens fill; until then its stand-in.
 TEST_F(ArticleActions, TheGraphOpensThroughItsHook)
 {
