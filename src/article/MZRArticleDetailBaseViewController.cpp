@@ -620,8 +620,8 @@ void MZRArticleDetailBaseViewController::flashButtons()
 {
     QPointer<MZRArticleDetailBaseViewController> self(this);
     platform::dispatchMainAfter(kFlashDelay, [self] {
-        // A page closed within the delay is gone; nothing is left to pulse.
-        if (!self) {
+        // A page closed within the delay, gone or not, has nothing on screen to pulse.
+        if (!self || !self->m_onScreen) {
             return;
         }
         Button* buttons[] = {self->nextGraphButton(), self->m_userButtonsComponentView->readingSampleButton(),

@@ -168,18 +168,43 @@ TEST_F(ArticlePageRules, AudioSamplesOpenTheirSectionWithItsSpacings)
     EXPECT_TRUE(without->audioSamplesSeparatorView()->isHidden());
 }
 
-// The pulse runs half a second after the set-up on the buttons shown then; a page
-// closed before is gone and pulses nothing.
+// The pulse runs half a second after the set-up on the buttons shown then, on the pages
+// still on screen: the page below pulses, the one closed within the delay does not,
+// whether it is gone by then or still held.
 TEST_F(ArticlePageRules, TheFlashSkipsAPageClosedWithinTheDelay)
 {
-    QPointer<MZRArticleDetailBaseViewController> page = pageWith(fixtureArticle(1101));
-    page->successfullyLoadedFullMetaData();
-    navigation->popViewController(false);
-    window.layoutIfNeeded();
-    testsupport::drainEvents();
-    home.clock().advance(1.0);
-    testsupport::drainEvents();
-    EXPECT_TRUE(page.isNull());
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "closed and held" : "closed and gone");
+        auto* below = pageWith(fixtureArticle(1101));
+        below->successfullyLoadedFullMetaData();
+        QPointer<MZRArticleDetailBaseViewController> closed = pageWith(fixtureArticle(1101));
+        closed->successfullyLoadedFullMetaData();
+        navigation->popViewController(false);
+        if (held)
+            closed->setParent(nullptr);
+        window.layoutIfNeeded();
+        testsupport::drainEvents();
+        ASSERT_EQ(closed.isNull(), !held);
+        const auto width = [](MZRArticleDetailBaseViewController* page) { return page->nextGraphButton()->frame().width(); };
+        const double rest = width(below);
+        ASSERT_GT(rest, 0);
+        double widestBelow = 0;
+        double widestClosed = 0;
+        for (int step = 0; step < 40; ++step) {
+            home.clock().advance(0.025);
+            testsupport::drainEvents();
+            widestBelow = std::max(widestBelow, width(below));
+            if (closed)
+                widestClosed = std::max(widestClosed, width(closed));
+        }
+        EXPECT_NEAR(widestBelow, rest * 1.3, 0.01) << "the flash ran";
+        if (held) {
+            EXPECT_EQ(widestClosed, rest);
+        }
+        delete closed.data();
+        navigation->popViewController(false);
+        settle();
+    }
 }
 
 } // namespace
