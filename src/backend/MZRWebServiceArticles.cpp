@@ -7,6 +7,7 @@
 #include "MZRServiceURL.h"
 
 #include "foundation/Log.h"
+#include "net/URLError.h"
 
 #include <QJsonArray>
 
@@ -19,6 +20,22 @@ const QString kArticleService = QStringLiteral("restArticleServiceURL");
 
 // Only the debug build's assertions name the parameter.
 [[maybe_unused]] QString invalidParameter(const char* name) { return QStringLiteral("Invalid parameter not satisfying: %1").arg(QLatin1String(name)); }
+
+// Why a detail record cannot stand for the article asked for, or nothing when it can. The
+// article is updated in place: another article's record, or one without a usable id or
+// title, would show (and go on the lists) under the article's own place.
+QString detailRecordFault(const QJsonObject& record, qint64 askedId)
+{
+    const QJsonValue id = record.value(QLatin1String("artikelId"));
+    if (!id.isDouble() || id.toDouble() != double(askedId))
+        return QStringLiteral("the record of article %1 names article %2")
+            .arg(askedId)
+            .arg(id.isDouble() ? mzr_descriptionOfJSONValue(id) : QStringLiteral("<none>"));
+    const QJsonValue title = record.value(QLatin1String("titel"));
+    if (!title.isString() || title.toString().trimmed().isEmpty())
+        return QStringLiteral("the record of article %1 has no title").arg(askedId);
+    return {};
+}
 
 std::vector<std::shared_ptr<MZRShopArticle>> mapRecords(const QJsonArray& records)
 {
@@ -113,15 +130,24 @@ void MZRWebService::updateArticleWithFullMetaData(const std::shared_ptr<MZRShopA
             completion(nullptr, {}, false);
         return;
     }
-    const QUrl url = mzr_URLByAppendingPathSegments(
-        mzr_serviceURL(kArticleService), {QString::number(mzr_number::integerValue(article->artikelId())), QStringLiteral("detail")});
+    const qint64 askedId = mzr_number::integerValue(article->artikelId());
+    const QUrl url = mzr_URLByAppendingPathSegments(mzr_serviceURL(kArticleService),
+                                                    {QString::number(askedId), QStringLiteral("detail")});
     performGET(url, {{QStringLiteral("werkArtikelPlus"), QStringLiteral("true")}, {QStringLiteral("textModus"), QStringLiteral("plain")}},
-               false, [article, completion](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
+               false, [article, completion, askedId, url](const QJsonValue& json, const HTTPURLResponse&, const Error& error) {
                    const QJsonArray records = json.toArray();
                    const QJsonValue first = records.isEmpty() ? QJsonValue() : records.at(0);
                    if (!first.isObject()) {
                        if (completion)
                            completion(article, error, false);
+                       return;
+                   }
+                   if (const QString fault = detailRecordFault(first.toObject(), askedId); !fault.isEmpty()) {
+                       MZR_LOG_ERROR(QStringLiteral("Dropped a detail answer: %1").arg(fault));
+                       if (completion)
+                           completion(article,
+                                      platform::net::makeURLError(platform::net::URLErrorBadServerResponse, url, fault),
+                                      false);
                        return;
                    }
                    MZRJSONMappingConfiguration configuration;

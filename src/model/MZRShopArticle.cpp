@@ -691,8 +691,9 @@ const Configuration& MZRShopArticle::mappingRules()
                                          onlineAvailabilityMappingBlock());
         c.addMappingFromAttributeKeyPath(QStringLiteral("bewertungsStatistik.durchschnittsbewertung"),
                                          QStringLiteral("rating"), MZRCommonJSONMappingBlocks::ratingMappingBlock());
+        // Counts below 0 are 0: a page never writes "-5".
         c.addMappingFromAttributeKeyPath(QStringLiteral("bewertungsStatistik.anzahlBewertungen"),
-                                         QStringLiteral("numberOfRatings"));
+                                         QStringLiteral("numberOfRatings"), number);
         c.addMappingFromAttributeKeyPath(QStringLiteral("caprate"), QStringLiteral("availableViaSubscription"));
         c.addMappingFromAttributeKeyPath(QStringLiteral("cloudfaehig"), QStringLiteral("availableInCloud"));
         c.addMappingFromAttributeKeyPath(QStringLiteral("shop.identNr"), QStringLiteral("shopID"));
@@ -716,7 +717,7 @@ const Configuration& MZRShopArticle::mappingRules()
         c.addMappingFromAttributeKeyPath(QStringLiteral("altersempfehlungBis"), QStringLiteral("recommendedAgeMax"),
                                          number);
         c.addMappingFromAttributeKeyPath(QStringLiteral("produkttyp.text"), QStringLiteral("productType"));
-        c.addMappingFromAttributeKeyPath(QStringLiteral("seiten"), QStringLiteral("pageCount"));
+        c.addMappingFromAttributeKeyPath(QStringLiteral("seiten"), QStringLiteral("pageCount"), number);
         c.addMappingFromAttributeKeyPath(QStringLiteral("einband.text"), QStringLiteral("binding"));
         c.addMappingFromAttributeKeyPath(QStringLiteral("serie"), QStringLiteral("serial"));
         c.addMappingFromAttributeKeyPath(QStringLiteral("reihe"), QStringLiteral("series"));
@@ -739,7 +740,7 @@ const Configuration& MZRShopArticle::mappingRules()
         c.addMappingFromAttributeKeyPath(QStringLiteral("spieldauer"), QStringLiteral("playingTime"));
         c.addMappingFromAttributeKeyPath(QStringLiteral("bildformat"), QStringLiteral("pictureFormat"));
         c.addMappingFromAttributeKeyPath(QStringLiteral("tonformat"), QStringLiteral("audioFormat"));
-        c.addMappingFromAttributeKeyPath(QStringLiteral("anzahl"), QStringLiteral("mediaCount"));
+        c.addMappingFromAttributeKeyPath(QStringLiteral("anzahl"), QStringLiteral("mediaCount"), number);
         c.setMappingForAttributeKeyPath(QStringLiteral("medienart.text"), mediaMappingBlock());
         c.addMappingFromAttributeKeyPath(QStringLiteral("tracks"), QStringLiteral("audioTracks"),
                                          audioTrackMappingBlock());

@@ -108,6 +108,41 @@ TEST_F(ArticlePageLoading, AFailedLoadShowsTheOfflineAlertAndItsRetryAsksAgain)
     EXPECT_FALSE(page->leftContentView()->isHidden());
 }
 
+// A detail answer stands for the article asked for only with its id and a title: another
+// article's record, or one whose id or title is of the wrong type, is dropped (and logged),
+// the page shows its load error, and the article keeps what it was.
+TEST_F(ArticlePageLoading, ARecordForAnotherArticleOrWithoutUsableIdOrTitleIsAFailedLoad)
+{
+    const struct {
+        const char* name;
+        const char* body;
+    } cases[] = {
+        {"another article", R"([{"artikelId":1102,"titel":"Ein anderes Buch"}])"},
+        {"id as text", R"([{"artikelId":"1101","titel":"Der Winter am See"}])"},
+        {"no id", R"([{"titel":"Der Winter am See"}])"},
+        {"title as number", R"([{"artikelId":1101,"titel":5}])"},
+        {"blank title", R"([{"artikelId":1101,"titel":"  "}])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearFaults();
+        backend.addFault({.path = "/rest/articles/1101/detail", .count = -1, .body = c.body});
+        servicetest::LogCapture log;
+        auto* page = open(QStringLiteral("1101"));
+        ASSERT_TRUE(loaded(page));
+        EXPECT_FALSE(page->helper()->hasFullMetaData());
+        EXPECT_EQ(idOf(page->article()), 1101);
+        EXPECT_EQ(page->article()->titel(), QString());
+        EXPECT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1) << "the load error";
+        EXPECT_TRUE(page->leftContentView()->isHidden());
+        EXPECT_EQ(log.linesWith(QStringLiteral("Dropped a detail answer")).size(), 1);
+        EXPECT_TRUE(historyIds().empty());
+        navigation->popToRootViewController(false);
+        settle();
+    }
+    backend.clearFaults();
+}
+
 TEST_F(ArticlePageLoading, ActivationRepeatsOnlyAMissingLoad)
 {
     backend.addFault({.path = "/rest/articles/1102/detail", .count = -1, .status = 503});
