@@ -48,13 +48,17 @@ void MZRLimitedRecommendationCollectionDataSource::loadRecommendations()
             if (!self)
                 return;
             auto& source = static_cast<MZRLimitedRecommendationCollectionDataSource&>(**self);
-            // A page reused for another article must not show this one's list.
-            if (source.m_generation != generation || source.article() != requested)
+            if (source.m_generation != generation)
                 return;
+            // The request is over, whatever article it was for: the next loadMore asks again.
             source.m_loading = false;
+            // A page reused for another article must not show this one's list.
+            if (source.article() != requested)
+                return;
 
+            const auto* group = error ? nullptr : mzr_recommendedArticleGroup(groups);
             QVariantList recommended;
-            if (const auto* group = mzr_recommendedArticleGroup(groups); group && !error)
+            if (group)
                 for (const auto& item : *group)
                     recommended.append(QVariant::fromValue(item));
             QVariantMap userInfo;
@@ -62,7 +66,8 @@ void MZRLimitedRecommendationCollectionDataSource::loadRecommendations()
                 userInfo.insert(MZRNotificationResultsKey, recommended);
             if (error)
                 userInfo.insert(MZRNotificationErrorKey, QVariant::fromValue(error));
-            if (!recommended.isEmpty())
+            // An empty list is an answer too: no links, no graph button.
+            if (group)
                 requested->setHasDovavurazuConnections(!links.empty());
 
             QVariantList shown;

@@ -156,7 +156,8 @@ TEST_F(RecommendationSources, ThePhoneFlagFollowsTheLinksAndAFailureKeepsIt)
     } cases[] = {
         {"links", {kRecommendations, "", 1, 200, 0, answer(2, QJsonArray{QJsonObject{{"werkId1", 1}, {"werkId2", 8000}}})}, false, true, 5, false},
         {"no links", {kRecommendations, "", 1, 200, 0, answer(2, QJsonArray())}, true, false, 5, false},
-        {"no recommendations", {kRecommendations, "", 1, 200, 0, answer(0, QJsonArray())}, true, true, 3, false},
+        {"an empty list", {kRecommendations, "", 1, 200, 0, answer(0, QJsonArray())}, true, false, 3, false},
+        {"no list", {kRecommendations, "", 1, 200, 0, answer(0, QJsonArray(), false)}, true, true, 3, false},
         {"failure", {kRecommendations, "", -1, 400}, true, true, 3, true},
         {"failure, flag off", {kRecommendations, "", -1, 400}, false, false, 3, true},
     };
@@ -209,6 +210,31 @@ TEST_F(RecommendationSources, ALateAnswerForTheArticleBeforeAResetIsDropped)
     EXPECT_EQ(ids(source.displayData()), (QList<qint64>{21}));
     EXPECT_FALSE(after->hasDovavurazuConnections());
     EXPECT_TRUE(source.wzwLinks().empty());
+}
+
+// The article changes without a reset while its request is out: that answer is dropped,
+// and the source is left free to load for the article it has now.
+TEST_F(RecommendationSources, AnAnswerDroppedForAnotherArticleLeavesTheSourceFreeToLoad)
+{
+    MZRLimitedRecommendationCollectionDataSource source;
+    auto before = article(1, 1);
+    servicetest::NotificationRecorder finished(MZRLoadMoreFinishedNotification);
+    source.setArticle(before);
+    source.loadMore();
+    auto after = article(2, 2);
+    after->setComplementingArticles({article(21, 210)});
+    source.setArticle(after);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(kRecommendations).size() == 1u; }));
+    settle();
+    EXPECT_EQ(finished.count(), 0) << "the answer for the article before is dropped";
+    EXPECT_FALSE(source.isLoadingRecommendations());
+
+    source.loadMore();
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+    settle();
+    EXPECT_EQ(requestsTo(kRecommendations).size(), 2u);
+    EXPECT_EQ(servicetest::queryOf(requestsTo(kRecommendations).at(1)).value("artikelId"), "2");
+    EXPECT_EQ(ids(source.displayData()).value(0), 21);
 }
 
 TEST_F(RecommendationSources, CollapsedGridsShowTwoRows)
