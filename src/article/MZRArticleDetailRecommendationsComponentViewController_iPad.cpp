@@ -66,9 +66,15 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::viewWillAppear
 void MZRArticleDetailRecommendationsComponentViewController_iPad::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)
 {
     // Another article's list and page number would stay otherwise: the page reloads only
-    // an empty list.
-    if (article != m_article)
+    // an empty list. The reset clears show-all, which the panel's state decides, not the
+    // article: a maximized panel would fall back to two rows and stop paging.
+    if (article != m_article) {
+        const bool showAll = m_dataSource->showAllRecommendations();
         m_dataSource->resetData();
+        m_dataSource->setShowAllRecommendations(showAll);
+        reloadData();
+        updateMaximizeButtonState();
+    }
     m_article = article;
     m_dataSource->setArticle(article);
     setupRecommendationView();

@@ -42,6 +42,7 @@ public:
     void setHeaderView(MZRRecommendationHeaderView_iPad* header) { m_header = header; }
     const std::shared_ptr<MZRShopArticle>& article() const { return m_article; }
     // Another article starts the list over (its pages and page number); no load starts here.
+    // No article empties the grid and loads nothing until the next one.
     void setupWithArticle(const std::shared_ptr<MZRShopArticle>& article);
 
     // The header's state: a press has changed it before the panel hears of it.

@@ -208,7 +208,15 @@ void MZRArticleDetailViewController_iPad::hideContent(bool hide)
         return;
     m_contentView->leftContentView()->setHidden(hide);
     m_recommendationsView->setHidden(hide);
+    m_recommendationHeaderView->setHidden(hide);
     m_contentView->setNeedsLayout();
+}
+
+void MZRArticleDetailViewController_iPad::prepareForReuse()
+{
+    MZRArticleDetailBaseViewController::prepareForReuse();
+    if (auto* panel = recommendationsPanel())
+        panel->setupWithArticle(nullptr);
 }
 
 void MZRArticleDetailViewController_iPad::setViewContentInsetWithProposedInsets(const QMarginsF& insets)

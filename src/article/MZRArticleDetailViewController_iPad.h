@@ -40,7 +40,10 @@ public:
     void reloadRecommendations() override;
     void updateAudioBookSection() override;
     QList<MZRArticleDetailComponentView*> componentViews() const override;
+    // The panel goes with the column, its header too: no buttons over an empty panel.
     void hideContent(bool hide) override;
+    // The panel is emptied as well: it lies above the loading indicator.
+    void prepareForReuse() override;
     // No favourite and no cart item.
     quint32 mzr_navigationBarItems() const override { return 4; }
     void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;

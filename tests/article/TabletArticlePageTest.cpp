@@ -1,6 +1,8 @@
 #include "ArticlePageFixture.h"
 
+#include "GVKFloatingAlertsViewController.h"
 #include "MZRArticleDetailPageSlideViewController.h"
+#include "MZRLinkedArticlesViewController.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRBaseSearchViewController_iPad.h"
 #include "SyntheticTap.h"
@@ -653,6 +655,92 @@ TEST_F(TabletArticlePage, APageShownAgainLoadsTheRecommendationsItCouldNotLoad)
     window.layoutIfNeeded();
     EXPECT_TRUE(waitFor([&] { return !panel->dataSource()->displayData().isEmpty(); }));
     EXPECT_EQ(requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size(), asked + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The panel maximized, the user picks another format: the new article's grid shows every
+// loaded recommendation, as the band is laid out for, and goes on paging.
+TEST_F(TabletRecommendationsPanel, AnotherFormatKeepsTheMaximizedPanelShowingAll)
+{
+    window.setFrame(QRectF(0, 0, 768, 1024));
+    auto* page = qobject_cast<Page*>(open(1001));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loaded(page));
+    Panel* shownPanel = page->recommendationsPanel();
+    ASSERT_TRUE(waitFor([&] { return !shownPanel->dataSource()->displayData().isEmpty(); }));
+    settle();
+    page->recommendationHeaderView()->onMaximizeButtonToggleAction();
+    ASSERT_TRUE(shownPanel->dataSource()->showAllRecommendations());
+
+    // The picker hands the page the article chosen; 2101 has many recommendations.
+    MZRLinkedArticlesViewController picker;
+    page->helper()->linkedArticlesViewControllerDidSelectArticle(picker, articletest::fixtureArticle(2101));
+    ASSERT_TRUE(waitFor([&] {
+        return page->helper()->hasFullMetaData() && shownPanel->article() == page->article()
+               && !shownPanel->dataSource()->displayData().isEmpty();
+    }));
+    settle();
+    EXPECT_EQ(page->article()->artikelId().toLongLong(), 2101);
+    EXPECT_EQ(shownPanel->recommendationViewState(), 2u);
+    const qsizetype loadedCount = shownPanel->dataSource()->displayData().size();
+    ASSERT_GT(loadedCount, 12);
+    EXPECT_EQ(shownPanel->collectionView()->numberOfItemsInSection(0), loadedCount);
+    ASSERT_TRUE(shownPanel->dataSource()->isMoreDataAvailable());
+    const std::size_t asked = requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size();
+    platform::ui::CollectionView* grid = shownPanel->collectionView();
+    grid->setContentOffset(grid->maximumContentOffset());
+    page->view()->layoutIfNeeded();
+    EXPECT_TRUE(waitFor([&] { return requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size() == asked + 1; }))
+        << "the last loaded cell asks for the next page";
+    settle();
+}
+
+// A page taken out of service drops its recommendations: the panel lies over the loading
+// indicator, so a reused page would show the old ones until its record came.
+TEST_F(TabletRecommendationsPanel, APageOutOfServiceShowsAndLoadsNoRecommendations)
+{
+    window.setFrame(QRectF(0, 0, 768, 1024));
+    auto* page = qobject_cast<Page*>(open(1001));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loaded(page));
+    Panel* shownPanel = page->recommendationsPanel();
+    ASSERT_TRUE(waitFor([&] { return !shownPanel->dataSource()->displayData().isEmpty(); }));
+    settle();
+    ASSERT_GT(shownPanel->collectionView()->numberOfItemsInSection(0), 0);
+    const std::size_t asked = requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size();
+
+    page->prepareForReuse();
+    EXPECT_EQ(shownPanel->collectionView()->numberOfItemsInSection(0), 0);
+    page->reloadRecommendations(); // as when it comes on screen before its next record
+    settle();
+    EXPECT_EQ(requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size(), asked)
+        << "nothing loads for the article it showed before";
+    EXPECT_TRUE(shownPanel->dataSource()->displayData().isEmpty());
+}
+
+// A failed load hides the whole panel with the column, its header's buttons too; the
+// retry that loads brings them back.
+TEST_F(TabletArticlePage, AFailedLoadHidesThePanelWithItsHeader)
+{
+    window.setFrame(QRectF(0, 0, 768, 1024));
+    backend.addFault({.path = "/rest/articles/1001/detail", .count = -1, .status = 503});
+    auto* page = qobject_cast<Page*>(open(1001));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loaded(page));
+    ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
+    EXPECT_TRUE(page->leftContentView()->isHidden());
+    EXPECT_TRUE(page->recommendationsView()->isHidden());
+    EXPECT_TRUE(page->recommendationHeaderView()->isHidden());
+
+    backend.clearFaults();
+    page->reloadArticle();
+    ASSERT_TRUE(waitFor([&] { return page->helper()->hasFullMetaData(); }));
+    settle();
+    EXPECT_FALSE(page->recommendationsView()->isHidden());
+    EXPECT_FALSE(page->recommendationHeaderView()->isHidden());
 }
 
 } // namespace
