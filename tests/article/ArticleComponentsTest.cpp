@@ -1,11 +1,14 @@
 #include "ArticlePageFixture.h"
 
 #include "MZRArticleDetailDescriptionComponentView.h"
+#include "MZRArticleDetailFormatComponentView.h"
+#include "MZRArticleDetailRatingComponentView.h"
 #include "MZRArticleDetailMetaDataComponentView.h"
 #include "MZRArticleDetailPayBackComponentView.h"
 #include "MZRArticleDetailShoppingCartButtonComponentView.h"
 #include "MZRArticleDetailTitleComponentView.h"
 #include "MZRArticleDetailUserButtonsComponentView.h"
+#include "GVKTheming.h"
 #include "MZRMandant.h"
 
 #include "foundation/LocalizedStrings.h"
@@ -273,6 +276,107 @@ TEST_F(ArticleComponents, UserButtonsShowByTheirRulesAndTakeTheirHeights)
         EXPECT_FALSE(buttons.wishlistButton()->isHidden());
         EXPECT_EQ(buttons.wishlistButtonHeightConstraint()->constant(), 62.0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArticleComponents, TheFormatBlockOffersTheOtherFormatsOnceOrNamesItsOwn)
+{
+    const QString prefix = tr("article_other_formats_prefix");
+    struct Case {
+        const char* name;
+        const char* record;
+        bool hiddenByThePage;
+        bool button;
+        QString label;
+    };
+    const Case cases[] = {
+        {"other formats, one text twice, one without text",
+         R"({"artikelId":41,"shop":{"identNr":1,"text":"books"},"medium":{"text":"Gebunden"},"werkArtikel":[
+             {"artikelId":41,"shop":{"identNr":1,"text":"books"},"medium":{"text":"Gebunden"}},
+             {"artikelId":42,"shop":{"identNr":1,"text":"books"},"medium":{"text":"Taschenbuch"}},
+             {"artikelId":43,"shop":{"identNr":1,"text":"books"},"medium":{"text":"Taschenbuch"}},
+             {"artikelId":44,"shop":{"identNr":6,"text":"toys"}}]})",
+         false, true, prefix + " Taschenbuch"},
+        {"no other format", R"({"artikelId":45,"shop":{"identNr":1,"text":"books"},"medium":{"text":"Gebunden"}})", false,
+         false, "Gebunden"},
+        {"hidden by the page", R"({"artikelId":46,"shop":{"identNr":1,"text":"books"},"medium":{"text":"Gebunden"}})", true,
+         true, {}},
+    };
+    const auto fontAt = [](const platform::ui::AttributedString& text, qsizetype at) {
+        return text.attributesAtIndex(at).value(platform::ui::kFontAttributeName);
+    };
+    const auto fontOf = [](const char* fontClass) {
+        return gvk_attributesForFontName(QString::fromLatin1(fontClass))->value(platform::ui::kFontAttributeName);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MZRArticleDetailFormatComponentView format;
+        format.setComponentViewHidden(c.hiddenByThePage);
+        format.setupWithArticle(articleFromJSON(c.record));
+        EXPECT_EQ(format.formatButton()->isHidden(), !c.button);
+        EXPECT_EQ(format.buttonHeightConstraint()->constant(), c.button ? format.originalButtonHeight() : 0.0);
+        EXPECT_EQ(format.spacingConstraint()->constant(), c.button ? format.originalSpacing() : 0.0);
+        const platform::ui::AttributedString label = format.formatsLabel()->attributedText();
+        EXPECT_EQ(label.string(), c.label);
+        if (c.hiddenByThePage)
+            continue;
+        EXPECT_EQ(format.formatButton2()->isEnabled(), c.button) << "the line opens the picker only with formats to pick";
+        if (c.button) {
+            EXPECT_EQ(format.formatButton()->titleForState(platform::ui::Button::Normal), QStringLiteral("Gebunden"));
+            EXPECT_EQ(fontAt(label, 0), fontOf("FCt"));
+            EXPECT_EQ(fontAt(label, label.length() - 1), fontOf("FEm"));
+        } else {
+            EXPECT_EQ(fontAt(label, 0), fontOf("FEm"));
+        }
+    }
+}
+
+TEST_F(ArticleComponents, TheRatingCountShowsOnlyForRatingsAndNeverBelowNought)
+{
+    struct Case {
+        int count;
+        QString label; // empty: hidden
+    };
+    for (const Case& c : {Case{12, QStringLiteral("(12 %1)").arg(tr("article_ratings"))}, Case{0, {}}, Case{-5, {}}}) {
+        SCOPED_TRACE(c.count);
+        const auto article = articleFromJSON(
+            QStringLiteral(R"({"artikelId":51,"bewertungsStatistik":{"durchschnittsbewertung":40,"anzahlBewertungen":%1},
+                               "seiten":%1,"anzahl":%1})")
+                .arg(c.count)
+                .toUtf8()
+                .constData());
+        MZRArticleDetailRatingComponentView rating;
+        rating.setupWithArticle(article);
+        EXPECT_EQ(rating.numberOfRatingsLabel()->isHidden(), c.label.isEmpty());
+        if (!c.label.isEmpty()) {
+            EXPECT_EQ(rating.numberOfRatingsLabel()->text(), c.label);
+        }
+        const qint64 count = std::max(c.count, 0);
+        for (const QVariant& number : {article->numberOfRatings(), article->pageCount(), article->mediaCount()})
+            EXPECT_EQ(mzr_number::integerValue(number), count) << "counts below 0 are 0";
+    }
+}
+
+TEST_F(ArticleComponents, TheWishListIconShowsWhetherTheArticleIsOnTheList)
+{
+    const auto plain = platform::ui::Image::imageNamed(QStringLiteral("ic_merkzettel"));
+    const auto selected = platform::ui::Image::imageNamed(QStringLiteral("ic_merkzettel_select"));
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(selected == plain);
+    const auto article = articleFromJSON(R"({"artikelId":61,"shop":{"identNr":1,"text":"books"}})");
+    MZRArticleDetailUserButtonsComponentView buttons;
+    buttons.setupWithArticle(article);
+    EXPECT_EQ(buttons.wishlistButton()->imageForState(platform::ui::Button::Normal), plain);
+    // Another object of the same article counts: membership goes by id.
+    MZRArticleList::defaultWishlist().addArticle(articleFromJSON(R"({"artikelId":61})"));
+    buttons.updateWishlistButtonState();
+    EXPECT_EQ(buttons.wishlistButton()->imageForState(platform::ui::Button::Normal), selected);
+    MZRArticleList::defaultWishlist().removeAllArticles();
+    buttons.updateWishlistButtonState();
+    EXPECT_EQ(buttons.wishlistButton()->imageForState(platform::ui::Button::Normal), plain);
 }
 
 } // namespace
