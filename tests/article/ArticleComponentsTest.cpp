@@ -65,6 +65,23 @@ TEST_F(ArticleComponents, TheCreatorLineNamesAuthorsSpeakersOrActors)
     }
 }
 
+// A film's performers stand where the subtitle stands, in the subtitle's face and size
+// and the colour "CP", on phone and tablet: no heading above the title.
+TEST_F(ArticleComponents, AFilmsPerformerLineTakesTheSubtitlesPlaceAndSize)
+{
+    for (const auto idiom : {platform::Device::Idiom::Phone, platform::Device::Idiom::Pad}) {
+        testsupport::IdiomScope scoped(idiom);
+        MZRArticleDetailTitleComponentView title;
+        title.setupWithArticle(fixtureArticle(4101));
+        const platform::ui::Label* line = title.subtitleLabel();
+        EXPECT_TRUE(line->text().startsWith(tr("generic_with")));
+        EXPECT_EQ(fontClass(*line), QStringLiteral("FH1+CP"));
+        EXPECT_EQ(line->font(), gvk_fontWithName(QStringLiteral("FH3")));
+        EXPECT_LT(line->font().pointSize(), title.titleLabel()->font().pointSize());
+        EXPECT_EQ(line->textColor(), gvk_colorWithName(QStringLiteral("CP")));
+    }
+}
+
 TEST_F(ArticleComponents, OneOfCartAndWishListButtonShowsAndDigitalArticlesGetANote)
 {
     const QString tenant = MZRMandant::applicationMandant()->name();
