@@ -12,6 +12,8 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/Window.h"
 
 #include <QJsonObject>
 
@@ -306,6 +308,45 @@ TEST(FormatPickerGroupHeader, TheSeparatorIsHalfADevicePixel)
         MZRLinkedArticlesGroupHeaderView header(QRectF(0, 0, 320, 50));
         header.layoutSubviews();
         EXPECT_EQ(header.separatorView()->frame(), QRectF(0, 50 - 0.5 / scale, 320, 0.5 / scale)) << scale;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The footnote of the struck prices stands under the table: scrolled to its end, the last
+// format's row (price, availability, buttons) is clear of it, on the phone's full screen
+// and in the tablet's form sheet.
+TEST_F(FormatPicker, TheFootnoteLeavesTheLastRowClear)
+{
+    for (const auto idiom : {platform::Device::Idiom::Phone, platform::Device::Idiom::Pad}) {
+        const bool pad = idiom == platform::Device::Idiom::Pad;
+        SCOPED_TRACE(pad ? "tablet" : "phone");
+        testsupport::IdiomScope scoped(idiom);
+        platform::ui::Window shown(QRectF(0, 0, pad ? 768 : 375, pad ? 1024 : 667));
+        auto* presenter = new platform::ui::ViewController;
+        shown.setRootViewController(presenter);
+        shown.makeKeyAndVisible();
+        shown.layoutIfNeeded();
+        auto* picker = MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(fixtureArticle(1601));
+        ASSERT_TRUE(picker->presentModalOnViewController(*presenter));
+        shown.layoutIfNeeded();
+        platform::ui::TableView* table = picker->tableView();
+        ASSERT_FALSE(picker->discountReasonLabel()->isHidden());
+        table->setContentOffset(table->maximumContentOffset());
+        shown.layoutIfNeeded();
+        const qsizetype section = table->numberOfSections() - 1;
+        const platform::ui::IndexPath last{section, table->numberOfRowsInSection(section) - 1};
+        platform::ui::TableViewCell* cell = table->cellForRowAtIndexPath(last);
+        ASSERT_TRUE(cell);
+        const QPointF foot = cell->convertPointToView(QPointF(0, cell->bounds().height()), picker->view());
+        const double noteTop = picker->discountReasonLabel()->convertPointToView(QPointF(), picker->view()).y();
+        EXPECT_LE(foot.y(), noteTop + 0.5);
+        EXPECT_TRUE(testsupport::screenshot(&shown, testsupport::screenshotPath(
+                                                         pad ? QStringLiteral("mzr-format-picker-tablet.png")
+                                                             : QStringLiteral("mzr-format-picker-phone.png"))));
+        shown.setRootViewController(nullptr);
     }
 }
 
