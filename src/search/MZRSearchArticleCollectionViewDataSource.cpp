@@ -3,7 +3,6 @@
 #include "MZRArticleCoverImageView.h"
 #include "MZRCollectionViewCell.h"
 #include "MZRCollectionViewCellPosition.h"
-#include "MZRErrorTypes.h"
 #include "MZRShopArticleGridCellView.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRShopArticleListCellView.h"
@@ -27,11 +26,6 @@ quint64 MZRSearchArticleCollectionViewDataSource::totalNumberOfItems() const
 bool MZRSearchArticleCollectionViewDataSource::isMoreDataAvailable() const
 {
     return m_pagingController->moreArticlesAvailable();
-}
-
-bool MZRSearchArticleCollectionViewDataSource::isConnectionFailure(const platform::Error& error) const
-{
-    return error.domain() != kMZRArticleSearchErrorDomain;
 }
 
 void MZRSearchArticleCollectionViewDataSource::loadNextPage(LoadMoreCompletionHandler completion)

@@ -37,8 +37,6 @@ public:
 
     quint64 totalNumberOfItems() const override;
     bool isMoreDataAvailable() const override;
-    // A missing or blank term is the search's own answer, no lost connection.
-    bool isConnectionFailure(const platform::Error& error) const override;
 
     platform::ui::CollectionViewCell* cellForItemAtIndexPath(platform::ui::CollectionView& collectionView,
                                                              const platform::ui::IndexPath& indexPath) override;

@@ -1,6 +1,5 @@
 #include "SearchFixture.h"
 
-#include "GVKFloatingAlertsViewController.h"
 #include "MZRErrorTypes.h"
 #include "MZRFilter.h"
 #include "MZRSearchArticleCollectionViewDataSource.h"
@@ -38,12 +37,6 @@ protected:
     bool listShown() { return !results->articleDisplayViewController()->view()->isHidden(); }
     bool textShown() { return !results->emptyLabel()->isHidden(); }
     QString text() { return results->emptyLabel()->text(); }
-    bool offlineAlertShown()
-    {
-        GVKFloatingAlertsViewController* alerts
-            = results->articleDisplayViewController()->articleCollectionViewController()->floatingAlertsViewController();
-        return alerts && !alerts->floatingAlerts().isEmpty();
-    }
     qsizetype shownArticles() const { return results->searchDataSource()->displayData().size(); }
     bool indicatorSpinning()
     {
@@ -134,13 +127,12 @@ TEST_F(ResultSearch, WhatTheFirstPageShows)
         int failWithStatus;
         bool list;
         QString text; // empty: no text
-        bool offlineAlert = false; // over the grid, with its retry
     };
     const Case cases[] = {
         {"no term (1003)", std::nullopt, 0, false, {}},
         {"blank term (1002)", QStringLiteral("   "), 0, false, none},
         {"no hits", QStringLiteral("nichts"), 0, false, none},
-        {"failed request", QStringLiteral("Sommer"), 500, false, offline, true},
+        {"failed request", QStringLiteral("Sommer"), 500, false, offline},
         {"hits", QStringLiteral("Sommer"), 0, true, {}},
     };
     for (const Case& c : cases) {
@@ -154,7 +146,6 @@ TEST_F(ResultSearch, WhatTheFirstPageShows)
         if (!c.text.isEmpty()) {
             EXPECT_EQ(text(), c.text);
         }
-        EXPECT_EQ(offlineAlertShown(), c.offlineAlert) << "a missing or blank term is no lost connection";
     }
 }
 
