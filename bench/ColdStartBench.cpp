@@ -2,21 +2,32 @@
 // bootstrap and no settings) against the local backend until its backend set-up is done,
 // and beside it a minimal Qt Widgets program started the same way, the two taking turns.
 // Prints both means and their ratio, and the median of the rounds' ratios: how much of the
-// start-up is the app's own.
+// start-up is the app's own; and each program's peak memory (max RSS) with their ratio.
 #include "BenchSupport.h"
 #include "SampleBackend.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -49,37 +60,85 @@ QProcessEnvironment coldEnvironment(const QTemporaryDir& home)
     return environment;
 }
 
+// What one start cost: exec to exit, and the most memory it held.
+struct Start {
+    double milliseconds = 0;
+    double maxRssMB = 0;
+};
+
 // One start of `program`, exec to exit; false (with `failure` set) when it did not run to
-// a normal exit with status 0.
-bool timeOneStart(const QString& program, const QStringList& arguments, double* milliseconds, std::string* failure)
+// a normal exit with status 0. Spawned and reaped by hand rather than through QProcess,
+// as only wait4() hands back the resources of one child: its peak resident memory.
+bool timeOneStart(const QString& program, const QStringList& arguments, Start* start, std::string* failure)
 {
     QTemporaryDir home;
     if (!home.isValid()) {
         *failure = "cannot make a temporary home";
         return false;
     }
-    QProcess process;
-    process.setProcessEnvironment(coldEnvironment(home));
-    process.setProgram(program);
-    process.setArguments(arguments);
+    std::vector<QByteArray> argumentBytes{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        argumentBytes.push_back(argument.toLocal8Bit());
+    std::vector<QByteArray> environmentBytes;
+    for (const QString& entry : coldEnvironment(home).toStringList())
+        environmentBytes.push_back(entry.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& bytes : argumentBytes)
+        argv.push_back(bytes.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (QByteArray& bytes : environmentBytes)
+        envp.push_back(bytes.data());
+    envp.push_back(nullptr);
+
+    // Standard error goes to a file in the home, for the reason of a failed start.
+    const QByteArray errorPath = QFile::encodeName(QDir(home.path()).filePath(QStringLiteral("stderr")));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     const auto started = std::chrono::steady_clock::now();
-    process.start();
-    const bool finished = process.waitForFinished(kProcessTimeoutMs);
-    *milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-
-    if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        return true;
-    if (!finished) {
-        process.kill();
-        process.waitForFinished();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        *failure = "cannot start " + argumentBytes[0].toStdString() + ": " + std::strerror(spawned);
+        return false;
     }
+    // A process descriptor becomes readable at the exit, so the wait can time out.
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    bool finished = true;
+    if (pidfd >= 0) {
+        pollfd exited{pidfd, POLLIN, 0};
+        int polled = 0;
+        while ((polled = poll(&exited, 1, kProcessTimeoutMs)) < 0 && errno == EINTR) {
+        }
+        finished = polled > 0;
+        close(pidfd);
+    }
+    if (!finished)
+        kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    start->milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    start->maxRssMB = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+
+    if (finished && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
     // The first lines say why; a usage text may follow.
-    const QString error = QString::fromLocal8Bit(process.readAllStandardError()).section(QLatin1Char('\n'), 0, 1);
+    QFile errorFile(QString::fromLocal8Bit(errorPath));
+    const QString error = errorFile.open(QIODevice::ReadOnly)
+        ? QString::fromLocal8Bit(errorFile.readAll()).section(QLatin1Char('\n'), 0, 1)
+        : QString();
+    const QString how = !finished              ? QStringLiteral("did not exit in time;")
+        : WIFEXITED(status)                    ? QStringLiteral("exited with %1;").arg(WEXITSTATUS(status))
+                                               : QStringLiteral("ended by signal %1;").arg(WTERMSIG(status));
     *failure = QStringLiteral("%1 %2: %3 %4")
-                   .arg(QDir(program).dirName(), arguments.join(QLatin1Char(' ')),
-                        !finished ? QStringLiteral("did not exit in time;") : QStringLiteral("exited with %1;").arg(process.exitCode()),
-                        error.isEmpty() ? process.errorString() : error)
+                   .arg(QDir(program).dirName(), arguments.join(QLatin1Char(' ')), how, error)
                    .toStdString();
     return false;
 }
@@ -98,6 +157,8 @@ struct Rounds {
     std::vector<double> shopMs;
     std::vector<double> minimalMs;
     std::vector<double> ratios;
+    std::vector<double> shopRssMB;
+    std::vector<double> minimalRssMB;
 };
 Rounds gRounds;
 
@@ -118,7 +179,7 @@ void BM_ShopColdStartAgainstMinimalQtProgram(benchmark::State& state)
     const QString minimal = QStringLiteral(MZR_MINIMAL_QT_APP_EXECUTABLE);
 
     std::string failure;
-    double unused = 0;
+    Start unused;
     if (!timeOneStart(shop, shopArguments, &unused, &failure) || !timeOneStart(minimal, {}, &unused, &failure)) {
         state.SkipWithError(failure.c_str());
         return;
@@ -126,26 +187,35 @@ void BM_ShopColdStartAgainstMinimalQtProgram(benchmark::State& state)
     backend.clearRequests();
     gRounds = {};
     for (auto _ : state) {
-        double shopMs = 0;
-        double minimalMs = 0;
+        Start shopStart;
+        Start minimalStart;
         const bool shopFirst = gRounds.ratios.size() % 2 == 0;
-        const bool ran = shopFirst ? timeOneStart(shop, shopArguments, &shopMs, &failure)
-                                         && timeOneStart(minimal, {}, &minimalMs, &failure)
-                                   : timeOneStart(minimal, {}, &minimalMs, &failure)
-                                         && timeOneStart(shop, shopArguments, &shopMs, &failure);
+        const bool ran = shopFirst ? timeOneStart(shop, shopArguments, &shopStart, &failure)
+                                         && timeOneStart(minimal, {}, &minimalStart, &failure)
+                                   : timeOneStart(minimal, {}, &minimalStart, &failure)
+                                         && timeOneStart(shop, shopArguments, &shopStart, &failure);
         if (!ran) {
             gRounds = {};
             state.SkipWithError(failure.c_str());
             return;
         }
-        state.SetIterationTime(shopMs / 1e3);
-        gRounds.shopMs.push_back(shopMs);
-        gRounds.minimalMs.push_back(minimalMs);
-        gRounds.ratios.push_back(minimalMs > 0 ? shopMs / minimalMs : 0);
+        state.SetIterationTime(shopStart.milliseconds / 1e3);
+        gRounds.shopMs.push_back(shopStart.milliseconds);
+        gRounds.minimalMs.push_back(minimalStart.milliseconds);
+        gRounds.ratios.push_back(minimalStart.milliseconds > 0 ? shopStart.milliseconds / minimalStart.milliseconds : 0);
+        gRounds.shopRssMB.push_back(shopStart.maxRssMB);
+        gRounds.minimalRssMB.push_back(minimalStart.maxRssMB);
     }
     const double rounds = double(gRounds.ratios.size());
     state.counters["minimal_ms"] = std::accumulate(gRounds.minimalMs.begin(), gRounds.minimalMs.end(), 0.0) / rounds;
     state.counters["round_ratio_median"] = median(gRounds.ratios);
+    // Peak memory of a start (the most it held up to its exit, just after the set-up):
+    // medians of the rounds, and their ratio.
+    const double shopRss = median(gRounds.shopRssMB);
+    const double minimalRss = median(gRounds.minimalRssMB);
+    state.counters["shop_max_rss_MB"] = shopRss;
+    state.counters["minimal_max_rss_MB"] = minimalRss;
+    state.counters["max_rss_ratio"] = minimalRss > 0 ? shopRss / minimalRss : 0;
     // Shows that each start really went to the local backend.
     state.counters["requests"] = double(backend.requests().size()) / rounds;
 }
@@ -179,6 +249,11 @@ int main(int argc, char** argv)
     if (minimal > 0)
         std::printf("ratio: %.2f (mzr-shop / minimal Qt program, of the means)\n", shop / minimal);
     std::printf("ratio per round: median %.2f of %d rounds\n", median(gRounds.ratios), int(rounds));
+    const double shopRss = median(gRounds.shopRssMB);
+    const double minimalRss = median(gRounds.minimalRssMB);
+    if (minimalRss > 0)
+        std::printf("peak memory (max RSS), medians: %.1f MB against %.1f MB, ratio %.2f\n", shopRss, minimalRss,
+                    shopRss / minimalRss);
     if (const QString loadAfter = loadAverage(); !loadBefore.isEmpty() && !loadAfter.isEmpty())
         std::printf("load average (1 min): %s before, %s after\n", qPrintable(loadBefore), qPrintable(loadAfter));
     return 0;

@@ -156,4 +156,35 @@ void BM_ArticleListMappingInTurns(benchmark::State& state)
 }
 BENCHMARK(BM_ArticleListMappingInTurns)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+
+// What the mapping adds to the parse, as the app pays it: bytes to articles against the
+// parse of the same bytes alone, in turns, each timed with the destruction of what it made.
+// "added_per_parse" is (bytes to articles - parse) / parse.
+void BM_ArticleListMappingAddedToParse(benchmark::State& state)
+{
+    const QByteArray bytes = articleListAnswer(int(state.range(0)));
+    bench::Stopwatch parse;
+    bench::Stopwatch toArticles;
+    for (auto _ : state) {
+        parse.start();
+        {
+            const QJsonDocument parsed = QJsonDocument::fromJson(bytes);
+            benchmark::DoNotOptimize(parsed);
+        }
+        parse.stop();
+        toArticles.start();
+        {
+            MZRShopArticleList articles = mapAnswer(QJsonDocument::fromJson(bytes));
+            benchmark::DoNotOptimize(articles);
+        }
+        toArticles.stop();
+    }
+    setThroughput(state, bytes);
+    const double iterations = double(state.iterations());
+    state.counters["parse_ms"] = parse.microseconds() / 1000.0 / iterations;
+    state.counters["bytes_to_articles_ms"] = toArticles.microseconds() / 1000.0 / iterations;
+    state.counters["added_per_parse"] = (toArticles.microseconds() - parse.microseconds()) / parse.microseconds();
+}
+BENCHMARK(BM_ArticleListMappingAddedToParse)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace bench {
@@ -32,10 +33,12 @@ int runScreenBenchmarks(int argc, char** argv)
 
 bool runUntil(const std::function<bool()>& condition)
 {
+    // Under valgrind the local backend answers far slower: MZR_BENCH_WAIT_SECONDS lengthens the wait.
+    static const qint64 limitMs = std::max(20, qEnvironmentVariableIntValue("MZR_BENCH_WAIT_SECONDS")) * qint64(1000);
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > 20000)
+        if (timer.elapsed() > limitMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }

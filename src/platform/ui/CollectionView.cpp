@@ -22,6 +22,19 @@ size_t qHash(const CollectionView::ElementKey& key, size_t seed)
     return qHashMulti(seed, int(key.category), key.kind, key.indexPath);
 }
 
+namespace {
+
+// What the pools still show (elements that left, or that a reload handed back) is hidden.
+void hidePooledViews(const QHash<QString, QList<CollectionReusableView*>>& pools)
+{
+    for (const QList<CollectionReusableView*>& pool : pools)
+        for (CollectionReusableView* view : pool)
+            if (!view->isHidden())
+                view->setHidden(true);
+}
+
+} // namespace
+
 CollectionView::CollectionView(const QRectF& frame, std::shared_ptr<CollectionViewLayout> layout)
     : ScrollView(frame)
 {
@@ -159,12 +172,14 @@ void CollectionView::recycleCell(CollectionViewCell* cell)
 
 void CollectionView::reloadData()
 {
+    // Pooled still shown, as elements that scroll out are: the next tiling takes most of
+    // them again and hides the rest.
     for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
         if (it.key().category == Category::Cell) {
             if (auto* cell = qobject_cast<CollectionViewCell*>(it.value()); cell && m_delegate)
                 m_delegate->didEndDisplayingCell(*this, *cell, it.key().indexPath);
         }
-        enqueue(it.value());
+        enqueue(it.value(), false);
     }
     m_visible.clear();
     m_selected.clear();
@@ -332,8 +347,10 @@ void CollectionView::contentOffsetDidChange()
 
 void CollectionView::tile()
 {
-    if (!m_layout || !m_layout->isPrepared())
+    if (!m_layout || !m_layout->isPrepared()) {
+        hidePooledViews(m_pool);
         return;
+    }
     const QRectF area = bounds().adjusted(0, -visibleMargin, 0, visibleMargin);
     QHash<ElementKey, LayoutAttributesPtr> wanted;
     for (const LayoutAttributesPtr& attributes : m_layout->layoutAttributesForElementsInRect(area)) {
@@ -351,7 +368,6 @@ void CollectionView::tile()
     // Elements that leave go to their pools still shown and are hidden at the end, unless
     // an element coming in took them: hiding and showing a cell with its subviews again
     // cost more than filling it.
-    QList<QPointer<CollectionReusableView>> left;
     for (auto it = m_visible.begin(); it != m_visible.end();) {
         if (wanted.contains(it.key())) {
             ++it;
@@ -361,7 +377,6 @@ void CollectionView::tile()
             if (auto* cell = qobject_cast<CollectionViewCell*>(it.value()))
                 m_delegate->didEndDisplayingCell(*this, *cell, it.key().indexPath);
         }
-        left.append(it.value());
         enqueue(it.value(), false);
         it = m_visible.erase(it);
     }
@@ -394,10 +409,7 @@ void CollectionView::tile()
             m_delegate->willDisplaySupplementaryView(*this, *view, key.kind, key.indexPath);
         }
     }
-    for (const QPointer<CollectionReusableView>& view : left) {
-        if (view && std::find(m_visible.cbegin(), m_visible.cend(), view.data()) == m_visible.cend())
-            view->setHidden(true);
-    }
+    hidePooledViews(m_pool);
 }
 
 CollectionReusableView* CollectionView::makeElement(const CollectionViewLayoutAttributes& attributes)

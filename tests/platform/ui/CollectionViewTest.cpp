@@ -183,6 +183,52 @@ TEST_F(CollectionViewTest, MakesCellsOnlyForTheVisibleAreaAndReusesThemWhileScro
     EXPECT_EQ(static_cast<NumberCell*>(view->cellForItemAtIndexPath(IndexPath::forItem(461, 0)))->outline, 1);
 }
 
+// A reload hands the cells back still shown: those the next layout fills again are never
+// hidden and shown anew with their subviews, and only the ones it leaves out are hidden.
+TEST_F(CollectionViewTest, AReloadKeepsTheCellsItFillsAgainShownAndHidesTheRest)
+{
+    struct Toggles : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent ? 1 : 0;
+            return false;
+        }
+    } toggles;
+    const QList<CollectionViewCell*> cells = view->visibleCells();
+    ASSERT_EQ(cells.size(), 14);
+    for (CollectionViewCell* cell : cells)
+        cell->installEventFilter(&toggles);
+    const auto shownCells = [&] {
+        qsizetype shown = 0;
+        for (View* subview : view->subviews())
+            shown += qobject_cast<CollectionViewCell*>(subview) && !subview->isHidden();
+        return shown;
+    };
+
+    view->reloadData();
+    view->layoutIfNeeded();
+    EXPECT_EQ(toggles.count, 0);
+    EXPECT_EQ(shownCells(), 14);
+    for (CollectionViewCell* cell : view->visibleCells())
+        EXPECT_EQ(static_cast<NumberCell*>(cell)->label->text(), QString::number(view->indexPathForCell(cell).item()));
+
+    numbers.sections = {3};
+    view->reloadData();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->visibleCells().size(), 3);
+    EXPECT_EQ(shownCells(), 3) << "the cells the shorter list leaves out are hidden";
+    EXPECT_EQ(toggles.count, 11);
+
+    numbers.sections = {};
+    view->reloadData();
+    view->setCollectionViewLayout(nullptr);
+    view->layoutIfNeeded();
+    EXPECT_EQ(shownCells(), 0) << "also without a layout to tile by";
+    for (CollectionViewCell* cell : cells)
+        cell->removeEventFilter(&toggles);
+}
+
 TEST_F(CollectionViewTest, ContentInsideTheTopInsetShowsAboveTheFirstItem)
 {
     auto* strip = new View(QRectF(0, -60, 320, 60));
