@@ -5,6 +5,7 @@
 #include "MZRLoadMoreFooterView.h"
 #include "MZRShopArticle.h"
 
+#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/IndexPath.h"
 #include "ui/View.h"
@@ -248,8 +249,27 @@ void MZRArticleDetailPageViewController::setCurrentArticleIndex(qsizetype index)
         }
     }
     m_selectedArticleIndex = index;
+    m_windowReach = m_numberOfControllersToPreload;
+    // The neighbours slide in with the next swipe; the rest of the window is built after
+    // this move's frame is drawn, so a swipe never waits for a page three ahead to load.
+    fillWindow(1);
+    if (!m_fillingWindowLater && m_windowReach > 1) {
+        m_fillingWindowLater = true;
+        QPointer<MZRArticleDetailPageViewController> self(this);
+        platform::dispatchMainAfterDrawing([self] {
+            if (!self)
+                return;
+            self->m_fillingWindowLater = false;
+            self->fillWindow(self->m_windowReach);
+        });
+    }
+}
+
+void MZRArticleDetailPageViewController::fillWindow(qsizetype reach)
+{
+    const qsizetype index = m_selectedArticleIndex;
     const qsizetype lastItem = lastIndex();
-    for (qsizetype i = first; i <= last; ++i) {
+    for (qsizetype i = std::max<qsizetype>(0, index - reach); i <= index + reach; ++i) {
         if (i == index || i > lastItem)
             continue;
         viewControllerForIndex(i); // makes or keeps the page in the window
