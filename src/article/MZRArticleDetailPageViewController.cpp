@@ -10,6 +10,8 @@
 #include "ui/IndexPath.h"
 #include "ui/View.h"
 
+#include <utility>
+
 using platform::ui::PageViewController;
 using platform::ui::ViewController;
 
@@ -135,6 +137,8 @@ MZRArticleDetailPageViewController::Page* MZRArticleDetailPageViewController::ar
     if (!page) {
         if (!m_reusableArticleControllers.isEmpty()) {
             page = m_reusableArticleControllers.takeLast();
+            if (m_pagesToEmpty.removeOne(page))
+                page->prepareForReuse();
             page->setArticle(article);
             if (article)
                 page->reloadArticle();
@@ -241,7 +245,8 @@ void MZRArticleDetailPageViewController::setCurrentArticleIndex(qsizetype index)
     const qsizetype last = index + m_numberOfControllersToPreload;
     for (auto it = m_currentArticleControllers.begin(); it != m_currentArticleControllers.end();) {
         if (it.key() < first || it.key() > last) {
-            it.value()->prepareForReuse();
+            // Emptying a page lays its column out anew: it waits for the frame too.
+            m_pagesToEmpty.append(it.value());
             m_reusableArticleControllers.append(it.value());
             it = m_currentArticleControllers.erase(it);
         } else {
@@ -253,13 +258,15 @@ void MZRArticleDetailPageViewController::setCurrentArticleIndex(qsizetype index)
     // The neighbours slide in with the next swipe; the rest of the window is built after
     // this move's frame is drawn, so a swipe never waits for a page three ahead to load.
     fillWindow(1);
-    if (!m_fillingWindowLater && m_windowReach > 1) {
+    if (!m_fillingWindowLater && (m_windowReach > 1 || !m_pagesToEmpty.isEmpty())) {
         m_fillingWindowLater = true;
         QPointer<MZRArticleDetailPageViewController> self(this);
         platform::dispatchMainAfterDrawing([self] {
             if (!self)
                 return;
             self->m_fillingWindowLater = false;
+            for (Page* page : std::exchange(self->m_pagesToEmpty, {}))
+                page->prepareForReuse();
             self->fillWindow(self->m_windowReach);
         });
     }

@@ -125,6 +125,8 @@ private:
     qsizetype m_numberOfControllersToPreload = 1;
     QMap<qsizetype, Page*> m_currentArticleControllers;
     QList<Page*> m_reusableArticleControllers;
+    // Pages of the pool not yet told prepareForReuse.
+    QList<Page*> m_pagesToEmpty;
     QList<QPointer<platform::ui::ViewController>> m_madePages;
     bool m_observingLoadMore = false;
     bool m_fillingWindowLater = false;

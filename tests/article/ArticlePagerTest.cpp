@@ -234,6 +234,10 @@ TEST_F(ArticlePagerTest, PagesLeavingTheWindowWaitInThePoolAndComeBackLastFirst)
     FakePage* eleven = fake(pager->currentArticleControllers().value(11));
 
     pager->setSelectedArticleIndex(20);
+    // The pages that left are emptied after the move's frame; the one taken at once before.
+    EXPECT_EQ(eleven->reuses, 1);
+    EXPECT_EQ(nine->reuses, 0);
+    testsupport::drainEvents();
     EXPECT_EQ(inService(), range(19, 21));
     for (FakePage* page : {nine, ten, eleven})
         EXPECT_EQ(page->reuses, 1);
@@ -275,11 +279,12 @@ TEST_F(ArticlePagerTest, PagesPastTheNeighboursAreMadeAfterTheSwipeIsDrawn)
 
     ASSERT_TRUE(pager->pageViewController()->showNeighbour(platform::ui::PageViewController::NavigationDirection::Forward));
     EXPECT_EQ(inService(), range(8, 13)) << "the neighbours are there at once, the page three ahead is not";
-    EXPECT_EQ(leaving->reuses, 1);
+    EXPECT_EQ(leaving->reuses, 0) << "the page that left is emptied after the frame too";
     EXPECT_EQ(leaving->reloads, 0);
 
     EXPECT_TRUE(testsupport::runUntil([&] { return inService() == range(8, 14); }));
     EXPECT_EQ(pager->currentArticleControllers().value(14), leaving) << "it takes the page that left";
+    EXPECT_EQ(leaving->reuses, 1);
     EXPECT_EQ(leaving->reloads, 1);
     EXPECT_GT(leaving->paintsAtReload, 0) << "made after the window drew the swipe's end";
     QCoreApplication::instance()->removeEventFilter(&counter);
