@@ -78,7 +78,7 @@ peak_memory() {
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 aim "wish-list page scrolled" "<= 2.5" mzr-wishlist-bench WishlistPage wishlist_per_qlistview
-aim "article pager swipe" "<= 1.5" mzr-article-pager-bench 'BM_ArticlePagerSwipe$' swipe_per_page_alone
+aim "article pager swipe" "<= 1.5" mzr-article-pager-bench 'BM_ArticlePagerSwipe/' swipe_per_page_alone
 aim "article pager swipes 150 ms apart, p90 ms" "<= 8.3" mzr-article-pager-bench SwipesApart swipe_p90_ms
 aim "tablet modal search, reopening" "<= 2" mzr-tablet-search-bench . reopen_per_plain
 aim "article grid scrolled" "<= 2" mzr-article-grid-bench . grid_per_qlistview
