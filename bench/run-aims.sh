@@ -25,7 +25,7 @@ import json, sys
 report = json.load(open(sys.argv[1]))
 for row in report["benchmarks"]:
     if row.get("run_type", "iteration") == "iteration" and sys.argv[2] in row:
-        print(row[sys.argv[2]])
+        print(round(row[sys.argv[2]], 3))
         break
 else:
     sys.exit("no counter " + sys.argv[2])
