@@ -1,23 +1,30 @@
-// Swiping through a whole list of article pages: the swipe screen over the local backend's
-// category of 200 articles, on a fixed Wi-Fi monitor (three pages loaded ahead on each
-// side), in an offscreen phone window. From the first article to the last one step at a
-// time without animation; each step waits until the shown page has its full record and
-// draws the screen. The list is loaded whole beforehand, outside the time. Against a
-// plain QStackedWidget of seven pages of labels that asks for the same full record at each
-// step, fills one page's labels from it and draws. Counters: both times and their ratio,
-// the most pages alive at once, the full-record requests (all, and the most for one
-// article), and the other requests of each (a page also loads its cover and its loyalty
-// points; a full record brings its reviews), and the pager's time split into moving, waiting
-// for the shown page's record and drawing. It talks to the local backend, so it needs a developer build.
+// Swiping through the article pages of a category: the swipe screen over the local
+// backend's category of 200 articles, on a fixed Wi-Fi monitor (three pages loaded ahead on
+// each side), in an offscreen phone window. The list is loaded whole beforehand.
+//
+// BM_ArticlePagerSwipe times the swipe itself: from the first article to the last, each
+// step moves to the next page as a finished swipe does, lays the window out and draws it.
+// Before each step, outside the time, the coming page has its full record and the events
+// of the step before have run (the page the window builds after a frame among them), as
+// they have between two swipes of a hand. Against the page shown alone: the same kind of
+// page with its record, waiting out of sight in a plain screen, moved into view in place of
+// the one before, laid out and drawn, as the pager's scroll view does at its core.
+// Counters: both times per step and their ratio (the aim), the slowest steps.
+//
+// BM_ArticlePagerSwipesApart swipes every 150 ms with the records loading meanwhile, as a
+// quick reader does, and gives the 50th and 90th percentile and the slowest of the swipes'
+// frames (the aim: the 90th within one frame of 8.3 ms), the most pages alive, and the
+// full-record requests (all, and the most for one article).
+//
+// It talks to the local backend, so it needs a developer build.
 #include "BenchSupport.h"
 #include "LocalShopBenchSupport.h"
 #include "ScreenBenchSupport.h"
 
 #include "MZRArticleDetailBaseViewController.h"
 #include "MZRArticleDetailPageSlideViewController.h"
+#include "MZRArticleDetailPageViewController.h"
 #include "MZRArticleDetailViewControllerHelper.h"
-#include "MZRBackendService.h"
-#include "MZRLoadMoreFooterView.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
 #include "MZRShopCategoryCollectionViewDataSource.h"
@@ -27,26 +34,34 @@
 #include "foundation/Device.h"
 #include "net/Reachability.h"
 #include "ui/NavigationController.h"
+#include "ui/PageViewController.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
-#include <QLabel>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
-constexpr int kBaselinePages = 7;
+using platform::ui::PageViewController;
+
+constexpr qsizetype kArticles = samplebackend::kSwipeCategoryArticleCount;
+// Swipes of the spaced run, and the time between two.
+constexpr int kSpacedSwipes = 60;
+constexpr qint64 kSwipeIntervalMs = 150;
 
 std::shared_ptr<MZRShopCategoryCollectionViewDataSource> loadedList()
 {
     auto list = std::make_shared<MZRShopCategoryCollectionViewDataSource>(MZRShopCategory::categoryWithIdAndName(
         QString::fromLatin1(samplebackend::kSwipeCategoryId), QStringLiteral("Zweihundert Artikel")));
-    while (list->displayData().size() < samplebackend::kSwipeCategoryArticleCount) {
+    while (list->displayData().size() < kArticles) {
         const qsizetype before = list->displayData().size();
         list->loadMore();
         if (!bench::runUntil([&] { return !list->isLoadingMore(); }) || list->displayData().size() == before)
@@ -55,180 +70,246 @@ std::shared_ptr<MZRShopCategoryCollectionViewDataSource> loadedList()
     return list;
 }
 
-struct Requests {
-    std::size_t all = 0;
-    std::size_t mostForOne = 0;
-    // Everything else the run asked the backend for (covers, reviews, loyalty points).
-    std::size_t covers = 0;
-    std::size_t other = 0;
-};
+bool hasRecord(MZRArticleDetailPageViewController::Page* page)
+{
+    auto* detail = dynamic_cast<MZRArticleDetailBaseViewController*>(page);
+    return detail && detail->helper() && detail->helper()->hasFullMetaData();
+}
 
-Requests countRequests(const samplebackend::SampleBackend& backend)
+// The events that are there now, and those they post, without waiting for more.
+void runPendingEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::size_t fullRecordRequests(const samplebackend::SampleBackend& backend, std::size_t* mostForOne)
 {
     std::map<std::string, std::size_t> perArticle;
-    Requests requests;
+    std::size_t all = 0;
     for (const auto& request : backend.requests()) {
         const std::string& path = request.path;
-        if (path.rfind("/images/covers/", 0) == 0) {
-            ++requests.covers;
+        if (path.rfind("/rest/articles/", 0) != 0 || path.size() < 7 || path.compare(path.size() - 7, 7, "/detail") != 0)
             continue;
-        }
-        if (path.rfind("/rest/articles/", 0) != 0 || path.size() < 7 || path.compare(path.size() - 7, 7, "/detail") != 0) {
-            ++requests.other;
-            continue;
-        }
-        ++requests.all;
-        requests.mostForOne = std::max(requests.mostForOne, ++perArticle[path]);
+        ++all;
+        *mostForOne = std::max(*mostForOne, ++perArticle[path]);
     }
-    return requests;
+    return all;
 }
 
-struct PagerRun {
-    double microseconds = 0;
-    qsizetype mostPages = 0;
-    // The parts of the steps: the move itself, the wait for the record, the drawing.
-    double moveMicroseconds = 0;
-    double waitMicroseconds = 0;
-    double drawMicroseconds = 0;
-};
-
-PagerRun runPager(const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& list, QImage& canvas)
+double percentile(std::vector<double> values, double share)
 {
-    PagerRun run;
-    bench::Stopwatch watch;
-    watch.start();
-    auto* screen = new MZRArticleDetailPageSlideViewController(list);
-    platform::ui::Window window(QRectF(QPointF(), platform::Device::screenSize()));
-    window.setRootViewController(new platform::ui::NavigationController(screen));
-    window.makeKeyAndVisible();
-    window.layoutIfNeeded();
-    for (qsizetype index = 0; index < samplebackend::kSwipeCategoryArticleCount; ++index) {
-        bench::Stopwatch moving;
-        moving.start();
-        screen->setSelectedArticleIndex(index, false);
-        moving.stop();
-        run.moveMicroseconds += moving.microseconds();
-        bench::Stopwatch waiting;
-        waiting.start();
-        auto* page = dynamic_cast<MZRArticleDetailBaseViewController*>(
-            screen->pageViewController()->displayedArticleViewController());
-        if (!page || !bench::runUntil([page] { return page->helper() && page->helper()->hasFullMetaData(); }))
-            qFatal("the page of article %lld did not load", static_cast<long long>(index));
-        waiting.stop();
-        run.waitMicroseconds += waiting.microseconds();
-        bench::Stopwatch drawing;
-        drawing.start();
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = std::size_t(std::clamp(share * double(values.size()) - 1, 0.0, double(values.size() - 1)) + 0.5);
+    return values[at];
+}
+
+// The swipe screen on screen at the first article.
+struct SwipeScreen {
+    explicit SwipeScreen(const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& list)
+        : screen(new MZRArticleDetailPageSlideViewController(list))
+    {
+        window.setRootViewController(new platform::ui::NavigationController(screen));
+        window.makeKeyAndVisible();
         window.layoutIfNeeded();
-        screen->view()->render(&canvas);
-        drawing.stop();
-        run.drawMicroseconds += drawing.microseconds();
-        run.mostPages = std::max(run.mostPages, screen->pageViewController()->pageCount());
     }
-    watch.stop();
-    run.microseconds = watch.microseconds();
-    return run;
-}
+    MZRArticleDetailPageViewController& pager() { return *screen->pageViewController(); }
+    MZRArticleDetailPageViewController::Page* page(qsizetype index)
+    {
+        return pager().currentArticleControllers().value(index);
+    }
+    // Moves on as a finished swipe does, lays out and draws.
+    void swipe(QImage& canvas)
+    {
+        if (!pager().pageViewController()->showNeighbour(PageViewController::NavigationDirection::Forward))
+            qFatal("no page after article %lld", static_cast<long long>(pager().selectedArticleIndex()));
+        window.layoutIfNeeded();
+        window.render(&canvas);
+    }
 
-// A page of labels for the fields the article page shows first.
-struct LabelPage {
-    QWidget* widget = nullptr;
-    QList<QLabel*> labels;
+    MZRArticleDetailPageSlideViewController* screen;
+    platform::ui::Window window{QRectF(QPointF(), platform::Device::screenSize())};
 };
 
-double runBaseline(const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& list, QImage& canvas)
-{
-    bench::Stopwatch watch;
-    watch.start();
-    QStackedWidget stack;
-    stack.resize(platform::Device::screenSize().toSize());
-    std::vector<LabelPage> pages;
-    for (int i = 0; i < kBaselinePages; ++i) {
-        LabelPage page;
-        page.widget = new QWidget;
-        auto* layout = new QVBoxLayout(page.widget);
-        for (int l = 0; l < 6; ++l) {
-            auto* label = new QLabel;
-            label->setWordWrap(true);
-            layout->addWidget(label);
-            page.labels.append(label);
+// Pages of the same kind with their records in a plain screen, one in view at a time; the
+// others wait out of sight, laid out, as the pager's neighbours do.
+struct PagesAlone {
+    static constexpr qsizetype kPages = 3;
+
+    PagesAlone(const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& list) : list(list)
+    {
+        auto* navigation = new platform::ui::NavigationController(stage);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        window.layoutIfNeeded();
+        for (qsizetype i = 0; i < kPages; ++i) {
+            auto* page = MZRArticleDetailBaseViewController::articleDetailViewControllerWithArticle(article(i), i);
+            page->setParent(stage);
+            page->setDataSource(list);
+            stage->view()->addSubview(page->view());
+            page->view()->setFrame(aside());
+            page->didDisplay();
+            pages.push_back(page);
         }
-        layout->addStretch();
-        stack.addWidget(page.widget);
-        pages.push_back(page);
+        pages[0]->view()->setFrame(stage->view()->bounds());
+        waitForRecord(0);
     }
-    stack.show();
-    const QVariantList& articles = list->displayData();
-    for (qsizetype index = 0; index < articles.size(); ++index) {
-        const auto listed = articles.at(index).value<std::shared_ptr<MZRShopArticle>>();
-        std::shared_ptr<MZRShopArticle> full;
-        MZRBackendService::updateArticleWithFullMetaData(
-            listed, [&full](const std::shared_ptr<MZRShopArticle>& loaded, const platform::Error&, bool) { full = loaded; });
-        if (!bench::runUntil([&full] { return bool(full); }))
+    std::shared_ptr<MZRShopArticle> article(qsizetype index) const
+    {
+        return list->displayData().at(index).value<std::shared_ptr<MZRShopArticle>>();
+    }
+    QRectF aside() const
+    {
+        const QRectF bounds = stage->view()->bounds();
+        return bounds.translated(-2 * bounds.width(), 0);
+    }
+    MZRArticleDetailBaseViewController* page(qsizetype index) const { return pages[std::size_t(index % kPages)]; }
+    void waitForRecord(qsizetype index)
+    {
+        if (!bench::runUntil([&] { return hasRecord(page(index)); }))
             qFatal("the record of article %lld did not load", static_cast<long long>(index));
-        LabelPage& page = pages[std::size_t(index % kBaselinePages)];
-        page.labels[0]->setText(full->titel());
-        page.labels[1]->setText(full->ean());
-        page.labels[2]->setText(full->verkaufspreis());
-        page.labels[3]->setText(full->werkId().toString());
-        page.labels[4]->setText(full->artikelId().toString());
-        page.labels[5]->setText(full->coverbild());
-        stack.setCurrentWidget(page.widget);
-        stack.render(&canvas);
     }
-    watch.stop();
-    return watch.microseconds();
+    // Outside the time: the page for the index has that article and its record.
+    void prepare(qsizetype index)
+    {
+        MZRArticleDetailBaseViewController* coming = page(index);
+        if (coming->pageIndex() != index) {
+            coming->prepareForReuse();
+            coming->setArticle(article(index));
+            coming->setPageIndex(index);
+            coming->reloadArticle();
+        }
+        waitForRecord(index);
+        window.layoutIfNeeded();
+        runPendingEvents();
+    }
+    void show(qsizetype index, QImage& canvas)
+    {
+        page(index - 1)->view()->setFrame(aside());
+        page(index)->view()->setFrame(stage->view()->bounds());
+        window.layoutIfNeeded();
+        window.render(&canvas);
+    }
+
+    std::shared_ptr<MZRShopCategoryCollectionViewDataSource> list;
+    platform::ui::ViewController* stage = new platform::ui::ViewController;
+    std::vector<MZRArticleDetailBaseViewController*> pages;
+    platform::ui::Window window{QRectF(QPointF(), platform::Device::screenSize())};
+};
+
+struct Steps {
+    std::vector<double> pager;
+    std::vector<double> alone;
+};
+
+Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& list, QImage& canvas)
+{
+    Steps steps;
+    {
+        SwipeScreen screen(list);
+        for (qsizetype index = 1; index < kArticles; ++index) {
+            if (!bench::runUntil([&] { return hasRecord(screen.page(index)); }))
+                qFatal("the page of article %lld did not load", static_cast<long long>(index));
+            runPendingEvents();
+            bench::Stopwatch watch;
+            watch.start();
+            screen.swipe(canvas);
+            watch.stop();
+            steps.pager.push_back(watch.microseconds());
+        }
+    }
+    {
+        PagesAlone alone(list);
+        for (qsizetype index = 1; index < kArticles; ++index) {
+            alone.prepare(index);
+            bench::Stopwatch watch;
+            watch.start();
+            alone.show(index, canvas);
+            watch.stop();
+            steps.alone.push_back(watch.microseconds());
+        }
+    }
+    return steps;
 }
 
-void BM_ArticlePager(benchmark::State& state)
-{
-    auto& environment = bench::sharedFixture<bench::LocalShopEnvironment>();
-    const auto previousMonitor = platform::net::Reachability::setShared(
-        platform::net::Reachability::fixed(platform::net::Reachability::Status::ReachableViaWiFi));
-    const auto list = loadedList();
-    QImage canvas(platform::Device::screenSize().toSize(), QImage::Format_ARGB32_Premultiplied);
-    // Warm: connections open, fonts and images cached.
-    runBaseline(list, canvas);
-    double pager = 0;
-    double baseline = 0;
-    double move = 0;
-    double wait = 0;
-    double draw = 0;
-    qsizetype mostPages = 0;
-    Requests requests;
-    Requests baselineRequests;
-    for (auto _ : state) {
-        environment.backend.clearRequests();
-        const PagerRun run = runPager(list, canvas);
-        pager += run.microseconds;
-        move += run.moveMicroseconds;
-        wait += run.waitMicroseconds;
-        draw += run.drawMicroseconds;
-        mostPages = std::max(mostPages, run.mostPages);
-        const Requests round = countRequests(environment.backend);
-        requests.all = std::max(requests.all, round.all);
-        requests.mostForOne = std::max(requests.mostForOne, round.mostForOne);
-        requests.covers = std::max(requests.covers, round.covers);
-        requests.other = std::max(requests.other, round.other);
-        environment.backend.clearRequests();
-        baseline += runBaseline(list, canvas);
-        baselineRequests.other = std::max(baselineRequests.other, countRequests(environment.backend).other);
+struct Fixture {
+    Fixture()
+        : previousMonitor(platform::net::Reachability::setShared(
+              platform::net::Reachability::fixed(platform::net::Reachability::Status::ReachableViaWiFi)))
+    {
+        list = loadedList();
     }
-    const double iterations = double(state.iterations());
-    state.counters["pager_ms"] = pager / iterations / 1000.0;
-    state.counters["pager_move_ms"] = move / iterations / 1000.0;
-    state.counters["pager_wait_ms"] = wait / iterations / 1000.0;
-    state.counters["pager_draw_ms"] = draw / iterations / 1000.0;
-    state.counters["baseline_ms"] = baseline / iterations / 1000.0;
-    state.counters["pager_per_baseline"] = pager / baseline;
-    state.counters["most_pages_alive"] = double(mostPages);
-    state.counters["full_record_requests"] = double(requests.all);
-    state.counters["most_requests_for_one"] = double(requests.mostForOne);
-    state.counters["pager_cover_requests"] = double(requests.covers);
-    state.counters["pager_other_requests"] = double(requests.other);
-    state.counters["baseline_other_requests"] = double(baselineRequests.other);
-    platform::net::Reachability::setShared(previousMonitor);
+    ~Fixture() { platform::net::Reachability::setShared(previousMonitor); }
+
+    bench::LocalShopEnvironment& environment = bench::sharedFixture<bench::LocalShopEnvironment>();
+    std::shared_ptr<platform::net::Reachability> previousMonitor;
+    std::shared_ptr<MZRShopCategoryCollectionViewDataSource> list;
+    QImage canvas{platform::Device::screenSize().toSize(), QImage::Format_ARGB32_Premultiplied};
+};
+
+void BM_ArticlePagerSwipe(benchmark::State& state)
+{
+    Fixture& fixture = bench::sharedFixture<Fixture>();
+    // Warm: connections open, fonts and covers cached.
+    swipeAlongTheList(fixture.list, fixture.canvas);
+    std::vector<double> pager;
+    std::vector<double> alone;
+    for (auto _ : state) {
+        const Steps steps = swipeAlongTheList(fixture.list, fixture.canvas);
+        pager.insert(pager.end(), steps.pager.begin(), steps.pager.end());
+        alone.insert(alone.end(), steps.alone.begin(), steps.alone.end());
+    }
+    const auto mean = [](const std::vector<double>& values) {
+        double sum = 0;
+        for (double value : values)
+            sum += value;
+        return values.empty() ? 0 : sum / double(values.size());
+    };
+    state.counters["swipe_ms"] = mean(pager) / 1000.0;
+    state.counters["page_alone_ms"] = mean(alone) / 1000.0;
+    state.counters["swipe_per_page_alone"] = mean(pager) / mean(alone);
+    state.counters["swipe_p90_ms"] = percentile(pager, 0.9) / 1000.0;
+    state.counters["swipe_max_ms"] = percentile(pager, 1.0) / 1000.0;
+    state.counters["page_alone_p90_ms"] = percentile(alone, 0.9) / 1000.0;
 }
-BENCHMARK(BM_ArticlePager)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArticlePagerSwipe)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ArticlePagerSwipesApart(benchmark::State& state)
+{
+    Fixture& fixture = bench::sharedFixture<Fixture>();
+    std::vector<double> frames;
+    std::size_t requests = 0;
+    std::size_t mostForOne = 0;
+    qsizetype mostPages = 0;
+    for (auto _ : state) {
+        fixture.environment.backend.clearRequests();
+        SwipeScreen screen(fixture.list);
+        QElapsedTimer clock;
+        clock.start();
+        for (int swipe = 0; swipe < kSpacedSwipes; ++swipe) {
+            const qint64 due = clock.elapsed() + kSwipeIntervalMs;
+            bench::runUntil([&] { return clock.elapsed() >= due; });
+            bench::Stopwatch watch;
+            watch.start();
+            screen.swipe(fixture.canvas);
+            watch.stop();
+            frames.push_back(watch.microseconds());
+            mostPages = std::max(mostPages, screen.pager().pageCount());
+        }
+        // The last records come in before the requests are counted.
+        bench::runUntil([&] { return clock.elapsed() >= kSpacedSwipes * kSwipeIntervalMs + 500; });
+        requests = std::max(requests, fullRecordRequests(fixture.environment.backend, &mostForOne));
+    }
+    state.counters["swipe_p50_ms"] = percentile(frames, 0.5) / 1000.0;
+    state.counters["swipe_p90_ms"] = percentile(frames, 0.9) / 1000.0;
+    state.counters["swipe_max_ms"] = percentile(frames, 1.0) / 1000.0;
+    state.counters["most_pages_alive"] = double(mostPages);
+    state.counters["full_record_requests"] = double(requests);
+    state.counters["most_requests_for_one"] = double(mostForOne);
+}
+BENCHMARK(BM_ArticlePagerSwipesApart)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,10 +1,14 @@
-// One layout pass of the radial graph: a tree of 1 + 20 + 20 x 9 = 201 items with plain
-// item views in a 375 x 600 graph view, offscreen. Each pass has no animation and places
-// every item, sets every frame, builds the line path, rebuilds the stacking order from the
-// one a reload leaves, and sets the content size and insets; the height changes by two points
-// between passes, so the centre moves by one and every frame changes. In the same run
-// the same 201 child widgets are each moved by one point with setGeometry. Counters: the
-// pass with and without the stacking rebuild, the moves, and the pass over the moves.
+// One layout pass of the radial graph as the app shows it: a tree of 1 + 20 + 20 x 9 = 201
+// items with plain item views in a 375 x 600 graph view, a child view of a phone-sized
+// offscreen window. Each pass has no animation and places every item, sets every frame,
+// builds the line path, rebuilds the stacking order from the one a reload leaves, and sets
+// the content size and insets; the height changes by two points between passes, so the
+// centre moves by one and every frame changes. The time of a pass runs from the new height
+// to the end of the event turn that follows, the window's drawing of the changed graph
+// included. In the same run the same 201 child widgets are each moved by one point with
+// setGeometry, with the same event turn and drawing. Counters: the pass with and without the
+// stacking rebuild, the moves, the pass over the moves, and the paint events per pass
+// (at least one: the drawing is in the time).
 #include "BenchSupport.h"
 #include "ScreenBenchSupport.h"
 
@@ -12,8 +16,12 @@
 #include "GVKNetworkGraphView.h"
 #include "GVKNetworkGraphViewDataSource.h"
 
-#include <QCoreApplication>
+#include "ui/Window.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -35,50 +43,74 @@ public:
     }
 };
 
+// Counts the paint events of the graph and its item views.
+class Paints : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+    int count = 0;
+};
+
+// The turn of events a change leaves: layout requests, the window's update and its paint.
+void eventTurn()
+{
+    QCoreApplication::processEvents();
+}
+
 struct Graph {
     Tree tree;
-    GVKNetworkGraphView view{QRectF(0, 0, 375, 600)};
+    platform::ui::Window window{QRectF(0, 0, 375, 667)};
+    GVKNetworkGraphView* view = new GVKNetworkGraphView(QRectF(0, 0, 375, 600));
     std::vector<QWidget*> itemViews;
     // The stacking a reload leaves: each child right below its parent.
     QObjectList reloadOrder;
+    Paints paints;
 
     Graph()
     {
-        view.setDataSource(&tree);
-        view.show();
-        view.reloadData();
-        reloadOrder = view.children();
+        window.addSubview(view);
+        window.makeKeyAndVisible();
+        view->setDataSource(&tree);
+        view->reloadData();
+        reloadOrder = view->children();
         // A batch left open keeps size changes from starting animated passes of their own.
-        view.beginUpdates();
-        view.layoutIfNeeded();
-        view.invalidateLayoutWithAnimationDuration(0);
-        QCoreApplication::processEvents();
-        for (QObject* child : view.children()) {
-            if (auto* itemView = qobject_cast<GVKNetworkGraphItemView*>(child))
+        view->beginUpdates();
+        view->layoutIfNeeded();
+        view->invalidateLayoutWithAnimationDuration(0);
+        eventTurn();
+        view->installEventFilter(&paints);
+        for (QObject* child : view->children()) {
+            if (auto* itemView = qobject_cast<GVKNetworkGraphItemView*>(child)) {
                 itemViews.push_back(itemView);
+                itemView->installEventFilter(&paints);
+            }
         }
         if (qsizetype(itemViews.size()) != kItems)
             qFatal("the graph has %d item views, not %d", int(itemViews.size()), int(kItems));
     }
-    ~Graph() { view.setDataSource(nullptr); }
+    ~Graph() { view->setDataSource(nullptr); }
 
     double pass(int round, bool restack)
     {
-        view.setFrame(QRectF(0, 0, 375, round % 2 == 0 ? 602 : 600));
         if (restack) {
             for (QObject* child : reloadOrder) {
                 if (auto* widget = qobject_cast<QWidget*>(child))
                     widget->raise();
             }
+            eventTurn();
         }
         bench::Stopwatch watch;
         watch.start();
+        view->setFrame(QRectF(0, 0, 375, round % 2 == 0 ? 602 : 600));
         if (restack)
-            view.setNeedsZPositionUpdate();
-        view.invalidateLayoutWithAnimationDuration(0);
+            view->setNeedsZPositionUpdate();
+        view->invalidateLayoutWithAnimationDuration(0);
+        eventTurn();
         watch.stop();
-        // The end of the pass's counted update and the view's own layout, outside the time.
-        QCoreApplication::processEvents();
         return watch.microseconds();
     }
 
@@ -89,8 +121,8 @@ struct Graph {
         watch.start();
         for (QWidget* widget : itemViews)
             widget->setGeometry(widget->geometry().translated(0, step));
+        eventTurn();
         watch.stop();
-        QCoreApplication::processEvents();
         return watch.microseconds();
     }
 };
@@ -102,13 +134,17 @@ void BM_GraphLayoutPassAgainstMovingTheViews(benchmark::State& state)
     double plain = 0;
     double moved = 0;
     int round = 0;
+    int passPaints = 0;
     for (auto _ : state) {
+        graph.paints.count = 0;
         restacked += graph.pass(round, true);
+        passPaints = std::max(passPaints, graph.paints.count);
         plain += graph.pass(round + 1, false);
         moved += graph.moves(round);
         round += 2;
     }
     const double iterations = double(state.iterations());
+    state.counters["paint_events_per_pass"] = passPaints;
     state.counters["pass_us"] = restacked / iterations;
     state.counters["pass_without_restacking_us"] = plain / iterations;
     state.counters["setgeometry_moves_us"] = moved / iterations;

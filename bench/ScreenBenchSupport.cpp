@@ -16,7 +16,7 @@
 
 namespace bench {
 
-int runScreenBenchmarks(int argc, char** argv)
+int runScreenProgram(int argc, char** argv, const std::function<int()>& program)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -25,10 +25,15 @@ int runScreenBenchmarks(int argc, char** argv)
     platform::UserDefaults::setStandardUserDefaults(
         std::make_shared<platform::UserDefaults>(home.filePath(QStringLiteral("UserDefaults.cbor"))));
     GVKTheme::setSharedInstance(std::make_shared<GVKTheme>(QStringLiteral(":/MZR-Theme.plist")));
-    const int status = runBenchmarks(argc, argv);
+    const int status = program();
     GVKTheme::setSharedInstance(nullptr);
     platform::UserDefaults::setStandardUserDefaults(nullptr);
     return status;
+}
+
+int runScreenBenchmarks(int argc, char** argv)
+{
+    return runScreenProgram(argc, argv, [argc, argv] { return runBenchmarks(argc, argv); });
 }
 
 bool runUntil(const std::function<bool()>& condition)

@@ -9,6 +9,8 @@ namespace bench {
 
 // Runs the registered benchmarks in such an application and returns the exit status.
 int runScreenBenchmarks(int argc, char** argv);
+// Runs `program` in such an application (a benchmark's child process) and returns its status.
+int runScreenProgram(int argc, char** argv, const std::function<int()>& program);
 
 // Runs events until the condition holds; false when it still does not after 20 s.
 bool runUntil(const std::function<bool()>& condition);

@@ -363,9 +363,12 @@ void MZRArticleDetailBaseViewController::viewDidAppear(bool animated)
 {
     MZRBaseViewController::viewDidAppear(animated);
     m_onScreen = true;
-    if (m_helper) {
-        m_helper->saveArticleToHistory();
-    }
+    // Adding to the history archives the whole list: a swipe's frame does not wait for it.
+    QPointer<MZRArticleDetailBaseViewController> self(this);
+    platform::dispatchMainAfterDrawing([self] {
+        if (self && self->m_onScreen && self->m_helper)
+            self->m_helper->saveArticleToHistory();
+    });
     reloadRecommendations();
 }
 

@@ -5,9 +5,12 @@
 #include "MZRLoadMoreFooterView.h"
 #include "MZRShopArticle.h"
 
+#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/IndexPath.h"
 #include "ui/View.h"
+
+#include <utility>
 
 using platform::ui::PageViewController;
 using platform::ui::ViewController;
@@ -134,6 +137,8 @@ MZRArticleDetailPageViewController::Page* MZRArticleDetailPageViewController::ar
     if (!page) {
         if (!m_reusableArticleControllers.isEmpty()) {
             page = m_reusableArticleControllers.takeLast();
+            if (m_pagesToEmpty.removeOne(page))
+                page->prepareForReuse();
             page->setArticle(article);
             if (article)
                 page->reloadArticle();
@@ -240,7 +245,8 @@ void MZRArticleDetailPageViewController::setCurrentArticleIndex(qsizetype index)
     const qsizetype last = index + m_numberOfControllersToPreload;
     for (auto it = m_currentArticleControllers.begin(); it != m_currentArticleControllers.end();) {
         if (it.key() < first || it.key() > last) {
-            it.value()->prepareForReuse();
+            // Emptying a page lays its column out anew: it waits for the frame too.
+            m_pagesToEmpty.append(it.value());
             m_reusableArticleControllers.append(it.value());
             it = m_currentArticleControllers.erase(it);
         } else {
@@ -248,8 +254,29 @@ void MZRArticleDetailPageViewController::setCurrentArticleIndex(qsizetype index)
         }
     }
     m_selectedArticleIndex = index;
+    m_windowReach = m_numberOfControllersToPreload;
+    // The neighbours slide in with the next swipe; the rest of the window is built after
+    // this move's frame is drawn, so a swipe never waits for a page three ahead to load.
+    fillWindow(1);
+    if (!m_fillingWindowLater && (m_windowReach > 1 || !m_pagesToEmpty.isEmpty())) {
+        m_fillingWindowLater = true;
+        QPointer<MZRArticleDetailPageViewController> self(this);
+        platform::dispatchMainAfterDrawing([self] {
+            if (!self)
+                return;
+            self->m_fillingWindowLater = false;
+            for (Page* page : std::exchange(self->m_pagesToEmpty, {}))
+                page->prepareForReuse();
+            self->fillWindow(self->m_windowReach);
+        });
+    }
+}
+
+void MZRArticleDetailPageViewController::fillWindow(qsizetype reach)
+{
+    const qsizetype index = m_selectedArticleIndex;
     const qsizetype lastItem = lastIndex();
-    for (qsizetype i = first; i <= last; ++i) {
+    for (qsizetype i = std::max<qsizetype>(0, index - reach); i <= index + reach; ++i) {
         if (i == index || i > lastItem)
             continue;
         viewControllerForIndex(i); // makes or keeps the page in the window

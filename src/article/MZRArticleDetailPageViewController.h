@@ -110,6 +110,8 @@ private:
     void presentViewControllerForIndex(qsizetype index, bool animated);
     void didMoveToArticleDetailViewController(Page* page, qsizetype index);
     void setCurrentArticleIndex(qsizetype index);
+    // Makes or keeps the pages up to `reach` on each side of the selected one.
+    void fillWindow(qsizetype reach);
     void updatePreloadingWithNetworkStatus(platform::net::Reachability::Status status);
     void loadMoreFinished();
     Page* currentPage() const;
@@ -123,6 +125,11 @@ private:
     qsizetype m_numberOfControllersToPreload = 1;
     QMap<qsizetype, Page*> m_currentArticleControllers;
     QList<Page*> m_reusableArticleControllers;
+    // Pages of the pool not yet told prepareForReuse.
+    QList<Page*> m_pagesToEmpty;
     QList<QPointer<platform::ui::ViewController>> m_madePages;
     bool m_observingLoadMore = false;
+    bool m_fillingWindowLater = false;
+    // Half the window of the last move.
+    qsizetype m_windowReach = 1;
 };

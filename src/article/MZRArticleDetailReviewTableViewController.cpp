@@ -89,7 +89,16 @@ platform::ui::View* MZRArticleDetailReviewTableViewController::makeFooterView()
 void MZRArticleDetailReviewTableViewController::viewWillAppear(bool animated)
 {
     platform::ui::TableViewController::viewWillAppear(animated);
-    updateTableViewCells();
+    // A page swiped in laid its rows out when it loaded ahead; remaking and measuring them
+    // again would cost a fifth of the swipe.
+    if (shownRows() != m_shownRows)
+        updateTableViewCells();
+}
+
+MZRArticleDetailReviewTableViewController::ShownRows MZRArticleDetailReviewTableViewController::shownRows() const
+{
+    const QVariantList& reviews = m_dataSource.displayData();
+    return {reviews.constData(), reviews.size(), m_dataSource.currentNumberOfRows(), m_dataSource.expandedReview().get()};
 }
 
 void MZRArticleDetailReviewTableViewController::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)
@@ -128,6 +137,7 @@ void MZRArticleDetailReviewTableViewController::updateTableViewCells()
 {
     if (!isViewLoaded())
         return;
+    m_shownRows = shownRows();
     tableView()->reloadData();
     setFooterHidden(!m_dataSource.canLoadMore());
     setHeaderHidden(m_dataSource.displayData().isEmpty());

@@ -103,6 +103,16 @@ protected:
 private:
     // Lays the rows out and tells the height when it changed.
     void announceContentHeight();
+    // What the rows were last made from: the reviews (by their shared data), how many show
+    // and which is open.
+    struct ShownRows {
+        const void* reviews = nullptr;
+        qsizetype count = -1;
+        unsigned rows = 0;
+        const MZRArticleReview* expanded = nullptr;
+        bool operator==(const ShownRows&) const = default;
+    };
+    ShownRows shownRows() const;
 
     MZRArticleDetailReviewTableViewControllerDelegate* m_delegate = nullptr;
     MZRReviewTableDataSource m_dataSource;
@@ -118,4 +128,5 @@ private:
     QHash<QPair<const MZRArticleReview*, int>, double> m_rowHeights;
     int m_rowMeasurementCount = 0;
     double m_announcedHeight = -1;
+    ShownRows m_shownRows;
 };

@@ -195,6 +195,7 @@ TEST_F(ArticlePageLoading, TheHistoryGetsLoadedArticlesOnly)
     EXPECT_TRUE(historyIds().empty());
     navigation->popViewController(false);
     window.layoutIfNeeded();
+    EXPECT_TRUE(historyIds().empty()) << "written after the frame that shows the page";
     settle();
     EXPECT_EQ(historyIds(), (std::vector<qint64>{1102}));
 }

@@ -21,6 +21,8 @@
 #include "ui/ScrollView.h"
 #include "ui/Window.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScroller>
 
 #include <gtest/gtest.h>
@@ -82,7 +84,11 @@ public:
     void hideContent(bool) override {}
     void updateWishlistAndShopingCartButtonIfNeeded() override {}
     void prepareForReuse() override { ++reuses; }
-    void reloadArticle() override { ++reloads; }
+    void reloadArticle() override
+    {
+        ++reloads;
+        paintsAtReload = paints;
+    }
     std::shared_ptr<MZRShopArticle> article() const override { return m_article; }
     void setArticle(const std::shared_ptr<MZRShopArticle>& article) override { m_article = article; }
     platform::ui::Button* writeReviewButton() const override { return nullptr; }
@@ -95,6 +101,9 @@ public:
     int displays = 0;
     int reloads = 0;
     int reuses = 0;
+    // The widgets' paint events the application had sent when the page last reloaded.
+    int paintsAtReload = -1;
+    static inline int paints = 0;
     std::weak_ptr<MZRFetchMoreArrayCollectionViewDataSource> list;
 
 private:
@@ -225,6 +234,10 @@ TEST_F(ArticlePagerTest, PagesLeavingTheWindowWaitInThePoolAndComeBackLastFirst)
     FakePage* eleven = fake(pager->currentArticleControllers().value(11));
 
     pager->setSelectedArticleIndex(20);
+    // The pages that left are emptied after the move's frame; the one taken at once before.
+    EXPECT_EQ(eleven->reuses, 1);
+    EXPECT_EQ(nine->reuses, 0);
+    testsupport::drainEvents();
     EXPECT_EQ(inService(), range(19, 21));
     for (FakePage* page : {nine, ten, eleven})
         EXPECT_EQ(page->reuses, 1);
@@ -244,6 +257,44 @@ TEST_F(ArticlePagerTest, PagesLeavingTheWindowWaitInThePoolAndComeBackLastFirst)
         pager->setSelectedArticleIndex(i);
     EXPECT_EQ(pager->pageCount(), made);
     EXPECT_EQ(shown()->pageIndex(), 99);
+}
+
+// A page three ahead loads its article when it is made; within the swipe that would hold up
+// the frame that shows the swipe's end.
+TEST_F(ArticlePagerTest, PagesPastTheNeighboursAreMadeAfterTheSwipeIsDrawn)
+{
+    struct PaintCounter : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++FakePage::paints;
+            return QObject::eventFilter(watched, event);
+        }
+    } counter;
+    show(std::make_shared<FakeList>(100, 100, false), 10, Reachability::Status::ReachableViaWiFi);
+    ASSERT_EQ(inService(), range(7, 13));
+    FakePage* leaving = fake(pager->currentArticleControllers().value(7));
+    QCoreApplication::instance()->installEventFilter(&counter);
+    FakePage::paints = 0;
+
+    ASSERT_TRUE(pager->pageViewController()->showNeighbour(platform::ui::PageViewController::NavigationDirection::Forward));
+    EXPECT_EQ(inService(), range(8, 13)) << "the neighbours are there at once, the page three ahead is not";
+    EXPECT_EQ(leaving->reuses, 0) << "the page that left is emptied after the frame too";
+    EXPECT_EQ(leaving->reloads, 0);
+
+    EXPECT_TRUE(testsupport::runUntil([&] { return inService() == range(8, 14); }));
+    EXPECT_EQ(pager->currentArticleControllers().value(14), leaving) << "it takes the page that left";
+    EXPECT_EQ(leaving->reuses, 1);
+    EXPECT_EQ(leaving->reloads, 1);
+    EXPECT_GT(leaving->paintsAtReload, 0) << "made after the window drew the swipe's end";
+    QCoreApplication::instance()->removeEventFilter(&counter);
+
+    // Moves in a row before the window is drawn fill the window of the last one.
+    pager->setSelectedArticleIndex(30);
+    pager->setSelectedArticleIndex(50);
+    EXPECT_EQ(inService(), range(49, 51));
+    testsupport::drainEvents();
+    EXPECT_EQ(inService(), range(47, 53));
 }
 
 TEST_F(ArticlePagerTest, ANewNetworkWidthTakesEffectAtTheNextMove)

@@ -277,6 +277,71 @@ TEST_F(ReviewLists, RowsAreMeasuredOncePerWidthAndState)
     EXPECT_EQ(list->rowMeasurementCount(), 4) << "a new width measures again";
 }
 
+// A pager page swiped in laid its rows out when it loaded ahead; making them again at its
+// appearance cost a fifth of the swipe.
+TEST_F(ReviewLists, AppearingRemakesTheRowsOnlyWhenTheirReviewsChanged)
+{
+    struct CountingRows : platform::ui::TableViewDataSource {
+        explicit CountingRows(MZRReviewTableDataSource& source) : source(source) {}
+        qsizetype numberOfSectionsInTableView(platform::ui::TableView& table) override
+        {
+            return source.numberOfSectionsInTableView(table);
+        }
+        qsizetype numberOfRowsInSection(platform::ui::TableView& table, qsizetype section) override
+        {
+            return source.numberOfRowsInSection(table, section);
+        }
+        platform::ui::TableViewCell* cellForRowAtIndexPath(platform::ui::TableView& table, const IndexPath& indexPath) override
+        {
+            ++made;
+            return source.cellForRowAtIndexPath(table, indexPath);
+        }
+        MZRReviewTableDataSource& source;
+        int made = 0;
+    };
+    List* list = makeList(false);
+    list->setupWithArticle(articleWith(customers(5)));
+    CountingRows counting(list->dataSource());
+    list->tableView()->setDataSource(&counting);
+    const auto appearAgain = [&] {
+        list->beginAppearanceTransition(false, false);
+        list->endAppearanceTransition();
+        list->tableView()->layoutIfNeeded();
+        counting.made = 0;
+        list->beginAppearanceTransition(true, false);
+        list->endAppearanceTransition();
+        list->tableView()->layoutIfNeeded();
+    };
+
+    appearAgain();
+    EXPECT_EQ(counting.made, 0);
+    EXPECT_EQ(rows(list), 2);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        qsizetype rows;
+    };
+    const Case cases[] = {
+        {"other reviews", [&] { list->dataSource().setDisplayData({QVariant::fromValue(makeReview({}, 9))}); }, 1},
+        {"a step more", [&] {
+             list->dataSource().setDisplayData(
+                 QVariantList(5, QVariant::fromValue(makeReview({}, 8))));
+             list->updateTableViewCells();
+             list->dataSource().loadMore();
+         }, 5},
+        {"a text opened", [&] { list->dataSource().setExpandedReview(list->dataSource().reviewAt(0)); }, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        appearAgain();
+        EXPECT_GT(counting.made, 0);
+        EXPECT_EQ(rows(list), c.rows);
+    }
+    list->tableView()->setDataSource(&list->dataSource());
+}
+
 TEST_F(ReviewLists, LongTextsAreCutAfter230Units)
 {
     struct Case {

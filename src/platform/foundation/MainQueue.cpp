@@ -1,9 +1,37 @@
 #include "foundation/MainQueue.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace platform {
+
+namespace {
+
+const QEvent::Type kAfterDrawingEvent = QEvent::Type(QEvent::registerEventType());
+
+class AfterDrawingWork : public QEvent {
+public:
+    explicit AfterDrawingWork(std::function<void()> work) : QEvent(kAfterDrawingEvent), work(std::move(work)) {}
+    std::function<void()> work;
+};
+
+class AfterDrawingReceiver : public QObject {
+public:
+    using QObject::QObject;
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kAfterDrawingEvent)
+            return QObject::event(event);
+        auto work = std::move(static_cast<AfterDrawingWork*>(event)->work);
+        if (work)
+            work();
+        return true;
+    }
+};
+
+} // namespace
 
 void dispatchMainAsync(std::function<void()> work)
 {
@@ -14,6 +42,17 @@ void dispatchMainAsync(std::function<void()> work)
     if (!app)
         return;
     QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+void dispatchMainAfterDrawing(std::function<void()> work)
+{
+    QObject* app = QCoreApplication::instance();
+    Q_ASSERT(app);
+    static QPointer<AfterDrawingReceiver> receiver;
+    if (!receiver || receiver->parent() != app)
+        receiver = new AfterDrawingReceiver(app);
+    // Below the priority of the widgets' update requests, so a frame queued first is drawn first.
+    QCoreApplication::postEvent(receiver, new AfterDrawingWork(std::move(work)), Qt::LowEventPriority - 1);
 }
 
 Clock::TimerId dispatchMainAfter(double seconds, std::function<void()> work)

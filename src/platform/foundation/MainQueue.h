@@ -10,6 +10,9 @@ namespace platform {
 // The "main queue": work for the main thread's event loop. Work handed over here never
 // runs inside the call that hands it over.
 void dispatchMainAsync(std::function<void()> work);
+// After everything already queued, the windows' pending drawing among it (which Qt queues
+// at low priority): for work that may wait until the frame in hand is on screen.
+void dispatchMainAfterDrawing(std::function<void()> work);
 // After a delay in seconds, measured by the current clock.
 Clock::TimerId dispatchMainAfter(double seconds, std::function<void()> work);
 void cancelDispatch(Clock::TimerId id);

@@ -80,7 +80,7 @@ PageViewController::PageViewController(QObject* parent)
 PageViewController::~PageViewController()
 {
     // The pages' views belong to the pages, not to this scroll view.
-    for (ViewController* page : pagesInOrder())
+    for (const QPointer<ViewController>& page : std::as_const(m_placed))
         detach(page);
     if (m_scrollView)
         m_scrollView->setScrollViewDelegate(nullptr);
@@ -156,6 +156,17 @@ void PageViewController::detach(ViewController* page)
         page->view()->removeFromSuperview();
 }
 
+void PageViewController::park(ViewController* page)
+{
+    // Taking a page out of the scroll view re-parents and hides it, and adding it back
+    // shows it again: each walks the window's focus chain and the page's every widget.
+    // It waits in the scroll view instead, out of reach of the scrolling.
+    if (!page || !page->isViewLoaded() || !m_scrollView || page->view()->superview() != m_scrollView)
+        return;
+    const QSizeF size = page->view()->frame().size();
+    page->view()->setFrame(QRectF(QPointF(-2 * (size.width() + m_interPageSpacing), 0), size));
+}
+
 void PageViewController::loadView()
 {
     auto* root = new RootView(this);
@@ -188,7 +199,7 @@ void PageViewController::setViewControllers(const QList<ViewController*>& viewCo
         m_current = next;
         updateNeighbours();
         if (previous && previous != m_before && previous != m_after && previous != m_current)
-            detach(previous);
+            park(previous);
         if (isViewLoaded())
             layoutPages();
     });
@@ -203,7 +214,7 @@ void PageViewController::updateNeighbours()
     m_after = m_current && m_dataSource ? m_dataSource->viewControllerAfterViewController(*this, m_current) : nullptr;
     for (const QPointer<ViewController>& page : old)
         if (page && page != m_before && page != m_after && page != m_current)
-            detach(page);
+            park(page);
 }
 
 void PageViewController::layoutPages()
@@ -218,8 +229,12 @@ void PageViewController::layoutPages()
     const QList<ViewController*> pages = pagesInOrder();
     for (qsizetype slot = 0; slot < pages.size(); ++slot) {
         View* page = pages[slot]->view();
-        if (page->superview() != m_scrollView)
+        if (page->superview() != m_scrollView) {
             m_scrollView->addSubview(page);
+            m_placed.removeAll(nullptr);
+            if (!m_placed.contains(pages[slot]))
+                m_placed.append(pages[slot]);
+        }
         page->setFrame(QRectF(double(slot) * step, 0, size.width(), size.height()));
     }
     m_scrollView->setContentSize(QSizeF(double(pages.size()) * step, size.height()));

@@ -50,7 +50,9 @@ public:
 // Only the scroll transition style exists, horizontally.
 //
 // The pages stay owned by whoever hands them over (the data source); only the shown page
-// gets the appearance calls, and its neighbours' views wait beside it.
+// gets the appearance calls, and its neighbours' views wait beside it. A page that is no
+// neighbour any more stays in the scroll view out of sight until it is one again, its
+// owner takes its view elsewhere, or this controller goes.
 class PageViewController : public ViewController {
     Q_OBJECT
 
@@ -105,12 +107,16 @@ private:
     // Before, shown and after, those that exist, in their order in the scroll view.
     QList<ViewController*> pagesInOrder() const;
     void detach(ViewController* page);
+    // Moves a page that is no neighbour any more out of sight, still in the scroll view.
+    void park(ViewController* page);
 
     PageViewControllerDataSource* m_dataSource = nullptr;
     PageViewControllerDelegate* m_delegate = nullptr;
     QPointer<ViewController> m_current;
     QPointer<ViewController> m_before;
     QPointer<ViewController> m_after;
+    // Every page whose view this scroll view took, shown or parked.
+    QList<QPointer<ViewController>> m_placed;
     QPointer<ScrollView> m_scrollView;
     ScrollDelegate* m_scrollDelegate = nullptr;
     bool m_replacingPages = false;

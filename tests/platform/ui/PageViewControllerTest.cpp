@@ -170,3 +170,44 @@ TEST_F(PageViewControllerTest, AGivenUpDragAnnouncesItsNeighbourButChangesNothin
     EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{row.pages[2].get()});
     EXPECT_EQ(row.pending.value(0), row.pages[2].get());
 }
+
+// Taking a page out of the scroll view and putting it back re-parents it and shows it
+// again, each walking the window's focus chain and the page's widgets: pages that are no
+// neighbours wait in the scroll view out of sight instead.
+TEST_F(PageViewControllerTest, PagesThatAreNoNeighboursWaitOutOfSightInTheScrollView)
+{
+    struct Moves : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show || event->type() == QEvent::Hide)
+                ++count;
+            return QObject::eventFilter(watched, event);
+        }
+        int count = 0;
+    } moves;
+    show(0);
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Right);
+    ScrollView* scrollView = pager.scrollView();
+    platform::ui::View* first = row.pages[0]->view();
+    EXPECT_EQ(first->superview(), scrollView);
+    EXPECT_FALSE(first->isHidden());
+    EXPECT_LE(first->frame().right(), scrollView->minimumContentOffset().x()) << "left of all a scroll can show";
+
+    for (const auto& page : row.pages)
+        page->view()->installEventFilter(&moves);
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Left);
+    pressKey(Qt::Key_Left);
+    pressKey(Qt::Key_Left);
+    EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{row.pages[0].get()});
+    EXPECT_EQ(first->frame(), QRectF(0, 0, 320, 480));
+    EXPECT_EQ(moves.count, 0) << "pages only moved";
+    for (const auto& page : row.pages)
+        page->view()->removeEventFilter(&moves);
+
+    // The pages outlive the controller that showed them, without a parent.
+    window.setRootViewController(nullptr);
+    for (const auto& page : row.pages)
+        EXPECT_EQ(page->view()->superview(), nullptr);
+}

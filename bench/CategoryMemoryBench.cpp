@@ -1,0 +1,199 @@
+// The memory a long category costs: the category screen (grid layout, phone) over the local
+// backend's category of 10,000 articles, scrolled to the end one screen at a time with its
+// pages and covers loading as they come into view, against the same screen over the
+// category of 200. Each category runs in a process of its own started from this one (the
+// peak resident size, getrusage's ru_maxrss, only grows within a process); the backend runs
+// here, so its answers are not in the figure. Counters: both peaks in MB and their ratio
+// (aim: at most 1.2), the articles loaded and the most cells alive in the long list.
+// It talks to the local backend, so it needs a developer build.
+#include "BenchSupport.h"
+#include "ScreenBenchSupport.h"
+
+#include "MZRBootstrap.h"
+#include "MZRCoreDataController.h"
+#include "MZRFetchMoreArrayCollectionViewDataSource.h"
+#include "MZRMandant.h"
+#include "MZRShopArticleCollectionViewController.h"
+#include "MZRShopCategory.h"
+#include "MZRShopCategoryCollectionViewDataSource.h"
+#include "MZRTestDebugSettings.h"
+#include "MZRWebShopCategoryDetailViewController.h"
+
+#include "NavigationRoutes.h"
+#include "SampleBackend.h"
+
+#include "foundation/Device.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kChildTimeoutMs = 600000;
+
+int liveCells(const platform::ui::CollectionView& collection)
+{
+    int count = 0;
+    for (const platform::ui::View* view : collection.subviews())
+        if (qobject_cast<const platform::ui::CollectionViewCell*>(view) && !view->isHidden())
+            ++count;
+    return count;
+}
+
+// The child: the screen over the category, scrolled to the end; prints what it measured.
+int scrollCategory(const QString& categoryId, int port)
+{
+    MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
+    MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
+    MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);
+    MZRTestDebugSettings::sharedInstance().setLocalBackendPort(port);
+    MZRBootstrap::installLookups();
+    bool loaded = false;
+    MZRBootstrap::loadApplicationBootstrapCompletion([&loaded](int, const platform::Error&) { loaded = true; });
+    if (!bench::runUntil([&loaded] { return loaded; }) || !MZRBootstrap::applicationBootstrap())
+        qFatal("the local bootstrap did not load");
+    for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
+        if (mandant->isMandantWithIdentifier(QStringLiteral("DE")))
+            MZRMandant::setApplicationMandant(mandant);
+
+    auto* screen = new MZRWebShopCategoryDetailViewController(
+        MZRShopCategory::categoryWithIdAndName(categoryId, QStringLiteral("Sortiment")));
+    screen->setExclusiveLayoutMode(true);
+    screen->setCollectionViewLayoutMode(0);
+    int mostCells = 0;
+    qsizetype articles = 0;
+    {
+        platform::ui::Window window(QRectF(QPointF(), platform::Device::screenSize()));
+        window.setRootViewController(new platform::ui::NavigationController(screen));
+        window.makeKeyAndVisible();
+        window.layoutIfNeeded();
+        QImage canvas(platform::Device::screenSize().toSize(), QImage::Format_ARGB32_Premultiplied);
+        const auto list = screen->categoryDataSource();
+        if (!bench::runUntil([&] { return list->displayData().size() > 0 && !list->isLoadingMore(); }))
+            qFatal("the first page of category %s did not load", qPrintable(categoryId));
+        platform::ui::CollectionView* collection = screen->articleCollectionViewController()->collectionView();
+        for (;;) {
+            collection->layoutIfNeeded();
+            const double maximum = collection->maximumContentOffset().y();
+            const double y = std::min(collection->contentOffset().y() + collection->bounds().height(), maximum);
+            collection->setContentOffset(QPointF(collection->contentOffset().x(), y));
+            collection->layoutIfNeeded();
+            window.render(&canvas);
+            mostCells = std::max(mostCells, liveCells(*collection));
+            QCoreApplication::processEvents();
+            if (list->isLoadingMore() && !bench::runUntil([&] { return !list->isLoadingMore(); }))
+                qFatal("a page of category %s did not load", qPrintable(categoryId));
+            collection->layoutIfNeeded();
+            if (y >= collection->maximumContentOffset().y() && !list->isLoadingMore() && !list->isMoreDataAvailable())
+                break;
+        }
+        // The covers still on their way come in.
+        QElapsedTimer settling;
+        settling.start();
+        bench::runUntil([&settling] { return settling.elapsed() > 500; });
+        articles = list->displayData().size();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("maxrss_kb %ld articles %lld cells %d\n", usage.ru_maxrss, static_cast<long long>(articles), mostCells);
+    std::fflush(stdout);
+    MZRBootstrap::resetBootstrap();
+    MZRMandant::setApplicationMandant(nullptr);
+    return 0;
+}
+
+struct StartedBackend : samplebackend::SampleBackend {
+    StartedBackend() { start(0); }
+};
+
+struct ChildRun {
+    double megabytes = 0;
+    long long articles = 0;
+    int cells = 0;
+};
+
+ChildRun runChild(const char* categoryId)
+{
+    const int port = bench::sharedFixture<StartedBackend>().port();
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--category-child=%1").arg(QLatin1String(categoryId)), QStringLiteral("--port=%1").arg(port)});
+    bool done = false;
+    QObject::connect(&child, &QProcess::finished, [&done] { done = true; });
+    QElapsedTimer waited;
+    waited.start();
+    // The backend answers from this process's threads; the main thread only waits.
+    while (!done && waited.elapsed() < kChildTimeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (!done || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        qFatal("the run over category %s failed", categoryId);
+    ChildRun run;
+    long kilobytes = 0;
+    if (std::sscanf(child.readAllStandardOutput().constData(), "maxrss_kb %ld articles %lld cells %d", &kilobytes,
+                    &run.articles, &run.cells)
+        != 3)
+        qFatal("the run over category %s printed no figures", categoryId);
+    run.megabytes = double(kilobytes) / 1024.0;
+    return run;
+}
+
+void BM_LongCategoryMemoryAgainstShort(benchmark::State& state)
+{
+    std::vector<double> ratios;
+    double longPeak = 0;
+    double shortPeak = 0;
+    ChildRun longRun;
+    for (auto _ : state) {
+        longRun = runChild(samplebackend::kLargeCategoryId);
+        const ChildRun shortRun = runChild(samplebackend::kSwipeCategoryId);
+        longPeak += longRun.megabytes;
+        shortPeak += shortRun.megabytes;
+        ratios.push_back(longRun.megabytes / shortRun.megabytes);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double iterations = double(state.iterations());
+    state.counters["long_max_rss_mb"] = longPeak / iterations;
+    state.counters["short_max_rss_mb"] = shortPeak / iterations;
+    state.counters["long_per_short"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["long_articles"] = double(longRun.articles);
+    state.counters["long_most_live_cells"] = longRun.cells;
+}
+BENCHMARK(BM_LongCategoryMemoryAgainstShort)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QString category;
+    int port = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--category-child=", 17) == 0)
+            category = QString::fromLatin1(argv[i] + 17);
+        else if (std::strncmp(argv[i], "--port=", 7) == 0)
+            port = std::atoi(argv[i] + 7);
+    }
+    if (!category.isEmpty())
+        return bench::runScreenProgram(argc, argv, [&] { return scrollCategory(category, port); });
+    return bench::runScreenBenchmarks(argc, argv);
+}
