@@ -286,7 +286,8 @@ void MZRSearchDisplayViewController::simpleOptionChosen(const QString& scope, co
     if (key.isEmpty() || key == active)
         return;
     if (scope == kMZRSearchScopeCategories) {
-        m_currentCategoryName = title;
+        // Only a subcategory screen is named after its category; the root stays the search.
+        m_currentCategoryName = showsSubcategory() ? title : QString();
         selectedSearchOptions().insert(scope, key);
         if (m_resetSearchOnSelection) {
             didChangeMainCategoryFilter();
@@ -448,6 +449,7 @@ void MZRSearchDisplayViewController::didChangeMainCategoryFilter()
         setSelectedSearchOptions(options);
         m_isInAfterSearchNavigation = false;
         m_resetSearchOnSelection = false;
+        m_currentCategoryName.clear();
         beginSearchWithSearchText(searchText(), false);
         return;
     }
