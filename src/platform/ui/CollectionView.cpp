@@ -9,6 +9,7 @@
 #include "foundation/MainQueue.h"
 
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <utility>
@@ -316,6 +317,12 @@ void CollectionView::prepareLayoutIfNeeded()
 
 void CollectionView::layoutSubviews()
 {
+    // A data source may show a view it configures, and the show event lays the window
+    // out: the collection is laid out again on the next turn, not inside its own tiling.
+    if (m_tiling) {
+        setNeedsLayout();
+        return;
+    }
     ScrollView::layoutSubviews();
     prepareLayoutIfNeeded();
     tile();
@@ -334,6 +341,11 @@ void CollectionView::tile()
 {
     if (!m_layout || !m_layout->isPrepared())
         return;
+    if (m_tiling) {
+        setNeedsLayout();
+        return;
+    }
+    const QScopedValueRollback tiling(m_tiling, true);
     const QRectF area = bounds().adjusted(0, -visibleMargin, 0, visibleMargin);
     QHash<ElementKey, LayoutAttributesPtr> wanted;
     for (const LayoutAttributesPtr& attributes : m_layout->layoutAttributesForElementsInRect(area)) {
