@@ -414,13 +414,12 @@ TEST_F(CollectionViewTest, AViewTheDataSourceShowsIsMadeOnce)
     layout->setHeaderReferenceSize(QSizeF(320, 30));
     view->setDataSource(&showing);
     view->QWidget::show();
-    view->reloadData();
     view->layoutIfNeeded();
     testsupport::drainEvents();
     EXPECT_EQ(showing.asked, 2) << "once per section's header";
     int shown = 0;
     for (View* subview : view->subviews())
-        shown += qobject_cast<HeaderView*>(subview) && !subview->isHidden();
+        shown += dynamic_cast<HeaderView*>(subview) && !subview->isHidden();
     EXPECT_EQ(shown, 2);
     view->setDataSource(&numbers);
 }
