@@ -53,6 +53,7 @@ protected:
         window.layoutIfNeeded();
         settleAll();
         backend.clearRequests();
+        rootTitle = screen->navigationItem()->title();
     }
 
     MZRSearchDisplayViewController* displayOf(MZRSearchViewController* searchScreen) const
@@ -121,12 +122,13 @@ protected:
         const platform::ui::BarButtonItem* item = screen->navigationItem()->leftBarButtonItem();
         ASSERT_TRUE(item) << "the field's item is gone";
         EXPECT_EQ(item->customView(), screen->searchBar());
-        EXPECT_TRUE(screen->navigationItem()->title().isEmpty()) << screen->navigationItem()->title().toStdString();
+        EXPECT_EQ(screen->navigationItem()->title(), rootTitle) << "no subcategory's title";
         EXPECT_TRUE(display()->currentCategoryName().isEmpty());
     }
 
     MZRSearchViewController* screen = nullptr;
     platform::ui::NavigationController* navigation = nullptr;
+    QString rootTitle;
 };
 
 } // namespace
