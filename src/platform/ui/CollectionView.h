@@ -185,8 +185,6 @@ private:
     int m_createdViews = 0;
 
     bool m_countsValid = false;
-    // Elements are being made: a layout asked for meanwhile waits for the next turn.
-    bool m_tiling = false;
     QList<qsizetype> m_itemCounts;
     // Inside performBatchUpdates: the items each section gains (negative: loses).
     int m_batchDepth = 0;
