@@ -286,8 +286,8 @@ void MZRSearchDisplayViewController::simpleOptionChosen(const QString& scope, co
     if (key.isEmpty() || key == active)
         return;
     if (scope == kMZRSearchScopeCategories) {
-        // Only a subcategory screen is named after its category; the root stays the search.
-        m_currentCategoryName = showsSubcategory() ? title : QString();
+        // Names the subcategory sheet; only a subcategory screen takes it as its title.
+        m_currentCategoryName = title;
         selectedSearchOptions().insert(scope, key);
         if (m_resetSearchOnSelection) {
             didChangeMainCategoryFilter();

@@ -123,7 +123,6 @@ protected:
         ASSERT_TRUE(item) << "the field's item is gone";
         EXPECT_EQ(item->customView(), screen->searchBar());
         EXPECT_EQ(screen->navigationItem()->title(), rootTitle) << "no subcategory's title";
-        EXPECT_TRUE(display()->currentCategoryName().isEmpty());
     }
 
     MZRSearchViewController* screen = nullptr;
