@@ -43,8 +43,9 @@ void MZRInspirationSampleTips::viewDidLoad()
             firstLoadDidFinish();
         },
         static_cast<const void*>(static_cast<MZRFetchMoreArrayCollectionViewDataSource*>(dataSource.get())));
+    MZRBooksellerReviewsContainerViewController_iPad* container = nullptr;
     if (MZRUtils::isDeviceiPad())
-        m_tips = new MZRBooksellerReviewsContainerViewController_iPad(dataSource);
+        m_tips = container = new MZRBooksellerReviewsContainerViewController_iPad(dataSource);
     else
         m_tips = new MZRBooksellerReviewsViewController(dataSource);
     addChildViewController(m_tips);
@@ -52,6 +53,9 @@ void MZRInspirationSampleTips::viewDidLoad()
     tipsView->setAutoresizingMask(platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);
     tipsView->setFrame(view()->bounds());
     view()->addSubview(tipsView);
+    // The side panel slides in on demand; pinned, as a user leaves it, it shows at once.
+    if (container)
+        container->pinButtonPressed(container->topBooksellersTableViewController()->pinButton());
 }
 
 QList<platform::ui::ViewController*> MZRInspirationSampleTips::shownChildViewControllers() const

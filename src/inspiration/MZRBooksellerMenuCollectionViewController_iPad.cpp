@@ -75,6 +75,15 @@ void MZRBooksellerMenuCollectionViewController_iPad::viewDidLoad()
     setUpPageFooter();
 }
 
+void MZRBooksellerMenuCollectionViewController_iPad::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
+{
+    MZRBooksellerMenuCollectionViewController::setViewContentInsetWithProposedInsets(insets);
+    MZRShopArticleCollectionViewController* list = articleCollectionViewController();
+    const QMarginsF note(0, 0, 0, kPageFooterHeight);
+    list->setCollectionViewContentInsetOffset(list->collectionViewContentInsetOffset() + note);
+    list->setScrollViewIndicatorInsetOffset(list->scrollViewIndicatorInsetOffset() + note);
+}
+
 void MZRBooksellerMenuCollectionViewController_iPad::viewWillAppear(bool animated)
 {
     MZRBooksellerMenuCollectionViewController::viewWillAppear(animated);

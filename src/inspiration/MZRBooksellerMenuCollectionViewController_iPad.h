@@ -53,6 +53,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // The support note's bar covers the list's foot: the last books scroll up above it.
+    void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
 
 private:
     void setUpPageFooter();

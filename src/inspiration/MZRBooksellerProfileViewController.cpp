@@ -185,7 +185,7 @@ void MZRBooksellerProfileViewController::viewWillAppear(bool animated)
 {
     MZRShopArticleDisplayViewController::viewWillAppear(animated);
     setLayoutMode(MZRUserSettings().boksellerReviewsLayoutMode());
-    // A fetch still out is not started again; a failed one waits for its retry.
+    // A fetch still out is not started again; a failed one is.
     if (!m_reviewsDataSource->reviewer() && !m_booksellerId.isEmpty() && m_didFetchReviewer)
         fetchReviewer();
     updateFavoriteItem();
@@ -196,6 +196,7 @@ void MZRBooksellerProfileViewController::fetchReviewer()
     if (!mzr_isDecimalIdentifier(m_booksellerId))
         return;
     m_didFetchReviewer = false;
+    m_reviewerFetchFailed = false;
     if (GVKFloatingAlertsViewController* alerts = reviewsCollectionViewController()->floatingAlertsViewController())
         alerts->removeAllFloatingAlerts();
     mzr_showActivityIndicator(*this);
@@ -211,20 +212,25 @@ void MZRBooksellerProfileViewController::fetchReviewer()
                 self->showBooksellerDoesNotExistError();
             } else {
                 // Offline or a server failure says nothing about the bookseller: offer a retry.
+                self->m_reviewerFetchFailed = true;
                 mzr_hideActivityIndicator(*self);
-                self->m_didFetchReviewer = false;
-                GVKFloatingAlertsViewController* alerts = self->reviewsCollectionViewController()->floatingAlertsViewController();
-                if (!alerts)
-                    return;
-                alerts->pushFloatingAlert(mzr_offlineFloatingAlertWithRetryActionBlock(
-                    [self](const GVKFloatingAlertAction::Completion& completion) {
-                        if (self)
-                            self->fetchReviewer();
-                        if (completion)
-                            completion();
-                    }));
+                self->offerReviewerRetry();
             }
         });
+}
+
+void MZRBooksellerProfileViewController::offerReviewerRetry()
+{
+    GVKFloatingAlertsViewController* alerts = reviewsCollectionViewController()->floatingAlertsViewController();
+    if (!alerts)
+        return;
+    alerts->pushFloatingAlert(
+        mzr_offlineFloatingAlertWithRetryActionBlock([self = QPointer(this)](const GVKFloatingAlertAction::Completion& completion) {
+            if (self)
+                self->fetchReviewer();
+            if (completion)
+                completion();
+        }));
 }
 
 void MZRBooksellerProfileViewController::didReceiveReviewer(const std::shared_ptr<MZRReviewer>& reviewer)
@@ -263,6 +269,9 @@ void MZRBooksellerProfileViewController::collectionDataLoaded(MZRBooksellerProfi
         mzr_hideActivityIndicator(*this);
     else
         mzr_showActivityIndicator(*this);
+    // The list's load cleared the alerts: the failed fetch's retry comes back.
+    if (m_reviewerFetchFailed && !m_reviewsDataSource->reviewer())
+        offerReviewerRetry();
     const bool empty = m_reviewsDataSource->displayData().isEmpty();
     if (platform::ui::Label* title = m_reviewsDataSource->reviewsTitleLabel())
         title->setHidden(empty);

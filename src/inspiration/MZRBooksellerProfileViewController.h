@@ -21,7 +21,7 @@ class NavigationController;
 // articles the bookseller reviewed, newest first, as covers or review excerpts. Opened
 // with the reviewer, or with its id, which is fetched on the first appearance: a
 // bookseller the backend does not know gets an alert that closes the screen, a failed
-// fetch the offline alert whose retry fetches again.
+// fetch the offline alert whose retry fetches again, as does the next appearance.
 class MZRBooksellerProfileViewController : public MZRShopArticleDisplayViewController,
                                            public MZRNavigationBarItemsFavoriteSupport,
                                            public MZRNavigationBarItemsMask,
@@ -81,6 +81,7 @@ protected:
 
 private:
     void didReceiveReviewer(const std::shared_ptr<MZRReviewer>& reviewer);
+    void offerReviewerRetry();
     // The screen whose bar shows the heart and the back title: the tablet wrapper, if any.
     platform::ui::ViewController& barOwner();
     void updateFavoriteItem();
@@ -90,4 +91,6 @@ private:
     quint64 m_layoutMode = 0;
     QString m_booksellerId;
     bool m_didFetchReviewer = true;
+    // The last fetch failed without saying the bookseller is unknown.
+    bool m_reviewerFetchFailed = false;
 };

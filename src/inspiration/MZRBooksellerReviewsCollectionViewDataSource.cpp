@@ -38,8 +38,9 @@ void MZRBooksellerReviewsCollectionViewDataSource::loadNextPage(LoadMoreCompleti
                                                const std::shared_ptr<MZRPagingInfo>& paging, const platform::Error& error) {
             if (alive.expired())
                 return;
-            // A failed page keeps the paging where it was, so the same page is asked again.
-            if (paging && generation == m_pagingGeneration)
+            // A failed page keeps the paging where it was, so the same page is asked again;
+            // so does a page whose articles failed after its paging came.
+            if (paging && !error && generation == m_pagingGeneration)
                 setPagingInfo(paging);
             completion(MZRBooksellerReadingCopyCollectionViewDataSource::itemsOfArticles(articles), error);
         });

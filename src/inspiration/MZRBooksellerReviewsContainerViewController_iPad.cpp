@@ -45,8 +45,8 @@ void MZRBooksellerReviewsContainerViewController_iPad::viewDidLoad()
 {
     MZRSideMenuContainerViewController_iPad::viewDidLoad();
     platform::ui::TableView* table = m_topBooksellers->tableView();
-    table->setContentInset(QMarginsF(0, 0, kSideListBottomInset, 0));
-    table->setScrollIndicatorInsets(QMarginsF(0, 0, kSideListBottomInset, 0));
+    table->setContentInset(QMarginsF(0, 0, 0, kSideListBottomInset));
+    table->setScrollIndicatorInsets(QMarginsF(0, 0, 0, kSideListBottomInset));
     m_topBooksellers->setupTableHeaderViewWithHeight(kSideListHeaderHeight);
     m_topBooksellers->setDelegate(this);
     if (platform::ui::Button* pin = m_topBooksellers->pinButton())

@@ -17,6 +17,7 @@ MZRCoverWheelView::MZRCoverWheelView(const QRectF& frame)
     : View(frame)
 {
     m_overFlowItems = 5;
+    m_originalZoomFactor = m_layout.zoomFactor();
     m_layout.setItemSize(m_itemSize);
     m_collectionView = new CarouselView(QRectF(QPointF(), frame.size()));
     m_collectionView->setBackgroundColor(platform::ui::Color::whiteColor());
@@ -100,6 +101,8 @@ void MZRCoverWheelView::prepareWorkingData()
         m_workingData.insert(m_workingData.end(), items.begin(), items.end());
         m_workingData.insert(m_workingData.end(), items.begin(), items.begin() + copies);
     }
+    // Decided before the reload: the wheel never shows its covers without their copies.
+    updateZoom();
     reloadData();
     setNeedsLayout();
 }
@@ -150,25 +153,32 @@ void MZRCoverWheelView::scrollToItemAtIndex(int index, bool animated)
     m_selectedItem = index;
 }
 
-void MZRCoverWheelView::layoutSubviews()
+int MZRCoverWheelView::coversThatFit() const
 {
     const double total = totalItemWidth();
-    const int fit = total > 0 ? int(std::floor(bounds().width() / total)) : 0;
+    return total > 0 ? int(std::floor(bounds().width() / total)) : 0;
+}
+
+bool MZRCoverWheelView::updateZoom()
+{
+    const double factor = itemCount() < coversThatFit() ? 0 : m_originalZoomFactor;
+    if (m_layout.zoomFactor() == factor)
+        return false;
+    m_layout.setZoomFactor(factor);
+    return true;
+}
+
+void MZRCoverWheelView::layoutSubviews()
+{
     const double width = m_collectionView->frame().width();
-    if (itemCount() < fit) {
-        if (m_layout.zoomFactor() > 0) {
-            m_layout.setZoomFactor(0);
-            reloadData();
-        }
-        const double rowWidth = itemCount() * total - itemDistance();
+    if (updateZoom())
+        reloadData();
+    if (itemCount() < coversThatFit()) {
+        const double rowWidth = itemCount() * totalItemWidth() - itemDistance();
         const double inset = (width - rowWidth) / 2;
         m_collectionView->setContentInset(QMarginsF(inset, 0, inset, 0));
         m_collectionView->setContentOffset(QPointF(-inset, 0));
     } else {
-        if (!(m_layout.zoomFactor() > 0)) {
-            m_layout.setZoomFactor(m_originalZoomFactor);
-            reloadData();
-        }
         m_collectionView->setContentInset(QMarginsF());
         scrollToItemAtIndex(m_selectedItem, false);
     }

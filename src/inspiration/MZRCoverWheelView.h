@@ -91,6 +91,9 @@ Q_SIGNALS:
 
 private:
     void prepareWorkingData();
+    // Covers that all fit stand side by side; more turn as a wheel. True when that changed.
+    bool updateZoom();
+    int coversThatFit() const;
     void reloadData();
     const std::shared_ptr<MZRShopArticle>& shownItem(int index) const;
 

@@ -106,8 +106,12 @@ void MZRInspirationBooksellerFavoriteSectionHeaderView::prepareWithModule(
     imageView()->setContentMode(ContentMode::ScaleAspectFill);
     updateImageViewWithImage(Image::imageNamed(MZRBooksellerIconView::kDefaultIconName));
     setNeedsLayout();
-    if (!reviewer)
+    if (!reviewer) {
+        // The default stands in while the reviewer loads; a load that brought none hides it.
+        if (reviews->isReviewerLoadFinished())
+            updateImageViewWithImage({});
         return;
+    }
     QPointer<MZRInspirationBooksellerFavoriteSectionHeaderView> self(this);
     MZRImageManager::sharedInstance().loadBooksellerProfileImageForBookseller(
         *reviewer, nullptr, [self, generation](const Image& image, const platform::Error&) {

@@ -63,6 +63,11 @@ MZRInspirationCellClassInfo cellInfo(const QString& reuseIdentifier, QSizeF size
 
 bool isPad() { return MZRUtils::isDeviceiPad(); }
 
+bool isNotFoundError(const platform::Error& error)
+{
+    return error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404;
+}
+
 bool isArticleModule(quint64 type)
 {
     return type == MZRInspirationModuleTypeReviews || type == MZRInspirationModuleTypeFavoriteBookseller
@@ -410,6 +415,16 @@ void MZRInspirationCollectionViewController::reloadSectionOfModule(const std::sh
         collection->reloadSections({section});
 }
 
+void MZRInspirationCollectionViewController::retryLoadingModule(const std::shared_ptr<MZRInspirationModule>& module)
+{
+    loadUnloadedData();
+    // The section shows its spinner while the module loads.
+    const ModuleList modules = bookInspirationModules();
+    const auto found = std::find(modules.begin(), modules.end(), module);
+    if (found != modules.end())
+        reloadSectionOfModule(module, qsizetype(found - modules.begin()));
+}
+
 void MZRInspirationCollectionViewController::loadDataForModule(const std::shared_ptr<MZRInspirationModule>& module,
                                                                qsizetype section, unsigned maxNumberOfItems)
 {
@@ -451,12 +466,11 @@ void MZRInspirationCollectionViewController::loadDataForModule(const std::shared
                 return;
             self->m_currentlyLoadingModules.remove(key);
             // Only a definite answer says the bookseller is gone; a failure may pass.
-            const bool notFound = !reviewer
-                && (!error || error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404);
+            const bool notFound = !reviewer && (!error || isNotFoundError(error));
             if (notFound)
-                self->m_notFoundBooksellerModules.insert(key);
+                self->m_notFoundFavoriteModules.insert(key);
             else
-                self->m_notFoundBooksellerModules.remove(key);
+                self->m_notFoundFavoriteModules.remove(key);
             if (!articles.empty())
                 self->storeContent(module, Articles(articles.begin(), articles.end()));
             else
@@ -477,6 +491,11 @@ void MZRInspirationCollectionViewController::loadDataForModule(const std::shared
                 if (!self)
                     return;
                 self->m_currentlyLoadingModules.remove(key);
+                // A favourite category is gone only by a definite answer; a failure may pass.
+                if (module->isFavoritesModule() && articles.empty() && (!error || isNotFoundError(error)))
+                    self->m_notFoundFavoriteModules.insert(key);
+                else
+                    self->m_notFoundFavoriteModules.remove(key);
                 if (!articles.empty())
                     self->storeContent(module, articles);
                 else
@@ -626,9 +645,15 @@ platform::ui::CollectionViewCell* MZRInspirationCollectionViewController::cellFo
         if (hasLoadingDataFailedForFavoritesModule(module)) {
             auto* cell = static_cast<MZRInspirationModuleNotFoundCell*>(
                 collection.dequeueReusableCellWithReuseIdentifier(MZRInspirationModuleNotFoundCell::kReuseIdentifier, indexPath));
-            cell->titleLabel()->setText(platform::localizedString(MZRBackendService::isInternetAvailable()
-                                                                      ? QStringLiteral("inspiration_favorite_not_found")
-                                                                      : QStringLiteral("inspiration_favorite_could_not_load")));
+            // Only a definite answer says the favourite is gone; else its load failed and may
+            // be tried again.
+            const bool notFound = isFavoriteNotFound(module) && MZRBackendService::isInternetAvailable();
+            cell->titleLabel()->setText(platform::localizedString(notFound ? QStringLiteral("inspiration_favorite_not_found")
+                                                                           : QStringLiteral("inspiration_favorite_could_not_load")));
+            cell->setShowsRetry(!notFound);
+            platform::ui::Button* retry = cell->retryButton();
+            disconnect(retry, &platform::ui::Button::tapped, this, nullptr);
+            connect(retry, &platform::ui::Button::tapped, this, [this, module] { retryLoadingModule(module); });
             return cell;
         }
         return collection.dequeueReusableCellWithReuseIdentifier(MZRInspirationModuleActivityIndicatorCell::kReuseIdentifier,

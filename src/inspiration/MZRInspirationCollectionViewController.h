@@ -180,6 +180,10 @@ public:
     // The favourite bookseller's load ended with a definite "not found" (404, or an
     // answer without a reviewer), not with a failure that may pass.
     bool isFavoriteBooksellerNotFound(const std::shared_ptr<MZRInspirationModule>& module) const;
+    // The same for any favourite: a bookseller, or a category that answered 404 or nothing.
+    bool isFavoriteNotFound(const std::shared_ptr<MZRInspirationModule>& module) const;
+    // The retry of a favourite whose load failed.
+    void retryLoadingModule(const std::shared_ptr<MZRInspirationModule>& module);
 
     void reloadData() override;
     void loadUnloadedData() override;
@@ -253,5 +257,5 @@ private:
     std::shared_ptr<MZRBooksellerReviewsCollectionViewDataSource> m_detailReviewsPagesDataSource;
     std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource> m_detailBooksellerDataSource;
     QPointer<MZRMorvinNextTeaserCollectionViewCell> m_morvinNextTeaserCell;
-    QSet<quint64> m_notFoundBooksellerModules;
+    QSet<quint64> m_notFoundFavoriteModules;
 };

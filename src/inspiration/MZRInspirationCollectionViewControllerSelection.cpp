@@ -180,7 +180,12 @@ void MZRInspirationCollectionViewController::headerActionButtonPressed(platform:
 
 bool MZRInspirationCollectionViewController::isFavoriteBooksellerNotFound(const std::shared_ptr<MZRInspirationModule>& module) const
 {
-    return module && m_notFoundBooksellerModules.contains(module->serialId());
+    return module && module->type() == MZRInspirationModuleTypeFavoriteBookseller && isFavoriteNotFound(module);
+}
+
+bool MZRInspirationCollectionViewController::isFavoriteNotFound(const std::shared_ptr<MZRInspirationModule>& module) const
+{
+    return module && m_notFoundFavoriteModules.contains(module->serialId());
 }
 
 void MZRInspirationCollectionViewController::checkFavoriteBookseller(platform::ui::Button* button,

@@ -35,6 +35,7 @@ void MZRInspirationModuleReviews::loadReviewerWithCompletion(
             if (auto self = weakSelf.lock()) {
                 self->m_reviewer = reviewer;
                 self->m_reviewedArticles = articles;
+                self->m_reviewerLoadFinished = true;
             }
             if (completion)
                 completion(reviewer, articles, error);

@@ -29,6 +29,8 @@ public:
     // bookseller the backend does not know can be told from a failure that may pass.
     void loadReviewerWithCompletion(
         std::function<void(const std::shared_ptr<MZRReviewer>&, const MZRShopArticleList&, const platform::Error&)> completion);
+    // A load of the reviewer has ended, with or without one.
+    bool isReviewerLoadFinished() const { return m_reviewerLoadFinished; }
 
     static std::shared_ptr<MZRInspirationModuleReviews> mzr_objectWithJSONDictionary(const QJsonObject& dictionary);
     static const MZRJSONPropertyTable& jsonPropertyTable();
@@ -41,4 +43,5 @@ private:
     QString m_reviewerId;
     std::shared_ptr<MZRReviewer> m_reviewer;
     MZRShopArticleList m_reviewedArticles;
+    bool m_reviewerLoadFinished = false;
 };

@@ -387,8 +387,17 @@ void MZRSearchDisplayViewController::searchHistoryTableViewControllerWantsKeyboa
     hideKeyboardAndSaveSearchText();
 }
 
+bool MZRSearchDisplayViewController::showsSubcategory() const
+{
+    const auto* host = dynamic_cast<const MZRSearchViewController*>(parentViewController());
+    return host && !host->initialCategoryName().isEmpty();
+}
+
 void MZRSearchDisplayViewController::didDisplaySearchSubcategory()
 {
+    // The root keeps its field: without it no new search could begin.
+    if (!showsSubcategory())
+        return;
     if (auto* parent = parentViewController()) {
         parent->navigationItem()->setLeftBarButtonItem(nullptr);
         parent->navigationItem()->setTitle(mzr_localizedStringWithFormat(QStringLiteral("search_subcategory_view_title"),

@@ -97,6 +97,8 @@ public:
     void hideKeyboardAndSaveSearchText();
     void showKeyboard();
     virtual void didDisplaySearchSubcategory();
+    // A screen pushed for a subcategory, not the search tab's root.
+    bool showsSubcategory() const;
     void loadMoreFinished(const platform::Notification& notification);
     // The field's focus stands for the keyboard on a desktop.
     void keyboardWillShow();

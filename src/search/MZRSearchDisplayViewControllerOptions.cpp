@@ -286,6 +286,7 @@ void MZRSearchDisplayViewController::simpleOptionChosen(const QString& scope, co
     if (key.isEmpty() || key == active)
         return;
     if (scope == kMZRSearchScopeCategories) {
+        // Names the subcategory sheet; only a subcategory screen takes it as its title.
         m_currentCategoryName = title;
         selectedSearchOptions().insert(scope, key);
         if (m_resetSearchOnSelection) {
@@ -448,6 +449,7 @@ void MZRSearchDisplayViewController::didChangeMainCategoryFilter()
         setSelectedSearchOptions(options);
         m_isInAfterSearchNavigation = false;
         m_resetSearchOnSelection = false;
+        m_currentCategoryName.clear();
         beginSearchWithSearchText(searchText(), false);
         return;
     }

@@ -155,7 +155,7 @@ TEST_F(SearchServicesTest, AutoSuggestSendsTheTenantAndKeepsOnlyProductNames)
         EXPECT_EQ(queryOf(request).hasQueryItem("channel"), !c.channel.isEmpty()) << qPrintable(c.country);
         ASSERT_EQ(suggestions->size(), 2);
         EXPECT_EQ(suggestions->at(0).value("name").toString(), "Som Roman");
-        EXPECT_EQ(suggestions->at(1).value("shop").toString(), "audiobooks");
+        EXPECT_EQ(suggestions->at(1).value("shop").toString(), "Hörbücher");
         EXPECT_EQ(suggestions->at(0).keys(), (QStringList{"articleId", "name", "shop"}));
     }
 }

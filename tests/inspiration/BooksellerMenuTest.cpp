@@ -316,15 +316,20 @@ TEST_F(BooksellerTabletMenuTest, AnAnswerOfAnEarlierSegmentIsNeverShown)
 {
     const QList<qint64> reviewed = listOf([](auto done) { MZRBackendService::reviewsOfBooksellerWithState(0, done); }, *this);
     backend.clearRequests();
-    // The reading copies answer late, after the bookseller moved on to their reviews.
-    backend.addFault({.path = kCopiesPath, .delayMs = 1500});
+    // The reading copies answer late, after the bookseller moved on to their reviews: the
+    // server holds them until the test lets them go.
+    backend.addFault({.path = kCopiesPath, .hold = true});
 
     MZRBooksellerMenuCollectionViewController_iPad* page = showPage();
-    ASSERT_TRUE(runUntil([&] { return page->headerTableViewController()->segmentedTableItem() != nullptr; }));
-    ASSERT_TRUE(page->pageDataSource()->isLoadingMore()) << "the reading copies are still on their way";
+    ASSERT_TRUE(runUntil([&] {
+        return page->headerTableViewController()->segmentedTableItem() != nullptr && backend.openRequestsTo(kCopiesPath) == 1;
+    }));
+    ASSERT_TRUE(page->pageDataSource()->isLoadingMore()) << "the reading copies are held";
     selectSegment(page, 1);
     ASSERT_TRUE(runUntil([&] { return idsOf(page->pageDataSource()->displayData()) == reviewed; }));
     // The late answer arrives and is dropped.
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(kCopiesPath) == 0; }));
     settle();
     testsupport::drainEvents();
     ASSERT_EQ(requestsTo(kCopiesPath).size(), 1u) << "the reading copies were answered";

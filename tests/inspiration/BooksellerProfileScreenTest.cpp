@@ -20,6 +20,7 @@
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "ui/AlertController.h"
+#include "ui/ApplicationLifecycle.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationItem.h"
@@ -220,6 +221,33 @@ TEST_F(BooksellerProfileScreenTest, OnlyANotFoundAnswerClosesTheProfileOtherFail
         }
         backend.clearFaults();
     }
+}
+
+// A failed fetch leaves an empty list that reloads at every activation: its retry stays
+// through those reloads without a spinner, and the next appearance fetches again.
+TEST_F(BooksellerProfileScreenTest, AFailedFetchKeepsItsRetryThroughReloadsAndRunsAgainOnAppearance)
+{
+    backend.addFault({.path = kReviewerPath + "77", .count = -1, .status = 500});
+    openById("77");
+    ASSERT_TRUE(profile());
+    ASSERT_TRUE(runJumpingResends([&] { return !alertIds().isEmpty(); }));
+    const QStringList retry{mzr_offlineFloatingAlertWithRetryActionBlock({}).identifier()};
+    EXPECT_FALSE(indicatorShown(*profile()));
+    const int fetches = reviewerRequests();
+
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().didBecomeActive();
+    testsupport::runUntilMainQueueIdle();
+    EXPECT_EQ(alertIds(), retry) << "the list's reload keeps the retry";
+    EXPECT_FALSE(indicatorShown(*profile())) << "nothing is fetched that a spinner waits for";
+    EXPECT_EQ(reviewerRequests(), fetches);
+
+    backend.clearFaults();
+    navigation->pushViewController(new ViewController, false);
+    navigation->popViewController(false);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(pageLoaded()) << "shown again, the profile fetches its bookseller again";
+    EXPECT_EQ(profile()->reviewsDataSource()->reviewer()->name(), kName);
+    EXPECT_TRUE(alertIds().isEmpty());
 }
 
 TEST_F(BooksellerProfileScreenTest, TheHeadersToggleSetsTheProfilesOwnLayoutAndTheNextProfileOpensSo)

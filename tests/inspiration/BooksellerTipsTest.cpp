@@ -26,10 +26,12 @@
 
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/TabBarController.h"
+#include "ui/TableView.h"
 #include "ui/Window.h"
 
 namespace {
@@ -131,14 +133,29 @@ TEST_F(BooksellerTipsTest, PagesFollowTheServersPagingAndAFailedPageIsAskedAgain
     ASSERT_TRUE(runUntil([&] { return pageDone(*source); }));
     EXPECT_EQ(pageAsked(), QStringLiteral("1"));
 
-    backend.addFault({.path = kTipsPath, .count = -1, .status = 500});
-    source->loadMore();
-    ASSERT_TRUE(runUntil([&] { return pageDone(*source); }));
-    EXPECT_EQ(pageAsked(), QStringLiteral("2"));
-    EXPECT_EQ(source->pagingInfo()->currentPage(), 1) << "the failed page is not counted";
-    EXPECT_EQ(source->displayData().size(), 12);
+    // The page fails, or only its articles do after its paging came: not counted either way.
+    for (const bool articlesFail : {false, true}) {
+        SCOPED_TRACE(articlesFail ? "articles" : "page");
+        std::shared_ptr<void> restore;
+        if (articlesFail) {
+            auto previous = MZRModelEnvironment::setListMetaDataProvider(
+                [](const QStringList&, MZRModelEnvironment::ArticlesCompletion completion) {
+                    platform::dispatchMainAsync(
+                        [completion] { completion({}, platform::Error(kMZRBackendServiceErrorDomain, 1)); });
+                });
+            restore.reset(static_cast<void*>(nullptr),
+                          [previous](void*) { MZRModelEnvironment::setListMetaDataProvider(previous); });
+        } else {
+            backend.addFault({.path = kTipsPath, .count = -1, .status = 500});
+        }
+        source->loadMore();
+        ASSERT_TRUE(runUntil([&] { return pageDone(*source); }));
+        EXPECT_EQ(pageAsked(), QStringLiteral("2"));
+        EXPECT_EQ(source->pagingInfo()->currentPage(), 1) << "the failed page is not counted";
+        EXPECT_EQ(source->displayData().size(), 12);
+        backend.clearFaults();
+    }
 
-    backend.clearFaults();
     source->loadMore();
     ASSERT_TRUE(runUntil([&] { return pageDone(*source); }));
     EXPECT_EQ(pageAsked(), QStringLiteral("2"));
@@ -210,6 +227,11 @@ TEST_F(BooksellerTipsTest, TheTabletsSidePanel)
     showTabs({container});
     EXPECT_TRUE(container->contentView()->isOptionSliderViewHidden()) << "an unpinned panel is hidden on appearance";
     EXPECT_EQ(container->reviewsViewController()->reviewsDataSource()->headerCellDelegate(), nullptr) << "no header row";
+
+    // The side list keeps its foot free of the bar below it.
+    platform::ui::TableView* side = container->topBooksellersTableViewController()->tableView();
+    EXPECT_EQ(side->contentInset(), QMarginsF(0, 0, 0, 48));
+    EXPECT_EQ(side->scrollIndicatorInsets(), QMarginsF(0, 0, 0, 48));
 
     platform::ui::Button* pin = container->topBooksellersTableViewController()->pinButton();
     ASSERT_TRUE(pin);

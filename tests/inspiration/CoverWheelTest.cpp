@@ -127,6 +127,25 @@ TEST_F(CoverWheelTest, CopiesFiveAtEachEndAndPlacesEveryArticleByFormula)
     EXPECT_LT(view->drawnRectOfItem(6).width(), centre.width());
 }
 
+// The wheel is laid out before its articles come (empty, it stands still): the articles
+// arrive with their copies at once, not one layout pass later, and a short list without.
+TEST_F(CoverWheelTest, NewArticlesComeWithTheirCopiesBeforeTheNextLayout)
+{
+    const struct {
+        int articles;
+        int shown;
+        bool zoomed;
+    } cases[] = {{20, 30, true}, {2, 2, false}, {3, 9, true}, {20, 30, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.articles);
+        wheel->setItems(articles(c.articles));
+        EXPECT_EQ(wheel->collectionView()->itemCount(), c.shown);
+        EXPECT_EQ(wheel->isZoomed(), c.zoomed);
+        cell->layoutIfNeeded();
+        EXPECT_EQ(wheel->collectionView()->itemCount(), c.shown);
+    }
+}
+
 TEST_F(CoverWheelTest, ARowThatFitsStandsStillUnscaledAndCentred)
 {
     // 320 / 86 fits three: two stand still, three make a wheel.

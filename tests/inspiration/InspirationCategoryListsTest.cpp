@@ -27,6 +27,7 @@
 
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -211,9 +212,13 @@ TEST_F(InspirationCategoryListsTest, TheDetailPagesHoldExactlyWhatTheyAreGiven)
     pages.loadMore();
     EXPECT_FALSE(pages.isLoadingMore());
     EXPECT_EQ(pages.displayData().size(), 2);
+    QStringList logged;
+    const auto previousSink = platform::log::setSink([&logged](const QString& line) { logged << line; });
     pages.resetData();
+    platform::log::setSink(previousSink);
     EXPECT_TRUE(pages.displayData().isEmpty());
     EXPECT_EQ(pages.totalNumberOfItems(), 0u);
+    EXPECT_TRUE(logged.isEmpty()) << "a reset is no fault: " << logged.join(u'\n').toStdString();
 }
 
 TEST_F(InspirationCategoryListsTest, AnInspirationGridIsAlwaysABooksGridWhateverTheUserSetting)
@@ -329,6 +334,28 @@ TEST_F(InspirationCategoryListsTest, ThePhoneHeaderRowLeadsToTheMenuWhoseListsCa
     auto* named = qobject_cast<MZRInspirationSectionHeaderView*>(supplementary(*opened, CollectionView::elementKindSectionHeader));
     ASSERT_TRUE(named);
     EXPECT_EQ(named->titleLabel()->text(), "Taschenbuch Sachbuch");
+}
+
+// The header row's screen shows its row as it configures it: opened again and again,
+// the list comes up each time with its row.
+TEST_F(InspirationCategoryListsTest, ThePhoneHeaderRowsScreenOpensAgainAndAgain)
+{
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        auto* list = static_cast<MZRBestsellerCategoryDetailViewController*>(
+            MZRBestsellerCategoryDetailViewController::bestsellerViewControllerWithCategory(category("8023"), true));
+        show(list);
+        ASSERT_TRUE(listSettled(*list->bestsellerDataSource()));
+        window->layoutIfNeeded();
+        testsupport::drainEvents();
+        CollectionView* collection = list->articleCollectionViewController()->collectionView();
+        int rows = 0;
+        for (platform::ui::View* subview : collection->subviews())
+            rows += qobject_cast<MZRTableCellHeaderCollectionViewCell*>(subview) && !subview->isHidden();
+        EXPECT_EQ(rows, 1);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(InspirationCategoryListsTest, WithoutBestsellerListsTheHeaderAndTheMenuAreGone)

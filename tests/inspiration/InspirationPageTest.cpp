@@ -19,6 +19,7 @@
 #include "foundation/NotificationCenter.h"
 #include "net/Reachability.h"
 #include "ui/BarButtonItem.h"
+#include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/Label.h"
@@ -226,6 +227,66 @@ TEST_F(InspirationPageTest, EachModuleTypeHasItsItemsSizesAndHeader)
     platform::net::Reachability::setShared(previous);
     ASSERT_TRUE(notFound);
     EXPECT_EQ(notFound->titleLabel()->text(), platform::localizedString("inspiration_favorite_could_not_load"));
+}
+
+// Only a definite answer says a favourite is gone; a failed load says so and offers a
+// retry, whose load decides anew.
+TEST_F(InspirationPageTest, AFavoriteWhoseLoadFailedSaysSoAndOffersARetry)
+{
+    using Cell = MZRInspirationModuleNotFoundCell;
+    struct Case {
+        const char* name;
+        QString identifier;
+        samplebackend::Fault fault;
+        const char* text;
+        // What the section shows after the retry, the faults gone: a cell that is no
+        // placeholder, or the text of one.
+        const char* afterRetry;
+    };
+    const std::vector<Case> cases{
+        {"bookseller, 500", "modul_favorite_bookseller", {.path = kFavoriteBooksellerPath, .count = -1, .status = 500},
+         "inspiration_favorite_could_not_load", "inspiration_favorite_not_found"},
+        {"bookseller, unknown", "modul_favorite_bookseller", {}, "inspiration_favorite_not_found", nullptr},
+        {"category, 500", "modul_favorite_category",
+         {.path = articlelists::kArticlesPath, .count = -1, .status = 500, .query = "bereich=101"},
+         "inspiration_favorite_could_not_load", ""},
+        {"category, 404", "modul_favorite_category",
+         {.path = articlelists::kArticlesPath, .count = -1, .status = 404, .query = "bereich=101"},
+         "inspiration_favorite_not_found", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearFaults();
+        if (!c.fault.path.empty())
+            backend.addFault(c.fault);
+        showFilled();
+        const qsizetype section = sectionOf(c.identifier);
+        ASSERT_GE(section, 0);
+        const auto cellOf = [&] {
+            collection().scrollToItemAtIndexPath(IndexPath::forItem(0, section),
+                                                 platform::ui::CollectionView::ScrollPositionCenteredVertically);
+            window->layoutIfNeeded();
+            return collection().cellForItemAtIndexPath(IndexPath::forItem(0, section));
+        };
+        auto* placeholder = qobject_cast<Cell*>(cellOf());
+        ASSERT_TRUE(placeholder);
+        EXPECT_EQ(placeholder->titleLabel()->text(), platform::localizedString(c.text));
+        EXPECT_EQ(placeholder->showsRetry(), c.afterRetry != nullptr);
+        if (!c.afterRetry)
+            continue;
+        backend.clearFaults();
+        Q_EMIT placeholder->retryButton()->tapped();
+        EXPECT_TRUE(page()->isModuleLoading(page()->bookInspirationModules().at(std::size_t(section))));
+        ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+        auto* after = qobject_cast<Cell*>(cellOf());
+        if (QString(c.afterRetry).isEmpty()) {
+            EXPECT_FALSE(after) << "the favourite's content";
+        } else {
+            ASSERT_TRUE(after);
+            EXPECT_EQ(after->titleLabel()->text(), platform::localizedString(c.afterRetry));
+            EXPECT_FALSE(after->showsRetry());
+        }
+    }
 }
 
 TEST_F(InspirationPageTest, TheTabletCentresTheAllFavoritesButtonAndUsesColumns)

@@ -5,6 +5,7 @@
 
 #include "GVKTheming.h"
 #include "InstalledTheme.h"
+#include "MZRBackendService.h"
 #include "MZRBooksellerIconView.h"
 #include "MZRImageManager.h"
 #include "MZRInspirationBooksellerFavoriteSectionHeaderView.h"
@@ -106,6 +107,28 @@ TEST_F(BooksellerSectionHeader, ThePortraitReplacesTheDefaultAndNoneHidesThePict
     settle();
     EXPECT_TRUE(header.imageView()->isHidden());
     EXPECT_DOUBLE_EQ(header.imageViewHorizontalSpacing(), 0);
+}
+
+// The default portrait waits for the reviewer; once its load has ended without one,
+// there is no portrait to come.
+TEST_F(BooksellerSectionHeader, AReviewerThatDidNotLoadHidesThePicture)
+{
+    MZRBackendService::installModelProviders();
+    auto module = reviews("999");
+    MZRInspirationBooksellerFavoriteSectionHeaderView header(QRectF(0, 0, 375, 60));
+    header.prepareWithModule(module);
+    EXPECT_FALSE(header.imageView()->isHidden()) << "the reviewer may still come";
+
+    bool ended = false;
+    module->loadReviewerWithCompletion([&](const auto&, const auto&, const auto&) { ended = true; });
+    ASSERT_TRUE(runUntil([&] { return ended; }));
+    ASSERT_FALSE(module->reviewer());
+    header.prepareForReuse();
+    header.prepareWithModule(module);
+    settle();
+    EXPECT_TRUE(header.imageView()->isHidden());
+    EXPECT_DOUBLE_EQ(header.imageViewHorizontalSpacing(), 0);
+    EXPECT_EQ(header.subtitleLabel()->text(), "Tipps aus der Filiale");
 }
 
 TEST_F(BooksellerSectionHeader, APortraitArrivingAfterAnotherModuleIsDropped)

@@ -8,6 +8,7 @@
 #include "MZRScopeBar.h"
 #include "MZRScopeButton.h"
 #include "MZRSearchArticleCollectionViewDataSource.h"
+#include "MZRSearchAutoSuggestTableViewController.h"
 #include "MZRSearchBar.h"
 #include "MZRSearchConstants.h"
 #include "MZRSearchDisplayController.h"
@@ -24,8 +25,14 @@
 #include "foundation/UserDefaults.h"
 #include "net/OperationQueue.h"
 #include "net/Reachability.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+
+#include <functional>
+#include <vector>
 
 using searchtest::SearchTest;
 
@@ -46,6 +53,7 @@ protected:
         window.layoutIfNeeded();
         settleAll();
         backend.clearRequests();
+        rootTitle = screen->navigationItem()->title();
     }
 
     MZRSearchDisplayViewController* displayOf(MZRSearchViewController* searchScreen) const
@@ -99,8 +107,27 @@ protected:
         settleAll();
     }
 
+    // Another screen over the root and back, as after opening an article.
+    void leaveAndComeBack()
+    {
+        navigation->pushViewController(new platform::ui::ViewController, false);
+        settleAll();
+        navigation->popViewController(false);
+        window.layoutIfNeeded();
+        settleAll();
+    }
+    // The root as the user sees it: its field in the bar, no subcategory title.
+    void expectTheRootShowsItsField() const
+    {
+        const platform::ui::BarButtonItem* item = screen->navigationItem()->leftBarButtonItem();
+        ASSERT_TRUE(item) << "the field's item is gone";
+        EXPECT_EQ(item->customView(), screen->searchBar());
+        EXPECT_EQ(screen->navigationItem()->title(), rootTitle) << "no subcategory's title";
+    }
+
     MZRSearchViewController* screen = nullptr;
     platform::ui::NavigationController* navigation = nullptr;
+    QString rootTitle;
 };
 
 } // namespace
@@ -122,6 +149,13 @@ TEST_F(SearchDisplay, SuggestionsAreAskedForTheLastTextAfterTheDelayFromTheThird
     EXPECT_EQ(suggestQueries(), QStringList{"Somme"});
     EXPECT_TRUE(display()->isShowingAutoSuggest());
     EXPECT_EQ(display()->autoSuggestTableViewController()->autoSuggestResults().value(0).value("name"), "Somme Roman");
+    // Each row: the product's name over the shop's name as the service gives it.
+    window.layoutIfNeeded();
+    const auto* row = qobject_cast<MZRAutoSuggestResultCell*>(
+        display()->autoSuggestTableViewController()->tableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->nameLabel()->text(), "Somme Hörbuch");
+    EXPECT_EQ(row->shopLabel()->text(), "Hörbücher");
 
     // Active again with the same text: the loaded suggestions, no request.
     display()->setIsActive(false);
@@ -327,9 +361,80 @@ TEST_F(SearchDisplay, ASubcategoryOpensAScreenHalfASecondLaterThatSearchesIt)
     EXPECT_FALSE(rootOptions.contains("filterKATEGORIEN_2"));
     EXPECT_FALSE(rootOptions.contains("filterPREIS"));
     EXPECT_TRUE(rootOptions.contains(kMZRSearchScopeSorting)) << "the sort stays";
-    EXPECT_FALSE(display()->isInAfterSearchNavigation() && display()->currentCategoryName() == "eBooks");
     EXPECT_EQ(lastSearch().value(kMZRSearchScopeCategories), "815");
     EXPECT_FALSE(lastSearch().contains("filterKATEGORIEN_2"));
+    window.layoutIfNeeded();
+    settleAll();
+    expectTheRootShowsItsField();
+}
+
+// A main category chosen on the root, either through the subcategory sheet's back arrow
+// after a search or in the preselection bar with a typed term, leaves the root the
+// search: its field stays when it is shown again, as the one way to a new search.
+TEST_F(SearchDisplay, TheRootKeepsItsFieldAfterAMainCategoryChoice)
+{
+    struct Road {
+        const char* name;
+        std::function<void()> choose;
+    };
+    const std::vector<Road> roads{
+        {"the sheet's back arrow after a search",
+         [this] {
+             display()->selectedSearchOptions().insert(kMZRSearchScopeCategories, "4711");
+             searchAndWait("Sommer");
+             display()->setResetSearchOnSelection(true);
+             display()->simpleOptionChosen(kMZRSearchScopeCategories, "815", "eBooks");
+         }},
+        {"the preselection bar with a typed term",
+         [this] {
+             type("Herbst");
+             display()->simpleOptionChosen(kMZRSearchScopeCategories, "4711", "Bücher");
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        type("");
+        settleAll();
+        road.choose();
+        settleAll();
+        ASSERT_FALSE(display()->isShowingSearchHistory()) << "the choice searched";
+        leaveAndComeBack();
+        expectTheRootShowsItsField();
+    }
+}
+
+// The glue shows the area in front of the host and gives it the focus, and hides it
+// without: at each change, and only then.
+TEST_F(SearchDisplay, TheAreaShowsHidesAndShowsAgainInFront)
+{
+    MZRSearchDisplayController& glue = *screen->articleSearchDisplayController();
+    platform::ui::View* area = display()->view();
+    glue.showSearchController(true);
+    EXPECT_FALSE(area->isHidden());
+    EXPECT_FALSE(display()->isActive()) << "shown already: nothing changes";
+
+    glue.showSearchController(false);
+    EXPECT_TRUE(area->isHidden());
+    EXPECT_FALSE(display()->isActive());
+
+    auto* cover = new platform::ui::View(screen->view()->bounds());
+    screen->view()->addSubview(cover);
+    glue.showSearchController(true);
+    testsupport::drainEvents();
+    EXPECT_FALSE(area->isHidden());
+    EXPECT_EQ(screen->view()->subviews().constLast(), area) << "in front of what came meanwhile";
+    EXPECT_TRUE(display()->isActive());
+    EXPECT_TRUE(bar().isEditing());
+
+    glue.showSearchController(false);
+    testsupport::drainEvents();
+    EXPECT_TRUE(area->isHidden());
+    EXPECT_FALSE(display()->isActive());
+    EXPECT_FALSE(bar().isEditing());
+
+    glue.showSearchController(true);
+    EXPECT_FALSE(area->isHidden());
+    EXPECT_TRUE(display()->isActive());
 }
 
 TEST_F(SearchDisplay, AVanishedMainCategoryFallsBackToAny)

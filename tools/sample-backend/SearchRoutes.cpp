@@ -23,7 +23,7 @@ qint64 seedOf(const QString& term)
     return seed;
 }
 
-QJsonObject suggestion(const char* type, const QString& name, const char* shop, const QString& id)
+QJsonObject suggestion(const char* type, const QString& name, const QString& shop, const QString& id)
 {
     return QJsonObject{{"type", type}, {"name", name}, {"attributes", QJsonObject{{"S", shop}, {"id", id}}}};
 }
@@ -151,14 +151,15 @@ void installSearchRoutes(httplib::Server& server, FixtureReader fixture, BaseURL
         search(req, res, req.has_param("interpret") ? "interpret" : "autor");
     });
 
-    // Product names and authors, as the suggest service mixes them.
+    // Product names and authors, as the suggest service mixes them; the shop line is the
+    // shop's name as the user reads it, not its code.
     server.Get("/rest/suggest", [](const httplib::Request& req, httplib::Response& res) {
         const QString query = QString::fromStdString(req.get_param_value("query"));
         const qint64 seed = seedOf(query) * 10 + 1;
         send(res, QJsonDocument(QJsonArray{
-                      suggestion("productName", query + QStringLiteral(" Roman"), "books", QString::number(seed)),
-                      suggestion("author", QStringLiteral("Autorin ") + query, "books", QString::number(seed + 1)),
-                      suggestion("productName", query + QStringLiteral(" Hörbuch"), "audiobooks", QString::number(seed + 2)),
+                      suggestion("productName", query + QStringLiteral(" Roman"), QStringLiteral("Bücher"), QString::number(seed)),
+                      suggestion("author", QStringLiteral("Autorin ") + query, QStringLiteral("Bücher"), QString::number(seed + 1)),
+                      suggestion("productName", query + QStringLiteral(" Hörbuch"), QStringLiteral("Hörbücher"), QString::number(seed + 2)),
                   }));
     });
 }

@@ -326,25 +326,49 @@ void MZRShopArticleListCellView::layoutTextColumn(double x, double width, double
     const auto advance = [](double lineHeight) { return lineHeight > 0 ? lineHeight + kLineGap : 0.0; };
     // The lines below the author: format with the stars, other formats, publisher.
     const double formatHeight = std::max(height(*m_formatLabel, formatWidth, 1), bar.height());
-    const double formatsHeight = height(*m_additionalFormatsLabel, width, 1);
-    const double publisherHeight = m_publisherLabelCollapsed ? 0 : height(*m_publisherLabel, width, 1);
-    const double below = advance(formatHeight) + advance(formatsHeight)
-                         + (m_publisherLabelCollapsed ? 0 : kPublisherLabelSpacing - kLineGap + publisherHeight);
+    const double fullFormatsHeight = height(*m_additionalFormatsLabel, width, 1);
+    const double fullPublisherHeight = m_publisherLabelCollapsed ? 0 : height(*m_publisherLabel, width, 1);
 
     // Title and author wrap to two lines each while the column has room, else the
-    // author and then the title keep to one.
-    int titleLines = kTitleLines;
-    int authorLines = kAuthorLines;
-    for (const auto& [title, author] : {std::pair{kTitleLines, kAuthorLines}, std::pair{kTitleLines, 1}, std::pair{1, 1}}) {
-        titleLines = title;
-        authorLines = author;
-        const double total = kMargin + advance(height(*m_titleLabel, width, title))
-                             + advance(height(*m_authorLabel, width, author)) + below;
+    // author and then the title keep to one; a column that still does not fit leaves out
+    // the publisher line, then the other formats, rather than run into the prices.
+    struct Fit {
+        int titleLines;
+        int authorLines;
+        bool publisher;
+        bool formats;
+    };
+    static constexpr Fit kFits[] = {{kTitleLines, kAuthorLines, true, true},
+                                    {kTitleLines, 1, true, true},
+                                    {1, 1, true, true},
+                                    {1, 1, false, true},
+                                    {1, 1, false, false}};
+    Fit fit = kFits[0];
+    for (const Fit& candidate : kFits) {
+        fit = candidate;
+        const double below = advance(formatHeight) + (fit.formats ? advance(fullFormatsHeight) : 0)
+                             + (fit.publisher && fullPublisherHeight > 0
+                                    ? kPublisherLabelSpacing - kLineGap + fullPublisherHeight
+                                    : 0);
+        const double total = kMargin + advance(height(*m_titleLabel, width, fit.titleLines))
+                             + advance(height(*m_authorLabel, width, fit.authorLines)) + below;
         if (total <= bottom)
             break;
     }
+    const int titleLines = fit.titleLines;
+    const int authorLines = fit.authorLines;
     m_titleLabel->setNumberOfLines(titleLines);
     m_authorLabel->setNumberOfLines(authorLines);
+    const double formatsHeight = fit.formats ? fullFormatsHeight : 0;
+    const double publisherHeight = fit.publisher ? fullPublisherHeight : 0;
+    const bool publisherShown = !m_publisherLabelCollapsed && fit.publisher;
+    const auto show = [](platform::ui::View* view, bool shown) {
+        if (view->isHidden() == shown)
+            view->setHidden(!shown);
+    };
+    show(m_publisherLabel, publisherShown);
+    show(m_additionalFormatsLabel, fit.formats);
+    show(m_additionalFormatsButton, fit.formats);
 
     double y = kMargin;
     const auto place = [&](Label* label, double labelWidth, double labelHeight) {
@@ -365,8 +389,8 @@ void MZRShopArticleListCellView::layoutTextColumn(double x, double width, double
     // The whole line is the button, a little taller for a finger.
     m_additionalFormatsButton->setFrame(m_additionalFormatsLabel->frame().adjusted(0, -kLineGap, 0, kLineGap));
 
-    // Collapsed, the publisher line and its gap take no room.
-    if (m_publisherLabelCollapsed) {
+    // Collapsed or left out, the publisher line and its gap take no room.
+    if (!publisherShown) {
         m_publisherLabel->setFrame(QRectF(x, y, width, 0));
         return;
     }

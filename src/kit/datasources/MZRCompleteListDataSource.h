@@ -9,4 +9,8 @@ public:
     void loadMore() override {}
     bool isMoreDataAvailable() const override { return false; }
     quint64 totalNumberOfItems() const override { return quint64(displayData().size()); }
+
+protected:
+    // Nothing is paged: a reset only empties the list.
+    void resetPaging() override {}
 };

@@ -9,6 +9,8 @@
 #include "foundation/MainQueue.h"
 
 #include <QMouseEvent>
+#include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -16,6 +18,16 @@
 namespace platform::ui {
 
 using Category = CollectionViewLayoutAttributes::ElementCategory;
+
+namespace {
+// Collections that are making their elements (main thread only): a layout one of them
+// asks for meanwhile waits for the next turn.
+QSet<const CollectionView*>& tilingViews()
+{
+    static QSet<const CollectionView*> views;
+    return views;
+}
+} // namespace
 
 size_t qHash(const CollectionView::ElementKey& key, size_t seed)
 {
@@ -331,6 +343,12 @@ void CollectionView::prepareLayoutIfNeeded()
 
 void CollectionView::layoutSubviews()
 {
+    // A data source may show a view it configures, and the show event lays the window
+    // out: the collection is laid out again on the next turn, not inside its own tiling.
+    if (tilingViews().contains(this)) {
+        setNeedsLayout();
+        return;
+    }
     ScrollView::layoutSubviews();
     prepareLayoutIfNeeded();
     tile();
@@ -351,6 +369,12 @@ void CollectionView::tile()
         hidePooledViews(m_pool);
         return;
     }
+    if (tilingViews().contains(this)) {
+        setNeedsLayout();
+        return;
+    }
+    tilingViews().insert(this);
+    const auto tiled = qScopeGuard([this] { tilingViews().remove(this); });
     const QRectF area = bounds().adjusted(0, -visibleMargin, 0, visibleMargin);
     QHash<ElementKey, LayoutAttributesPtr> wanted;
     for (const LayoutAttributesPtr& attributes : m_layout->layoutAttributesForElementsInRect(area)) {

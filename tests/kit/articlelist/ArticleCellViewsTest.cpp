@@ -626,6 +626,51 @@ TEST_F(ArticleListCellViewTest, TheCoverTakesItsShopsSizeAndTheTextsWrapBesideIt
     }
 }
 
+// A row too low for all its lines leaves out the publisher line, then the other formats,
+// and no line runs into the prices; a row high enough shows them all again.
+TEST_F(ArticleListCellViewTest, ARowTooLowLeavesOutThePublisherThenTheOtherFormats)
+{
+    ASSERT_TRUE(loadBootstrap());
+    const auto view = listView();
+    const auto shown = article(MZRShopTypeBooks, QStringLiteral("Ganz nett"));
+    shown->setAutorInterpret({QStringLiteral("Hanna Lindqvist")});
+    shown->setMedium(QStringLiteral("Gebunden"));
+    shown->setLinkedArticles({shown, withMedium(MZRShopTypeBooks, QStringLiteral("Taschenbuch"))});
+    shown->setHerstellerVerlag(QStringLiteral("Lindenblatt Verlag"));
+    shown->setReleaseDate(QStringLiteral("01.03.2024"));
+    shown->setStreichpreis(QStringLiteral("26,00 €"));
+    shown->setOnlineAvailabilityText(QStringLiteral("Sofort lieferbar"));
+    view->setArticle(shown);
+    const double full = view->frame().height();
+    const auto rowTop = [&] { return std::min(view->priceLabel()->frame().top(), view->availabilityLabel()->frame().top()); };
+    // What each arrangement needs: its last line, the gap and the price row below.
+    const double priceRow = full - rowTop();
+    const double withPublisher = view->publisherLabel()->frame().bottom() + 2 + priceRow;
+    const double withFormats = view->additionalFormatsLabel()->frame().bottom() + 2 + priceRow;
+    ASSERT_FALSE(view->publisherLabel()->isHidden());
+    ASSERT_LE(withPublisher, full);
+
+    const struct {
+        double height;
+        bool publisher;
+        bool formats;
+    } cases[] = {{withPublisher, true, true}, {withPublisher - 1, false, true}, {withFormats - 1, false, false}, {full, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        view->setFrame(QRectF(0, 0, view->frame().width(), c.height));
+        view->layoutIfNeeded();
+        EXPECT_EQ(view->publisherLabel()->isHidden(), !c.publisher);
+        EXPECT_EQ(view->additionalFormatsLabel()->isHidden(), !c.formats);
+        EXPECT_EQ(view->additionalFormatsButton()->isHidden(), !c.formats);
+        double columnBottom = 0;
+        for (platform::ui::Label* label : {view->titleLabel(), view->authorLabel(), view->formatLabel(),
+                                           view->additionalFormatsLabel(), view->publisherLabel()})
+            if (!label->isHidden())
+                columnBottom = std::max(columnBottom, label->frame().bottom());
+        EXPECT_LE(columnBottom, rowTop());
+    }
+}
+
 TEST_F(ArticleListCellViewTest, EachArticleChangeLaysTheViewOutOnce)
 {
     const auto view = listView();

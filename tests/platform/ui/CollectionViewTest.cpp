@@ -438,6 +438,38 @@ TEST_F(CollectionViewTest, BatchUpdatesShowTheNewItemsAndFinishLater)
 
 } // namespace
 
+// A data source that shows the header it returns (one hides an empty list's header and
+// shows a full one's): the show event lays the window out, and the collection, which has
+// not yet taken the header in, must not make it again from inside its own tiling.
+TEST_F(CollectionViewTest, AViewTheDataSourceShowsIsMadeOnce)
+{
+    struct ShowingHeaders : Numbers {
+        int asked = 0;
+        CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView& view, const QString& kind,
+                                                                  const IndexPath& indexPath) override
+        {
+            // Beyond any sane count the test stops a runaway itself.
+            if (++asked > 20)
+                return nullptr;
+            CollectionReusableView* header = view.dequeueReusableSupplementaryViewOfKind(kind, "Header", indexPath);
+            header->setHidden(false);
+            return header;
+        }
+    } showing;
+    showing.sections = {3, 3};
+    layout->setHeaderReferenceSize(QSizeF(320, 30));
+    view->setDataSource(&showing);
+    view->QWidget::show();
+    view->layoutIfNeeded();
+    testsupport::drainEvents();
+    EXPECT_EQ(showing.asked, 2) << "once per section's header";
+    int shown = 0;
+    for (View* subview : view->subviews())
+        shown += dynamic_cast<HeaderView*>(subview) && !subview->isHidden();
+    EXPECT_EQ(shown, 2);
+    view->setDataSource(&numbers);
+}
+
 TEST_F(CollectionViewTest, ASectionReloadAsksForItsCountAndCellsAndLeavesTheOthers)
 {
     useGrid(2);
