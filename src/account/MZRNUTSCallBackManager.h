@@ -75,6 +75,10 @@ public:
     static QString maskedCallbackURL(const QString& urlText);
     // The query with every "<prefix>" deleted, percent-decoded.
     static QString prefixParameter(const QString& urlText, const QString& prefix);
+    // A user name a page sent, as the app stores it: trimmed, without control and format
+    // characters (line breaks, direction marks), empty when longer than any address.
+    static QString storableUserName(const QString& name);
+    static constexpr qsizetype kMaximumUserNameLength = 254;
 
     // Carries out the call-back for the page; the completion (may be empty) runs at
     // most once.
