@@ -151,6 +151,19 @@ QString MZRNUTSCallBackManager::effectiveHost(const QString& urlText)
     return host;
 }
 
+bool MZRNUTSCallBackManager::changesState(const QString& effectiveHost)
+{
+    // The ones known to close or show pages only; a host added later counts as changing
+    // state until it is listed here.
+    static const QStringList showing{
+        MZRNUTSCallBackCloseWebview,          MZRNUTSCallBackOpenTermsAndConditions, MZRNUTSCallBackOpenDataPrivacy,
+        MZRNUTSCallBackOpenContactSheet,      MZRNUTSCallBackOpenInInternalBrowser,  MZRNUTSCallBackOpenInExternalBrowser,
+        MZRNUTSCallBackOpenPasswordReset,     MZRNUTSCallBackShowArticleDetailPage,  MZRNUTSCallBackSessionTimeout,
+        MZRNUTSCallBackServletError,          MZRNUTSCallBackCloseBooksellerBookReview,
+    };
+    return !showing.contains(effectiveHost);
+}
+
 QString MZRNUTSCallBackManager::callbackURLText(const QUrl& url)
 {
     QString text = QString::fromUtf8(url.toEncoded());

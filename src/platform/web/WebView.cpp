@@ -18,8 +18,8 @@ WebView::WebView(const QRectF& frame) : View(frame)
     callbacks.acceptNavigation = [this](const QUrl& url, NavigationType type, bool isMainFrame) {
         return acceptNavigationRequest(url, type, isMainFrame);
     };
-    callbacks.sendMainFrameRequest = [this](const QUrl& url, const QUrl& initiator, bool redirected) {
-        return shouldSendMainFrameRequest(url, initiator, redirected);
+    callbacks.sendMainFrameRequest = [this](const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp) {
+        return shouldSendMainFrameRequest(url, initiator, redirected, startedByApp);
     };
     callbacks.loadStarted = [this] { loadStarted(); };
     callbacks.loadEnded = [this](bool succeeded, bool cancelled, int errorCode, const QString& errorText,
@@ -114,9 +114,9 @@ bool WebView::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
     return !m_delegate || m_delegate->webViewShouldStartLoadWithRequest(*this, url, type, isMainFrame);
 }
 
-bool WebView::shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected)
+bool WebView::shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp)
 {
-    return !m_delegate || m_delegate->webViewShouldSendMainFrameRequest(*this, url, initiator, redirected);
+    return !m_delegate || m_delegate->webViewShouldSendMainFrameRequest(*this, url, initiator, redirected, startedByApp);
 }
 
 void WebView::layoutSubviews()

@@ -66,7 +66,7 @@ protected:
     // Asks the delegate; a subclass may decide itself.
     virtual bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame);
     // Asks the delegate.
-    virtual bool shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected);
+    virtual bool shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp);
     void layoutSubviews() override;
     void didMoveToSuperview() override;
 

@@ -70,7 +70,7 @@ public:
 // navigation comes from the page at the address it shows, or after the load ended.
 class MainFrameRequests : public QWebEngineUrlRequestInterceptor {
 public:
-    using Send = std::function<bool(const QUrl&, const QUrl&, bool)>;
+    using Send = std::function<bool(const QUrl&, const QUrl&, bool, bool)>;
 
     MainFrameRequests(Send send, QWebEnginePage* page)
         : QWebEngineUrlRequestInterceptor(page), m_page(page), m_send(std::move(send))
@@ -87,7 +87,9 @@ public:
         const bool redirected = !m_unanswered.isEmpty()
                                 && m_unanswered.adjusted(QUrl::RemoveFragment) != m_page->url().adjusted(QUrl::RemoveFragment);
         m_unanswered = info.requestUrl();
-        if (!m_send(info.requestUrl(), info.initiator(), redirected))
+        // The engine types only its own loads so; a page's navigations never are.
+        const bool startedByApp = info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped;
+        if (!m_send(info.requestUrl(), info.initiator(), redirected, startedByApp))
             info.redirect(withheldURL());
     }
 
