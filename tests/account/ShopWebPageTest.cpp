@@ -435,6 +435,56 @@ TEST_F(ShopWebPageTest, ALogoutAndATenantSwitchEndTheShopPagesSession)
     }
 }
 
+// A page the shop let the engine keep for one user is asked for again for the next one
+// in the same run: after a logout and another user's login, and after a tenant switch.
+TEST_F(ShopWebPageTest, AKeptAccountPageIsNeverShownToTheNextUser)
+{
+    const std::string path = "/web/de/account/kMZRAccountSettingsCrossLinkOrderState";
+    // The bearer of each request of the page, read before a login clears the record.
+    std::vector<std::string> bearers;
+    const auto visit = [this, &path, &bearers] {
+        backend.clearRequests();
+        auto* page = show(new RecordingPage);
+        page->setVuviTemplateURL(pageURL(QString::fromStdString(path) + QStringLiteral("?cacheSeconds=3600")));
+        page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
+        page->viewWillAppear(false);
+        const bool ended = waitForLoadEnd(page) && title(page) == QStringLiteral("Account OrderState de");
+        m_window.reset();
+        testsupport::drainEvents();
+        for (const auto& request : requestsTo(path))
+            bearers.push_back(request.header("Authorization"));
+        return ended;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> end;
+    } const cases[] = {
+        {"logout and another user",
+         [this] {
+             MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+             return login(booksellerUser());
+         }},
+        {"tenant switch",
+         [] {
+             MZRBackendService::setMandant(mandant(QStringLiteral("AT")), {});
+             return true;
+         }},
+    };
+    ASSERT_TRUE(login());
+    ASSERT_TRUE(visit());
+    ASSERT_TRUE(visit());
+    ASSERT_EQ(bearers.size(), 1u) << "the engine keeps the page for its user";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = bearers.size();
+        ASSERT_TRUE(c.end());
+        ASSERT_TRUE(visit());
+        ASSERT_EQ(bearers.size(), before + 1) << "asked for again";
+        EXPECT_FALSE(bearers.back().empty());
+    }
+    EXPECT_NE(bearers[1], bearers[0]) << "the next user's own page";
+}
+
 // One start of the app's web pages with its home in `home` (tests/account/session): its
 // exit code and what it printed.
 std::pair<int, QString> runWebSession(const QString& home, int port, const QStringList& steps)

@@ -74,6 +74,9 @@ public:
     // Deletes the HTTP cache's files while no page has loaded yet (the engine opens its
     // cache with the first load); afterwards it does nothing.
     virtual void deleteHttpCacheBeforeFirstLoad() = 0;
+    // From now on pages use a new, empty HTTP cache (in a folder of its own, deleted at
+    // the next start); loads under way are stopped, as they would never end.
+    virtual void renewHttpCache() = 0;
 };
 
 } // namespace platform::web

@@ -79,6 +79,15 @@ void WebProfile::deleteAllCookies(std::function<void()> done)
     }
 }
 
+void WebProfile::endSession(std::function<void()> done)
+{
+    // First: a new cache comes with new connections, whose cookie store the deletion then
+    // empties.
+    if (WebEngine::isLoaded())
+        WebEngine::shared().renewHttpCache();
+    deleteAllCookies(std::move(done));
+}
+
 bool WebProfile::isDeleting() { return deletions().running > 0; }
 
 bool WebProfile::waitForDeletions(std::function<void()> then)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QWebEngineCookieStore>
@@ -176,6 +177,7 @@ public:
 
     QWidget* widget() const override { return m_view; }
     QWebEnginePage* page() const override { return m_page; }
+    QPointer<QWebEnginePage> enginePage() const { return m_page.data(); }
 
     void load(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers) override
     {
@@ -209,13 +211,33 @@ public:
 
     std::unique_ptr<WebEnginePage> createPage(QWidget* parent, WebEnginePage::Callbacks callbacks) override
     {
-        return std::make_unique<EnginePage>(profile(), parent, std::move(callbacks), [this] { m_pageLoaded = true; });
+        auto page = std::make_unique<EnginePage>(profile(), parent, std::move(callbacks), [this] { m_pageLoaded = true; });
+        m_pages.removeAll(nullptr);
+        m_pages.append(page->enginePage());
+        return page;
+    }
+
+    void renewHttpCache() override
+    {
+        // A load under way would never end: the connections it waits on go with the cache.
+        for (const QPointer<QWebEnginePage>& page : std::as_const(m_pages)) {
+            if (page)
+                page->triggerAction(QWebEnginePage::Stop);
+        }
+        QWebEngineProfile* shared = profile();
+        shared->setCachePath(m_baseCachePath + QStringLiteral("-session-%1").arg(++m_cacheSessions));
     }
 
     QWebEngineProfile* profile() override
     {
         if (!m_profile) {
             m_profile = new QWebEngineProfile(QStringLiteral("mzr-shop"));
+            // The caches of logins of earlier runs (renewHttpCache).
+            m_baseCachePath = m_profile->cachePath();
+            const QDir parent = QFileInfo(m_baseCachePath).dir();
+            const QString stale = QFileInfo(m_baseCachePath).fileName() + QStringLiteral("-session-*");
+            for (const QString& name : parent.entryList({stale}, QDir::Dirs | QDir::NoDotAndDotDot))
+                QDir(parent.filePath(name)).removeRecursively();
             // Runs before the engine's own shut-down, which was registered earlier: the
             // profile must go first.
             qAddPostRoutine([] { delete s_profileToDelete.data(); });
@@ -307,6 +329,9 @@ public:
 private:
     static inline QPointer<QWebEngineProfile> s_profileToDelete;
     QPointer<QWebEngineProfile> m_profile;
+    QString m_baseCachePath;
+    int m_cacheSessions = 0;
+    QList<QPointer<QWebEnginePage>> m_pages;
     QList<QByteArray> m_schemes;
     quint64 m_markers = 0;
     bool m_pageLoaded = false;
