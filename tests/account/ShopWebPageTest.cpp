@@ -27,6 +27,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 
@@ -487,9 +488,12 @@ TEST_F(ShopWebPageTest, AKeptAccountPageIsNeverShownToTheNextUser)
 
 // One start of the app's web pages with its home in `home` (tests/account/session): its
 // exit code and what it printed.
-std::pair<int, QString> runWebSession(const QString& home, int port, const QStringList& steps)
+std::pair<int, QString> runWebSession(const QString& home, int port, const QStringList& steps,
+                                     const QMap<QString, QString>& variables = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        environment.insert(it.key(), it.value());
     environment.insert(QStringLiteral("HOME"), home);
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         environment.insert(QString::fromLatin1(variable), home + u'/' + QString::fromLatin1(variable).toLower());
@@ -552,6 +556,34 @@ TEST_F(ShopWebPageTest, ALogoutEndsTheShopPagesSessionForLaterStarts)
         EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/xdg_data_home/MZR/mzr-shop/web-cookies-to-delete")))
             << "done and closed: nothing is left to delete";
     }
+}
+
+// On a real display the window stays the one it was when its first web page shows: the
+// engine's page drawn on the graphics card would make Qt make the window anew, black until
+// its first frame. Needs Xvfb; the test command's offscreen windows never change.
+TEST_F(ShopWebPageTest, TheWindowIsNotMadeAnewForItsFirstWebPage)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    QProcess display;
+    display.setProgram(xvfb);
+    display.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("800x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    display.start();
+    ASSERT_TRUE(display.waitForStarted());
+    const std::shared_ptr<void> stop(nullptr, [&display](void*) {
+        display.terminate();
+        display.waitForFinished();
+    });
+    ASSERT_TRUE(testsupport::runUntil([&display] { return display.canReadLine(); }, kPageTimeoutMs));
+    const QString number = QString::fromLatin1(display.readLine()).trimmed();
+    QTemporaryDir home;
+    const auto [status, output] = runWebSession(
+        home.path(), backend.port(), {QStringLiteral("show:/web/de/help")},
+        {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}, {QStringLiteral("DISPLAY"), u':' + number}});
+    ASSERT_EQ(status, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("window-made-anew=0"))) << output.toStdString();
 }
 
 // The shop's time-out page never loads: the page reloads its own address and the alert

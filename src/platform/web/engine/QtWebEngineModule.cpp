@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QNetworkCookie>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -231,6 +232,10 @@ public:
     QWebEngineProfile* profile() override
     {
         if (!m_profile) {
+            // The engine's views draw in software, as plain widgets: a view drawn on the
+            // graphics card makes its window change its kind of surface, and the window,
+            // made anew, stays black until its first frame.
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
             m_profile = new QWebEngineProfile(QStringLiteral("mzr-shop"));
             // The caches of logins of earlier runs (renewHttpCache).
             m_baseCachePath = m_profile->cachePath();
