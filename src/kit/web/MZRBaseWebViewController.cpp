@@ -9,6 +9,7 @@
 #include "ui/Application.h"
 #include "ui/Color.h"
 #include "ui/View.h"
+#include "web/WebEngine.h"
 #include "web/WebProfile.h"
 #include "web/WebView.h"
 
@@ -37,6 +38,15 @@ void installCookiePolicy()
 } // namespace
 
 MZRBaseWebViewController::MZRBaseWebViewController(QObject* parent) : MZRBaseViewController(parent) {}
+
+void MZRBaseWebViewController::prepareBrowserEngine()
+{
+    // A page has started it already.
+    if (platform::web::WebEngine::isLoaded())
+        return;
+    installCookiePolicy();
+    WebView::prepareEngine();
+}
 
 MZRBaseWebViewController::~MZRBaseWebViewController()
 {

@@ -29,6 +29,11 @@ public:
     explicit MZRBaseWebViewController(QObject* parent = nullptr);
     ~MZRBaseWebViewController() override;
 
+    // Starts the browser engine and a page for the first web screen ahead (WebView::
+    // prepareEngine), with the shop's cookie rules: the first web page of a run then
+    // shows without the engine's start. It holds the main thread a while.
+    static void prepareBrowserEngine();
+
     // Made when the view loads; null again once the view is gone.
     platform::web::WebView* webView() const { return m_webView; }
 

@@ -24,7 +24,8 @@ public:
 
     // Which pages may read and set cookies: the origin asking, and the page it is part
     // of. Called on the engine's network thread, so the policy must not touch objects the
-    // main thread changes. Empty: every page may.
+    // main thread changes. Empty: every page may. Set before the engine runs, it waits
+    // for the engine's load.
     using CookiePolicy = std::function<bool(const QUrl& origin, const QUrl& firstPartyURL)>;
     static void setCookiePolicy(CookiePolicy policy);
 
