@@ -44,6 +44,8 @@ public:
     // A request without URL does nothing; else the page loads under a white spinner.
     virtual void loadRequest(const platform::web::URLRequestPtr& request);
 
+    // The proposed room for the bars, as a margin around the page. The tab bar's room only
+    // where the bar covers the page: its controller lays its tabs out above it.
     void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
 
     // The shop's https hosts, this machine where the configuration trusts it, and the
@@ -61,12 +63,18 @@ public:
     void webViewDidFinishLoad(platform::web::WebView& webView) override;
     void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override;
 
+    // The views are in place now: the tab bar's cover is measured again.
+    void viewDidAppear(bool animated) override;
+
 protected:
     void viewDidLoad() override;
 
 private:
+    void applyContentInset();
+
     // The view goes with its superview, which may go before the screen.
     QPointer<platform::web::WebView> m_webView;
     platform::web::URLRequestPtr m_urlRequest;
     bool m_allowsAnyWebAddress = false;
+    QMarginsF m_proposedInsets;
 };

@@ -367,12 +367,15 @@ TEST_F(BaseWebScreenTest, NavigationsStayOnTheShop)
     EXPECT_EQ(m_screen->webView()->url(), m_backend.url(QStringLiteral("/web/sample/page")));
 }
 
-// The proposed insets become a margin around the page, so the tab bar hides none of it.
-TEST_F(BaseWebScreenTest, ThePageKeepsClearOfTheTabBar)
+// The page runs down to the tab bar and no further: the tab bar controller lays its tabs
+// out above the bar, so the bar's room is kept only where the bar covers the page (a view
+// reaching under it).
+TEST_F(BaseWebScreenTest, ThePageEndsAtTheTabBar)
 {
     CountingWebScreen* screen = m_screen.release();
     auto* tabBar = new platform::ui::TabBarController;
-    tabBar->setViewControllers({new MZRNavigationController(screen)});
+    auto* navigation = new MZRNavigationController(screen);
+    tabBar->setViewControllers({navigation});
     platform::ui::Window window;
     window.setRootViewController(tabBar);
     window.makeKeyAndVisible();
@@ -380,14 +383,24 @@ TEST_F(BaseWebScreenTest, ThePageKeepsClearOfTheTabBar)
 
     platform::web::WebView* webView = screen->webView();
     ASSERT_TRUE(webView);
-    EXPECT_EQ(webView->contentInset(), QMarginsF(0, 0, 0, platform::ui::TabBarController::kTabBarHeight));
-    webView->layoutIfNeeded();
     const QWidget* page = QWebEngineView::forPage(webView->page());
     ASSERT_TRUE(page);
+    const QWidget* bar = tabBar->tabBar();
     const double scale = platform::Device::scale();
-    EXPECT_EQ(page->geometry().height(),
-              qRound((webView->bounds().height() - platform::ui::TabBarController::kTabBarHeight) * scale));
+    const auto pageBottomOverBar = [&] {
+        webView->layoutIfNeeded();
+        return page->mapTo(page->window(), QPoint(0, page->height())).y() - bar->mapTo(bar->window(), QPoint()).y();
+    };
+    EXPECT_EQ(webView->contentInset(), QMarginsF());
+    EXPECT_EQ(pageBottomOverBar(), 0) << "the page ends where the bar begins";
     EXPECT_EQ(page->geometry().width(), qRound(webView->bounds().width() * scale));
+
+    // The tab's content reaching under the bar: the page keeps clear of it.
+    const QRectF content = navigation->view()->frame();
+    navigation->view()->setFrame(QRectF(content.topLeft(), QSizeF(content.width(), content.height() + 30)));
+    screen->viewDidAppear(false);
+    EXPECT_EQ(webView->contentInset(), QMarginsF(0, 0, 0, 30));
+    EXPECT_EQ(pageBottomOverBar(), 0);
 }
 
 // The engine draws every page above the window's other views, so a clear page over
