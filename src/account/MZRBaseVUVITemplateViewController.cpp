@@ -253,10 +253,13 @@ bool MZRBaseVUVITemplateViewController::webViewShouldStartLoadWithRequest(platfo
     if (serverRedirect && !MZRNUTSCallBackManager::isCallbackScheme(url.scheme())) {
         const bool shopAnswer = configuration.isShopWebPageURL(m_mainFrameRequestURL)
                                 && (m_mainFrameLoadStartedByApp || configuration.isShopWebPageURL(m_mainFrameInitiator));
-        if (shopAnswer)
-            carryOutCallback(urlText);
-        else
+        QString refusal;
+        if (!shopAnswer)
             ignoreCallback(QStringLiteral("a redirect from %1").arg(m_mainFrameRequestURL.host()), urlText);
+        else if (!mayCarryOut(urlText, &refusal))
+            ignoreCallback(refusal, urlText);
+        else
+            carryOutCallback(urlText);
         return false;
     }
     // Who began the navigation, and whether a server's redirect led there, shows once
@@ -265,24 +268,71 @@ bool MZRBaseVUVITemplateViewController::webViewShouldStartLoadWithRequest(platfo
 }
 
 bool MZRBaseVUVITemplateViewController::webViewShouldSendMainFrameRequest(platform::web::WebView&, const QUrl& url,
-                                                                           const QUrl& initiator, bool redirected)
+                                                                           const QUrl& initiator, bool redirected,
+                                                                           bool startedByApp)
 {
     const QUrl previous = std::exchange(m_mainFrameRequestURL, url);
     m_mainFrameInitiator = initiator;
     const QString urlText = MZRNUTSCallBackManager::callbackURLText(url);
-    if (!MZRNUTSCallBackManager::isRequestVUVICallback(urlText))
+    if (!MZRNUTSCallBackManager::isRequestVUVICallback(urlText)) {
+        noteMainFrameRequest(url, initiator, redirected, startedByApp);
         return true;
+    }
     // Any site the page links to may answer with a redirect to a call-back, and a frame
     // of another site may send the whole page to one (a click in it, or a sandbox that
     // lets it navigate the top): only the shop's own documents count, never a redirect.
+    QString refusal;
     if (redirected)
         ignoreCallback(QStringLiteral("a redirect from %1").arg(previous.host()), urlText);
-    else if (MZRConfiguration::defaultConfiguration().isShopWebPageURL(initiator))
-        carryOutCallback(urlText);
-    else
+    else if (!MZRConfiguration::defaultConfiguration().isShopWebPageURL(initiator))
         ignoreCallback(initiator.host().isEmpty() ? QStringLiteral("a frame without an origin") : initiator.host(),
                        urlText);
+    else if (!mayCarryOut(urlText, &refusal))
+        ignoreCallback(refusal, urlText);
+    else
+        carryOutCallback(urlText);
     return false;
+}
+
+void MZRBaseVUVITemplateViewController::noteMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected,
+                                                             bool startedByApp)
+{
+    const MZRConfiguration& configuration = MZRConfiguration::defaultConfiguration();
+    const bool shop = configuration.isShopWebPageURL(url);
+    if (redirected) {
+        // The shop's document answers for where its way led only while that is the shop.
+        if (!shop) {
+            m_documentMayChangeState = false;
+            m_trustedLoadURL = QUrl();
+        } else if (!m_trustedLoadURL.isEmpty()) {
+            m_trustedLoadURL = url;
+        }
+        return;
+    }
+    // A document the shop's trusted one began vouches for the next; the app's own load
+    // starts afresh. A navigation from anywhere else may bring its document before its
+    // load ends, so the rights go at once.
+    const bool trusted = shop && (startedByApp || (configuration.isShopWebPageURL(initiator) && m_documentMayChangeState));
+    m_trustedLoadURL = QUrl();
+    if (!trusted)
+        m_documentMayChangeState = false;
+    else if (!m_documentMayChangeState)
+        m_trustedLoadURL = url;
+}
+
+bool MZRBaseVUVITemplateViewController::mayCarryOut(const QString& urlText, QString* refusal) const
+{
+    const QString host = MZRNUTSCallBackManager::effectiveHost(urlText);
+    // A browser for addresses elsewhere shows pages any site may have sent there.
+    if (allowsAnyWebAddress() && host != MZRNUTSCallBackCloseWebview) {
+        *refusal = QStringLiteral("a page of the app's browser");
+        return false;
+    }
+    if (MZRNUTSCallBackManager::changesState(host) && !m_documentMayChangeState) {
+        *refusal = QStringLiteral("a page another site led to");
+        return false;
+    }
+    return true;
 }
 
 void MZRBaseVUVITemplateViewController::carryOutCallback(const QString& urlText)
@@ -303,6 +353,11 @@ void MZRBaseVUVITemplateViewController::ignoreCallback(const QString& source, co
 void MZRBaseVUVITemplateViewController::webViewDidFinishLoad(platform::web::WebView& webView)
 {
     m_mainFrameRequestURL = QUrl();
+    if (!m_trustedLoadURL.isEmpty()
+        && m_trustedLoadURL.adjusted(QUrl::RemoveFragment) == webView.url().adjusted(QUrl::RemoveFragment)) {
+        m_documentMayChangeState = true;
+        m_trustedLoadURL = QUrl();
+    }
     MZRBaseWebViewController::webViewDidFinishLoad(webView);
     dismissFloatingAlertError();
     if (MZRTestDebugSettings::sharedInstance().promptNUTSURLs()) {

@@ -88,11 +88,16 @@ public:
     // A call-back is carried out only when the shop's own page began its navigation in
     // the main frame: never from a sub-frame, a foreign page or a frame of another origin,
     // never as a call-back address a server redirected to, and a time-out address through
-    // a redirect only as the shop's own answer.
+    // a redirect only as the shop's own answer. One that changes the app's state (a login,
+    // the lists, the user name) also needs a document the shop reached on its own: one the
+    // app loaded, or one a document so reached led to, every address on its way the shop's.
+    // A shop page another site sent the page to (a form post, a link, a redirect) may
+    // close the page or open another, nothing more. The app's browser for addresses
+    // elsewhere only closes.
     bool webViewShouldStartLoadWithRequest(platform::web::WebView& webView, const QUrl& url,
                                            platform::web::NavigationType type, bool isMainFrame) override;
     bool webViewShouldSendMainFrameRequest(platform::web::WebView& webView, const QUrl& url, const QUrl& initiator,
-                                           bool redirected) override;
+                                           bool redirected, bool startedByApp) override;
     void webViewDidFinishLoad(platform::web::WebView& webView) override;
     void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override;
 
@@ -117,6 +122,14 @@ private:
     QUrl m_mainFrameRequestURL;
     QUrl m_mainFrameInitiator;
     bool m_mainFrameLoadStartedByApp = false;
+    // Whether the main frame's document may raise call-backs that change the app's state.
+    // Lost as soon as a navigation from elsewhere goes out (the document it brings may
+    // come at any moment); won back only when the app's own load of a shop address has
+    // finished there (`m_trustedLoadURL`, its address).
+    bool m_documentMayChangeState = false;
+    QUrl m_trustedLoadURL;
+    void noteMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp);
+    bool mayCarryOut(const QString& urlText, QString* refusal) const;
     void endFirstLoad();
     void carryOutCallback(const QString& urlText);
     void ignoreCallback(const QString& source, const QString& urlText);

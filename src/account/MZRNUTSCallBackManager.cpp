@@ -151,6 +151,19 @@ QString MZRNUTSCallBackManager::effectiveHost(const QString& urlText)
     return host;
 }
 
+bool MZRNUTSCallBackManager::changesState(const QString& effectiveHost)
+{
+    // The ones known to close or show pages only; a host added later counts as changing
+    // state until it is listed here.
+    static const QStringList showing{
+        MZRNUTSCallBackCloseWebview,          MZRNUTSCallBackOpenTermsAndConditions, MZRNUTSCallBackOpenDataPrivacy,
+        MZRNUTSCallBackOpenContactSheet,      MZRNUTSCallBackOpenInInternalBrowser,  MZRNUTSCallBackOpenInExternalBrowser,
+        MZRNUTSCallBackOpenPasswordReset,     MZRNUTSCallBackShowArticleDetailPage,  MZRNUTSCallBackSessionTimeout,
+        MZRNUTSCallBackServletError,          MZRNUTSCallBackCloseBooksellerBookReview,
+    };
+    return !showing.contains(effectiveHost);
+}
+
 QString MZRNUTSCallBackManager::callbackURLText(const QUrl& url)
 {
     QString text = QString::fromUtf8(url.toEncoded());
@@ -186,6 +199,28 @@ QString MZRNUTSCallBackManager::maskedCallbackURL(const QString& urlText)
 QString MZRNUTSCallBackManager::prefixParameter(const QString& urlText, const QString& prefix)
 {
     return percentDecoded(queryOfText(urlText).remove(prefix));
+}
+
+QString MZRNUTSCallBackManager::storableUserName(const QString& name)
+{
+    QString kept;
+    for (const QChar c : name) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            continue;
+        default:
+            kept.append(c);
+        }
+    }
+    kept = kept.trimmed();
+    if (kept.size() > kMaximumUserNameLength) {
+        MZR_LOG_WARNING(QStringLiteral("a page sent a user name of %1 characters").arg(kept.size()));
+        return {};
+    }
+    return kept;
 }
 
 bool MZRNUTSCallBackManager::presentVUVITemplateController(const QString& className,
@@ -287,7 +322,7 @@ void MZRNUTSCallBackManager::handleCallBack(const QString& urlText, MZRBaseVUVIT
         const QVariantMap parameters = mzr_queryParameter(QUrl(urlText));
         const QString code = parameters.value(QStringLiteral("authCode")).toString();
         // The shop encodes the name twice.
-        const QString userName = percentDecoded(parameters.value(QStringLiteral("username")).toString());
+        const QString userName = storableUserName(percentDecoded(parameters.value(QStringLiteral("username")).toString()));
         MZRUserAuthenticationManager::sharedUserAuthenticationManager().authenticateWithCodeUserName(
             code, userName, [done](const platform::Error& error) {
                 if (!error.isNull()) {
@@ -299,7 +334,7 @@ void MZRNUTSCallBackManager::handleCallBack(const QString& urlText, MZRBaseVUVIT
                 done(error.isNull(), error);
             });
     } else if (host == MZRNUTSCallBackChangeUserName) {
-        const QString name = prefixParameter(urlText, QStringLiteral("username="));
+        const QString name = storableUserName(prefixParameter(urlText, QStringLiteral("username=")));
         // An empty name would wipe the stored login name.
         if (!name.isEmpty())
             MZRBackendService::updateUserProfileWithLoginName(name);

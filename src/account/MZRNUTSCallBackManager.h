@@ -68,6 +68,9 @@ public:
     // The action the URL names: its host, "sessionTimeout" for a time-out page, the
     // review-close URL itself for that (which wins).
     static QString effectiveHost(const QString& urlText);
+    // Whether the action changes what the app holds (a login, the lists, the user name),
+    // rather than closing the page or showing another; an unknown one does.
+    static bool changesState(const QString& effectiveHost);
     // The text of a URL the engine hands over. The engine lower-cases hosts: a host of
     // the call-back scheme that equals a listed one but for case gets the listed one back.
     static QString callbackURLText(const QUrl& url);
@@ -75,6 +78,10 @@ public:
     static QString maskedCallbackURL(const QString& urlText);
     // The query with every "<prefix>" deleted, percent-decoded.
     static QString prefixParameter(const QString& urlText, const QString& prefix);
+    // A user name a page sent, as the app stores it: trimmed, without control and format
+    // characters (line breaks, direction marks), empty when longer than any address.
+    static QString storableUserName(const QString& name);
+    static constexpr qsizetype kMaximumUserNameLength = 254;
 
     // Carries out the call-back for the page; the completion (may be empty) runs at
     // most once.

@@ -6,6 +6,7 @@
 #include "MZRAppWindow.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
+#include "MZRBaseWebViewController.h"
 #include "MZRBootstrap.h"
 #include "MZRCodeScannerScreens.h"
 #include "MZRConfiguration.h"
@@ -286,6 +287,18 @@ int runApp(int argc, char* argv[])
     };
     // Without a screenshot or a quit the app stays open on the screen.
     const bool quits = options.quitAfterSetup || !options.screenshotPath.isEmpty();
+    // The browser engine starts ahead of the first web page, once the first set-up has ended
+    // and its requests are answered: it holds the main thread a while, and a run that quits
+    // after its set-up shows no page.
+    if (!quits) {
+        auto* warmer = new QObject(&app);
+        platform::NotificationCenter::defaultCenter().addObserver(
+            warmer, MZRBackendLoadingFinishedNotification, [warmer](const platform::Notification&) {
+                platform::NotificationCenter::defaultCenter().removeObserver(warmer);
+                mzr_whenRequestsHaveSettled(
+                    warmer, [] { QTimer::singleShot(0, [] { MZRBaseWebViewController::prepareBrowserEngine(); }); }, 10);
+            });
+    }
     const MZRDeveloperScreenOpener::Completion opened = [quits, exitAfterScreenshot](int status, const QString& message) {
         if (status != MZRDeveloperScreenOpener::kStatusReady) {
             std::fprintf(stderr, "%s\n", qPrintable(message));

@@ -52,6 +52,10 @@ inline const QString MZRNUTSShoppingCartKey = QStringLiteral("shoppingCart");
 inline const QString MZRNUTSWishlistCartKey = QStringLiteral("wishList");
 inline const QString MZRNUTSItemSeparator = QStringLiteral(";");
 inline const QString MZRNUTSAmountSeparator = QStringLiteral(".");
+// What one call-back may put on a list: at most as many articles as a cart holds, each
+// at most as often as the shop sells it at once.
+constexpr int MZRNUTSMaximumListArticles = 100;
+constexpr quint64 MZRNUTSMaximumArticleAmount = 99;
 
 // What screens call of the backend. Completions that follow a request run on the main
 // queue; those that answer without one run within the call.
@@ -194,8 +198,9 @@ public:
     static void setUpAnounymousShoppingCartWithArticles(const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
                                                         std::function<void(const QJsonValue& responseObject, const platform::Error& error)> completion);
     // A shop web page's call-back parameters ("shoppingCart", "wishList"): replaces the
-    // local cart, adds to the local wish list. Whether the call-back came from the shop's
-    // own page is for its caller to check.
+    // local cart, adds to the local wish list. Amounts are kept within 1 and the most per
+    // article; a list of more articles than a cart holds changes nothing and fails.
+    // Whether the call-back came from the shop's own page is for its caller to check.
     static void updateShoppingCartWithContentsFromVUVICallback(const QVariantMap& parameters, SuccessCompletion completion);
     // --- reviews and booksellers
     using Articles = std::vector<std::shared_ptr<MZRShopArticle>>;

@@ -3,6 +3,7 @@
 
 #include "MZRArticleList.h"
 #include "MZRDateAddition.h"
+#include "MZRErrorTypes.h"
 #include "MZRJSONMapping.h"
 #include "MZRListToasts.h"
 #include "MZRModelEnvironment.h"
@@ -15,6 +16,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringTokenizer>
+
+#include <algorithm>
 
 namespace {
 
@@ -346,8 +350,52 @@ void MZRBackendService::setUpAnounymousShoppingCartWithArticles(
     });
 }
 
+namespace {
+
+// The items of a list parameter, up to one more than a list may hold: a page may send
+// any number, and each would be looked up and stored.
+QStringList callbackListItems(const QString& text)
+{
+    QStringList items;
+    for (const QStringView item : QStringTokenizer(text, MZRNUTSItemSeparator, Qt::SkipEmptyParts)) {
+        items << item.toString();
+        if (items.size() > MZRNUTSMaximumListArticles)
+            break;
+    }
+    return items;
+}
+
+// An amount as the page wrote it, kept within 1 and the most per article.
+quint64 callbackAmount(const QString& text)
+{
+    bool isNumber = false;
+    const qint64 amount = text.toLongLong(&isNumber);
+    if (!isNumber) {
+        // Digits too many for a number are a very large amount.
+        const bool digits = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+        return digits ? MZRNUTSMaximumArticleAmount : 1;
+    }
+    return quint64(std::clamp<qint64>(amount, 1, qint64(MZRNUTSMaximumArticleAmount)));
+}
+
+} // namespace
+
 void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVariantMap& parameters, SuccessCompletion completion)
 {
+    // Either list too long: nothing changes.
+    for (const QString& key : {MZRNUTSShoppingCartKey, MZRNUTSWishlistCartKey}) {
+        const QVariant value = parameters.value(key);
+        if (value.metaType().id() == QMetaType::QString
+            && callbackListItems(value.toString()).size() > MZRNUTSMaximumListArticles) {
+            MZR_LOG_ERROR(QStringLiteral("A page's %1 holds more than %2 articles: nothing was changed")
+                              .arg(key)
+                              .arg(MZRNUTSMaximumListArticles));
+            call(completion, false,
+                 platform::Error(kMZRBackendServiceErrorDomain, 1,
+                                 {{platform::Error::LocalizedDescriptionKey, QStringLiteral("too many articles")}}));
+            return;
+        }
+    }
     // Called once, when both lookups have ended, with the first error met.
     struct Import {
         int pending = 1;
@@ -367,11 +415,11 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
     if (cartValue.metaType().id() == QMetaType::QString) {
         QStringList ids;
         MZRArticleAmounts amounts;
-        for (const QString& item : cartValue.toString().split(MZRNUTSItemSeparator, Qt::SkipEmptyParts)) {
+        for (const QString& item : callbackListItems(cartValue.toString())) {
             const QStringList idAndAmount = item.split(MZRNUTSAmountSeparator);
             const QString id = idAndAmount.first();
             ids << id;
-            amounts.insert(id.toLongLong(), quint64(std::max(1LL, idAndAmount.last().toLongLong())));
+            amounts.insert(id.toLongLong(), callbackAmount(idAndAmount.last()));
         }
         if (ids.isEmpty()) {
             MZRArticleList::defaultShoppingCart().removeAllArticles();
@@ -390,7 +438,7 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
     }
     const QVariant wishlistValue = parameters.value(MZRNUTSWishlistCartKey);
     if (wishlistValue.metaType().id() == QMetaType::QString) {
-        const QStringList ids = wishlistValue.toString().split(MZRNUTSItemSeparator, Qt::SkipEmptyParts);
+        const QStringList ids = callbackListItems(wishlistValue.toString());
         if (!ids.isEmpty()) {
             ++import->pending;
             MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, import](const Articles& articles, const platform::Error& error) {

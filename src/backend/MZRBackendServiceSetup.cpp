@@ -213,9 +213,10 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
         return;
     }
     MZRMandant::setApplicationMandant(mandant);
-    // The shop pages' login belongs to the tenant it was made in; it ends before any page
-    // of the new tenant loads, also when the switch is rolled back.
-    MZRUtils::deleteCookieCache();
+    // The shop pages' login, and the pages kept for it, belong to the tenant it was made
+    // in; it ends before any page of the new tenant loads, also when the switch is rolled
+    // back.
+    MZRUtils::endWebSession();
     // The new tree is built, and the user's local data cleared, only once the
     // inspiration has loaded too: a switch that is rolled back leaves the previous
     // tenant's tree and the user's lists in place.

@@ -269,9 +269,9 @@ void MZRUserAuthenticationManager::removeAccount()
         });
     }
     m_credential.reset();
-    // Cookies carry the shop web pages' own login; this empties every cookie store, the
-    // web pages' browser profile's too.
-    MZRUtils::deleteCookieCache();
+    // Cookies carry the shop web pages' own login, and the browser may keep the user's
+    // pages: every cookie store is emptied, the web pages' cache is left behind.
+    MZRUtils::endWebSession();
     postWithProfile(MZRUserLoggedOutNotification, profile);
 }
 

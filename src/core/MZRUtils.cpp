@@ -339,12 +339,27 @@ void MZRUtils::openEBookAppWithParameter(const QString& parameter)
         delete alert;
 }
 
-void MZRUtils::deleteCookieCache()
+namespace {
+
+void deleteAppCookies()
 {
     platform::net::HTTPCookieStorage& storage = platform::net::HTTPCookieStorage::sharedHTTPCookieStorage();
     for (const QNetworkCookie& cookie : storage.cookies())
         storage.deleteCookie(cookie);
+}
+
+} // namespace
+
+void MZRUtils::deleteCookieCache()
+{
+    deleteAppCookies();
     platform::web::WebProfile::deleteAllCookies();
+}
+
+void MZRUtils::endWebSession()
+{
+    deleteAppCookies();
+    platform::web::WebProfile::endSession();
 }
 
 // --- Store availability and article images -----------------------------------------

@@ -115,6 +115,9 @@ public:
     // profile's deletion; while no web page has been shown in this process, the profile
     // is emptied when the first one is (platform::web::WebProfile).
     static void deleteCookieCache();
+    // The end of a user's session (logout, tenant switch): the cookies go as above, and
+    // no web page the browser kept for the user is shown again (WebProfile::endSession).
+    static void endWebSession();
 
     // The URLs of those hand-offs.
     static QUrl phoneURL(const QString& number);

@@ -115,6 +115,37 @@ TEST_F(CallBackHandlingTest, ParametersReachTheirActionsDecoded)
     EXPECT_EQ(opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://outside.example/p?x=1&y=2"))});
 }
 
+// A page may send any text as the user name: the app keeps a trimmed name without line
+// breaks or direction marks, and none longer than an address can be.
+TEST_F(CallBackHandlingTest, AUserNameFromAPageIsTrimmedCleanedAndBounded)
+{
+    ASSERT_TRUE(login());
+    const QString before = MZRBackendService::userProfile()->loginName();
+    const QString longest = QString(MZRNUTSCallBackManager::kMaximumUserNameLength - 7, u'a') + QStringLiteral("@x.test");
+    struct Case {
+        QString sent;
+        bool stored;
+        QString name;
+    } const cases[] = {
+        {QStringLiteral("%20%20neu%40x.test%09%20"), true, QStringLiteral("neu@x.test")},
+        {QStringLiteral("neu%0D%0A%40x.test"), true, QStringLiteral("neu@x.test")},
+        {QStringLiteral("%E2%80%AEtset.x%40neu%E2%80%8B%E2%80%A8"), true, QStringLiteral("tset.x@neu")},
+        {QStringLiteral("J%C3%BCrgen%40x.test"), true, QStringLiteral("Jürgen@x.test")},
+        {QString::fromLatin1(QUrl::toPercentEncoding(longest)), true, longest},
+        {QString::fromLatin1(QUrl::toPercentEncoding(longest + u'a')), false, {}},
+        {QString(102400, u'a') + QStringLiteral("%0D%0A"), false, {}},
+        {QStringLiteral("%0D%0A%00%20"), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent.left(60).toStdString());
+        MZRBackendService::updateUserProfileWithLoginName(before);
+        const Outcome outcome = handle(QStringLiteral("dodazazuvev://changeUsername?username=") + c.sent);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.success, c.stored);
+        EXPECT_EQ(MZRBackendService::userProfile()->loginName(), c.stored ? c.name : before);
+    }
+}
+
 // A host differing from a listed one only in case is not listed: the app is told of it.
 TEST_F(CallBackHandlingTest, AnUnlistedHostIsReportedAsNotImplemented)
 {

@@ -4,8 +4,10 @@
 #include "ForeignSite.h"
 
 #include "MZRArticleList.h"
+#include "MZRBackendService.h"
 #include "MZRModelEnvironment.h"
 #include "MZRNUTSCallBackManager.h"
+#include "MZRUserProfile.h"
 
 #include "ui/NavigationController.h"
 
@@ -231,6 +233,112 @@ TEST_F(CallBackOriginTest, CallBacksBegunElsewhereAreSwallowed)
     EXPECT_TRUE(requestsTo("/web/de/karussell-app/show/start").empty());
     EXPECT_FALSE(m_tabBar->presentedViewController()) << "no time-out alert";
     EXPECT_FALSE(cartHoldsArticle(1001));
+}
+
+// A frame of another host sends the whole page, at one click, into a shop page that
+// raises the cart's call-back itself as it loads: by a link, by a link to its own redirect
+// into the shop, by a form post. That document was begun elsewhere and changes nothing;
+// the shop's login refuses the other site's post for another user outright. The same post
+// from the shop's own frame is carried out (logged out, the call-back fills the cart), and
+// once the app loads the shop again, its page drives the app again.
+TEST_F(CallBackOriginTest, AShopPageAnotherSiteLedToChangesNothing)
+{
+    RecordingPage* page = showShopPage(QStringLiteral("/web/shop/foreign"));
+    ASSERT_TRUE(waitForPage(page, QStringLiteral("Foreign call-backs")));
+    struct Case {
+        const char* road;
+        const char* title;
+        bool ignored;
+    } const cases[] = {
+        {"link", "Raises", true},
+        {"redirect", "Raises", true},
+        {"post", "Raises", true},
+        {"login", "Refused", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        ASSERT_NO_FATAL_FAILURE(load(page, QStringLiteral("/web/shop/foreign?road=%1").arg(QString::fromLatin1(c.road)),
+                                     QStringLiteral("Foreign call-backs")));
+        const int ignored = ignoredCallbacks();
+        ASSERT_NO_FATAL_FAILURE(clickInFrame(page, QStringLiteral("roadFrame")));
+        ASSERT_TRUE(waitForPage(page, QString::fromLatin1(c.title)));
+        if (c.ignored) {
+            ASSERT_TRUE(runUntil([this, ignored] { return ignoredCallbacks() > ignored; }));
+            EXPECT_TRUE(m_log.linesWith(QStringLiteral("ignored a call-back")).constLast().contains(
+                QStringLiteral("from a page another site led to")));
+        }
+        settle();
+        EXPECT_TRUE(page->asked.isEmpty()) << "carried out";
+        EXPECT_EQ(page->webView()->url().host(), QStringLiteral("127.0.0.1")) << "a shop document";
+    }
+    EXPECT_FALSE(cartHoldsArticle(1001));
+    EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
+    const auto logins = requestsTo("/web/shop/login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(logins[0].header("Origin")), QStringLiteral("http://localhost:%1").arg(backend.port()));
+
+    ASSERT_NO_FATAL_FAILURE(load(page, QStringLiteral("/web/shop/foreign?road=ownPost"), QStringLiteral("Foreign call-backs")));
+    ASSERT_NO_FATAL_FAILURE(clickInFrame(page, QStringLiteral("roadFrame")));
+    ASSERT_TRUE(runUntil([page] { return page->asked.size() == 1; }));
+    settle();
+    EXPECT_EQ(page->asked, QStringList{QStringLiteral("syncShoppingCart")});
+    EXPECT_TRUE(cartHoldsArticle(1001)) << "the shop's own frame";
+}
+
+// The app's browser for pages elsewhere: a site there that posts a login for another
+// user to the shop at once is refused by the shop, and whatever page it shows raises
+// no call-back but the one that closes it, not even a shop page loaded there directly.
+TEST_F(CallBackOriginTest, TheInternalBrowsersPagesOnlyClose)
+{
+    ASSERT_TRUE(login());
+    RecordingPage* page = showShopPage(QStringLiteral("/web/de/help"));
+    ASSERT_TRUE(waitForPage(page, QStringLiteral("Shop help de")));
+    // Written "HTTP:", the page keeps it on plain http, which the stand-in site speaks.
+    const QString foreign = accounttest::foreignSiteURL(backend, QStringLiteral("/web/shop/top-form"))
+                                .toString()
+                                .replace(QStringLiteral("http:"), QStringLiteral("HTTP:"));
+    const QString shop = shopURL(QStringLiteral("/web/shop/raises")).toString();
+    struct Case {
+        QString target;
+        const char* title;
+        bool closes;
+    } const cases[] = {
+        {foreign + QStringLiteral("?action=login&auto=1"), "Refused", false},
+        {foreign + QStringLiteral("?action=raises&auto=1"), "Raises", false},
+        {shop, "Raises", false},
+        {shop + QStringLiteral("?callback=dodazazuvev%3A%2F%2FopenDataPrivacy"), "Raises", false},
+        {shop + QStringLiteral("?callback=dodazazuvev%3A%2F%2FcloseWebview"), "Raises", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        const int ignored = ignoredCallbacks();
+        MZRNUTSCallBackManager::handleCallBack(QStringLiteral("dodazazuvev://openInInternalBrowser?url=%1")
+                                                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(c.target))),
+                                               page, {});
+        testsupport::drainEvents();
+        auto* sheet = qobject_cast<platform::ui::NavigationController*>(page->presentedViewController());
+        ASSERT_TRUE(sheet);
+        auto* browser = qobject_cast<MZRBaseVUVITemplateViewController*>(sheet->viewControllers().value(0));
+        ASSERT_TRUE(browser);
+        if (c.closes) {
+            // As its page loads.
+            ASSERT_TRUE(runUntil([page] { return !page->presentedViewController(); }));
+            continue;
+        }
+        ASSERT_TRUE(waitForPage(browser, QString::fromLatin1(c.title)));
+        if (QString::fromLatin1(c.title) == u"Raises") {
+            ASSERT_TRUE(runUntil([this, ignored] { return ignoredCallbacks() > ignored; }));
+            EXPECT_TRUE(m_log.linesWith(QStringLiteral("ignored a call-back")).constLast().contains(
+                QStringLiteral("from a page of the app's browser")));
+        }
+        settle();
+        EXPECT_FALSE(browser->presentedViewController()) << "nothing opened";
+        sheet->dismissViewController();
+        ASSERT_TRUE(runUntil([page] { return !page->presentedViewController(); }));
+    }
+    EXPECT_FALSE(cartHoldsArticle(1001));
+    EXPECT_EQ(MZRBackendService::userProfile()->loginName(), QStringLiteral("kunde@test.mzr-shop.example"));
+    EXPECT_TRUE(m_log.linesWith(QStringLiteral("Callback: dodazazuvev://sync")).isEmpty());
 }
 
 // The shop page's own link and a click in its own frame still drive the app, as does

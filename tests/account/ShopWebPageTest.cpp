@@ -27,6 +27,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 
@@ -435,11 +436,64 @@ TEST_F(ShopWebPageTest, ALogoutAndATenantSwitchEndTheShopPagesSession)
     }
 }
 
+// A page the shop let the engine keep for one user is asked for again for the next one
+// in the same run: after a logout and another user's login, and after a tenant switch.
+TEST_F(ShopWebPageTest, AKeptAccountPageIsNeverShownToTheNextUser)
+{
+    const std::string path = "/web/de/account/kMZRAccountSettingsCrossLinkOrderState";
+    // The bearer of each request of the page, read before a login clears the record.
+    std::vector<std::string> bearers;
+    const auto visit = [this, &path, &bearers] {
+        backend.clearRequests();
+        auto* page = show(new RecordingPage);
+        page->setVuviTemplateURL(pageURL(QString::fromStdString(path) + QStringLiteral("?cacheSeconds=3600")));
+        page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
+        page->viewWillAppear(false);
+        const bool ended = waitForLoadEnd(page) && title(page) == QStringLiteral("Account OrderState de");
+        m_window.reset();
+        testsupport::drainEvents();
+        for (const auto& request : requestsTo(path))
+            bearers.push_back(request.header("Authorization"));
+        return ended;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> end;
+    } const cases[] = {
+        {"logout and another user",
+         [this] {
+             MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+             return login(booksellerUser());
+         }},
+        {"tenant switch",
+         [] {
+             MZRBackendService::setMandant(mandant(QStringLiteral("AT")), {});
+             return true;
+         }},
+    };
+    ASSERT_TRUE(login());
+    ASSERT_TRUE(visit());
+    ASSERT_TRUE(visit());
+    ASSERT_EQ(bearers.size(), 1u) << "the engine keeps the page for its user";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = bearers.size();
+        ASSERT_TRUE(c.end());
+        ASSERT_TRUE(visit());
+        ASSERT_EQ(bearers.size(), before + 1) << "asked for again";
+        EXPECT_FALSE(bearers.back().empty());
+    }
+    EXPECT_NE(bearers[1], bearers[0]) << "the next user's own page";
+}
+
 // One start of the app's web pages with its home in `home` (tests/account/session): its
 // exit code and what it printed.
-std::pair<int, QString> runWebSession(const QString& home, int port, const QStringList& steps)
+std::pair<int, QString> runWebSession(const QString& home, int port, const QStringList& steps,
+                                     const QMap<QString, QString>& variables = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        environment.insert(it.key(), it.value());
     environment.insert(QStringLiteral("HOME"), home);
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         environment.insert(QString::fromLatin1(variable), home + u'/' + QString::fromLatin1(variable).toLower());
@@ -502,6 +556,34 @@ TEST_F(ShopWebPageTest, ALogoutEndsTheShopPagesSessionForLaterStarts)
         EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/xdg_data_home/MZR/mzr-shop/web-cookies-to-delete")))
             << "done and closed: nothing is left to delete";
     }
+}
+
+// On a real display the window stays the one it was when its first web page shows: the
+// engine's page drawn on the graphics card would make Qt make the window anew, black until
+// its first frame. Needs Xvfb; the test command's offscreen windows never change.
+TEST_F(ShopWebPageTest, TheWindowIsNotMadeAnewForItsFirstWebPage)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    QProcess display;
+    display.setProgram(xvfb);
+    display.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("800x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    display.start();
+    ASSERT_TRUE(display.waitForStarted());
+    const std::shared_ptr<void> stop(nullptr, [&display](void*) {
+        display.terminate();
+        display.waitForFinished();
+    });
+    ASSERT_TRUE(testsupport::runUntil([&display] { return display.canReadLine(); }, kPageTimeoutMs));
+    const QString number = QString::fromLatin1(display.readLine()).trimmed();
+    QTemporaryDir home;
+    const auto [status, output] = runWebSession(
+        home.path(), backend.port(), {QStringLiteral("show:/web/de/help")},
+        {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}, {QStringLiteral("DISPLAY"), u':' + number}});
+    ASSERT_EQ(status, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("window-made-anew=0"))) << output.toStdString();
 }
 
 // The shop's time-out page never loads: the page reloads its own address and the alert

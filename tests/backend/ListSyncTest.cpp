@@ -371,6 +371,64 @@ TEST_F(ListSyncTest, CallbackImportReplacesTheCartAndAddsToTheWishlist)
     EXPECT_EQ(wishlist().listItems().size(), 3u);
 }
 
+// A page may send any amount and any number of articles: amounts stay within 1 and the
+// most per article, and a list longer than a cart holds changes neither list.
+TEST_F(ListSyncTest, CallbackImportKeepsAmountsAndListsWithinBounds)
+{
+    const auto items = [](int count) {
+        QStringList list;
+        for (int id = 1; id <= count; ++id)
+            list << QStringLiteral("%1.2").arg(1000 + id);
+        return list.join(u';');
+    };
+    const qint64 most = qint64(MZRNUTSMaximumArticleAmount);
+    const int longest = MZRNUTSMaximumListArticles;
+    struct Case {
+        const char* name;
+        QString cart;
+        QString wishlist;
+        bool success;
+        std::size_t cartPositions; // 0: the cart as it was
+        qint64 firstAmount;
+    } const cases[] = {
+        {"the largest number", QStringLiteral("15.9223372036854775807"), {}, true, 1, most},
+        {"more digits than a number", QStringLiteral("15.99999999999999999999999"), {}, true, 1, most},
+        {"one over the most", QStringLiteral("15.%1").arg(most + 1), {}, true, 1, most},
+        {"the most", QStringLiteral("15.%1").arg(most), {}, true, 1, most},
+        {"negative", QStringLiteral("15.-3"), {}, true, 1, 1},
+        {"zero", QStringLiteral("15.0"), {}, true, 1, 1},
+        {"a full cart", items(longest), {}, true, std::size_t(longest), 2},
+        {"one article too many", items(longest + 1), {}, false, 0, 0},
+        {"a million articles", items(1000000), {}, false, 0, 0},
+        {"a wish list too long", QStringLiteral("15.1"), items(longest + 1), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cart().setArticles({article(7)});
+        wishlist().setArticles({article(8)});
+        metaDataRequests.clear();
+        servicetest::LogCapture log;
+        std::optional<bool> success;
+        QVariantMap parameters{{MZRNUTSShoppingCartKey, c.cart}};
+        if (!c.wishlist.isEmpty())
+            parameters.insert(MZRNUTSWishlistCartKey, c.wishlist);
+        MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(parameters,
+                                                                          [&](bool ok, const Error&) { success = ok; });
+        ASSERT_TRUE(testsupport::runUntil([&success] { return success.has_value(); }));
+        EXPECT_EQ(*success, c.success);
+        if (!c.success) {
+            EXPECT_TRUE(metaDataRequests.isEmpty()) << "nothing was looked up";
+            EXPECT_EQ(contentOf(cart()), (Positions{{7, 1}}));
+            EXPECT_EQ(contentOf(wishlist()), (Positions{{8, 1}}));
+            EXPECT_EQ(log.linesWith(QStringLiteral("more than %1 articles").arg(longest)).size(), 1);
+            continue;
+        }
+        const Positions positions = contentOf(cart());
+        ASSERT_EQ(positions.size(), c.cartPositions);
+        EXPECT_EQ(positions.back().second, c.firstAmount) << "the first article sent is the last position";
+    }
+}
+
 TEST_F(ListSyncTest, DownloadOlderThanAnUploadDoesNotOverwriteTheList)
 {
     ASSERT_FALSE(login());

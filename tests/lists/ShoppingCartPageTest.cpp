@@ -117,6 +117,15 @@ protected:
         platform::ui::ViewController* previous = fromAnotherTab ? &m_otherTab : static_cast<platform::ui::ViewController*>(page);
         page->didSelectViewControllerWithPreviousViewController(*m_tabBar, previous);
     }
+    // Nothing more is on its way: no request of the app, no load of the page. A reload
+    // shows the spinner at once and hides it at the end of its load, so what this waits for
+    // includes any load an appearance or a tab choice began.
+    void waitUntilSettled(MZRShoppingCartViewController* page)
+    {
+        settle();
+        ASSERT_TRUE(testsupport::runUntil([page] { return pageLoaded(page); }, kPageTimeoutMs));
+        settle();
+    }
     platform::ui::AlertController* question(MZRShoppingCartViewController* page) const
     {
         return qobject_cast<platform::ui::AlertController*>(page->presentedViewController());
@@ -170,7 +179,7 @@ TEST_F(CartPageTest, TheLoadedPageDependsOnTheLoginAndTheLocalCart)
         EXPECT_TRUE(pages[0].hasHeader("x-deviceid"));
 
         page->viewWillAppear(false);
-        testsupport::drainEvents();
+        ASSERT_NO_FATAL_FAILURE(waitUntilSettled(page));
         EXPECT_EQ(cartPageRequests().size(), 1u) << "a plain appearance loads nothing";
         EXPECT_EQ(anonymousCartRequests().size(), c.puts);
         m_window.reset();
@@ -210,7 +219,7 @@ TEST_F(CartPageTest, CheckoutEventsFollowFormsReloadsAndTheShopsCallBack)
     EXPECT_EQ(cartPageRequests().size(), loads + 1);
     EXPECT_FALSE(page->finishedCheckoutInLastSession());
     chooseTab(page, true);
-    testsupport::drainEvents();
+    ASSERT_NO_FATAL_FAILURE(waitUntilSettled(page));
     EXPECT_EQ(cartPageRequests().size(), loads + 1) << "once only";
 }
 
@@ -232,7 +241,7 @@ TEST_F(CartPageTest, ChoosingTheShownTabAgainReloadsAskingFirstDuringACheckout)
     EXPECT_EQ(alert->title(), platform::localizedString(QStringLiteral("shopping_cart_reset_warning_title")));
     EXPECT_EQ(alert->message(), platform::localizedString(QStringLiteral("shopping_cart_reset_warning_text")));
     testsupport::tap(alert->buttonForAction(1));
-    testsupport::drainEvents();
+    ASSERT_NO_FATAL_FAILURE(waitUntilSettled(page));
     EXPECT_TRUE(page->didStartCheckout());
     EXPECT_EQ(page->webView()->page()->title(), kCheckoutTitle);
     EXPECT_EQ(cartPageRequests().size(), 2u);

@@ -8,8 +8,11 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace samplebackend {
@@ -48,12 +51,25 @@ std::string percentEncoded(const std::string& text)
     return out;
 }
 
-// This server under "localhost", a foreign host to the app.
-std::string foreignBase(const httplib::Request& req)
+// The port the request was addressed to, with its colon.
+std::string portOf(const httplib::Request& req)
 {
     const std::string host = req.get_header_value("Host");
     const std::size_t colon = host.rfind(':');
-    return "http://localhost" + (colon == std::string::npos ? std::string() : host.substr(colon));
+    return colon == std::string::npos ? std::string() : host.substr(colon);
+}
+
+// This server under "localhost", a foreign host to the app.
+std::string foreignBase(const httplib::Request& req) { return "http://localhost" + portOf(req); }
+
+// This server as the shop, whatever name the request came under.
+std::string shopBase(const httplib::Request& req) { return "http://127.0.0.1" + portOf(req); }
+
+// A form post from a page of the shop's own origin: another site's page may post to the
+// shop's forms, and the browser names it in "Origin".
+bool postedFromOwnOrigin(const httplib::Request& req)
+{
+    return req.get_header_value("Origin") == "http://" + req.get_header_value("Host");
 }
 
 // The links of the information pages: every call-back they may raise.
@@ -97,11 +113,8 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
 
     // Sends the page to the same server under "localhost", a foreign host to the app.
     server.Get("/web/shop/away", [](const httplib::Request& req, httplib::Response& res) {
-        std::string host = req.get_header_value("Host");
-        const std::size_t colon = host.rfind(':');
-        const std::string port = colon == std::string::npos ? std::string() : host.substr(colon);
         res.set_header("Connection", "close");
-        res.set_redirect("http://localhost" + port + "/web/de/help");
+        res.set_redirect(foreignBase(req) + "/web/de/help");
     });
 
     // Call-backs that the shop's page does not raise itself, as a foreign site would try:
@@ -110,6 +123,11 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     // by script. Under 127.0.0.1 the page is the shop's; its frames and the redirect come
     // from "localhost". The same call-back is also raised by the shop's own link, redirect
     // and frame.
+    //
+    // With "road", one more frame from "localhost" sends the whole page, at a click, into
+    // a shop page that raises a call-back itself: by a link ("link"), by a link to a
+    // redirect into the shop ("redirect"), by a form post to that page ("post") or to the
+    // shop's login ("login"); "ownPost" is the same post from the shop's own frame.
     const std::string foreignCallback = std::string(kScheme) + "syncShoppingCart?shoppingCart=1001.7&wishList=1002";
     server.Get("/web/shop/foreign", [foreignCallback](const httplib::Request& req, httplib::Response& res) {
         const std::string foreign = foreignBase(req);
@@ -124,18 +142,67 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
             body += "<iframe sandbox=\"allow-scripts allow-top-navigation\" src=\"" + foreign + "/web/shop/top-script"
                     + (req.get_param_value("sandboxed") == "timeout" ? "?timeout=1" : "") + "\" " + frameStyle
                     + "></iframe>";
+        if (req.has_param("road")) {
+            const std::string road = req.get_param_value("road");
+            std::string source;
+            if (road == "link" || road == "redirect")
+                source = foreign + "/web/shop/top-link?to=" + road;
+            else if (road == "post")
+                source = foreign + "/web/shop/top-form?action=raises";
+            else if (road == "login")
+                source = foreign + "/web/shop/top-form?action=login";
+            else if (road == "ownPost")
+                source = "/web/shop/top-form?action=raises";
+            body += "<iframe id=\"roadFrame\" src=\"" + source + "\" " + frameStyle + "></iframe>";
+        }
         sendHTML(res, "Foreign call-backs", body);
     });
     server.Get("/web/shop/to-callback", [foreignCallback](const httplib::Request&, httplib::Response& res) {
         res.set_header("Connection", "close");
         res.set_redirect(foreignCallback);
     });
-    // A link over the whole frame, so a click anywhere in it follows the link.
-    server.Get("/web/shop/top-link", [foreignCallback](const httplib::Request&, httplib::Response& res) {
+    // A link over the whole frame, so a click anywhere in it follows the link: to the
+    // call-back, or with "to" to the shop's page that raises one ("link") or to this
+    // host's redirect there ("redirect").
+    server.Get("/web/shop/top-link", [foreignCallback](const httplib::Request& req, httplib::Response& res) {
+        const std::string to = req.get_param_value("to");
+        const std::string target = to == "link"       ? shopBase(req) + "/web/shop/raises"
+                                   : to == "redirect" ? std::string("/web/shop/to-raises")
+                                                      : foreignCallback;
         sendHTML(res, "Frame",
-                 "<a id=\"top\" target=\"_top\" href=\"" + foreignCallback
+                 "<a id=\"top\" target=\"_top\" href=\"" + target
                      + "\" style=\"position:fixed;left:0;top:0;right:0;bottom:0\">Update the cart</a>");
     });
+    server.Get("/web/shop/to-raises", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Connection", "close");
+        res.set_redirect(shopBase(req) + "/web/shop/raises");
+    });
+    // A form over the whole frame that posts to the shop, sending the whole page there: to
+    // the page that raises a call-back ("raises") or to the login for another user
+    // ("login"). With "auto" the page posts it at once, as a hostile site would.
+    server.Get("/web/shop/top-form", [](const httplib::Request& req, httplib::Response& res) {
+        const std::string action = req.get_param_value("action") == "login" ? "/web/shop/login" : "/web/shop/raises";
+        std::string body = "<form id=\"form\" method=\"post\" target=\"_top\" action=\"" + shopBase(req) + action
+                           + "\"><input type=\"hidden\" name=\"username\" value=\"buchhandel@test.mzr-shop.example\">"
+                             "<button id=\"post\" type=\"submit\" style=\"position:fixed;left:0;top:0;width:100%;"
+                             "height:100%\">Continue</button></form>";
+        if (req.has_param("auto"))
+            body += "<script>document.getElementById('form').submit();</script>";
+        sendHTML(res, "Form", body);
+    });
+    // A shop page that raises a call-back by itself as it loads: the cart's, or the one
+    // "callback" names. Also the answer of a form post, from anywhere: a careless page.
+    const auto raises = [foreignCallback](const httplib::Request& req, httplib::Response& res) {
+        std::string callback = req.get_param_value("callback");
+        const bool plain = std::all_of(callback.begin(), callback.end(), [](unsigned char c) {
+            return std::isalnum(c) || (c != 0 && std::strchr(":/?=&.;%_-", c));
+        });
+        if (callback.rfind(kScheme, 0) != 0 || !plain)
+            callback = foreignCallback;
+        sendHTML(res, "Raises", "<script>location.href = '" + callback + "';</script>");
+    };
+    server.Get("/web/shop/raises", raises);
+    server.Post("/web/shop/raises", raises);
     // With "timeout", to the shop's time-out page (on this server under 127.0.0.1).
     server.Get("/web/shop/top-script", [foreignCallback](const httplib::Request& req, httplib::Response& res) {
         const std::string target = req.has_param("timeout")
@@ -156,6 +223,12 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     server.Get("/web/([a-z]{2})/register", loginForm("Register", "/web/shop/login"));
     server.Get("/web/([a-z]{2})/login", loginForm("Login", "/web/shop/login"));
     server.Post("/web/shop/login", [context](const httplib::Request& req, httplib::Response& res) {
+        // As a real shop does: a login posted from another site's page is refused.
+        if (!postedFromOwnOrigin(req)) {
+            res.status = 403;
+            sendHTML(res, "Refused", "");
+            return;
+        }
         const std::string username =
             req.has_param("username") ? req.get_param_value("username") : std::string("kunde@test.mzr-shop.example");
         const std::string code = context.oauth->issueAuthorizationCode(username);

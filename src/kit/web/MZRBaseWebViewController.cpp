@@ -8,9 +8,14 @@
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
 #include "ui/Color.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
 #include "ui/View.h"
+#include "web/WebEngine.h"
 #include "web/WebProfile.h"
 #include "web/WebView.h"
+
+#include <algorithm>
 
 using platform::web::NavigationType;
 using platform::web::WebView;
@@ -20,6 +25,13 @@ namespace {
 // Shop addresses may carry login or authorization codes in their query: a log line
 // names the host and path only.
 QString hostAndPath(const QUrl& url) { return url.host() + url.path(); }
+
+const platform::ui::View* rootOf(const platform::ui::View* view)
+{
+    while (view && view->superview())
+        view = view->superview();
+    return view;
+}
 
 // Installed once, with a copy of the configuration: the engine asks on its own thread.
 void installCookiePolicy()
@@ -37,6 +49,15 @@ void installCookiePolicy()
 } // namespace
 
 MZRBaseWebViewController::MZRBaseWebViewController(QObject* parent) : MZRBaseViewController(parent) {}
+
+void MZRBaseWebViewController::prepareBrowserEngine()
+{
+    // A page has started it already.
+    if (platform::web::WebEngine::isLoaded())
+        return;
+    installCookiePolicy();
+    WebView::prepareEngine();
+}
 
 MZRBaseWebViewController::~MZRBaseWebViewController()
 {
@@ -77,8 +98,32 @@ void MZRBaseWebViewController::loadRequest(const platform::web::URLRequestPtr& r
 
 void MZRBaseWebViewController::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
 {
-    if (m_webView)
-        m_webView->setContentInset(insets);
+    m_proposedInsets = insets;
+    applyContentInset();
+}
+
+void MZRBaseWebViewController::viewDidAppear(bool animated)
+{
+    MZRBaseViewController::viewDidAppear(animated);
+    applyContentInset();
+}
+
+void MZRBaseWebViewController::applyContentInset()
+{
+    if (!m_webView)
+        return;
+    QMarginsF inset = m_proposedInsets;
+    platform::ui::TabBarController* tabs = tabBarController();
+    const platform::ui::View* bar = tabs ? tabs->tabBar() : nullptr;
+    if (bar) {
+        // Before the page is shown among the bars nothing is known: it stays as it was.
+        if (rootOf(bar) != rootOf(m_webView))
+            return;
+        const double barTop = bar->convertPointToView(QPointF(), m_webView).y();
+        const double covered = bar->isHidden() ? 0.0 : m_webView->bounds().bottom() - barTop;
+        inset.setBottom(std::clamp(covered, 0.0, m_proposedInsets.bottom()));
+    }
+    m_webView->setContentInset(inset);
 }
 
 bool MZRBaseWebViewController::isNavigationAllowed(const QUrl& url)

@@ -29,6 +29,11 @@ public:
     explicit MZRBaseWebViewController(QObject* parent = nullptr);
     ~MZRBaseWebViewController() override;
 
+    // Starts the browser engine and a page for the first web screen ahead (WebView::
+    // prepareEngine), with the shop's cookie rules: the first web page of a run then
+    // shows without the engine's start. It holds the main thread a while.
+    static void prepareBrowserEngine();
+
     // Made when the view loads; null again once the view is gone.
     platform::web::WebView* webView() const { return m_webView; }
 
@@ -39,6 +44,8 @@ public:
     // A request without URL does nothing; else the page loads under a white spinner.
     virtual void loadRequest(const platform::web::URLRequestPtr& request);
 
+    // The proposed room for the bars, as a margin around the page. The tab bar's room only
+    // where the bar covers the page: its controller lays its tabs out above it.
     void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
 
     // The shop's https hosts, this machine where the configuration trusts it, and the
@@ -56,12 +63,18 @@ public:
     void webViewDidFinishLoad(platform::web::WebView& webView) override;
     void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override;
 
+    // The views are in place now: the tab bar's cover is measured again.
+    void viewDidAppear(bool animated) override;
+
 protected:
     void viewDidLoad() override;
 
 private:
+    void applyContentInset();
+
     // The view goes with its superview, which may go before the screen.
     QPointer<platform::web::WebView> m_webView;
     platform::web::URLRequestPtr m_urlRequest;
     bool m_allowsAnyWebAddress = false;
+    QMarginsF m_proposedInsets;
 };

@@ -28,9 +28,11 @@ public:
         // A request of the main frame is about to go out, its navigation accepted: the
         // origin of the document that started the navigation, kept along its redirects
         // (empty for the app's own loads and for a document without an origin of its own,
-        // such as a sandboxed frame), and whether a server's redirect asked for it. False
-        // withholds it: the load ends as stopped and the page stays as it was.
-        std::function<bool(const QUrl& url, const QUrl& initiator, bool redirected)> sendMainFrameRequest;
+        // such as a sandboxed frame), whether a server's redirect asked for it, and whether
+        // the navigation is one the app began (a load, not the page). False withholds it:
+        // the load ends as stopped and the page stays as it was.
+        std::function<bool(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp)>
+            sendMainFrameRequest;
         std::function<void()> loadStarted;
         // A load of the main frame ended: `succeeded`, else cancelled (a stop or another
         // load) or failed with the engine's code and text.
@@ -72,6 +74,13 @@ public:
     // Deletes the HTTP cache's files while no page has loaded yet (the engine opens its
     // cache with the first load); afterwards it does nothing.
     virtual void deleteHttpCacheBeforeFirstLoad() = 0;
+    // From now on pages use a new, empty HTTP cache (in a folder of its own, deleted at
+    // the next start); loads under way are stopped, as they would never end.
+    virtual void renewHttpCache() = 0;
+    // Makes a page ahead, whose renderer starts on a blank document; the next
+    // createPage takes it over once it has loaded.
+    virtual void prepareSparePage() = 0;
+    virtual bool hasReadySparePage() const = 0;
 };
 
 } // namespace platform::web

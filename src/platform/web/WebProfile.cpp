@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::web {
@@ -64,7 +66,24 @@ void deleteWithEngine(std::function<void()> done)
 
 QWebEngineProfile* WebProfile::shared() { return WebEngine::shared().profile(); }
 
-void WebProfile::setCookiePolicy(CookiePolicy policy) { WebEngine::shared().setCookiePolicy(std::move(policy)); }
+namespace {
+
+// A policy set before the engine runs, applied when it loads: setting it starts nothing.
+std::optional<WebProfile::CookiePolicy>& waitingCookiePolicy()
+{
+    static std::optional<WebProfile::CookiePolicy> policy;
+    return policy;
+}
+
+} // namespace
+
+void WebProfile::setCookiePolicy(CookiePolicy policy)
+{
+    if (WebEngine::isLoaded())
+        WebEngine::shared().setCookiePolicy(std::move(policy));
+    else
+        waitingCookiePolicy() = std::move(policy);
+}
 
 void WebProfile::registerCallbackSchemes(const QList<QByteArray>& schemes) { WebEngine::nameCallbackSchemes(schemes); }
 
@@ -77,6 +96,15 @@ void WebProfile::deleteAllCookies(std::function<void()> done)
     } else if (done) {
         platform::dispatchMainAsync(std::move(done));
     }
+}
+
+void WebProfile::endSession(std::function<void()> done)
+{
+    // First: a new cache comes with new connections, whose cookie store the deletion then
+    // empties.
+    if (WebEngine::isLoaded())
+        WebEngine::shared().renewHttpCache();
+    deleteAllCookies(std::move(done));
 }
 
 bool WebProfile::isDeleting() { return deletions().running > 0; }
@@ -97,6 +125,8 @@ QString WebProfile::pendingDeletionFile()
 
 void WebProfile::engineDidLoad()
 {
+    if (std::optional<CookiePolicy> policy = std::exchange(waitingCookiePolicy(), std::nullopt))
+        WebEngine::shared().setCookiePolicy(std::move(*policy));
     if (!QFile::exists(pendingDeletionFile()))
         return;
     // Before the first page the engine deletes its cookie database and its HTTP cache as

@@ -24,7 +24,8 @@ public:
 
     // Which pages may read and set cookies: the origin asking, and the page it is part
     // of. Called on the engine's network thread, so the policy must not touch objects the
-    // main thread changes. Empty: every page may.
+    // main thread changes. Empty: every page may. Set before the engine runs, it waits
+    // for the engine's load.
     using CookiePolicy = std::function<bool(const QUrl& origin, const QUrl& firstPartyURL)>;
     static void setCookiePolicy(CookiePolicy policy);
 
@@ -45,6 +46,10 @@ public:
     // cookies went, goes then too; a running engine's cache is not emptied (its end cannot
     // be waited for: docs/shop-web-pages.md).
     static void deleteAllCookies(std::function<void()> done = {});
+    // The end of a user's session (a logout, a tenant switch): every cookie goes as above,
+    // and no page kept in the HTTP cache is shown again. A running engine goes on with a
+    // new, empty cache (its loads under way stop); its next start deletes the old one.
+    static void endSession(std::function<void()> done = {});
     // A deletion is under way.
     static bool isDeleting();
     // Keeps `then` until the deletions under way have ended; false (and `then` dropped)

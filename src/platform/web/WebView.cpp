@@ -12,14 +12,28 @@
 
 namespace platform::web {
 
-WebView::WebView(const QRectF& frame) : View(frame)
+WebView::WebView(const QRectF& frame) : View(frame) {}
+
+void WebView::prepareEngine() { WebEngine::shared().prepareSparePage(); }
+
+bool WebView::isEnginePrepared() { return WebEngine::isLoaded() && WebEngine::shared().hasReadySparePage(); }
+
+WebView::~WebView()
 {
+    m_delegate = nullptr;
+    m_engine.reset();
+}
+
+WebEnginePage& WebView::engine()
+{
+    if (m_engine)
+        return *m_engine;
     WebEnginePage::Callbacks callbacks;
     callbacks.acceptNavigation = [this](const QUrl& url, NavigationType type, bool isMainFrame) {
         return acceptNavigationRequest(url, type, isMainFrame);
     };
-    callbacks.sendMainFrameRequest = [this](const QUrl& url, const QUrl& initiator, bool redirected) {
-        return shouldSendMainFrameRequest(url, initiator, redirected);
+    callbacks.sendMainFrameRequest = [this](const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp) {
+        return shouldSendMainFrameRequest(url, initiator, redirected, startedByApp);
     };
     callbacks.loadStarted = [this] { loadStarted(); };
     callbacks.loadEnded = [this](bool succeeded, bool cancelled, int errorCode, const QString& errorText,
@@ -35,22 +49,47 @@ WebView::WebView(const QRectF& frame) : View(frame)
                                    {{Error::LocalizedDescriptionKey, errorText}, {FailingURLErrorKey, url}}));
     };
     m_engine = WebEngine::shared().createPage(this, std::move(callbacks));
+    // Made after the view may have been shown: a child shows with its parent only when asked.
+    m_engine->widget()->show();
+    m_engine->setBackgroundColor(m_pageBackground);
     setNeedsLayout();
+    return *m_engine;
 }
 
-WebView::~WebView()
+QWebEnginePage* WebView::page() const { return const_cast<WebView*>(this)->engine().page(); }
+
+void WebView::runJavaScript(const QString& script)
 {
-    m_delegate = nullptr;
-    m_engine.reset();
+    // Without its engine the view shows no document yet.
+    if (m_engine)
+        m_engine->runJavaScript(script);
 }
-
-QWebEnginePage* WebView::page() const { return m_engine->page(); }
-
-void WebView::runJavaScript(const QString& script) { m_engine->runJavaScript(script); }
 
 void WebView::loadRequest(const URLRequest& request)
 {
     m_waitingRequest.reset();
+    if (!m_engine && !WebEngine::isLoaded()) {
+        // The engine's start holds the main thread: what the screen shows meanwhile (its
+        // spinner) reaches the window first.
+        m_waitingRequest = request;
+        if (!m_waitingForEngine) {
+            m_waitingForEngine = true;
+            QPointer<WebView> self(this);
+            QMetaObject::invokeMethod(
+                this,
+                [self] {
+                    if (!self)
+                        return;
+                    self->m_waitingForEngine = false;
+                    if (QWidget* shown = self->window(); shown && shown->isVisible())
+                        shown->repaint();
+                    if (self)
+                        self->loadWaitingRequest();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
     if (WebProfile::isDeleting()) {
         m_waitingRequest = request;
         if (!m_waitingForDeletions) {
@@ -62,24 +101,28 @@ void WebView::loadRequest(const URLRequest& request)
         }
         return;
     }
-    m_engine->load(request.url(), request.allHTTPHeaderFields());
+    engine().load(request.url(), request.allHTTPHeaderFields());
 }
 
 void WebView::loadWaitingRequest()
 {
     m_waitingForDeletions = false;
     std::optional<URLRequest> request = std::exchange(m_waitingRequest, std::nullopt);
-    if (request)
-        loadRequest(*request);
+    if (!request)
+        return;
+    // The engine is started now, whatever else is under way.
+    engine();
+    loadRequest(*request);
 }
 
 void WebView::stopLoading()
 {
     m_waitingRequest.reset();
-    m_engine->stop();
+    if (m_engine)
+        m_engine->stop();
 }
 
-QUrl WebView::url() const { return m_engine->url(); }
+QUrl WebView::url() const { return m_engine ? m_engine->url() : QUrl(); }
 
 void WebView::setContentInset(const QMarginsF& inset)
 {
@@ -106,7 +149,9 @@ void WebView::updatePageBackground()
                 color = background.toQColor();
                 break;
             }
-    m_engine->setBackgroundColor(color);
+    m_pageBackground = color;
+    if (m_engine)
+        m_engine->setBackgroundColor(color);
 }
 
 bool WebView::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
@@ -114,13 +159,15 @@ bool WebView::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
     return !m_delegate || m_delegate->webViewShouldStartLoadWithRequest(*this, url, type, isMainFrame);
 }
 
-bool WebView::shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected)
+bool WebView::shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp)
 {
-    return !m_delegate || m_delegate->webViewShouldSendMainFrameRequest(*this, url, initiator, redirected);
+    return !m_delegate || m_delegate->webViewShouldSendMainFrameRequest(*this, url, initiator, redirected, startedByApp);
 }
 
 void WebView::layoutSubviews()
 {
+    if (!m_engine)
+        return;
     const QRectF area = bounds().marginsRemoved(m_contentInset);
     m_engine->widget()->setGeometry(pixelRectForFrame(area, bounds().topLeft()));
     m_engine->setZoomFactor(Device::scale());

@@ -4,6 +4,7 @@
 #include "web/URLRequest.h"
 #include "web/WebViewDelegate.h"
 
+#include <QColor>
 #include <QMarginsF>
 
 #include <memory>
@@ -34,6 +35,13 @@ public:
     explicit WebView(const QRectF& frame = QRectF());
     ~WebView() override;
 
+    // Starts the engine and a page for the next view ahead, so that the first page of a
+    // run does not wait for them. The engine's start holds the main thread a while: for a
+    // moment with nothing else to do.
+    static void prepareEngine();
+    // The page made ahead has loaded its blank document: the next view takes it over.
+    static bool isEnginePrepared();
+
     // Not owned; clear it before the delegate goes.
     WebViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
@@ -57,16 +65,17 @@ public:
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque);
 
-    // The engine's page, for reading what it shows.
+    // The engine's page, for reading what it shows (made now if no load has made it).
     QWebEnginePage* page() const;
-    // Runs the script in the page; its result is not waited for.
+    // Runs the script in the page; its result is not waited for. Before the first load
+    // there is no document and nothing runs.
     void runJavaScript(const QString& script);
 
 protected:
     // Asks the delegate; a subclass may decide itself.
     virtual bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame);
     // Asks the delegate.
-    virtual bool shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected);
+    virtual bool shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp);
     void layoutSubviews() override;
     void didMoveToSuperview() override;
 
@@ -79,13 +88,18 @@ private:
     void loadEnded(bool succeeded, const Error& error);
     void loadWaitingRequest();
 
+    // Made with the first load or the first look at the page.
+    WebEnginePage& engine();
+
     std::unique_ptr<WebEnginePage> m_engine;
     WebViewDelegate* m_delegate = nullptr;
+    QColor m_pageBackground = Qt::white;
     QMarginsF m_contentInset;
     bool m_opaque = true;
     bool m_loading = false;
     std::optional<URLRequest> m_waitingRequest;
     bool m_waitingForDeletions = false;
+    bool m_waitingForEngine = false;
 };
 
 } // namespace platform::web

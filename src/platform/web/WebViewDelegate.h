@@ -26,10 +26,11 @@ public:
     // through (a redirect's target too): `initiator` is the origin of the document that
     // started the navigation, kept along its redirects, empty for the view's own loads and
     // for a document without an origin of its own (a sandboxed frame); `redirected` when a
-    // server's redirect asked for it. False withholds the request: the load stops and the
-    // page stays as it was.
+    // server's redirect asked for it; `startedByApp` when the navigation is the view's own
+    // load (loadRequest), along its redirects too. False withholds the request: the load
+    // stops and the page stays as it was.
     virtual bool webViewShouldSendMainFrameRequest(WebView& /*webView*/, const QUrl& /*url*/, const QUrl& /*initiator*/,
-                                                   bool /*redirected*/)
+                                                   bool /*redirected*/, bool /*startedByApp*/)
     {
         return true;
     }

@@ -2,24 +2,28 @@
 // command line run in order against the local backend at the given port, then the
 // program ends as the app does, or at once without closing anything ("crash").
 //
-//   mzr_web_session_step PORT STEP...   STEP: visit:PATH | logout | crash
+//   mzr_web_session_step PORT STEP...   STEP: visit:PATH | show:PATH | logout | crash
 //
-// It prints "engine-loaded=0|1" before it ends.
+// It prints "engine-loaded=0|1" before it ends; "show" shows the page in a window and
+// prints "window-made-anew=0|1": whether the window's native window changed with the page.
 #include "MZRBackendService.h"
 #include "MZRBaseVUVITemplateViewController.h"
 #include "MZRBootstrap.h"
 #include "MZRConfiguration.h"
 #include "MZRMandant.h"
+#include "MZRNavigationController.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUserAuthenticationManager.h"
 
 #include "TestSupport.h"
 
 #include "keychain/Keychain.h"
+#include "ui/Window.h"
 #include "web/WebEngine.h"
 #include "web/WebProfile.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +49,26 @@ bool visit(int port, const QString& path)
     page.view();
     page.viewWillAppear(false);
     return testsupport::runUntil([&page] { return page.finishes == 1; }, kTimeoutMs);
+}
+
+bool show(int port, const QString& path)
+{
+    auto* page = new Page;
+    page->setVuviTemplateURL(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    platform::ui::Window window;
+    window.setRootViewController(new MZRNavigationController(page));
+    window.makeKeyAndVisible();
+    if (!testsupport::runUntil([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); }, kTimeoutMs))
+        return false;
+    const WId before = window.winId();
+    const QWindow* handle = window.windowHandle();
+    page->viewWillAppear(false);
+    if (!testsupport::runUntil([page] { return page->finishes == 1; }, kTimeoutMs))
+        return false;
+    testsupport::drainEvents();
+    std::printf("window-made-anew=%d\n", window.winId() != before || window.windowHandle() != handle ? 1 : 0);
+    std::fflush(stdout);
+    return true;
 }
 
 // A password login of the local backend's test user, then the account tab's logout.
@@ -94,6 +118,9 @@ int main(int argc, char* argv[])
     for (const QString& step : arguments.mid(2)) {
         if (step.startsWith(QLatin1String("visit:"))) {
             if (!visit(port, step.mid(6)))
+                return 3;
+        } else if (step.startsWith(QLatin1String("show:"))) {
+            if (!show(port, step.mid(5)))
                 return 3;
         } else if (step == QLatin1String("logout")) {
             if (!logout(port))

@@ -13,9 +13,13 @@
 #include "ui/TabBarController.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "web/WebEngine.h"
 #include "web/WebProfile.h"
 #include "web/WebView.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -65,6 +69,27 @@ public:
         return true;
     }
     QList<QUrl> opened;
+};
+
+// Counts the paints of a view.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintCounter() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QPointer<QWidget> m_widget;
 };
 
 // The spinner's cover while it is on screen.
@@ -162,15 +187,24 @@ TEST_F(BaseWebScreenTest, TheSameRequestLoadsOnceAnEqualNewOneAgain)
 }
 
 // A load asked for while the profile deletes its cookies starts once they are gone, so
-// it carries none of them; a later request replaces the waiting one.
+// it carries none of them; a later request replaces the waiting one. The engine deletes in
+// different ways before it runs, before its first page and after one.
 TEST_F(BaseWebScreenTest, ALoadWaitsForTheCookieDeletionUnderWay)
 {
-    // Before the first load and after it the engine deletes in different ways.
-    for (const bool afterALoad : {false, true}) {
-        SCOPED_TRACE(afterALoad ? "after a load" : "before any load");
+    enum class Engine { NotStarted, Prepared, AfterALoad };
+    for (const Engine engine : {Engine::NotStarted, Engine::Prepared, Engine::AfterALoad}) {
+        SCOPED_TRACE(int(engine));
+        if (engine == Engine::NotStarted && platform::web::WebEngine::isLoaded())
+            continue; // only in a process of its own, as the test command runs it
         m_screen = std::make_unique<CountingWebScreen>();
         m_screen->view();
-        if (afterALoad) {
+        if (engine == Engine::Prepared) {
+            // The kit's call starts the engine; once it runs, only the view's makes a page.
+            MZRBaseWebViewController::prepareBrowserEngine();
+            platform::web::WebView::prepareEngine();
+            ASSERT_TRUE(testsupport::runUntil([] { return platform::web::WebView::isEnginePrepared(); }, kPageTimeoutMs));
+        }
+        if (engine == Engine::AfterALoad) {
             m_screen->setUrlRequest(request(QStringLiteral("/web/sample/slow?delayMs=0")));
             ASSERT_TRUE(waitForLoadEnd());
         }
@@ -182,7 +216,7 @@ TEST_F(BaseWebScreenTest, ALoadWaitsForTheCookieDeletionUnderWay)
             startsBeforeTheEnd = m_screen->starts;
         });
         const int starts = m_screen->starts;
-        EXPECT_TRUE(platform::web::WebProfile::isDeleting());
+        EXPECT_EQ(platform::web::WebProfile::isDeleting(), engine != Engine::NotStarted);
         m_screen->setUrlRequest(request(QStringLiteral("/web/sample/elsewhere")));
         m_screen->setUrlRequest(request(QStringLiteral("/web/sample/page")));
         EXPECT_TRUE(spinnerContainer(*m_screen)) << "the screen shows that it loads";
@@ -193,6 +227,52 @@ TEST_F(BaseWebScreenTest, ALoadWaitsForTheCookieDeletionUnderWay)
         EXPECT_TRUE(m_backend.requestsTo("/web/sample/elsewhere").empty());
         EXPECT_EQ(m_backend.requestsTo("/web/sample/page").size(), 1u);
     }
+}
+
+// The first page of a run: the window shows the screen's spinner before the engine's
+// start holds the main thread, and a page loads only once the engine runs.
+TEST_F(BaseWebScreenTest, TheFirstPageShowsItsSpinnerBeforeTheEngineStarts)
+{
+    if (platform::web::WebEngine::isLoaded())
+        GTEST_SKIP() << "the engine runs already: the test needs a process of its own, as the test command runs it";
+    CountingWebScreen* screen = m_screen.release();
+    platform::ui::Window window;
+    window.setRootViewController(new MZRNavigationController(screen));
+    window.makeKeyAndVisible();
+    testsupport::drainEvents();
+    screen->setUrlRequest(request(QStringLiteral("/web/sample/page")));
+    platform::ui::View* spinner = spinnerContainer(*screen);
+    ASSERT_TRUE(spinner);
+    PaintCounter paints(spinner);
+    int paintsWhenTheEngineStarted = -1;
+    EXPECT_FALSE(platform::web::WebEngine::isLoaded()) << "the engine waits for the window";
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            if (paintsWhenTheEngineStarted < 0 && platform::web::WebEngine::isLoaded())
+                paintsWhenTheEngineStarted = paints.count;
+            return screen->finishes == 1;
+        },
+        kPageTimeoutMs));
+    EXPECT_GT(paintsWhenTheEngineStarted, 0) << "the spinner was painted first";
+    EXPECT_EQ(screen->webView()->page()->title(), QStringLiteral("A shop page"));
+}
+
+// The engine prepared ahead: its page, started on a blank document, becomes the next
+// screen's page, whose history holds no blank step back.
+TEST_F(BaseWebScreenTest, APreparedEnginesPageBecomesTheNextScreensPage)
+{
+    // The kit's call starts the engine; once it runs, only the view's makes a page.
+    MZRBaseWebViewController::prepareBrowserEngine();
+    platform::web::WebView::prepareEngine();
+    ASSERT_TRUE(testsupport::runUntil([] { return platform::web::WebView::isEnginePrepared(); }, kPageTimeoutMs));
+    m_screen->view();
+    m_screen->setUrlRequest(request(QStringLiteral("/web/sample/page")));
+    ASSERT_TRUE(waitForLoadEnd());
+    EXPECT_FALSE(platform::web::WebView::isEnginePrepared()) << "taken over";
+    EXPECT_EQ(m_screen->webView()->page()->title(), QStringLiteral("A shop page"));
+    EXPECT_EQ(m_screen->webView()->page()->history()->count(), 1);
+    EXPECT_FALSE(m_screen->webView()->page()->history()->canGoBack());
+    EXPECT_EQ(m_screen->finishes, 1) << "the blank document is no load of the screen's";
 }
 
 TEST_F(BaseWebScreenTest, ARequestWithoutURLLoadsNothingAndShowsNoSpinner)
@@ -287,12 +367,15 @@ TEST_F(BaseWebScreenTest, NavigationsStayOnTheShop)
     EXPECT_EQ(m_screen->webView()->url(), m_backend.url(QStringLiteral("/web/sample/page")));
 }
 
-// The proposed insets become a margin around the page, so the tab bar hides none of it.
-TEST_F(BaseWebScreenTest, ThePageKeepsClearOfTheTabBar)
+// The page runs down to the tab bar and no further: the tab bar controller lays its tabs
+// out above the bar, so the bar's room is kept only where the bar covers the page (a view
+// reaching under it).
+TEST_F(BaseWebScreenTest, ThePageEndsAtTheTabBar)
 {
     CountingWebScreen* screen = m_screen.release();
     auto* tabBar = new platform::ui::TabBarController;
-    tabBar->setViewControllers({new MZRNavigationController(screen)});
+    auto* navigation = new MZRNavigationController(screen);
+    tabBar->setViewControllers({navigation});
     platform::ui::Window window;
     window.setRootViewController(tabBar);
     window.makeKeyAndVisible();
@@ -300,14 +383,24 @@ TEST_F(BaseWebScreenTest, ThePageKeepsClearOfTheTabBar)
 
     platform::web::WebView* webView = screen->webView();
     ASSERT_TRUE(webView);
-    EXPECT_EQ(webView->contentInset(), QMarginsF(0, 0, 0, platform::ui::TabBarController::kTabBarHeight));
-    webView->layoutIfNeeded();
     const QWidget* page = QWebEngineView::forPage(webView->page());
     ASSERT_TRUE(page);
+    const QWidget* bar = tabBar->tabBar();
     const double scale = platform::Device::scale();
-    EXPECT_EQ(page->geometry().height(),
-              qRound((webView->bounds().height() - platform::ui::TabBarController::kTabBarHeight) * scale));
+    const auto pageBottomOverBar = [&] {
+        webView->layoutIfNeeded();
+        return page->mapTo(page->window(), QPoint(0, page->height())).y() - bar->mapTo(bar->window(), QPoint()).y();
+    };
+    EXPECT_EQ(webView->contentInset(), QMarginsF());
+    EXPECT_EQ(pageBottomOverBar(), 0) << "the page ends where the bar begins";
     EXPECT_EQ(page->geometry().width(), qRound(webView->bounds().width() * scale));
+
+    // The tab's content reaching under the bar: the page keeps clear of it.
+    const QRectF content = navigation->view()->frame();
+    navigation->view()->setFrame(QRectF(content.topLeft(), QSizeF(content.width(), content.height() + 30)));
+    screen->viewDidAppear(false);
+    EXPECT_EQ(webView->contentInset(), QMarginsF(0, 0, 0, 30));
+    EXPECT_EQ(pageBottomOverBar(), 0);
 }
 
 // The engine draws every page above the window's other views, so a clear page over

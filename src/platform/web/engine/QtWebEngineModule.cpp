@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkCookie>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEngineCookieStore>
+#include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -70,7 +73,7 @@ public:
 // navigation comes from the page at the address it shows, or after the load ended.
 class MainFrameRequests : public QWebEngineUrlRequestInterceptor {
 public:
-    using Send = std::function<bool(const QUrl&, const QUrl&, bool)>;
+    using Send = std::function<bool(const QUrl&, const QUrl&, bool, bool)>;
 
     MainFrameRequests(Send send, QWebEnginePage* page)
         : QWebEngineUrlRequestInterceptor(page), m_page(page), m_send(std::move(send))
@@ -87,7 +90,9 @@ public:
         const bool redirected = !m_unanswered.isEmpty()
                                 && m_unanswered.adjusted(QUrl::RemoveFragment) != m_page->url().adjusted(QUrl::RemoveFragment);
         m_unanswered = info.requestUrl();
-        if (!m_send(info.requestUrl(), info.initiator(), redirected))
+        // The engine types only its own loads so; a page's navigations never are.
+        const bool startedByApp = info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped;
+        if (!m_send(info.requestUrl(), info.initiator(), redirected, startedByApp))
             info.redirect(withheldURL());
     }
 
@@ -107,40 +112,74 @@ public:
     {
     }
 
+    void setAcceptNavigation(Accept accept) { m_accept = std::move(accept); }
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
         // The end of a request the page withheld: it goes nowhere.
         if (url.scheme().toLatin1() == kWithheldScheme)
             return true;
-        return m_accept && m_accept(url, navigationType(type), isMainFrame);
+        // A page made ahead shows its blank document only.
+        if (!m_accept)
+            return url == QUrl(QStringLiteral("about:blank"));
+        return m_accept(url, navigationType(type), isMainFrame);
     }
 
 private:
     Accept m_accept;
 };
 
+// A view with its page, before a screen takes it.
+struct BlankPage {
+    QWebEngineView* view = nullptr;
+    Page* page = nullptr;
+};
+
+BlankPage makeBlankPage(QWebEngineProfile* profile, QWidget* parent)
+{
+    BlankPage blank;
+    blank.view = new QWebEngineView(parent);
+    blank.page = new Page(profile, blank.view, {});
+    // Addresses of unknown kinds never leave the app for another program.
+    blank.page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    // A failed load leaves the page as it was; the screen shows its own alert.
+    blank.page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    blank.view->setPage(blank.page);
+    return blank;
+}
+
 class EnginePage : public WebEnginePage {
 public:
-    EnginePage(QWebEngineProfile* profile, QWidget* parent, Callbacks callbacks, std::function<void()> willLoad)
+    // `blank`: a page made beforehand, whose renderer already runs; else a new one.
+    EnginePage(QWebEngineProfile* profile, QWidget* parent, Callbacks callbacks, std::function<void()> willLoad,
+               BlankPage blank = {})
         : m_willLoad(std::move(willLoad))
     {
-        m_view = new QWebEngineView(parent);
-        m_page = new Page(profile, m_view, std::move(callbacks.acceptNavigation));
-        // Addresses of unknown kinds never leave the app for another program.
-        m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-        // A failed load leaves the page as it was; the screen shows its own alert.
-        m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        // A page made ahead forgets its blank document once the first page is there: it
+        // is no step back.
+        const bool madeAhead = blank.view != nullptr;
+        if (!madeAhead)
+            blank = makeBlankPage(profile, parent);
+        else
+            blank.view->setParent(parent);
+        m_view = blank.view;
+        m_page = blank.page;
+        m_page->setAcceptNavigation(std::move(callbacks.acceptNavigation));
         // Owned by the page, which lets go of it before it goes.
         auto* requests = new MainFrameRequests(std::move(callbacks.sendMainFrameRequest), m_page);
         m_page->setUrlRequestInterceptor(requests);
-        m_view->setPage(m_page);
         m_connections[0] = QObject::connect(m_page, &QWebEnginePage::loadStarted, m_page, std::move(callbacks.loadStarted));
         m_connections[1] = QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_page,
-                         [requests, ended = std::move(callbacks.loadEnded)](const QWebEngineLoadingInfo& info) {
+                         [requests, page = m_page, forgetBlank = madeAhead,
+                          ended = std::move(callbacks.loadEnded)](const QWebEngineLoadingInfo& info) mutable {
                              if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                                  return;
                              requests->loadEnded();
+                             if (forgetBlank && page && info.status() != QWebEngineLoadingInfo::LoadStoppedStatus) {
+                                 forgetBlank = false;
+                                 page->history()->clear();
+                             }
                              switch (info.status()) {
                              case QWebEngineLoadingInfo::LoadStartedStatus:
                                  break;
@@ -174,6 +213,7 @@ public:
 
     QWidget* widget() const override { return m_view; }
     QWebEnginePage* page() const override { return m_page; }
+    QPointer<QWebEnginePage> enginePage() const { return m_page.data(); }
 
     void load(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers) override
     {
@@ -207,16 +247,70 @@ public:
 
     std::unique_ptr<WebEnginePage> createPage(QWidget* parent, WebEnginePage::Callbacks callbacks) override
     {
-        return std::make_unique<EnginePage>(profile(), parent, std::move(callbacks), [this] { m_pageLoaded = true; });
+        BlankPage blank;
+        QObject::disconnect(m_spareLoaded);
+        if (m_spareReady && m_spare.view && m_spare.page)
+            blank = {m_spare.view.data(), m_spare.page.data()};
+        else
+            // Still on its way: a page made now is no slower.
+            delete m_spare.view.data();
+        m_spare = {};
+        m_spareReady = false;
+        auto page = std::make_unique<EnginePage>(profile(), parent, std::move(callbacks), [this] { m_pageLoaded = true; },
+                                                 blank);
+        m_pages.removeAll(nullptr);
+        m_pages.append(page->enginePage());
+        return page;
+    }
+
+    void prepareSparePage() override
+    {
+        if (m_spare.view)
+            return;
+        const BlankPage blank = makeBlankPage(profile(), nullptr);
+        m_spare = {blank.view, blank.page};
+        s_spareToDelete = blank.view;
+        m_spareReady = false;
+        // Its renderer starts with the blank document, and the next page takes it over.
+        m_spareLoaded = QObject::connect(m_spare.page, &QWebEnginePage::loadFinished, m_spare.page,
+                                         [this](bool) { m_spareReady = true; });
+        m_spare.page->load(QUrl(QStringLiteral("about:blank")));
+    }
+
+    bool hasReadySparePage() const override { return m_spareReady && m_spare.view; }
+
+    void renewHttpCache() override
+    {
+        // A load under way would never end: the connections it waits on go with the cache.
+        for (const QPointer<QWebEnginePage>& page : std::as_const(m_pages)) {
+            if (page)
+                page->triggerAction(QWebEnginePage::Stop);
+        }
+        QWebEngineProfile* shared = profile();
+        shared->setCachePath(m_baseCachePath + QStringLiteral("-session-%1").arg(++m_cacheSessions));
     }
 
     QWebEngineProfile* profile() override
     {
         if (!m_profile) {
+            // The engine's views draw in software, as plain widgets: a view drawn on the
+            // graphics card makes its window change its kind of surface, and the window,
+            // made anew, stays black until its first frame.
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
             m_profile = new QWebEngineProfile(QStringLiteral("mzr-shop"));
+            // The caches of logins of earlier runs (renewHttpCache).
+            m_baseCachePath = m_profile->cachePath();
+            const QDir parent = QFileInfo(m_baseCachePath).dir();
+            const QString stale = QFileInfo(m_baseCachePath).fileName() + QStringLiteral("-session-*");
+            for (const QString& name : parent.entryList({stale}, QDir::Dirs | QDir::NoDotAndDotDot))
+                QDir(parent.filePath(name)).removeRecursively();
             // Runs before the engine's own shut-down, which was registered earlier: the
             // profile must go first.
-            qAddPostRoutine([] { delete s_profileToDelete.data(); });
+            qAddPostRoutine([] {
+                // Its page first: a profile goes after its pages.
+                delete s_spareToDelete.data();
+                delete s_profileToDelete.data();
+            });
             s_profileToDelete = m_profile;
             // The pages' disk cache stays within 50 MiB.
             m_profile->setHttpCacheMaximumSize(50 * 1024 * 1024);
@@ -304,7 +398,18 @@ public:
 
 private:
     static inline QPointer<QWebEngineProfile> s_profileToDelete;
+    // The page made ahead while no screen has taken it.
+    static inline QPointer<QWebEngineView> s_spareToDelete;
     QPointer<QWebEngineProfile> m_profile;
+    QString m_baseCachePath;
+    int m_cacheSessions = 0;
+    QList<QPointer<QWebEnginePage>> m_pages;
+    struct {
+        QPointer<QWebEngineView> view;
+        QPointer<Page> page;
+    } m_spare;
+    bool m_spareReady = false;
+    QMetaObject::Connection m_spareLoaded;
     QList<QByteArray> m_schemes;
     quint64 m_markers = 0;
     bool m_pageLoaded = false;
