@@ -45,6 +45,8 @@ using servicetest::ServiceTest;
 namespace {
 
 const std::string kLinkedWorksPath = "/rest/recommendations/mzr-wzwempfehlungsbaum";
+// The query of a ring work's load, which asks for five works (the centre's for 20).
+const std::string kRingQuery = "artikelProSeite=5";
 
 class RecordingReporter : public platform::analytics::UsageEventReporter {
 public:
@@ -122,6 +124,15 @@ protected:
     static bool waitFor(const std::function<bool()>& condition)
     {
         return testsupport::runUntil(condition, 15000);
+    }
+    // Lets the requests the local backend holds go until the condition holds: a release
+    // reaches only the requests already waiting, and one may have come without waiting yet.
+    bool releaseHeldUntil(const std::function<bool()>& condition)
+    {
+        return waitFor([&] {
+            backend.releaseHeldRequests();
+            return condition();
+        });
     }
     // The centre's tree is in and every ring load has run; then the loading animation's
     // last steps and the graph's pass run to their ends on the virtual clock.
@@ -210,12 +221,14 @@ protected:
 } // namespace
 
 // One centre request of 20 works, then one request of 5 per ring work, never more than
-// three at once: the record of the local backend, with every answer held back a little so
-// that loads overlap.
+// three at once: the record of the local backend, which holds the ring loads until three
+// are there (a limit of two would never let the count be three) and then lets them go.
 TEST_F(NextGraphScreenTest, LoadsTwentyWorksThenFivePerRingWorkAtMostThreeAtOnce)
 {
-    backend.addFault({.path = kLinkedWorksPath, .count = -1, .delayMs = 40});
+    backend.addFault({.path = kLinkedWorksPath, .count = -1, .query = kRingQuery, .hold = true});
     open();
+    ASSERT_TRUE(waitFor([&] { return backend.openRequestsTo(kLinkedWorksPath) == 3; }));
+    ASSERT_TRUE(releaseHeldUntil([&] { return screen->queue().operationCount() == 0; }));
     ASSERT_TRUE(loaded());
 
     const auto requests = requestsTo(kLinkedWorksPath);
@@ -427,10 +440,10 @@ TEST_F(NextGraphScreenTest, ANewCentreCancelsPendingRingLoads)
     for (const Case c : {Case{"re-centre", false}, Case{"search pick", true}}) {
         SCOPED_TRACE(c.name);
         backend.clearRequests();
-        // Every answer is held back, so that the ring loads are still under way.
-        backend.addFault({.path = kLinkedWorksPath, .count = -1, .delayMs = 150});
+        // The ring loads are held at the server: three under way, the others waiting.
+        backend.addFault({.path = kLinkedWorksPath, .count = -1, .query = kRingQuery, .hold = true});
         open();
-        ASSERT_TRUE(waitFor([&] { return screen->rootItem() && !screen->isReloading(); }));
+        ASSERT_TRUE(waitFor([&] { return screen->rootItem() && backend.openRequestsTo(kLinkedWorksPath) == 3; }));
         ASSERT_EQ(screen->queue().operationCount(), 20u);
         screen->view()->layoutIfNeeded();
         graph()->layoutIfNeeded();
@@ -451,8 +464,10 @@ TEST_F(NextGraphScreenTest, ANewCentreCancelsPendingRingLoads)
             tapAndWait(ring->first);
         }
         EXPECT_EQ(screen->article()->werkId().toLongLong(), 510);
-        ASSERT_TRUE(loaded());
+        // The three under way answer only now, when the new centre is asked for.
         backend.clearFaults();
+        ASSERT_TRUE(releaseHeldUntil([&] { return backend.openRequestsTo(kLinkedWorksPath) == 0; }));
+        ASSERT_TRUE(loaded());
 
         // Of the old ring's works only the three loads under way were asked for.
         int oldRingAsked = 0;
@@ -476,13 +491,14 @@ TEST_F(NextGraphScreenTest, ANewCentreCancelsPendingRingLoads)
 // shows the tree of its article, not the answer that came last.
 TEST_F(NextGraphScreenTest, AnOlderCentreAnswerArrivingLastIsDropped)
 {
-    backend.addFault({.path = kLinkedWorksPath, .count = 1, .delayMs = 400, .query = "werkId=500"});
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .query = "werkId=500", .hold = true});
     open();
+    ASSERT_TRUE(waitFor([&] { return backend.openRequestsTo(kLinkedWorksPath) == 1; }));
     screen->showArticle(article(4001, 700));
     ASSERT_TRUE(waitFor([&] { return screen->rootItem() != nullptr; }));
     EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
     // The held-back answer for 500 arrives now and changes nothing.
-    ASSERT_TRUE(waitFor([&] { return askedWorks().count("500") == 1; }));
+    ASSERT_TRUE(releaseHeldUntil([&] { return askedWorks().count("500") == 1; }));
     ASSERT_TRUE(loaded());
     EXPECT_EQ(screen->article()->werkId().toLongLong(), 700);
     EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
@@ -538,8 +554,9 @@ TEST_F(NextGraphScreenTest, PlaceholdersAndPulseOnlyForASlowCentre)
         navigation->popToRootViewController(false);
         settle();
     }
-    backend.addFault({.path = kLinkedWorksPath, .count = 1, .delayMs = 1500});
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .hold = true});
     open();
+    ASSERT_TRUE(waitFor([&] { return backend.openRequestsTo(kLinkedWorksPath) == 1; }));
     auto* border = screen->placeholderBorderView();
     auto* cover = screen->placeholderImageView();
     EXPECT_EQ(border->superview(), screen->view());
@@ -560,7 +577,7 @@ TEST_F(NextGraphScreenTest, PlaceholdersAndPulseOnlyForASlowCentre)
     EXPECT_EQ(pulse->scale(), 1.05);
     EXPECT_EQ(pulse->opacity(), 0.5);
     EXPECT_EQ(pulse->duration(), 1.0);
-    ASSERT_TRUE(testsupport::runUntil([&] { return !screen->isReloading(); }, 10000));
+    ASSERT_TRUE(releaseHeldUntil([&] { return !screen->isReloading(); }));
     EXPECT_EQ(platform::ui::RepeatingPulse::of(border), nullptr);
     EXPECT_EQ(border->superview(), nullptr);
     EXPECT_EQ(cover->superview(), nullptr);
@@ -699,7 +716,7 @@ TEST_F(NextGraphScreenTest, ASecondCentreDuringTheMoveRunsItsOwnAnimation)
 {
     open();
     ASSERT_TRUE(loaded());
-    backend.addFault({.path = kLinkedWorksPath, .count = 1, .delayMs = 300, .query = "werkId=700"});
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .query = "werkId=700", .hold = true});
     const auto ring = ringItemOf({"510"});
     ASSERT_TRUE(ring);
     tapAndWait(ring->first);
@@ -712,6 +729,9 @@ TEST_F(NextGraphScreenTest, ASecondCentreDuringTheMoveRunsItsOwnAnimation)
     EXPECT_EQ(screen->placeholderBorderView()->superview(), screen->view());
     advance(0.3);
     EXPECT_FALSE(screen->placeholderBorderView()->isHidden());
+    // 510's answer is in (and dropped), 700's held.
+    ASSERT_TRUE(waitFor([&] { return askedWorks().contains("510") && backend.openRequestsTo(kLinkedWorksPath) == 1; }));
+    ASSERT_TRUE(releaseHeldUntil([&] { return backend.openRequestsTo(kLinkedWorksPath) == 0; }));
     ASSERT_TRUE(loaded());
     EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
     EXPECT_EQ(screen->placeholderBorderView()->superview(), nullptr);
