@@ -535,11 +535,15 @@ void GVKNetworkGraphView::updateItemViewPositionsWithAnimationDuration(double du
     if (duration > 0) {
         std::weak_ptr<bool> alive = m_alive;
         platform::ui::View::animate(duration, 0, applyMoves, [this, alive](bool /*finished*/) {
-            if (!alive.expired() && m_animatedUpdatesCount == 0)
-                updateHiddenFlags();
+            if (!alive.expired())
+                hideFadedOutItemViews();
         });
     } else {
         applyMoves();
+        for (const ViewMove& move : m_moves) {
+            if (move.alpha == 0 && !move.view->isHidden())
+                move.view->setHidden(true);
+        }
     }
 
     update();
@@ -596,16 +600,18 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
     }
 }
 
-void GVKNetworkGraphView::updateHiddenFlags()
+void GVKNetworkGraphView::hideFadedOutItemViews()
 {
     if (!m_rootItem)
         return;
     std::vector<GVKTreeNode*> flat;
     std::vector<GVKTreeNode*> workList;
     m_rootItem->flattenTreeInto(flat, workList);
+    // Only hides: views hidden meanwhile (a loading screen's) stay so until a pass shows them.
     for (size_t i = 1; i < flat.size(); ++i) {
-        if (GVKNetworkGraphItemView* view = static_cast<GVKNetworkGraphItem*>(flat[i])->view())
-            view->setHidden(view->alpha() == 0);
+        GVKNetworkGraphItemView* view = static_cast<GVKNetworkGraphItem*>(flat[i])->view();
+        if (view && view->alpha() == 0 && !view->isHidden())
+            view->setHidden(true);
     }
 }
 
@@ -720,8 +726,6 @@ void GVKNetworkGraphView::animatedUpdateEnded()
 {
     m_animatedUpdatesCount = std::max(0, m_animatedUpdatesCount - 1);
     updateLinesLayerVisibility();
-    if (m_animatedUpdatesCount == 0)
-        updateHiddenFlags();
 }
 
 void GVKNetworkGraphView::updateLinesLayerVisibility() { setLinesHidden(m_animatedUpdatesCount > 0); }

@@ -218,8 +218,8 @@ private:
     void updateItemViewPositionsWithAnimationDuration(double duration);
     void updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem* item, platform::ui::IndexPath& path, const QPointF& itemTarget,
                                             const GVKNetworkGraphItem* overflowItem, bool branchInOverflow);
-    // Views that faded out are hidden, the others shown, once no move runs any more.
-    void updateHiddenFlags();
+    // Views that faded out are hidden at the end of a move; no view is shown there.
+    void hideFadedOutItemViews();
     void updateZPositions();
     void updateContentSize(double duration);
     void startAnimatedUpdateWithDuration(double duration);

@@ -322,6 +322,20 @@ TEST_F(GraphInteraction, HiddenItemViewsComeBackWithThePassButNotTheRoot)
     EXPECT_TRUE(item(IndexPath{0})->view()->isHidden());
 }
 
+// Views hidden while a move runs (a screen that loads anew hides the old tree's) stay
+// hidden when the move ends; the end of the move only hides the views that faded out.
+TEST_F(GraphInteraction, ViewsHiddenDuringAMoveStayHiddenWhenItEnds)
+{
+    setTree(6);
+    reload();
+    graph.invalidateLayoutAnimated(true);
+    home.clock().advance(0.1);
+    graph.setItemViewsHidden(true);
+    settle();
+    for (const qsizetype i : {1, 2, 3})
+        EXPECT_TRUE(item(IndexPath{0, i})->view()->isHidden()) << i;
+}
+
 TEST_F(GraphInteraction, AReloadCancelsOverflowStepsStillToCome)
 {
     setTree(6);
