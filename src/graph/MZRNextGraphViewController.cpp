@@ -80,6 +80,35 @@ std::shared_ptr<MZRShopArticle> shopArticleOf(const MZRNextTreeNode* node)
     return node && node->article() ? node->article()->shopArticle() : nullptr;
 }
 
+QString workKeyOf(const QVariant& workId)
+{
+    return workId.isValid() && !workId.isNull() ? MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(workId)) : QString();
+}
+
+// Whether an answer is the tree of the work asked for: its root is that work.
+bool isTreeOfWork(const MZRNextTreeNode& tree, const QVariant& workId)
+{
+    const QString asked = workKeyOf(workId);
+    return !asked.isEmpty() && tree.article() && workKeyOf(tree.article()->werkId()) == asked;
+}
+
+// At most what was asked for, and only as deep as items have a size: the first ring works
+// of the answer, each with its first works as leaves.
+std::shared_ptr<MZRNextTreeNode> boundedCentreTree(const MZRNextTreeNode& tree)
+{
+    auto root = MZRNextTreeNode::initWithArticle(tree.article());
+    const std::size_t ring = std::min<std::size_t>(tree.children().size(), MZRNextGraphViewController::kCentrePageSize);
+    for (std::size_t i = 0; i < ring; ++i) {
+        const auto answered = tree.childAt(i);
+        auto node = MZRNextTreeNode::initWithArticle(answered->article());
+        root->addChild(node);
+        const std::size_t outer = std::min<std::size_t>(answered->children().size(), MZRMorvinNextOperation::kPageSize);
+        for (std::size_t j = 0; j < outer; ++j)
+            node->addChild(MZRNextTreeNode::initWithArticle(answered->childAt(j)->article()));
+    }
+    return root;
+}
+
 } // namespace
 
 MZRNextGraphViewController::MZRNextGraphViewController(std::shared_ptr<MZRShopArticle> article, QObject* parent)
@@ -255,11 +284,12 @@ void MZRNextGraphViewController::centreLoaded(unsigned generation, const std::sh
     m_isReloading = false;
     if (!m_isAnimatingItemChange)
         stopActivity();
-    if (tree) {
-        m_rootItem = tree;
+    // A tree of another work is no answer for this one.
+    if (tree && m_article && isTreeOfWork(*tree, m_article->werkId())) {
+        m_rootItem = boundedCentreTree(*tree);
         m_nextGraphView->reloadData();
-        for (std::size_t i = 0; i < tree->children().size(); ++i)
-            loadChildrenOfNode(tree->childAt(i));
+        for (std::size_t i = 0; i < m_rootItem->children().size(); ++i)
+            loadChildrenOfNode(m_rootItem->childAt(i));
     } else if (error) {
         showOfflineFloatingAlert();
     }
@@ -283,25 +313,28 @@ void MZRNextGraphViewController::ringNodeLoaded(const std::shared_ptr<MZRNextTre
     // A node of a tree the screen no longer shows has no place to go.
     if (!m_rootItem || node->parent() != m_rootItem)
         return;
-    m_nextGraphView->beginUpdates();
+    if (!tree || !node->article() || !isTreeOfWork(*tree, node->article()->werkId()))
+        return;
     QSet<QString> excluded;
     for (const auto& child : m_rootItem->children()) {
         const auto& article = static_cast<const MZRNextTreeNode&>(*child).article();
-        if (article && article->werkId().isValid())
-            excluded.insert(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(article->werkId())));
+        if (article)
+            excluded.insert(workKeyOf(article->werkId()));
     }
-    if (m_article && m_article->werkId().isValid() && !m_article->werkId().isNull())
-        excluded.insert(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(m_article->werkId())));
+    if (m_article)
+        excluded.insert(workKeyOf(m_article->werkId()));
     excluded.remove(QString());
-    qsizetype inserted = 0;
-    for (std::size_t i = 0; tree && i < tree->children().size(); ++i) {
-        const auto child = tree->childAt(i);
-        const auto& article = child->article();
-        if (article && excluded.contains(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(article->werkId()))))
+    // No more than were asked for, all in one batch: one layout pass for them.
+    m_nextGraphView->beginUpdates();
+    const std::size_t taken = std::min<std::size_t>(tree->children().size(), MZRMorvinNextOperation::kPageSize);
+    for (std::size_t i = 0; i < taken; ++i) {
+        const auto& article = tree->childAt(i)->article();
+        if (article && excluded.contains(workKeyOf(article->werkId())))
             continue;
         // As a leaf: works further out would stand at depth 3, where items have no size.
         node->addChild(MZRNextTreeNode::initWithArticle(article));
-        m_nextGraphView->insertItemAtIndexPath(node->indexPath().byAddingIndex(inserted++));
+        // The node may hold works of the centre's answer already: the new one comes after them.
+        m_nextGraphView->insertItemAtIndexPath(node->indexPath().byAddingIndex(qsizetype(node->children().size()) - 1));
     }
     m_nextGraphView->endUpdates();
 }
@@ -390,12 +423,15 @@ void MZRNextGraphViewController::openReadingSample(GVKNetworkGraphItemView* item
 
 void MZRNextGraphViewController::openDetailViewForArticle(const std::shared_ptr<MZRShopArticle>& article)
 {
-    if (!article)
+    // A work without a leading article has no page to open.
+    bool hasId = false;
+    const qlonglong articleId = article ? article->artikelId().toLongLong(&hasId) : 0;
+    if (!hasId || articleId <= 0)
         return;
     platform::ui::NavigationController* navigation = navigationController();
     const auto& show = MZRAppURLTargets::shared().showArticle;
     if (navigation && show)
-        show(QString::number(article->artikelId().toLongLong()), *navigation);
+        show(QString::number(articleId), *navigation);
 }
 
 void MZRNextGraphViewController::selectItemAtIndexPath(const IndexPath& indexPath)

@@ -16,6 +16,7 @@
 #include "MZRMorvinNextSearchBar.h"
 #include "MZRMorvinNextSearchViewController.h"
 #include "MZRBaseSearchViewController_iPad.h"
+#include "MZRMorvinNextOperation.h"
 #include "MZRNextTreeNode.h"
 #include "MZRShopArticle.h"
 #include "MZRUserSettings.h"
@@ -32,7 +33,9 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 #include <algorithm>
@@ -736,4 +739,152 @@ TEST_F(NextGraphScreenTest, ASecondCentreDuringTheMoveRunsItsOwnAnimation)
     EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
     EXPECT_EQ(screen->placeholderBorderView()->superview(), nullptr);
     EXPECT_FALSE(graph()->itemViewAtIndexPath(gvk_centerIndexPath())->isHidden());
+}
+
+namespace {
+
+// A record of an answer's "articleList"; without a leading article when `articleId` is 0.
+QJsonObject record(qint64 work, qint64 articleId)
+{
+    QJsonObject made{{"werkId", work}, {"titel", QStringLiteral("Werk %1").arg(work)}};
+    if (articleId != 0)
+        made.insert("fuehrendeArtikelId", articleId);
+    return made;
+}
+
+std::string answer(const QJsonArray& articles, qint64 parent, const QJsonArray& children)
+{
+    return QJsonDocument(QJsonObject{{"articleList", articles}, {"parent", parent}, {"children", children}})
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
+}
+
+// The tree of `parent` with `count` works from `firstWork` on, each with its article.
+std::string wideAnswer(qint64 parent, qint64 firstWork, int count)
+{
+    QJsonArray articles{record(parent, parent + 1000000)};
+    QJsonArray children;
+    for (qint64 work = firstWork; work < firstWork + count; ++work) {
+        articles.append(record(work, work + 1000000));
+        children.append(work);
+    }
+    return answer(articles, parent, children);
+}
+
+} // namespace
+
+// A centre whose answer nests works under a ring work, one of them two levels down: the
+// ring work's own load appends after them, each item shows its own work, and nothing
+// stands deeper than the outer ring (where items still have a size).
+TEST_F(NextGraphScreenTest, RingLoadsAppendAfterNestedWorksAndNothingGoesDeeper)
+{
+    const QJsonArray articles{record(700, 4001), record(710, 4101), record(652, 6521), record(653, 6531),
+                              record(651, 6511)};
+    const QJsonArray nested{QJsonObject{{"parent", 710},
+                                        {"children", QJsonArray{QJsonObject{{"parent", 652}, {"children", QJsonArray{653}}},
+                                                                651}}}};
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .body = answer(articles, 700, nested), .query = "werkId=700"});
+    open(article(4001, 700));
+    ASSERT_TRUE(loaded());
+
+    ASSERT_EQ(ringWorks(), QStringList{"710"});
+    const auto ringNode = screen->rootItem()->childAt(0);
+    QStringList outer;
+    for (std::size_t j = 0; j < ringNode->children().size(); ++j) {
+        const auto& node = nodeAt(ringNode, j);
+        outer << workOf(node);
+        EXPECT_TRUE(node.isLeaf()) << j;
+        SCOPED_TRACE(j);
+        const IndexPath path{0, 0, qsizetype(j)};
+        ASSERT_EQ(graph()->itemAtIndexPath(path)->indexPath(), path);
+        auto* view = qobject_cast<MZRNextGraphItemView*>(graph()->itemViewAtIndexPath(path));
+        ASSERT_TRUE(view && view->article());
+        EXPECT_EQ(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(view->article()->werkId())), workOf(node));
+    }
+    // 652 (without the 653 it nests) and 651 of the centre's answer, then 710's own five.
+    EXPECT_EQ(outer, (QStringList{"652", "651", "656", "657", "658", "659", "660"}));
+    EXPECT_EQ(graph()->itemAtIndexPath(IndexPath{0, 0})->children().size(), 7u);
+    EXPECT_TRUE(graph()->itemAtIndexPath(IndexPath{0, 0, 0})->isLeaf());
+}
+
+// Answers far larger than asked for (20 ring works, 5 per ring work): the screen takes only
+// that many, so it sends one request per ring work it shows and no item more than asked.
+TEST_F(NextGraphScreenTest, OversizedAnswersAreTakenOnlyAsFarAsAsked)
+{
+    constexpr int kSent = 2000;
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .body = wideAnswer(500, 100000, kSent), .query = "werkId=500"});
+    for (qint64 ring = 100000; ring < 100000 + MZRNextGraphViewController::kCentrePageSize; ++ring)
+        backend.addFault({.path = kLinkedWorksPath,
+                          .count = 1,
+                          .body = wideAnswer(ring, 200000, kSent),
+                          .query = "werkId=" + std::to_string(ring)});
+    open();
+    ASSERT_TRUE(loaded());
+
+    EXPECT_EQ(requestsTo(kLinkedWorksPath).size(), 1u + MZRNextGraphViewController::kCentrePageSize);
+    ASSERT_EQ(ringWorks().size(), MZRNextGraphViewController::kCentrePageSize);
+    const GVKNetworkGraphItem* centre = graph()->rootItem();
+    ASSERT_EQ(centre->children().size(), std::size_t(MZRNextGraphViewController::kCentrePageSize));
+    for (std::size_t i = 0; i < centre->children().size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nodeAt(screen->rootItem(), i).children().size(), std::size_t(MZRMorvinNextOperation::kPageSize));
+        EXPECT_EQ(centre->childItem(i)->children().size(), std::size_t(MZRMorvinNextOperation::kPageSize));
+    }
+}
+
+// An answer must be the tree of the work asked for: asked for 500 (or the ring work 610)
+// and answered with 612's tree, the screen takes none of it.
+TEST_F(NextGraphScreenTest, AnAnswerForAnotherWorkIsNotTaken)
+{
+    QJsonArray articles{record(612, 2101)};
+    QJsonArray children;
+    for (const qint64 work : {656, 657, 658}) {
+        articles.append(record(work, work * 10 + 1));
+        children.append(work);
+    }
+    const std::string other = answer(articles, 612, children);
+
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .body = other, .query = "werkId=500"});
+    open();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(screen->rootItem(), nullptr);
+    EXPECT_EQ(askedWorks(), QStringList{"500"});
+    EXPECT_TRUE(articlePages.isEmpty());
+    navigation->popToRootViewController(false);
+    settle();
+
+    backend.clearRequests();
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .body = other, .query = "werkId=610"});
+    open();
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(workOf(*screen->rootItem()), QStringLiteral("500"));
+    const QStringList ring = ringWorks();
+    EXPECT_TRUE(screen->rootItem()->childAt(std::size_t(ring.indexOf("610")))->isLeaf());
+    EXPECT_EQ(screen->rootItem()->childAt(std::size_t(ring.indexOf("620")))->children().size(), 4u);
+}
+
+// A double tap opens the page of the item's leading article; a work without one has no page.
+TEST_F(NextGraphScreenTest, ADoubleTapOnAWorkWithoutLeadingArticleOpensNothing)
+{
+    const QJsonArray articles{record(700, 4001), record(710, 4101), record(720, 0)};
+    backend.addFault(
+        {.path = kLinkedWorksPath, .count = 1, .body = answer(articles, 700, QJsonArray{710, 720}), .query = "werkId=700"});
+    open(article(4001, 700));
+    ASSERT_TRUE(loaded());
+    const struct {
+        const char* work;
+        QStringList opened;
+    } cases[] = {{"710", {"4101"}}, {"720", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.work);
+        articlePages.clear();
+        const auto ring = ringItemOf({c.work});
+        ASSERT_TRUE(ring);
+        testsupport::tap(graph(), ring->first);
+        testsupport::drainEvents();
+        testsupport::tap(graph(), ring->first);
+        advance(1.0);
+        EXPECT_EQ(articlePages, c.opened);
+        EXPECT_EQ(screen->article()->artikelId().toLongLong(), 4001);
+    }
 }
