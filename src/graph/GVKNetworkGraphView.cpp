@@ -55,6 +55,34 @@ QRectF frameCenteredOn(const QPointF& center, const QSizeF& size)
     return QRectF(center.x() - size.width() / 2, center.y() - size.height() / 2, size.width(), size.height());
 }
 
+// The part of an item view that is drawn, where the view stands now.
+QRectF drawnRectOf(const GVKNetworkGraphItemView& view)
+{
+    const QRectF frame = view.frame();
+    return view.drawnRectForSize(frame.size()).translated(frame.topLeft());
+}
+
+// The line between two drawn rectangles: from centre to centre, but only the part outside
+// both, so that it ends at their edges. Nothing when they cover all of it.
+void appendLineBetween(QPainterPath& path, const QRectF& from, const QRectF& to)
+{
+    const QPointF start = from.center();
+    const QPointF direction = to.center() - start;
+    // How far along the line it leaves a rectangle centred on one of its ends.
+    const auto leaving = [&direction](const QRectF& rect) {
+        constexpr double kNever = std::numeric_limits<double>::infinity();
+        const double alongX = direction.x() == 0 ? kNever : rect.width() / 2 / std::abs(direction.x());
+        const double alongY = direction.y() == 0 ? kNever : rect.height() / 2 / std::abs(direction.y());
+        return std::min(alongX, alongY);
+    };
+    const double from0 = leaving(from);
+    const double to1 = 1 - leaving(to);
+    if (!(from0 < to1))
+        return;
+    path.moveTo(start + direction * from0);
+    path.lineTo(start + direction * to1);
+}
+
 // The points where two circles meet: 0, 1 (touching) or 2. Outputs are written only for
 // the points found.
 int calculateIntersectionPoints(QPointF& point1, QPointF& point2, double radius1, double radius2,
@@ -267,9 +295,10 @@ void GVKNetworkGraphView::deleteItemAtIndexPath(const IndexPath& indexPath)
     GVKNetworkGraphItem* found = itemAtIndexPath(indexPath);
     if (!found)
         return;
-    // The walks of the last pass point into the tree that changes now.
+    // The walks and lines of the last pass point into the tree that changes now.
     m_visibleMainItems.clear();
     m_cachedFlattenedTree.clear();
+    m_lines.clear();
     const std::shared_ptr<GVKTreeNode> item = found->shared_from_this();
     item->removeFromTree();
     if (item == m_rootItem) {
@@ -515,7 +544,7 @@ void GVKNetworkGraphView::updateItemViewPositionsWithAnimationDuration(double du
     if (GVKNetworkGraphItemView* rootView = m_rootItem->view())
         rootView->setFrame(frameCenteredOn(circleCenter(), itemSizeAtDepth(0)));
 
-    m_linePath.clear();
+    m_lines.clear();
     m_moves.clear();
     m_itemsInOverflow = numberOfItemsInOverflow();
     const GVKNetworkGraphItem* overflowItem = itemAtIndexPath(overflowIndexPath());
@@ -562,7 +591,6 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
         return;
     const qsizetype childDepth = path.length();
     const QSizeF size = itemSizeAtDepth(std::size_t(childDepth));
-    const QPointF parentPosition = item->position();
 
     for (qsizetype i = 0; i < count; ++i) {
         path.appendIndex(i);
@@ -579,7 +607,8 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
                 target = itemTarget;
             }
         }
-        if (GVKNetworkGraphItemView* view = child->view()) {
+        GVKNetworkGraphItemView* view = child->view();
+        if (view) {
             if (!hidden) {
                 // Coming out of the button or its parent, it shows from the start of its move.
                 if (view->alpha() != 1)
@@ -591,9 +620,13 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
         }
         // isItemInOverflow(child), known from the main item down.
         const bool childInOverflow = childDepth == 1 ? !isVisibleMainItem(child) : branchInOverflow;
-        if (!childInOverflow) {
-            m_linePath.moveTo(parentPosition);
-            m_linePath.lineTo(target);
+        // The item under the button is joined to the button; one that folds into its parent
+        // to nothing.
+        if (!childInOverflow && item->view()) {
+            if (!hidden && view)
+                m_lines.push_back({item->view(), view});
+            else if (hidden && childDepth == 1)
+                m_lines.push_back({item->view(), nullptr});
         }
         updateItemViewPositionsAtIndexPath(child, path, target, overflowItem, childInOverflow);
         path.removeLastIndex();
@@ -764,16 +797,24 @@ double GVKNetworkGraphView::linesOpacity() const
     return 1.0 - (1.0 - kFlashOpacity) * progress;
 }
 
+const QPainterPath& GVKNetworkGraphView::linePath() const
+{
+    m_linePath.clear();
+    for (const Line& line : m_lines)
+        appendLineBetween(m_linePath, drawnRectOf(*line.from), line.to ? drawnRectOf(*line.to) : m_overflowButton->frame());
+    return m_linePath;
+}
+
 void GVKNetworkGraphView::drawRect(QPainter& painter, const QRectF& /*rect*/)
 {
-    if (m_linesHidden || m_linePath.isEmpty())
+    if (m_linesHidden || m_lines.empty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * linesOpacity());
     painter.setPen(QPen(m_lineColor.toQColor(), m_lineWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(m_linePath);
+    painter.drawPath(linePath());
     painter.restore();
 }
 

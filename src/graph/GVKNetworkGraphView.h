@@ -151,8 +151,11 @@ public:
     void setNeedsZPositionUpdate() { m_needsZPositionUpdate = true; }
 
     // --- Lines ----------------------------------------------------------------------
-    // The segments of the last pass, in content coordinates.
-    const QPainterPath& linePath() const { return m_linePath; }
+    // The lines in content coordinates, one two-point segment each. Which items they join
+    // is fixed by each pass; each runs from the edge of a parent's drawn part
+    // (GVKNetworkGraphItemView::drawnRectForSize) to the edge of its child's, or of the
+    // overflow button, as the views stand now: a frame that changes takes its line along.
+    const QPainterPath& linePath() const;
     // At once; the end of the next move shows or hides them again.
     void setLinesHidden(bool hidden);
     bool areLinesHidden() const { return m_linesHidden; }
@@ -284,7 +287,13 @@ private:
     qsizetype m_itemsInOverflow = 0;
     bool m_overflowButtonNeeded = false;
     bool m_needsZPositionUpdate = false;
-    QPainterPath m_linePath;
+    // Joined by the last pass: a parent's view and its child's, or the button's (null).
+    struct Line {
+        const GVKNetworkGraphItemView* from;
+        const GVKNetworkGraphItemView* to;
+    };
+    std::vector<Line> m_lines;
+    mutable QPainterPath m_linePath;
     bool m_linesHidden = false;
     int m_updateCount = 0;
 

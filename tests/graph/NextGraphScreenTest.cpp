@@ -7,6 +7,7 @@
 #include "GVKNetworkGraphItem.h"
 #include "GVKNetworkGraphView.h"
 #include "MZRAppURLTargets.h"
+#include "MZRArticleCoverImageView.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRNextArticle.h"
 #include "MZRNextGraphItemView.h"
@@ -887,4 +888,99 @@ TEST_F(NextGraphScreenTest, ADoubleTapOnAWorkWithoutLeadingArticleOpensNothing)
         EXPECT_EQ(articlePages, c.opened);
         EXPECT_EQ(screen->article()->artikelId().toLongLong(), 4001);
     }
+}
+
+namespace {
+
+// Points and rectangles as text, for failure messages.
+std::string text(const QPointF& point) { return QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y()).toStdString(); }
+std::string text(const QRectF& rect)
+{
+    return QStringLiteral("(%1, %2, %3 x %4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+}
+
+// Where an item view draws, in the graph's content coordinates.
+QRectF drawnRectOf(const GVKNetworkGraphItemView& view)
+{
+    return view.drawnRectForSize(view.frame().size()).translated(view.frame().topLeft());
+}
+
+bool onEdgeOf(const QRectF& rect, const QPointF& point)
+{
+    constexpr double kTolerance = 1e-6;
+    const QRectF around = rect.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+    const QRectF inside = rect.adjusted(kTolerance, kTolerance, -kTolerance, -kTolerance);
+    return around.contains(point) && !inside.contains(point);
+}
+
+} // namespace
+
+// Lines end at the frames: each runs from the edge of an item's white frame to
+// the edge of another's or of the "more" button, and enters neither of them, nor the
+// button, whose label would show the line through it.
+TEST_F(NextGraphScreenTest, LinesEndAtTheFramesAndStayOutOfTheMoreButton)
+{
+    const struct {
+        platform::Device::Idiom idiom;
+        QSizeF window;
+    } cases[] = {{platform::Device::Idiom::Phone, {375, 667}}, {platform::Device::Idiom::Pad, {768, 1024}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.idiom));
+        testsupport::IdiomScope scope(c.idiom);
+        window.setFrame(QRectF(QPointF(), c.window));
+        open();
+        ASSERT_TRUE(loaded());
+        const platform::ui::Button* more = graph()->overflowButton();
+        ASSERT_FALSE(more->isHidden()) << "twenty ring works leave some out";
+        QList<QRectF> ends{more->frame()};
+        QList<const GVKNetworkGraphItem*> items{graph()->rootItem()};
+        while (!items.isEmpty()) {
+            const GVKNetworkGraphItem* item = items.takeLast();
+            if (!item->view()->isHidden())
+                ends << drawnRectOf(*item->view());
+            for (std::size_t i = 0; i < item->children().size(); ++i)
+                items << item->childItem(i);
+        }
+        const QPainterPath lines = graph()->linePath();
+        ASSERT_GT(lines.elementCount(), 0);
+        for (int i = 0; i + 1 < lines.elementCount(); i += 2) {
+            const QLineF line(lines.elementAt(i), lines.elementAt(i + 1));
+            SCOPED_TRACE(testing::Message() << text(line.p1()) << " - " << text(line.p2()));
+            const auto from = std::find_if(ends.begin(), ends.end(), [&](const QRectF& r) { return onEdgeOf(r, line.p1()); });
+            const auto to = std::find_if(ends.begin(), ends.end(), [&](const QRectF& r) { return onEdgeOf(r, line.p2()); });
+            ASSERT_NE(from, ends.end());
+            ASSERT_NE(to, ends.end());
+            for (double t = 0.05; t < 1; t += 0.05) {
+                const QPointF point = line.pointAt(t);
+                for (const QRectF& entered : {*from, *to, more->frame()})
+                    EXPECT_FALSE(entered.adjusted(0.5, 0.5, -0.5, -0.5).contains(point)) << text(point) << text(entered);
+            }
+        }
+        navigation->popToRootViewController(false);
+        settle();
+    }
+}
+
+// The local backend draws every cover upright, while work 638's record says 480 x 320: once
+// its picture has come, the frame takes the picture's proportions instead of leaving it
+// small in a wide frame.
+TEST_F(NextGraphScreenTest, ACoverTakesThePicturesOwnProportionsOnceItHasCome)
+{
+    testsupport::IdiomScope scope(platform::Device::Idiom::Pad);
+    window.setFrame(QRectF(0, 0, 768, 1024));
+    open();
+    ASSERT_TRUE(loaded());
+    const qsizetype index = ringWorks().indexOf("638");
+    ASSERT_GE(index, 0);
+    auto* view = qobject_cast<MZRNextGraphItemView*>(graph()->itemViewAtIndexPath(IndexPath{0, index}));
+    ASSERT_TRUE(view);
+    const platform::ui::ImageView* picture = view->coverImageView()->coverImageView();
+    ASSERT_TRUE(waitFor([&] { return !picture->image().isNull(); }));
+    view->layoutIfNeeded();
+    const QSizeF pictureSize = picture->image().size();
+    ASSERT_LT(pictureSize.width(), pictureSize.height());
+    const QSizeF cover = view->coverImageView()->frame().size();
+    EXPECT_NEAR(cover.width() / cover.height(), pictureSize.width() / pictureSize.height(), 0.01);
+    // Upright, it fills the item's height, frame and shadow.
+    EXPECT_NEAR(view->contentView()->frame().height() + view->shadowOffset().height(), view->bounds().height(), 1e-9);
 }
