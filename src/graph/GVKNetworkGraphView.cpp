@@ -734,7 +734,8 @@ void GVKNetworkGraphView::updateContentSize(double duration)
     // Set at once; an animated pass still counts the change's time.
     setContentSize(QSizeF(width, height));
     setContentInset(QMarginsF(kContentMargin - minX, kContentMargin - minY, kContentMargin - (width - maxX),
-                              kContentMargin - (height - maxY)));
+                              kContentMargin - (height - maxY))
+                    + m_coveredInsets);
     if (duration > 0)
         startAnimatedUpdateWithDuration(duration);
 }
@@ -902,8 +903,10 @@ void GVKNetworkGraphView::centerViewAnimated(bool animated)
 {
     if (!m_rootItem || !m_rootItem->view())
         return;
-    const QPointF center = m_rootItem->view()->center();
-    const QPointF target(center.x() - bounds().width() / 2, center.y() - bounds().height() / 2);
+    // Where every pass puts the root: a new size moves it there at the pass still to come.
+    const QPointF center = circleCenter();
+    const QPointF open = QRectF(QPointF(), bounds().size()).marginsRemoved(m_coveredInsets).center();
+    const QPointF target = center - open;
     m_offsetTimer.stop();
     if (!animated) {
         setContentOffset(target);
@@ -921,6 +924,13 @@ void GVKNetworkGraphView::centerViewAnimated(bool animated)
                 m_offsetTimer.stop();
         },
         true);
+}
+
+void GVKNetworkGraphView::setCoveredInsets(const QMarginsF& insets)
+{
+    // The content's own margins stay; only the covered parts change.
+    setContentInset(contentInset() - m_coveredInsets + insets);
+    m_coveredInsets = insets;
 }
 
 void GVKNetworkGraphView::draggingWillBegin()

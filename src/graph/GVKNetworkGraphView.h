@@ -177,8 +177,13 @@ public:
     // but not the root.
     void setItemViewsHidden(bool hidden);
     void setHiddenForItem(bool hidden, GVKNetworkGraphItem* item);
-    // Scrolls so that the root's view is in the middle; animated on the platform clock.
+    // Scrolls so that the root's view is in the middle of what other views leave open;
+    // animated on the platform clock.
     void centerViewAnimated(bool animated);
+    // The parts of the view that other views cover (banners along an edge): the centring
+    // leaves them out, and the content scrolls out from under them. None by default.
+    QMarginsF coveredInsets() const { return m_coveredInsets; }
+    void setCoveredInsets(const QMarginsF& insets);
     void layoutOverflowButton();
 
     // --- Selection ------------------------------------------------------------------
@@ -267,6 +272,7 @@ private:
     bool m_isUpdating = false;
     std::optional<platform::ui::IndexPath> m_selectedIndexPath;
     QRectF m_oldBounds;
+    QMarginsF m_coveredInsets;
     qsizetype m_firstVisibleIndex = 0;
     qsizetype m_numberOfVisibleMainItems = 0;
     std::shared_ptr<GVKNetworkGraphItem> m_rootItem;

@@ -26,6 +26,7 @@
 #include "MZRUserSettings.h"
 #include "MZRUtils.h"
 
+#include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
 #include "ui/Button.h"
@@ -38,6 +39,7 @@
 #include <QSet>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 using platform::ui::IndexPath;
@@ -68,12 +70,35 @@ constexpr double kMoveDuration = 0.5;
 // The placeholder of a first load sits this far above the view's centre.
 constexpr double kPlaceholderRise = 49;
 constexpr double kButtonSize = 44;
+// Room kept free around the centre work when banners come near it.
+constexpr double kCentreClearance = 10;
 
 QString text(const char* key) { return platform::localizedString(QString::fromLatin1(key)); }
 
 double placeholderInset() { return MZRUtils::isDeviceiPad() ? 10 : 5; }
 
 QSizeF centreSize() { return MZRUtils::isDeviceiPad() ? kLooks[0].padSize : kLooks[0].phoneSize; }
+
+// The screen's view: it tells the screen when it has laid out, so that banners and centre
+// follow a new size.
+class LayoutReportingView : public View {
+public:
+    LayoutReportingView(const QRectF& frame, std::function<void()> didLayout)
+        : View(frame)
+        , m_didLayout(std::move(didLayout))
+    {
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        View::layoutSubviews();
+        m_didLayout();
+    }
+
+private:
+    std::function<void()> m_didLayout;
+};
 
 std::shared_ptr<MZRShopArticle> shopArticleOf(const MZRNextTreeNode* node)
 {
@@ -146,7 +171,11 @@ void MZRNextGraphViewController::installArticleHook()
 
 void MZRNextGraphViewController::loadView()
 {
-    MZRBaseViewController::loadView();
+    QPointer<MZRNextGraphViewController> self(this);
+    setView(new LayoutReportingView(QRectF(QPointF(), platform::Device::screenSize()), [self] {
+        if (self)
+            self->viewDidLayoutSubviews();
+    }));
     View* root = view();
     const QRectF bounds = root->bounds();
 
@@ -535,7 +564,10 @@ void MZRNextGraphViewController::startActivityFromItemView(GVKNetworkGraphItemVi
 void MZRNextGraphViewController::placeFirstLoadPlaceholders()
 {
     const QSizeF size = centreSize();
-    const QPointF centre = view()->bounds().center() - QPointF(0, kPlaceholderRise);
+    // Above the middle of what the banners leave open, but never under them.
+    const QRectF open = view()->bounds().marginsRemoved(m_nextGraphView->coveredInsets());
+    QPointF centre = open.center() - QPointF(0, kPlaceholderRise);
+    centre.setY(std::max(centre.y(), open.top() + size.height() / 2 + kCentreClearance));
     const QRectF frame(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
     const double inset = placeholderInset();
     // A running pulse owns the frame and puts it back when it ends.
@@ -689,19 +721,56 @@ void MZRNextGraphViewController::didRemoveFloatingAlert(GVKFloatingAlertsViewCon
     fitFloatingAlertsContainer();
 }
 
-void MZRNextGraphViewController::fitFloatingAlertsContainer()
+void MZRNextGraphViewController::viewDidLayoutSubviews()
+{
+    // A new size (the bar of a push, a turn) may want the banners elsewhere.
+    const QSizeF size = view()->bounds().size();
+    if (size == m_laidOutSize)
+        return;
+    m_laidOutSize = size;
+    fitFloatingAlertsContainer();
+}
+
+double MZRNextGraphViewController::floatingAlertsHeightForWidth(double width)
 {
     GVKFloatingAlertsViewController* alerts = m_floatingAlertsViewController;
-    if (!alerts)
-        return;
+    if (alerts->floatingAlerts().isEmpty())
+        return 0;
     View* container = m_floatingAlertsContainerView;
     // Laid out at the screen's full height first, so that every banner gets its height.
-    container->setFrame(QRectF(0, 0, view()->bounds().width(), view()->bounds().height()));
+    container->setFrame(QRectF(0, 0, width, view()->bounds().height()));
     alerts->view()->setNeedsLayout();
     alerts->view()->layoutIfNeeded();
     double bottom = 0;
     for (const GVKFloatingAlertView* banner : alerts->floatingAlertViews())
         bottom = std::max(bottom, banner->frame().bottom());
-    const double height = alerts->floatingAlerts().isEmpty() ? 0 : bottom + alerts->contentInsets().bottom();
-    container->setFrame(QRectF(0, 0, view()->bounds().width(), height));
+    return bottom + alerts->contentInsets().bottom();
+}
+
+void MZRNextGraphViewController::fitFloatingAlertsContainer()
+{
+    if (!m_floatingAlertsViewController)
+        return;
+    const QRectF bounds = view()->bounds();
+    // Across the top, unless the room left below them could not hold the centre work (a
+    // phone turned sideways): then at the right edge beside it, where the help button is
+    // hidden while they show.
+    double height = floatingAlertsHeightForWidth(bounds.width());
+    QRectF frame(0, 0, bounds.width(), height);
+    QMarginsF covered(0, height, 0, 0);
+    if (height > 0 && bounds.width() > bounds.height()
+        && bounds.height() - height < centreSize().height() + 2 * kCentreClearance) {
+        const double width = std::floor(bounds.width() / 2);
+        height = floatingAlertsHeightForWidth(width);
+        frame = QRectF(bounds.width() - width, 0, width, height);
+        covered = QMarginsF(0, 0, width, 0);
+    }
+    m_floatingAlertsContainerView->setFrame(frame);
+    if (covered == m_nextGraphView->coveredInsets())
+        return;
+    // The centre goes to the middle of what the banners leave open.
+    m_nextGraphView->setCoveredInsets(covered);
+    m_nextGraphView->centerViewAnimated(true);
+    if (m_placeholderBorderView && m_placeholderBorderView->superview() == view())
+        placeFirstLoadPlaceholders();
 }

@@ -984,3 +984,56 @@ TEST_F(NextGraphScreenTest, ACoverTakesThePicturesOwnProportionsOnceItHasCome)
     // Upright, it fills the item's height, frame and shadow.
     EXPECT_NEAR(view->contentView()->frame().height() + view->shadowOffset().height(), view->bounds().height(), 1e-9);
 }
+
+// The hint and the centre work fit every size and orientation: the banners lie within the
+// screen, and the centre's frame lies within it too, clear of them (on a phone turned
+// sideways the banners go beside the centre).
+TEST_F(NextGraphScreenTest, TheHintAndTheCentreFitEverySizeAndOrientation)
+{
+    // The room the app's tab bar leaves below the window's navigation bar: a phone on its
+    // side keeps little more than the hint's height.
+    const struct {
+        platform::Device::Idiom idiom;
+        QSizeF portrait;
+        QSizeF landscape;
+    } cases[] = {{platform::Device::Idiom::Phone, {375, 618}, {667, 326}},
+                 {platform::Device::Idiom::Pad, {768, 975}, {1024, 719}}};
+    // Whatever happens, the next test starts upright.
+    const struct Upright {
+        ~Upright() { platform::Device::setOrientation(platform::Device::Orientation::Portrait); }
+    } upright;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.idiom));
+        testsupport::IdiomScope scope(c.idiom);
+        window.setFrame(QRectF(QPointF(), c.portrait));
+        open(nullptr, false);
+        ASSERT_TRUE(loaded());
+        for (const char* orientation : {"portrait", "landscape", "portrait again"}) {
+            SCOPED_TRACE(orientation);
+            platform::ui::View* screenView = screen->view();
+            const QRectF bounds = screenView->bounds();
+            const QRectF banners = screen->floatingAlertsContainerView()->frame();
+            ASSERT_FALSE(banners.isEmpty());
+            EXPECT_TRUE(bounds.contains(banners)) << text(banners) << text(bounds);
+            for (const GVKFloatingAlertView* banner : screen->floatingAlertsViewController()->floatingAlertViews()) {
+                const QRectF frame(banner->convertPointToView(QPointF(), screenView), banner->frame().size());
+                EXPECT_TRUE(banners.contains(frame)) << text(frame) << text(banners);
+            }
+            const QRectF centreDrawn = drawnRectOf(*graph()->itemViewAtIndexPath(gvk_centerIndexPath()));
+            const QRectF centre(graph()->convertPointToView(centreDrawn.topLeft(), screenView), centreDrawn.size());
+            EXPECT_TRUE(bounds.contains(centre)) << text(centre) << text(bounds);
+            EXPECT_FALSE(centre.intersects(banners)) << text(centre) << text(banners);
+            // Turned, as the window of a phone started sideways or a tablet turned.
+            if (std::string(orientation) != "portrait again") {
+                const bool toLandscape = !platform::Device::isLandscape();
+                platform::Device::setOrientation(toLandscape ? platform::Device::Orientation::Landscape
+                                                             : platform::Device::Orientation::Portrait);
+                window.setFrame(QRectF(QPointF(), toLandscape ? c.landscape : c.portrait));
+                window.layoutIfNeeded();
+                advance(1.0);
+            }
+        }
+        navigation->popToRootViewController(false);
+        settle();
+    }
+}
