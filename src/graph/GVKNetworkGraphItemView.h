@@ -13,6 +13,14 @@ public:
     bool isSelected() const { return m_selected; }
     virtual void setSelected(bool selected) { m_selected = selected; }
 
+    // The part a view of that size draws, in its own coordinates: the lines end at its edge.
+    // All of it here.
+    virtual QRectF drawnRectForSize(const QSizeF& size) const { return QRectF(QPointF(), size); }
+
+protected:
+    // Subclasses call it when what they draw changes its place: the lines follow.
+    void drawnRectDidChange();
+
 private:
     friend class GVKNetworkGraphView;
 

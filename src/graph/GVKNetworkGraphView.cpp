@@ -55,6 +55,34 @@ QRectF frameCenteredOn(const QPointF& center, const QSizeF& size)
     return QRectF(center.x() - size.width() / 2, center.y() - size.height() / 2, size.width(), size.height());
 }
 
+// The part of an item view that is drawn, where the view stands now.
+QRectF drawnRectOf(const GVKNetworkGraphItemView& view)
+{
+    const QRectF frame = view.frame();
+    return view.drawnRectForSize(frame.size()).translated(frame.topLeft());
+}
+
+// The line between two drawn rectangles: from centre to centre, but only the part outside
+// both, so that it ends at their edges. Nothing when they cover all of it.
+void appendLineBetween(QPainterPath& path, const QRectF& from, const QRectF& to)
+{
+    const QPointF start = from.center();
+    const QPointF direction = to.center() - start;
+    // How far along the line it leaves a rectangle centred on one of its ends.
+    const auto leaving = [&direction](const QRectF& rect) {
+        constexpr double kNever = std::numeric_limits<double>::infinity();
+        const double alongX = direction.x() == 0 ? kNever : rect.width() / 2 / std::abs(direction.x());
+        const double alongY = direction.y() == 0 ? kNever : rect.height() / 2 / std::abs(direction.y());
+        return std::min(alongX, alongY);
+    };
+    const double from0 = leaving(from);
+    const double to1 = 1 - leaving(to);
+    if (!(from0 < to1))
+        return;
+    path.moveTo(start + direction * from0);
+    path.lineTo(start + direction * to1);
+}
+
 // The points where two circles meet: 0, 1 (touching) or 2. Outputs are written only for
 // the points found.
 int calculateIntersectionPoints(QPointF& point1, QPointF& point2, double radius1, double radius2,
@@ -267,9 +295,10 @@ void GVKNetworkGraphView::deleteItemAtIndexPath(const IndexPath& indexPath)
     GVKNetworkGraphItem* found = itemAtIndexPath(indexPath);
     if (!found)
         return;
-    // The walks of the last pass point into the tree that changes now.
+    // The walks and lines of the last pass point into the tree that changes now.
     m_visibleMainItems.clear();
     m_cachedFlattenedTree.clear();
+    m_lines.clear();
     const std::shared_ptr<GVKTreeNode> item = found->shared_from_this();
     item->removeFromTree();
     if (item == m_rootItem) {
@@ -515,7 +544,7 @@ void GVKNetworkGraphView::updateItemViewPositionsWithAnimationDuration(double du
     if (GVKNetworkGraphItemView* rootView = m_rootItem->view())
         rootView->setFrame(frameCenteredOn(circleCenter(), itemSizeAtDepth(0)));
 
-    m_linePath.clear();
+    m_lines.clear();
     m_moves.clear();
     m_itemsInOverflow = numberOfItemsInOverflow();
     const GVKNetworkGraphItem* overflowItem = itemAtIndexPath(overflowIndexPath());
@@ -535,11 +564,15 @@ void GVKNetworkGraphView::updateItemViewPositionsWithAnimationDuration(double du
     if (duration > 0) {
         std::weak_ptr<bool> alive = m_alive;
         platform::ui::View::animate(duration, 0, applyMoves, [this, alive](bool /*finished*/) {
-            if (!alive.expired() && m_animatedUpdatesCount == 0)
-                updateHiddenFlags();
+            if (!alive.expired())
+                hideFadedOutItemViews();
         });
     } else {
         applyMoves();
+        for (const ViewMove& move : m_moves) {
+            if (move.alpha == 0 && !move.view->isHidden())
+                move.view->setHidden(true);
+        }
     }
 
     update();
@@ -558,7 +591,6 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
         return;
     const qsizetype childDepth = path.length();
     const QSizeF size = itemSizeAtDepth(std::size_t(childDepth));
-    const QPointF parentPosition = item->position();
 
     for (qsizetype i = 0; i < count; ++i) {
         path.appendIndex(i);
@@ -575,7 +607,8 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
                 target = itemTarget;
             }
         }
-        if (GVKNetworkGraphItemView* view = child->view()) {
+        GVKNetworkGraphItemView* view = child->view();
+        if (view) {
             if (!hidden) {
                 // Coming out of the button or its parent, it shows from the start of its move.
                 if (view->alpha() != 1)
@@ -587,25 +620,31 @@ void GVKNetworkGraphView::updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem
         }
         // isItemInOverflow(child), known from the main item down.
         const bool childInOverflow = childDepth == 1 ? !isVisibleMainItem(child) : branchInOverflow;
-        if (!childInOverflow) {
-            m_linePath.moveTo(parentPosition);
-            m_linePath.lineTo(target);
+        // The item under the button is joined to the button; one that folds into its parent
+        // to nothing.
+        if (!childInOverflow && item->view()) {
+            if (!hidden && view)
+                m_lines.push_back({item->view(), view});
+            else if (hidden && childDepth == 1)
+                m_lines.push_back({item->view(), nullptr});
         }
         updateItemViewPositionsAtIndexPath(child, path, target, overflowItem, childInOverflow);
         path.removeLastIndex();
     }
 }
 
-void GVKNetworkGraphView::updateHiddenFlags()
+void GVKNetworkGraphView::hideFadedOutItemViews()
 {
     if (!m_rootItem)
         return;
     std::vector<GVKTreeNode*> flat;
     std::vector<GVKTreeNode*> workList;
     m_rootItem->flattenTreeInto(flat, workList);
+    // Only hides: views hidden meanwhile (a loading screen's) stay so until a pass shows them.
     for (size_t i = 1; i < flat.size(); ++i) {
-        if (GVKNetworkGraphItemView* view = static_cast<GVKNetworkGraphItem*>(flat[i])->view())
-            view->setHidden(view->alpha() == 0);
+        GVKNetworkGraphItemView* view = static_cast<GVKNetworkGraphItem*>(flat[i])->view();
+        if (view && view->alpha() == 0 && !view->isHidden())
+            view->setHidden(true);
     }
 }
 
@@ -695,7 +734,8 @@ void GVKNetworkGraphView::updateContentSize(double duration)
     // Set at once; an animated pass still counts the change's time.
     setContentSize(QSizeF(width, height));
     setContentInset(QMarginsF(kContentMargin - minX, kContentMargin - minY, kContentMargin - (width - maxX),
-                              kContentMargin - (height - maxY)));
+                              kContentMargin - (height - maxY))
+                    + m_coveredInsets);
     if (duration > 0)
         startAnimatedUpdateWithDuration(duration);
 }
@@ -720,8 +760,6 @@ void GVKNetworkGraphView::animatedUpdateEnded()
 {
     m_animatedUpdatesCount = std::max(0, m_animatedUpdatesCount - 1);
     updateLinesLayerVisibility();
-    if (m_animatedUpdatesCount == 0)
-        updateHiddenFlags();
 }
 
 void GVKNetworkGraphView::updateLinesLayerVisibility() { setLinesHidden(m_animatedUpdatesCount > 0); }
@@ -760,16 +798,24 @@ double GVKNetworkGraphView::linesOpacity() const
     return 1.0 - (1.0 - kFlashOpacity) * progress;
 }
 
+const QPainterPath& GVKNetworkGraphView::linePath() const
+{
+    m_linePath.clear();
+    for (const Line& line : m_lines)
+        appendLineBetween(m_linePath, drawnRectOf(*line.from), line.to ? drawnRectOf(*line.to) : m_overflowButton->frame());
+    return m_linePath;
+}
+
 void GVKNetworkGraphView::drawRect(QPainter& painter, const QRectF& /*rect*/)
 {
-    if (m_linesHidden || m_linePath.isEmpty())
+    if (m_linesHidden || m_lines.empty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * linesOpacity());
     painter.setPen(QPen(m_lineColor.toQColor(), m_lineWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(m_linePath);
+    painter.drawPath(linePath());
     painter.restore();
 }
 
@@ -857,8 +903,10 @@ void GVKNetworkGraphView::centerViewAnimated(bool animated)
 {
     if (!m_rootItem || !m_rootItem->view())
         return;
-    const QPointF center = m_rootItem->view()->center();
-    const QPointF target(center.x() - bounds().width() / 2, center.y() - bounds().height() / 2);
+    // Where every pass puts the root: a new size moves it there at the pass still to come.
+    const QPointF center = circleCenter();
+    const QPointF open = QRectF(QPointF(), bounds().size()).marginsRemoved(m_coveredInsets).center();
+    const QPointF target = center - open;
     m_offsetTimer.stop();
     if (!animated) {
         setContentOffset(target);
@@ -876,6 +924,13 @@ void GVKNetworkGraphView::centerViewAnimated(bool animated)
                 m_offsetTimer.stop();
         },
         true);
+}
+
+void GVKNetworkGraphView::setCoveredInsets(const QMarginsF& insets)
+{
+    // The content's own margins stay; only the covered parts change.
+    setContentInset(contentInset() - m_coveredInsets + insets);
+    m_coveredInsets = insets;
 }
 
 void GVKNetworkGraphView::draggingWillBegin()

@@ -151,8 +151,11 @@ public:
     void setNeedsZPositionUpdate() { m_needsZPositionUpdate = true; }
 
     // --- Lines ----------------------------------------------------------------------
-    // The segments of the last pass, in content coordinates.
-    const QPainterPath& linePath() const { return m_linePath; }
+    // The lines in content coordinates, one two-point segment each. Which items they join
+    // is fixed by each pass; each runs from the edge of a parent's drawn part
+    // (GVKNetworkGraphItemView::drawnRectForSize) to the edge of its child's, or of the
+    // overflow button, as the views stand now: a frame that changes takes its line along.
+    const QPainterPath& linePath() const;
     // At once; the end of the next move shows or hides them again.
     void setLinesHidden(bool hidden);
     bool areLinesHidden() const { return m_linesHidden; }
@@ -174,8 +177,13 @@ public:
     // but not the root.
     void setItemViewsHidden(bool hidden);
     void setHiddenForItem(bool hidden, GVKNetworkGraphItem* item);
-    // Scrolls so that the root's view is in the middle; animated on the platform clock.
+    // Scrolls so that the root's view is in the middle of what other views leave open;
+    // animated on the platform clock.
     void centerViewAnimated(bool animated);
+    // The parts of the view that other views cover (banners along an edge): the centring
+    // leaves them out, and the content scrolls out from under them. None by default.
+    QMarginsF coveredInsets() const { return m_coveredInsets; }
+    void setCoveredInsets(const QMarginsF& insets);
     void layoutOverflowButton();
 
     // --- Selection ------------------------------------------------------------------
@@ -218,8 +226,8 @@ private:
     void updateItemViewPositionsWithAnimationDuration(double duration);
     void updateItemViewPositionsAtIndexPath(GVKNetworkGraphItem* item, platform::ui::IndexPath& path, const QPointF& itemTarget,
                                             const GVKNetworkGraphItem* overflowItem, bool branchInOverflow);
-    // Views that faded out are hidden, the others shown, once no move runs any more.
-    void updateHiddenFlags();
+    // Views that faded out are hidden at the end of a move; no view is shown there.
+    void hideFadedOutItemViews();
     void updateZPositions();
     void updateContentSize(double duration);
     void startAnimatedUpdateWithDuration(double duration);
@@ -264,6 +272,7 @@ private:
     bool m_isUpdating = false;
     std::optional<platform::ui::IndexPath> m_selectedIndexPath;
     QRectF m_oldBounds;
+    QMarginsF m_coveredInsets;
     qsizetype m_firstVisibleIndex = 0;
     qsizetype m_numberOfVisibleMainItems = 0;
     std::shared_ptr<GVKNetworkGraphItem> m_rootItem;
@@ -284,7 +293,13 @@ private:
     qsizetype m_itemsInOverflow = 0;
     bool m_overflowButtonNeeded = false;
     bool m_needsZPositionUpdate = false;
-    QPainterPath m_linePath;
+    // Joined by the last pass: a parent's view and its child's, or the button's (null).
+    struct Line {
+        const GVKNetworkGraphItemView* from;
+        const GVKNetworkGraphItemView* to;
+    };
+    std::vector<Line> m_lines;
+    mutable QPainterPath m_linePath;
     bool m_linesHidden = false;
     int m_updateCount = 0;
 

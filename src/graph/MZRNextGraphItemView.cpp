@@ -5,6 +5,7 @@
 
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ MZRNextGraphItemView::MZRNextGraphItemView(std::shared_ptr<MZRShopArticle> artic
 
     m_coverImageView = new MZRArticleCoverImageView(QRectF(), nullptr);
     m_coverImageView->setUserInteractionEnabled(false);
+    m_coverImageView->setDelegate(this);
     m_contentView->addSubview(m_coverImageView);
     m_coverImageView->setArticle(m_article);
 
@@ -63,27 +65,52 @@ platform::ui::View* MZRNextGraphItemView::hitTest(const QPointF& point)
     return GVKNetworkGraphItemView::hitTest(point);
 }
 
+QRectF MZRNextGraphItemView::contentFrameForSize(const QSizeF& size) const
+{
+    const QMarginsF& insets = m_coverInsets;
+    const double roomWidth = size.width() - (insets.left() + insets.right() + m_shadowOffset.width());
+    const double roomHeight = size.height() - (insets.top() + insets.bottom() + m_shadowOffset.height());
+
+    // A landscape cover fills the width, any other the height. A cover without a stored
+    // size has no proportions of its own and fills the room. Once the picture is there its
+    // own proportions count: a stored size that does not match would leave it small in a
+    // frame of another shape.
+    const platform::ui::Image& picture = m_coverImageView->coverImageView()->image();
+    const QSizeF proportions = !picture.isNull() && !picture.size().isEmpty() ? picture.size() : m_article->coverbildSize();
+    QSizeF cover(roomWidth, roomHeight);
+    if (proportions.width() > 0 && proportions.height() > 0) {
+        const double scale = proportions.width() > proportions.height() ? roomWidth / proportions.width()
+                                                                        : roomHeight / proportions.height();
+        cover = proportions * scale;
+    }
+    const QSizeF content(cover.width() + insets.left() + insets.right(), cover.height() + insets.top() + insets.bottom());
+    return QRectF(QPointF((size.width() - content.width()) / 2, 0), content);
+}
+
+void MZRNextGraphItemView::coverImageViewDidFinishLoading(MZRArticleCoverImageView&, bool didFinishLoading)
+{
+    if (!didFinishLoading)
+        return;
+    setNeedsLayout();
+    drawnRectDidChange();
+}
+
+QRectF MZRNextGraphItemView::drawnRectForSize(const QSizeF& size) const
+{
+    if (!m_article)
+        return QRectF(QPointF(size.width() / 2, size.height() / 2), QSizeF());
+    // The shadow is a veil over what lies below: a line runs on under it to the frame.
+    return contentFrameForSize(size);
+}
+
 void MZRNextGraphItemView::layoutSubviews()
 {
     GVKNetworkGraphItemView::layoutSubviews();
     if (!m_article)
         return;
-    const QSizeF bounds = this->bounds().size();
     const QMarginsF& insets = m_coverInsets;
-    const double roomWidth = bounds.width() - (insets.left() + insets.right() + m_shadowOffset.width());
-    const double roomHeight = bounds.height() - (insets.top() + insets.bottom() + m_shadowOffset.height());
-
-    // A landscape cover fills the width, any other the height. A cover without a stored
-    // size has no proportions of its own and fills the room.
-    const QSizeF stored = m_article->coverbildSize();
-    QSizeF cover(roomWidth, roomHeight);
-    if (stored.width() > 0 && stored.height() > 0) {
-        const double scale = stored.width() > stored.height() ? roomWidth / stored.width() : roomHeight / stored.height();
-        cover = stored * scale;
-    }
-
-    const QSizeF content(cover.width() + insets.left() + insets.right(), cover.height() + insets.top() + insets.bottom());
-    const QRectF contentFrame(QPointF((bounds.width() - content.width()) / 2, 0), content);
+    const QRectF contentFrame = contentFrameForSize(bounds().size());
+    const QSizeF content = contentFrame.size();
     m_contentView->setFrame(contentFrame);
     m_shadowView->setFrame(contentFrame.translated(m_shadowOffset.width(), m_shadowOffset.height()));
     m_coverImageView->setFrame(QRectF(insets.left(), insets.top(), content.width() - insets.left() - insets.right(),

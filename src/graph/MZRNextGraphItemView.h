@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GVKNetworkGraphItemView.h"
+#include "MZRArticleCoverImageViewDelegate.h"
 
 #include "ui/Color.h"
 
@@ -19,7 +20,7 @@ class Button;
 // One item of the linked-works graph: the article's cover in a white frame standing on a
 // flat, offset shadow, with the reading-sample button over the cover's lower right
 // corner. The graph screen sets insets, shadow and button; the graph view sizes it.
-class MZRNextGraphItemView : public GVKNetworkGraphItemView {
+class MZRNextGraphItemView : public GVKNetworkGraphItemView, private MZRArticleCoverImageViewDelegate {
     Q_OBJECT
 
 public:
@@ -49,11 +50,18 @@ public:
     // The button when it is shown and under the point, otherwise this view or nothing: the
     // frame and cover take no touches, so they land here, where the graph sees them.
     platform::ui::View* hitTest(const QPointF& point) override;
+    // The white frame; nothing, in the middle, without an article.
+    QRectF drawnRectForSize(const QSizeF& size) const override;
 
 protected:
     void layoutSubviews() override;
 
 private:
+    // The white frame in a view of that size, with an article.
+    QRectF contentFrameForSize(const QSizeF& size) const;
+    // The picture has come: the frame takes its proportions.
+    void coverImageViewDidFinishLoading(MZRArticleCoverImageView& coverImageView, bool didFinishLoading) override;
+
     std::shared_ptr<MZRShopArticle> m_article;
     platform::ui::View* m_shadowView = nullptr;
     platform::ui::View* m_contentView = nullptr;

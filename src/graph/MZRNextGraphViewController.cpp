@@ -26,6 +26,7 @@
 #include "MZRUserSettings.h"
 #include "MZRUtils.h"
 
+#include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
 #include "ui/Button.h"
@@ -38,6 +39,7 @@
 #include <QSet>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 using platform::ui::IndexPath;
@@ -68,6 +70,8 @@ constexpr double kMoveDuration = 0.5;
 // The placeholder of a first load sits this far above the view's centre.
 constexpr double kPlaceholderRise = 49;
 constexpr double kButtonSize = 44;
+// Room kept free around the centre work when banners come near it.
+constexpr double kCentreClearance = 10;
 
 QString text(const char* key) { return platform::localizedString(QString::fromLatin1(key)); }
 
@@ -75,9 +79,59 @@ double placeholderInset() { return MZRUtils::isDeviceiPad() ? 10 : 5; }
 
 QSizeF centreSize() { return MZRUtils::isDeviceiPad() ? kLooks[0].padSize : kLooks[0].phoneSize; }
 
+// The screen's view: it tells the screen when it has laid out, so that banners and centre
+// follow a new size.
+class LayoutReportingView : public View {
+public:
+    LayoutReportingView(const QRectF& frame, std::function<void()> didLayout)
+        : View(frame)
+        , m_didLayout(std::move(didLayout))
+    {
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        View::layoutSubviews();
+        m_didLayout();
+    }
+
+private:
+    std::function<void()> m_didLayout;
+};
+
 std::shared_ptr<MZRShopArticle> shopArticleOf(const MZRNextTreeNode* node)
 {
     return node && node->article() ? node->article()->shopArticle() : nullptr;
+}
+
+QString workKeyOf(const QVariant& workId)
+{
+    return workId.isValid() && !workId.isNull() ? MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(workId)) : QString();
+}
+
+// Whether an answer is the tree of the work asked for: its root is that work.
+bool isTreeOfWork(const MZRNextTreeNode& tree, const QVariant& workId)
+{
+    const QString asked = workKeyOf(workId);
+    return !asked.isEmpty() && tree.article() && workKeyOf(tree.article()->werkId()) == asked;
+}
+
+// At most what was asked for, and only as deep as items have a size: the first ring works
+// of the answer, each with its first works as leaves.
+std::shared_ptr<MZRNextTreeNode> boundedCentreTree(const MZRNextTreeNode& tree)
+{
+    auto root = MZRNextTreeNode::initWithArticle(tree.article());
+    const std::size_t ring = std::min<std::size_t>(tree.children().size(), MZRNextGraphViewController::kCentrePageSize);
+    for (std::size_t i = 0; i < ring; ++i) {
+        const auto answered = tree.childAt(i);
+        auto node = MZRNextTreeNode::initWithArticle(answered->article());
+        root->addChild(node);
+        const std::size_t outer = std::min<std::size_t>(answered->children().size(), MZRMorvinNextOperation::kPageSize);
+        for (std::size_t j = 0; j < outer; ++j)
+            node->addChild(MZRNextTreeNode::initWithArticle(answered->childAt(j)->article()));
+    }
+    return root;
 }
 
 } // namespace
@@ -117,7 +171,11 @@ void MZRNextGraphViewController::installArticleHook()
 
 void MZRNextGraphViewController::loadView()
 {
-    MZRBaseViewController::loadView();
+    QPointer<MZRNextGraphViewController> self(this);
+    setView(new LayoutReportingView(QRectF(QPointF(), platform::Device::screenSize()), [self] {
+        if (self)
+            self->viewDidLayoutSubviews();
+    }));
     View* root = view();
     const QRectF bounds = root->bounds();
 
@@ -255,11 +313,12 @@ void MZRNextGraphViewController::centreLoaded(unsigned generation, const std::sh
     m_isReloading = false;
     if (!m_isAnimatingItemChange)
         stopActivity();
-    if (tree) {
-        m_rootItem = tree;
+    // A tree of another work is no answer for this one.
+    if (tree && m_article && isTreeOfWork(*tree, m_article->werkId())) {
+        m_rootItem = boundedCentreTree(*tree);
         m_nextGraphView->reloadData();
-        for (std::size_t i = 0; i < tree->children().size(); ++i)
-            loadChildrenOfNode(tree->childAt(i));
+        for (std::size_t i = 0; i < m_rootItem->children().size(); ++i)
+            loadChildrenOfNode(m_rootItem->childAt(i));
     } else if (error) {
         showOfflineFloatingAlert();
     }
@@ -283,25 +342,28 @@ void MZRNextGraphViewController::ringNodeLoaded(const std::shared_ptr<MZRNextTre
     // A node of a tree the screen no longer shows has no place to go.
     if (!m_rootItem || node->parent() != m_rootItem)
         return;
-    m_nextGraphView->beginUpdates();
+    if (!tree || !node->article() || !isTreeOfWork(*tree, node->article()->werkId()))
+        return;
     QSet<QString> excluded;
     for (const auto& child : m_rootItem->children()) {
         const auto& article = static_cast<const MZRNextTreeNode&>(*child).article();
-        if (article && article->werkId().isValid())
-            excluded.insert(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(article->werkId())));
+        if (article)
+            excluded.insert(workKeyOf(article->werkId()));
     }
-    if (m_article && m_article->werkId().isValid() && !m_article->werkId().isNull())
-        excluded.insert(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(m_article->werkId())));
+    if (m_article)
+        excluded.insert(workKeyOf(m_article->werkId()));
     excluded.remove(QString());
-    qsizetype inserted = 0;
-    for (std::size_t i = 0; tree && i < tree->children().size(); ++i) {
-        const auto child = tree->childAt(i);
-        const auto& article = child->article();
-        if (article && excluded.contains(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(article->werkId()))))
+    // No more than were asked for, all in one batch: one layout pass for them.
+    m_nextGraphView->beginUpdates();
+    const std::size_t taken = std::min<std::size_t>(tree->children().size(), MZRMorvinNextOperation::kPageSize);
+    for (std::size_t i = 0; i < taken; ++i) {
+        const auto& article = tree->childAt(i)->article();
+        if (article && excluded.contains(workKeyOf(article->werkId())))
             continue;
         // As a leaf: works further out would stand at depth 3, where items have no size.
         node->addChild(MZRNextTreeNode::initWithArticle(article));
-        m_nextGraphView->insertItemAtIndexPath(node->indexPath().byAddingIndex(inserted++));
+        // The node may hold works of the centre's answer already: the new one comes after them.
+        m_nextGraphView->insertItemAtIndexPath(node->indexPath().byAddingIndex(qsizetype(node->children().size()) - 1));
     }
     m_nextGraphView->endUpdates();
 }
@@ -390,12 +452,15 @@ void MZRNextGraphViewController::openReadingSample(GVKNetworkGraphItemView* item
 
 void MZRNextGraphViewController::openDetailViewForArticle(const std::shared_ptr<MZRShopArticle>& article)
 {
-    if (!article)
+    // A work without a leading article has no page to open.
+    bool hasId = false;
+    const qlonglong articleId = article ? article->artikelId().toLongLong(&hasId) : 0;
+    if (!hasId || articleId <= 0)
         return;
     platform::ui::NavigationController* navigation = navigationController();
     const auto& show = MZRAppURLTargets::shared().showArticle;
     if (navigation && show)
-        show(QString::number(article->artikelId().toLongLong()), *navigation);
+        show(QString::number(articleId), *navigation);
 }
 
 void MZRNextGraphViewController::selectItemAtIndexPath(const IndexPath& indexPath)
@@ -499,7 +564,10 @@ void MZRNextGraphViewController::startActivityFromItemView(GVKNetworkGraphItemVi
 void MZRNextGraphViewController::placeFirstLoadPlaceholders()
 {
     const QSizeF size = centreSize();
-    const QPointF centre = view()->bounds().center() - QPointF(0, kPlaceholderRise);
+    // Above the middle of what the banners leave open, but never under them.
+    const QRectF open = view()->bounds().marginsRemoved(m_nextGraphView->coveredInsets());
+    QPointF centre = open.center() - QPointF(0, kPlaceholderRise);
+    centre.setY(std::max(centre.y(), open.top() + size.height() / 2 + kCentreClearance));
     const QRectF frame(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
     const double inset = placeholderInset();
     // A running pulse owns the frame and puts it back when it ends.
@@ -653,19 +721,56 @@ void MZRNextGraphViewController::didRemoveFloatingAlert(GVKFloatingAlertsViewCon
     fitFloatingAlertsContainer();
 }
 
-void MZRNextGraphViewController::fitFloatingAlertsContainer()
+void MZRNextGraphViewController::viewDidLayoutSubviews()
+{
+    // A new size (the bar of a push, a turn) may want the banners elsewhere.
+    const QSizeF size = view()->bounds().size();
+    if (size == m_laidOutSize)
+        return;
+    m_laidOutSize = size;
+    fitFloatingAlertsContainer();
+}
+
+double MZRNextGraphViewController::floatingAlertsHeightForWidth(double width)
 {
     GVKFloatingAlertsViewController* alerts = m_floatingAlertsViewController;
-    if (!alerts)
-        return;
+    if (alerts->floatingAlerts().isEmpty())
+        return 0;
     View* container = m_floatingAlertsContainerView;
     // Laid out at the screen's full height first, so that every banner gets its height.
-    container->setFrame(QRectF(0, 0, view()->bounds().width(), view()->bounds().height()));
+    container->setFrame(QRectF(0, 0, width, view()->bounds().height()));
     alerts->view()->setNeedsLayout();
     alerts->view()->layoutIfNeeded();
     double bottom = 0;
     for (const GVKFloatingAlertView* banner : alerts->floatingAlertViews())
         bottom = std::max(bottom, banner->frame().bottom());
-    const double height = alerts->floatingAlerts().isEmpty() ? 0 : bottom + alerts->contentInsets().bottom();
-    container->setFrame(QRectF(0, 0, view()->bounds().width(), height));
+    return bottom + alerts->contentInsets().bottom();
+}
+
+void MZRNextGraphViewController::fitFloatingAlertsContainer()
+{
+    if (!m_floatingAlertsViewController)
+        return;
+    const QRectF bounds = view()->bounds();
+    // Across the top, unless the room left below them could not hold the centre work (a
+    // phone turned sideways): then at the right edge beside it, where the help button is
+    // hidden while they show.
+    double height = floatingAlertsHeightForWidth(bounds.width());
+    QRectF frame(0, 0, bounds.width(), height);
+    QMarginsF covered(0, height, 0, 0);
+    if (height > 0 && bounds.width() > bounds.height()
+        && bounds.height() - height < centreSize().height() + 2 * kCentreClearance) {
+        const double width = std::floor(bounds.width() / 2);
+        height = floatingAlertsHeightForWidth(width);
+        frame = QRectF(bounds.width() - width, 0, width, height);
+        covered = QMarginsF(0, 0, width, 0);
+    }
+    m_floatingAlertsContainerView->setFrame(frame);
+    if (covered == m_nextGraphView->coveredInsets())
+        return;
+    // The centre goes to the middle of what the banners leave open.
+    m_nextGraphView->setCoveredInsets(covered);
+    m_nextGraphView->centerViewAnimated(true);
+    if (m_placeholderBorderView && m_placeholderBorderView->superview() == view())
+        placeFirstLoadPlaceholders();
 }

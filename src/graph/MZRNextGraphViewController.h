@@ -135,8 +135,11 @@ private:
     void showHelpFloatingAlert();
     void showHelpFloatingAlertWithTitle(const QString& title, const QString& message, const QString& identifier);
     void showOfflineFloatingAlert();
-    // The container is as high as its banners, so the graph below takes every other touch.
+    // The container is as large as its banners, so the graph below takes every other touch;
+    // the graph centres its root in what they leave open.
     void fitFloatingAlertsContainer();
+    double floatingAlertsHeightForWidth(double width);
+    void viewDidLayoutSubviews();
     MZRNextTreeNode* nodeAtIndexPath(const platform::ui::IndexPath& indexPath) const;
 
     std::shared_ptr<MZRShopArticle> m_article;
@@ -156,6 +159,7 @@ private:
     // Each loading animation counts one up; its delayed steps act only while it is the last.
     unsigned m_activityGeneration = 0;
     quint64 m_placeholderCoverTicket = 0;
+    QSizeF m_laidOutSize;
     bool m_isReloading = false;
     bool m_isAnimatingItemChange = false;
 };

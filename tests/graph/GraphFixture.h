@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 // A 400 x 600 graph view on the virtual clock, whose data source answers from a table of
 // counts and whose delegate writes down what it is told.
@@ -44,7 +45,7 @@ protected:
     }
     GVKNetworkGraphItemView* viewForItemAtIndexPath(GVKNetworkGraphView& /*graphView*/, const IndexPath& indexPath) override
     {
-        auto* view = new GVKNetworkGraphItemView;
+        auto* view = makeView ? makeView() : new GVKNetworkGraphItemView;
         view->setAccessibilityIdentifier(indexPath.debugDescription());
         return view;
     }
@@ -102,4 +103,6 @@ protected:
     GVKNetworkGraphView graph{QRectF(0, 0, 400, 600)};
     QHash<IndexPath, qsizetype> counts;
     QStringList calls;
+    // Item views of a kind of the test's own; plain ones without.
+    std::function<GVKNetworkGraphItemView*()> makeView;
 };

@@ -14,6 +14,9 @@ using platform::ui::IndexPath;
 
 namespace {
 
+// A point as text, for failure messages.
+std::string text(const QPointF& point) { return QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y()).toStdString(); }
+
 // The segments of a path of separate two-point lines.
 QList<QLineF> segmentsOf(const QPainterPath& path)
 {
@@ -23,12 +26,49 @@ QList<QLineF> segmentsOf(const QPainterPath& path)
     return lines;
 }
 
+// Whether the point lies on the rectangle's edge.
+bool onEdge(const QRectF& rect, const QPointF& point)
+{
+    constexpr double kTolerance = 1e-6;
+    const bool within = point.x() > rect.left() - kTolerance && point.x() < rect.right() + kTolerance
+                        && point.y() > rect.top() - kTolerance && point.y() < rect.bottom() + kTolerance;
+    return within
+           && (std::abs(point.x() - rect.left()) < kTolerance || std::abs(point.x() - rect.right()) < kTolerance
+               || std::abs(point.y() - rect.top()) < kTolerance || std::abs(point.y() - rect.bottom()) < kTolerance);
+}
+
+// Whether the point lies on the line through a and b.
+bool onLineThrough(const QPointF& a, const QPointF& b, const QPointF& point)
+{
+    const QPointF d = b - a;
+    const QPointF p = point - a;
+    return std::abs(d.x() * p.y() - d.y() * p.x()) < 1e-6 * std::max(1.0, std::hypot(d.x(), d.y()));
+}
+
+// An item view that draws only a part of its frame, as a cover narrower or lower than its
+// item does.
+class PartlyDrawnItemView : public GVKNetworkGraphItemView {
+public:
+    explicit PartlyDrawnItemView(QMarginsF undrawn) : m_undrawn(undrawn) {}
+    QRectF drawnRectForSize(const QSizeF& size) const override
+    {
+        return QRectF(QPointF(), size).marginsRemoved(m_undrawn);
+    }
+
+private:
+    QMarginsF m_undrawn;
+};
+
 } // namespace
 
 using GraphInteraction = GraphFixture;
 
 TEST_F(GraphInteraction, ItemsWithoutASlotHideUnderTheButtonWithoutLines)
 {
+    // Half the default size at twice the spacing: the same ring of four slots, with room for
+    // lines between the frames.
+    graph.setItemSize(QSizeF(40, 60));
+    graph.setSpacing(2.0);
     setTree(6);
     reload();
 
@@ -46,20 +86,75 @@ TEST_F(GraphInteraction, ItemsWithoutASlotHideUnderTheButtonWithoutLines)
     for (const qsizetype i : {1, 2, 3}) {
         auto* view = item(IndexPath{0, i})->view();
         EXPECT_EQ(view->center(), position(IndexPath{0, i}));
-        EXPECT_EQ(view->frame().size(), QSizeF(80, 120));
+        EXPECT_EQ(view->frame().size(), QSizeF(40, 60));
         EXPECT_EQ(view->alpha(), 1);
         EXPECT_FALSE(view->isHidden());
     }
-    // Lines from the centre to items 1, 2, 3 and to the button's slot.
+    // Lines from the centre to items 1, 2, 3 and to the button's slot, each from the edge
+    // of the centre's frame to the edge of the item's or the button's.
     const QList<QLineF> lines = segmentsOf(graph.linePath());
-    QList<QPointF> ends;
-    for (const QLineF& line : lines) {
-        EXPECT_EQ(line.p1(), center());
-        ends << line.p2();
+    ASSERT_EQ(lines.size(), 4);
+    const QList<QRectF> ends{button->frame(), item(IndexPath{0, 1})->view()->frame(),
+                             item(IndexPath{0, 2})->view()->frame(), item(IndexPath{0, 3})->view()->frame()};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(onEdge(item(IndexPath{0})->view()->frame(), lines[i].p1())) << text(lines[i].p1());
+        EXPECT_TRUE(onEdge(ends[i], lines[i].p2())) << text(lines[i].p2());
+        EXPECT_TRUE(onLineThrough(center(), ends[i].center(), lines[i].p1()));
+        EXPECT_TRUE(onLineThrough(center(), ends[i].center(), lines[i].p2()));
     }
-    EXPECT_EQ(ends, (QList<QPointF>{slot0, position(IndexPath{0, 1}), position(IndexPath{0, 2}),
-                                    position(IndexPath{0, 3})}));
     EXPECT_FALSE(graph.areLinesHidden());
+}
+
+// Lines run between the parts of the items that are drawn, from edge to edge: an item that
+// draws only its upper half is reached at that half's edge, never through the empty part
+// below it; frames that cover each other's centres get no line at all.
+TEST_F(GraphInteraction, LinesEndAtTheEdgesOfWhatTheItemsDraw)
+{
+    const struct {
+        const char* name;
+        QMarginsF undrawn; // of a 40 x 60 item
+        QSizeF itemSize;
+        double spacing;
+        int lines;
+    } cases[] = {
+        {"whole frames", {}, {40, 60}, 1.0, 6},
+        {"upper halves", {0, 0, 0, 30}, {40, 60}, 1.0, 6},
+        {"narrow and low", {15, 25, 15, 0}, {40, 60}, 1.0, 6},
+        {"frames over each other's centres", {}, {400, 600}, 0.01, 0},
+    };
+    // A ring of 200 points, its children 120 points out.
+    graph.setSpreadFactor(1.0, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeView = [&c] { return new PartlyDrawnItemView(c.undrawn); };
+        graph.setItemSize(c.itemSize);
+        graph.setSpacing(c.spacing);
+        setTree(3, 1);
+        reload();
+        const auto drawn = [&](const IndexPath& path) {
+            const GVKNetworkGraphItemView* view = item(path)->view();
+            return view->drawnRectForSize(view->frame().size()).translated(view->frame().topLeft());
+        };
+        // The pairs joined: the root and each main item, each main item and its child.
+        QList<std::pair<QRectF, QRectF>> pairs;
+        for (qsizetype i = 0; i < 3; ++i) {
+            pairs.append({drawn(IndexPath{0}), drawn(IndexPath{0, i})});
+            pairs.append({drawn(IndexPath{0, i}), drawn(IndexPath{0, i, 0})});
+        }
+        const QList<QLineF> lines = segmentsOf(graph.linePath());
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const QLineF& line : lines) {
+            // One pair's drawn parts, edge to edge, on the line between their centres.
+            const bool joinsAPair = std::any_of(pairs.begin(), pairs.end(), [&line](const auto& pair) {
+                const auto& [from, to] = pair;
+                return onEdge(from, line.p1()) && onEdge(to, line.p2())
+                       && onLineThrough(from.center(), to.center(), line.p1())
+                       && onLineThrough(from.center(), to.center(), line.p2());
+            });
+            EXPECT_TRUE(joinsAPair) << text(line.p1()) << " - " << text(line.p2());
+        }
+    }
 }
 
 TEST_F(GraphInteraction, AnOverflowPressSchedulesItsSteps)
@@ -320,6 +415,20 @@ TEST_F(GraphInteraction, HiddenItemViewsComeBackWithThePassButNotTheRoot)
     settle();
     EXPECT_TRUE(item(IndexPath{0, 5})->view()->isHidden());
     EXPECT_TRUE(item(IndexPath{0})->view()->isHidden());
+}
+
+// Views hidden while a move runs (a screen that loads anew hides the old tree's) stay
+// hidden when the move ends; the end of the move only hides the views that faded out.
+TEST_F(GraphInteraction, ViewsHiddenDuringAMoveStayHiddenWhenItEnds)
+{
+    setTree(6);
+    reload();
+    graph.invalidateLayoutAnimated(true);
+    home.clock().advance(0.1);
+    graph.setItemViewsHidden(true);
+    settle();
+    for (const qsizetype i : {1, 2, 3})
+        EXPECT_TRUE(item(IndexPath{0, i})->view()->isHidden()) << i;
 }
 
 TEST_F(GraphInteraction, AReloadCancelsOverflowStepsStillToCome)

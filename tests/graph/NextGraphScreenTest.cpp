@@ -7,6 +7,7 @@
 #include "GVKNetworkGraphItem.h"
 #include "GVKNetworkGraphView.h"
 #include "MZRAppURLTargets.h"
+#include "MZRArticleCoverImageView.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRNextArticle.h"
 #include "MZRNextGraphItemView.h"
@@ -16,6 +17,7 @@
 #include "MZRMorvinNextSearchBar.h"
 #include "MZRMorvinNextSearchViewController.h"
 #include "MZRBaseSearchViewController_iPad.h"
+#include "MZRMorvinNextOperation.h"
 #include "MZRNextTreeNode.h"
 #include "MZRShopArticle.h"
 #include "MZRUserSettings.h"
@@ -32,7 +34,9 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 #include <algorithm>
@@ -45,6 +49,8 @@ using servicetest::ServiceTest;
 namespace {
 
 const std::string kLinkedWorksPath = "/rest/recommendations/mzr-wzwempfehlungsbaum";
+// The query of a ring work's load, which asks for five works (the centre's for 20).
+const std::string kRingQuery = "artikelProSeite=5";
 
 class RecordingReporter : public platform::analytics::UsageEventReporter {
 public:
@@ -122,6 +128,15 @@ protected:
     static bool waitFor(const std::function<bool()>& condition)
     {
         return testsupport::runUntil(condition, 15000);
+    }
+    // Lets the requests the local backend holds go until the condition holds: a release
+    // reaches only the requests already waiting, and one may have come without waiting yet.
+    bool releaseHeldUntil(const std::function<bool()>& condition)
+    {
+        return waitFor([&] {
+            backend.releaseHeldRequests();
+            return condition();
+        });
     }
     // The centre's tree is in and every ring load has run; then the loading animation's
     // last steps and the graph's pass run to their ends on the virtual clock.
@@ -210,12 +225,14 @@ protected:
 } // namespace
 
 // One centre request of 20 works, then one request of 5 per ring work, never more than
-// three at once: the record of the local backend, with every answer held back a little so
-// that loads overlap.
+// three at once: the record of the local backend, which holds the ring loads until three
+// are there (a limit of two would never let the count be three) and then lets them go.
 TEST_F(NextGraphScreenTest, LoadsTwentyWorksThenFivePerRingWorkAtMostThreeAtOnce)
 {
-    backend.addFault({.path = kLinkedWorksPath, .count = -1, .delayMs = 40});
+    backend.addFault({.path = kLinkedWorksPath, .count = -1, .query = kRingQuery, .hold = true});
     open();
+    ASSERT_TRUE(waitFor([&] { return backend.openRequestsTo(kLinkedWorksPath) == 3; }));
+    ASSERT_TRUE(releaseHeldUntil([&] { return screen->queue().operationCount() == 0; }));
     ASSERT_TRUE(loaded());
 
     const auto requests = requestsTo(kLinkedWorksPath);
@@ -427,10 +444,10 @@ TEST_F(NextGraphScreenTest, ANewCentreCancelsPendingRingLoads)
     for (const Case c : {Case{"re-centre", false}, Case{"search pick", true}}) {
         SCOPED_TRACE(c.name);
         backend.clearRequests();
-        // Every answer is held back, so that the ring loads are still under way.
-        backend.addFault({.path = kLinkedWorksPath, .count = -1, .delayMs = 150});
+        // The ring loads are held at the server: three under way, the others waiting.
+        backend.addFault({.path = kLinkedWorksPath, .count = -1, .query = kRingQuery, .hold = true});
         open();
-        ASSERT_TRUE(waitFor([&] { return screen->rootItem() && !screen->isReloading(); }));
+        ASSERT_TRUE(waitFor([&] { return screen->rootItem() && backend.openRequestsTo(kLinkedWorksPath) == 3; }));
         ASSERT_EQ(screen->queue().operationCount(), 20u);
         screen->view()->layoutIfNeeded();
         graph()->layoutIfNeeded();
@@ -451,8 +468,10 @@ TEST_F(NextGraphScreenTest, ANewCentreCancelsPendingRingLoads)
             tapAndWait(ring->first);
         }
         EXPECT_EQ(screen->article()->werkId().toLongLong(), 510);
-        ASSERT_TRUE(loaded());
+        // The three under way answer only now, when the new centre is asked for.
         backend.clearFaults();
+        ASSERT_TRUE(releaseHeldUntil([&] { return backend.openRequestsTo(kLinkedWorksPath) == 0; }));
+        ASSERT_TRUE(loaded());
 
         // Of the old ring's works only the three loads under way were asked for.
         int oldRingAsked = 0;
@@ -476,13 +495,14 @@ TEST_F(NextGraphScreenTest, ANewCentreCancelsPendingRingLoads)
 // shows the tree of its article, not the answer that came last.
 TEST_F(NextGraphScreenTest, AnOlderCentreAnswerArrivingLastIsDropped)
 {
-    backend.addFault({.path = kLinkedWorksPath, .count = 1, .delayMs = 400, .query = "werkId=500"});
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .query = "werkId=500", .hold = true});
     open();
+    ASSERT_TRUE(waitFor([&] { return backend.openRequestsTo(kLinkedWorksPath) == 1; }));
     screen->showArticle(article(4001, 700));
     ASSERT_TRUE(waitFor([&] { return screen->rootItem() != nullptr; }));
     EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
     // The held-back answer for 500 arrives now and changes nothing.
-    ASSERT_TRUE(waitFor([&] { return askedWorks().count("500") == 1; }));
+    ASSERT_TRUE(releaseHeldUntil([&] { return askedWorks().count("500") == 1; }));
     ASSERT_TRUE(loaded());
     EXPECT_EQ(screen->article()->werkId().toLongLong(), 700);
     EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
@@ -538,8 +558,9 @@ TEST_F(NextGraphScreenTest, PlaceholdersAndPulseOnlyForASlowCentre)
         navigation->popToRootViewController(false);
         settle();
     }
-    backend.addFault({.path = kLinkedWorksPath, .count = 1, .delayMs = 1500});
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .hold = true});
     open();
+    ASSERT_TRUE(waitFor([&] { return backend.openRequestsTo(kLinkedWorksPath) == 1; }));
     auto* border = screen->placeholderBorderView();
     auto* cover = screen->placeholderImageView();
     EXPECT_EQ(border->superview(), screen->view());
@@ -560,7 +581,7 @@ TEST_F(NextGraphScreenTest, PlaceholdersAndPulseOnlyForASlowCentre)
     EXPECT_EQ(pulse->scale(), 1.05);
     EXPECT_EQ(pulse->opacity(), 0.5);
     EXPECT_EQ(pulse->duration(), 1.0);
-    ASSERT_TRUE(testsupport::runUntil([&] { return !screen->isReloading(); }, 10000));
+    ASSERT_TRUE(releaseHeldUntil([&] { return !screen->isReloading(); }));
     EXPECT_EQ(platform::ui::RepeatingPulse::of(border), nullptr);
     EXPECT_EQ(border->superview(), nullptr);
     EXPECT_EQ(cover->superview(), nullptr);
@@ -699,7 +720,7 @@ TEST_F(NextGraphScreenTest, ASecondCentreDuringTheMoveRunsItsOwnAnimation)
 {
     open();
     ASSERT_TRUE(loaded());
-    backend.addFault({.path = kLinkedWorksPath, .count = 1, .delayMs = 300, .query = "werkId=700"});
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .query = "werkId=700", .hold = true});
     const auto ring = ringItemOf({"510"});
     ASSERT_TRUE(ring);
     tapAndWait(ring->first);
@@ -712,8 +733,307 @@ TEST_F(NextGraphScreenTest, ASecondCentreDuringTheMoveRunsItsOwnAnimation)
     EXPECT_EQ(screen->placeholderBorderView()->superview(), screen->view());
     advance(0.3);
     EXPECT_FALSE(screen->placeholderBorderView()->isHidden());
+    // 510's answer is in (and dropped), 700's held.
+    ASSERT_TRUE(waitFor([&] { return askedWorks().contains("510") && backend.openRequestsTo(kLinkedWorksPath) == 1; }));
+    ASSERT_TRUE(releaseHeldUntil([&] { return backend.openRequestsTo(kLinkedWorksPath) == 0; }));
     ASSERT_TRUE(loaded());
     EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
     EXPECT_EQ(screen->placeholderBorderView()->superview(), nullptr);
     EXPECT_FALSE(graph()->itemViewAtIndexPath(gvk_centerIndexPath())->isHidden());
+}
+
+namespace {
+
+// A record of an answer's "articleList"; without a leading article when `articleId` is 0.
+QJsonObject record(qint64 work, qint64 articleId)
+{
+    QJsonObject made{{"werkId", work}, {"titel", QStringLiteral("Werk %1").arg(work)}};
+    if (articleId != 0)
+        made.insert("fuehrendeArtikelId", articleId);
+    return made;
+}
+
+std::string answer(const QJsonArray& articles, qint64 parent, const QJsonArray& children)
+{
+    return QJsonDocument(QJsonObject{{"articleList", articles}, {"parent", parent}, {"children", children}})
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
+}
+
+// The tree of `parent` with `count` works from `firstWork` on, each with its article.
+std::string wideAnswer(qint64 parent, qint64 firstWork, int count)
+{
+    QJsonArray articles{record(parent, parent + 1000000)};
+    QJsonArray children;
+    for (qint64 work = firstWork; work < firstWork + count; ++work) {
+        articles.append(record(work, work + 1000000));
+        children.append(work);
+    }
+    return answer(articles, parent, children);
+}
+
+} // namespace
+
+// A centre whose answer nests works under a ring work, one of them two levels down: the
+// ring work's own load appends after them, each item shows its own work, and nothing
+// stands deeper than the outer ring (where items still have a size).
+TEST_F(NextGraphScreenTest, RingLoadsAppendAfterNestedWorksAndNothingGoesDeeper)
+{
+    const QJsonArray articles{record(700, 4001), record(710, 4101), record(652, 6521), record(653, 6531),
+                              record(651, 6511)};
+    const QJsonArray nested{QJsonObject{{"parent", 710},
+                                        {"children", QJsonArray{QJsonObject{{"parent", 652}, {"children", QJsonArray{653}}},
+                                                                651}}}};
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .body = answer(articles, 700, nested), .query = "werkId=700"});
+    open(article(4001, 700));
+    ASSERT_TRUE(loaded());
+
+    ASSERT_EQ(ringWorks(), QStringList{"710"});
+    const auto ringNode = screen->rootItem()->childAt(0);
+    QStringList outer;
+    for (std::size_t j = 0; j < ringNode->children().size(); ++j) {
+        const auto& node = nodeAt(ringNode, j);
+        outer << workOf(node);
+        EXPECT_TRUE(node.isLeaf()) << j;
+        SCOPED_TRACE(j);
+        const IndexPath path{0, 0, qsizetype(j)};
+        ASSERT_EQ(graph()->itemAtIndexPath(path)->indexPath(), path);
+        auto* view = qobject_cast<MZRNextGraphItemView*>(graph()->itemViewAtIndexPath(path));
+        ASSERT_TRUE(view && view->article());
+        EXPECT_EQ(MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(view->article()->werkId())), workOf(node));
+    }
+    // 652 (without the 653 it nests) and 651 of the centre's answer, then 710's own five.
+    EXPECT_EQ(outer, (QStringList{"652", "651", "656", "657", "658", "659", "660"}));
+    EXPECT_EQ(graph()->itemAtIndexPath(IndexPath{0, 0})->children().size(), 7u);
+    EXPECT_TRUE(graph()->itemAtIndexPath(IndexPath{0, 0, 0})->isLeaf());
+}
+
+// Answers far larger than asked for (20 ring works, 5 per ring work): the screen takes only
+// that many, so it sends one request per ring work it shows and no item more than asked.
+TEST_F(NextGraphScreenTest, OversizedAnswersAreTakenOnlyAsFarAsAsked)
+{
+    constexpr int kSent = 2000;
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .body = wideAnswer(500, 100000, kSent), .query = "werkId=500"});
+    for (qint64 ring = 100000; ring < 100000 + MZRNextGraphViewController::kCentrePageSize; ++ring)
+        backend.addFault({.path = kLinkedWorksPath,
+                          .count = 1,
+                          .body = wideAnswer(ring, 200000, kSent),
+                          .query = "werkId=" + std::to_string(ring)});
+    open();
+    ASSERT_TRUE(loaded());
+
+    EXPECT_EQ(requestsTo(kLinkedWorksPath).size(), 1u + MZRNextGraphViewController::kCentrePageSize);
+    ASSERT_EQ(ringWorks().size(), MZRNextGraphViewController::kCentrePageSize);
+    const GVKNetworkGraphItem* centre = graph()->rootItem();
+    ASSERT_EQ(centre->children().size(), std::size_t(MZRNextGraphViewController::kCentrePageSize));
+    for (std::size_t i = 0; i < centre->children().size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nodeAt(screen->rootItem(), i).children().size(), std::size_t(MZRMorvinNextOperation::kPageSize));
+        EXPECT_EQ(centre->childItem(i)->children().size(), std::size_t(MZRMorvinNextOperation::kPageSize));
+    }
+}
+
+// An answer must be the tree of the work asked for: asked for 500 (or the ring work 610)
+// and answered with 612's tree, the screen takes none of it.
+TEST_F(NextGraphScreenTest, AnAnswerForAnotherWorkIsNotTaken)
+{
+    QJsonArray articles{record(612, 2101)};
+    QJsonArray children;
+    for (const qint64 work : {656, 657, 658}) {
+        articles.append(record(work, work * 10 + 1));
+        children.append(work);
+    }
+    const std::string other = answer(articles, 612, children);
+
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .body = other, .query = "werkId=500"});
+    open();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(screen->rootItem(), nullptr);
+    EXPECT_EQ(askedWorks(), QStringList{"500"});
+    EXPECT_TRUE(articlePages.isEmpty());
+    navigation->popToRootViewController(false);
+    settle();
+
+    backend.clearRequests();
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .body = other, .query = "werkId=610"});
+    open();
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(workOf(*screen->rootItem()), QStringLiteral("500"));
+    const QStringList ring = ringWorks();
+    EXPECT_TRUE(screen->rootItem()->childAt(std::size_t(ring.indexOf("610")))->isLeaf());
+    EXPECT_EQ(screen->rootItem()->childAt(std::size_t(ring.indexOf("620")))->children().size(), 4u);
+}
+
+// A double tap opens the page of the item's leading article; a work without one has no page.
+TEST_F(NextGraphScreenTest, ADoubleTapOnAWorkWithoutLeadingArticleOpensNothing)
+{
+    const QJsonArray articles{record(700, 4001), record(710, 4101), record(720, 0)};
+    backend.addFault(
+        {.path = kLinkedWorksPath, .count = 1, .body = answer(articles, 700, QJsonArray{710, 720}), .query = "werkId=700"});
+    open(article(4001, 700));
+    ASSERT_TRUE(loaded());
+    const struct {
+        const char* work;
+        QStringList opened;
+    } cases[] = {{"710", {"4101"}}, {"720", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.work);
+        articlePages.clear();
+        const auto ring = ringItemOf({c.work});
+        ASSERT_TRUE(ring);
+        testsupport::tap(graph(), ring->first);
+        testsupport::drainEvents();
+        testsupport::tap(graph(), ring->first);
+        advance(1.0);
+        EXPECT_EQ(articlePages, c.opened);
+        EXPECT_EQ(screen->article()->artikelId().toLongLong(), 4001);
+    }
+}
+
+namespace {
+
+// Points and rectangles as text, for failure messages.
+std::string text(const QPointF& point) { return QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y()).toStdString(); }
+std::string text(const QRectF& rect)
+{
+    return QStringLiteral("(%1, %2, %3 x %4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+}
+
+// Where an item view draws, in the graph's content coordinates.
+QRectF drawnRectOf(const GVKNetworkGraphItemView& view)
+{
+    return view.drawnRectForSize(view.frame().size()).translated(view.frame().topLeft());
+}
+
+bool onEdgeOf(const QRectF& rect, const QPointF& point)
+{
+    constexpr double kTolerance = 1e-6;
+    const QRectF around = rect.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+    const QRectF inside = rect.adjusted(kTolerance, kTolerance, -kTolerance, -kTolerance);
+    return around.contains(point) && !inside.contains(point);
+}
+
+} // namespace
+
+// Lines end at the frames: each runs from the edge of an item's white frame to
+// the edge of another's or of the "more" button, and enters neither of them, nor the
+// button, whose label would show the line through it.
+TEST_F(NextGraphScreenTest, LinesEndAtTheFramesAndStayOutOfTheMoreButton)
+{
+    const struct {
+        platform::Device::Idiom idiom;
+        QSizeF window;
+    } cases[] = {{platform::Device::Idiom::Phone, {375, 667}}, {platform::Device::Idiom::Pad, {768, 1024}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.idiom));
+        testsupport::IdiomScope scope(c.idiom);
+        window.setFrame(QRectF(QPointF(), c.window));
+        open();
+        ASSERT_TRUE(loaded());
+        const platform::ui::Button* more = graph()->overflowButton();
+        ASSERT_FALSE(more->isHidden()) << "twenty ring works leave some out";
+        QList<QRectF> ends{more->frame()};
+        QList<const GVKNetworkGraphItem*> items{graph()->rootItem()};
+        while (!items.isEmpty()) {
+            const GVKNetworkGraphItem* item = items.takeLast();
+            if (!item->view()->isHidden())
+                ends << drawnRectOf(*item->view());
+            for (std::size_t i = 0; i < item->children().size(); ++i)
+                items << item->childItem(i);
+        }
+        const QPainterPath lines = graph()->linePath();
+        ASSERT_GT(lines.elementCount(), 0);
+        for (int i = 0; i + 1 < lines.elementCount(); i += 2) {
+            const QLineF line(lines.elementAt(i), lines.elementAt(i + 1));
+            SCOPED_TRACE(testing::Message() << text(line.p1()) << " - " << text(line.p2()));
+            const auto from = std::find_if(ends.begin(), ends.end(), [&](const QRectF& r) { return onEdgeOf(r, line.p1()); });
+            const auto to = std::find_if(ends.begin(), ends.end(), [&](const QRectF& r) { return onEdgeOf(r, line.p2()); });
+            ASSERT_NE(from, ends.end());
+            ASSERT_NE(to, ends.end());
+            for (double t = 0.05; t < 1; t += 0.05) {
+                const QPointF point = line.pointAt(t);
+                for (const QRectF& entered : {*from, *to, more->frame()})
+                    EXPECT_FALSE(entered.adjusted(0.5, 0.5, -0.5, -0.5).contains(point)) << text(point) << text(entered);
+            }
+        }
+        navigation->popToRootViewController(false);
+        settle();
+    }
+}
+
+// The local backend draws every cover upright, while work 638's record says 480 x 320: once
+// its picture has come, the frame takes the picture's proportions instead of leaving it
+// small in a wide frame.
+TEST_F(NextGraphScreenTest, ACoverTakesThePicturesOwnProportionsOnceItHasCome)
+{
+    testsupport::IdiomScope scope(platform::Device::Idiom::Pad);
+    window.setFrame(QRectF(0, 0, 768, 1024));
+    open();
+    ASSERT_TRUE(loaded());
+    const qsizetype index = ringWorks().indexOf("638");
+    ASSERT_GE(index, 0);
+    auto* view = qobject_cast<MZRNextGraphItemView*>(graph()->itemViewAtIndexPath(IndexPath{0, index}));
+    ASSERT_TRUE(view);
+    const platform::ui::ImageView* picture = view->coverImageView()->coverImageView();
+    ASSERT_TRUE(waitFor([&] { return !picture->image().isNull(); }));
+    view->layoutIfNeeded();
+    const QSizeF pictureSize = picture->image().size();
+    ASSERT_LT(pictureSize.width(), pictureSize.height());
+    const QSizeF cover = view->coverImageView()->frame().size();
+    EXPECT_NEAR(cover.width() / cover.height(), pictureSize.width() / pictureSize.height(), 0.01);
+    // Upright, it fills the item's height, frame and shadow.
+    EXPECT_NEAR(view->contentView()->frame().height() + view->shadowOffset().height(), view->bounds().height(), 1e-9);
+}
+
+// The hint and the centre work fit every size and orientation: the banners lie within the
+// screen, and the centre's frame lies within it too, clear of them (on a phone turned
+// sideways the banners go beside the centre).
+TEST_F(NextGraphScreenTest, TheHintAndTheCentreFitEverySizeAndOrientation)
+{
+    // The room the app's tab bar leaves below the window's navigation bar: a phone on its
+    // side keeps little more than the hint's height.
+    const struct {
+        platform::Device::Idiom idiom;
+        QSizeF portrait;
+        QSizeF landscape;
+    } cases[] = {{platform::Device::Idiom::Phone, {375, 618}, {667, 326}},
+                 {platform::Device::Idiom::Pad, {768, 975}, {1024, 719}}};
+    // Whatever happens, the next test starts upright.
+    const struct Upright {
+        ~Upright() { platform::Device::setOrientation(platform::Device::Orientation::Portrait); }
+    } upright;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.idiom));
+        testsupport::IdiomScope scope(c.idiom);
+        window.setFrame(QRectF(QPointF(), c.portrait));
+        open(nullptr, false);
+        ASSERT_TRUE(loaded());
+        for (const char* orientation : {"portrait", "landscape", "portrait again"}) {
+            SCOPED_TRACE(orientation);
+            platform::ui::View* screenView = screen->view();
+            const QRectF bounds = screenView->bounds();
+            const QRectF banners = screen->floatingAlertsContainerView()->frame();
+            ASSERT_FALSE(banners.isEmpty());
+            EXPECT_TRUE(bounds.contains(banners)) << text(banners) << text(bounds);
+            for (const GVKFloatingAlertView* banner : screen->floatingAlertsViewController()->floatingAlertViews()) {
+                const QRectF frame(banner->convertPointToView(QPointF(), screenView), banner->frame().size());
+                EXPECT_TRUE(banners.contains(frame)) << text(frame) << text(banners);
+            }
+            const QRectF centreDrawn = drawnRectOf(*graph()->itemViewAtIndexPath(gvk_centerIndexPath()));
+            const QRectF centre(graph()->convertPointToView(centreDrawn.topLeft(), screenView), centreDrawn.size());
+            EXPECT_TRUE(bounds.contains(centre)) << text(centre) << text(bounds);
+            EXPECT_FALSE(centre.intersects(banners)) << text(centre) << text(banners);
+            // Turned, as the window of a phone started sideways or a tablet turned.
+            if (std::string(orientation) != "portrait again") {
+                const bool toLandscape = !platform::Device::isLandscape();
+                platform::Device::setOrientation(toLandscape ? platform::Device::Orientation::Landscape
+                                                             : platform::Device::Orientation::Portrait);
+                window.setFrame(QRectF(QPointF(), toLandscape ? c.landscape : c.portrait));
+                window.layoutIfNeeded();
+                advance(1.0);
+            }
+        }
+        navigation->popToRootViewController(false);
+        settle();
+    }
 }
