@@ -421,6 +421,10 @@ void CollectionView::tile()
         CollectionReusableView* view = makeElement(*attributes);
         if (!view)
             continue;
+        // A data source may hand back a view it keeps (a profile's one header) instead of
+        // dequeuing one: taken again, it must leave its pool, or the pool hides it.
+        if (const auto pool = m_pool.find(view->reuseIdentifier()); pool != m_pool.end())
+            pool->removeOne(view);
         if (view->superview() != this)
             insertSubview(view, 0);
         m_visible.insert(key, view);

@@ -470,6 +470,37 @@ TEST_F(CollectionViewTest, AViewTheDataSourceShowsIsMadeOnce)
     view->setDataSource(&numbers);
 }
 
+// A data source that keeps the one header it dequeued and returns it again: a reload hands
+// it to the pool, and taking it back must take it out of the pool, or it ends hidden (and
+// could be dequeued a second time).
+TEST_F(CollectionViewTest, AHeaderTheDataSourceKeepsStaysShownThroughReloads)
+{
+    struct KeptHeader : Numbers {
+        CollectionReusableView* header = nullptr;
+        CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView& view, const QString& kind,
+                                                                  const IndexPath& indexPath) override
+        {
+            if (!header)
+                header = view.dequeueReusableSupplementaryViewOfKind(kind, "Header", indexPath);
+            return header;
+        }
+    } kept;
+    kept.sections = {3};
+    layout->setHeaderReferenceSize(QSizeF(320, 30));
+    view->setDataSource(&kept);
+    view->layoutIfNeeded();
+    ASSERT_TRUE(kept.header);
+    EXPECT_FALSE(kept.header->isHidden());
+    for (int reload = 0; reload < 2; ++reload) {
+        view->reloadData();
+        view->layoutIfNeeded();
+        EXPECT_FALSE(kept.header->isHidden()) << "reload " << reload;
+    }
+    EXPECT_NE(view->dequeueReusableSupplementaryViewOfKind(CollectionView::elementKindSectionHeader, "Header", IndexPath::forItem(0, 0)), kept.header)
+        << "the shown header is not free";
+    view->setDataSource(&numbers);
+}
+
 TEST_F(CollectionViewTest, ASectionReloadAsksForItsCountAndCellsAndLeavesTheOthers)
 {
     useGrid(2);
