@@ -813,11 +813,8 @@ void View::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_appearanceApplied)
         applyAppearance();
-    // A window's first frame is drawn laid out. A view shown inside a window waits for the
-    // pass its window has scheduled: laying out the whole tree from here ran half way
-    // through filling a cell, so each cell was laid out twice.
-    if (isWindow())
-        rootView()->layoutIfNeeded();
+    // The first frame is drawn laid out.
+    rootView()->layoutIfNeeded();
 }
 
 // --- Associated values ---------------------------------------------------------

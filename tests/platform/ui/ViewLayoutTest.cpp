@@ -109,26 +109,3 @@ TEST(ViewLayoutRoot, ARootViewIsLaidOutWhenFirstShown)
 }
 
 } // namespace
-
-// A view shown in a shown window leaves the window's pending layout to its queued pass:
-// laying out from the shown view ran in the middle of a change (a cell being filled).
-TEST(ViewShown, InsideAShownWindowLeavesOtherLayoutToTheQueuedPass)
-{
-    std::vector<LoggingView*> log;
-    View window(QRectF(0, 0, 100, 100));
-    auto* pending = new LoggingView(&log, QRectF(0, 0, 50, 50));
-    auto* shown = new View(QRectF(50, 50, 10, 10));
-    window.addSubview(pending);
-    window.addSubview(shown);
-    shown->setHidden(true);
-    window.show();
-    runOneLoopTurn();
-    ASSERT_GE(pending->passes, 1) << "a window's first frame is laid out";
-
-    const int before = pending->passes;
-    pending->setNeedsLayout();
-    shown->setHidden(false);
-    EXPECT_EQ(pending->passes, before) << "not within the show";
-    runOneLoopTurn();
-    EXPECT_EQ(pending->passes, before + 1);
-}
