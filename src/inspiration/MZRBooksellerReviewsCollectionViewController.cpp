@@ -1,6 +1,7 @@
 #include "MZRBooksellerReviewsCollectionViewController.h"
 
 #include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertsViewController.h"
 #include "MZRBooksellerCollectionViewCell.h"
 #include "MZRBooksellerReviewsCollectionViewDataSource.h"
 #include "MZRDefaultReuseIdentifier.h"
@@ -67,6 +68,17 @@ void MZRBooksellerReviewsCollectionViewController::registerCollectionViewCells()
         platform::ui::CollectionView::elementKindSectionHeader, mzr_defaultReuseIdentifier<MZRTableCellHeaderCollectionViewCell>());
     if (const auto& flow = layout())
         flow->setHeaderReferenceSize(QSizeF(view()->bounds().width(), kHeaderHeight));
+}
+
+void MZRBooksellerReviewsCollectionViewController::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
+{
+    double alerts = 0;
+    if (GVKFloatingAlertsViewController* floatingAlerts = floatingAlertsViewController())
+        alerts = floatingAlerts->view()->bounds().height();
+    platform::ui::CollectionView* collection = collectionView();
+    collection->setContentInset(QMarginsF(0, alerts, 0, insets.bottom()));
+    if (collection->contentOffset().y() == 0)
+        collection->setContentOffset(QPointF(0, -alerts));
 }
 
 QList<GVKFloatingAlert> MZRBooksellerReviewsCollectionViewController::prepareFloatingAlertsWithDataLoadingState(qulonglong state)

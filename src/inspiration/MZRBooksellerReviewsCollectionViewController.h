@@ -25,6 +25,9 @@ public:
     // Bookseller cells in every mode.
     MZRShopArticleCellClass cellClassForLayoutMode(quint64 mode) const override;
     void registerCollectionViewCells() override;
+    // The hint's strip sits in the top inset, the tab bar in the bottom one; a list not
+    // yet scrolled starts with the strip in view.
+    void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
     QList<GVKFloatingAlert> prepareFloatingAlertsWithDataLoadingState(qulonglong state) override;
     void didCloseFloatingAlert(GVKFloatingAlertsViewController& controller, const GVKFloatingAlert* alert) override;
 

@@ -10,6 +10,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/CollectionView.h"
 #include "ui/NavigationController.h"
 
 MZRBooksellerReviewsViewController::MZRBooksellerReviewsViewController(
@@ -48,6 +49,13 @@ void MZRBooksellerReviewsViewController::viewDidLoad()
             static_cast<const void*>(static_cast<const MZRBooksellerReviewsCollectionViewDataSource*>(m_reviewsDataSource.get())));
     if (!MZRUtils::isDeviceiPad())
         contentView()->removeScopeView();
+}
+
+void MZRBooksellerReviewsViewController::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
+{
+    platform::ui::CollectionView* collection = articleCollectionViewController()->collectionView();
+    collection->setContentInset(insets);
+    collection->setScrollIndicatorInsets(insets);
 }
 
 void MZRBooksellerReviewsViewController::booksellerProfileButtonPressed(const platform::Notification& notification)

@@ -28,6 +28,9 @@ public:
 
     // A portrait tapped in this screen's own list.
     void booksellerProfileButtonPressed(const platform::Notification& notification);
+    // The tips have no scope bar and no margins of a category's grid: the list takes the
+    // bars' insets as they are.
+    void setViewContentInsetWithProposedInsets(const QMarginsF& insets) override;
 
 protected:
     MZRShopArticleCollectionViewController* makeArticleCollectionViewController() override;

@@ -393,4 +393,33 @@ TEST_F(BooksellerTabletMenuTest, TheMenuHeadsTheListAndTheSupportNoteStaysAtTheB
     navigation->popToRootViewController(false);
 }
 
+// The support note's bar stands over the foot of the list: scrolled to its end, the last
+// book ends above the bar, on a page too low to hold the whole list.
+TEST_F(BooksellerTabletMenuTest, TheLastBookScrollsUpAboveTheSupportNote)
+{
+    const QList<qint64> reviewed = listOf([](auto done) { MZRBackendService::reviewsOfBooksellerWithState(0, done); }, *this);
+    MZRBooksellerMenuCollectionViewController_iPad* page = showPage();
+    ASSERT_TRUE(runUntil([&] { return page->headerTableViewController()->segmentedTableItem() != nullptr; }));
+    selectSegment(page, 1);
+    ASSERT_TRUE(runUntil([&] { return listShown(page, reviewed); }));
+    window->setFrame(QRectF(0, 0, 1024, 560));
+    window->layoutIfNeeded();
+    settle();
+
+    platform::ui::CollectionView* collection = page->articleCollectionViewController()->collectionView();
+    const double end = collection->contentSize().height() + collection->contentInset().bottom() - collection->bounds().height();
+    ASSERT_GT(end, 0) << "the list is longer than the page";
+    collection->setContentOffset(QPointF(0, end));
+    window->layoutIfNeeded();
+    const IndexPath last = IndexPath::forItem(reviewed.size() - 1, 0);
+    platform::ui::View* cell = collection->cellForItemAtIndexPath(last);
+    ASSERT_TRUE(cell);
+    const double bottom = cell->convertPointToView(QPointF(0, cell->bounds().height()), page->view()).y();
+    const double noteTop = page->pageFooterView()->frame().top();
+    EXPECT_LE(bottom, noteTop);
+    const double covered
+        = collection->convertPointToView(QPointF(0, collection->bounds().bottom()), page->view()).y() - noteTop;
+    EXPECT_GE(collection->scrollIndicatorInsets().bottom(), covered) << "the indicator stops above the bar too";
+}
+
 } // namespace

@@ -210,8 +210,12 @@ TEST_F(BooksellerProfileScreenTest, OnlyANotFoundAnswerClosesTheProfileOtherFail
             EXPECT_EQ(alertIds(), QStringList{mzr_offlineFloatingAlertWithRetryActionBlock({}).identifier()});
             EXPECT_FALSE(hasReviewer());
             EXPECT_EQ(navigation->viewControllers().size(), 2) << "the profile stays";
+            // Tapped as a user can: once the alert is laid out on the screen.
+            testsupport::runUntilMainQueueIdle();
+            window->layoutIfNeeded();
             GVKFloatingAlertView* offline = alerts()->floatingAlertViews().value(0);
             ASSERT_TRUE(offline && !offline->actionButtons().isEmpty());
+            ASSERT_FALSE(offline->actionButtons().first()->bounds().isEmpty());
             backend.clearFaults();
             testsupport::tap(offline->actionButtons().first());
             ASSERT_TRUE(pageLoaded()) << "the retry fetches the reviewer, then its reviews";

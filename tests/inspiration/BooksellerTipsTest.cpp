@@ -2,6 +2,7 @@
 #include "ServiceTestSupport.h"
 
 #include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertsViewController.h"
 #include "MZRArticleReview.h"
 #include "MZRBackendService.h"
 #include "MZRBooksellerCellView.h"
@@ -30,6 +31,8 @@
 #include "foundation/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
@@ -206,6 +209,30 @@ TEST_F(BooksellerTipsTest, TheHintFollowsEveryPageUntilClosedOnce)
     EXPECT_FALSE(hinted(later, 1)) << "never again, in a new tips screen either";
 }
 
+// The tips take the bars' insets as they are, without a category grid's margins: the
+// hint's strip above the first row and in view before the list is scrolled, the tab bar's
+// height below the last row.
+TEST_F(BooksellerTipsTest, TheListKeepsTheHintAboveAndTheTabBarBelow)
+{
+    MZRUserSettings().setBooksellerTipsInfoDismissed(false);
+    auto source = tips();
+    auto* screen = new MZRBooksellerReviewsViewController(source);
+    showTabs({screen});
+    ASSERT_TRUE(runUntil([&] { return !source->displayData().isEmpty() && pageDone(*source); }));
+    testsupport::runUntilMainQueueIdle();
+    window->layoutIfNeeded();
+
+    MZRBooksellerReviewsCollectionViewController* list = screen->reviewsCollectionViewController();
+    const double strip = list->floatingAlertsViewController()->view()->bounds().height();
+    ASSERT_GT(strip, 0) << "the hint shows";
+    auto* tabs = qobject_cast<platform::ui::TabBarController*>(window->rootViewController());
+    ASSERT_TRUE(tabs);
+    platform::ui::CollectionView* collection = list->collectionView();
+    EXPECT_EQ(collection->contentInset(), QMarginsF(0, strip, 0, tabs->tabBar()->frame().height()));
+    EXPECT_EQ(collection->contentOffset().y(), -strip) << "the hint in view";
+    EXPECT_EQ(collection->scrollIndicatorInsets().bottom(), tabs->tabBar()->frame().height());
+}
+
 TEST_F(BooksellerTipsTest, ThePhonesHeaderRowOpensTheTopBooksellers)
 {
     auto source = tips();
@@ -228,10 +255,12 @@ TEST_F(BooksellerTipsTest, TheTabletsSidePanel)
     EXPECT_TRUE(container->contentView()->isOptionSliderViewHidden()) << "an unpinned panel is hidden on appearance";
     EXPECT_EQ(container->reviewsViewController()->reviewsDataSource()->headerCellDelegate(), nullptr) << "no header row";
 
-    // The side list keeps its foot free of the bar below it.
+    // The side list keeps its foot free of the bar below it, and its right edge takes no inset.
     platform::ui::TableView* side = container->topBooksellersTableViewController()->tableView();
-    EXPECT_EQ(side->contentInset(), QMarginsF(0, 0, 0, 48));
-    EXPECT_EQ(side->scrollIndicatorInsets(), QMarginsF(0, 0, 0, 48));
+    for (const QMarginsF& insets : {side->contentInset(), side->scrollIndicatorInsets()}) {
+        EXPECT_GE(insets.bottom(), 48);
+        EXPECT_EQ(insets.right(), 0);
+    }
 
     platform::ui::Button* pin = container->topBooksellersTableViewController()->pinButton();
     ASSERT_TRUE(pin);

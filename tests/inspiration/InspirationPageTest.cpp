@@ -259,7 +259,16 @@ TEST_F(InspirationPageTest, AFavoriteWhoseLoadFailedSaysSoAndOffersARetry)
         backend.clearFaults();
         if (!c.fault.path.empty())
             backend.addFault(c.fault);
-        showFilled();
+        ASSERT_TRUE(loadConfiguration());
+        show();
+        postBackendFinished();
+        loadCategoryTree();
+        // A server failure is asked once more after the pipeline's short delay.
+        ASSERT_TRUE(runUntil([this] {
+            home.jumpOverShortDelay(2.5);
+            return page()->isSettled();
+        }));
+        window->layoutIfNeeded();
         const qsizetype section = sectionOf(c.identifier);
         ASSERT_GE(section, 0);
         const auto cellOf = [&] {
