@@ -56,6 +56,8 @@ using platform::ui::IndexPath;
 const QString kLimitedEAN = QStringLiteral("9783000010010");
 const QString kMissingEAN = QStringLiteral("9783000010027");
 const QString kOtherEAN = QStringLiteral("9783000099999");
+const std::string kAvailabilityPath4711 = "/rest/availability/store/4711";
+const std::string kAvailabilityPath4712 = "/rest/availability/store/4712";
 
 class WishlistPage : public WishlistTest {
 protected:
@@ -196,16 +198,16 @@ TEST_F(WishlistPage, AnAvailabilityAnswerForARowThatNowShowsAnotherArticleOnlyFi
 {
     MZRUserSettings().setLayoutMode(1);
     MZRStoreInfo::setMainStore(store(4711));
-    samplebackend::Fault slow;
-    slow.path = "/rest/availability/store/4711";
-    slow.delayMs = 1000;
-    backend.addFault(slow);
+    samplebackend::Fault held;
+    held.path = kAvailabilityPath4711;
+    held.hold = true;
+    backend.addFault(held);
     const auto limited = article(1001, 100, MZRShopTypeBooks, kLimitedEAN);
     wishlist().setArticles({limited});
     showPage();
-    // On a busy machine the row may be laid out, and asked for, only a little later.
-    ASSERT_TRUE(runUntil([this] { return row(0) && row(0)->availability() == MZRStoreAvailabilityStateView::kStoreAvailabilityChecking; }))
-        << "the answer is still out";
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo(kAvailabilityPath4711) == 1; }));
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_EQ(row(0)->availability(), MZRStoreAvailabilityStateView::kStoreAvailabilityChecking);
 
     // While the answer is out the list changes and the row's cell shows an e-book.
     const auto ebook = article(1003, 100, MZRShopTypeEBooks);
@@ -214,6 +216,7 @@ TEST_F(WishlistPage, AnAvailabilityAnswerForARowThatNowShowsAnotherArticleOnlyFi
     collection()->layoutIfNeeded();
     ASSERT_NE(row(0), nullptr);
     ASSERT_EQ(row(0)->article(), ebook);
+    backend.releaseHeldRequests();
     settle();
     EXPECT_EQ(row(0)->availability(), MZRStoreAvailabilityStateView::kStoreAvailabilityChecking)
         << "the book's answer is not written into the e-book's row";

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <atomic>
 #include <thread>
@@ -68,6 +69,9 @@ struct SampleBackend::Private {
     std::vector<RecordedRequest> requests;
     std::map<std::string, int> openByPath;
     std::map<const httplib::Request*, int> openAtArrival;
+    std::condition_variable released;
+    quint64 releases = 0;
+    bool stopping = false;
     std::shared_ptr<std::atomic<bool>> listsGeneratedRegion = std::make_shared<std::atomic<bool>>(false);
 
     // The server's own address, which its answers name for its images and pages.
@@ -95,6 +99,13 @@ struct SampleBackend::Private {
             return true;
         }
         return false;
+    }
+
+    void waitForRelease()
+    {
+        std::unique_lock lock(mutex);
+        const quint64 before = releases;
+        released.wait(lock, [&] { return releases != before || stopping; });
     }
 
     void record(const httplib::Request& req)
@@ -150,6 +161,8 @@ struct SampleBackend::Private {
             Fault fault;
             if (!takeFault(req, &fault))
                 return httplib::Server::HandlerResponse::Unhandled;
+            if (fault.hold)
+                waitForRelease();
             if (fault.status == 0 && fault.body.empty() && !fault.truncate && !fault.drop) {
                 // Only a delay: wait, then answer normally.
                 std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
@@ -296,6 +309,11 @@ void SampleBackend::stop()
 {
     if (!d->thread.joinable())
         return;
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->released.notify_all();
     d->server.stop();
     d->thread.join();
 }
@@ -331,6 +349,15 @@ std::vector<RecordedRequest> SampleBackend::requestsTo(const std::string& path) 
         if (r.path == path)
             result.push_back(r);
     return result;
+}
+
+void SampleBackend::releaseHeldRequests()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        ++d->releases;
+    }
+    d->released.notify_all();
 }
 
 int SampleBackend::openRequestsTo(const std::string& path) const

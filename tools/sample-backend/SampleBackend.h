@@ -43,6 +43,7 @@ struct Fault {
     bool truncate = false;         // announce the whole body, send half, close
     bool drop = false;             // send the status line and close
     std::string query;             // empty: any query; else the raw query must hold it
+    bool hold = false;             // wait for releaseHeldRequests() (or stop), then go on
 };
 
 class ListStore;
@@ -74,6 +75,9 @@ public:
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
     // Requests to the path that have arrived and are not answered yet (a delayed one, say).
     int openRequestsTo(const std::string& path) const;
+    // Lets every request a holding fault keeps waiting go on: a test decides when an
+    // answer comes, whatever the machine's speed.
+    void releaseHeldRequests();
     void clearRequests();
 
     // Tokens, users and grants of the token endpoint.
