@@ -156,6 +156,10 @@ platform::ui::CollectionViewCell* MZRWishlistCollectionViewDataSource::cellForIt
         row->setAvailabilityText(cached->text);
         return cell;
     }
+    // The grid finds this cell only once it is returned: a reused row would show another
+    // article's or store's state until the answer came.
+    row->setAvailability(MZRStoreAvailabilityStateView::kStoreAvailabilityChecking);
+    row->setAvailabilityText(platform::localizedString(QStringLiteral("wishlist_store_availability_state_checking")));
     checkAvailabilityOfArticleAtIndexPath(indexPath);
     return cell;
 }

@@ -90,12 +90,21 @@ protected:
             collection()->cellForItemAtIndexPath(IndexPath::forItem(item, 0)));
         return cell ? cell->wishlistArticleView() : nullptr;
     }
-    qsizetype rowsOnScreen() const
+    qsizetype rowsOnScreen() const { return rowsOnScreenFrom(0); }
+    qsizetype rowsOnScreenFrom(qsizetype first) const
     {
         qsizetype count = 0;
-        while (row(count))
+        while (row(first + count))
             ++count;
         return count;
+    }
+    // The first row with a cell, -1 when there is none.
+    qsizetype firstRowOnScreen() const
+    {
+        for (qsizetype item = 0; item < collection()->numberOfItemsInSection(0); ++item)
+            if (row(item))
+                return item;
+        return -1;
     }
     QStringList alertIdentifiers() const
     {
@@ -222,6 +231,68 @@ TEST_F(WishlistPage, AnAvailabilityAnswerForARowThatNowShowsAnotherArticleOnlyFi
         << "the book's answer is not written into the e-book's row";
     EXPECT_EQ(availabilityRequests(4711), 1u);
     EXPECT_NE(row(0)->storeAvailabilityView()->storeAvailabilityLabel()->text(), "1");
+}
+
+// A row the cache knows nothing about shows "checking" until its own answer comes: a new
+// row, a reused one scrolled in, and every row after another store was chosen.
+TEST_F(WishlistPage, ARowWithoutAnAnswerShowsCheckingUntilItsAnswerComes)
+{
+    MZRUserSettings().setLayoutMode(1);
+    MZRStoreInfo::setMainStore(store(4711));
+    std::vector<std::shared_ptr<MZRShopArticle>> books{article(1001, 100, MZRShopTypeBooks, kLimitedEAN),
+                                                       article(1002, 100, MZRShopTypeBooks, kMissingEAN)};
+    for (qint64 id = 1011; id <= 1020; ++id)
+        books.push_back(article(id, 101));
+    wishlist().setArticles(books);
+    for (const std::string& path : {kAvailabilityPath4711, kAvailabilityPath4712}) {
+        samplebackend::Fault held;
+        held.path = path;
+        held.count = -1;
+        held.hold = true;
+        backend.addFault(held);
+    }
+    const QString checking = platform::localizedString(QStringLiteral("wishlist_store_availability_state_checking"));
+    const auto expectChecking = [&](const char* when) {
+        const qsizetype shown = rowsOnScreenFrom(firstRowOnScreen());
+        ASSERT_GT(shown, 0) << when;
+        for (qsizetype item = firstRowOnScreen(); item < firstRowOnScreen() + shown; ++item) {
+            EXPECT_EQ(row(item)->availability(), MZRStoreAvailabilityStateView::kStoreAvailabilityChecking) << when << ", row " << item;
+            EXPECT_EQ(row(item)->storeAvailabilityView()->storeAvailabilityLabel()->text(), checking) << when << ", row " << item;
+        }
+    };
+
+    showPage();
+    ASSERT_TRUE(runUntil([this] { return row(0) && backend.openRequestsTo(kAvailabilityPath4711) >= 2; }));
+    expectChecking("new rows");
+
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([this] { return row(0)->availability() == 1 && row(1)->availability() == 2; }));
+    EXPECT_EQ(row(1)->storeAvailabilityView()->storeAvailabilityLabel()->text(), "0");
+
+    // Scrolled to the end: the cells of the answered rows show other books now.
+    collection()->setContentOffset(QPointF(0, collection()->contentSize().height() - collection()->bounds().height()));
+    collection()->layoutIfNeeded();
+    ASSERT_GT(firstRowOnScreen(), 2);
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo(kAvailabilityPath4711) >= 1; }));
+    expectChecking("rows scrolled in");
+
+    // Back at the top the answers come from the cache; then another store.
+    backend.releaseHeldRequests();
+    collection()->setContentOffset(QPointF(0, 0));
+    collection()->layoutIfNeeded();
+    ASSERT_EQ(row(1)->availability(), 2u);
+    MZRStoreSelectionTableViewController picker(platform::ui::TableView::Style::Grouped, nullptr);
+    m_page->didSelectStore(picker, store(4712));
+    collection()->layoutIfNeeded();
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo(kAvailabilityPath4712) >= 2; }));
+    expectChecking("another store");
+    EXPECT_EQ(source().headerView()->storeNameLabel()->text(), store(4712)->centerNameOrAddress());
+
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([this] { return row(1)->availability() == 0; })) << "the standard answer of that store";
+    backend.clearFaults();
+    backend.releaseHeldRequests();
+    settle();
 }
 
 TEST_F(WishlistPage, RowActionsDeleteTheRowOnlyOnSuccessAndOnlyWhileTheListStillHoldsIt)
