@@ -23,7 +23,6 @@
 
 #include "MZRDateAddition.h"
 
-#include <QLocale>
 
 using historytest::article;
 using historytest::ids;
@@ -103,8 +102,9 @@ TEST_F(HistoryPage, DaysFollowNewestFirstUnderRelativeTitlesThenWeekdayAndDate)
 
     const QStringList expected{platform::localizedString(QStringLiteral("generic_date_today")),
                                platform::localizedString(QStringLiteral("generic_date_yesterday")),
-                               QLocale::system().toString(today.addDays(-7).toLocalTime().date(),
-                                                          QStringLiteral("dddd, dd.MM.yyyy"))};
+                               // A week before the clock's 1 January 2026, in the app's language.
+                               platform::appLanguage() == QLatin1String("de") ? QStringLiteral("Donnerstag, 25.12.2025")
+                                                                               : QStringLiteral("Thursday, 25.12.2025")};
     EXPECT_EQ(source->sectionHeaderTitles(), expected);
     ASSERT_EQ(sections(), 6);
     EXPECT_EQ(ids(source->articlesInSection(3)), (QList<qint64>{10, 11}));
