@@ -506,12 +506,10 @@ TEST_F(WishlistPage, TheRecommendationRowShowsWhatFitsAndItsPagerGoesThroughAllO
     settle();
     // As many 90-point cells as fit between the insets, sharing the room: on a 375-point
     // phone three of 118 points.
-    const double width = grid()->view()->bounds().width();
-    const double cells = std::floor((width - 20) / 90);
-    EXPECT_EQ(grid()->recoCellSize(), QSizeF(std::floor((width - 20) / cells), 155));
-    EXPECT_EQ(source().maxNumberOfMorvinNextArticlesInRow(), qint64(std::floor(width / grid()->recoCellSize().width())));
-    EXPECT_EQ(collection()->numberOfItemsInSection(1), std::min<qsizetype>(7, source().maxNumberOfMorvinNextArticlesInRow()));
-    EXPECT_LT(collection()->numberOfItemsInSection(1), 7);
+    ASSERT_EQ(grid()->view()->bounds().width(), 375.0);
+    EXPECT_EQ(grid()->recoCellSize(), QSizeF(118, 155));
+    EXPECT_EQ(source().maxNumberOfMorvinNextArticlesInRow(), 3);
+    EXPECT_EQ(collection()->numberOfItemsInSection(1), 3);
     // Each cell shows the bookseller of its work's link, fetched once.
     ASSERT_TRUE(runUntil([this] {
         auto* cell = qobject_cast<MZRMorvinNextRecommendationCollectionViewCell*>(
@@ -537,8 +535,11 @@ TEST_F(WishlistPage, TheRecommendationRowShowsWhatFitsAndItsPagerGoesThroughAllO
     EXPECT_EQ(collection()->numberOfItemsInSection(1), 3) << "not before the turn has ended";
     coordinator.runCompletions();
     collection()->layoutIfNeeded();
-    EXPECT_GT(source().maxNumberOfMorvinNextArticlesInRow(), 3);
-    EXPECT_EQ(collection()->numberOfItemsInSection(1), std::min<qsizetype>(7, source().maxNumberOfMorvinNextArticlesInRow()));
+    // The grid's 574-point height becomes its width: six cells of 92 points.
+    ASSERT_EQ(landscape.width(), 574.0);
+    EXPECT_EQ(grid()->recoCellSize(), QSizeF(92, 155));
+    EXPECT_EQ(source().maxNumberOfMorvinNextArticlesInRow(), 6);
+    EXPECT_EQ(collection()->numberOfItemsInSection(1), 6);
     grid()->view()->setFrame(QRectF(grid()->view()->frame().topLeft(), portrait));
     grid()->reloadData();
 
