@@ -2,6 +2,9 @@
 // anonymous server cart, checkout tracking, and the reload rules.
 #include "AccountTestSupport.h"
 
+#include "ArticleRoutes.h"
+#include "ListRoutes.h"
+
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRArticleList.h"
 #include "MZRArticleListManagement.h"
@@ -31,7 +34,7 @@ namespace {
 
 using accounttest::kPageTimeoutMs;
 
-const QString kCartTitle = QStringLiteral("Cart de");
+const QString kCartTitle = QStringLiteral("Warenkorb");
 const QString kCheckoutTitle = QStringLiteral("Checkout");
 
 std::shared_ptr<MZRShopArticle> article(qint64 id)
@@ -121,6 +124,20 @@ protected:
     {
         return qobject_cast<platform::ui::AlertController*>(page->presentedViewController());
     }
+    // The titles of the articles the page lists, in its order, or the empty-cart text.
+    static QStringList articlesOnPage(MZRShoppingCartViewController* page)
+    {
+        QStringList shown;
+        bool read = false;
+        page->webView()->page()->runJavaScript(
+            QStringLiteral("Array.from(document.querySelectorAll('.item .title, .empty')).map(e => e.textContent)"),
+            [&](const QVariant& result) {
+                shown = result.toStringList();
+                read = true;
+            });
+        EXPECT_TRUE(testsupport::runUntil([&read] { return read; }, kPageTimeoutMs));
+        return shown;
+    }
 
     servicetest::LogCapture m_log;
     MZRModelEnvironment::ListMetaDataProvider m_previousProvider;
@@ -128,9 +145,10 @@ protected:
     int m_markers = 0;
 };
 
-// Logged out, the local cart becomes an anonymous server cart whose page loads; an empty
-// cart needs none. Logged in, the configured page loads with the user's token. Either
-// way the client headers go along, to the shop's own address.
+// Logged out, the local cart becomes an anonymous server cart whose page loads and lists
+// its articles; an empty cart needs none. Logged in, the configured page loads with the
+// user's token and lists the account's cart. Either way the client headers go along, to
+// the shop's own address.
 TEST_F(CartPageTest, TheLoadedPageDependsOnTheLoginAndTheLocalCart)
 {
     struct Case {
@@ -139,14 +157,17 @@ TEST_F(CartPageTest, TheLoadedPageDependsOnTheLoginAndTheLocalCart)
         int articles;
         std::size_t puts;
         bool anonymousPage;
+        QStringList shown;
     } const cases[] = {
-        {"logged out, three articles", false, 3, 1, true},
-        {"logged out, empty cart", false, 0, 0, false},
-        {"logged in", true, 2, 0, false},
+        {"logged out, three articles", false, 3, 1, true,
+         {"Der Sommer am See", "Der Sommer am See", samplebackend::generatedTitle(1003)}},
+        {"logged out, empty cart", false, 0, 0, false, {"Ihr Warenkorb ist leer."}},
+        {"logged in", true, 2, 0, false, {"Die Insel der Möwen"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.loggedIn) {
+            backend.lists().setCart("kunde@test.mzr-shop.example", {{2001, 2}});
             ASSERT_TRUE(login());
         }
         MZRArticleList::defaultShoppingCart().removeAllArticles();
@@ -168,6 +189,7 @@ TEST_F(CartPageTest, TheLoadedPageDependsOnTheLoginAndTheLocalCart)
         EXPECT_EQ(pages[0].hasHeader("authorization"), c.loggedIn);
         EXPECT_TRUE(pages[0].hasHeader("oauthclientsecret"));
         EXPECT_TRUE(pages[0].hasHeader("x-deviceid"));
+        EXPECT_EQ(articlesOnPage(page), c.shown);
 
         page->viewWillAppear(false);
         testsupport::drainEvents();
