@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -261,12 +262,20 @@ TEST_F(WishlistPage, ARowWithoutAnAnswerShowsCheckingUntilItsAnswerComes)
         }
     };
 
+    // A request may reach the backend after a release and wait for the next one: release
+    // until the rows looked at have their answers.
+    const auto releaseUntil = [this](const std::function<bool()>& answered) {
+        return runUntil([this, &answered] {
+            backend.releaseHeldRequests();
+            return answered();
+        });
+    };
+
     showPage();
     ASSERT_TRUE(runUntil([this] { return row(0) && backend.openRequestsTo(kAvailabilityPath4711) >= 2; }));
     expectChecking("new rows");
 
-    backend.releaseHeldRequests();
-    ASSERT_TRUE(runUntil([this] { return row(0)->availability() == 1 && row(1)->availability() == 2; }));
+    ASSERT_TRUE(releaseUntil([this] { return row(0)->availability() == 1 && row(1)->availability() == 2; }));
     EXPECT_EQ(row(1)->storeAvailabilityView()->storeAvailabilityLabel()->text(), "0");
 
     // Scrolled to the end: the cells of the answered rows show other books now.
@@ -288,9 +297,8 @@ TEST_F(WishlistPage, ARowWithoutAnAnswerShowsCheckingUntilItsAnswerComes)
     expectChecking("another store");
     EXPECT_EQ(source().headerView()->storeNameLabel()->text(), store(4712)->centerNameOrAddress());
 
-    backend.releaseHeldRequests();
-    ASSERT_TRUE(runUntil([this] { return row(1)->availability() == 0; })) << "the standard answer of that store";
     backend.clearFaults();
+    ASSERT_TRUE(releaseUntil([this] { return row(1)->availability() == 0; })) << "the standard answer of that store";
     backend.releaseHeldRequests();
     settle();
 }
