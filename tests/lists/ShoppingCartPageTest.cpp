@@ -84,10 +84,12 @@ protected:
         }
         return found;
     }
-    // The usage events of a kind that arrived; first waits for a marker event sent
-    // now, so that what the app sent before has arrived too.
-    int events(const QString& kind)
+    // How many events of the kind the backend got. Each event goes on its own and may
+    // arrive after a later one: wait for the number expected first, then for a marker sent
+    // after it, so that an extra one is counted too.
+    int events(const QString& kind, int expected)
     {
+        testsupport::runUntil([this, &kind, expected] { return int(eventBodies(kind).size()) >= expected; }, kPageTimeoutMs);
         const QString marker = QStringLiteral("marker %1").arg(++m_markers);
         MZRUsageEventReporter::logCustomEvent(marker);
         EXPECT_TRUE(testsupport::runUntil([this, marker] { return eventBodies(QStringLiteral("custom"), marker).size() == 1; },
@@ -212,18 +214,18 @@ TEST_F(CartPageTest, CheckoutEventsFollowFormsReloadsAndTheShopsCallBack)
     ASSERT_TRUE(clickAndWait(page, QStringLiteral("addressButton"), kCheckoutTitle));
     ASSERT_TRUE(clickAndWait(page, QStringLiteral("addressButton"), kCheckoutTitle));
     EXPECT_TRUE(page->didStartCheckout());
-    EXPECT_EQ(events(QStringLiteral("startCheckout")), 1);
+    EXPECT_EQ(events(QStringLiteral("startCheckout"), 1), 1);
 
     page->reloadTemplate();
     ASSERT_TRUE(showsTitle(page, kCartTitle));
     EXPECT_FALSE(page->didStartCheckout());
     ASSERT_TRUE(clickAndWait(page, QStringLiteral("orderButton"), kCheckoutTitle));
-    EXPECT_EQ(events(QStringLiteral("startCheckout")), 2);
+    EXPECT_EQ(events(QStringLiteral("startCheckout"), 2), 2);
 
     click(page, QStringLiteral("buy"));
     ASSERT_TRUE(testsupport::runUntil([page] { return page->finishedCheckoutInLastSession(); }, kPageTimeoutMs));
     EXPECT_FALSE(page->didStartCheckout());
-    EXPECT_EQ(events(QStringLiteral("purchase")), 1);
+    EXPECT_EQ(events(QStringLiteral("purchase"), 1), 1);
     EXPECT_TRUE(eventBodies(QStringLiteral("purchase")).at(0).value(QStringLiteral("success")).toBool());
 
     const std::size_t loads = cartPageRequests().size();
@@ -370,7 +372,7 @@ TEST_F(CartPageTest, ACheckoutCallBackFromElsewhereReportsNothing)
     click(page, QStringLiteral("buy"));
     ASSERT_TRUE(testsupport::runUntil(
         [this, ignored] { return m_log.linesWith(QStringLiteral("ignored a call-back")).size() > ignored; }, kPageTimeoutMs));
-    EXPECT_EQ(events(QStringLiteral("purchase")), 0);
+    EXPECT_EQ(events(QStringLiteral("purchase"), 0), 0);
     EXPECT_TRUE(page->didStartCheckout());
     EXPECT_FALSE(page->finishedCheckoutInLastSession());
     EXPECT_FALSE(page->receivedCartUpdateFromVUVICallback());
