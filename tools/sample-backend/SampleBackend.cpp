@@ -101,10 +101,11 @@ struct SampleBackend::Private {
         return false;
     }
 
-    void waitForRelease()
+    // Waits for a release later than the request's arrival: a request counted as open is
+    // let go by the next release even if that comes before the request reaches this wait.
+    void waitForRelease(quint64 before)
     {
         std::unique_lock lock(mutex);
-        const quint64 before = releases;
         released.wait(lock, [&] { return releases != before || stopping; });
     }
 
@@ -154,15 +155,17 @@ struct SampleBackend::Private {
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             if (req.path.rfind("/__admin/", 0) == 0)
                 return httplib::Server::HandlerResponse::Unhandled;
+            quint64 releasesAtArrival = 0;
             {
                 std::lock_guard lock(mutex);
                 openAtArrival[&req] = ++openByPath[req.path];
+                releasesAtArrival = releases;
             }
             Fault fault;
             if (!takeFault(req, &fault))
                 return httplib::Server::HandlerResponse::Unhandled;
             if (fault.hold)
-                waitForRelease();
+                waitForRelease(releasesAtArrival);
             if (fault.status == 0 && fault.body.empty() && !fault.truncate && !fault.drop) {
                 // Only a delay: wait, then answer normally.
                 std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
