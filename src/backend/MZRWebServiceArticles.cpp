@@ -54,17 +54,14 @@ void MZRWebService::listMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompl
                        completion({}, error);
                        return;
                    }
-                   // The service wraps records in their work's leading format; only when every
-                   // record has one do the leading formats stand for the records.
-                   const QJsonArray records = json.toArray();
-                   QJsonArray leading;
-                   for (const QJsonValue& record : records) {
+                   // The service wraps some records in their work's leading format, whose
+                   // record is the full one; the wrapper holds little more than the id.
+                   QJsonArray records;
+                   for (const QJsonValue& record : json.toArray()) {
                        const QJsonValue lead = record.toObject().value(QLatin1String("fuehrenderArtikel"));
-                       if (lead.isUndefined() || lead.isNull())
-                           break;
-                       leading.append(lead);
+                       records.append(lead.isObject() ? lead : record);
                    }
-                   completion(mapRecords(leading.size() == records.size() ? leading : records), error);
+                   completion(mapRecords(records), error);
                });
 }
 

@@ -5,6 +5,22 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// The app's language decides, as for its texts: a German sentence gets a German date also
+// on a machine whose locale is C or English. A machine that speaks the language keeps its
+// country's way of writing dates.
+QLocale appLocale()
+{
+    const QLocale machine;
+    const QString language = platform::appLanguage();
+    if (machine.language() == QLocale::codeToLanguage(language))
+        return machine;
+    return QLocale(language);
+}
+
+} // namespace
+
 QString mzr_displayDateFormat(const QLocale& locale)
 {
     // Qt has no medium style; the short one with the full year reads the same in our languages.
@@ -20,8 +36,13 @@ QString mzr_dateString(const QDateTime& date)
 {
     if (!date.isValid())
         return QString(QLatin1String(""));
-    static const QLocale locale = QLocale::system();
-    static const QString format = mzr_displayDateFormat(locale);
+    const QLocale locale = appLocale();
+    static QString formatLocale;
+    static QString format;
+    if (locale.name() != formatLocale || format.isEmpty()) {
+        formatLocale = locale.name();
+        format = mzr_displayDateFormat(locale);
+    }
     return locale.toString(date.toLocalTime().date(), format);
 }
 
@@ -35,9 +56,7 @@ QString mzr_verboseDateString(const QDateTime& date)
     const qint64 daysAgo = day.daysTo(platform::Clock::current().now().toLocalTime().date());
     if (daysAgo >= 0 && daysAgo < 3)
         return platform::localizedString(QLatin1String(relativeDays[daysAgo]));
-    // Like the display format, the locale is the one of the first use.
-    static const QLocale locale = QLocale::system();
-    return locale.toString(day, QStringLiteral("dddd, dd.MM.yyyy"));
+    return appLocale().toString(day, QStringLiteral("dddd, dd.MM.yyyy"));
 }
 
 QString mzr_dateTimeString(const QDateTime& date)

@@ -70,6 +70,8 @@ void MZRMyListsViewController::viewDidLoad()
 
     m_pagingTabViewController->setSelectedIndex(MZRArticleList::defaultWishlist().contentCount() > 0 ? kWishlistPage
                                                                                                       : kHistoryPage);
+    connect(m_pagingTabViewController, &GVKPagingTabViewController::selectedIndexChanged, this, [this] { updateTabTitles(); });
+    updateTabTitles();
 }
 
 void MZRMyListsViewController::viewWillAppear(bool animated)
@@ -92,13 +94,29 @@ void MZRMyListsViewController::viewDidDisappear(bool animated)
 
 void MZRMyListsViewController::updateWishlistTabTitleWithNumber(qint64 number)
 {
+    m_wishlistNumber = number;
+    updateTabTitles();
+}
+
+void MZRMyListsViewController::updateTabTitles()
+{
     if (!m_pagingTabViewController)
         return;
-    platform::ui::AttributedString title(
-        platform::localizedString(QStringLiteral("wishlist_title")),
-        {{platform::ui::kFontAttributeName, QVariant::fromValue(gvk_fontWithName(QStringLiteral("FB4")))}});
-    if (number > 0)
-        title.append(QStringLiteral(" (%1)").arg(number),
+    const unsigned selected = m_pagingTabViewController->selectedIndex();
+    const auto font = [selected](unsigned page) {
+        return QVariantMap{{platform::ui::kFontAttributeName,
+                            QVariant::fromValue(gvk_fontWithName(QLatin1String(page == selected ? "FB4" : "FB3")))}};
+    };
+    GVKPagingTabBar* bar = m_pagingTabViewController->tabBar();
+    // An empty attributed title gives the button its plain title back.
+    bar->setAttributedTitleForTabButtonAtIndex(
+        selected == kHistoryPage
+            ? platform::ui::AttributedString(platform::localizedString(QStringLiteral("history_title")), font(kHistoryPage))
+            : platform::ui::AttributedString(),
+        kHistoryPage);
+    platform::ui::AttributedString title(platform::localizedString(QStringLiteral("wishlist_title")), font(kWishlistPage));
+    if (m_wishlistNumber > 0)
+        title.append(QStringLiteral(" (%1)").arg(m_wishlistNumber),
                      {{platform::ui::kFontAttributeName, QVariant::fromValue(gvk_fontWithName(QStringLiteral("FB5")))}});
-    m_pagingTabViewController->tabBar()->setAttributedTitleForTabButtonAtIndex(title, kWishlistPage);
+    bar->setAttributedTitleForTabButtonAtIndex(title, kWishlistPage);
 }

@@ -36,7 +36,7 @@ public:
     platform::ui::ViewController* historyViewController() const { return m_historyViewController; }
     platform::ui::ViewController* wishlistViewController() const { return m_wishlistViewController; }
 
-    // The wish list's button: its title in "FB4", then " (n)" in "FB5" when n > 0.
+    // The wish list's button: its title, then " (n)" in "FB5" when n > 0.
     void updateWishlistTabTitleWithNumber(qint64 number);
 
 protected:
@@ -46,10 +46,15 @@ protected:
     QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 
 private:
+    // The selected page's title in "FB4", the other's in the bar's "FB3": the titles,
+    // not only the faint line under them, say which page is shown.
+    void updateTabTitles();
+
     QString m_initialTab;
     QPointer<GVKPagingTabViewController> m_pagingTabViewController;
     QPointer<platform::ui::ViewController> m_historyViewController;
     QPointer<platform::ui::ViewController> m_wishlistViewController;
     // The wish list's count, heard while the screen is shown.
     QMetaObject::Connection m_wishlistCount;
+    qint64 m_wishlistNumber = 0;
 };

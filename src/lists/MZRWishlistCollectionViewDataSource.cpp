@@ -91,16 +91,18 @@ void MZRWishlistCollectionViewDataSource::updateWishlistDataUseUpdateInterval(bo
 void MZRWishlistCollectionViewDataSource::loadNextPage(LoadMoreCompletionHandler completion)
 {
     std::weak_ptr<MZRWishlistCollectionViewDataSource*> weak = m_self;
-    auto answer = [weak, completion](const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
-                                     const platform::Error& error) {
+    const quint64 load = m_loadGeneration;
+    auto answer = [weak, completion, load](const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
+                                           const platform::Error& error) {
         const auto self = weak.lock();
         if (!self)
             return;
         QVariantList items;
         for (const auto& article : articles)
             items << QVariant::fromValue(article);
-        // An account list emptied elsewhere is an answer too: the page empties with it.
-        if (items.isEmpty() && !error)
+        // An account list emptied elsewhere is an answer too: the page empties with it,
+        // unless a reload has replaced this load (the base then drops its answer).
+        if (items.isEmpty() && !error && load == (*self)->m_loadGeneration)
             (*self)->setDisplayData({});
         if (completion)
             completion(items, error);
@@ -114,7 +116,11 @@ void MZRWishlistCollectionViewDataSource::loadNextPage(LoadMoreCompletionHandler
         MZRBackendService::wishlistForUpdateInterval(kUpdateInterval, answer);
 }
 
-void MZRWishlistCollectionViewDataSource::resetPaging() { m_availabilities.clear(); }
+void MZRWishlistCollectionViewDataSource::resetPaging()
+{
+    m_availabilities.clear();
+    ++m_loadGeneration;
+}
 
 // --- Sections and cells ------------------------------------------------------------------
 
@@ -156,6 +162,10 @@ platform::ui::CollectionViewCell* MZRWishlistCollectionViewDataSource::cellForIt
         row->setAvailabilityText(cached->text);
         return cell;
     }
+    // The grid finds this cell only once it is returned: a reused row would show another
+    // article's or store's state until the answer came.
+    row->setAvailability(MZRStoreAvailabilityStateView::kStoreAvailabilityChecking);
+    row->setAvailabilityText(platform::localizedString(QStringLiteral("wishlist_store_availability_state_checking")));
     checkAvailabilityOfArticleAtIndexPath(indexPath);
     return cell;
 }

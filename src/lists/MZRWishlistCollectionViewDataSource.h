@@ -143,7 +143,8 @@ public:
 
 protected:
     void loadNextPage(LoadMoreCompletionHandler completion) override;
-    // A reset forgets the rows' availability; the recommendations stay on screen.
+    // A reset forgets the rows' availability and replaces a load still out; the
+    // recommendations stay on screen.
     void resetPaging() override;
 
 private:
@@ -175,6 +176,8 @@ private:
     QStringList m_reviewerIds;
     QDateTime m_morvinNextRecoUpdateDate;
     qint64 m_numberOfMorvinNextRecos = 0;
+    // Counts resets, which replace a wish-list load still out.
+    quint64 m_loadGeneration = 0;
     // Drops the answer of a recommendation load that a later one replaced.
     quint64 m_recoGeneration = 0;
     bool m_recoLoading = false;

@@ -68,6 +68,7 @@ void applyRefresh(const RefreshState& state, const QSet<qint64>& asked)
     }
     MZRCodeScannerComponentViewController::persistArticles(list);
     MZRArchivedUserSettings().setScanResultsLastUpdate(platform::Clock::current().now());
+    platform::NotificationCenter::defaultCenter().post(MZRScanResultsRefreshedNotification);
 }
 
 } // namespace
@@ -79,6 +80,7 @@ MZRCodeScannerComponentViewController::MZRCodeScannerComponentViewController(QOb
 
 MZRCodeScannerComponentViewController::~MZRCodeScannerComponentViewController()
 {
+    platform::NotificationCenter::defaultCenter().removeObserver(this, MZRScanResultsRefreshedNotification);
     if (m_resultsDataSource) {
         m_resultsDataSource->setDelegate(nullptr);
         m_resultsDataSource->setComponentViewController(nullptr);
@@ -128,6 +130,11 @@ void MZRCodeScannerComponentViewController::viewDidLoad()
     setLayoutToggleButtonState(MZRUserSettings().layoutMode());
     m_resultsContainerView->layoutToggleButton()->addTarget(this, [this] { toggleLayout(); });
     loadPersistedArticles();
+    platform::NotificationCenter::defaultCenter().addObserver(this, MZRScanResultsRefreshedNotification,
+                                                               [this](const platform::Notification&) {
+                                                                   loadPersistedArticles();
+                                                                   updateResultsView();
+                                                               });
 }
 
 void MZRCodeScannerComponentViewController::viewWillAppear(bool animated)

@@ -17,6 +17,10 @@
 #include <memory>
 #include <vector>
 
+// Posted when a refresh has stored its result, so a screen showing the list shows it too:
+// its next change would otherwise write the list it showed before back.
+inline const QString MZRScanResultsRefreshedNotification = QStringLiteral("MZRScanResultsRefreshedNotification");
+
 class MZRCodeScannerResultsCollectionViewController;
 class MZRCodeScannerResultsPagingDataSource;
 class MZRScanResultsContainerView;
@@ -100,7 +104,8 @@ public:
     // list stored when it arrives, so entries added, moved or removed meanwhile keep
     // their state. Only a full answer (a 404 counts as "no articles") changes the list
     // and stores the date; a failure changes nothing, a lost connection shows the
-    // offline toast. The completion runs last; an empty list sends nothing and never
+    // offline toast. A stored result is announced (MZRScanResultsRefreshedNotification)
+    // before the completion, which runs last; an empty list sends nothing and never
     // completes.
     static void updateScannedArticlesWithCompletion(std::function<void()> completion = {});
 

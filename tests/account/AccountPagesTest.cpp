@@ -129,7 +129,7 @@ TEST_F(AccountTest, TheNewsletterKeepsTheShopsCookiesAndTokenPagesDropThem)
     cart->setVuviTemplateURL(backend.url(QStringLiteral("/web/de/cart")));
     cart->setKeepCookieCache(true);
     navigation->pushViewController(cart, false);
-    ASSERT_TRUE(waitForPage(cart, QStringLiteral("Cart de")));
+    ASSERT_TRUE(waitForPage(cart, QStringLiteral("Warenkorb")));
 
     struct Case {
         QString identifier;

@@ -608,7 +608,7 @@ TEST_F(ShopWebPageTest, TheTimeOutPageNeverLoadsAndTheAlertShowsAboveTheModalPag
     EXPECT_TRUE(cart->handled[0].contains(QStringLiteral("/karussell-app/show/")));
     EXPECT_TRUE(requestsTo("/web/de/karussell-app/show/start").empty());
     ASSERT_TRUE(waitForLoadEnd(cart));
-    EXPECT_EQ(title(cart), QStringLiteral("Cart de")) << "the start address again";
+    EXPECT_EQ(title(cart), QStringLiteral("Warenkorb")) << "the start address again";
 
     platform::ui::ViewController* modal = m_tabBar->presentedViewController();
     ASSERT_TRUE(modal);

@@ -98,14 +98,24 @@ TEST_F(ArticleMetaDataTest, NotFoundIsNothingForDetailsButAnErrorForListRecords)
     EXPECT_TRUE(list.error);
 }
 
-TEST_F(ArticleMetaDataTest, LeadingFormatsStandForTheRecordsOnlyWhenEveryRecordHasOne)
+TEST_F(ArticleMetaDataTest, EachListRecordIsMappedByItsOwnShape)
 {
     // Generated articles come wrapped in their leading format; the hand-written 1001 does not.
-    const ArticlesResult all = run([](auto c) { MZRWebService::listMetaDataOfArticlesWithIds({"12", "13"}, c); });
-    EXPECT_EQ(titles(all), (QStringList{samplebackend::generatedTitle(12), samplebackend::generatedTitle(13)}));
-
-    const ArticlesResult partial = run([](auto c) { MZRWebService::listMetaDataOfArticlesWithIds({"1001", "12"}, c); });
-    EXPECT_EQ(titles(partial), (QStringList{"Der Sommer am See", "Listeneintrag 12"}));
+    const struct {
+        QStringList ids;
+        QStringList titles;
+    } cases[] = {
+        {{"12", "13"}, {samplebackend::generatedTitle(12), samplebackend::generatedTitle(13)}},
+        {{"1001", "12"}, {"Der Sommer am See", samplebackend::generatedTitle(12)}},
+        {{"12", "1001", "13"}, {samplebackend::generatedTitle(12), "Der Sommer am See", samplebackend::generatedTitle(13)}},
+        {{"1001"}, {"Der Sommer am See"}},
+    };
+    for (const auto& c : cases) {
+        const ArticlesResult result = run([&c](auto done) { MZRWebService::listMetaDataOfArticlesWithIds(c.ids, done); });
+        EXPECT_EQ(titles(result), c.titles) << c.ids.join(u',').toStdString();
+        for (const auto& article : result.articles)
+            EXPECT_FALSE(article->coverbild().isEmpty()) << article->titel().toStdString() << ": the full record, with its cover";
+    }
 }
 
 struct UpdateResult {

@@ -229,7 +229,38 @@ TEST(DisplayDate, VerboseDatesNameTheLastThreeDaysAndGiveTheWeekdayBeforeThem)
     EXPECT_EQ(mzr_verboseDateString(QDateTime(QDate(2026, 3, 10), QTime(0, 0), Qt::LocalTime)),
               QStringLiteral("Vorgestern"));
     const QDate threeDaysAgo(2026, 3, 9);
-    EXPECT_EQ(mzr_verboseDateString(QDateTime(threeDaysAgo, QTime(23, 59), Qt::LocalTime)),
-              QLocale::system().toString(threeDaysAgo, QStringLiteral("dddd, dd.MM.yyyy")));
+    EXPECT_TRUE(mzr_verboseDateString(QDateTime(threeDaysAgo, QTime(23, 59), Qt::LocalTime)).endsWith(QStringLiteral(", 09.03.2026")));
     EXPECT_TRUE(mzr_verboseDateString(now.addDays(-3)).endsWith(QStringLiteral("09.03.2026")));
+}
+
+// Dates read in the app's language, as its texts do, whatever the machine's locale; a
+// machine that speaks that language keeps its country's way of writing them.
+TEST(DisplayDate, DatesFollowTheAppsLanguageOnAnyMachineLocale)
+{
+    testsupport::TemporaryHome home(true);
+    home.clock().setNow(QDateTime(QDate(2026, 3, 12), QTime(9, 30), Qt::LocalTime));
+    const QLocale machine;
+    const auto previous = platform::LocalizedStrings::setMainBundle(nullptr);
+    const QDateTime mayDay(QDate(2024, 5, 1), QTime(12, 0), Qt::LocalTime);
+    const struct {
+        QLocale locale;
+        const char* date;
+        const char* verbose;
+    } cases[] = {
+        {QLocale::c(), "01.05.2024", "Mittwoch, 01.05.2024"},
+        {QLocale(QStringLiteral("de_DE")), "01.05.2024", "Mittwoch, 01.05.2024"},
+        {QLocale(QStringLiteral("fr_FR")), "01.05.2024", "Mittwoch, 01.05.2024"},
+        {QLocale(QStringLiteral("en_US")), "5/1/2024", "Wednesday, 01.05.2024"},
+        {QLocale(QStringLiteral("en_GB")), "01/05/2024", "Wednesday, 01.05.2024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        platform::LocalizedStrings::setMainBundle(nullptr);
+        EXPECT_EQ(mzr_dateString(mayDay), QString::fromUtf8(c.date));
+        EXPECT_EQ(mzr_verboseDateString(mayDay), QString::fromUtf8(c.verbose));
+        EXPECT_EQ(mzr_dateTimeString(mayDay), QStringLiteral("01.05.2024, 12:00"));
+    }
+    QLocale::setDefault(machine);
+    platform::LocalizedStrings::setMainBundle(previous);
 }

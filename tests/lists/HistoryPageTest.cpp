@@ -10,7 +10,6 @@
 #include "MZRLabelCollectionHeaderView.h"
 #include "MZRReadingSampleHistoyCollectionViewCell.h"
 #include "MZRReadingSamplesHistoryViewController.h"
-#include "MZRUtils.h"
 
 #include "GVKFloatingAlertsViewController.h"
 
@@ -23,7 +22,6 @@
 
 #include "MZRDateAddition.h"
 
-#include <QLocale>
 
 using historytest::article;
 using historytest::ids;
@@ -103,8 +101,9 @@ TEST_F(HistoryPage, DaysFollowNewestFirstUnderRelativeTitlesThenWeekdayAndDate)
 
     const QStringList expected{platform::localizedString(QStringLiteral("generic_date_today")),
                                platform::localizedString(QStringLiteral("generic_date_yesterday")),
-                               QLocale::system().toString(today.addDays(-7).toLocalTime().date(),
-                                                          QStringLiteral("dddd, dd.MM.yyyy"))};
+                               // A week before the clock's 1 January 2026, in the app's language.
+                               platform::appLanguage() == QLatin1String("de") ? QStringLiteral("Donnerstag, 25.12.2025")
+                                                                               : QStringLiteral("Thursday, 25.12.2025")};
     EXPECT_EQ(source->sectionHeaderTitles(), expected);
     ASSERT_EQ(sections(), 6);
     EXPECT_EQ(ids(source->articlesInSection(3)), (QList<qint64>{10, 11}));
@@ -187,8 +186,9 @@ TEST_F(HistoryPage, AnAppearanceRefreshesTheArticlesOnlyWhenTheListIsAMinuteOld)
 TEST_F(HistoryPage, TheReadingSampleRowShowsWhatFitsWithMoreOrDelete)
 {
     showPage();
-    const unsigned fits = MZRUtils::numberOfArticleCellsInRowForWidth(collection()->bounds().width(), 0);
-    ASSERT_GE(fits, 2u) << "a phone's width holds a few covers";
+    // A 375-point phone holds three 100-point covers, each 125 points wide in the row.
+    const unsigned fits = 3;
+    ASSERT_EQ(collection()->bounds().width(), 375.0);
 
     const struct {
         unsigned samples;
@@ -208,7 +208,7 @@ TEST_F(HistoryPage, TheReadingSampleRowShowsWhatFitsWithMoreOrDelete)
         EXPECT_EQ(heading->actionButton()->currentImage().isNull(), !c.all) << "the close image asks to delete";
         // A cell of the row shares the width with the others.
         const QSizeF cell = list->readingSampleCellSize();
-        EXPECT_EQ(cell.width(), std::floor(MZRUtils::transformedSizeFromView(list->view()).width() / fits));
+        EXPECT_EQ(cell.width(), 125.0);
         EXPECT_EQ(cell.height(), MZRReadingSampleHistoyCollectionViewCell::defaultCellSize().height());
     }
 
@@ -238,17 +238,14 @@ TEST_F(HistoryPage, TheFirstAppearanceFillsTheRowOnceTheListHasItsWidth)
     MZRArticleList::defaultReadingSamplesHistory().setListItems(dated(8, 500, now()));
     MZRArticleList::defaultArticleHistory().setListItems(dated(25, 10, now()));
     showPage();
-    const unsigned fits = MZRUtils::numberOfArticleCellsInRowForWidth(collection()->bounds().width(), 0);
-    ASSERT_GE(fits, 2u);
-    EXPECT_EQ(source->articlesInSection(1).size(), qsizetype(fits));
+    ASSERT_EQ(collection()->bounds().width(), 375.0);
+    EXPECT_EQ(source->articlesInSection(1).size(), 3);
     testsupport::tap(footerView()->loadMoreButton());
     ASSERT_EQ(shownArticles().size(), 25);
     // A new width keeps the batches shown.
     list->view()->setFrame(QRectF(QPointF(), QSizeF(collection()->bounds().width() * 2, collection()->bounds().height())));
     window->layoutIfNeeded();
-    EXPECT_EQ(source->articlesInSection(1).size(),
-              qsizetype(std::min(8u, MZRUtils::numberOfArticleCellsInRowForWidth(collection()->bounds().width(), 0))));
-    EXPECT_GT(source->articlesInSection(1).size(), qsizetype(fits));
+    EXPECT_EQ(source->articlesInSection(1).size(), 7) << "750 points hold seven covers";
     EXPECT_EQ(shownArticles().size(), 25);
 }
 

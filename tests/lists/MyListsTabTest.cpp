@@ -13,9 +13,15 @@
 #include "MZRScreenRegistry.h"
 #include "MZRWishlistViewController.h"
 
+#include "SyntheticTap.h"
+
 #include "foundation/LocalizedStrings.h"
 #include "ui/AttributedString.h"
 #include "ui/CollectionView.h"
+#include "ui/Label.h"
+#include "ui/PageViewController.h"
+
+#include <functional>
 
 using historytest::article;
 
@@ -73,14 +79,61 @@ TEST_F(MyListsTab, TheFirstDisplayShowsTheWishListWhenItHoldsArticlesAndCountsTh
         EXPECT_NE(qobject_cast<MZRWishlistViewController*>(tabScreen->wishlistViewController()), nullptr);
         const platform::ui::AttributedString title = wishlistTitle();
         EXPECT_EQ(title.string(), c.title) << c.articles;
-        // The title in one font, the count in another.
+        // The title in one font (the bolder one when its page is shown), the count in another.
         ASSERT_EQ(title.runs().size(), c.articles > 0 ? 2 : 1);
         EXPECT_EQ(title.runs().first().attributes.value(platform::ui::kFontAttributeName).value<platform::ui::Font>(),
-                  gvk_fontWithName(QStringLiteral("FB4")));
+                  gvk_fontWithName(c.articles > 0 ? QStringLiteral("FB4") : QStringLiteral("FB3")));
         if (c.articles > 0) {
             EXPECT_EQ(title.runs().last().attributes.value(platform::ui::kFontAttributeName).value<platform::ui::Font>(),
                       gvk_fontWithName(QStringLiteral("FB5")));
         }
+    }
+}
+
+// The shown page's title is set in the bolder face, the other's in the bar's: a tap, a
+// swipe or a go-to moves it with the indicator.
+TEST_F(MyListsTab, TheShownPagesTitleReadsAsSelected)
+{
+    putOnWishlist(2);
+    showTab();
+    GVKPagingTabBar* bar = tabScreen->pagingTabViewController()->tabBar();
+    const platform::ui::Font bold = gvk_fontWithName(QStringLiteral("FB4"));
+    const platform::ui::Font plain = gvk_fontWithName(QStringLiteral("FB3"));
+    // The font of a button's title as it shows: an attributed title's first run, else the label's.
+    const auto titleFont = [bar](unsigned index) {
+        const platform::ui::AttributedString title = bar->tabBarButtonAtIndex(index)->attributedTitleForState(platform::ui::Button::Normal);
+        return title.runs().isEmpty() ? bar->tabBarButtonAtIndex(index)->titleLabel()->font()
+                                      : title.runs().first().attributes.value(platform::ui::kFontAttributeName).value<platform::ui::Font>();
+    };
+    const auto swipeTo = [this](unsigned index) {
+        platform::ui::PageViewController* pages = tabScreen->pagingTabViewController()->pageViewController();
+        pages->setViewControllers({index == MZRMyListsViewController::kHistoryPage ? tabScreen->historyViewController()
+                                                                                    : tabScreen->wishlistViewController()},
+                                  platform::ui::PageViewController::NavigationDirection::Forward, false);
+        tabScreen->pagingTabViewController()->didFinishAnimating(*pages, true, {}, true);
+    };
+    const struct {
+        const char* how;
+        std::function<void()> select;
+        unsigned page;
+    } cases[] = {
+        {"at the start", [] {}, MZRMyListsViewController::kWishlistPage},
+        {"a tap on the history", [bar] { testsupport::tap(bar->tabBarButtonAtIndex(0)); }, MZRMyListsViewController::kHistoryPage},
+        {"a swipe to the wish list", [&] { swipeTo(MZRMyListsViewController::kWishlistPage); }, MZRMyListsViewController::kWishlistPage},
+        {"a swipe to the history", [&] { swipeTo(MZRMyListsViewController::kHistoryPage); }, MZRMyListsViewController::kHistoryPage},
+        {"a go-to", [this] {
+             tabScreen->setInitialTab(MZRMyListsViewController::kWishlistTab);
+             navigation->pushViewController(new platform::ui::ViewController, false);
+             navigation->popViewController(false);
+         }, MZRMyListsViewController::kWishlistPage},
+    };
+    for (const auto& c : cases) {
+        c.select();
+        ASSERT_EQ(selectedPage(), c.page) << c.how;
+        EXPECT_EQ(titleFont(MZRMyListsViewController::kHistoryPage), c.page == MZRMyListsViewController::kHistoryPage ? bold : plain) << c.how;
+        EXPECT_EQ(titleFont(MZRMyListsViewController::kWishlistPage), c.page == MZRMyListsViewController::kWishlistPage ? bold : plain) << c.how;
+        EXPECT_EQ(bar->tabBarButtonAtIndex(0)->currentTitle(), platform::localizedString(QStringLiteral("history_title"))) << c.how;
+        EXPECT_EQ(wishlistTitle().string(), plainTitle() + QStringLiteral(" (2)")) << c.how;
     }
 }
 

@@ -2,6 +2,9 @@
 // anonymous server cart, checkout tracking, and the reload rules.
 #include "AccountTestSupport.h"
 
+#include "ArticleRoutes.h"
+#include "ListRoutes.h"
+
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRArticleList.h"
 #include "MZRArticleListManagement.h"
@@ -31,7 +34,7 @@ namespace {
 
 using accounttest::kPageTimeoutMs;
 
-const QString kCartTitle = QStringLiteral("Cart de");
+const QString kCartTitle = QStringLiteral("Warenkorb");
 const QString kCheckoutTitle = QStringLiteral("Checkout");
 
 std::shared_ptr<MZRShopArticle> article(qint64 id)
@@ -81,10 +84,12 @@ protected:
         }
         return found;
     }
-    // The usage events of a kind that arrived; first waits for a marker event sent
-    // now, so that what the app sent before has arrived too.
-    int events(const QString& kind)
+    // How many events of the kind the backend got. Each event goes on its own and may
+    // arrive after a later one: wait for the number expected first, then for a marker sent
+    // after it, so that an extra one is counted too.
+    int events(const QString& kind, int expected)
     {
+        testsupport::runUntil([this, &kind, expected] { return int(eventBodies(kind).size()) >= expected; }, kPageTimeoutMs);
         const QString marker = QStringLiteral("marker %1").arg(++m_markers);
         MZRUsageEventReporter::logCustomEvent(marker);
         EXPECT_TRUE(testsupport::runUntil([this, marker] { return eventBodies(QStringLiteral("custom"), marker).size() == 1; },
@@ -130,6 +135,20 @@ protected:
     {
         return qobject_cast<platform::ui::AlertController*>(page->presentedViewController());
     }
+    // The titles of the articles the page lists, in its order, or the empty-cart text.
+    static QStringList articlesOnPage(MZRShoppingCartViewController* page)
+    {
+        QStringList shown;
+        bool read = false;
+        page->webView()->page()->runJavaScript(
+            QStringLiteral("Array.from(document.querySelectorAll('.item .title, .empty')).map(e => e.textContent)"),
+            [&](const QVariant& result) {
+                shown = result.toStringList();
+                read = true;
+            });
+        EXPECT_TRUE(testsupport::runUntil([&read] { return read; }, kPageTimeoutMs));
+        return shown;
+    }
 
     servicetest::LogCapture m_log;
     MZRModelEnvironment::ListMetaDataProvider m_previousProvider;
@@ -137,9 +156,10 @@ protected:
     int m_markers = 0;
 };
 
-// Logged out, the local cart becomes an anonymous server cart whose page loads; an empty
-// cart needs none. Logged in, the configured page loads with the user's token. Either
-// way the client headers go along, to the shop's own address.
+// Logged out, the local cart becomes an anonymous server cart whose page loads and lists
+// its articles; an empty cart needs none. Logged in, the configured page loads with the
+// user's token and lists the account's cart. Either way the client headers go along, to
+// the shop's own address.
 TEST_F(CartPageTest, TheLoadedPageDependsOnTheLoginAndTheLocalCart)
 {
     struct Case {
@@ -148,14 +168,17 @@ TEST_F(CartPageTest, TheLoadedPageDependsOnTheLoginAndTheLocalCart)
         int articles;
         std::size_t puts;
         bool anonymousPage;
+        QStringList shown;
     } const cases[] = {
-        {"logged out, three articles", false, 3, 1, true},
-        {"logged out, empty cart", false, 0, 0, false},
-        {"logged in", true, 2, 0, false},
+        {"logged out, three articles", false, 3, 1, true,
+         {"Der Sommer am See", "Der Sommer am See", samplebackend::generatedTitle(1003)}},
+        {"logged out, empty cart", false, 0, 0, false, {"Ihr Warenkorb ist leer."}},
+        {"logged in", true, 2, 0, false, {"Die Insel der Möwen"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.loggedIn) {
+            backend.lists().setCart("kunde@test.mzr-shop.example", {{2001, 2}});
             ASSERT_TRUE(login());
         }
         MZRArticleList::defaultShoppingCart().removeAllArticles();
@@ -177,6 +200,7 @@ TEST_F(CartPageTest, TheLoadedPageDependsOnTheLoginAndTheLocalCart)
         EXPECT_EQ(pages[0].hasHeader("authorization"), c.loggedIn);
         EXPECT_TRUE(pages[0].hasHeader("oauthclientsecret"));
         EXPECT_TRUE(pages[0].hasHeader("x-deviceid"));
+        EXPECT_EQ(articlesOnPage(page), c.shown);
 
         page->viewWillAppear(false);
         ASSERT_NO_FATAL_FAILURE(waitUntilSettled(page));
@@ -199,18 +223,18 @@ TEST_F(CartPageTest, CheckoutEventsFollowFormsReloadsAndTheShopsCallBack)
     ASSERT_TRUE(clickAndWait(page, QStringLiteral("addressButton"), kCheckoutTitle));
     ASSERT_TRUE(clickAndWait(page, QStringLiteral("addressButton"), kCheckoutTitle));
     EXPECT_TRUE(page->didStartCheckout());
-    EXPECT_EQ(events(QStringLiteral("startCheckout")), 1);
+    EXPECT_EQ(events(QStringLiteral("startCheckout"), 1), 1);
 
     page->reloadTemplate();
     ASSERT_TRUE(showsTitle(page, kCartTitle));
     EXPECT_FALSE(page->didStartCheckout());
     ASSERT_TRUE(clickAndWait(page, QStringLiteral("orderButton"), kCheckoutTitle));
-    EXPECT_EQ(events(QStringLiteral("startCheckout")), 2);
+    EXPECT_EQ(events(QStringLiteral("startCheckout"), 2), 2);
 
     click(page, QStringLiteral("buy"));
     ASSERT_TRUE(testsupport::runUntil([page] { return page->finishedCheckoutInLastSession(); }, kPageTimeoutMs));
     EXPECT_FALSE(page->didStartCheckout());
-    EXPECT_EQ(events(QStringLiteral("purchase")), 1);
+    EXPECT_EQ(events(QStringLiteral("purchase"), 1), 1);
     EXPECT_TRUE(eventBodies(QStringLiteral("purchase")).at(0).value(QStringLiteral("success")).toBool());
 
     const std::size_t loads = cartPageRequests().size();
@@ -357,7 +381,7 @@ TEST_F(CartPageTest, ACheckoutCallBackFromElsewhereReportsNothing)
     click(page, QStringLiteral("buy"));
     ASSERT_TRUE(testsupport::runUntil(
         [this, ignored] { return m_log.linesWith(QStringLiteral("ignored a call-back")).size() > ignored; }, kPageTimeoutMs));
-    EXPECT_EQ(events(QStringLiteral("purchase")), 0);
+    EXPECT_EQ(events(QStringLiteral("purchase"), 0), 0);
     EXPECT_TRUE(page->didStartCheckout());
     EXPECT_FALSE(page->finishedCheckoutInLastSession());
     EXPECT_FALSE(page->receivedCartUpdateFromVUVICallback());

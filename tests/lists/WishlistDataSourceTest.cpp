@@ -115,6 +115,28 @@ TEST_F(WishlistDataSource, AnAccountListEmptiedElsewhereEmptiesThePage)
     EXPECT_TRUE(wishlist().articles().empty());
 }
 
+TEST_F(WishlistDataSource, AnEmptyAnswerOfALoadAReloadReplacedLeavesTheReloadedList)
+{
+    ASSERT_TRUE(login());
+    backend.lists().setWishlist(kUser, {});
+    samplebackend::Fault held;
+    held.path = "/rest/de/wishlist";
+    held.method = "GET";
+    held.hold = true;
+    backend.addFault(held);
+    servicetest::NotificationRecorder finished(MZRLoadMoreFinishedNotification);
+    source.updateWishlistDataUseUpdateInterval(false);
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo("/rest/de/wishlist") == 1; }));
+
+    // The page reloads from the local list while the download is out.
+    source.resetData();
+    source.setDisplayData(variants({article(1001, 100)}));
+    backend.releaseHeldRequests();
+    settle();
+    EXPECT_EQ(idsOf(source.displayData()), QStringList{"1001"}) << "the replaced load's answer is dropped";
+    EXPECT_EQ(finished.count(), 0);
+}
+
 TEST_F(WishlistDataSource, RecommendationsAskForTheLinkedWorksAndPairBooksellersByWork)
 {
     // Works 501 and 502 are on the wish list; the local backend has an article for every

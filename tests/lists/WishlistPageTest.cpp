@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -56,6 +57,8 @@ using platform::ui::IndexPath;
 const QString kLimitedEAN = QStringLiteral("9783000010010");
 const QString kMissingEAN = QStringLiteral("9783000010027");
 const QString kOtherEAN = QStringLiteral("9783000099999");
+const std::string kAvailabilityPath4711 = "/rest/availability/store/4711";
+const std::string kAvailabilityPath4712 = "/rest/availability/store/4712";
 
 class WishlistPage : public WishlistTest {
 protected:
@@ -88,12 +91,21 @@ protected:
             collection()->cellForItemAtIndexPath(IndexPath::forItem(item, 0)));
         return cell ? cell->wishlistArticleView() : nullptr;
     }
-    qsizetype rowsOnScreen() const
+    qsizetype rowsOnScreen() const { return rowsOnScreenFrom(0); }
+    qsizetype rowsOnScreenFrom(qsizetype first) const
     {
         qsizetype count = 0;
-        while (row(count))
+        while (row(first + count))
             ++count;
         return count;
+    }
+    // The first row with a cell, -1 when there is none.
+    qsizetype firstRowOnScreen() const
+    {
+        for (qsizetype item = 0; item < collection()->numberOfItemsInSection(0); ++item)
+            if (row(item))
+                return item;
+        return -1;
     }
     QStringList alertIdentifiers() const
     {
@@ -196,16 +208,16 @@ TEST_F(WishlistPage, AnAvailabilityAnswerForARowThatNowShowsAnotherArticleOnlyFi
 {
     MZRUserSettings().setLayoutMode(1);
     MZRStoreInfo::setMainStore(store(4711));
-    samplebackend::Fault slow;
-    slow.path = "/rest/availability/store/4711";
-    slow.delayMs = 1000;
-    backend.addFault(slow);
+    samplebackend::Fault held;
+    held.path = kAvailabilityPath4711;
+    held.hold = true;
+    backend.addFault(held);
     const auto limited = article(1001, 100, MZRShopTypeBooks, kLimitedEAN);
     wishlist().setArticles({limited});
     showPage();
-    // On a busy machine the row may be laid out, and asked for, only a little later.
-    ASSERT_TRUE(runUntil([this] { return row(0) && row(0)->availability() == MZRStoreAvailabilityStateView::kStoreAvailabilityChecking; }))
-        << "the answer is still out";
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo(kAvailabilityPath4711) == 1; }));
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_EQ(row(0)->availability(), MZRStoreAvailabilityStateView::kStoreAvailabilityChecking);
 
     // While the answer is out the list changes and the row's cell shows an e-book.
     const auto ebook = article(1003, 100, MZRShopTypeEBooks);
@@ -214,11 +226,81 @@ TEST_F(WishlistPage, AnAvailabilityAnswerForARowThatNowShowsAnotherArticleOnlyFi
     collection()->layoutIfNeeded();
     ASSERT_NE(row(0), nullptr);
     ASSERT_EQ(row(0)->article(), ebook);
+    backend.releaseHeldRequests();
     settle();
     EXPECT_EQ(row(0)->availability(), MZRStoreAvailabilityStateView::kStoreAvailabilityChecking)
         << "the book's answer is not written into the e-book's row";
     EXPECT_EQ(availabilityRequests(4711), 1u);
     EXPECT_NE(row(0)->storeAvailabilityView()->storeAvailabilityLabel()->text(), "1");
+}
+
+// A row the cache knows nothing about shows "checking" until its own answer comes: a new
+// row, a reused one scrolled in, and every row after another store was chosen.
+TEST_F(WishlistPage, ARowWithoutAnAnswerShowsCheckingUntilItsAnswerComes)
+{
+    MZRUserSettings().setLayoutMode(1);
+    MZRStoreInfo::setMainStore(store(4711));
+    std::vector<std::shared_ptr<MZRShopArticle>> books{article(1001, 100, MZRShopTypeBooks, kLimitedEAN),
+                                                       article(1002, 100, MZRShopTypeBooks, kMissingEAN)};
+    for (qint64 id = 1011; id <= 1020; ++id)
+        books.push_back(article(id, 101));
+    wishlist().setArticles(books);
+    for (const std::string& path : {kAvailabilityPath4711, kAvailabilityPath4712}) {
+        samplebackend::Fault held;
+        held.path = path;
+        held.count = -1;
+        held.hold = true;
+        backend.addFault(held);
+    }
+    const QString checking = platform::localizedString(QStringLiteral("wishlist_store_availability_state_checking"));
+    const auto expectChecking = [&](const char* when) {
+        const qsizetype shown = rowsOnScreenFrom(firstRowOnScreen());
+        ASSERT_GT(shown, 0) << when;
+        for (qsizetype item = firstRowOnScreen(); item < firstRowOnScreen() + shown; ++item) {
+            EXPECT_EQ(row(item)->availability(), MZRStoreAvailabilityStateView::kStoreAvailabilityChecking) << when << ", row " << item;
+            EXPECT_EQ(row(item)->storeAvailabilityView()->storeAvailabilityLabel()->text(), checking) << when << ", row " << item;
+        }
+    };
+
+    // A request may reach the backend after a release and wait for the next one: release
+    // until the rows looked at have their answers.
+    const auto releaseUntil = [this](const std::function<bool()>& answered) {
+        return runUntil([this, &answered] {
+            backend.releaseHeldRequests();
+            return answered();
+        });
+    };
+
+    showPage();
+    ASSERT_TRUE(runUntil([this] { return row(0) && backend.openRequestsTo(kAvailabilityPath4711) >= 2; }));
+    expectChecking("new rows");
+
+    ASSERT_TRUE(releaseUntil([this] { return row(0)->availability() == 1 && row(1)->availability() == 2; }));
+    EXPECT_EQ(row(1)->storeAvailabilityView()->storeAvailabilityLabel()->text(), "0");
+
+    // Scrolled to the end: the cells of the answered rows show other books now.
+    collection()->setContentOffset(QPointF(0, collection()->contentSize().height() - collection()->bounds().height()));
+    collection()->layoutIfNeeded();
+    ASSERT_GT(firstRowOnScreen(), 2);
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo(kAvailabilityPath4711) >= 1; }));
+    expectChecking("rows scrolled in");
+
+    // Back at the top the answers come from the cache; then another store.
+    backend.releaseHeldRequests();
+    collection()->setContentOffset(QPointF(0, 0));
+    collection()->layoutIfNeeded();
+    ASSERT_EQ(row(1)->availability(), 2u);
+    MZRStoreSelectionTableViewController picker(platform::ui::TableView::Style::Grouped, nullptr);
+    m_page->didSelectStore(picker, store(4712));
+    collection()->layoutIfNeeded();
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo(kAvailabilityPath4712) >= 2; }));
+    expectChecking("another store");
+    EXPECT_EQ(source().headerView()->storeNameLabel()->text(), store(4712)->centerNameOrAddress());
+
+    backend.clearFaults();
+    ASSERT_TRUE(releaseUntil([this] { return row(1)->availability() == 0; })) << "the standard answer of that store";
+    backend.releaseHeldRequests();
+    settle();
 }
 
 TEST_F(WishlistPage, RowActionsDeleteTheRowOnlyOnSuccessAndOnlyWhileTheListStillHoldsIt)
@@ -432,12 +514,10 @@ TEST_F(WishlistPage, TheRecommendationRowShowsWhatFitsAndItsPagerGoesThroughAllO
     settle();
     // As many 90-point cells as fit between the insets, sharing the room: on a 375-point
     // phone three of 118 points.
-    const double width = grid()->view()->bounds().width();
-    const double cells = std::floor((width - 20) / 90);
-    EXPECT_EQ(grid()->recoCellSize(), QSizeF(std::floor((width - 20) / cells), 155));
-    EXPECT_EQ(source().maxNumberOfMorvinNextArticlesInRow(), qint64(std::floor(width / grid()->recoCellSize().width())));
-    EXPECT_EQ(collection()->numberOfItemsInSection(1), std::min<qsizetype>(7, source().maxNumberOfMorvinNextArticlesInRow()));
-    EXPECT_LT(collection()->numberOfItemsInSection(1), 7);
+    ASSERT_EQ(grid()->view()->bounds().width(), 375.0);
+    EXPECT_EQ(grid()->recoCellSize(), QSizeF(118, 155));
+    EXPECT_EQ(source().maxNumberOfMorvinNextArticlesInRow(), 3);
+    EXPECT_EQ(collection()->numberOfItemsInSection(1), 3);
     // Each cell shows the bookseller of its work's link, fetched once.
     ASSERT_TRUE(runUntil([this] {
         auto* cell = qobject_cast<MZRMorvinNextRecommendationCollectionViewCell*>(
@@ -463,8 +543,11 @@ TEST_F(WishlistPage, TheRecommendationRowShowsWhatFitsAndItsPagerGoesThroughAllO
     EXPECT_EQ(collection()->numberOfItemsInSection(1), 3) << "not before the turn has ended";
     coordinator.runCompletions();
     collection()->layoutIfNeeded();
-    EXPECT_GT(source().maxNumberOfMorvinNextArticlesInRow(), 3);
-    EXPECT_EQ(collection()->numberOfItemsInSection(1), std::min<qsizetype>(7, source().maxNumberOfMorvinNextArticlesInRow()));
+    // The grid's 574-point height becomes its width: six cells of 92 points.
+    ASSERT_EQ(landscape.width(), 574.0);
+    EXPECT_EQ(grid()->recoCellSize(), QSizeF(92, 155));
+    EXPECT_EQ(source().maxNumberOfMorvinNextArticlesInRow(), 6);
+    EXPECT_EQ(collection()->numberOfItemsInSection(1), 6);
     grid()->view()->setFrame(QRectF(grid()->view()->frame().topLeft(), portrait));
     grid()->reloadData();
 

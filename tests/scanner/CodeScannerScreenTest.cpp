@@ -502,9 +502,36 @@ TEST_F(CodeScannerScreen, ARefusedCameraHidesTheList)
     EXPECT_TRUE(screen->resultsContainerView()->isHidden());
 }
 
+// A refresh that ends while the screen shows the list puts its result on screen, so the
+// next change there (a scan) stores the refreshed entries, not those shown before.
+TEST_F(CodeScannerScreen, TheNextScanAfterARefreshKeepsTheRefreshedEntries)
+{
+    Articles list = fetch({"1001"});
+    list[0]->setTitel(QStringLiteral("Alt"));
+    list.push_back(MZRShopArticle::createWithArticleId(9600001, QString(), QString(), QStringLiteral("Vergriffen")));
+    MZRCodeScannerComponentViewController::persistArticles(list);
+    showScreen();
+    ASSERT_EQ(shownIds(), QStringList({"1001", "9600001"}));
+
+    bool refreshed = false;
+    MZRCodeScannerComponentViewController::updateScannedArticlesWithCompletion([&] { refreshed = true; });
+    ASSERT_TRUE(runUntil([&] { return refreshed; }));
+    EXPECT_EQ(shownIds(), QStringList({"1001", "9600001!"})) << "shown as stored";
+
+    screen->didReadCode(QStringLiteral("4000000041016"));
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(shownIds(), QStringList({"4101", "1001", "9600001!"}));
+    EXPECT_EQ(storedIds(), QStringList({"4101", "1001", "9600001!"}));
+    EXPECT_EQ(stored().at(1)->titel(), QStringLiteral("Der Sommer am See")) << "the fresh record stays";
+    EXPECT_FALSE(MZRCodeScannerComponentViewController::needsArticleUpdate());
+}
+
 TEST_F(CodeScannerScreen, TapsOpenThePagerOverTheEntriesThatCanBeOpened)
 {
-    Articles list = fetch({"1001", "2001", "3001", "4001"});
+    // The deprecated entry is one the shop no longer has, so the refresh its tap starts
+    // keeps it deprecated on screen.
+    Articles list = fetch({"1001", "3001", "4001"});
+    list.insert(list.begin() + 1, MZRShopArticle::createWithArticleId(9600001, QString(), QString(), QStringLiteral("Vergriffen")));
     list[1]->setDeprecated(true);
     MZRCodeScannerComponentViewController::persistArticles(list);
     showScreen();

@@ -207,6 +207,14 @@ QJsonObject generatedFormat(qint64 id, const QString& baseURL)
     return record;
 }
 
+QJsonObject articleRecord(qint64 articleId, const FixtureReader& fixture, const QString& baseURL)
+{
+    Catalogue catalogue;
+    catalogue.fixture = fixture;
+    catalogue.baseURL = [baseURL] { return baseURL; };
+    return catalogue.byId(articleId);
+}
+
 void installArticleRoutes(httplib::Server& server, FixtureReader fixture, BaseURLReader baseURL)
 {
     auto catalogue = std::make_shared<Catalogue>();

@@ -44,6 +44,9 @@ std::string generatedEAN(qint64 articleId);
 QString generatedTitle(qint64 articleId);
 QString generatedAuthorName(qint64 articleId);
 
+// The detail record of an article, hand-written or generated; empty when none exists.
+QJsonObject articleRecord(qint64 articleId, const FixtureReader& fixture, const QString& baseURL);
+
 void installArticleRoutes(httplib::Server& server, FixtureReader fixture, BaseURLReader baseURL);
 
 } // namespace samplebackend

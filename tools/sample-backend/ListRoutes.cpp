@@ -59,6 +59,19 @@ void ListStore::setWishlist(const std::string& user, Positions positions)
     m_lists[keyOf(user, "de", "wishlist")] = std::move(positions);
 }
 
+ListStore::Positions ListStore::list(const std::string& user, const std::string& tenant, const std::string& name) const
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_lists.find(keyOf(user, tenant, name));
+    return found == m_lists.end() ? Positions() : found->second;
+}
+
+ListStore::Positions ListStore::anonymousCart(int number) const
+{
+    std::lock_guard lock(m_mutex);
+    return number >= 1 && std::size_t(number) <= m_anonymousCarts.size() ? m_anonymousCarts[std::size_t(number) - 1] : Positions();
+}
+
 void installListRoutes(httplib::Server& server, const RouteContext& context, const std::shared_ptr<ListStore>& store)
 {
     OAuthServer* oauth = context.oauth;
@@ -68,7 +81,11 @@ void installListRoutes(httplib::Server& server, const RouteContext& context, con
             std::string user;
             if (std::string(list) == "cart" && add && !req.has_header("Authorization")) {
                 std::lock_guard lock(store->m_mutex);
-                const int number = ++store->m_anonymousCarts;
+                ListStore::Positions positions;
+                for (long long id : idsOf(req.matches[2]))
+                    positions.emplace_back(id, 1);
+                store->m_anonymousCarts.push_back(std::move(positions));
+                const std::size_t number = store->m_anonymousCarts.size();
                 const std::string url = "http://" + req.get_header_value("Host") + "/web/" + tenant + "/cart?anonym=" + std::to_string(number);
                 res.set_content(QJsonDocument(QJsonObject{{"url", QString::fromStdString(url)}}).toJson(QJsonDocument::Compact).toStdString(),
                                 kJSONContentType);

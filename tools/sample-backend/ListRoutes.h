@@ -27,12 +27,16 @@ public:
     Positions wishlist(const std::string& user) const;
     void setCart(const std::string& user, Positions positions);
     void setWishlist(const std::string& user, Positions positions);
+    // The cart or wish list ("cart", "wishlist") of a user in a tenant.
+    Positions list(const std::string& user, const std::string& tenant, const std::string& name) const;
+    // The articles an anonymous cart was made with (numbered from 1).
+    Positions anonymousCart(int number) const;
 
 private:
     friend void installListRoutes(httplib::Server&, const RouteContext&, const std::shared_ptr<ListStore>&);
     mutable std::mutex m_mutex;
     std::map<std::string, Positions> m_lists; // "<user>/<tenant>/<list>"
-    int m_anonymousCarts = 0;
+    std::vector<Positions> m_anonymousCarts;
 };
 
 void installListRoutes(httplib::Server& server, const RouteContext& context, const std::shared_ptr<ListStore>& store);

@@ -19,11 +19,14 @@ struct Response;
 
 namespace samplebackend {
 
+class ListStore;
 class OAuthServer;
 
 struct RouteContext {
     std::function<std::string(const std::string& name)> fixture;
     OAuthServer* oauth = nullptr;
+    // The accounts' carts and wish lists, for pages that show them.
+    std::shared_ptr<const ListStore> lists;
 
     // The fixture parsed; undefined when it is missing or no JSON.
     QJsonValue fixtureJSON(const std::string& name) const;

@@ -268,7 +268,7 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     d->installRoutes();
     d->oauth = std::make_unique<OAuthServer>(d->dataDirectory);
     d->oauth->install(d->server);
-    const RouteContext context{[this](const std::string& name) { return d->fixture(name); }, d->oauth.get()};
+    const RouteContext context{[this](const std::string& name) { return d->fixture(name); }, d->oauth.get(), d->lists};
     installStoreRoutes(d->server, context, d->listsGeneratedRegion);
     installRecommendationRoutes(d->server, context);
     installBooksellerMenuRoutes(d->server, context);

@@ -4,6 +4,8 @@
 // real call-back URLs; every page answers under "localhost" too (a foreign host to the app).
 #include "WebPageRoutes.h"
 
+#include "CartPage.h"
+
 #include "OAuthServer.h"
 
 #include <httplib.h>
@@ -265,7 +267,7 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     // The cart: a session cookie on first sight ("remember": one kept for a day); without
     // it, a later request goes to the time-out page.
     auto sessions = std::make_shared<std::atomic<int>>(0);
-    server.Get("/web/([a-z]{2})/cart", [sessions](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/web/([a-z]{2})/cart", [sessions, context](const httplib::Request& req, httplib::Response& res) {
         const std::string country = req.matches[1].str();
         const bool hasSession = req.get_header_value("Cookie").find("shopSession=") != std::string::npos;
         if (req.has_param("continue") && !hasSession) {
@@ -276,16 +278,7 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
         if (!hasSession)
             res.set_header("Set-Cookie", "shopSession=s" + std::to_string(++*sessions) + "; Path=/"
                                              + (req.has_param("remember") ? "; Max-Age=86400" : ""));
-        const std::string s = kScheme;
-        sendHTML(res, "Cart " + country,
-                 link("syncCart", s + "syncShoppingCart?shoppingCart=12.3;;45.0&wishList=7;8", "Update the cart")
-                     + link("syncLists", s + "syncArticleLists", "Update the lists")
-                     + link("checkout", "/web/" + country + "/checkout", "Checkout")
-                     + link("continue", "/web/" + country + "/cart?continue=1", "Continue shopping")
-                     + link("servletError", s + "servletError", "Break")
-                     // The checkout begins with a form, as the shop's does.
-                     + "<form id=\"order\" method=\"get\" action=\"/web/" + country
-                     + "/checkout\"><button id=\"orderButton\" type=\"submit\">Order</button></form>");
+        sendCartPage(req, res, country, context);
     });
     server.Get("/web/([a-z]{2})/checkout", [](const httplib::Request& req, httplib::Response& res) {
         sendHTML(res, "Checkout",

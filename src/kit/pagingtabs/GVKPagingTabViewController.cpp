@@ -60,11 +60,11 @@ void GVKPagingTabViewController::setViewControllers(const QList<ViewController*>
         m_viewControllers.append(page);
     }
     // A second set of pages starts on its first page, and the bar says so.
-    m_selectedIndex = 0;
     m_pageViewController->setViewControllers(viewControllers.mid(0, 1), PageViewController::NavigationDirection::Forward,
                                              false);
     m_tabBar->setupWithViewControllers(viewControllers);
     m_tabBar->setSelectedIndex(0);
+    setSelectedIndexValue(0);
     for (ViewController* page : old) {
         if (!viewControllers.contains(page)) {
             page->removeFromParentViewController();
@@ -81,7 +81,15 @@ void GVKPagingTabViewController::setSelectedIndex(unsigned index)
     const auto direction = index > m_selectedIndex ? PageViewController::NavigationDirection::Forward
                                                    : PageViewController::NavigationDirection::Reverse;
     m_pageViewController->setViewControllers({m_viewControllers[index].data()}, direction, false);
+    setSelectedIndexValue(index);
+}
+
+void GVKPagingTabViewController::setSelectedIndexValue(unsigned index)
+{
+    if (index == m_selectedIndex)
+        return;
     m_selectedIndex = index;
+    Q_EMIT selectedIndexChanged(index);
 }
 
 void GVKPagingTabViewController::setSelectedViewController(ViewController* viewController)
@@ -114,8 +122,8 @@ void GVKPagingTabViewController::didFinishAnimating(PageViewController& pageView
     const qsizetype index = shown.isEmpty() ? -1 : viewControllers().indexOf(shown.first());
     if (index < 0)
         return;
-    m_selectedIndex = unsigned(index);
     m_tabBar->selectButtonAtIndex(unsigned(index));
+    setSelectedIndexValue(unsigned(index));
 }
 
 void GVKPagingTabViewController::didSelectButtonAtIndex(GVKPagingTabBar&, unsigned index)

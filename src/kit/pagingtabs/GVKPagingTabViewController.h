@@ -39,6 +39,11 @@ public:
     GVKPagingTabBar* tabBar() const { return m_tabBar; }
     platform::ui::PageViewController* pageViewController() const { return m_pageViewController; }
 
+Q_SIGNALS:
+    // Another page is shown: by a tap, a swipe, a call, or new pages.
+    void selectedIndexChanged(unsigned index);
+
+public:
     platform::ui::ViewController* viewControllerBeforeViewController(platform::ui::PageViewController& pageViewController,
                                                                      platform::ui::ViewController* viewController) override;
     platform::ui::ViewController* viewControllerAfterViewController(platform::ui::PageViewController& pageViewController,
@@ -53,6 +58,8 @@ protected:
     QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 
 private:
+    void setSelectedIndexValue(unsigned index);
+
     QList<QPointer<platform::ui::ViewController>> m_viewControllers;
     unsigned m_selectedIndex = 0;
     QPointer<GVKPagingTabBar> m_tabBar;
