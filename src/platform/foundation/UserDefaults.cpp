@@ -51,6 +51,15 @@ bool isPropertyListValue(const QVariant& value)
     }
 }
 
+// Moves the file to "<file>.damaged", replacing an earlier one; answers that name.
+QString setAside(const QString& path)
+{
+    const QString aside = path + QStringLiteral(".damaged");
+    QFile::remove(aside);
+    QFile::rename(path, aside);
+    return aside;
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath)), m_saver(FileSaveQueue::sharedPointer())
@@ -88,15 +97,18 @@ QString UserDefaults::defaultFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/UserDefaults.cbor");
 }
 
+QString UserDefaults::lastGoodCopyPath(const QString& filePath) { return filePath + QStringLiteral(".last-good"); }
+
 void UserDefaults::removeStaleTemporaryFiles()
 {
     if (m_filePath.isEmpty())
         return;
-    // A write killed before its commit leaves QSaveFile's "<name>.XXXXXX" behind. One app
-    // writes these settings, so none of them belongs to a write still running.
+    // A write killed before its commit leaves QSaveFile's "<name>.XXXXXX" behind, or the
+    // copy's "<name>.last-good.new". One app writes these settings, so none of them belongs
+    // to a write still running.
     const QFileInfo info(m_filePath);
     const QRegularExpression temporaryName(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral(R"(\.[A-Za-z0-9]{6})")));
+        QRegularExpression::escape(info.fileName()) + QStringLiteral(R"(\.([A-Za-z0-9]{6}|last-good\.new))")));
     QDir directory = info.absoluteDir();
     const QStringList names = directory.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names)
@@ -106,31 +118,44 @@ void UserDefaults::removeStaleTemporaryFiles()
 
 void UserDefaults::load()
 {
-    if (m_filePath.isEmpty())
-        return;
-    QFile file(m_filePath);
-    if (!file.exists())
+    if (m_filePath.isEmpty() || !QFile::exists(m_filePath))
         return;
     // Something else in the file's place (a directory) is not read; the first save says
     // that the settings cannot be kept.
     if (!QFileInfo(m_filePath).isFile())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        MZR_LOG_ERROR(QStringLiteral("Cannot read settings file %1").arg(m_filePath));
+    if (loadFrom(m_filePath) != Read::Damaged)
         return;
+    const QString copy = lastGoodCopyPath(m_filePath);
+    const Read fromCopy = QFileInfo(copy).isFile() ? loadFrom(copy) : Read::Unreadable;
+    if (fromCopy == Read::Loaded) {
+        MZR_LOG_ERROR(QStringLiteral("Settings restored from %1").arg(copy));
+        // Written back at once: until then only the copy holds them.
+        m_dirty = true;
+        handOver();
+        return;
+    }
+    m_storedValuesLost = true;
+}
+
+UserDefaults::Read UserDefaults::loadFrom(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Not damaged, perhaps only out of reach for now: kept as it is.
+        MZR_LOG_ERROR(QStringLiteral("Cannot read settings file %1").arg(path));
+        return Read::Unreadable;
     }
     QCborParserError error;
     const QCborValue root = QCborValue::fromCbor(file.readAll(), &error);
     file.close();
     if (error.error != QCborError::NoError || !root.isMap()) {
-        // Keep the damaged file for inspection rather than overwriting it with nothing.
-        const QString aside = m_filePath + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        QFile::rename(m_filePath, aside);
-        MZR_LOG_ERROR(QStringLiteral("Settings file is damaged, moved to %1").arg(aside));
-        return;
+        // Kept for inspection rather than overwritten with nothing.
+        MZR_LOG_ERROR(QStringLiteral("Settings file is damaged, moved to %1").arg(setAside(path)));
+        return Read::Damaged;
     }
     m_values = root.toMap().toVariantMap();
+    return Read::Loaded;
 }
 
 void UserDefaults::registerDefaults(const QVariantMap& defaults)
@@ -277,11 +302,11 @@ void UserDefaults::handOver()
     m_dirty = false;
     const quint64 save = ++m_handedOver;
     std::weak_ptr<bool> alive = m_alive;
-    m_saver->save(m_filePath, QCborValue::fromVariant(m_values).toCbor(),
-                  [this, alive, save](const FileSaveQueue::Result& result) {
-                      if (!alive.expired())
-                          noteResult(save, result.saved, result.error);
-                  });
+    m_saver->saveWithCopy(m_filePath, QCborValue::fromVariant(m_values).toCbor(), lastGoodCopyPath(m_filePath),
+                          [this, alive, save](const FileSaveQueue::Result& result) {
+                              if (!alive.expired())
+                                  noteResult(save, result.saved, result.error);
+                          });
 }
 
 void UserDefaults::noteResult(quint64 save, bool saved, const QString& error)
