@@ -7,6 +7,7 @@
 #include "foundation/VariantNumber.h"
 
 #include <QCborMap>
+#include <QCborStreamReader>
 #include <QCborValue>
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +50,40 @@ bool isPropertyListValue(const QVariant& value)
     default:
         return false;
     }
+}
+
+struct SettingsFile {
+    bool readable = false;
+    QVariantMap values;
+    QStringList refusedKeys;
+};
+
+// The top-level map, each value measured by its encoded size as it is read. An oversized
+// value is decoded once, by the start that finds it: the file is then written again
+// without it, and a second walk over every value would cost each start a quarter more.
+SettingsFile readSettings(const QByteArray& bytes)
+{
+    SettingsFile read;
+    QCborStreamReader reader(bytes);
+    if (!reader.isMap() || !reader.enterContainer())
+        return read;
+    QCborMap map;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        const QCborValue key = QCborValue::fromCbor(reader);
+        const qint64 start = reader.currentOffset();
+        const QCborValue value = QCborValue::fromCbor(reader);
+        if (reader.lastError() != QCborError::NoError)
+            return read;
+        if (reader.currentOffset() - start > UserDefaults::maxValueBytes())
+            read.refusedKeys << key.toString(key.toDiagnosticNotation());
+        else
+            map.insert(key, value);
+    }
+    if (reader.lastError() != QCborError::NoError || !reader.leaveContainer())
+        return read;
+    read.readable = true;
+    read.values = map.toVariantMap();
+    return read;
 }
 
 // Moves the file to "<file>.damaged", replacing an earlier one; answers that name.
@@ -146,15 +181,22 @@ UserDefaults::Read UserDefaults::loadFrom(const QString& path)
         MZR_LOG_ERROR(QStringLiteral("Cannot read settings file %1").arg(path));
         return Read::Unreadable;
     }
-    QCborParserError error;
-    const QCborValue root = QCborValue::fromCbor(file.readAll(), &error);
+    const SettingsFile read = readSettings(file.readAll());
     file.close();
-    if (error.error != QCborError::NoError || !root.isMap()) {
+    if (!read.readable) {
         // Kept for inspection rather than overwritten with nothing.
         MZR_LOG_ERROR(QStringLiteral("Settings file is damaged, moved to %1").arg(setAside(path)));
         return Read::Damaged;
     }
-    m_values = root.toMap().toVariantMap();
+    m_values = read.values;
+    if (!read.refusedKeys.isEmpty()) {
+        MZR_LOG_ERROR(QStringLiteral("Settings %1 in %2 are larger than %3 bytes and left out; the file is kept as %4")
+                          .arg(read.refusedKeys.join(QStringLiteral(", ")), path)
+                          .arg(maxValueBytes())
+                          .arg(setAside(path)));
+        m_dirty = true;
+        handOver();
+    }
     return Read::Loaded;
 }
 

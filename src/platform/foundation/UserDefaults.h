@@ -30,7 +30,7 @@ class FileSaveQueue;
 //
 // Every successful save also leaves a copy of the file beside it (lastGoodCopyPath). A
 // file that no longer reads is set aside ("<file>.damaged") and the copy stands in for
-// it.
+// it; a value larger than maxValueBytes() is left out and the file set aside the same way.
 class UserDefaults {
 public:
     // An empty path keeps the persistent domain in memory only.
@@ -47,6 +47,9 @@ public:
     static QString defaultFilePath();
     // "<file>.last-good": the content of the last successful save.
     static QString lastGoodCopyPath(const QString& filePath);
+    // No setting of the app comes near this; a larger value read from the file is damage
+    // that would slow every start and every save.
+    static constexpr qint64 maxValueBytes() { return 16 * 1024 * 1024; }
 
     void registerDefaults(const QVariantMap& defaults);
     QVariantMap registrationDomain() const { return m_registered; }

@@ -224,6 +224,31 @@ TEST(UserDefaults, AFileAndCopyBothDamagedStartEmptyAndSayOnceThatTheValuesAreLo
     }
 }
 
+TEST(UserDefaults, AnOversizedValueIsLeftOutOfTheValuesAndOfTheFileThatIsSetAside)
+{
+    testsupport::TemporaryHome home;
+    const qint64 limit = UserDefaults::maxValueBytes();
+    QCborMap stored;
+    stored.insert(QStringLiteral("small"), 1);
+    stored.insert(QStringLiteral("huge"), QByteArray(limit, 'x'));
+    stored.insert(QStringLiteral("nested"), QCborArray{QByteArray(limit / 2, 'y'), QByteArray(limit / 2, 'z')});
+    stored.insert(QStringLiteral("list"), QCborArray{QByteArray(1000, 'w'), QStringLiteral("kept")});
+    const QByteArray original = stored.toCborValue().toCbor();
+    damageInPlace(home.settingsFile(), original);
+    QStringList lines;
+    auto previousSink = platform::log::setSink([&lines](const QString& line) { lines << line; });
+    home.relaunch();
+    platform::log::setSink(previousSink);
+
+    EXPECT_EQ(home.defaults().persistentDomain().keys(), (QStringList{"list", "small"}));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains("huge, nested")) << lines[0].toStdString();
+    EXPECT_EQ(contentOf(home.settingsFile() + ".damaged"), original);
+    EXPECT_FALSE(home.defaults().storedValuesLost());
+    EXPECT_TRUE(home.defaults().synchronize());
+    EXPECT_EQ(UserDefaults(home.settingsFile()).persistentDomain().keys(), (QStringList{"list", "small"}));
+}
+
 TEST(UserDefaults, AStartRemovesOnlyTheTemporaryFilesOfAnInterruptedSave)
 {
     testsupport::TemporaryHome home;
