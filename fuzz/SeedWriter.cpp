@@ -84,6 +84,10 @@ int main(int argc, char** argv)
         if (!line.trimmed().isEmpty() && !line.startsWith('#'))
             write(QStringLiteral("app-url"), QStringLiteral("url-%1").arg(++number), QByteArray(line).replace("\\n", "\n"));
 
+    // The linked-works tree and the work-to-work links, from the fixtures.
+    for (const QString& name : {QStringLiteral("linked-works.json"), QStringLiteral("recommendations.json")})
+        write(QStringLiteral("linked-works"), name, readJSON(fixtures, name).toJson(QJsonDocument::Compact));
+
     // Bitmaps for the colour analysis: format, width and height (little endian), row padding,
     // pixel bytes; odd sizes in a few depths.
     const struct {
