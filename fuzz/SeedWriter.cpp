@@ -84,6 +84,21 @@ int main(int argc, char** argv)
         if (!line.trimmed().isEmpty() && !line.startsWith('#'))
             write(QStringLiteral("app-url"), QStringLiteral("url-%1").arg(++number), QByteArray(line).replace("\\n", "\n"));
 
+    // The linked-works tree and the work-to-work links, from the fixtures.
+    for (const QString& name : {QStringLiteral("linked-works.json"), QStringLiteral("recommendations.json")})
+        write(QStringLiteral("linked-works"), name, readJSON(fixtures, name).toJson(QJsonDocument::Compact));
+    // Suggestions as the suggest service mixes them.
+    const auto suggestion = [](const char* type, const QString& name, const char* shop, qint64 id) {
+        return QJsonObject{{QStringLiteral("type"), QLatin1String(type)},
+                           {QStringLiteral("name"), name},
+                           {QStringLiteral("attributes"), QJsonObject{{QStringLiteral("S"), QLatin1String(shop)}, {QStringLiteral("id"), QString::number(id)}}}};
+    };
+    write(QStringLiteral("search-suggestions"), QStringLiteral("suggestions.json"),
+          QJsonDocument(QJsonArray{suggestion("productName", QStringLiteral("Sommer Roman"), "books", 11),
+                                   suggestion("author", QStringLiteral("Autorin Sommer"), "books", 12),
+                                   suggestion("productName", QStringLiteral("Sommer Hörbuch"), "audiobooks", 13)})
+              .toJson(QJsonDocument::Compact));
+
     // Bitmaps for the colour analysis: format, width and height (little endian), row padding,
     // pixel bytes; odd sizes in a few depths.
     const struct {

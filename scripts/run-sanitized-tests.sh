@@ -4,11 +4,11 @@
 # a while. A fault fails its test; a fuzzer keeps the input that caused it and goes on. The
 # script runs to the end, lists every fault it saw and exits non-zero when there was one.
 #
-#   --no-tests            skip the tests
+#   --no-tests            skip the tests (and build only the fuzzers)
 #   --no-fuzz             skip the fuzzers
 #   --fuzz-seconds N      how long each fuzzer runs (default 60)
 #   --fuzz-only NAME      run only this fuzzer (archive, settings, article-json, app-url,
-#                         image-colors)
+#                         image-colors, linked-works, search-suggestions)
 #   --findings DIR        where fuzzer crashes and their inputs are kept
 #                         (default: a folder beside the checkout, ../sanitizer-findings)
 #   -R REGEX              run only the tests matching REGEX
@@ -58,7 +58,16 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
   -DMZR_BUILD_BENCH=OFF -DMZR_BUILD_FUZZ=ON >/dev/null || exit 1
 grep -qxF "CMAKE_CXX_FLAGS:STRING=$sanitize" "$build/CMakeCache.txt" || { echo "$build is not set up for the sanitizers" >&2; exit 1; }
-cmake --build "$build" --parallel "${SANITIZE_JOBS:-$(nproc)}" || exit 1
+fuzzers="archive settings article-json app-url image-colors linked-works search-suggestions"
+# Without the tests only the fuzzers are built (the one asked for, and the seed writer).
+targets=()
+if [ "$run_tests" = 0 ]; then
+  for name in $fuzzers; do
+    [ -z "$fuzz_only" ] || [ "$fuzz_only" = "$name" ] && targets+=("mzr-fuzz-$name")
+  done
+  targets+=(mzr-fuzz-seeds)
+fi
+cmake --build "$build" --parallel "${SANITIZE_JOBS:-$(nproc)}" ${targets[@]:+--target "${targets[@]}"} || exit 1
 
 symbolizer="$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)"
 # Stop at the first fault of a process so that it fails and is seen; leaks of the system's
@@ -125,12 +134,17 @@ if [ "$run_fuzz" = 1 ]; then
   # A fuzzer's run goes on after a fault (each fault's input is kept), so one known fault
   # does not hide the rest; UndefinedBehaviorSanitizer faults count as crashes.
   export ASAN_OPTIONS="$ASAN_OPTIONS:detect_stack_use_after_return=0"
-  for name in archive settings article-json app-url image-colors; do
+  for name in $fuzzers; do
     [ -z "$fuzz_only" ] || [ "$fuzz_only" = "$name" ] || continue
     corpus="$build/fuzz/corpus/$name"
     out="$findings/$name"
     mkdir -p "$corpus" "$out"
-    case "$name" in archive|settings) dict=cbor.dict ;; article-json) dict=json.dict ;; app-url) dict=app-url.dict ;; *) dict="" ;; esac
+    case "$name" in
+      archive|settings) dict=cbor.dict ;;
+      article-json|linked-works|search-suggestions) dict=json.dict ;;
+      app-url) dict=app-url.dict ;;
+      *) dict="" ;;
+    esac
     echo "== fuzzing $name for ${fuzz_seconds}s (faults go to $out)"
     ( cd "$out" && "$build/fuzz/mzr-fuzz-$name" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \

@@ -1,5 +1,6 @@
 #include "MZRAppDelegate.h"
 
+#include "MZRAlertController.h"
 #include "MZRAppearance.h"
 #include "MZRBackendService.h"
 #include "MZRCoreDataController.h"
@@ -14,6 +15,7 @@
 #include "MZRUtils.h"
 #include "MZRViewController.h"
 
+#include "foundation/LocalizedStrings.h"
 #include "foundation/Log.h"
 #include "foundation/UncaughtExceptionHandler.h"
 #include "foundation/UserDefaults.h"
@@ -70,6 +72,7 @@ bool MZRAppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOpti
 
 void MZRAppDelegate::applicationDidBecomeActive()
 {
+    tellOfLostStoredValues();
     MZRBackendService::setupBackend();
     // The set-up reads the credential after the bootstrap's answer; the secret store's
     // libraries load meanwhile on a worker, now that its first request (with the thread
@@ -83,6 +86,18 @@ void MZRAppDelegate::applicationDidBecomeActive()
     center.removeObserver(this, MZRNotImplementedNotification);
     center.addObserver(this, MZRNotImplementedNotification,
                        [this](const platform::Notification& notification) { notImplementedNotificationCaught(notification); });
+}
+
+void MZRAppDelegate::tellOfLostStoredValues()
+{
+    // Once: the damaged file is set aside, so the next start does not find it again.
+    if (m_toldOfLostStoredValues || !platform::UserDefaults::standardUserDefaults().storedValuesLost())
+        return;
+    m_toldOfLostStoredValues = true;
+    const auto alert = MZRAlertController::controllerWithTitle(platform::localizedString(QStringLiteral("settings_lost_title")),
+                                                               platform::localizedString(QStringLiteral("settings_lost_message")));
+    alert->addOKAction();
+    alert->showOnViewController(m_window ? m_window->rootViewController() : nullptr);
 }
 
 void MZRAppDelegate::applicationDidEnterBackground() { platform::NotificationCenter::defaultCenter().removeObserver(this); }

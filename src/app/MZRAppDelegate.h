@@ -88,7 +88,10 @@ private:
     // An id that is no plain decimal number counts as missing where `needsPlainNumber`.
     bool handleResourceURL(const QString& url, void (MZRAppDelegate::*show)(const QString&), bool needsPlainNumber);
     void handlePendingAppURL();
+    // An alert at the first activation when the stored lists could not be read.
+    void tellOfLostStoredValues();
 
     QPointer<platform::ui::Window> m_window;
     QString m_urlToHandle;
+    bool m_toldOfLostStoredValues = false;
 };

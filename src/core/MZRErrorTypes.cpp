@@ -17,6 +17,20 @@ bool mzr_isNetworkError(const platform::Error& error)
     return error && mzr_networkErrorCodes().contains(error.code());
 }
 
+bool mzr_isConnectionFailure(const platform::Error& error)
+{
+    platform::Error current = error;
+    // Wrapped a few times at most; a longer chain is no failure of ours.
+    for (int depth = 0; current && depth < 8; ++depth) {
+        if (current.userInfo().contains(platform::net::HTTPStatusCodeErrorKey))
+            return false;
+        if (mzr_isNetworkError(current))
+            return true;
+        current = current.userInfo().value(platform::Error::UnderlyingErrorKey).value<platform::Error>();
+    }
+    return false;
+}
+
 bool mzr_isLocationNotAllowedError(const platform::Error& error)
 {
     return error.domain() == kMZRGeoLocationManagerErrorDomain && mzr_locationNotAllowedErrorCodes().contains(error.code());

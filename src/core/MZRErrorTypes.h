@@ -22,6 +22,11 @@ const QList<int>& mzr_networkErrorCodes();
 const QList<int>& mzr_locationNotAllowedErrorCodes();
 
 bool mzr_isNetworkError(const platform::Error& error);
+// A network error without an answer of the server: no connection, a time-out; looked for
+// through the underlying errors of a wrapping one. An HTTP error status (which the client
+// reports as a bad server response) or an answer that does not read is a fault of the
+// server or its data, not of the connection.
+bool mzr_isConnectionFailure(const platform::Error& error);
 bool mzr_isLocationNotAllowedError(const platform::Error& error);
 
 // Error 1002 of kMZRArticleSearchErrorDomain, with the texts the search screens show.

@@ -3,6 +3,7 @@
 #include "MZRNestedArrayTableViewDataSource.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "foundation/Log.h"
 #include "foundation/PropertyList.h"
 
 #include <QDir>
@@ -63,11 +64,21 @@ void MZRSearchHistoryDataProvider::loadSearchTermHistoryFromFilesystem()
     m_loaded = true;
     m_searchTermStack.clear();
     const QString& path = searchTermHistoryCacheFilePath();
-    if (!QFileInfo::exists(path))
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
-    const QVariant read = platform::PropertyList::readFile(path);
-    if (read.typeId() != QMetaType::QVariantList && read.typeId() != QMetaType::QStringList)
+    QString error;
+    const QVariant read = platform::PropertyList::read(file.readAll(), &error);
+    file.close();
+    if (read.typeId() != QMetaType::QVariantList && read.typeId() != QMetaType::QStringList) {
+        // Kept for inspection; the next term starts a new file.
+        const QString aside = path + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        QFile::rename(path, aside);
+        MZR_LOG_ERROR(QStringLiteral("Search history %1 is damaged (%2), moved to %3")
+                          .arg(path, error.isEmpty() ? QStringLiteral("no list") : error, aside));
         return;
+    }
     for (const QVariant& term : read.toList())
         if (term.typeId() == QMetaType::QString && quint64(m_searchTermStack.size()) < m_maxHistoryItemCount)
             m_searchTermStack.append(term.toString());

@@ -186,9 +186,11 @@ void MZRSearchResultsCollectionViewController::loadMoreFinished(const platform::
         label->setHidden(true);
         return;
     }
-    const bool offline = error && error.code() != kEmptySearchTermErrorCode;
-    label->setText(platform::localizedString(offline ? QStringLiteral("offline_no_connection_title")
-                                                     : QStringLiteral("search_no_articles_found")));
+    // A server or data fault is no lost connection: it says the service failed.
+    QString text = QStringLiteral("search_no_articles_found");
+    if (error && error.code() != kEmptySearchTermErrorCode)
+        text = mzr_isConnectionFailure(error) ? QStringLiteral("offline_no_connection_title") : QStringLiteral("offline_no_service_title");
+    label->setText(platform::localizedString(text));
     label->sizeToFit();
     centreEmptyLabel();
     label->setHidden(false);

@@ -26,9 +26,12 @@ bool MZRShopCategoryCollectionViewDataSource::isMoreDataAvailable() const
     return limitOfFetchedArticles() == 0 || MZRFetchMoreArrayCollectionViewDataSource::isMoreDataAvailable();
 }
 
-bool MZRShopCategoryCollectionViewDataSource::isConnectionFailure(const platform::Error& error) const
+MZRFetchMoreArrayCollectionViewDataSource::LoadFailure
+MZRShopCategoryCollectionViewDataSource::loadFailureKind(const platform::Error& error) const
 {
-    return error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() != 404;
+    if (error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404)
+        return LoadFailure::ReportedElsewhere;
+    return MZRFetchMoreArrayCollectionViewDataSource::loadFailureKind(error);
 }
 
 void MZRShopCategoryCollectionViewDataSource::loadNextPage(LoadMoreCompletionHandler completion)

@@ -42,9 +42,9 @@ public:
     quint64 totalNumberOfItems() const override;
     // The server has a next page and, with a limit, fewer are shown than it allows.
     bool isMoreDataAvailable() const override;
-    // "Not found" (HTTP 404) is a category the server no longer knows, not a lost
-    // connection: its list says so with an alert of its own.
-    bool isConnectionFailure(const platform::Error& error) const override;
+    // "Not found" (HTTP 404) is a category the server no longer knows: its list says so
+    // with an alert of its own.
+    LoadFailure loadFailureKind(const platform::Error& error) const override;
 
 protected:
     void loadNextPage(LoadMoreCompletionHandler completion) override;

@@ -66,7 +66,7 @@ void MZRWebShopCategoryTreeLoader::categoryTreeLoadingFinished(const platform::N
         m_delegate.categoryTreeDidLoad();
     } else if (error.isValid()) {
         if (GVKFloatingAlertsViewController* alerts = m_delegate.categoryTreeFloatingAlertsViewController()) {
-            const GVKFloatingAlert alert = offlineAlert();
+            const GVKFloatingAlert alert = failureAlert(error.value<platform::Error>());
             m_offlineAlertIdentifier = alert.identifier();
             alerts->pushFloatingAlert(alert);
             // Above the page's content.
@@ -87,12 +87,12 @@ void MZRWebShopCategoryTreeLoader::removeOfflineAlert()
         alerts->removeFloatingAlertWithIdentifier(m_offlineAlertIdentifier);
 }
 
-GVKFloatingAlert MZRWebShopCategoryTreeLoader::offlineAlert()
+GVKFloatingAlert MZRWebShopCategoryTreeLoader::failureAlert(const platform::Error& error)
 {
     // Loads the tree itself: the full set-up ends at once while its bootstrap document is
     // fresh. The action ends when the load has started; the indicator the page showed for
     // it goes when the load ends, the alert when the tree's notice says it came.
-    return mzr_offlineFloatingAlertWithRetryActionBlock([screen = m_screen](auto completion) {
+    return mzr_floatingAlertForLoadError(error, [screen = m_screen](auto completion) {
         MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion([screen](bool, const platform::Error&) {
             if (screen)
                 mzr_hideActivityIndicator(*screen);

@@ -2,6 +2,8 @@
 
 #include "GVKFloatingAlert.h"
 
+#include "foundation/Error.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -37,13 +39,15 @@ public:
     void stopObserving();
     void categoryTreeLoadingFinished(const platform::Notification& notification);
 
-    // The identifier of the offline alert last shown; empty before the first failure.
+    // The identifier of the failure alert last shown (the offline or the load-error
+    // alert); empty before the first failure.
     const QString& offlineAlertIdentifier() const { return m_offlineAlertIdentifier; }
 
 private:
     void observe();
     void removeOfflineAlert();
-    GVKFloatingAlert offlineAlert();
+    // The offline alert, or the load-error alert for a server or data fault.
+    GVKFloatingAlert failureAlert(const platform::Error& error);
 
     QPointer<platform::ui::ViewController> m_screen;
     MZRWebShopCategoryTreeLoaderDelegate& m_delegate;

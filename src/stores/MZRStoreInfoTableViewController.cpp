@@ -103,8 +103,8 @@ void MZRStoreInfoTableViewController::reloadDataWithRegion(const std::shared_ptr
             if (!error)
                 return;
             if (auto* alerts = self->floatingAlertsViewController()) {
-                alerts->pushFloatingAlert(mzr_offlineFloatingAlertWithMessage(
-                    platform::localizedString(QStringLiteral("offline_no_connection_message_store_locator")),
+                alerts->pushFloatingAlert(mzr_floatingAlertForLoadError(
+                    error, platform::localizedString(QStringLiteral("offline_no_connection_message_store_locator")),
                     [weakSelf, region](GVKFloatingAlertAction::Completion completion) {
                         if (weakSelf)
                             weakSelf->reloadDataWithRegion(region);

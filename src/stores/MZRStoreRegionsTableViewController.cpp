@@ -189,8 +189,8 @@ void MZRStoreRegionsTableViewController::reloadData()
         self->dataSource()->setDisplayData({});
         self->MZRBaseTableViewController::reloadData();
         if (auto* alerts = self->floatingAlertsViewController()) {
-            alerts->pushFloatingAlert(mzr_offlineFloatingAlertWithMessage(
-                platform::localizedString(QStringLiteral("offline_no_connection_message_store_locator")),
+            alerts->pushFloatingAlert(mzr_floatingAlertForLoadError(
+                error, platform::localizedString(QStringLiteral("offline_no_connection_message_store_locator")),
                 [weakSelf](GVKFloatingAlertAction::Completion completion) {
                     if (weakSelf)
                         weakSelf->reloadData();

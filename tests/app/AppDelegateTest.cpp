@@ -21,8 +21,12 @@
 #include "SyntheticTap.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "foundation/UserDefaults.h"
 #include "keychain/Keychain.h"
 #include "net/URLCache.h"
+#include "ui/AlertController.h"
+
+#include <QFile>
 
 namespace {
 
@@ -274,6 +278,40 @@ TEST_F(AppDelegateTest, TheNotAvailableToastShowsOncePerNotificationWhileActive)
     platform::NotificationCenter::defaultCenter().post(MZRNotImplementedNotification, nullptr,
                                                        {{QStringLiteral("title"), QStringLiteral("Hörbuch")}});
     EXPECT_TRUE(toasts().isEmpty());
+}
+
+// The settings file and its copy are both damaged: the alert says so at the first
+// activation only, and a start that finds neither says nothing.
+TEST_F(AppDelegateTest, StoredValuesThatCouldNotBeReadAreToldOfOnce)
+{
+    const auto damage = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\xa5 damaged");
+    };
+    home.defaults().setObject(QStringLiteral("kept"), 1);
+    ASSERT_TRUE(home.defaults().synchronize());
+    damage(home.settingsFile());
+    damage(platform::UserDefaults::lastGoodCopyPath(home.settingsFile()));
+    home.relaunch();
+
+    auto& tabBar = showTabBar();
+    delegate->setWindow(window.get());
+    delegate->applicationDidBecomeActive();
+    auto* alert = qobject_cast<platform::ui::AlertController*>(tabBar.presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), platform::localizedString(QStringLiteral("settings_lost_title")));
+    EXPECT_EQ(alert->message(), platform::localizedString(QStringLiteral("settings_lost_message")));
+    ASSERT_EQ(alert->actions().size(), 1);
+    testsupport::tap(alert->buttonForAction(0));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !tabBar.presentedViewController(); }));
+
+    delegate->applicationDidBecomeActive();
+    EXPECT_EQ(tabBar.presentedViewController(), nullptr) << "told once";
+    ASSERT_TRUE(testsupport::runUntil([] { return !MZRBackendService::isSetupRunning(); }, 15000));
+
+    home.relaunch();
+    EXPECT_FALSE(home.defaults().storedValuesLost()) << "the damaged files were set aside";
 }
 
 TEST_F(AppDelegateTest, AfterLaunchTheForcedLoginHasALoginFormToShow)

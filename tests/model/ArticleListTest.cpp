@@ -12,6 +12,7 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,31 @@ TEST_F(ArticleLists, ListsSurviveARelaunchWithTheirPrices)
     EXPECT_EQ(items[0]->article()->titel(), "Mit Preis");
     EXPECT_EQ(items[0]->article()->currentPrice().toDouble(), 12.5) << "checkout reports need it";
     EXPECT_EQ(items[0]->article()->currencyISOCode(), "EUR");
+}
+
+// The file is damaged in place (its blocks, not a new file), as a disk or another program
+// would damage it: the copy beside it must not share them.
+TEST_F(ArticleLists, ADamagedSettingsFileGivesBackTheListsOfTheLastGoodSave)
+{
+    cart.addArticleWithAmount(article(7), 2);
+    wishlist.addArticle(article(8));
+    MZRArticleList::defaultArticleHistory().addArticle(article(9));
+    testsupport::drainEvents();
+    ASSERT_TRUE(home.defaults().synchronize());
+    {
+        QFile file(home.settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write("\xff\xff damaged \xff\xff");
+        file.resize(file.pos());
+    }
+
+    home.relaunch();
+    MZRArticleList::resetDefaultLists();
+    EXPECT_EQ(entries(MZRArticleList::defaultShoppingCart()), (Entries{{7, 2}}));
+    EXPECT_EQ(ids(MZRArticleList::defaultWishlist()), std::vector<qint64>{8});
+    EXPECT_EQ(ids(MZRArticleList::defaultArticleHistory()), std::vector<qint64>{9});
+    EXPECT_FALSE(home.defaults().storedValuesLost());
 }
 
 TEST_F(ArticleLists, ReadsEntriesOfOlderVersionsAndSurvivesDamage)

@@ -121,25 +121,31 @@ TEST_F(ResultSearch, WhatTheFirstPageShows)
 {
     const QString none = platform::localizedString(QStringLiteral("search_no_articles_found"));
     const QString offline = platform::localizedString(QStringLiteral("offline_no_connection_title"));
+    const QString serviceFailed = platform::localizedString(QStringLiteral("offline_no_service_title"));
     struct Case {
         const char* name;
         std::optional<QString> term;
-        int failWithStatus;
+        std::optional<samplebackend::Fault> fault;
         bool list;
         QString text; // empty: no text
     };
     const Case cases[] = {
-        {"no term (1003)", std::nullopt, 0, false, {}},
-        {"blank term (1002)", QStringLiteral("   "), 0, false, none},
-        {"no hits", QStringLiteral("nichts"), 0, false, none},
-        {"failed request", QStringLiteral("Sommer"), 500, false, offline},
-        {"hits", QStringLiteral("Sommer"), 0, true, {}},
+        {"no term (1003)", std::nullopt, {}, false, {}},
+        {"blank term (1002)", QStringLiteral("   "), {}, false, none},
+        {"no hits", QStringLiteral("nichts"), {}, false, none},
+        {"server fault", QStringLiteral("Sommer"), samplebackend::Fault{.path = "/rest/suche/v1", .count = -1, .status = 500}, false,
+         serviceFailed},
+        {"term too long for the server", QString(10000, u'x'),
+         samplebackend::Fault{.path = "/rest/suche/v1", .count = -1, .status = 414}, false, serviceFailed},
+        {"connection dropped", QStringLiteral("Sommer"), samplebackend::Fault{.path = "/rest/suche/v1", .count = -1, .drop = true},
+         false, offline},
+        {"hits", QStringLiteral("Sommer"), {}, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         backend.clearFaults();
-        if (c.failWithStatus)
-            backend.addFault({.path = "/rest/suche/v1", .count = -1, .status = c.failWithStatus});
+        if (c.fault)
+            backend.addFault(*c.fault);
         searchAndWait(c.term);
         EXPECT_EQ(listShown(), c.list);
         EXPECT_EQ(textShown(), !c.text.isEmpty());

@@ -68,13 +68,15 @@ TEST_F(SearchHistory, TermsGoOnTopOnceAndTheOldestLeavesPastTen)
     }
 }
 
-TEST_F(SearchHistory, AMissingOrDamagedFileGivesAnEmptyHistoryWithTheBarcodeRow)
+TEST_F(SearchHistory, AMissingOrDamagedFileGivesAnEmptyHistoryWithTheBarcodeRowAndADamagedOneIsSetAside)
 {
-    const QByteArray contents[] = {QByteArray(), QByteArray("<plist><dict><key>a</key></dict"),
+    const QByteArray contents[] = {QByteArray(), QByteArray(""), QByteArray("<plist><dict><key>a</key></dict"),
                                    platform::PropertyList::write(QVariantMap{{"a", "b"}})};
+    const QString aside = path() + QStringLiteral(".damaged");
     for (const QByteArray& content : contents) {
         SCOPED_TRACE(content.constData());
         QFile::remove(path());
+        QFile::remove(aside);
         if (!content.isNull()) {
             QDir().mkpath(home.path() + QStringLiteral("/cache"));
             QFile damaged(path());
@@ -87,6 +89,14 @@ TEST_F(SearchHistory, AMissingOrDamagedFileGivesAnEmptyHistoryWithTheBarcodeRow)
         ASSERT_EQ(rows.size(), 2);
         EXPECT_EQ(rows[0].toList(), QVariantList{platform::localizedString("search_codescanner_button_title")});
         EXPECT_TRUE(rows[1].toList().isEmpty());
+        QFile setAside(aside);
+        if (content.isNull()) {
+            EXPECT_FALSE(setAside.exists());
+        } else {
+            EXPECT_FALSE(QFile::exists(path()));
+            ASSERT_TRUE(setAside.open(QIODevice::ReadOnly)) << "the damaged file is kept beside";
+            EXPECT_EQ(setAside.readAll(), content);
+        }
         history->addSearchTermToHistory(QStringLiteral("neu"));
         EXPECT_EQ(file(), QStringList{"neu"}) << "the next add writes a new file";
     }

@@ -1,6 +1,7 @@
 #include "ShopFixture.h"
 
 #include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRNestedArrayTableViewDataSource.h"
 #include "MZRPageTracking.h"
@@ -17,6 +18,7 @@
 #include "TestSupport.h"
 
 #include "analytics/PageTrackingClient.h"
+#include "foundation/LocalizedStrings.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/CollectionView.h"
 #include "ui/Label.h"
@@ -320,7 +322,7 @@ TEST_F(StartPageTest, TurningToLandscapeHidesTheSubcategoriesAndTheHeaderTakesFe
     EXPECT_EQ(header().frame().height(), portraitHeight);
 }
 
-TEST_F(ColdStartPageTest, AFailedTreeShowsTheOfflineAlertWhoseRetryLoadsTheTree)
+TEST_F(ColdStartPageTest, AFailedTreeShowsTheLoadErrorAlertWhoseRetryLoadsTheTree)
 {
     // The tree request and its resend fail.
     backend.addFault({.path = "/rest/de/navigation/tree", .count = 2, .status = 500});
@@ -328,6 +330,8 @@ TEST_F(ColdStartPageTest, AFailedTreeShowsTheOfflineAlertWhoseRetryLoadsTheTree)
     ASSERT_TRUE(waitFor([&] { return !page->isLoadingFirstContent(); }));
     GVKFloatingAlertsViewController& alerts = *table().floatingAlertsViewController();
     ASSERT_EQ(alerts.floatingAlerts().size(), 1);
+    EXPECT_EQ(alerts.floatingAlerts().first().title(), platform::localizedString(QStringLiteral("offline_no_service_title")))
+        << "the server answered: no lost connection";
     EXPECT_FALSE(isShowingActivityIndicator(table()));
     EXPECT_TRUE(header().dataSource().empty());
 
@@ -341,6 +345,17 @@ TEST_F(ColdStartPageTest, AFailedTreeShowsTheOfflineAlertWhoseRetryLoadsTheTree)
     EXPECT_TRUE(alerts.floatingAlerts().isEmpty());
     EXPECT_FALSE(isShowingActivityIndicator(table()));
     EXPECT_FALSE(header().dataSource().empty());
+}
+
+TEST_F(ColdStartPageTest, ATreeThatGotNoAnswerShowsTheOfflineAlert)
+{
+    backend.addFault({.path = "/rest/de/navigation/tree", .count = 2, .drop = true});
+    showPage();
+    ASSERT_TRUE(waitFor([&] { return !page->isLoadingFirstContent(); }));
+    GVKFloatingAlertsViewController& alerts = *table().floatingAlertsViewController();
+    ASSERT_EQ(alerts.floatingAlerts().size(), 1);
+    EXPECT_EQ(alerts.floatingAlerts().first().title(), mzr_offlineFloatingAlertWithRetryActionBlock({}).title());
+    EXPECT_EQ(alerts.floatingAlerts().first().message(), platform::localizedString(QStringLiteral("offline_no_connection_message")));
 }
 
 TEST_F(ColdStartPageTest, ATreeThatCameWhileThePageWasCoveredEndsItsAlertWhenItShowsAgain)

@@ -1,5 +1,6 @@
 #include "ServiceTestSupport.h"
 
+#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "GVKTheming.h"
 #include "InstalledTheme.h"
@@ -186,7 +187,7 @@ TEST_F(StoreRegionsTest, AFailedLoadHidesTheSearchAndRetriesOnActivationOrByTheA
     EXPECT_FALSE(table()->isScrollEnabled());
     EXPECT_EQ(table()->numberOfSections(), 0);
     ASSERT_EQ(alerts().size(), 1);
-    EXPECT_EQ(alerts()[0].message(), platform::localizedString("offline_no_connection_message_store_locator"));
+    EXPECT_EQ(alerts()[0].message(), platform::localizedString("offline_no_service_message")) << "the server failed";
 
     // Activation asks again while the list is empty.
     const auto asked = requestsTo("/rest/stores/regions").size();
@@ -209,6 +210,35 @@ TEST_F(StoreRegionsTest, AFailedLoadHidesTheSearchAndRetriesOnActivationOrByTheA
     screen->didBecomeActive();
     settle();
     EXPECT_EQ(requestsTo("/rest/stores/regions").size(), loadedCount);
+}
+
+// Only a load that got no answer asks the user to check the connection.
+TEST_F(StoreRegionsTest, AFailedLoadIsALostConnectionOnlyWithoutAnAnswer)
+{
+    struct Case {
+        const char* what;
+        samplebackend::Fault fault;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"connection dropped", {.path = "/rest/stores/regions", .count = -1, .drop = true}, nullptr,
+         "offline_no_connection_message_store_locator"},
+        {"HTTP 503", {.path = "/rest/stores/regions", .count = -1, .status = 503}, "offline_no_service_title",
+         "offline_no_service_message"},
+        {"JSON cut short", {.path = "/rest/stores/regions", .count = -1, .body = R"({"inhalte": [)"}, "offline_no_service_title",
+         "offline_no_service_message"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.clearFaults();
+        backend.addFault(c.fault);
+        show();
+        ASSERT_EQ(alerts().size(), 1);
+        EXPECT_EQ(alerts()[0].title(), c.title ? platform::localizedString(c.title)
+                                                : mzr_offlineFloatingAlertWithRetryActionBlock({}).title());
+        EXPECT_EQ(alerts()[0].message(), platform::localizedString(c.message));
+    }
 }
 
 TEST_F(StoreRegionsTest, AnEmptyAnswerKeepsTheSearchWithoutAnAlert)

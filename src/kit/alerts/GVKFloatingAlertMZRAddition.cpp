@@ -1,5 +1,6 @@
 #include "GVKFloatingAlertMZRAddition.h"
 
+#include "MZRErrorTypes.h"
 #include "MZRLocalizedFormat.h"
 #include "MZRMandant.h"
 
@@ -19,6 +20,27 @@ GVKFloatingAlert mzr_offlineFloatingAlertWithMessage(const QString& message,
     if (const auto mandant = MZRMandant::applicationMandant())
         title = mzr_localizedStringWithFormat(QStringLiteral("offline_no_connection_title_mandant"), mandant->name());
     return mzr_errorFloatingAlertWithTitle(title, message, std::move(retryActionBlock));
+}
+
+GVKFloatingAlert mzr_loadErrorFloatingAlertWithRetryActionBlock(GVKFloatingAlertAction::ActionBlock retryActionBlock)
+{
+    return mzr_errorFloatingAlertWithTitle(platform::localizedString(QStringLiteral("offline_no_service_title")),
+                                           platform::localizedString(QStringLiteral("offline_no_service_message")),
+                                           std::move(retryActionBlock));
+}
+
+GVKFloatingAlert mzr_floatingAlertForLoadError(const platform::Error& error,
+                                               GVKFloatingAlertAction::ActionBlock retryActionBlock)
+{
+    return mzr_floatingAlertForLoadError(error, platform::localizedString(QStringLiteral("offline_no_connection_message")),
+                                         std::move(retryActionBlock));
+}
+
+GVKFloatingAlert mzr_floatingAlertForLoadError(const platform::Error& error, const QString& offlineMessage,
+                                               GVKFloatingAlertAction::ActionBlock retryActionBlock)
+{
+    return mzr_isConnectionFailure(error) ? mzr_offlineFloatingAlertWithMessage(offlineMessage, std::move(retryActionBlock))
+                                          : mzr_loadErrorFloatingAlertWithRetryActionBlock(std::move(retryActionBlock));
 }
 
 GVKFloatingAlert mzr_errorFloatingAlertWithTitle(const QString& title, const QString& message,

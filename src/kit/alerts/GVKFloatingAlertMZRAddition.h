@@ -2,6 +2,8 @@
 
 #include "GVKFloatingAlert.h"
 
+#include "foundation/Error.h"
+
 #include <QString>
 
 #include <memory>
@@ -18,6 +20,15 @@ inline const QString kMZRFAGenericError = QStringLiteral("kMZRFAGenericError");
 GVKFloatingAlert mzr_offlineFloatingAlertWithRetryActionBlock(GVKFloatingAlertAction::ActionBlock retryActionBlock);
 GVKFloatingAlert mzr_offlineFloatingAlertWithMessage(const QString& message,
                                                      GVKFloatingAlertAction::ActionBlock retryActionBlock);
+// A server or data fault: the server answered, but not with what was asked for.
+GVKFloatingAlert mzr_loadErrorFloatingAlertWithRetryActionBlock(GVKFloatingAlertAction::ActionBlock retryActionBlock);
+// The alert for a failed load: the offline alert for a lost connection
+// (mzr_isConnectionFailure), the load-error alert for anything else.
+GVKFloatingAlert mzr_floatingAlertForLoadError(const platform::Error& error,
+                                               GVKFloatingAlertAction::ActionBlock retryActionBlock);
+// The same, with the offline alert's message of the screen.
+GVKFloatingAlert mzr_floatingAlertForLoadError(const platform::Error& error, const QString& offlineMessage,
+                                               GVKFloatingAlertAction::ActionBlock retryActionBlock);
 // The retry button is there even without a retry block; then it does nothing.
 GVKFloatingAlert mzr_errorFloatingAlertWithTitle(const QString& title, const QString& message,
                                                  GVKFloatingAlertAction::ActionBlock retryActionBlock);

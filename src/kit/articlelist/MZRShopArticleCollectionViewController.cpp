@@ -235,9 +235,12 @@ void MZRShopArticleCollectionViewController::viewWillDisappear(bool animated)
 void MZRShopArticleCollectionViewController::loadMoreFinished(const platform::Notification& notification)
 {
     qulonglong state = notification.userInfo.value(MZRNotificationDataLoadingStateKey).toULongLong();
-    // A failure that is no lost connection gets neither the offline alert nor its toast.
     const auto error = notification.userInfo.value(MZRNotificationErrorKey).value<platform::Error>();
-    if ((state & 4) && error && m_dataSource && !m_dataSource->isConnectionFailure(error))
+    using LoadFailure = MZRFetchMoreArrayCollectionViewDataSource::LoadFailure;
+    const LoadFailure failure = (state & 4) && error && m_dataSource ? m_dataSource->loadFailureKind(error) : LoadFailure::LostConnection;
+    m_lastFailureIsServerFault = failure == LoadFailure::ServerOrDataFault;
+    // A failure the list reports its own way gets no alert and no toast here.
+    if (failure == LoadFailure::ReportedElsewhere)
         state &= ~qulonglong(4);
     GVKFloatingAlertsViewController* alerts = floatingAlertsViewController();
     if (alerts)
@@ -265,16 +268,18 @@ QList<GVKFloatingAlert> MZRShopArticleCollectionViewController::prepareFloatingA
 {
     if ((state & 7) == 7) {
         // The alert outlives nothing of the screen's: a screen left meanwhile is gone.
-        return {mzr_offlineFloatingAlertWithRetryActionBlock(
-            [self = QPointer(this)](const GVKFloatingAlertAction::Completion& completion) {
-                if (self)
-                    self->loadUnloadedData();
-                if (completion)
-                    completion();
-            })};
+        GVKFloatingAlertAction::ActionBlock retry = [self = QPointer(this)](const GVKFloatingAlertAction::Completion& completion) {
+            if (self)
+                self->loadUnloadedData();
+            if (completion)
+                completion();
+        };
+        return {m_lastFailureIsServerFault ? mzr_loadErrorFloatingAlertWithRetryActionBlock(std::move(retry))
+                                           : mzr_offlineFloatingAlertWithRetryActionBlock(std::move(retry))};
     }
     if ((state & 6) == 6)
-        MZRToastView::presentAlertToastWithTitle(platform::localizedString(QStringLiteral("offline_toast_title")));
+        MZRToastView::presentAlertToastWithTitle(platform::localizedString(
+            m_lastFailureIsServerFault ? QStringLiteral("offline_no_service_title") : QStringLiteral("offline_toast_title")));
     return {};
 }
 

@@ -114,7 +114,9 @@ public:
     virtual void loadMoreFinished(const platform::Notification& notification);
     // Loading state bits: 1 nothing was shown, 2 no items came, 4 the load failed. A
     // failed first load gets the offline alert with a retry, a failed further page a
-    // toast (and no alert); anything else nothing. Subclasses answer alerts of their own.
+    // toast (and no alert); anything else nothing. A server or data fault of the last
+    // load gets the load-error alert and toast instead. Subclasses answer alerts of their
+    // own.
     virtual QList<GVKFloatingAlert> prepareFloatingAlertsWithDataLoadingState(qulonglong state);
 
     void invalidateLayout() { setAppearanceWithCurrentLayoutMode(); }
@@ -169,6 +171,8 @@ private:
     bool m_exclusiveLayoutMode = false;
     bool m_alwaysDisplaysFooter = false;
     bool m_isLoading = false;
+    // The fault of the last failed load, as its data source judged it.
+    bool m_lastFailureIsServerFault = false;
     LoadContentCompletion m_loadMoreCompletionHandler;
     QMetaObject::Connection m_activation;
 };

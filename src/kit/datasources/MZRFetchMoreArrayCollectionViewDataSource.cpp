@@ -1,6 +1,7 @@
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
 
 #include "MZRBackendNotifications.h"
+#include "MZRErrorTypes.h"
 #include "MZRLoadMoreFooterView.h"
 
 #include "foundation/LocalizedStrings.h"
@@ -73,6 +74,12 @@ void MZRFetchMoreArrayCollectionViewDataSource::resetData()
 bool MZRFetchMoreArrayCollectionViewDataSource::isMoreDataAvailable() const
 {
     return static_cast<quint64>(displayData().size()) < m_limitOfFetchedArticles;
+}
+
+MZRFetchMoreArrayCollectionViewDataSource::LoadFailure
+MZRFetchMoreArrayCollectionViewDataSource::loadFailureKind(const platform::Error& error) const
+{
+    return mzr_isConnectionFailure(error) ? LoadFailure::LostConnection : LoadFailure::ServerOrDataFault;
 }
 
 QString MZRFetchMoreArrayCollectionViewDataSource::loadMoreButtonTitle() const

@@ -61,14 +61,12 @@ public:
     // Base: the limit.
     virtual quint64 totalNumberOfItems() const { return m_limitOfFetchedArticles; }
     virtual QString loadMoreButtonTitle() const;
-    // Whether a failed page means the connection is lost, so the list offers the offline
-    // alert or toast. Base: every failure; a list whose server can answer "gone" says no
-    // for that answer and reports it its own way.
-    virtual bool isConnectionFailure(const platform::Error& error) const
-    {
-        (void)error;
-        return true;
-    }
+    // How the list reports a failed page: a lost connection with the offline alert or
+    // toast, a server or data fault with the load-error ones, and a failure the list
+    // reports its own way (a server's "gone") with neither.
+    enum class LoadFailure { LostConnection, ServerOrDataFault, ReportedElsewhere };
+    // Base: mzr_isConnectionFailure tells the first two apart.
+    virtual LoadFailure loadFailureKind(const platform::Error& error) const;
     // The footer button's action.
     void loadMorePressed() { loadMore(); }
 

@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
 #include <QSaveFile>
+
+#include <cstdio>
 
 #include <algorithm>
 
@@ -78,6 +81,11 @@ void FileSaveQueue::save(const QString& path, std::function<QByteArray()> make, 
     enqueue({fileOf(path), path, {}, std::move(make), std::move(completion)});
 }
 
+void FileSaveQueue::saveWithCopy(const QString& path, QByteArray content, const QString& copyPath, Completion completion)
+{
+    enqueue({fileOf(path), path, std::move(content), {}, std::move(completion), copyPath});
+}
+
 void FileSaveQueue::enqueue(Job added)
 {
     {
@@ -130,6 +138,8 @@ void FileSaveQueue::run()
         if (job.make)
             job.content = job.make();
         const Result result = m_writer(job.path, job.content);
+        if (result.saved && !job.copyPath.isEmpty())
+            writeCopy(job.copyPath, job.content);
         if (job.completion)
             QMetaObject::invokeMethod(
                 m_completionTarget.get(), [completion = std::move(job.completion), result] { completion(result); },
@@ -149,6 +159,25 @@ FileSaveQueue::Result FileSaveQueue::writeWholeFile(const QString& path, const Q
     if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
         return {};
     return {false, file.errorString()};
+}
+
+FileSaveQueue::Result FileSaveQueue::writeCopy(const QString& path, const QByteArray& content)
+{
+    const QString written = path + QStringLiteral(".new");
+    QFile file(written);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() || !file.flush()) {
+        const Result failed{false, file.errorString()};
+        file.close();
+        QFile::remove(written);
+        return failed;
+    }
+    file.close();
+    // Unlike QFile::rename, this replaces an existing copy in one step.
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(written);
+        return {false, QStringLiteral("cannot replace %1").arg(path)};
+    }
+    return {};
 }
 
 } // namespace platform

@@ -52,6 +52,9 @@ public:
     // written, and not at all when later content takes its place first. `make` runs on
     // the worker, so it holds its own copies of what it reads.
     void save(const QString& path, std::function<QByteArray()> make, Completion completion = {});
+    // The same, and once the file is saved, its content also replaces `copyPath` (with
+    // writeCopy), before the completion runs and before a wait for `path` ends.
+    void saveWithCopy(const QString& path, QByteArray content, const QString& copyPath, Completion completion = {});
     // Blocks until nothing handed over for `path` is still to be written; answers how the
     // last write of the file went (saved when it was never written).
     Result waitForFile(const QString& path);
@@ -60,6 +63,11 @@ public:
     // Replaces the file whole (QSaveFile, synced before it takes the old one's place), so
     // a crash leaves the old or the new file; makes its directory when missing.
     static Result writeWholeFile(const QString& path, const QByteArray& content);
+    // Replaces the file whole through "<path>.new" and a rename, without syncing: a spare
+    // beside a synced file costs a write to the page cache, not a second wait for the
+    // disk. A crash leaves the old copy or the new one; a power cut right after may leave
+    // it empty, which its reader takes for damaged.
+    static Result writeCopy(const QString& path, const QByteArray& content);
 
 private:
     struct Job {
@@ -68,6 +76,7 @@ private:
         QByteArray content;
         std::function<QByteArray()> make;
         Completion completion;
+        QString copyPath;
     };
 
     static QString fileOf(const QString& path);

@@ -7,6 +7,7 @@
 #include "foundation/VariantNumber.h"
 
 #include <QCborMap>
+#include <QCborStreamReader>
 #include <QCborValue>
 #include <QCoreApplication>
 #include <QDir>
@@ -51,6 +52,49 @@ bool isPropertyListValue(const QVariant& value)
     }
 }
 
+struct SettingsFile {
+    bool readable = false;
+    QVariantMap values;
+    QStringList refusedKeys;
+};
+
+// The top-level map, each value measured by its encoded size as it is read. An oversized
+// value is decoded once, by the start that finds it: the file is then written again
+// without it, and a second walk over every value would cost each start a quarter more.
+SettingsFile readSettings(const QByteArray& bytes)
+{
+    SettingsFile read;
+    QCborStreamReader reader(bytes);
+    if (!reader.isMap() || !reader.enterContainer())
+        return read;
+    QCborMap map;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
+        const QCborValue key = QCborValue::fromCbor(reader);
+        const qint64 start = reader.currentOffset();
+        const QCborValue value = QCborValue::fromCbor(reader);
+        if (reader.lastError() != QCborError::NoError)
+            return read;
+        if (reader.currentOffset() - start > UserDefaults::maxValueBytes())
+            read.refusedKeys << key.toString(key.toDiagnosticNotation());
+        else
+            map.insert(key, value);
+    }
+    if (reader.lastError() != QCborError::NoError || !reader.leaveContainer())
+        return read;
+    read.readable = true;
+    read.values = map.toVariantMap();
+    return read;
+}
+
+// Moves the file to "<file>.damaged", replacing an earlier one; answers that name.
+QString setAside(const QString& path)
+{
+    const QString aside = path + QStringLiteral(".damaged");
+    QFile::remove(aside);
+    QFile::rename(path, aside);
+    return aside;
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath)), m_saver(FileSaveQueue::sharedPointer())
@@ -88,15 +132,18 @@ QString UserDefaults::defaultFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/UserDefaults.cbor");
 }
 
+QString UserDefaults::lastGoodCopyPath(const QString& filePath) { return filePath + QStringLiteral(".last-good"); }
+
 void UserDefaults::removeStaleTemporaryFiles()
 {
     if (m_filePath.isEmpty())
         return;
-    // A write killed before its commit leaves QSaveFile's "<name>.XXXXXX" behind. One app
-    // writes these settings, so none of them belongs to a write still running.
+    // A write killed before its commit leaves QSaveFile's "<name>.XXXXXX" behind, or the
+    // copy's "<name>.last-good.new". One app writes these settings, so none of them belongs
+    // to a write still running.
     const QFileInfo info(m_filePath);
     const QRegularExpression temporaryName(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral(R"(\.[A-Za-z0-9]{6})")));
+        QRegularExpression::escape(info.fileName()) + QStringLiteral(R"(\.([A-Za-z0-9]{6}|last-good\.new))")));
     QDir directory = info.absoluteDir();
     const QStringList names = directory.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names)
@@ -106,31 +153,51 @@ void UserDefaults::removeStaleTemporaryFiles()
 
 void UserDefaults::load()
 {
-    if (m_filePath.isEmpty())
-        return;
-    QFile file(m_filePath);
-    if (!file.exists())
+    if (m_filePath.isEmpty() || !QFile::exists(m_filePath))
         return;
     // Something else in the file's place (a directory) is not read; the first save says
     // that the settings cannot be kept.
     if (!QFileInfo(m_filePath).isFile())
         return;
+    if (loadFrom(m_filePath) != Read::Damaged)
+        return;
+    const QString copy = lastGoodCopyPath(m_filePath);
+    const Read fromCopy = QFileInfo(copy).isFile() ? loadFrom(copy) : Read::Unreadable;
+    if (fromCopy == Read::Loaded) {
+        MZR_LOG_ERROR(QStringLiteral("Settings restored from %1").arg(copy));
+        // Written back at once: until then only the copy holds them.
+        m_dirty = true;
+        handOver();
+        return;
+    }
+    m_storedValuesLost = true;
+}
+
+UserDefaults::Read UserDefaults::loadFrom(const QString& path)
+{
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        MZR_LOG_ERROR(QStringLiteral("Cannot read settings file %1").arg(m_filePath));
-        return;
+        // Not damaged, perhaps only out of reach for now: kept as it is.
+        MZR_LOG_ERROR(QStringLiteral("Cannot read settings file %1").arg(path));
+        return Read::Unreadable;
     }
-    QCborParserError error;
-    const QCborValue root = QCborValue::fromCbor(file.readAll(), &error);
+    const SettingsFile read = readSettings(file.readAll());
     file.close();
-    if (error.error != QCborError::NoError || !root.isMap()) {
-        // Keep the damaged file for inspection rather than overwriting it with nothing.
-        const QString aside = m_filePath + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        QFile::rename(m_filePath, aside);
-        MZR_LOG_ERROR(QStringLiteral("Settings file is damaged, moved to %1").arg(aside));
-        return;
+    if (!read.readable) {
+        // Kept for inspection rather than overwritten with nothing.
+        MZR_LOG_ERROR(QStringLiteral("Settings file is damaged, moved to %1").arg(setAside(path)));
+        return Read::Damaged;
     }
-    m_values = root.toMap().toVariantMap();
+    m_values = read.values;
+    if (!read.refusedKeys.isEmpty()) {
+        MZR_LOG_ERROR(QStringLiteral("Settings %1 in %2 are larger than %3 bytes and left out; the file is kept as %4")
+                          .arg(read.refusedKeys.join(QStringLiteral(", ")), path)
+                          .arg(maxValueBytes())
+                          .arg(setAside(path)));
+        m_dirty = true;
+        handOver();
+    }
+    return Read::Loaded;
 }
 
 void UserDefaults::registerDefaults(const QVariantMap& defaults)
@@ -277,11 +344,11 @@ void UserDefaults::handOver()
     m_dirty = false;
     const quint64 save = ++m_handedOver;
     std::weak_ptr<bool> alive = m_alive;
-    m_saver->save(m_filePath, QCborValue::fromVariant(m_values).toCbor(),
-                  [this, alive, save](const FileSaveQueue::Result& result) {
-                      if (!alive.expired())
-                          noteResult(save, result.saved, result.error);
-                  });
+    m_saver->saveWithCopy(m_filePath, QCborValue::fromVariant(m_values).toCbor(), lastGoodCopyPath(m_filePath),
+                          [this, alive, save](const FileSaveQueue::Result& result) {
+                              if (!alive.expired())
+                                  noteResult(save, result.saved, result.error);
+                          });
 }
 
 void UserDefaults::noteResult(quint64 save, bool saved, const QString& error)

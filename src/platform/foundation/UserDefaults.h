@@ -27,6 +27,10 @@ class FileSaveQueue;
 //
 // Values are property-list values: QString, bool, integers, double, QByteArray,
 // QDateTime, QVariantList and QVariantMap of those.
+//
+// Every successful save also leaves a copy of the file beside it (lastGoodCopyPath). A
+// file that no longer reads is set aside ("<file>.damaged") and the copy stands in for
+// it; a value larger than maxValueBytes() is left out and the file set aside the same way.
 class UserDefaults {
 public:
     // An empty path keeps the persistent domain in memory only.
@@ -41,11 +45,18 @@ public:
     static std::shared_ptr<UserDefaults> setStandardUserDefaults(std::shared_ptr<UserDefaults> defaults);
     // "<app config dir>/UserDefaults.cbor".
     static QString defaultFilePath();
+    // "<file>.last-good": the content of the last successful save.
+    static QString lastGoodCopyPath(const QString& filePath);
+    // No setting of the app comes near this; a larger value read from the file is damage
+    // that would slow every start and every save.
+    static constexpr qint64 maxValueBytes() { return 16 * 1024 * 1024; }
 
     void registerDefaults(const QVariantMap& defaults);
     QVariantMap registrationDomain() const { return m_registered; }
     QVariantMap persistentDomain() const { return m_values; }
     const QString& filePath() const { return m_filePath; }
+    // The file was damaged and no good copy stood in for it: what the user kept is gone.
+    bool storedValuesLost() const { return m_storedValuesLost; }
 
     QVariant objectForKey(const QString& key) const;
     bool containsPersistentKey(const QString& key) const { return m_values.contains(key); }
@@ -80,6 +91,9 @@ public:
 private:
     void removeStaleTemporaryFiles();
     void load();
+    enum class Read { Loaded, Unreadable, Damaged };
+    // A damaged file is set aside.
+    Read loadFrom(const QString& path);
     void scheduleSave();
     void handOver();
     void noteResult(quint64 save, bool saved, const QString& error);
@@ -91,6 +105,7 @@ private:
     bool m_dirty = false;
     bool m_saveScheduled = false;
     bool m_saveFailureReported = false;
+    bool m_storedValuesLost = false;
     // Saves handed to the queue, and the latest of them whose outcome is known.
     quint64 m_handedOver = 0;
     quint64 m_noted = 0;

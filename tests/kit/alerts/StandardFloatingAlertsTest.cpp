@@ -1,10 +1,12 @@
 #include "GVKFloatingAlertActionMZRAddition.h"
 #include "GVKFloatingAlertMZRAddition.h"
+#include "MZRErrorTypes.h"
 #include "MZRMandant.h"
 
 #include "TestSupport.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "net/URLError.h"
 #include "ui/Application.h"
 
 #include <QJsonObject>
@@ -34,6 +36,8 @@ protected:
                                     {"offline_no_connection_title_mandant", "%@ is offline"},
                                     {"offline_no_connection_message", "No connection"},
                                     {"offline_retry_button", "Retry"},
+                                    {"offline_no_service_title", "Service failed"},
+                                    {"offline_no_service_message", "Try later"},
                                     {"generic_button_title_open_settings", "Settings"}}));
         m_previousMandant = MZRMandant::applicationMandant();
         MZRMandant::setApplicationMandant(nullptr);
@@ -114,4 +118,48 @@ TEST_F(StandardFloatingAlerts, SettingsButtonOpensTheSettingsAndCompletesAtOnce)
     EXPECT_EQ(action->title(), "Settings");
     EXPECT_EQ(opener->opened, QList<QUrl>({QUrl(platform::ui::Application::openSettingsURLString())}));
     EXPECT_TRUE(completed);
+}
+
+// The errors as the HTTP client and the backend facade make them.
+TEST_F(StandardFloatingAlerts, ALoadFailsOfflineOnlyWhenNoAnswerCame)
+{
+    using platform::Error;
+    const auto transport = [](int code) { return Error(kMZRURLErrorDomain, code); };
+    const auto status = [](int httpStatus) {
+        return Error(kMZRURLErrorDomain, platform::net::URLErrorBadServerResponse,
+                     {{platform::net::HTTPStatusCodeErrorKey, httpStatus}});
+    };
+    const auto wrapped = [](const Error& underlying) {
+        return Error(kMZRBackendServiceErrorDomain, 1, {{Error::UnderlyingErrorKey, QVariant::fromValue(underlying)}});
+    };
+    struct Case {
+        const char* what;
+        Error error;
+        bool offline;
+    };
+    const Case cases[] = {
+        {"not connected", transport(-1009), true},
+        {"timed out", transport(-1001), true},
+        {"connection lost", transport(-1005), true},
+        {"host not found, wrapped by the facade", wrapped(transport(-1003)), true},
+        {"HTTP 500", status(500), false},
+        {"HTTP 404", status(404), false},
+        {"HTTP 414, wrapped by the facade", wrapped(status(414)), false},
+        {"an answer that is no JSON", Error(QStringLiteral("NSCocoaErrorDomain"), 3840), false},
+        {"an answer of another content type", transport(platform::net::URLErrorCannotDecodeContentData), false},
+        {"a facade error without cause", Error(kMZRBackendServiceErrorDomain, 1), false},
+    };
+    MZRMandant::setApplicationMandant(mandant("Deutschland (Buchhaus)"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(mzr_isConnectionFailure(c.error), c.offline);
+        const GVKFloatingAlert alert = mzr_floatingAlertForLoadError(c.error, {});
+        EXPECT_EQ(alert.title(), c.offline ? "Buchhaus is offline" : "Service failed");
+        EXPECT_EQ(alert.message(), c.offline ? "No connection" : "Try later");
+        EXPECT_EQ(mzr_floatingAlertForLoadError(c.error, "Stores need a connection", {}).message(),
+                  c.offline ? "Stores need a connection" : "Try later");
+        ASSERT_EQ(alert.actions().size(), 1);
+        EXPECT_EQ(alert.actions().first()->title(), "Retry");
+        EXPECT_EQ(alert.style(), GVKFloatingAlert::kWarningStyle);
+    }
 }

@@ -59,7 +59,7 @@ public:
 
 } // namespace
 
-TEST_F(ArticleCollectionScreen, AFailedFirstLoadShowsOneOfflineAlertWhoseRetryAsksAgain)
+TEST_F(ArticleCollectionScreen, AFailedFirstLoadShowsOneAlertWhoseRetryAsksAgain)
 {
     // Every answer fails until the backend is back.
     backend.addFault({kArticlesPath, "GET", -1, 404});
@@ -127,9 +127,64 @@ TEST_F(ArticleCollectionScreen, OnlyAFailedFurtherPageToastsAndEmptyPagesShowNot
         EXPECT_TRUE(alerts(shown).isEmpty());
         EXPECT_EQ(toasts(shown).size(), c.toast ? 1 : 0);
         if (c.toast) {
-            EXPECT_EQ(toasts(shown).first()->title(), platform::localizedString(QStringLiteral("offline_toast_title")));
+            // A 404 is the server's fault, not the connection's.
+            EXPECT_EQ(toasts(shown).first()->title(), platform::localizedString(QStringLiteral("offline_no_service_title")));
         }
         backend.clearFaults();
+    }
+}
+
+// What the user reads tells a lost connection from a server that failed: only a load
+// that got no answer offers to check the connection.
+TEST_F(ArticleCollectionScreen, AFailedLoadSaysWhetherTheConnectionWasLostOrTheServerFailed)
+{
+    const GVKFloatingAlert offline = mzr_offlineFloatingAlertWithRetryActionBlock({});
+    const GVKFloatingAlert serviceFailed = mzr_loadErrorFloatingAlertWithRetryActionBlock({});
+    const QString offlineToast = platform::localizedString(QStringLiteral("offline_toast_title"));
+    struct Case {
+        const char* what;
+        samplebackend::Fault fault;
+        bool lostConnection;
+    };
+    const Case cases[] = {
+        {"connection dropped", {.path = kArticlesPath, .count = -1, .drop = true}, true},
+        {"HTTP 500", {.path = kArticlesPath, .count = -1, .status = 500}, false},
+        {"HTTP 414", {.path = kArticlesPath, .count = -1, .status = 414}, false},
+        {"JSON cut short", {.path = kArticlesPath, .count = -1, .body = R"({"artikelliste": [)"}, false},
+        {"a page of HTML", {.path = kArticlesPath, .count = -1, .body = "<html></html>", .contentType = "text/html"}, false},
+    };
+    // A failed GET is sent again two seconds later, on the virtual clock.
+    const auto runJumping = [this](const std::function<bool()>& condition) {
+        return runUntil([&] {
+            if (condition())
+                return true;
+            home.jumpOverShortDelay(2.5);
+            return false;
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GVKFloatingAlert& expected = c.lostConnection ? offline : serviceFailed;
+        {
+            backend.addFault(c.fault);
+            Shown shown = show(kLargeCategory);
+            ASSERT_TRUE(runJumping([&] { return !alerts(shown).isEmpty(); }));
+            ASSERT_EQ(alerts(shown).size(), 1);
+            EXPECT_EQ(alerts(shown).first().title(), expected.title());
+            EXPECT_EQ(alerts(shown).first().message(), expected.message());
+            EXPECT_TRUE(toasts(shown).isEmpty());
+            backend.clearFaults();
+        }
+        {
+            Shown shown = show(kLargeCategory);
+            ASSERT_TRUE(loaded(shown, 1));
+            backend.addFault(c.fault);
+            shown.articles->loadMore();
+            ASSERT_TRUE(runJumping([&] { return !toasts(shown).isEmpty(); }));
+            EXPECT_EQ(toasts(shown).first()->title(), c.lostConnection ? offlineToast : serviceFailed.title());
+            EXPECT_TRUE(alerts(shown).isEmpty());
+            backend.clearFaults();
+        }
     }
 }
 

@@ -106,6 +106,35 @@ TEST(FileSaveQueue, EachFileIsReplacedWholeOrItsFailureAnswered)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"}) << "no temporary file is left";
 }
 
+// The copy is a file of its own: damage written into the saved file's blocks stays there.
+TEST(FileSaveQueue, OnlyASavedFileLeavesItsCopyWrittenBeforeTheWaitEnds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.cbor");
+    const QString copy = dir.filePath("settings.cbor.last-good");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("occupied.cbor")));
+    FileSaveQueue queue;
+
+    queue.saveWithCopy(path, "first", copy);
+    EXPECT_TRUE(queue.waitForFile(path).saved);
+    EXPECT_EQ(contentOf(copy), "first");
+    queue.saveWithCopy(path, "second", copy);
+    EXPECT_TRUE(queue.waitForFile(path).saved);
+    EXPECT_EQ(contentOf(copy), "second") << "the copy follows every save";
+
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write("XX");
+    }
+    EXPECT_EQ(contentOf(copy), "second") << "no link to the saved file";
+
+    queue.saveWithCopy(dir.filePath("occupied.cbor"), "third", copy);
+    EXPECT_FALSE(queue.waitForFile(dir.filePath("occupied.cbor")).saved);
+    EXPECT_EQ(contentOf(copy), "second") << "a failed save leaves the copy of the last good one";
+    EXPECT_FALSE(QFile::exists(copy + ".new"));
+}
+
 TEST(FileSaveQueue, ContentMadeOnTheWorkerIsMadeOnlyWhenItsTurnComes)
 {
     SaveRecorder held(SaveRecorder::Start::Held);

@@ -5,6 +5,9 @@
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -139,6 +143,112 @@ TEST(UserDefaults, DamagedFileStartsEmptyAndIsKeptAside)
     EXPECT_EQ(UserDefaults(home.settingsFile()).integerForKey("fresh"), 1);
 }
 
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Overwrites the file in place: the damage reaches every name of the same blocks.
+void damageInPlace(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+} // namespace
+
+TEST(UserDefaults, ADamagedFileIsReplacedByTheCopyOfTheLastGoodSave)
+{
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> damage;
+    };
+    const Case cases[] = {
+        {"garbage", [](const QByteArray&) { return QByteArray("\xa5garbage"); }},
+        {"cut in half", [](const QByteArray& good) { return good.left(good.size() / 2); }},
+        {"empty", [](const QByteArray&) { return QByteArray(""); }},
+        {"a list where the map belongs", [](const QByteArray&) { return QCborValue(QCborArray{1, 2}).toCbor(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TemporaryHome home;
+        home.defaults().setObject("older", 1);
+        ASSERT_TRUE(home.defaults().synchronize());
+        home.defaults().setObject("latest", QStringLiteral("kept"));
+        ASSERT_TRUE(home.defaults().synchronize());
+        const QByteArray good = contentOf(home.settingsFile());
+        const QString copy = UserDefaults::lastGoodCopyPath(home.settingsFile());
+        EXPECT_EQ(contentOf(copy), good) << "the copy holds the last save";
+        const QByteArray damaged = c.damage(good);
+        damageInPlace(home.settingsFile(), damaged);
+
+        home.relaunch();
+        EXPECT_EQ(home.defaults().persistentDomain(), (QVariantMap{{"older", 1}, {"latest", "kept"}}));
+        EXPECT_FALSE(home.defaults().storedValuesLost());
+        EXPECT_EQ(contentOf(home.settingsFile() + ".damaged"), damaged) << "kept for inspection";
+        EXPECT_TRUE(home.defaults().synchronize());
+        EXPECT_EQ(UserDefaults(home.settingsFile()).persistentDomain(), home.defaults().persistentDomain())
+            << "written back without a change";
+    }
+}
+
+TEST(UserDefaults, AFileAndCopyBothDamagedStartEmptyAndSayOnceThatTheValuesAreLost)
+{
+    struct Case {
+        const char* what;
+        QByteArray copy; // null: no copy
+    };
+    const Case cases[] = {{"no copy", QByteArray()}, {"a damaged copy", QByteArray("\xbf\x61")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TemporaryHome home;
+        home.defaults().setObject("lost", 1);
+        ASSERT_TRUE(home.defaults().synchronize());
+        const QString copy = UserDefaults::lastGoodCopyPath(home.settingsFile());
+        if (c.copy.isNull())
+            ASSERT_TRUE(QFile::remove(copy));
+        else
+            damageInPlace(copy, c.copy);
+        damageInPlace(home.settingsFile(), "\xa5garbage");
+
+        home.relaunch();
+        EXPECT_TRUE(home.defaults().persistentDomain().isEmpty());
+        EXPECT_TRUE(home.defaults().storedValuesLost());
+        EXPECT_EQ(QFile::exists(copy + ".damaged"), !c.copy.isNull());
+        home.relaunch(); // nothing saved meanwhile
+        EXPECT_FALSE(home.defaults().storedValuesLost()) << "told at the start that found the damage only";
+    }
+}
+
+TEST(UserDefaults, AnOversizedValueIsLeftOutOfTheValuesAndOfTheFileThatIsSetAside)
+{
+    testsupport::TemporaryHome home;
+    const qint64 limit = UserDefaults::maxValueBytes();
+    QCborMap stored;
+    stored.insert(QStringLiteral("small"), 1);
+    stored.insert(QStringLiteral("huge"), QByteArray(limit, 'x'));
+    stored.insert(QStringLiteral("nested"), QCborArray{QByteArray(limit / 2, 'y'), QByteArray(limit / 2, 'z')});
+    stored.insert(QStringLiteral("list"), QCborArray{QByteArray(1000, 'w'), QStringLiteral("kept")});
+    const QByteArray original = stored.toCborValue().toCbor();
+    damageInPlace(home.settingsFile(), original);
+    QStringList lines;
+    auto previousSink = platform::log::setSink([&lines](const QString& line) { lines << line; });
+    home.relaunch();
+    platform::log::setSink(previousSink);
+
+    EXPECT_EQ(home.defaults().persistentDomain().keys(), (QStringList{"list", "small"}));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains("huge, nested")) << lines[0].toStdString();
+    EXPECT_EQ(contentOf(home.settingsFile() + ".damaged"), original);
+    EXPECT_FALSE(home.defaults().storedValuesLost());
+    EXPECT_TRUE(home.defaults().synchronize());
+    EXPECT_EQ(UserDefaults(home.settingsFile()).persistentDomain().keys(), (QStringList{"list", "small"}));
+}
+
 TEST(UserDefaults, AStartRemovesOnlyTheTemporaryFilesOfAnInterruptedSave)
 {
     testsupport::TemporaryHome home;
@@ -147,8 +257,9 @@ TEST(UserDefaults, AStartRemovesOnlyTheTemporaryFilesOfAnInterruptedSave)
     const QDir dir(home.path());
     const QString settingsName = QFileInfo(home.settingsFile()).fileName();
     // What a save killed before its commit leaves, beside files that are not such leftovers.
-    const QStringList stale{settingsName + ".a1B2c3", settingsName + ".ZZZZZZ"};
-    const QStringList others{settingsName + ".damaged", settingsName + ".abc", "Other.cbor.a1B2c3", "UserDefaults.cbor7.a1B2c3"};
+    const QStringList stale{settingsName + ".a1B2c3", settingsName + ".ZZZZZZ", settingsName + ".last-good.new"};
+    const QStringList others{settingsName + ".damaged", settingsName + ".abc", "Other.cbor.a1B2c3", "UserDefaults.cbor7.a1B2c3",
+                             "Other.cbor.last-good.new"};
     for (const QString& name : stale + others) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
