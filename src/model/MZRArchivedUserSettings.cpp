@@ -27,11 +27,44 @@ const QString kOldIsBooksellerKey = QStringLiteral("UserIsBookseller");
 
 constexpr double kTemporaryStoreLifetime = 3600.0;
 
+// List rows ask for the selected store several times each, and decoding its archive is
+// dear: each archive read is decoded once, until the stored bytes change. Callers get a
+// copy of their own, as from a decoding.
+class DecodedStore {
+public:
+    std::shared_ptr<MZRStoreInfo> storeOf(const QByteArray& data)
+    {
+        if (data.isEmpty())
+            return nullptr;
+        if (!m_store || data != m_data) {
+            m_store = KeyedUnarchiver::unarchiveObjectOfClass<MZRStoreInfo>(data);
+            m_data = data;
+        }
+        return m_store ? std::make_shared<MZRStoreInfo>(*m_store) : nullptr;
+    }
+
+private:
+    QByteArray m_data;
+    std::shared_ptr<const MZRStoreInfo> m_store;
+};
+
+DecodedStore& decodedMainStore()
+{
+    static DecodedStore decoded;
+    return decoded;
+}
+
+DecodedStore& decodedTemporaryStore()
+{
+    static DecodedStore decoded;
+    return decoded;
+}
+
 } // namespace
 
 std::shared_ptr<MZRStoreInfo> MZRArchivedUserSettings::selectedMainStore() const
 {
-    return KeyedUnarchiver::unarchiveObjectOfClass<MZRStoreInfo>(defaults().dataForKey(kSelectedStoreKey));
+    return decodedMainStore().storeOf(defaults().dataForKey(kSelectedStoreKey));
 }
 
 void MZRArchivedUserSettings::setSelectedMainStore(const std::shared_ptr<const MZRStoreInfo>& store) const
@@ -54,10 +87,7 @@ std::shared_ptr<MZRStoreInfo> MZRArchivedUserSettings::selectedTemporaryStore() 
         defaults().removeObjectForKey(kTemporaryStoreTimestampKey);
         return nullptr;
     }
-    const QByteArray data = defaults().dataForKey(kTemporaryStoreKey);
-    if (data.isEmpty())
-        return nullptr;
-    auto store = KeyedUnarchiver::unarchiveObjectOfClass<MZRStoreInfo>(data);
+    auto store = decodedTemporaryStore().storeOf(defaults().dataForKey(kTemporaryStoreKey));
     if (store)
         defaults().setObject(kTemporaryStoreTimestampKey, platform::Clock::current().now());
     return store;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 std::shared_ptr<MZRStoreInfo> store(qint64 id, const QString& city = QStringLiteral("Münster"))
@@ -66,6 +69,61 @@ TEST(ArchivedUserSettings, MainStoreClearsAValidTemporaryStore)
 
     settings.setSelectedMainStore(nullptr);
     EXPECT_FALSE(settings.selectedMainStore());
+}
+
+// The selected stores are read for every list row, so a reading may be kept; whatever
+// wrote the stored store last, a reading shows that store, as the caller's own.
+TEST(ArchivedUserSettings, AStoreReadAfterAnyChangeIsTheStoredOne)
+{
+    testsupport::TemporaryHome home(true);
+    const QString mainKey = QStringLiteral("MZRUserDefaultsSelectedStoreKey");
+    struct Change {
+        const char* what;
+        std::function<void(MZRArchivedUserSettings&)> change;
+        qint64 mainId; // 0: none
+        QString mainCity;
+        qint64 temporaryId; // 0: none
+    };
+    const std::vector<Change> changes = {
+        {"main store set", [](auto& s) { s.setSelectedMainStore(store(1, "Aachen")); }, 1, "Aachen", 0},
+        {"same store, other values",
+         [](auto& s) { s.setSelectedMainStore(store(1, "Bonn")); }, 1, "Bonn", 0},
+        {"written by another settings object",
+         [](auto&) { MZRArchivedUserSettings().setSelectedMainStore(store(2, "Celle")); }, 2, "Celle", 0},
+        {"stored bytes replaced",
+         [&](auto&) {
+             home.defaults().setObject(mainKey, platform::KeyedArchiver::archivedDataWithRootObject(*store(3, "Dessau")));
+         },
+         3, "Dessau", 0},
+        {"temporary store set", [](auto& s) { s.setSelectedTemporaryStore(store(4, "Essen")); }, 3, "Dessau", 4},
+        {"temporary store expired", [&](auto&) { home.clock().advance(3600); }, 3, "Dessau", 0},
+        {"temporary store set again", [](auto& s) { s.setSelectedTemporaryStore(store(5, "Fulda")); }, 3, "Dessau", 5},
+        {"main store set over it", [](auto& s) { s.setSelectedMainStore(store(6, "Gera")); }, 6, "Gera", 0},
+        {"stored bytes damaged", [&](auto&) { home.defaults().setObject(mainKey, QByteArray("\x00\x01", 2)); }, 0, {}, 0},
+        {"main store set after damage", [](auto& s) { s.setSelectedMainStore(store(6, "Gera")); }, 6, "Gera", 0},
+        {"main store removed", [](auto& s) { s.setSelectedMainStore(nullptr); }, 0, {}, 0},
+    };
+    MZRArchivedUserSettings settings;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change(settings);
+        for (int reading = 0; reading < 2; ++reading) {
+            const auto main = settings.selectedMainStore();
+            ASSERT_EQ(bool(main), c.mainId != 0);
+            if (main) {
+                EXPECT_EQ(main->storeId().toLongLong(), c.mainId);
+                EXPECT_EQ(main->city(), c.mainCity);
+                // The reader's copy: changing it changes no later reading.
+                main->setValueForKey("city", QStringLiteral("Changed by the reader"));
+            }
+            const auto temporary = settings.selectedTemporaryStore();
+            ASSERT_EQ(bool(temporary), c.temporaryId != 0);
+            if (temporary) {
+                EXPECT_EQ(temporary->storeId().toLongLong(), c.temporaryId);
+                temporary->setStoreId(99);
+            }
+        }
+    }
 }
 
 TEST(ArchivedUserSettings, ProfileOfOlderVersionsIsMigratedOnce)

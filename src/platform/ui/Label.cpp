@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -35,7 +36,78 @@ Qt::TextElideMode elideMode(Label::LineBreakMode mode)
     }
 }
 
+// What a text's layout depends on.
+struct LayoutKey {
+    QString text;
+    QFont font;
+    double width = 0;
+    int numberOfLines = 0;
+    Label::LineBreakMode mode = Label::LineBreakMode::WordWrap;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool operator==(const LayoutKey& other) const = default;
+};
+
+size_t qHash(const LayoutKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width, key.numberOfLines, int(key.mode), int(key.direction));
+}
+
 } // namespace
+
+// Rows of a list show the same few texts at the same widths again and again (a reused
+// row, the way back, prices and formats), and a row measures its texts before it draws
+// them: shaping is the dear part, so layouts are kept while their text, font and width
+// are the same. Two generations of at most kGeneration each; a hit in the older one
+// moves to the newer, so what is in use stays. Long texts (a review) are not kept: their
+// glyphs would hold much memory, and their labels keep their own layout anyway.
+class Label::LayoutCache {
+public:
+    static constexpr qsizetype kGeneration = 256;
+    static constexpr qsizetype kLongestText = 200;
+
+    static LayoutCache& shared()
+    {
+        static LayoutCache* cache = [] {
+            auto* made = new LayoutCache;
+            // Other fonts installed: the same font may resolve to other glyphs.
+            if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                QObject::connect(application, &QGuiApplication::fontDatabaseChanged, application, [made] { made->clear(); });
+            return made;
+        }();
+        return *cache;
+    }
+
+    const Layout* find(const LayoutKey& key)
+    {
+        if (const auto found = m_newer.constFind(key); found != m_newer.constEnd())
+            return &*found;
+        const auto older = m_older.find(key);
+        if (older == m_older.end())
+            return nullptr;
+        const Layout* moved = &*insert(key, std::move(*older));
+        m_older.remove(key);
+        return moved;
+    }
+
+    QHash<LayoutKey, Layout>::const_iterator insert(const LayoutKey& key, Layout layout)
+    {
+        if (m_newer.size() >= kGeneration) {
+            m_older = std::move(m_newer);
+            m_newer = {};
+        }
+        return m_newer.insert(key, std::move(layout));
+    }
+
+    void clear()
+    {
+        m_newer.clear();
+        m_older.clear();
+    }
+
+private:
+    QHash<LayoutKey, Layout> m_newer;
+    QHash<LayoutKey, Layout> m_older;
+};
 
 Label::Label(const QRectF& frame)
     : View(frame)
@@ -54,6 +126,21 @@ QSizeF Label::Layout::size() const
 
 Label::Layout Label::layoutText(const QString& text, const QFont& qfont, double maxWidth, int numberOfLines,
                                 LineBreakMode mode)
+{
+    if (text.size() > LayoutCache::kLongestText)
+        return shapeText(text, qfont, maxWidth, numberOfLines, mode);
+    const LayoutKey key{text, qfont, maxWidth > 0 ? maxWidth : kUnlimitedWidth, numberOfLines, mode,
+                        QGuiApplication::layoutDirection()};
+    LayoutCache& cache = LayoutCache::shared();
+    if (const Layout* known = cache.find(key))
+        return *known;
+    Layout made = shapeText(text, qfont, maxWidth, numberOfLines, mode);
+    cache.insert(key, made);
+    return made;
+}
+
+Label::Layout Label::shapeText(const QString& text, const QFont& qfont, double maxWidth, int numberOfLines,
+                               LineBreakMode mode)
 {
     const QFontMetricsF metrics(qfont);
     Layout result;
@@ -267,7 +354,11 @@ void Label::setText(const QString& text)
 void Label::setFont(const Font& font)
 {
     noteExplicitlySet(kFontKey);
-    m_font = font.isNull() ? Font::systemFontOfSize(17) : font;
+    const Font wanted = font.isNull() ? Font::systemFontOfSize(17) : font;
+    // Rows set their fonts again each time they are filled.
+    if (wanted == m_font)
+        return;
+    m_font = wanted;
     m_qfont.reset();
     textChanged();
 }
@@ -300,12 +391,16 @@ void Label::setTextAlignment(TextAlignment alignment)
 
 void Label::setNumberOfLines(int lines)
 {
+    if (std::max(0, lines) == m_numberOfLines)
+        return;
     m_numberOfLines = std::max(0, lines);
     textChanged();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
+    if (mode == m_lineBreakMode)
+        return;
     m_lineBreakMode = mode;
     textChanged();
 }

@@ -110,8 +110,11 @@ private:
         std::shared_ptr<QTextLayout> shaped;
         QSizeF size() const;
     };
+    class LayoutCache;
     static Layout layoutText(const QString& text, const QFont& qfont, double maxWidth, int numberOfLines,
                              LineBreakMode mode);
+    static Layout shapeText(const QString& text, const QFont& qfont, double maxWidth, int numberOfLines,
+                            LineBreakMode mode);
     const Layout& layoutForWidth(double width) const;
     void textChanged();
 

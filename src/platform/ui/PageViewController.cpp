@@ -22,10 +22,19 @@ namespace {
 // views around.
 class PagingScrollView : public ScrollView {
 public:
-    using ScrollView::ScrollView;
+    PagingScrollView(const QRectF& frame, std::function<const View*()> shownPage)
+        : ScrollView(frame), m_shownPage(std::move(shownPage))
+    {
+    }
+
+    // The pages beside the shown one, and those waiting, are out of sight.
+    bool tabReachesSubview(const QWidget& subview) const override { return &subview == m_shownPage(); }
 
 protected:
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+
+private:
+    std::function<const View*()> m_shownPage;
 };
 
 } // namespace
@@ -167,11 +176,23 @@ void PageViewController::park(ViewController* page)
     page->view()->setFrame(QRectF(QPointF(-2 * (size.width() + m_interPageSpacing), 0), size));
 }
 
+void PageViewController::takeFocusFrom(ViewController* page)
+{
+    // Keys would go on to a page no one sees; from the pager, the arrow keys page on.
+    if (!page || page == m_current || !page->isViewLoaded() || !isViewLoaded())
+        return;
+    const QWidget* focused = view()->window()->focusWidget();
+    if (focused && page->view()->isAncestorOf(focused))
+        view()->setFocus(Qt::OtherFocusReason);
+}
+
 void PageViewController::loadView()
 {
     auto* root = new RootView(this);
     root->setFrame(QRectF(0, 0, 320, 480));
-    m_scrollView = new PagingScrollView(root->bounds());
+    m_scrollView = new PagingScrollView(root->bounds(), [this]() -> const View* {
+        return m_current && m_current->isViewLoaded() ? m_current->view() : nullptr;
+    });
     m_scrollView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);
@@ -203,6 +224,7 @@ void PageViewController::setViewControllers(const QList<ViewController*>& viewCo
         if (isViewLoaded())
             layoutPages();
     });
+    takeFocusFrom(previous);
     if (completion)
         dispatchMainAsync([completion = std::move(completion)] { completion(true); });
 }
@@ -265,6 +287,7 @@ void PageViewController::settle(ViewController* target)
             updateNeighbours();
             layoutPages();
         });
+        takeFocusFrom(previous);
     } else {
         layoutPages();
     }

@@ -52,7 +52,7 @@ public:
 // The pages stay owned by whoever hands them over (the data source); only the shown page
 // gets the appearance calls, and its neighbours' views wait beside it. A page that is no
 // neighbour any more stays in the scroll view out of sight until it is one again, its
-// owner takes its view elsewhere, or this controller goes.
+// owner takes its view elsewhere, or this controller goes. Tab reaches the shown page only.
 class PageViewController : public ViewController {
     Q_OBJECT
 
@@ -109,6 +109,8 @@ private:
     void detach(ViewController* page);
     // Moves a page that is no neighbour any more out of sight, still in the scroll view.
     void park(ViewController* page);
+    // The page left sight: a focus inside it goes to the pager.
+    void takeFocusFrom(ViewController* page);
 
     PageViewControllerDataSource* m_dataSource = nullptr;
     PageViewControllerDelegate* m_delegate = nullptr;

@@ -56,6 +56,15 @@ public:
     // Kept for callers; the content never bounces past its ends here.
     bool bounces() const { return m_bounces; }
     void setBounces(bool bounces) { m_bounces = bounces; }
+    // Whether Tab and Backtab may move the focus into a subview (the window asks while
+    // it walks its focus chain); content held out of sight, that no scrolling shows,
+    // answers no. All subviews by default.
+    virtual bool tabReachesSubview(const QWidget& subview) const
+    {
+        (void)subview;
+        return true;
+    }
+
     bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
     void setAlwaysBounceVertical(bool bounce) { m_alwaysBounceVertical = bounce; }
     bool alwaysBounceHorizontal() const { return m_alwaysBounceHorizontal; }

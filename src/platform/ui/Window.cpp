@@ -1,6 +1,7 @@
 #include "ui/Window.h"
 
 #include "foundation/Device.h"
+#include "ui/ScrollView.h"
 #include "ui/TransitionCoordinator.h"
 #include "ui/ViewController.h"
 
@@ -14,6 +15,16 @@ QPointer<Window>& keyWindowSlot()
     static QPointer<Window> window;
     return window;
 }
+// No scroll view between the widget and the window keeps it out of Tab's reach.
+bool tabReaches(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* child = widget; child && child != window; child = child->parentWidget())
+        if (const auto* scrollView = qobject_cast<const ScrollView*>(child->parentWidget());
+            scrollView && !scrollView->tabReachesSubview(*child))
+            return false;
+    return true;
+}
+
 } // namespace
 
 Window::Window(const QRectF& frame) : View(frame.isEmpty() ? QRectF(QPointF(), Device::screenSize()) : frame)
@@ -119,6 +130,32 @@ void Window::layoutSubviews()
     }
     coordinator.runAlongsideSteps();
     coordinator.runCompletions();
+}
+
+bool Window::focusNextPrevChild(bool next)
+{
+    // As Qt walks: a widget with a focus proxy takes the focus through it, and a compound
+    // widget is entered and left once.
+    QWidget* const from = focusWidget() ? focusWidget() : this;
+    QWidget* found = nullptr;
+    for (QWidget* test = from->nextInFocusChain(); test && test != from; test = test->nextInFocusChain()) {
+        QWidget* proxy = test->focusProxy();
+        while (proxy && proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        const QWidget* taker = proxy ? proxy : test;
+        const bool takesTab = taker->isEnabled() && (taker->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        const bool compound = proxy && (next ? proxy->isAncestorOf(test) : test->isAncestorOf(proxy));
+        if (takesTab && !compound && test->isVisibleTo(this) && test->isEnabled() && proxy != from
+            && tabReaches(test, this)) {
+            found = test;
+            if (next)
+                break;
+        }
+    }
+    if (!found)
+        return false;
+    found->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace platform::ui

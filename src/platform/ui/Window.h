@@ -33,6 +33,9 @@ public:
     static Window* keyWindow();
 
 protected:
+    // Qt's walk along the focus chain, passing over what a scroll view keeps out of
+    // Tab's reach (ScrollView::tabReachesSubview).
+    bool focusNextPrevChild(bool next) override;
     // Once the window shows, a new size first goes to the screens as
     // viewWillTransitionToSize, then lays them out, then runs the coordinator's steps.
     void layoutSubviews() override;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 using platform::ui::Font;
@@ -84,6 +85,59 @@ TEST(Label, UnlimitedLinesGrowWithNarrowerWidths)
     const QSizeF narrow = label.sizeThatFits(QSizeF(100, 0));
     EXPECT_GT(narrow.height(), wide.height());
     EXPECT_EQ(linesOf(label.sizeThatFits(QSizeF(0, 0)), label.font()), 1) << "no width limit: one line";
+}
+
+// Labels share what they measured while text, font, width, line limit and break mode are
+// the same; each change of one of them must measure as the font engine says, not as before.
+TEST(Label, EachChangeOfWhatLaysTheTextOutMeasuresAnew)
+{
+    const QString text = QStringLiteral("Wunschliste");
+    const auto oneLine = [&](const Font& font) {
+        const QFontMetricsF metrics(font.toQFont());
+        return QSizeF(std::ceil(metrics.horizontalAdvance(text)), std::ceil(metrics.lineSpacing()));
+    };
+    const Font regular(Font::systemFontFamily(), 17);
+    const Font bold(Font::systemFontFamily(), 17, Font::Weight::Bold);
+    const Font large(Font::systemFontFamily(), 24, Font::Weight::Bold);
+    const double narrow = 40;
+    const QFontMetricsF largeMetrics(large.toQFont());
+    struct Step {
+        const char* what;
+        std::function<void(Label&)> change;
+        double width;
+        QSizeF expected; // empty: more than one line of the large font, at most `width` wide
+    };
+    const QList<Step> steps = {
+        {"regular", [&](Label& l) { l.setFont(regular); }, 0, oneLine(regular)},
+        {"bold", [&](Label& l) { l.setFont(bold); }, 0, oneLine(bold)},
+        {"larger", [&](Label& l) { l.setFont(large); }, 0, oneLine(large)},
+        {"narrow, any number of lines", [](Label& l) { l.setNumberOfLines(0); }, narrow, QSizeF()},
+        {"one line, tail cut",
+         [](Label& l) { l.setNumberOfLines(1); }, narrow,
+         QSizeF(std::ceil(largeMetrics.horizontalAdvance(largeMetrics.elidedText(text, Qt::ElideRight, narrow))),
+                std::ceil(largeMetrics.lineSpacing()))},
+        {"one line, clipped", [](Label& l) { l.setLineBreakMode(Mode::Clip); }, narrow,
+         QSizeF(narrow, std::ceil(largeMetrics.lineSpacing()))},
+        {"wide again", [](Label&) {}, 0, oneLine(large)},
+        {"regular again", [&](Label& l) { l.setFont(regular); }, 0, oneLine(regular)},
+    };
+    // Measured by a label before: the same text at the same widths.
+    Label before;
+    before.setText(text);
+    before.sizeThatFits(QSizeF());
+    before.sizeThatFits(QSizeF(narrow, 0));
+    Label label;
+    label.setText(text);
+    for (const Step& step : steps) {
+        step.change(label);
+        const QSizeF size = label.sizeThatFits(QSizeF(step.width, 0));
+        if (step.expected.isEmpty()) {
+            EXPECT_GT(size.height(), std::ceil(largeMetrics.lineSpacing())) << step.what;
+            EXPECT_LE(size.width(), step.width) << step.what;
+        } else {
+            EXPECT_EQ(size, step.expected) << step.what;
+        }
+    }
 }
 
 TEST(Label, ExplicitLineBreaksStartNewLines)

@@ -1,5 +1,6 @@
 #include "ui/PageViewController.h"
 #include "ui/ScrollView.h"
+#include "ui/TextField.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -7,6 +8,8 @@
 #include "TestSupport.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSet>
 #include <QScroller>
 #include <QCoreApplication>
 
@@ -210,4 +213,44 @@ TEST_F(PageViewControllerTest, PagesThatAreNoNeighboursWaitOutOfSightInTheScroll
     window.setRootViewController(nullptr);
     for (const auto& page : row.pages)
         EXPECT_EQ(page->view()->superview(), nullptr);
+}
+
+// The pages beside the shown one and those waiting are in the scroll view, out of sight:
+// Tab and Backtab reach the shown page only, and a page leaving sight gives up its focus.
+TEST_F(PageViewControllerTest, TabReachesOnlyTheShownPage)
+{
+    QList<QLineEdit*> fields;
+    for (const auto& page : row.pages) {
+        auto* field = new platform::ui::TextField(QRectF(10, 10, 200, 30));
+        page->view()->addSubview(field);
+        fields.append(field->findChild<QLineEdit*>());
+        ASSERT_TRUE(fields.back());
+    }
+    show(0);
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Right);
+    ASSERT_EQ(pager.viewControllers(), QList<ViewController*>{row.pages[2].get()}) << "1 and 3 beside, 0 waiting";
+    const auto pageOfFocus = [&] { return int(fields.indexOf(window.focusWidget())); };
+
+    for (const bool forward : {true, false}) {
+        QSet<int> reached;
+        for (int press = 0; press < 8; ++press) {
+            QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                          forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QCoreApplication::sendEvent(window.focusWidget() ? window.focusWidget() : &window, &tab);
+            reached.insert(pageOfFocus());
+        }
+        EXPECT_TRUE(reached.contains(2)) << (forward ? "Tab" : "Backtab");
+        for (const int hidden : {0, 1, 3})
+            EXPECT_FALSE(reached.contains(hidden)) << (forward ? "Tab" : "Backtab") << " reached page " << hidden;
+    }
+
+    fields[2]->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(pageOfFocus(), 2);
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(window.focusWidget(), pager.view()) << "the arrow keys page on";
+    pager.setViewControllers({row.pages[0].get()}, PageViewController::NavigationDirection::Reverse, false);
+    fields[0]->setFocus(Qt::MouseFocusReason);
+    pager.setViewControllers({row.pages[2].get()}, PageViewController::NavigationDirection::Forward, false);
+    EXPECT_EQ(window.focusWidget(), pager.view()) << "nor from a page replaced";
 }
