@@ -91,16 +91,6 @@ public:
     }
 };
 
-int liveCells(const platform::ui::CollectionView& collection)
-{
-    int count = 0;
-    for (const platform::ui::View* view : collection.subviews()) {
-        if (qobject_cast<const platform::ui::CollectionViewCell*>(view) && !view->isHidden())
-            ++count;
-    }
-    return count;
-}
-
 struct GridRun {
     double microseconds = 0;
     int steps = 0;
@@ -131,7 +121,7 @@ GridRun runGrid(const QVariantList& articles, QImage& canvas)
         collection->setContentOffset(QPointF(collection->contentOffset().x(), y));
         collection->layoutIfNeeded();
         collection->render(&canvas);
-        run.mostLiveCells = std::max(run.mostLiveCells, liveCells(*collection));
+        run.mostLiveCells = std::max(run.mostLiveCells, bench::liveCells(*collection));
         ++run.steps;
         if (y >= maximum)
             break;

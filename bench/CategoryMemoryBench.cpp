@@ -45,15 +45,6 @@ namespace {
 
 constexpr int kChildTimeoutMs = 600000;
 
-int liveCells(const platform::ui::CollectionView& collection)
-{
-    int count = 0;
-    for (const platform::ui::View* view : collection.subviews())
-        if (qobject_cast<const platform::ui::CollectionViewCell*>(view) && !view->isHidden())
-            ++count;
-    return count;
-}
-
 // The child: the screen over the category, scrolled to the end; prints what it measured.
 int scrollCategory(const QString& categoryId, int port)
 {
@@ -93,7 +84,7 @@ int scrollCategory(const QString& categoryId, int port)
             collection->setContentOffset(QPointF(collection->contentOffset().x(), y));
             collection->layoutIfNeeded();
             window.render(&canvas);
-            mostCells = std::max(mostCells, liveCells(*collection));
+            mostCells = std::max(mostCells, bench::liveCells(*collection));
             QCoreApplication::processEvents();
             if (list->isLoadingMore() && !bench::runUntil([&] { return !list->isLoadingMore(); }))
                 qFatal("a page of category %s did not load", qPrintable(categoryId));

@@ -5,6 +5,8 @@
 #include "GVKTheme.h"
 
 #include "foundation/UserDefaults.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewCell.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,6 +50,16 @@ bool runUntil(const std::function<bool()>& condition)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
     return true;
+}
+
+int liveCells(const platform::ui::CollectionView& collection)
+{
+    int count = 0;
+    for (const platform::ui::View* view : collection.subviews()) {
+        if (qobject_cast<const platform::ui::CollectionViewCell*>(view) && !view->isHidden())
+            ++count;
+    }
+    return count;
 }
 
 } // namespace bench

@@ -5,6 +5,10 @@
 // events.
 #include <functional>
 
+namespace platform::ui {
+class CollectionView;
+}
+
 namespace bench {
 
 // Runs the registered benchmarks in such an application and returns the exit status.
@@ -14,5 +18,8 @@ int runScreenProgram(int argc, char** argv, const std::function<int()>& program)
 
 // Runs events until the condition holds; false when it still does not after 20 s.
 bool runUntil(const std::function<bool()>& condition);
+
+// The cells a collection shows (made and not hidden): what a list keeps alive as it scrolls.
+int liveCells(const platform::ui::CollectionView& collection);
 
 } // namespace bench

@@ -98,15 +98,6 @@ private:
     QRectF m_frame;
 };
 
-int liveCells(const platform::ui::CollectionView& collection)
-{
-    int count = 0;
-    for (const platform::ui::View* view : collection.subviews())
-        if (qobject_cast<const platform::ui::CollectionViewCell*>(view) && !view->isHidden())
-            ++count;
-    return count;
-}
-
 struct ScrollRun {
     double microseconds = 0;
     double layoutMicroseconds = 0;
@@ -144,7 +135,7 @@ void scrollToEnd(platform::ui::CollectionView& collection, const MZRFetchMoreArr
         run.layoutMicroseconds += layout.microseconds();
         run.waitMicroseconds += waiting.microseconds();
         run.drawMicroseconds += drawing.microseconds();
-        run.mostLiveCells = std::max(run.mostLiveCells, liveCells(collection));
+        run.mostLiveCells = std::max(run.mostLiveCells, bench::liveCells(collection));
         ++run.steps;
         const double maximum = collection.maximumContentOffset().y();
         if (y >= maximum)
