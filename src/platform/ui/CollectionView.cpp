@@ -27,14 +27,6 @@ QSet<const CollectionView*>& tilingViews()
     static QSet<const CollectionView*> views;
     return views;
 }
-} // namespace
-
-size_t qHash(const CollectionView::ElementKey& key, size_t seed)
-{
-    return qHashMulti(seed, int(key.category), key.kind, key.indexPath);
-}
-
-namespace {
 
 // What the pools still show (elements that left, or that a reload handed back) is hidden.
 void hidePooledViews(const QHash<QString, QList<CollectionReusableView*>>& pools)
@@ -46,6 +38,11 @@ void hidePooledViews(const QHash<QString, QList<CollectionReusableView*>>& pools
 }
 
 } // namespace
+
+size_t qHash(const CollectionView::ElementKey& key, size_t seed)
+{
+    return qHashMulti(seed, int(key.category), key.kind, key.indexPath);
+}
 
 CollectionView::CollectionView(const QRectF& frame, std::shared_ptr<CollectionViewLayout> layout)
     : ScrollView(frame)
