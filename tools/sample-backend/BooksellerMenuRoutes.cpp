@@ -108,7 +108,6 @@ void installBooksellerMenuRoutes(httplib::Server& server, const RouteContext& co
                      article.isEmpty() ? QStringLiteral("Das n&auml;chste Buch, das auf Sie wartet")
                                        : QStringLiteral("Artikel %1").arg(article));
         res.status = user ? 200 : 401;
-        res.set_header("Connection", "close");
         res.set_content(body.toUtf8().toStdString(), "text/html; charset=utf-8");
     });
 

@@ -180,7 +180,6 @@ void sendCartPage(const httplib::Request& req, httplib::Response& res, const std
                                                QStringLiteral("Fehlerseite"))
             + QStringLiteral("</p></div>");
 
-    res.set_header("Connection", "close");
     res.set_content(QStringLiteral("<!DOCTYPE html><html lang=\"de\"><head><meta charset=\"utf-8\">"
                                    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                                    "<title>Warenkorb</title><style>%1</style></head><body>%2</body></html>")

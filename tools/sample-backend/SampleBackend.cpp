@@ -283,6 +283,9 @@ SampleBackend::SampleBackend(std::string dataDirectory) : d(std::make_unique<Pri
     installAudioSampleRoutes(d->server, context);
     // Small answers go out at once instead of waiting for the client's acknowledgement.
     d->server.set_tcp_nodelay(true);
+    // One request per connection: an idle kept-alive connection holds its worker for the
+    // server's keep-alive timeout (5 s), and stop() waits for every worker.
+    d->server.set_keep_alive_max_count(1);
 }
 
 SampleBackend::~SampleBackend() { stop(); }

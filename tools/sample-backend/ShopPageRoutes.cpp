@@ -26,7 +26,6 @@ constexpr const char* kScheme = "dodazazuvev://";
 
 void sendHTML(httplib::Response& res, const std::string& title, const std::string& body)
 {
-    res.set_header("Connection", "close");
     res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title
                         + "</title></head><body><h1>" + title + "</h1>" + body + "</body></html>",
                     kHTMLContentType);
@@ -115,7 +114,6 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
 
     // Sends the page to the same server under "localhost", a foreign host to the app.
     server.Get("/web/shop/away", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_header("Connection", "close");
         res.set_redirect(foreignBase(req) + "/web/de/help");
     });
 
@@ -160,7 +158,6 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
         sendHTML(res, "Foreign call-backs", body);
     });
     server.Get("/web/shop/to-callback", [foreignCallback](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Connection", "close");
         res.set_redirect(foreignCallback);
     });
     // A link over the whole frame, so a click anywhere in it follows the link: to the
@@ -176,7 +173,6 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
                      + "\" style=\"position:fixed;left:0;top:0;right:0;bottom:0\">Update the cart</a>");
     });
     server.Get("/web/shop/to-raises", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_header("Connection", "close");
         res.set_redirect(shopBase(req) + "/web/shop/raises");
     });
     // A form over the whole frame that posts to the shop, sending the whole page there: to

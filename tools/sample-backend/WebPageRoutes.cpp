@@ -20,9 +20,6 @@ void sendPage(const RouteContext& context, const std::string& name, httplib::Res
         res.status = 404;
         return;
     }
-    // The browser engine keeps idle connections open past its pages; closing each one
-    // lets the server stop at once.
-    res.set_header("Connection", "close");
     res.set_content(body, kHTMLContentType);
 }
 
@@ -64,7 +61,6 @@ void installWebPageRoutes(httplib::Server& server, const RouteContext& context)
     // Browsers ask every site for its icon; the shop has none.
     server.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) {
         res.status = 204;
-        res.set_header("Connection", "close");
     });
     // Announces a page and closes the connection before sending it.
     server.Get("/web/sample/broken", [](const httplib::Request&, httplib::Response& res) {
