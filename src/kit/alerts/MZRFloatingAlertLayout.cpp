@@ -19,8 +19,9 @@ Image originalImageNamed(const QString& name)
 
 std::shared_ptr<MZRFloatingAlertLayout> MZRFloatingAlertLayout::defaultLayout()
 {
+    // Every part of the plain look is set below: the plain look's widgets, made only to read
+    // their fonts, would cost each screen a font lookup.
     auto layout = std::make_shared<MZRFloatingAlertLayout>();
-    applyDefaultLook(*layout);
     layout->setTitleFont(gvk_fontWithName(QStringLiteral("FFaH1")));
     layout->setTitleColor(gvk_colorOfFontWithName(QStringLiteral("FFaH1")));
     layout->setTextFont(gvk_fontWithName(QStringLiteral("FFaCt")));

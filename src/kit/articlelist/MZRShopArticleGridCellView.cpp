@@ -99,7 +99,10 @@ void MZRShopArticleGridCellView::updateSubviews()
     m_coverImageView->setArticle(article());
     const int stars = shopArticle ? wholeStars(shopArticle->rating()) : 0;
     m_ratingBar->setRatingValue(stars);
-    m_ratingBar->setHidden(stars == 0);
+    // Shown by the layout pass, which knows whether the price leaves room: a bar shown here,
+    // halfway through the binding, would lay the window out before the price is set.
+    if (stars == 0)
+        m_ratingBar->setHidden(true);
     updatePriceFontClass();
     m_currentPriceLabel->setText(shopArticle ? shopArticle->verkaufspreis() : QString());
     setNeedsLayout();

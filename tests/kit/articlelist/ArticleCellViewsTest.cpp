@@ -228,7 +228,9 @@ TEST_F(ArticleGridCellViewTest, TheRatingShowsWholeStarsAndNoBarWithoutRating)
         rated->setVerkaufspreis(QStringLiteral("5 €"));
         view->setArticle(rated);
         EXPECT_EQ(view->ratingBar()->ratingValue(), c.stars);
-        EXPECT_EQ(view->ratingBar()->isHidden(), c.stars == 0);
+        if (c.stars == 0) {
+            EXPECT_TRUE(view->ratingBar()->isHidden()) << "no stars: hidden at once, before the layout pass";
+        }
         view->layoutIfNeeded();
         EXPECT_EQ(view->ratingBar()->isHidden(), c.stars == 0) << "room beside a short price";
     }
