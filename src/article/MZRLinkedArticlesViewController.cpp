@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 using platform::ui::IndexPath;
 using platform::ui::Label;
@@ -35,6 +36,9 @@ constexpr double kHeadHeight = 140;
 constexpr double kMargin = 15;
 constexpr double kRowHeight = 64;
 constexpr double kCoverWidth = 80;
+// The size the platform gives a form sheet that asks for none.
+constexpr double kSheetWidth = 540;
+constexpr double kSheetHeight = 620;
 
 std::shared_ptr<MZRLinkedArticlesTreeNode> rowNode(const std::shared_ptr<MZRShopArticle>& article, const QString& caption)
 {
@@ -391,12 +395,32 @@ void MZRLinkedArticlesViewController::layoutContent()
     m_ratingBar->setFrame(QRectF(textLeft, kMargin + 90, starsWidth, 16));
     m_ratingBarCountLabel->setFrame(
         QRectF(textLeft + starsWidth + 6, kMargin + 90, std::max(0.0, textWidth - starsWidth - 6), 16));
-    double footnote = 0;
-    if (!m_discountReasonLabel->isHidden())
-        footnote = m_discountReasonLabel->sizeThatFits(QSizeF(width - 2 * kMargin, 1e6)).height() + 2 * 8;
+    const double footnote = footnoteHeight(width);
     m_tableView->setFrame(QRectF(0, kHeadHeight, width, std::max(0.0, bounds.height() - kHeadHeight - footnote)));
     m_discountReasonLabel->setFrame(QRectF(kMargin, bounds.height() - footnote + 8, width - 2 * kMargin,
                                            std::max(0.0, footnote - 16)));
+}
+
+double MZRLinkedArticlesViewController::footnoteHeight(double width) const
+{
+    if (!m_discountReasonLabel || m_discountReasonLabel->isHidden())
+        return 0;
+    return m_discountReasonLabel->sizeThatFits(QSizeF(width - 2 * kMargin, 1e6)).height() + 2 * 8;
+}
+
+QSizeF MZRLinkedArticlesViewController::preferredContentSize() const
+{
+    const QSizeF asked = MZRBaseViewController::preferredContentSize();
+    if (!asked.isEmpty() || !m_root || !m_tableView)
+        return asked;
+    // Every group open, as the sheet opens: closing one then leaves room rather than
+    // shrinking the sheet under the finger.
+    double rows = 0;
+    const auto& sections = m_root->children();
+    for (qsizetype section = 0; section < qsizetype(sections.size()); ++section)
+        rows += sectionHeaderHeight(section) + double(sections[section]->children().size()) * kRowHeight;
+    const double wanted = kHeadHeight + rows + footnoteHeight(kSheetWidth);
+    return QSizeF(kSheetWidth, std::max(kSheetHeight, std::ceil(wanted)));
 }
 
 std::shared_ptr<MZRShopArticle> MZRLinkedArticlesViewController::articleAt(const IndexPath& indexPath) const
@@ -477,6 +501,11 @@ View* MZRLinkedArticlesViewController::viewForHeaderInSection(platform::ui::Tabl
 }
 
 std::optional<double> MZRLinkedArticlesViewController::heightForHeaderInSection(platform::ui::TableView&, qsizetype section)
+{
+    return sectionHeaderHeight(section);
+}
+
+double MZRLinkedArticlesViewController::sectionHeaderHeight(qsizetype section) const
 {
     const auto node = nodeAt(m_root->children().at(section));
     return node->caption2().isEmpty() ? 50 : 56;

@@ -134,12 +134,18 @@ public:
     void linkedArticleCellDidTapWishlistButton(MZRLinkedArticleTableViewCell& cell) override;
     void linkedArticleCellDidTapShoppingCartButton(MZRLinkedArticleTableViewCell& cell) override;
 
+    // The tablet's sheet: the usual size, taller where the head, every row of every
+    // group and the footnote need more; the presentation keeps it on the screen.
+    QSizeF preferredContentSize() const override;
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
 
 private:
     void layoutContent();
+    double sectionHeaderHeight(qsizetype section) const;
+    double footnoteHeight(double width) const;
     std::shared_ptr<MZRShopArticle> articleAt(const platform::ui::IndexPath& indexPath) const;
     void updateListButtons(MZRLinkedArticleTableViewCell& cell, const std::shared_ptr<MZRShopArticle>& article);
 

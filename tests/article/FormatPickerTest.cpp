@@ -17,6 +17,8 @@
 
 #include <QJsonObject>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace articletest;
@@ -318,13 +320,28 @@ namespace {
 // The footnote of the struck prices stands under the table: scrolled to its end, the last
 // format's row (price, availability, buttons) is clear of it, on the phone's full screen
 // and in the tablet's form sheet.
+// Article 1601: three groups, five formats, a two-line footnote. Where the screen has room,
+// the tablet's sheet grows to show every row above the footnote at rest; where it has not,
+// the sheet stays on the screen and the last row clears the footnote scrolled to the end.
 TEST_F(FormatPicker, TheFootnoteLeavesTheLastRowClear)
 {
-    for (const auto idiom : {platform::Device::Idiom::Phone, platform::Device::Idiom::Pad}) {
-        const bool pad = idiom == platform::Device::Idiom::Pad;
-        SCOPED_TRACE(pad ? "tablet" : "phone");
-        testsupport::IdiomScope scoped(idiom);
-        platform::ui::Window shown(QRectF(0, 0, pad ? 768 : 375, pad ? 1024 : 667));
+    struct Case {
+        const char* name;
+        platform::Device::Idiom idiom;
+        QSizeF window;
+        bool fitsAtRest;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"phone", platform::Device::Idiom::Phone, {375, 667}, false, "mzr-format-picker-phone.png"},
+        {"tablet", platform::Device::Idiom::Pad, {768, 1024}, true, "mzr-format-picker-tablet.png"},
+        {"tablet landscape", platform::Device::Idiom::Pad, {1024, 768}, true, "mzr-format-picker-tablet-landscape.png"},
+        {"tablet, short window", platform::Device::Idiom::Pad, {768, 560}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::IdiomScope scoped(c.idiom);
+        platform::ui::Window shown(QRectF(QPointF(), c.window));
         auto* presenter = new platform::ui::ViewController;
         shown.setRootViewController(presenter);
         shown.makeKeyAndVisible();
@@ -334,18 +351,32 @@ TEST_F(FormatPicker, TheFootnoteLeavesTheLastRowClear)
         shown.layoutIfNeeded();
         platform::ui::TableView* table = picker->tableView();
         ASSERT_FALSE(picker->discountReasonLabel()->isHidden());
-        table->setContentOffset(table->maximumContentOffset());
-        shown.layoutIfNeeded();
+        const QRectF sheet(picker->view()->convertPointToView(QPointF(), &shown), picker->view()->bounds().size());
+        EXPECT_TRUE(QRectF(QPointF(), c.window).contains(sheet)) << sheet.top() << " " << sheet.bottom();
         const qsizetype section = table->numberOfSections() - 1;
         const platform::ui::IndexPath last{section, table->numberOfRowsInSection(section) - 1};
-        platform::ui::TableViewCell* cell = table->cellForRowAtIndexPath(last);
-        ASSERT_TRUE(cell);
-        const QPointF foot = cell->convertPointToView(QPointF(0, cell->bounds().height()), picker->view());
         const double noteTop = picker->discountReasonLabel()->convertPointToView(QPointF(), picker->view()).y();
-        EXPECT_LE(foot.y(), noteTop + 0.5);
-        EXPECT_TRUE(testsupport::screenshot(&shown, testsupport::screenshotPath(
-                                                         pad ? QStringLiteral("mzr-format-picker-tablet.png")
-                                                             : QStringLiteral("mzr-format-picker-phone.png"))));
+        const auto lastRowFoot = [&]() -> std::optional<double> {
+            platform::ui::TableViewCell* cell = table->cellForRowAtIndexPath(last);
+            if (!cell || cell->isHidden())
+                return std::nullopt;
+            return cell->convertPointToView(QPointF(0, cell->bounds().height()), picker->view()).y();
+        };
+        if (c.fitsAtRest) {
+            const std::optional<double> foot = lastRowFoot();
+            ASSERT_TRUE(foot) << "the last row is out of view at rest";
+            EXPECT_LE(*foot, noteTop + 0.5);
+        } else {
+            EXPECT_GT(table->maximumContentOffset().y(), 0);
+        }
+        table->setContentOffset(table->maximumContentOffset());
+        shown.layoutIfNeeded();
+        const std::optional<double> foot = lastRowFoot();
+        ASSERT_TRUE(foot);
+        EXPECT_LE(*foot, noteTop + 0.5);
+        if (c.picture) {
+            EXPECT_TRUE(testsupport::screenshot(&shown, testsupport::screenshotPath(QString::fromLatin1(c.picture))));
+        }
         shown.setRootViewController(nullptr);
     }
 }
