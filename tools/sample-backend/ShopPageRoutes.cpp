@@ -73,43 +73,104 @@ bool postedFromOwnOrigin(const httplib::Request& req)
     return req.get_header_value("Origin") == "http://" + req.get_header_value("Host");
 }
 
-// The links of the information pages: every call-back they may raise.
+// A row of the information pages' service list.
+std::string serviceLink(const std::string& id, const std::string& href, const std::string& text)
+{
+    return "<li><a id=\"" + id + "\" href=\"" + href + "\">" + text + "</a></li>";
+}
+
+// The links of the information pages: every call-back they may raise, as a shop's service
+// list words them.
 std::string informationLinks(const httplib::Request& req)
 {
     const std::string s = kScheme;
-    return link("terms", s + "openTermsAndConditions", "Terms and conditions")
-           + link("privacy", s + "openDataPrivacy", "Privacy")
-           + link("contact", s + "openContactSheet", "Contact")
-           + link("internal", s + "openInInternalBrowser?url=" + percentEncoded("https://www.mzr-shop.example/faq?a=1&b=2"),
-                  "FAQ inside the app")
+    return "<h2>Service</h2><ul class=\"links\">"
+           + serviceLink("terms", s + "openTermsAndConditions", "Allgemeine Gesch&auml;ftsbedingungen")
+           + serviceLink("privacy", s + "openDataPrivacy", "Datenschutz")
+           + serviceLink("contact", s + "openContactSheet", "Kontakt zum Kundenservice")
+           + serviceLink("internal", s + "openInInternalBrowser?url=" + percentEncoded("https://www.mzr-shop.example/faq?a=1&b=2"),
+                         "H&auml;ufige Fragen")
            // Upper case "HTTP:" stays plain http, which this server speaks: the page makes
            // only "http:" https.
-           + link("internalElsewhere",
-                  s + "openInInternalBrowser?url=" + percentEncoded("HTTP" + foreignBase(req).substr(4) + "/web/sample/page"),
-                  "A site elsewhere inside the app")
-           + link("external", s + "openInExternalBrowser?url=" + percentEncoded("https://outside.example/page?x=1&y=2"),
-                  "Publisher outside the app")
-           + link("externalFile", s + "openInExternalBrowser?url=" + percentEncoded("file:///etc/passwd"), "A file")
-           + link("close", s + "closeWebview", "Close")
-           + link("article", s + "showArticleDetailPage?articleID=12345", "An article")
-           + link("articleWithoutId", s + "showArticleDetailPage", "An article without id")
-           + link("unknown", s + "doSomethingNew?x=1", "Something new")
-           + "<iframe id=\"frame\" src=\"/web/shop/frame\" width=\"300\" height=\"60\"></iframe>";
+           + serviceLink("internalElsewhere",
+                         s + "openInInternalBrowser?url=" + percentEncoded("HTTP" + foreignBase(req).substr(4) + "/web/sample/page"),
+                         "Partnerseite: Lesezeichen und Geschenkkarten")
+           + serviceLink("external", s + "openInExternalBrowser?url=" + percentEncoded("https://outside.example/page?x=1&y=2"),
+                         "Zur Website des Verlags")
+           + serviceLink("externalFile", s + "openInExternalBrowser?url=" + percentEncoded("file:///etc/passwd"),
+                         "Widerrufsformular (Datei)")
+           + serviceLink("close", s + "closeWebview", "Schlie&szlig;en")
+           + serviceLink("article", s + "showArticleDetailPage?articleID=12345", "Buchtipp des Monats")
+           + serviceLink("articleWithoutId", s + "showArticleDetailPage", "Buchtipp (ohne Artikelnummer)")
+           + serviceLink("unknown", s + "doSomethingNew?x=1", "Neu in der App")
+           + "</ul><h2>Schreiben Sie uns</h2>"
+             "<iframe id=\"frame\" src=\"/web/shop/frame\" title=\"Kontakt\"></iframe>";
+}
+
+const char* const kInformationStyle = R"(
+body{margin:0;background:#F4F1EA;color:#222;font:15px/1.45 -apple-system,"Helvetica Neue",Arial,sans-serif}
+h1{margin:0;padding:16px 16px 4px;font-size:22px}
+h2{margin:18px 16px 6px;font-size:16px}
+section{margin:0 0 1px;padding:8px 16px;background:#fff}
+section p{margin:6px 0}
+.links{list-style:none;margin:0;padding:0}
+.links li{margin:0 0 1px;padding:11px 16px;background:#fff}
+a{color:#2E6B5E;text-decoration:none}
+iframe{display:block;box-sizing:border-box;width:calc(100% - 32px);height:64px;margin:0 16px 24px;border:1px solid #D9D4CA;background:#fff}
+)";
+
+struct InformationPage {
+    const char* path;
+    const char* heading;
+    const char* text;
+};
+
+// The shop's German information pages; the title names the page and country, as the
+// shop's own page titles do not, so that a page can be told apart.
+const InformationPage kInformationPages[] = {
+    {"help", "Hilfe",
+     "<p>Sie haben Fragen zu Ihrer Bestellung, zur Lieferung oder zu Ihrem Kundenkonto? Hier finden Sie "
+     "Antworten auf die h&auml;ufigsten Fragen.</p><p><b>Lieferung:</b> B&uuml;cher liefern wir innerhalb Deutschlands "
+     "versandkostenfrei, meist innerhalb von 1&ndash;3 Werktagen.</p><p><b>Abholung:</b> Bestellen Sie "
+     "in Ihre Filiale und holen Sie Ihre B&uuml;cher dort kostenlos ab.</p>"},
+    {"terms", "Allgemeine Gesch&auml;ftsbedingungen",
+     "<p>&sect;&nbsp;1 Geltungsbereich: Diese Gesch&auml;ftsbedingungen gelten f&uuml;r alle Bestellungen &uuml;ber "
+     "unseren Online-Shop und unsere App.</p><p>&sect;&nbsp;2 Vertragsschluss: Mit dem Absenden der Bestellung "
+     "geben Sie ein verbindliches Angebot ab; der Vertrag kommt mit unserer Versandbest&auml;tigung zustande.</p>"},
+    {"privacy", "Datenschutz",
+     "<p>Wir verarbeiten Ihre Daten nur, soweit es f&uuml;r Ihre Bestellung, Ihr Kundenkonto und unseren Service "
+     "n&ouml;tig ist.</p><p>Sie k&ouml;nnen jederzeit Auskunft &uuml;ber Ihre gespeicherten Daten verlangen.</p>"},
+    {"imprint", "Impressum",
+     "<p>Buchhandlung am Markt GmbH<br>Marktplatz 1<br>10115 Berlin</p><p>Gesch&auml;ftsf&uuml;hrung: "
+     "Anna Lindner<br>Registergericht: Amtsgericht Berlin</p>"},
+};
+
+void sendInformationPage(const httplib::Request& req, httplib::Response& res, const InformationPage& page)
+{
+    res.set_content(std::string("<!DOCTYPE html><html lang=\"de\"><head><meta charset=\"utf-8\">"
+                                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Shop ")
+                        + page.path + " " + req.matches[1].str() + "</title><style>" + kInformationStyle
+                        + "</style></head><body><h1>" + page.heading + "</h1><section>" + page.text + "</section>"
+                        + informationLinks(req) + "</body></html>",
+                    kHTMLContentType);
 }
 
 } // namespace
 
 void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
 {
-    for (const char* page : {"help", "terms", "privacy", "imprint"}) {
-        const std::string name = page;
-        server.Get("/web/([a-z]{2})/" + name, [name](const httplib::Request& req, httplib::Response& res) {
-            sendHTML(res, "Shop " + name + " " + req.matches[1].str(), informationLinks(req));
-        });
+    for (const InformationPage& page : kInformationPages) {
+        server.Get(std::string("/web/([a-z]{2})/") + page.path,
+                   [&page](const httplib::Request& req, httplib::Response& res) { sendInformationPage(req, res, page); });
     }
     // A sub-frame that tries to drive the app.
     server.Get("/web/shop/frame", [](const httplib::Request&, httplib::Response& res) {
-        sendHTML(res, "Frame", link("frameCallback", std::string(kScheme) + "openDataPrivacy", "From a frame"));
+        res.set_content("<!DOCTYPE html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>Frame</title></head>"
+                        "<body style=\"margin:0;padding:10px 12px;font:14px/1.4 Arial,sans-serif\">"
+                        + link("frameCallback", std::string(kScheme) + "openDataPrivacy",
+                               "Hinweise zum Datenschutz im Kontaktformular")
+                        + "</body></html>",
+                        kHTMLContentType);
     });
 
     // Sends the page to the same server under "localhost", a foreign host to the app.
