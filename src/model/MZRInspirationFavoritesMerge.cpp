@@ -42,8 +42,10 @@ QJsonArray insertFavoritesFromStorage(const MZRFavorites& storage, const QJsonAr
             all = storage.mzr_favorites();
         MZRFavoriteList favorites = favoritesWithType(*all, type);
         const QJsonArray defaults = placeholder.value(QLatin1String("defaults")).toArray();
+        // Only the defaults of the placeholder's own type: one of another type would be
+        // stored behind that type's back and show up, unasked, on the next start.
         if (!storage.mzr_userChangedFavorites() && favorites.empty() && !defaults.isEmpty()) {
-            MZRFavoriteList seeds = MZRFavorite::mzr_arrayOfObjectsWithJSONArray(defaults);
+            MZRFavoriteList seeds = favoritesWithType(MZRFavorite::mzr_arrayOfObjectsWithJSONArray(defaults), type);
             std::reverse(seeds.begin(), seeds.end());
             storage.mzr_addFavorites(seeds);
             storage.mzr_resetUserChangedFavoritesFlag();

@@ -185,6 +185,29 @@ TEST_F(Inspiration, AFirstStartSeedsTheDefaultFavorites)
                            "modul_favorite_category", "modul_favorite_category", "all_favorites_category"}));
 }
 
+TEST_F(Inspiration, APlaceholderSeedsOnlyTheDefaultsOfItsOwnType)
+{
+    // The categories' defaults with a bookseller, one of no type and one of an unknown type
+    // among them: a bookseller seeded there would appear under the booksellers' placeholder
+    // only on the next start.
+    const auto favorite = [](const char* type, int id) {
+        QJsonObject object{{"shopType", "books"}, {"subElements", QJsonArray{QJsonObject{{"navigationsId", id}, {"title", "T"}}}}};
+        if (*type)
+            object.insert("type", type);
+        return object;
+    };
+    const QJsonArray modules{
+        QJsonObject{{"type", "placeholder"}, {"identifier", "modul_favorite_bookseller"}},
+        QJsonObject{{"type", "placeholder"},
+                    {"identifier", "modul_favorite_category"},
+                    {"defaults", QJsonArray{favorite("bookseller", 1), favorite("articles", 2), favorite("", 3), favorite("other", 4)}}}};
+    const QJsonArray first = insertFavoritesFromStorage(favorites, modules);
+    EXPECT_EQ(identifiers(first), QStringList({"modul_favorite_category"}));
+    ASSERT_EQ(favorites.mzr_favorites().size(), 1u);
+    EXPECT_EQ(favorites.mzr_favorites()[0]->type(), MZRFavoriteTypeCategory);
+    EXPECT_EQ(insertFavoritesFromStorage(favorites, modules), first) << "the next start shows the same";
+}
+
 TEST_F(Inspiration, AfterAUserChangeNothingIsSeeded)
 {
     favorites.mzr_addFavorite(MZRFavorite::favoriteWithType(MZRFavoriteTypeBookseller, "Eigene", 0, "8"));
