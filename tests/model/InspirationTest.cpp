@@ -160,6 +160,12 @@ TEST_F(Inspiration, FavoriteModulesAndTheirGroupHeader)
     EXPECT_EQ(categories()[1]->shopType(), 1u);
     EXPECT_EQ(categories()[1]->type(), MZRInspirationModuleTypeArticles);
 
+    // An answer that repeats the header loses every copy of it.
+    QJsonArray twice = withFavoriteModules(MZRFavoriteTypeBookseller, 1);
+    twice.append(QJsonObject{{"identifier", "group_categories"}, {"type", "weather"}, {"title", "again"}});
+    EXPECT_EQ(identifiers(MZRInspirationConfiguration::inspirationConfigurationWithIdentifier("c", twice)->modules()),
+              QStringList({"modul_favorite_bookseller", "modul_sortiment"}));
+
     favorites.mzr_removeFavorite(MZRFavorite::favoriteWithType(1, "x", 0, "0"));
     header = categories()[0];
     EXPECT_EQ(header->title(), "Meine Kategorien");
