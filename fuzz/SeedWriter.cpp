@@ -84,9 +84,17 @@ int main(int argc, char** argv)
         if (!line.trimmed().isEmpty() && !line.startsWith('#'))
             write(QStringLiteral("app-url"), QStringLiteral("url-%1").arg(++number), QByteArray(line).replace("\\n", "\n"));
 
-    // The linked-works tree and the work-to-work links, from the fixtures.
-    for (const QString& name : {QStringLiteral("linked-works.json"), QStringLiteral("recommendations.json")})
-        write(QStringLiteral("linked-works"), name, readJSON(fixtures, name).toJson(QJsonDocument::Compact));
+    // The newer parsers: the fixtures each reads.
+    const struct {
+        const char* folder;
+        QStringList fixtures;
+    } answers[] = {
+        {"linked-works", {QStringLiteral("linked-works.json"), QStringLiteral("recommendations.json")}},
+        {"inspiration", {QStringLiteral("inspiration.json"), QStringLiteral("inspiration-page.json")}},
+    };
+    for (const auto& answer : answers)
+        for (const QString& name : answer.fixtures)
+            write(QString::fromLatin1(answer.folder), name, readJSON(fixtures, name).toJson(QJsonDocument::Compact));
     // Suggestions as the suggest service mixes them.
     const auto suggestion = [](const char* type, const QString& name, const char* shop, qint64 id) {
         return QJsonObject{{QStringLiteral("type"), QLatin1String(type)},
