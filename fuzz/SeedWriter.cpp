@@ -106,6 +106,13 @@ int main(int argc, char** argv)
                                    suggestion("author", QStringLiteral("Autorin Sommer"), "books", 12),
                                    suggestion("productName", QStringLiteral("Sommer Hörbuch"), "audiobooks", 13)})
               .toJson(QJsonDocument::Compact));
+    // Codes as the scanners read them: EANs of each length, with space around, and codes
+    // that are no EAN.
+    const QStringList codes{QStringLiteral("9783000010010"), QStringLiteral(" 4006381333931\n"), QStringLiteral("12345670"),
+                            QStringLiteral("036000291452"), QStringLiteral("97830000100101"), QStringLiteral("978-3-00-001001-0"),
+                            QStringLiteral("4006381333931,9783000010010"), QStringLiteral("..%2F?a=b#c"), QStringLiteral("Sommer am See")};
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        write(QStringLiteral("scanned-code"), QStringLiteral("code-%1").arg(i + 1), codes[i].toUtf8());
 
     // Bitmaps for the colour analysis: format, width and height (little endian), row padding,
     // pixel bytes; odd sizes in a few depths.
