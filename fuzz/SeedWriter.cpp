@@ -90,11 +90,27 @@ int main(int argc, char** argv)
         QStringList fixtures;
     } answers[] = {
         {"linked-works", {QStringLiteral("linked-works.json"), QStringLiteral("recommendations.json")}},
+        {"reviews",
+         {QStringLiteral("reviewer.json"), QStringLiteral("reviewer-77-reviews.json"), QStringLiteral("reviews-article.json")}},
         {"inspiration", {QStringLiteral("inspiration.json"), QStringLiteral("inspiration-page.json")}},
     };
     for (const auto& answer : answers)
         for (const QString& name : answer.fixtures)
             write(QString::fromLatin1(answer.folder), name, readJSON(fixtures, name).toJson(QJsonDocument::Compact));
+    // The reviews modules of the inspiration page, as one list.
+    write(QStringLiteral("reviews"), QStringLiteral("inspiration-modules.json"),
+          QJsonDocument(readJSON(fixtures, QStringLiteral("inspiration.json")).object().value(QLatin1String("inspiration_buch")).toArray())
+              .toJson(QJsonDocument::Compact));
+    // Reviews modules at addresses the app trusts, one naming a page of its own.
+    const auto module = [](const char* url) {
+        return QJsonObject{{QStringLiteral("identifier"), QStringLiteral("modul_tipps")},
+                           {QStringLiteral("type"), QStringLiteral("reviews")},
+                           {QStringLiteral("url"), QLatin1String(url)}};
+    };
+    write(QStringLiteral("reviews"), QStringLiteral("trusted-modules.json"),
+          QJsonDocument(QJsonArray{module("https://www.mzr-shop.example/rest/reviews/module?typ=buchhaendler"),
+                                   module("https://www.mzr-shop.example/rest/reviews/module?seite=9&typ=buchhaendler#oben")})
+              .toJson(QJsonDocument::Compact));
     // Suggestions as the suggest service mixes them.
     const auto suggestion = [](const char* type, const QString& name, const char* shop, qint64 id) {
         return QJsonObject{{QStringLiteral("type"), QLatin1String(type)},
