@@ -13,6 +13,7 @@
 
 #include "foundation/KeyedArchive.h"
 #include "foundation/Log.h"
+#include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -129,6 +130,11 @@ int main(int argc, char** argv)
                             QStringLiteral("4006381333931,9783000010010"), QStringLiteral("..%2F?a=b#c"), QStringLiteral("Sommer am See")};
     for (qsizetype i = 0; i < codes.size(); ++i)
         write(QStringLiteral("scanned-code"), QStringLiteral("code-%1").arg(i + 1), codes[i].toUtf8());
+    // A search history as the provider writes it (a list of terms), with the term searched
+    // for on the first line.
+    write(QStringLiteral("search-history"), QStringLiteral("terms"),
+          "Sommer\n" + platform::PropertyList::write(QVariantList{QStringLiteral("Krimi"), QStringLiteral("See & Meer <neu>"), QStringLiteral("SOMMER")}));
+    write(QStringLiteral("search-history"), QStringLiteral("empty"), "neu\n" + platform::PropertyList::write(QVariantList{}));
 
     // Bitmaps for the colour analysis: format, width and height (little endian), row padding,
     // pixel bytes; odd sizes in a few depths.
