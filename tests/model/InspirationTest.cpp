@@ -212,6 +212,15 @@ TEST_F(Inspiration, APlaceholderSeedsOnlyTheDefaultsOfItsOwnType)
     ASSERT_EQ(favorites.mzr_favorites().size(), 1u);
     EXPECT_EQ(favorites.mzr_favorites()[0]->type(), MZRFavoriteTypeCategory);
     EXPECT_EQ(insertFavoritesFromStorage(favorites, modules), first) << "the next start shows the same";
+
+    // A kind's placeholder ahead of the one whose defaults seed it shows the seeded too.
+    favorites.mzr_resetAllFavorites();
+    const QJsonArray twice{modules[0], QJsonObject{{"type", "placeholder"},
+                                                   {"identifier", "modul_favorite_bookseller"},
+                                                   {"defaults", QJsonArray{favorite("bookseller", 5)}}}};
+    const QJsonArray seeded = insertFavoritesFromStorage(favorites, twice);
+    EXPECT_EQ(identifiers(seeded), QStringList({"modul_favorite_bookseller", "modul_favorite_bookseller"}));
+    EXPECT_EQ(insertFavoritesFromStorage(favorites, twice), seeded) << "the next start shows the same";
 }
 
 TEST_F(Inspiration, AfterAUserChangeNothingIsSeeded)
