@@ -13,6 +13,7 @@
 
 #include "foundation/KeyedArchive.h"
 #include "foundation/Log.h"
+#include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -84,9 +85,33 @@ int main(int argc, char** argv)
         if (!line.trimmed().isEmpty() && !line.startsWith('#'))
             write(QStringLiteral("app-url"), QStringLiteral("url-%1").arg(++number), QByteArray(line).replace("\\n", "\n"));
 
-    // The linked-works tree and the work-to-work links, from the fixtures.
-    for (const QString& name : {QStringLiteral("linked-works.json"), QStringLiteral("recommendations.json")})
-        write(QStringLiteral("linked-works"), name, readJSON(fixtures, name).toJson(QJsonDocument::Compact));
+    // The newer parsers: the fixtures each reads.
+    const struct {
+        const char* folder;
+        QStringList fixtures;
+    } answers[] = {
+        {"linked-works", {QStringLiteral("linked-works.json"), QStringLiteral("recommendations.json")}},
+        {"reviews",
+         {QStringLiteral("reviewer.json"), QStringLiteral("reviewer-77-reviews.json"), QStringLiteral("reviews-article.json")}},
+        {"inspiration", {QStringLiteral("inspiration.json"), QStringLiteral("inspiration-page.json")}},
+    };
+    for (const auto& answer : answers)
+        for (const QString& name : answer.fixtures)
+            write(QString::fromLatin1(answer.folder), name, readJSON(fixtures, name).toJson(QJsonDocument::Compact));
+    // The reviews modules of the inspiration page, as one list.
+    write(QStringLiteral("reviews"), QStringLiteral("inspiration-modules.json"),
+          QJsonDocument(readJSON(fixtures, QStringLiteral("inspiration.json")).object().value(QLatin1String("inspiration_buch")).toArray())
+              .toJson(QJsonDocument::Compact));
+    // Reviews modules at addresses the app trusts, one naming a page of its own.
+    const auto module = [](const char* url) {
+        return QJsonObject{{QStringLiteral("identifier"), QStringLiteral("modul_tipps")},
+                           {QStringLiteral("type"), QStringLiteral("reviews")},
+                           {QStringLiteral("url"), QLatin1String(url)}};
+    };
+    write(QStringLiteral("reviews"), QStringLiteral("trusted-modules.json"),
+          QJsonDocument(QJsonArray{module("https://www.mzr-shop.example/rest/reviews/module?typ=buchhaendler"),
+                                   module("https://www.mzr-shop.example/rest/reviews/module?seite=9&typ=buchhaendler#oben")})
+              .toJson(QJsonDocument::Compact));
     // Suggestions as the suggest service mixes them.
     const auto suggestion = [](const char* type, const QString& name, const char* shop, qint64 id) {
         return QJsonObject{{QStringLiteral("type"), QLatin1String(type)},
@@ -98,6 +123,18 @@ int main(int argc, char** argv)
                                    suggestion("author", QStringLiteral("Autorin Sommer"), "books", 12),
                                    suggestion("productName", QStringLiteral("Sommer Hörbuch"), "audiobooks", 13)})
               .toJson(QJsonDocument::Compact));
+    // Codes as the scanners read them: EANs of each length, with space around, and codes
+    // that are no EAN.
+    const QStringList codes{QStringLiteral("9783000010010"), QStringLiteral(" 4006381333931\n"), QStringLiteral("12345670"),
+                            QStringLiteral("036000291452"), QStringLiteral("97830000100101"), QStringLiteral("978-3-00-001001-0"),
+                            QStringLiteral("4006381333931,9783000010010"), QStringLiteral("..%2F?a=b#c"), QStringLiteral("Sommer am See")};
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        write(QStringLiteral("scanned-code"), QStringLiteral("code-%1").arg(i + 1), codes[i].toUtf8());
+    // A search history as the provider writes it (a list of terms), with the term searched
+    // for on the first line.
+    write(QStringLiteral("search-history"), QStringLiteral("terms"),
+          "Sommer\n" + platform::PropertyList::write(QVariantList{QStringLiteral("Krimi"), QStringLiteral("See & Meer <neu>"), QStringLiteral("SOMMER")}));
+    write(QStringLiteral("search-history"), QStringLiteral("empty"), "neu\n" + platform::PropertyList::write(QVariantList{}));
 
     // Bitmaps for the colour analysis: format, width and height (little endian), row padding,
     // pixel bytes; odd sizes in a few depths.

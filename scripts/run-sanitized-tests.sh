@@ -8,7 +8,8 @@
 #   --no-fuzz             skip the fuzzers
 #   --fuzz-seconds N      how long each fuzzer runs (default 60)
 #   --fuzz-only NAME      run only this fuzzer (archive, settings, article-json, app-url,
-#                         image-colors, linked-works, search-suggestions)
+#                         image-colors, linked-works, scanned-code, reviews,
+#                         search-suggestions, inspiration, search-history)
 #   --findings DIR        where fuzzer crashes and their inputs are kept
 #                         (default: a folder beside the checkout, ../sanitizer-findings)
 #   -R REGEX              run only the tests matching REGEX
@@ -58,7 +59,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
   -DMZR_BUILD_BENCH=OFF -DMZR_BUILD_FUZZ=ON >/dev/null || exit 1
 grep -qxF "CMAKE_CXX_FLAGS:STRING=$sanitize" "$build/CMakeCache.txt" || { echo "$build is not set up for the sanitizers" >&2; exit 1; }
-fuzzers="archive settings article-json app-url image-colors linked-works search-suggestions"
+fuzzers="archive settings article-json app-url image-colors linked-works scanned-code reviews search-suggestions
+  inspiration search-history"
 # Without the tests only the fuzzers are built (the one asked for, and the seed writer).
 targets=()
 if [ "$run_tests" = 0 ]; then
@@ -141,8 +143,9 @@ if [ "$run_fuzz" = 1 ]; then
     mkdir -p "$corpus" "$out"
     case "$name" in
       archive|settings) dict=cbor.dict ;;
-      article-json|linked-works|search-suggestions) dict=json.dict ;;
+      article-json|linked-works|reviews|search-suggestions|inspiration) dict=json.dict ;;
       app-url) dict=app-url.dict ;;
+      search-history) dict=plist.dict ;;
       *) dict="" ;;
     esac
     echo "== fuzzing $name for ${fuzz_seconds}s (faults go to $out)"

@@ -172,6 +172,9 @@ void MZRWebService::booksellerReviewsWithURL(const QString& url, qint64 page, Ob
     }
     pageURL.setFragment(QString());
     QUrlQuery query(pageURL);
+    // A page the address names already would come first, and be the one answered.
+    query.removeAllQueryItems(QStringLiteral("seite"));
+    query.removeAllQueryItems(QStringLiteral("ohneDubletten"));
     query.addQueryItem(QStringLiteral("seite"), QString::number(page));
     query.addQueryItem(QStringLiteral("ohneDubletten"), QStringLiteral("true"));
     pageURL.setQuery(query);

@@ -38,7 +38,9 @@ MZRInspirationConfiguration::inspirationConfigurationWithIdentifier(const QStrin
     const auto storedBooksellers = qsizetype(favoritesWithType(stored, MZRFavoriteTypeBookseller).size());
     int categoryModules = 0;
     int booksellerModules = 0;
-    std::shared_ptr<MZRInspirationModule> groupModule;
+    // Every header of the favourite categories: an answer may repeat it, and none may stay
+    // above an empty group.
+    MZRInspirationModuleList groupModules;
     MZRInspirationModuleList modules;
 
     for (const QJsonValue& value : modulesJSONArray) {
@@ -68,7 +70,7 @@ MZRInspirationConfiguration::inspirationConfigurationWithIdentifier(const QStrin
                 module->setTitle(platform::localizedString(QStringLiteral("inspiration_my_favorite_categories")));
                 module->setImage(MZRModelEnvironment::imageNamed(QStringLiteral("fav_heart")));
             }
-            groupModule = module;
+            groupModules.push_back(module);
             modules.push_back(module);
         } else {
             const QJsonValue type = object.value(QLatin1String("type"));
@@ -89,8 +91,9 @@ MZRInspirationConfiguration::inspirationConfigurationWithIdentifier(const QStrin
                                  moduleIdentifier));
         }
     }
-    if (categoryModules == 0 && groupModule)
-        std::erase(modules, groupModule);
+    if (categoryModules == 0)
+        for (const auto& groupModule : groupModules)
+            std::erase(modules, groupModule);
     configuration->m_modules = std::move(modules);
     return configuration;
 }

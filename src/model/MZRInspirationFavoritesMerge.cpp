@@ -5,7 +5,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -22,42 +21,45 @@ const QStringList& placeholderIdentifiers()
 
 QJsonArray insertFavoritesFromStorage(const MZRFavorites& storage, const QJsonArray& modules)
 {
-    QJsonArray result = modules;
-    // Read once; only the seeding below changes what is stored.
-    std::optional<MZRFavoriteList> all;
-    while (true) {
-        qsizetype position = -1;
-        for (qsizetype i = 0; i < result.size() && position < 0; ++i) {
-            const QJsonObject module = result.at(i).toObject();
-            if (module.value(QLatin1String("type")) == QLatin1String("placeholder")
-                && placeholderIdentifiers().contains(module.value(QLatin1String("identifier")).toString()))
-                position = i;
-        }
-        if (position < 0)
-            return result;
+    const auto placeholderType = [](const QJsonValue& value) -> qsizetype {
+        const QJsonObject module = value.toObject();
+        if (module.value(QLatin1String("type")) != QLatin1String("placeholder"))
+            return -1;
+        return placeholderIdentifiers().indexOf(module.value(QLatin1String("identifier")).toString());
+    };
+    // Every placeholder seeds before any is replaced: a kind's placeholder ahead of the one
+    // whose defaults seed it would otherwise stay empty on this start only.
+    MZRFavoriteList all = storage.mzr_favorites();
+    for (const QJsonValue& value : modules) {
+        const qsizetype type = placeholderType(value);
+        const QJsonArray defaults = value.toObject().value(QLatin1String("defaults")).toArray();
+        if (type < 0 || storage.mzr_userChangedFavorites() || !favoritesWithType(all, quint64(type)).empty() || defaults.isEmpty())
+            continue;
+        // Only the defaults of the placeholder's own type: one of another type would be
+        // stored behind that type's back and show up, unasked, on the next start.
+        MZRFavoriteList seeds = favoritesWithType(MZRFavorite::mzr_arrayOfObjectsWithJSONArray(defaults), quint64(type));
+        std::reverse(seeds.begin(), seeds.end());
+        storage.mzr_addFavorites(seeds);
+        storage.mzr_resetUserChangedFavoritesFlag();
+        all = storage.mzr_favorites();
+    }
 
-        const QJsonObject placeholder = result.takeAt(position).toObject();
-        const auto type = quint64(placeholderIdentifiers().indexOf(placeholder.value(QLatin1String("identifier")).toString()));
-        if (!all)
-            all = storage.mzr_favorites();
-        MZRFavoriteList favorites = favoritesWithType(*all, type);
-        const QJsonArray defaults = placeholder.value(QLatin1String("defaults")).toArray();
-        if (!storage.mzr_userChangedFavorites() && favorites.empty() && !defaults.isEmpty()) {
-            MZRFavoriteList seeds = MZRFavorite::mzr_arrayOfObjectsWithJSONArray(defaults);
-            std::reverse(seeds.begin(), seeds.end());
-            storage.mzr_addFavorites(seeds);
-            storage.mzr_resetUserChangedFavoritesFlag();
-            all = storage.mzr_favorites();
-            favorites = favoritesWithType(*all, type);
+    QJsonArray result;
+    for (const QJsonValue& value : modules) {
+        const qsizetype type = placeholderType(value);
+        if (type < 0) {
+            result.append(value);
+            continue;
         }
-        qsizetype at = position;
+        const MZRFavoriteList favorites = favoritesWithType(all, quint64(type));
         for (std::size_t i = 0; i < favorites.size() && i < 3; ++i) {
             // Types without a module form (none are stored today) are left out.
             const QJsonObject dictionary = favorites[i]->inspirationDictionaryRepresentation();
             if (!dictionary.isEmpty())
-                result.insert(at++, dictionary);
+                result.append(dictionary);
         }
     }
+    return result;
 }
 
 QJsonValue insertFavoritesIntoInspirationRawData(const QJsonValue& response)

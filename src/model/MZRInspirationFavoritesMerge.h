@@ -12,7 +12,8 @@
 // Replaces each placeholder module ({"type": "placeholder", "identifier": one of the
 // favourite identifiers}) by the module forms of the newest three favourites of its
 // type. While the user never changed favourites and none of that type is stored, the
-// placeholder's "defaults" are stored first, in their order, leaving the flag clear.
+// placeholder's "defaults" of its own type are stored first, in their order, leaving the
+// flag clear.
 QJsonArray insertFavoritesFromStorage(const MZRFavorites& storage, const QJsonArray& modules);
 
 // The answer with the favourites merged into "inspiration_buch"; other members as they

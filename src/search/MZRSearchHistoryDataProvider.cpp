@@ -130,8 +130,9 @@ void MZRSearchHistoryDataProvider::addSearchTermToHistory(const QString& term,
                                                           const std::function<void(const platform::Error&)>& completion)
 {
     if (!term.isEmpty()) {
-        const qsizetype index = indexSearchTerm(term);
-        QString stored = term;
+        // Kept as the file keeps it, so the next start shows the same list.
+        QString stored = platform::PropertyList::storableText(term);
+        const qsizetype index = indexSearchTerm(stored);
         if (index >= 0)
             stored = m_searchTermStack.takeAt(index);
         m_searchTermStack.prepend(stored);

@@ -34,7 +34,8 @@ public:
     MZRNestedArrayTableViewDataSource& searchTermHistoryDataSource();
 
     // Puts the term on top (a stored term equal but for letter case moves up as stored),
-    // drops the oldest beyond ten, writes the file and rebuilds the table data; an empty
+    // drops the oldest beyond ten, writes the file and rebuilds the table data; characters
+    // the file cannot hold are kept as U+FFFD (PropertyList::storableText). An empty
     // term changes nothing. The completion comes within the call, without an error.
     void addSearchTermToHistory(const QString& term, const std::function<void(const platform::Error&)>& completion = {});
     // The index of the first stored term equal to it ignoring case, or -1.

@@ -26,6 +26,8 @@ TEST_F(BooksellerTipsPagesTest, ThePageJoinsTheModulesQueryOfATrustedAddressOnly
          "typ=buchhaendler&seite=0&ohneDubletten=true"},
         {"no query", "{base}/rest/reviews/module", 3, "seite=3&ohneDubletten=true"},
         {"a fragment", "{base}/rest/reviews/module?typ=buchhaendler#oben", 1, "typ=buchhaendler&seite=1&ohneDubletten=true"},
+        {"a page of its own", "{base}/rest/reviews/module?seite=9&typ=buchhaendler&ohneDubletten=false", 2,
+         "typ=buchhaendler&seite=2&ohneDubletten=true"},
         {"a host the app does not trust", "https://backend.example.org/rest/reviews/module?typ=buchhaendler", 0, {}},
         {"plain http to the retailer", "http://www.mzr-shop.example/rest/reviews/module?typ=buchhaendler", 0, {}},
     };

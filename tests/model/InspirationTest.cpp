@@ -160,6 +160,12 @@ TEST_F(Inspiration, FavoriteModulesAndTheirGroupHeader)
     EXPECT_EQ(categories()[1]->shopType(), 1u);
     EXPECT_EQ(categories()[1]->type(), MZRInspirationModuleTypeArticles);
 
+    // An answer that repeats the header loses every copy of it.
+    QJsonArray twice = withFavoriteModules(MZRFavoriteTypeBookseller, 1);
+    twice.append(QJsonObject{{"identifier", "group_categories"}, {"type", "weather"}, {"title", "again"}});
+    EXPECT_EQ(identifiers(MZRInspirationConfiguration::inspirationConfigurationWithIdentifier("c", twice)->modules()),
+              QStringList({"modul_favorite_bookseller", "modul_sortiment"}));
+
     favorites.mzr_removeFavorite(MZRFavorite::favoriteWithType(1, "x", 0, "0"));
     header = categories()[0];
     EXPECT_EQ(header->title(), "Meine Kategorien");
@@ -183,6 +189,38 @@ TEST_F(Inspiration, AFirstStartSeedsTheDefaultFavorites)
     EXPECT_EQ(identifiers(modules).mid(2, 6),
               QStringList({"modul_favorite_bookseller", "group_categories", "modul_favorite_category",
                            "modul_favorite_category", "modul_favorite_category", "all_favorites_category"}));
+}
+
+TEST_F(Inspiration, APlaceholderSeedsOnlyTheDefaultsOfItsOwnType)
+{
+    // The categories' defaults with a bookseller, one of no type and one of an unknown type
+    // among them: a bookseller seeded there would appear under the booksellers' placeholder
+    // only on the next start.
+    const auto favorite = [](const char* type, int id) {
+        QJsonObject object{{"shopType", "books"}, {"subElements", QJsonArray{QJsonObject{{"navigationsId", id}, {"title", "T"}}}}};
+        if (*type)
+            object.insert("type", type);
+        return object;
+    };
+    const QJsonArray modules{
+        QJsonObject{{"type", "placeholder"}, {"identifier", "modul_favorite_bookseller"}},
+        QJsonObject{{"type", "placeholder"},
+                    {"identifier", "modul_favorite_category"},
+                    {"defaults", QJsonArray{favorite("bookseller", 1), favorite("articles", 2), favorite("", 3), favorite("other", 4)}}}};
+    const QJsonArray first = insertFavoritesFromStorage(favorites, modules);
+    EXPECT_EQ(identifiers(first), QStringList({"modul_favorite_category"}));
+    ASSERT_EQ(favorites.mzr_favorites().size(), 1u);
+    EXPECT_EQ(favorites.mzr_favorites()[0]->type(), MZRFavoriteTypeCategory);
+    EXPECT_EQ(insertFavoritesFromStorage(favorites, modules), first) << "the next start shows the same";
+
+    // A kind's placeholder ahead of the one whose defaults seed it shows the seeded too.
+    favorites.mzr_resetAllFavorites();
+    const QJsonArray twice{modules[0], QJsonObject{{"type", "placeholder"},
+                                                   {"identifier", "modul_favorite_bookseller"},
+                                                   {"defaults", QJsonArray{favorite("bookseller", 5)}}}};
+    const QJsonArray seeded = insertFavoritesFromStorage(favorites, twice);
+    EXPECT_EQ(identifiers(seeded), QStringList({"modul_favorite_bookseller", "modul_favorite_bookseller"}));
+    EXPECT_EQ(insertFavoritesFromStorage(favorites, twice), seeded) << "the next start shows the same";
 }
 
 TEST_F(Inspiration, AfterAUserChangeNothingIsSeeded)

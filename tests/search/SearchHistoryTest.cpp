@@ -50,6 +50,9 @@ TEST_F(SearchHistory, TermsGoOnTopOnceAndTheOldestLeavesPastTen)
          "t11",
          {"t11", "t10", "t9", "t8", "t7", "t6", "t5", "t4", "t3", "t2"}},
         {"an empty term changes nothing", {"a", "b"}, "", {"b", "a"}},
+        // What XML cannot carry is kept as U+FFFD, in memory as in the file.
+        {"a scanned code's group separator", {"a"}, "0104012345\x1d" "10AB", {"0104012345\uFFFD10AB", "a"}},
+        {"a carriage return", {}, "a\rb", {"a\rb"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

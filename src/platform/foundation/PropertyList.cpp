@@ -479,6 +479,25 @@ private:
     const char* m_end;
 };
 
+// A carriage return goes as a reference: a reader turns a raw one into a line feed.
+void writeTextElement(QXmlStreamWriter& xml, const QString& tag, const QString& text)
+{
+    const QString storable = PropertyList::storableText(text);
+    if (!storable.contains(u'\r')) {
+        xml.writeTextElement(tag, storable);
+        return;
+    }
+    xml.writeStartElement(tag);
+    const QStringList lines = storable.split(u'\r');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        if (!lines[i].isEmpty())
+            xml.writeCharacters(lines[i]);
+    }
+    xml.writeEndElement();
+}
+
 void writeValue(QXmlStreamWriter& xml, const QVariant& value)
 {
     switch (value.typeId()) {
@@ -486,7 +505,7 @@ void writeValue(QXmlStreamWriter& xml, const QVariant& value)
         xml.writeStartElement(QStringLiteral("dict"));
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            xml.writeTextElement(QStringLiteral("key"), it.key());
+            writeTextElement(xml, QStringLiteral("key"), it.key());
             writeValue(xml, it.value());
         }
         xml.writeEndElement();
@@ -520,7 +539,7 @@ void writeValue(QXmlStreamWriter& xml, const QVariant& value)
         xml.writeTextElement(QStringLiteral("data"), QString::fromLatin1(value.toByteArray().toBase64()));
         break;
     default:
-        xml.writeTextElement(QStringLiteral("string"), value.toString());
+        writeTextElement(xml, QStringLiteral("string"), value.toString());
         break;
     }
 }
@@ -619,6 +638,21 @@ QByteArray PropertyList::write(const QVariant& value)
 bool PropertyList::writeFile(const QString& path, const QVariant& value)
 {
     return FileSaveQueue::writeWholeFile(path, write(value)).saved;
+}
+
+QString PropertyList::storableText(const QString& text)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const char16_t c = result[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < result.size() && QChar::isLowSurrogate(result[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
+            result[i] = QChar::ReplacementCharacter;
+    }
+    return result;
 }
 
 QVariant PropertyList::valueForKeyPath(const QVariant& root, const QString& keyPath)

@@ -21,9 +21,15 @@ public:
     // path takes what it read. Only for files that do not change, such as bundled ones.
     static std::shared_ptr<MadeAhead> readFileAhead(const QString& path);
 
+    // Text (strings and keys) is written as storableText() gives it, and reads back so.
     static QByteArray write(const QVariant& value);
     // Replaces the file whole, never leaving half of it behind.
     static bool writeFile(const QString& path, const QVariant& value);
+
+    // The text as a written list keeps it: characters XML cannot carry (control characters
+    // other than tab, line feed and carriage return, U+FFFE, U+FFFF, an unpaired surrogate)
+    // become U+FFFD. Qt's writer would drop them, or break the document on a surrogate.
+    static QString storableText(const QString& text);
 
     // The value at a dotted key path ("a.b.c") through nested dictionaries; an invalid
     // QVariant when a step is missing or not a dictionary.

@@ -41,6 +41,32 @@ TEST(PropertyList, WriteThenReadKeepsEveryType)
     EXPECT_EQ(read.value("empty").typeId(), QMetaType::QVariantMap);
 }
 
+TEST(PropertyList, TextReadsBackAsStorableTextGivesIt)
+{
+    const struct {
+        const char* name;
+        QString text;
+        QString read;
+    } cases[] = {
+        {"a carriage return, which a reader would make a line feed", "a\rb\r", "a\rb\r"},
+        {"tab and line feed", "a\tb\nc", "a\tb\nc"},
+        {"control characters", QString::fromUtf8("a\x01" "b\x1d" "c\0", 6), "a\uFFFDb\uFFFDc\uFFFD"},
+        {"U+FFFE", QString(QChar(0xFFFE)), "\uFFFD"},
+        {"a surrogate pair", "\U0001F4DA", "\U0001F4DA"},
+        {"an unpaired surrogate, on which the document used to break", QString(QChar(0xD800)) + "x", "\uFFFDx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PropertyList::storableText(c.text), c.read);
+        QString error;
+        const QVariantMap read
+            = PropertyList::read(PropertyList::write(QVariantMap{{c.text, QVariantList{c.text, QStringLiteral("next")}}}), &error).toMap();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(read.keys(), QStringList{c.read});
+        EXPECT_EQ(read.value(c.read).toStringList(), QStringList({c.read, QStringLiteral("next")}));
+    }
+}
+
 TEST(PropertyList, MalformedDocumentsAreRefusedWithAReason)
 {
     const QList<QByteArray> cases{
