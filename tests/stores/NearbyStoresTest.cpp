@@ -233,7 +233,12 @@ TEST_F(NearbyStoresTest, AFailedLoadMoreKeepsTheStores)
     ASSERT_TRUE(loaded());
     EXPECT_EQ(lastMaximum(), "9");
 
-    // The server's fault: a toast that says so, the stores and the button stay.
+    // The server's fault: a toast that says so, the stores and the button stay. A toast
+    // still shown would keep the next one out.
+    for (MZRToastView* toast : window.findChildren<MZRToastView*>()) {
+        toast->removeFromSuperview();
+        toast->deleteLater();
+    }
     backend.addFault({.path = "/rest/stores/nearby", .count = -1, .status = 500});
     list->footerView()->loadMore();
     ASSERT_TRUE(loaded());
