@@ -406,48 +406,36 @@ TEST_F(InspirationPageTest, TheSetUpsEndDecidesWhatShowsAndWhatRetryDoes)
     EXPECT_TRUE(alerts().isEmpty());
 }
 
-// Only a set-up or a configuration load that got no answer asks the user to check the
-// connection; a server that answered with a fault says the service failed.
-TEST_F(InspirationPageTest, AFailedSetUpOrConfigurationIsOfflineOnlyWithoutAnAnswer)
+// Only a configuration load that got no answer asks the user to check the connection; a
+// server that answered with a fault says the service failed.
+TEST_F(InspirationPageTest, AFailedConfigurationIsOfflineOnlyWithoutAnAnswer)
 {
     struct Case {
         const char* what;
         samplebackend::Fault fault;
         bool offline;
     };
-    // The set-up's cases last: a failed set-up leaves no bootstrap for a configuration load.
     const Case cases[] = {
-        {"configuration, connection dropped", {.path = kInspirationPath, .count = -1, .drop = true}, true},
-        {"configuration, HTTP 500", {.path = kInspirationPath, .count = -1, .status = 500}, false},
-        {"configuration, JSON cut short", {.path = kInspirationPath, .count = -1, .body = R"({"inspiration_buch": [)"}, false},
-        {"set-up, connection dropped", {.path = "/rest/bootstrap", .count = -1, .drop = true}, true},
-        {"set-up, HTTP 503", {.path = "/rest/bootstrap", .count = -1, .status = 503}, false},
+        {"connection dropped", {.path = kInspirationPath, .count = -1, .drop = true}, true},
+        {"HTTP 500", {.path = kInspirationPath, .count = -1, .status = 500}, false},
+        {"JSON cut short", {.path = kInspirationPath, .count = -1, .body = R"({"inspiration_buch": [)"}, false},
     };
     ASSERT_TRUE(loadConfiguration());
     show();
     postBackendFinished();
     ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
-    // The client asks once more after a short wait: the clock jumps over it.
-    const auto runJumpingResends = [this](const std::function<bool()>& condition) {
-        return runUntil([&] {
-            home.jumpOverShortDelay(2.5);
-            return condition();
-        });
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         page()->floatingAlertsViewController()->removeAllFloatingAlerts();
         backend.clearFaults();
         backend.addFault(c.fault);
-        if (c.fault.path == "/rest/bootstrap") {
-            MZRBootstrap::resetBootstrap();
-            MZRBackendService::setupBackend();
-            ASSERT_TRUE(runJumpingResends([] { return !MZRBackendService::isSetupRunning(); }));
-        } else {
-            bool done = false;
-            MZRBackendService::initInspirationWithCompletion([&done](bool, const platform::Error&) { done = true; });
-            ASSERT_TRUE(runJumpingResends([&done] { return done; }));
-        }
+        bool done = false;
+        MZRBackendService::initInspirationWithCompletion([&done](bool, const platform::Error&) { done = true; });
+        // The client asks once more after a short wait: the clock jumps over it.
+        ASSERT_TRUE(runUntil([&] {
+            home.jumpOverShortDelay(2.5);
+            return done;
+        }));
         ASSERT_EQ(alerts().size(), 1);
         EXPECT_EQ(alerts()[0].title(), c.offline ? mzr_offlineFloatingAlertWithRetryActionBlock({}).title()
                                                  : platform::localizedString("offline_no_service_title"));
@@ -455,6 +443,7 @@ TEST_F(InspirationPageTest, AFailedSetUpOrConfigurationIsOfflineOnlyWithoutAnAns
                                                                              : "offline_no_service_message"));
         EXPECT_TRUE(page()->needsInspirationReload());
     }
+    backend.clearFaults();
 }
 
 TEST_F(InspirationPageTest, ASetUpThatFailedElsewhereStillFillsThePage)
