@@ -131,10 +131,10 @@ void MZRBaseVUVITemplateViewController::handleVUVICallBackURL(const QString& url
 
 void MZRBaseVUVITemplateViewController::didHandleCallbackURL(const QString&, const platform::Error&) {}
 
-GVKFloatingAlert MZRBaseVUVITemplateViewController::offlineFloatingAlert()
+GVKFloatingAlert MZRBaseVUVITemplateViewController::floatingAlertForLoadError(const platform::Error& error)
 {
     QPointer<MZRBaseVUVITemplateViewController> self(this);
-    return mzr_offlineFloatingAlertWithRetryActionBlock([self](const GVKFloatingAlertAction::Completion& completion) {
+    return mzr_floatingAlertForLoadError(error, [self](const GVKFloatingAlertAction::Completion& completion) {
         if (self)
             self->reloadTemplate();
         if (completion)
@@ -142,10 +142,10 @@ GVKFloatingAlert MZRBaseVUVITemplateViewController::offlineFloatingAlert()
     });
 }
 
-void MZRBaseVUVITemplateViewController::presentFloatingAlertError()
+void MZRBaseVUVITemplateViewController::presentFloatingAlertError(const platform::Error& error)
 {
     if (m_floatingAlertsViewController)
-        m_floatingAlertsViewController->pushFloatingAlert(offlineFloatingAlert());
+        m_floatingAlertsViewController->pushFloatingAlert(floatingAlertForLoadError(error));
     emptyContents();
 }
 
@@ -390,7 +390,7 @@ void MZRBaseVUVITemplateViewController::webViewDidFailLoadWithError(platform::we
         MZR_LOG_ERROR(QStringLiteral("Request was cancelled: %1").arg(page));
         return;
     }
-    presentFloatingAlertError();
+    presentFloatingAlertError(error);
     MZR_LOG_ERROR(QStringLiteral("Loading VUVI Template with URL: %1").arg(page));
     endFirstLoad();
 }

@@ -71,9 +71,10 @@ public:
     // After a call-back was carried out; the base does nothing.
     virtual void didHandleCallbackURL(const QString& urlText, const platform::Error& error);
 
-    // The alert of a failed load; the base's retry reloads the page.
-    virtual GVKFloatingAlert offlineFloatingAlert();
-    void presentFloatingAlertError();
+    // The alert of a failed load: offline when no answer came, else the load error; the
+    // base's retry reloads the page.
+    virtual GVKFloatingAlert floatingAlertForLoadError(const platform::Error& error);
+    void presentFloatingAlertError(const platform::Error& error);
     void dismissFloatingAlertError();
     // Clears the shown document; no load, so alerts on the page stay.
     void emptyContents();

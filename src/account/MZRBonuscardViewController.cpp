@@ -280,7 +280,7 @@ void MZRBonuscardViewController::showBonuscardResult(const QString& number, cons
     if (failed && m_floatingAlertsViewController) {
         QPointer<MZRBonuscardViewController> self(this);
         m_floatingAlertsViewController->pushFloatingAlert(
-            mzr_offlineFloatingAlertWithRetryActionBlock([self](const GVKFloatingAlertAction::Completion& done) {
+            mzr_floatingAlertForLoadError(error, [self](const GVKFloatingAlertAction::Completion& done) {
                 if (self)
                     self->fetchBonuscardNumber();
                 if (done)

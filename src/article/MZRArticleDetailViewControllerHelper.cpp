@@ -92,7 +92,7 @@ std::shared_ptr<MZRShopArticle> MZRArticleDetailViewControllerHelper::article() 
 
 void MZRArticleDetailViewControllerHelper::reloadArticle()
 {
-    hideOfflineFloatingAlert();
+    hideLoadFailureFloatingAlert();
     if (m_page) {
         mzr_showActivityIndicator(*m_page);
     }
@@ -134,9 +134,9 @@ void MZRArticleDetailViewControllerHelper::loadFullMetaDataAndUpdateView()
                 self->showArticleDoesNotExistError();
             } else if (error) {
                 MZR_LOG_ERROR(QStringLiteral("error while updating article with full meta data %1").arg(error.localizedDescription()));
-                self->showOfflineFloatingAlert();
+                self->showLoadFailureFloatingAlert(error);
             } else if (auto* page = self->detailViewController()) {
-                self->hideOfflineFloatingAlert();
+                self->hideLoadFailureFloatingAlert();
                 page->setArticle(loaded);
                 self->m_hasFullMetaData = true;
                 page->successfullyLoadedFullMetaData();
@@ -177,11 +177,11 @@ void MZRArticleDetailViewControllerHelper::loadMoreFinished(const platform::Noti
     }
 }
 
-void MZRArticleDetailViewControllerHelper::showOfflineFloatingAlert()
+void MZRArticleDetailViewControllerHelper::showLoadFailureFloatingAlert(const platform::Error& error)
 {
     QPointer<MZRArticleDetailViewControllerHelper> self(this);
     const GVKFloatingAlert alert =
-        mzr_offlineFloatingAlertWithRetryActionBlock([self](const GVKFloatingAlertAction::Completion& done) {
+        mzr_floatingAlertForLoadError(error, [self](const GVKFloatingAlertAction::Completion& done) {
             if (self) {
                 self->reloadArticle();
             }
@@ -199,7 +199,7 @@ void MZRArticleDetailViewControllerHelper::showOfflineFloatingAlert()
     page->hideContent(true);
 }
 
-void MZRArticleDetailViewControllerHelper::hideOfflineFloatingAlert()
+void MZRArticleDetailViewControllerHelper::hideLoadFailureFloatingAlert()
 {
     auto* page = detailViewController();
     if (!page) {

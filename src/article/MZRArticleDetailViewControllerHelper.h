@@ -4,6 +4,7 @@
 #include "MZRLinkedArticlesViewController.h"
 #include "MZRStoreSelectionTableViewController.h"
 
+#include "foundation/Error.h"
 #include "foundation/NotificationCenter.h"
 
 #include <QObject>
@@ -52,8 +53,9 @@ public:
     void reloadArticle();
     void loadFullMetaDataAndUpdateView();
     void loadMoreFinished(const platform::Notification& notification);
-    void showOfflineFloatingAlert();
-    void hideOfflineFloatingAlert();
+    // A failed load's notice: the offline alert when no answer came, else the load-error alert.
+    void showLoadFailureFloatingAlert(const platform::Error& error);
+    void hideLoadFailureFloatingAlert();
     void showArticleDoesNotExistError();
     // Adds the page's article to the history of viewed articles, once its full record has
     // loaded: a stub or an article the backend does not know never goes there.

@@ -129,6 +129,8 @@ public:
     static void storeInformationForCurrentLocationWithMaxNumberOfResults(int maxNumberOfResults,
                                                                          MZRStoresCompletion completion);
     static bool isCancelledLocationRequestError(const platform::Error& error);
+    // Code 4: no location came (a cancelled request included), so no store search was sent.
+    static bool isNoLocationError(const platform::Error& error);
     // Logged in: the account first, and only its success changes the local main store.
     // Logged out: stored locally, (true, none) at once.
     static void setUserMainStore(const std::shared_ptr<MZRStoreInfo>& store, MZRSuccessCompletion completion);

@@ -85,7 +85,7 @@ void MZRBackendService::setupBackend()
             gSetupRunning = false;
             postFinished(MZRBackendLoadingFinishedNotification,
                          {{MZRNotificationResultsKey, false},
-                          {MZRNotificationErrorKey, QVariant::fromValue(backendErrorWithUnderLyingError({}, 2))}});
+                          {MZRNotificationErrorKey, QVariant::fromValue(backendErrorWithUnderLyingError(error, 2))}});
             return;
         }
         if (state == 0) {

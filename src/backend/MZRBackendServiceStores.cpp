@@ -106,9 +106,14 @@ void MZRBackendService::storeInformationForCurrentLocationWithMaxNumberOfResults
         });
 }
 
+bool MZRBackendService::isNoLocationError(const Error& error)
+{
+    return error.domain() == kMZRBackendServiceErrorDomain && error.code() == kNoLocationErrorCode;
+}
+
 bool MZRBackendService::isCancelledLocationRequestError(const Error& error)
 {
-    if (error.domain() != kMZRBackendServiceErrorDomain || error.code() != kNoLocationErrorCode)
+    if (!isNoLocationError(error))
         return false;
     const auto underlying = error.userInfo().value(Error::UnderlyingErrorKey).value<Error>();
     return underlying.domain() == platform::net::URLErrorDomain && underlying.code() == platform::net::URLErrorCancelled;

@@ -141,9 +141,10 @@ void MZRWebService::updateArticleWithFullMetaData(const std::shared_ptr<MZRShopA
                    }
                    if (const QString fault = detailRecordFault(first.toObject(), askedId); !fault.isEmpty()) {
                        MZR_LOG_ERROR(QStringLiteral("Dropped a detail answer: %1").arg(fault));
+                       // An answer came that does not read: the server's fault, not a lost connection.
                        if (completion)
                            completion(article,
-                                      platform::net::makeURLError(platform::net::URLErrorBadServerResponse, url, fault),
+                                      platform::net::makeURLError(platform::net::URLErrorCannotParseResponse, url, fault),
                                       false);
                        return;
                    }

@@ -320,7 +320,7 @@ void MZRNextGraphViewController::centreLoaded(unsigned generation, const std::sh
         for (std::size_t i = 0; i < m_rootItem->children().size(); ++i)
             loadChildrenOfNode(m_rootItem->childAt(i));
     } else if (error) {
-        showOfflineFloatingAlert();
+        showLoadFailureFloatingAlert(error);
     }
 }
 
@@ -680,16 +680,16 @@ void MZRNextGraphViewController::showHelpFloatingAlert()
                                    kMZRMorvinNextHelpFloatingAlert);
 }
 
-void MZRNextGraphViewController::showOfflineFloatingAlert()
+void MZRNextGraphViewController::showLoadFailureFloatingAlert(const platform::Error& error)
 {
     m_floatingAlertsViewController->removeAllFloatingAlerts();
     m_nextGraphView->setHidden(true);
     QPointer<MZRNextGraphViewController> self(this);
-    GVKFloatingAlert alert =
-        mzr_offlineFloatingAlertWithRetryActionBlock([self](const GVKFloatingAlertAction::Completion& done) {
+    const GVKFloatingAlert alert = mzr_floatingAlertForLoadError(
+        error, text("morvin_next_graph_offline_message"), [self](const GVKFloatingAlertAction::Completion& done) {
             if (self) {
                 self->m_floatingAlertsViewController->removeAllFloatingAlerts();
-                // The offline alert has no close button: leaving through its retry brings
+                // Neither failure alert has a close button: leaving through its retry brings
                 // the help button back.
                 self->m_helpButton->setHidden(false);
                 self->m_nextGraphView->setHidden(false);
@@ -699,7 +699,6 @@ void MZRNextGraphViewController::showOfflineFloatingAlert()
             if (done)
                 done();
         });
-    alert.setMessage(text("morvin_next_graph_offline_message"));
     m_floatingAlertsViewController->pushFloatingAlert(alert);
 }
 

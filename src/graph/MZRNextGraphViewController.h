@@ -134,7 +134,8 @@ private:
     void showNextInfoFloatingAlert();
     void showHelpFloatingAlert();
     void showHelpFloatingAlertWithTitle(const QString& title, const QString& message, const QString& identifier);
-    void showOfflineFloatingAlert();
+    // The centre's failed load: the offline alert without an answer, else the load-error alert.
+    void showLoadFailureFloatingAlert(const platform::Error& error);
     // The container is as large as its banners, so the graph below takes every other touch;
     // the graph centres its root in what they leave open.
     void fitFloatingAlertsContainer();

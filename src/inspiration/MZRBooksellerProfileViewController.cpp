@@ -196,7 +196,7 @@ void MZRBooksellerProfileViewController::fetchReviewer()
     if (!mzr_isDecimalIdentifier(m_booksellerId))
         return;
     m_didFetchReviewer = false;
-    m_reviewerFetchFailed = false;
+    m_reviewerFetchError = {};
     if (GVKFloatingAlertsViewController* alerts = reviewsCollectionViewController()->floatingAlertsViewController())
         alerts->removeAllFloatingAlerts();
     mzr_showActivityIndicator(*this);
@@ -212,7 +212,7 @@ void MZRBooksellerProfileViewController::fetchReviewer()
                 self->showBooksellerDoesNotExistError();
             } else {
                 // Offline or a server failure says nothing about the bookseller: offer a retry.
-                self->m_reviewerFetchFailed = true;
+                self->m_reviewerFetchError = error;
                 mzr_hideActivityIndicator(*self);
                 self->offerReviewerRetry();
             }
@@ -225,7 +225,7 @@ void MZRBooksellerProfileViewController::offerReviewerRetry()
     if (!alerts)
         return;
     alerts->pushFloatingAlert(
-        mzr_offlineFloatingAlertWithRetryActionBlock([self = QPointer(this)](const GVKFloatingAlertAction::Completion& completion) {
+        mzr_floatingAlertForLoadError(m_reviewerFetchError, [self = QPointer(this)](const GVKFloatingAlertAction::Completion& completion) {
             if (self)
                 self->fetchReviewer();
             if (completion)
@@ -270,7 +270,7 @@ void MZRBooksellerProfileViewController::collectionDataLoaded(MZRBooksellerProfi
     else
         mzr_showActivityIndicator(*this);
     // The list's load cleared the alerts: the failed fetch's retry comes back.
-    if (m_reviewerFetchFailed && !m_reviewsDataSource->reviewer())
+    if (m_reviewerFetchError && !m_reviewsDataSource->reviewer())
         offerReviewerRetry();
     const bool empty = m_reviewsDataSource->displayData().isEmpty();
     if (platform::ui::Label* title = m_reviewsDataSource->reviewsTitleLabel())

@@ -5,6 +5,8 @@
 #include "MZRNavigationBarItems.h"
 #include "MZRShopArticleDisplayViewController.h"
 
+#include "foundation/Error.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -91,6 +93,6 @@ private:
     quint64 m_layoutMode = 0;
     QString m_booksellerId;
     bool m_didFetchReviewer = true;
-    // The last fetch failed without saying the bookseller is unknown.
-    bool m_reviewerFetchFailed = false;
+    // Why the last fetch failed, when it did not say the bookseller is unknown.
+    platform::Error m_reviewerFetchError;
 };

@@ -541,7 +541,7 @@ void MZRInspirationCollectionViewController::updateViewAfterLoadingWithNotificat
     const bool setUpOrLoadFailed = error && (error.code() == 1 || error.code() == 2);
     if (setUpOrLoadFailed) {
         m_needsInspirationReload = true;
-        showOfflineFloatingAlertForErrorCode(int(error.code()));
+        showLoadFailureFloatingAlertForError(error);
     } else {
         // Another failure (a cart that did not download) leaves the configuration as
         // good as a success does: without loading, the modules would spin for ever.
@@ -558,12 +558,13 @@ void MZRInspirationCollectionViewController::updateViewAfterLoadingWithNotificat
     reportIfSettled();
 }
 
-void MZRInspirationCollectionViewController::showOfflineFloatingAlertForErrorCode(int code)
+void MZRInspirationCollectionViewController::showLoadFailureFloatingAlertForError(const platform::Error& error)
 {
     GVKFloatingAlertsViewController* alerts = floatingAlertsViewController();
     if (!alerts)
         return;
-    alerts->pushFloatingAlert(mzr_offlineFloatingAlertWithRetryActionBlock([self = QPointer(this), code](GVKFloatingAlertAction::Completion done) {
+    const int code = int(error.code());
+    alerts->pushFloatingAlert(mzr_floatingAlertForLoadError(error, [self = QPointer(this), code](GVKFloatingAlertAction::Completion done) {
         if (done)
             done();
         if (!self)

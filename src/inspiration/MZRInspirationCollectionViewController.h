@@ -8,6 +8,7 @@
 #include "MZRMorvinNextSearchViewControllerDelegate.h"
 #include "MZRMorvinNextTeaserCollectionViewCell.h"
 
+#include "foundation/Error.h"
 #include "foundation/NotificationCenter.h"
 
 #include <QDateTime>
@@ -111,7 +112,8 @@ public:
 
     virtual void resetInspirationData();
     virtual void updateViewAfterLoadingWithNotification(const platform::Notification& notification);
-    void showOfflineFloatingAlertForErrorCode(int code);
+    // The set-up's (code 2) or the configuration's (code 1) failed load: offline or the server's fault.
+    void showLoadFailureFloatingAlertForError(const platform::Error& error);
     // The banner that fits the login state: favourites when logged in, else the login.
     virtual void showFloatingAlertForLoginState();
 

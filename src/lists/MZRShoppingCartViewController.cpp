@@ -120,11 +120,11 @@ void MZRShoppingCartViewController::shoppingCartCountChanged(quint64 count)
         m_receivedCartUpdateFromVUVICallback = false;
 }
 
-GVKFloatingAlert MZRShoppingCartViewController::offlineFloatingAlert()
+GVKFloatingAlert MZRShoppingCartViewController::floatingAlertForLoadError(const platform::Error& error)
 {
     QPointer<MZRShoppingCartViewController> self(this);
-    return mzr_offlineFloatingAlertWithMessage(
-        platform::localizedString(QStringLiteral("error_vuvi_shopping_cart")),
+    return mzr_floatingAlertForLoadError(
+        error, platform::localizedString(QStringLiteral("error_vuvi_shopping_cart")),
         [self](const GVKFloatingAlertAction::Completion& completion) {
             if (self)
                 self->reloadTemplate();

@@ -34,7 +34,7 @@ public:
                                            platform::web::NavigationType type, bool isMainFrame) override;
     bool shouldHandleCallBack(const QString& host) override;
     void didHandleCallbackURL(const QString& urlText, const platform::Error& error) override;
-    GVKFloatingAlert offlineFloatingAlert() override;
+    GVKFloatingAlert floatingAlertForLoadError(const platform::Error& error) override;
 
     void didSelectViewControllerWithPreviousViewController(platform::ui::TabBarController& tabBarController,
                                                            platform::ui::ViewController* previous) override;

@@ -27,6 +27,13 @@ bool isLocationNotAllowed(const Error& error)
            || mzr_isLocationNotAllowedError(error.userInfo().value(Error::UnderlyingErrorKey).value<Error>());
 }
 
+// The search went out and failed, for want of an answer or through the server's fault;
+// a search that no location preceded is the location's failure.
+bool isFailedStoreSearch(const Error& error)
+{
+    return mzr_isConnectionFailure(error) || (error && !MZRBackendService::isNoLocationError(error));
+}
+
 } // namespace
 
 MZRStoreInfoGeoLocationTableViewController::MZRStoreInfoGeoLocationTableViewController(platform::ui::TableView::Style style,
@@ -112,15 +119,15 @@ void MZRStoreInfoGeoLocationTableViewController::didFinishLoading(const Stores& 
         didLoadStoreInfos(stores);
         showLoadMore = static_cast<qint64>(stores.size()) >= m_numberOfStoresToLoad;
     } else if (!hadData) {
-        if (mzr_isNetworkError(error))
-            showServiceNotAvailableAlertAsToast(false);
+        if (isFailedStoreSearch(error))
+            showServiceNotAvailableAlertAsToast(false, error);
         else if (isLocationNotAllowed(error))
             showLocationNotAllowedAlert();
         else
             showLocationNotAvailableAlert();
         setFooterHidden(true);
-    } else if (mzr_isNetworkError(error)) {
-        showServiceNotAvailableAlertAsToast(true);
+    } else if (isFailedStoreSearch(error)) {
+        showServiceNotAvailableAlertAsToast(true, error);
         showLoadMore = true;
     } else if (MZRBackendService::isCancelledLocationRequestError(error)) {
         // Nothing failed: the button stays for another try.
@@ -145,15 +152,17 @@ void MZRStoreInfoGeoLocationTableViewController::didLoadStoreInfos(const Stores&
     invalidateRowHeights();
 }
 
-void MZRStoreInfoGeoLocationTableViewController::showServiceNotAvailableAlertAsToast(bool asToast)
+void MZRStoreInfoGeoLocationTableViewController::showServiceNotAvailableAlertAsToast(bool asToast, const Error& error)
 {
+    const bool offline = mzr_isConnectionFailure(error);
     if (asToast) {
-        MZRToastView::presentAlertToastWithTitle(platform::localizedString(QStringLiteral("offline_toast_title")));
+        MZRToastView::presentAlertToastWithTitle(
+            platform::localizedString(offline ? QStringLiteral("offline_toast_title") : QStringLiteral("offline_no_service_title")));
         return;
     }
     QPointer<MZRStoreInfoGeoLocationTableViewController> weakSelf(this);
     floatingAlertsViewController()->pushFloatingAlert(
-        mzr_offlineFloatingAlertWithRetryActionBlock([weakSelf](GVKFloatingAlertAction::Completion completion) {
+        mzr_floatingAlertForLoadError(error, [weakSelf](GVKFloatingAlertAction::Completion completion) {
             if (weakSelf)
                 weakSelf->reloadData();
             if (completion)

@@ -10,7 +10,7 @@ class Error;
 
 // The stores nearest to the device, nearest first, starting with three and growing by
 // three with each load-more. Every appearance loads afresh; without a position it says
-// why (not allowed, not available, offline) and offers a retry where one can help.
+// why (not allowed, not available, offline, the service failed) and offers a retry where one can help.
 class MZRStoreInfoGeoLocationTableViewController : public MZRStoreInfoTableViewController {
     Q_OBJECT
 
@@ -33,7 +33,8 @@ public:
     // Reloads an empty list that is not loading.
     void didBecomeActive();
 
-    void showServiceNotAvailableAlertAsToast(bool asToast);
+    // The store search failed: offline, or the server's fault (the load-error texts).
+    void showServiceNotAvailableAlertAsToast(bool asToast, const platform::Error& error);
     void showLocationNotAvailableAlert();
     void showLocationNotAllowedAlert();
     void hideErrorAlert();

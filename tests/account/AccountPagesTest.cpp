@@ -1,5 +1,7 @@
 #include "AccountTestSupport.h"
 
+#include "GVKFloatingAlertMZRAddition.h"
+#include "GVKFloatingAlertsViewController.h"
 #include "MZRAccountSettingsCrossLinkViewController.h"
 #include "MZRAccountSettingsTableViewCell.h"
 #include "MZRAccountSettingsTableViewCellType.h"
@@ -9,6 +11,7 @@
 #include "MZRShopWebPages.h"
 #include "MZRUserProfile.h"
 
+#include "foundation/LocalizedStrings.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -148,6 +151,41 @@ TEST_F(AccountTest, TheNewsletterKeepsTheShopsCookiesAndTokenPagesDropThem)
         ASSERT_EQ(requests.size(), 1u) << c.title;
         EXPECT_EQ(requests[0].header("Cookie").find("shopSession=") != std::string::npos, c.sendsSession) << c.title;
         EXPECT_EQ(requests[0].hasHeader("Authorization"), !c.sendsSession) << c.title;
+    }
+}
+
+// An account page that got no answer shows the offline alert; an answer it cannot show
+// is the server's fault. Either alert's retry loads the page.
+TEST_F(AccountTest, AFailedAccountPageIsOfflineOnlyWithoutAnAnswer)
+{
+    const std::string path = "/web/de/account/" + kMZRAccountSettingsCrossLinkNewsletter.toStdString();
+    struct Case {
+        const char* what;
+        samplebackend::Fault fault;
+        bool offline;
+    };
+    const Case cases[] = {
+        {"connection dropped", {.path = path, .drop = true}, true},
+        {"a page that does not decode",
+         {.path = path, .body = "<html>kein gzip</html>", .contentType = "text/html", .contentEncoding = "gzip"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.addFault(c.fault);
+        auto* page = MZRAccountSettingsCrossLinkViewController::crossLinkControllerWithIdentifier(
+            kMZRAccountSettingsCrossLinkNewsletter);
+        show(page);
+        GVKFloatingAlertsViewController* alerts = page->floatingAlertsViewController();
+        ASSERT_TRUE(testsupport::runUntil([alerts] { return !alerts->floatingAlerts().isEmpty(); }, kPageTimeoutMs));
+        const GVKFloatingAlert alert = alerts->floatingAlerts().constFirst();
+        EXPECT_EQ(alert.title(), c.offline ? mzr_offlineFloatingAlertWithRetryActionBlock({}).title()
+                                           : platform::localizedString(QStringLiteral("offline_no_service_title")));
+        EXPECT_EQ(alert.message(), platform::localizedString(c.offline ? QStringLiteral("offline_no_connection_message")
+                                                                       : QStringLiteral("offline_no_service_message")));
+        ASSERT_FALSE(alert.actions().isEmpty());
+        alert.actions().constFirst()->actionBlock()([] {});
+        ASSERT_TRUE(waitForPage(page, QStringLiteral("Account Newsletter de")));
+        EXPECT_TRUE(alerts->floatingAlerts().isEmpty());
     }
 }
 

@@ -112,34 +112,47 @@ TEST_F(BonuscardTest, ACardShowsItsNumberAndBarcodeDrawnOncePerNumber)
     EXPECT_TRUE(card->barcodeImageView()->isHidden());
 }
 
-// No card (404 without body) shows the notice with the add button; a failure shows the
-// offline alert over neither, and its retry loads again.
-TEST_F(BonuscardTest, NoCardShowsTheNoticeAndAFailureTheOfflineAlertWithRetry)
+// No card (404 without body) shows the notice with the add button; a failure shows its
+// alert over neither (offline only when no answer came), and its retry loads again.
+TEST_F(BonuscardTest, NoCardShowsTheNoticeAndAFailureItsAlertWithRetry)
 {
+    struct Case {
+        const char* what;
+        samplebackend::Fault fault;
+        bool offline;
+    };
+    const Case cases[] = {
+        {"HTTP 500", {.path = "/rest/de/bonuscard", .count = -1, .status = 500}, false},
+        {"connection dropped", {.path = "/rest/de/bonuscard", .count = -1, .drop = true}, true},
+    };
     ASSERT_TRUE(login(booksellerUser()));
-    backend.addFault({.path = "/rest/de/bonuscard", .count = -1, .status = 500});
-    MZRBonuscardViewController* card = showCard();
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(runUntil([card] { return !card->floatingAlertsViewController()->floatingAlerts().isEmpty(); }));
-    settle();
-    EXPECT_TRUE(loaded(card));
-    EXPECT_TRUE(card->barcodeContainerView()->isHidden());
-    EXPECT_TRUE(card->noCardInfoView()->isHidden());
-    const auto alerts = card->floatingAlertsViewController()->floatingAlerts();
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].identifier(), mzr_offlineFloatingAlertWithRetryActionBlock({}).identifier());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.addFault(c.fault);
+        MZRBonuscardViewController* card = showCard();
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(runUntil([card] { return !card->floatingAlertsViewController()->floatingAlerts().isEmpty(); }));
+        settle();
+        EXPECT_TRUE(loaded(card));
+        EXPECT_TRUE(card->barcodeContainerView()->isHidden());
+        EXPECT_TRUE(card->noCardInfoView()->isHidden());
+        const auto alerts = card->floatingAlertsViewController()->floatingAlerts();
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts[0].identifier(), c.offline ? mzr_offlineFloatingAlertWithRetryActionBlock({}).identifier()
+                                                    : mzr_loadErrorFloatingAlertWithRetryActionBlock({}).identifier());
 
-    backend.clearFaults();
-    backend.clearRequests();
-    card->floatingAlertsViewController()->performFloatingAlertAction(alerts[0].actions().value(0));
-    ASSERT_TRUE(runUntil([this] { return requestsTo("/rest/de/bonuscard").size() == 1; }));
-    settle();
-    EXPECT_TRUE(card->floatingAlertsViewController()->floatingAlerts().isEmpty());
-    EXPECT_TRUE(card->barcodeContainerView()->isHidden());
-    EXPECT_FALSE(card->noCardInfoView()->isHidden());
-    EXPECT_EQ(card->noCardInfoLabel()->text(), platform::localizedString(QStringLiteral("bonuscard_barcode_no_card")));
-    EXPECT_FALSE(card->addBonuscardButton()->isHidden());
-    EXPECT_EQ(card->barcodeRenderCount(), 0);
+        backend.clearFaults();
+        backend.clearRequests();
+        card->floatingAlertsViewController()->performFloatingAlertAction(alerts[0].actions().value(0));
+        ASSERT_TRUE(runUntil([this] { return requestsTo("/rest/de/bonuscard").size() == 1; }));
+        settle();
+        EXPECT_TRUE(card->floatingAlertsViewController()->floatingAlerts().isEmpty());
+        EXPECT_TRUE(card->barcodeContainerView()->isHidden());
+        EXPECT_FALSE(card->noCardInfoView()->isHidden());
+        EXPECT_EQ(card->noCardInfoLabel()->text(), platform::localizedString(QStringLiteral("bonuscard_barcode_no_card")));
+        EXPECT_FALSE(card->addBonuscardButton()->isHidden());
+        EXPECT_EQ(card->barcodeRenderCount(), 0);
+    }
 }
 
 // The clock reads "HH:mm:ss" of the platform clock whatever the region settings, ticks

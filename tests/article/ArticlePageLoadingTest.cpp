@@ -1,5 +1,6 @@
 #include "ArticlePageFixture.h"
 
+#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRAppURLTargets.h"
 #include "MZRArticleDetailViewController.h"
@@ -108,6 +109,39 @@ TEST_F(ArticlePageLoading, AFailedLoadShowsTheOfflineAlertAndItsRetryAsksAgain)
     EXPECT_FALSE(page->leftContentView()->isHidden());
 }
 
+// Only a load that got no answer asks the user to check the connection.
+TEST_F(ArticlePageLoading, AFailedLoadIsALostConnectionOnlyWithoutAnAnswer)
+{
+    struct Case {
+        const char* what;
+        samplebackend::Fault fault;
+        bool offline;
+    };
+    const Case cases[] = {
+        {"connection dropped", {.path = "/rest/articles/1101/detail", .count = -1, .drop = true}, true},
+        {"HTTP 500", {.path = "/rest/articles/1101/detail", .count = -1, .status = 500}, false},
+        {"JSON cut short", {.path = "/rest/articles/1101/detail", .count = -1, .body = R"([{"artikelId":1101,)"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.clearFaults();
+        backend.addFault(c.fault);
+        auto* page = open(QStringLiteral("1101"));
+        ASSERT_TRUE(loaded(page));
+        const auto alerts = page->floatingAlertsViewController()->floatingAlerts();
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts[0].title(), c.offline ? mzr_offlineFloatingAlertWithRetryActionBlock({}).title()
+                                               : platform::localizedString(QStringLiteral("offline_no_service_title")));
+        EXPECT_EQ(alerts[0].message(), platform::localizedString(c.offline ? QStringLiteral("offline_no_connection_message")
+                                                                           : QStringLiteral("offline_no_service_message")));
+        EXPECT_EQ(alerts[0].actions().size(), 1);
+        EXPECT_TRUE(page->leftContentView()->isHidden());
+        navigation->popToRootViewController(false);
+        settle();
+    }
+    backend.clearFaults();
+}
+
 // A detail answer stands for the article asked for only with its id and a title: another
 // article's record, or one whose id or title is of the wrong type, is dropped (and logged),
 // the page shows its load error, and the article keeps what it was.
@@ -133,7 +167,10 @@ TEST_F(ArticlePageLoading, ARecordForAnotherArticleOrWithoutUsableIdOrTitleIsAFa
         EXPECT_FALSE(page->helper()->hasFullMetaData());
         EXPECT_EQ(idOf(page->article()), 1101);
         EXPECT_EQ(page->article()->titel(), QString());
-        EXPECT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1) << "the load error";
+        ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1) << "the load error";
+        EXPECT_EQ(page->floatingAlertsViewController()->floatingAlerts().first().title(),
+                  platform::localizedString(QStringLiteral("offline_no_service_title")))
+            << "the server answered";
         EXPECT_TRUE(page->leftContentView()->isHidden());
         EXPECT_EQ(log.linesWith(QStringLiteral("Dropped a detail answer")).size(), 1);
         EXPECT_TRUE(historyIds().empty());

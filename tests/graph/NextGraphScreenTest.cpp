@@ -1,6 +1,7 @@
 #include "ServiceTestSupport.h"
 #include "SyntheticTap.h"
 
+#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertView.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "GVKNetworkGraphAdditions.h"
@@ -509,37 +510,56 @@ TEST_F(NextGraphScreenTest, AnOlderCentreAnswerArrivingLastIsDropped)
     EXPECT_EQ(ringWorks(), (QStringList{"661", "662", "663", "664", "665"}));
 }
 
-// A failed first load: the offline alert with retry, the graph hidden; the retry shows the
-// graph, asks again and, once the alerts are gone, brings the help button back.
-TEST_F(NextGraphScreenTest, AFailedLoadShowsTheOfflineAlertAndItsRetryAsksAgain)
+// A failed first load: the offline alert with the graph's message when no answer came, else
+// the load-error alert; either with retry, the graph hidden. The retry shows the graph, asks
+// again and, once the alerts are gone, brings the help button back.
+TEST_F(NextGraphScreenTest, AFailedLoadShowsItsAlertAndItsRetryAsksAgain)
 {
+    struct Case {
+        const char* what;
+        samplebackend::Fault fault;
+        bool offline;
+    };
     // Failing for good: the client's own resend fails too.
-    backend.addFault({.path = kLinkedWorksPath, .count = -1, .status = 503});
-    open();
-    ASSERT_TRUE(runUntil([&] { return !screen->isReloading(); }));
-    settle();
-    auto* alerts = screen->floatingAlertsViewController();
-    ASSERT_EQ(alerts->floatingAlerts().size(), 1);
-    const GVKFloatingAlert offline = alerts->floatingAlerts().first();
-    EXPECT_EQ(offline.message(), platform::localizedString(QStringLiteral("morvin_next_graph_offline_message")));
-    EXPECT_FALSE(offline.isClosable());
-    EXPECT_TRUE(graph()->isHidden());
-    EXPECT_TRUE(screen->helpButton()->isHidden());
-    EXPECT_EQ(screen->rootItem(), nullptr);
-    // The banner takes touches only where it stands: the container is as high as it.
-    EXPECT_GT(screen->floatingAlertsContainerView()->frame().height(), 0);
-    EXPECT_LT(screen->floatingAlertsContainerView()->frame().height(), screen->view()->bounds().height() / 2);
+    const Case cases[] = {
+        {"connection dropped", {.path = kLinkedWorksPath, .count = -1, .drop = true}, true},
+        {"HTTP 503", {.path = kLinkedWorksPath, .count = -1, .status = 503}, false},
+        {"JSON cut short", {.path = kLinkedWorksPath, .count = -1, .body = R"({"werk": {"werkId": 500, )"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.addFault(c.fault);
+        open();
+        ASSERT_TRUE(runUntil([&] { return !screen->isReloading(); }));
+        settle();
+        auto* alerts = screen->floatingAlertsViewController();
+        ASSERT_EQ(alerts->floatingAlerts().size(), 1);
+        const GVKFloatingAlert failed = alerts->floatingAlerts().first();
+        EXPECT_EQ(failed.title(), c.offline ? mzr_offlineFloatingAlertWithRetryActionBlock({}).title()
+                                            : platform::localizedString(QStringLiteral("offline_no_service_title")));
+        EXPECT_EQ(failed.message(), platform::localizedString(c.offline ? QStringLiteral("morvin_next_graph_offline_message")
+                                                                        : QStringLiteral("offline_no_service_message")));
+        EXPECT_FALSE(failed.isClosable());
+        EXPECT_TRUE(graph()->isHidden());
+        EXPECT_TRUE(screen->helpButton()->isHidden());
+        EXPECT_EQ(screen->rootItem(), nullptr);
+        // The banner takes touches only where it stands: the container is as high as it.
+        EXPECT_GT(screen->floatingAlertsContainerView()->frame().height(), 0);
+        EXPECT_LT(screen->floatingAlertsContainerView()->frame().height(), screen->view()->bounds().height() / 2);
 
-    backend.clearFaults();
-    const qsizetype asked = askedWorks().count("500");
-    alerts->didSelectActionButtonAtIndex(*alerts->floatingAlertViews().first(), 0);
-    EXPECT_FALSE(graph()->isHidden());
-    EXPECT_TRUE(alerts->floatingAlerts().isEmpty());
-    EXPECT_FALSE(screen->helpButton()->isHidden());
-    EXPECT_EQ(screen->floatingAlertsContainerView()->frame().height(), 0);
-    ASSERT_TRUE(loaded());
-    EXPECT_EQ(askedWorks().count("500"), asked + 1);
-    EXPECT_EQ(ringWorks().size(), 20);
+        backend.clearFaults();
+        const qsizetype asked = askedWorks().count("500");
+        alerts->didSelectActionButtonAtIndex(*alerts->floatingAlertViews().first(), 0);
+        EXPECT_FALSE(graph()->isHidden());
+        EXPECT_TRUE(alerts->floatingAlerts().isEmpty());
+        EXPECT_FALSE(screen->helpButton()->isHidden());
+        EXPECT_EQ(screen->floatingAlertsContainerView()->frame().height(), 0);
+        ASSERT_TRUE(loaded());
+        EXPECT_EQ(askedWorks().count("500"), asked + 1);
+        EXPECT_EQ(ringWorks().size(), 20);
+        navigation->popToRootViewController(false);
+        settle();
+    }
 }
 
 // Placeholders show after 0.5 s, the pulse after 1 s, and only while the centre is

@@ -179,12 +179,15 @@ TEST_F(BooksellerProfileScreenTest, OnlyANotFoundAnswerClosesTheProfileOtherFail
         QString id;
         samplebackend::Fault fault;
         bool gone;
+        // The retry's alert: a lost connection, or the server's fault.
+        bool offline = false;
     };
     const std::vector<Case> cases{
         {"unknown id", "999", {}, true},
         {"success without reviewer", "77", {.path = kReviewerPath + "77", .body = "[]"}, true},
-        {"server failure", "77", {.path = kReviewerPath + "77", .count = -1, .status = 500}, false},
-        {"connection lost", "77", {.path = kReviewerPath + "77", .count = -1, .drop = true}, false},
+        {"server failure", "77", {.path = kReviewerPath + "77", .count = -1, .status = 500}, false, false},
+        {"an answer that is no JSON", "77", {.path = kReviewerPath + "77", .count = -1, .body = "{\"profil"}, false, false},
+        {"connection lost", "77", {.path = kReviewerPath + "77", .count = -1, .drop = true}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +210,8 @@ TEST_F(BooksellerProfileScreenTest, OnlyANotFoundAnswerClosesTheProfileOtherFail
             ASSERT_TRUE(runUntil([&] { return !pushed(); }));
             EXPECT_EQ(listRequests(), 0);
         } else {
-            EXPECT_EQ(alertIds(), QStringList{mzr_offlineFloatingAlertWithRetryActionBlock({}).identifier()});
+            EXPECT_EQ(alertIds(), QStringList{c.offline ? mzr_offlineFloatingAlertWithRetryActionBlock({}).identifier()
+                                                        : mzr_loadErrorFloatingAlertWithRetryActionBlock({}).identifier()});
             EXPECT_FALSE(hasReviewer());
             EXPECT_EQ(navigation->viewControllers().size(), 2) << "the profile stays";
             // Tapped as a user can: once the alert is laid out on the screen.
@@ -235,7 +239,7 @@ TEST_F(BooksellerProfileScreenTest, AFailedFetchKeepsItsRetryThroughReloadsAndRu
     openById("77");
     ASSERT_TRUE(profile());
     ASSERT_TRUE(runJumpingResends([&] { return !alertIds().isEmpty(); }));
-    const QStringList retry{mzr_offlineFloatingAlertWithRetryActionBlock({}).identifier()};
+    const QStringList retry{mzr_loadErrorFloatingAlertWithRetryActionBlock({}).identifier()};
     EXPECT_FALSE(indicatorShown(*profile()));
     const int fetches = reviewerRequests();
 

@@ -2,6 +2,7 @@
 
 #include "GVKFloatingAlert.h"
 #include "GVKFloatingAlertAction.h"
+#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRBooksellerCollectionViewCell.h"
 #include "MZRCarouselCollectionViewCell.h"
@@ -403,6 +404,46 @@ TEST_F(InspirationPageTest, TheSetUpsEndDecidesWhatShowsAndWhatRetryDoes)
     ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
     EXPECT_EQ(requestsTo(kInspirationPath), configurationRequests + 1);
     EXPECT_TRUE(alerts().isEmpty());
+}
+
+// Only a configuration load that got no answer asks the user to check the connection; a
+// server that answered with a fault says the service failed.
+TEST_F(InspirationPageTest, AFailedConfigurationIsOfflineOnlyWithoutAnAnswer)
+{
+    struct Case {
+        const char* what;
+        samplebackend::Fault fault;
+        bool offline;
+    };
+    const Case cases[] = {
+        {"connection dropped", {.path = kInspirationPath, .count = -1, .drop = true}, true},
+        {"HTTP 500", {.path = kInspirationPath, .count = -1, .status = 500}, false},
+        {"JSON cut short", {.path = kInspirationPath, .count = -1, .body = R"({"inspiration_buch": [)"}, false},
+    };
+    ASSERT_TRUE(loadConfiguration());
+    show();
+    postBackendFinished();
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page()->floatingAlertsViewController()->removeAllFloatingAlerts();
+        backend.clearFaults();
+        backend.addFault(c.fault);
+        bool done = false;
+        MZRBackendService::initInspirationWithCompletion([&done](bool, const platform::Error&) { done = true; });
+        // The client asks once more after a short wait: the clock jumps over it.
+        ASSERT_TRUE(runUntil([&] {
+            home.jumpOverShortDelay(2.5);
+            return done;
+        }));
+        ASSERT_EQ(alerts().size(), 1);
+        EXPECT_EQ(alerts()[0].title(), c.offline ? mzr_offlineFloatingAlertWithRetryActionBlock({}).title()
+                                                 : platform::localizedString("offline_no_service_title"));
+        EXPECT_EQ(alerts()[0].message(), platform::localizedString(c.offline ? "offline_no_connection_message"
+                                                                             : "offline_no_service_message"));
+        EXPECT_TRUE(page()->needsInspirationReload());
+    }
+    backend.clearFaults();
 }
 
 TEST_F(InspirationPageTest, ASetUpThatFailedElsewhereStillFillsThePage)

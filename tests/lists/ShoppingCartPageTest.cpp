@@ -5,6 +5,7 @@
 #include "ArticleRoutes.h"
 #include "ListRoutes.h"
 
+#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRArticleList.h"
 #include "MZRArticleListManagement.h"
@@ -311,22 +312,50 @@ TEST_F(CartPageTest, OutsideChangesOfTheCartReloadAtTheNextAppearance)
     EXPECT_TRUE(page->mustReloadTemplateOnViewWillAppear()) << "the next outside change still counts";
 }
 
-// A failed load shows the cart's own offline alert; its retry loads the page.
-TEST_F(CartPageTest, AFailedLoadShowsTheCartsOfflineAlertWhoseRetryReloads)
+// A load that got no answer shows the cart's own offline alert; an answer the page cannot
+// show is the server's fault and shows the load error; a server's error page shows as
+// it is. Each alert's retry loads the page.
+TEST_F(CartPageTest, AFailedLoadShowsItsAlertWhoseRetryReloads)
 {
-    samplebackend::Fault fault;
-    fault.path = "/web/de/cart";
-    fault.drop = true;
-    backend.addFault(fault);
-    auto* page = showCart();
-    ASSERT_TRUE(testsupport::runUntil([page] { return !page->floatingAlertsViewController()->floatingAlerts().isEmpty(); },
-                                      kPageTimeoutMs));
-    const GVKFloatingAlert alert = page->floatingAlertsViewController()->floatingAlerts().constFirst();
-    EXPECT_EQ(alert.message(), platform::localizedString(QStringLiteral("error_vuvi_shopping_cart")));
-    ASSERT_FALSE(alert.actions().isEmpty());
-    alert.actions().constFirst()->actionBlock()([] {});
-    ASSERT_TRUE(showsTitle(page, kCartTitle));
-    EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
+    struct Case {
+        const char* what;
+        samplebackend::Fault fault;
+        // Empty: no alert, the server's page shows.
+        QString title;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"connection dropped", {.path = "/web/de/cart", .drop = true}, mzr_offlineFloatingAlertWithRetryActionBlock({}).title(),
+         platform::localizedString(QStringLiteral("error_vuvi_shopping_cart"))},
+        {"a page that does not decode",
+         {.path = "/web/de/cart", .body = "<html>kein gzip</html>", .contentType = "text/html", .contentEncoding = "gzip"},
+         platform::localizedString(QStringLiteral("offline_no_service_title")),
+         platform::localizedString(QStringLiteral("offline_no_service_message"))},
+        {"HTTP 500 with the server's page",
+         {.path = "/web/de/cart", .status = 500,
+          .body = "<html><head><title>Serverfehler</title></head><body>Fehler</body></html>",
+          .contentType = "text/html; charset=utf-8"},
+         {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.addFault(c.fault);
+        auto* page = showCart();
+        if (c.title.isEmpty()) {
+            ASSERT_TRUE(showsTitle(page, QStringLiteral("Serverfehler")));
+            EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(testsupport::runUntil([page] { return !page->floatingAlertsViewController()->floatingAlerts().isEmpty(); },
+                                          kPageTimeoutMs));
+        const GVKFloatingAlert alert = page->floatingAlertsViewController()->floatingAlerts().constFirst();
+        EXPECT_EQ(alert.title(), c.title);
+        EXPECT_EQ(alert.message(), c.message);
+        ASSERT_FALSE(alert.actions().isEmpty());
+        alert.actions().constFirst()->actionBlock()([] {});
+        ASSERT_TRUE(showsTitle(page, kCartTitle));
+        EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
+    }
 }
 
 // An anonymous cart's address that is no shop page of ours (this machine under another

@@ -1,5 +1,6 @@
 #include "ServiceTestSupport.h"
 
+#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "InstalledTheme.h"
 #include "MZRArrayTableViewDataSource.h"
@@ -93,6 +94,13 @@ protected:
         return requests.empty() ? QString() : servicetest::queryOf(requests.back()).value("maxantworten");
     }
     int toasts() const { return window.findChildren<MZRToastView*>().size(); }
+    QStringList toastTitles() const
+    {
+        QStringList titles;
+        for (const MZRToastView* toast : window.findChildren<MZRToastView*>())
+            titles << toast->title();
+        return titles;
+    }
 
     std::shared_ptr<MZRGeoLocationManager> previousManager;
     InstalledTheme theme;
@@ -146,7 +154,13 @@ TEST_F(NearbyStoresTest, AnEmptyListSaysWhyThereAreNoStores)
     const QString offlineMessage = platform::localizedString("offline_no_connection_message");
     const QList<Case> cases{
         {"network failure", [&] { backend.addFault({.path = "/rest/stores/nearby", .count = -1, .drop = true}); },
-         QString(), offlineMessage, 1},
+         mzr_offlineFloatingAlertWithRetryActionBlock({}).title(), offlineMessage, 1},
+        // The server answered: no lost connection, and no word of the location.
+        {"server failure", [&] { backend.addFault({.path = "/rest/stores/nearby", .count = -1, .status = 500}); },
+         platform::localizedString("offline_no_service_title"), platform::localizedString("offline_no_service_message"), 1},
+        {"JSON cut short",
+         [&] { backend.addFault({.path = "/rest/stores/nearby", .count = -1, .body = R"({"inhalte": [)"}); },
+         platform::localizedString("offline_no_service_title"), platform::localizedString("offline_no_service_message"), 1},
         {"location not allowed",
          [&] { locateWith(std::make_shared<MZRFixedGeoLocationManager>(Error(kMZRGeoLocationManagerErrorDomain, 2))); },
          platform::localizedString("location_service_not_allowed_title"),
@@ -218,6 +232,22 @@ TEST_F(NearbyStoresTest, AFailedLoadMoreKeepsTheStores)
     list->footerView()->loadMore();
     ASSERT_TRUE(loaded());
     EXPECT_EQ(lastMaximum(), "9");
+
+    // The server's fault: a toast that says so, the stores and the button stay. A toast
+    // still shown would keep the next one out.
+    for (MZRToastView* toast : window.findChildren<MZRToastView*>()) {
+        toast->removeFromSuperview();
+        toast->deleteLater();
+    }
+    backend.addFault({.path = "/rest/stores/nearby", .count = -1, .status = 500});
+    list->footerView()->loadMore();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(shownIds().size(), 9);
+    ASSERT_FALSE(toastTitles().isEmpty());
+    EXPECT_EQ(toastTitles().constLast(), platform::localizedString("offline_no_service_title"));
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_TRUE(list->footerView()->showsLoadMoreButton());
+    backend.clearFaults();
 
     // Any other failure: nothing to see, the stores stay, the button goes.
     locateWith(std::make_shared<MZRFixedGeoLocationManager>(Error(kMZRLocationUnknownErrorDomain, 0)));

@@ -148,6 +148,8 @@ struct SampleBackend::Private {
             return;
         }
         res.set_content(body, fault.contentType);
+        if (!fault.contentEncoding.empty())
+            res.set_header("Content-Encoding", fault.contentEncoding);
     }
 
     void installRoutes()

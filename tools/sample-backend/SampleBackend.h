@@ -44,6 +44,7 @@ struct Fault {
     bool drop = false;             // send the status line and close
     std::string query;             // empty: any query; else the raw query must hold it
     bool hold = false;             // wait for releaseHeldRequests() (or stop), then go on
+    std::string contentEncoding;   // announce the body in this encoding (it is sent as it is)
 };
 
 class ListStore;

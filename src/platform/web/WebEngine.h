@@ -35,8 +35,11 @@ public:
             sendMainFrameRequest;
         std::function<void()> loadStarted;
         // A load of the main frame ended: `succeeded`, else cancelled (a stop or another
-        // load) or failed with the engine's code and text.
-        std::function<void(bool succeeded, bool cancelled, int errorCode, const QString& errorText, const QUrl& url)>
+        // load) or failed with the engine's code and text; `unanswered` when the failure
+        // left the server's answer out (no connection, no host, a time-out, an answer cut
+        // short) rather than refused the one that came.
+        std::function<void(bool succeeded, bool cancelled, int errorCode, const QString& errorText, bool unanswered,
+                           const QUrl& url)>
             loadEnded;
     };
 

@@ -1,6 +1,7 @@
 #include "web/WebView.h"
 
 #include "foundation/Device.h"
+#include "net/URLError.h"
 #include "web/WebEngine.h"
 #include "web/WebProfile.h"
 
@@ -37,16 +38,21 @@ WebEnginePage& WebView::engine()
     };
     callbacks.loadStarted = [this] { loadStarted(); };
     callbacks.loadEnded = [this](bool succeeded, bool cancelled, int errorCode, const QString& errorText,
-                                 const QUrl& url) {
-        if (succeeded)
+                                 bool unanswered, const QUrl& url) {
+        if (succeeded) {
             loadEnded(true, {});
-        else if (cancelled)
+        } else if (cancelled) {
             loadEnded(false, Error(ErrorDomain, CancelledErrorCode,
                                    {{Error::LocalizedDescriptionKey, QStringLiteral("cancelled")},
                                     {FailingURLErrorKey, url}}));
-        else
-            loadEnded(false, Error(ErrorDomain, errorCode,
-                                   {{Error::LocalizedDescriptionKey, errorText}, {FailingURLErrorKey, url}}));
+        } else {
+            QVariantMap info{{Error::LocalizedDescriptionKey, errorText}, {FailingURLErrorKey, url}};
+            // Beneath it the transport failure the rest of the app knows a lost connection by.
+            if (unanswered)
+                info.insert(Error::UnderlyingErrorKey,
+                            QVariant::fromValue(net::makeURLError(net::URLErrorNetworkConnectionLost, url, errorText)));
+            loadEnded(false, Error(ErrorDomain, errorCode, info));
+        }
     };
     m_engine = WebEngine::shared().createPage(this, std::move(callbacks));
     // Made after the view may have been shown: a child shows with its parent only when asked.

@@ -27,6 +27,9 @@ class WebView : public ui::View {
     Q_OBJECT
 
 public:
+    // A failed load's errors carry the engine's code; one that got no answer (no
+    // connection, a time-out, an answer cut short) has a URL error "connection lost"
+    // (net/URLError.h) as its underlying error.
     static inline const QString ErrorDomain = QStringLiteral("MZRWebViewErrorDomain");
     // The failing URL, under the platform's usual key.
     static inline const QString FailingURLErrorKey = QStringLiteral("NSErrorFailingURLKey");

@@ -27,6 +27,29 @@
 namespace {
 
 using platform::web::NavigationType;
+
+// The engine's connection and name-lookup failures got no answer; so did a time-out (-7),
+// a connection closed before any answer (-324) and an answer cut short (-354, -355).
+// Anything else refused an answer that came: a broken one, a download, a bad certificate.
+bool isUnanswered(const QWebEngineLoadingInfo& info)
+{
+    switch (info.errorDomain()) {
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+        return true;
+    default:
+        break;
+    }
+    switch (info.errorCode()) {
+    case -7:
+    case -324:
+    case -354:
+    case -355:
+        return true;
+    default:
+        return false;
+    }
+}
 using platform::web::WebEnginePage;
 
 NavigationType navigationType(QWebEnginePage::NavigationType type)
@@ -184,17 +207,17 @@ public:
                              case QWebEngineLoadingInfo::LoadStartedStatus:
                                  break;
                              case QWebEngineLoadingInfo::LoadSucceededStatus:
-                                 ended(true, false, 0, QString(), info.url());
+                                 ended(true, false, 0, QString(), false, info.url());
                                  break;
                              case QWebEngineLoadingInfo::LoadStoppedStatus:
-                                 ended(false, true, 0, QString(), info.url());
+                                 ended(false, true, 0, QString(), false, info.url());
                                  break;
                              case QWebEngineLoadingInfo::LoadFailedStatus:
                                  // The server answered with a page of its own (a 404, say): that page shows.
                                  if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
-                                     ended(true, false, 0, QString(), info.url());
+                                     ended(true, false, 0, QString(), false, info.url());
                                  else
-                                     ended(false, false, info.errorCode(), info.errorString(), info.url());
+                                     ended(false, false, info.errorCode(), info.errorString(), isUnanswered(info), info.url());
                                  break;
                              }
                          });
