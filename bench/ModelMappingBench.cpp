@@ -2,10 +2,9 @@
 // JSON parse of the same bytes.
 #include "BenchSupport.h"
 #include "MZRShopArticle.h"
+#include "SampleBackend.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,9 +19,9 @@ namespace {
 // to `count` articles, as compact JSON like the backend sends it.
 QByteArray articleListAnswer(int count)
 {
-    const QString path = QFileInfo(QStringLiteral(__FILE__))
-                             .dir()
-                             .filePath(QStringLiteral("../tools/sample-backend/data/navigation-articles.json"));
+    // The data folder by its absolute path: __FILE__ is relative to the build folder.
+    const QString path = QString::fromStdString(samplebackend::SampleBackend::defaultDataDirectory())
+                         + QStringLiteral("/navigation-articles.json");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));

@@ -6,12 +6,11 @@
 #include "MZRCoreDataController.h"
 #include "MZRFilter.h"
 #include "MZRShopCategory.h"
+#include "SampleBackend.h"
 
 #include "foundation/UserDefaults.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,8 +24,8 @@ namespace {
 
 QJsonObject fixture(const QString& name)
 {
-    const QString path
-        = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../tools/sample-backend/data/") + name);
+    // The data folder by its absolute path: __FILE__ is relative to the build folder.
+    const QString path = QString::fromStdString(samplebackend::SampleBackend::defaultDataDirectory()) + u'/' + name;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
