@@ -3,6 +3,7 @@
 #include "MZRArchivedUserSettings.h"
 #include "MZRArticleList.h"
 #include "MZRBackendService.h"
+#include "MZRErrorTypes.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
 #include "MZRUserAuthenticationManager.h"
@@ -135,12 +136,28 @@ TEST_F(BackendSetupTest, AFailedBootstrapKeepsTheAppURLPendingUntilALaterSetupLo
     backend.addFault({.path = "/rest/bootstrap", .status = 400});
     setup();
     EXPECT_FALSE(finished.at(0).result);
-    EXPECT_EQ(finished.at(0).error, Error(kMZRBackendServiceErrorDomain, 2));
+    const Error& error = finished.at(0).error;
+    EXPECT_EQ(error.domain(), kMZRBackendServiceErrorDomain);
+    EXPECT_EQ(error.code(), 2);
+    // The fetch's own error beneath it tells the page the server answered.
+    EXPECT_TRUE(error.userInfo().value(Error::UnderlyingErrorKey).value<Error>());
+    EXPECT_FALSE(mzr_isConnectionFailure(error));
     EXPECT_EQ(handledURLs, 0);
 
     setup(2);
     EXPECT_TRUE(finished.at(1).result);
     EXPECT_EQ(handledURLs, 1);
+}
+
+// A bootstrap that got no answer at all is a lost connection, for the page's offline alert.
+TEST_F(BackendSetupTest, ABootstrapWithoutAnAnswerEndsTheSetupAsALostConnection)
+{
+    // The network layer tries a dropped request again once.
+    backend.addFault({.path = "/rest/bootstrap", .count = 3, .drop = true});
+    setup();
+    EXPECT_FALSE(finished.at(0).result);
+    EXPECT_EQ(finished.at(0).error.code(), 2);
+    EXPECT_TRUE(mzr_isConnectionFailure(finished.at(0).error));
 }
 
 TEST_F(BackendSetupTest, AFailedTreeEndsTheSetupWithItsErrorAndStillHandlesTheURL)
