@@ -364,6 +364,20 @@ protected:
         panel.dataSource()->loadMore();
         return waitFor([&] { return finished.count() == 1; });
     }
+    // The article's page on the portrait tablet, loaded, its panel showing recommendations
+    // and settled; null (with the failure reported) otherwise.
+    Page* pageShowingRecommendations(qint64 id)
+    {
+        window.setFrame(QRectF(0, 0, 768, 1024));
+        auto* page = qobject_cast<Page*>(open(id));
+        if (!page || !loaded(page)
+            || !waitFor([&] { return !page->recommendationsPanel()->dataSource()->displayData().isEmpty(); })) {
+            ADD_FAILURE() << "article " << id << " did not load with recommendations";
+            return nullptr;
+        }
+        settle();
+        return page;
+    }
 };
 
 TEST_F(TabletRecommendationsPanel, RowsNeededFollowTheServersTotalAndNeverDivideByZero)
@@ -665,13 +679,9 @@ namespace {
 // loaded recommendation, as the band is laid out for, and goes on paging.
 TEST_F(TabletRecommendationsPanel, AnotherFormatKeepsTheMaximizedPanelShowingAll)
 {
-    window.setFrame(QRectF(0, 0, 768, 1024));
-    auto* page = qobject_cast<Page*>(open(1001));
+    auto* page = pageShowingRecommendations(1001);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(loaded(page));
     Panel* shownPanel = page->recommendationsPanel();
-    ASSERT_TRUE(waitFor([&] { return !shownPanel->dataSource()->displayData().isEmpty(); }));
-    settle();
     page->recommendationHeaderView()->onMaximizeButtonToggleAction();
     ASSERT_TRUE(shownPanel->dataSource()->showAllRecommendations());
 
@@ -702,13 +712,9 @@ TEST_F(TabletRecommendationsPanel, AnotherFormatKeepsTheMaximizedPanelShowingAll
 // indicator, so a reused page would show the old ones until its record came.
 TEST_F(TabletRecommendationsPanel, APageOutOfServiceShowsAndLoadsNoRecommendations)
 {
-    window.setFrame(QRectF(0, 0, 768, 1024));
-    auto* page = qobject_cast<Page*>(open(1001));
+    auto* page = pageShowingRecommendations(1001);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(loaded(page));
     Panel* shownPanel = page->recommendationsPanel();
-    ASSERT_TRUE(waitFor([&] { return !shownPanel->dataSource()->displayData().isEmpty(); }));
-    settle();
     ASSERT_GT(shownPanel->collectionView()->numberOfItemsInSection(0), 0);
     const std::size_t asked = requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size();
 
