@@ -6,7 +6,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" -DMZR_WARNINGS_AS_ERRORS=ON
+# Debug information down to line tables (-g1): backtraces keep their functions and lines,
+# and the build takes a third less time (docs/testing.md).
+"$root/scripts/build.sh" -DMZR_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
 # The keyring daemon and the tests get a fresh home, data and runtime directory: the
 # user's keyrings (whatever their password) are never opened, and nothing is left behind.
