@@ -446,6 +446,35 @@ TEST_F(InspirationPageTest, AFailedConfigurationIsOfflineOnlyWithoutAnAnswer)
     backend.clearFaults();
 }
 
+TEST_F(InspirationPageTest, ARetryAfterAFailedSetUpSetsUpAgainAndFillsThePage)
+{
+    // A first start that never reached the bootstrap: nothing is loaded.
+    MZRBootstrap::resetBootstrap();
+    MZRMandant::setApplicationMandant(nullptr);
+    backend.addFault({.path = "/rest/bootstrap", .count = -1, .drop = true});
+    show();
+    MZRBackendService::setupBackend();
+    // The client asks once more after a short wait: the clock jumps over it.
+    ASSERT_TRUE(runUntil([this] {
+        home.jumpOverShortDelay(2.5);
+        return !alerts().isEmpty();
+    }));
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts()[0].title(), mzr_offlineFloatingAlertWithRetryActionBlock({}).title());
+    EXPECT_TRUE(page()->needsInspirationReload());
+
+    backend.clearFaults();
+    retry(alerts()[0]);
+    ASSERT_TRUE(runUntil([this] {
+        home.jumpOverShortDelay(2.5);
+        return !MZRBackendService::isSetupRunning() && page()->isSettled();
+    }));
+    EXPECT_TRUE(MZRBootstrap::applicationBootstrap());
+    EXPECT_FALSE(page()->needsInspirationReload());
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_GE(sectionOf("modul_recommendations"), 0);
+}
+
 TEST_F(InspirationPageTest, ASetUpThatFailedElsewhereStillFillsThePage)
 {
     ASSERT_TRUE(loadConfiguration());
