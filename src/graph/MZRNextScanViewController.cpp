@@ -3,7 +3,6 @@
 #include "MZRArchivedUserSettings.h"
 #include "MZRBackendService.h"
 #include "MZRBaseSearchViewController_iPad.h"
-#include "MZRErrorTypes.h"
 #include "MZRMorvinNextSearchViewController.h"
 #include "MZRNextGraphViewController.h"
 #include "MZRShopArticle.h"
@@ -53,9 +52,9 @@ void MZRNextScanViewController::finishLookup(const QString& code,
                                              const platform::Error& error)
 {
     m_lookingUp = false;
-    if (articles.empty() && mzr_isNetworkError(error)) {
-        // Not a miss: the catalogue was not asked. Nothing opens and nothing is counted.
-        MZRToastView::presentGenericOfflineToast();
+    if (articles.empty() && error) {
+        // Not a miss: the catalogue did not answer. Nothing opens and nothing is counted.
+        MZRToastView::presentLoadFailureToastForError(error);
         if (!isShownOnTop())
             return;
         QPointer<MZRNextScanViewController> self = this;

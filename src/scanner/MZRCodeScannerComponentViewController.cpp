@@ -12,7 +12,6 @@
 #include "MZRArticleFeatureHooks.h"
 #include "MZRBackendService.h"
 #include "MZRDateAddition.h"
-#include "MZRErrorTypes.h"
 #include "MZRNotImplemented.h"
 #include "MZRShopArticle.h"
 #include "MZRShopArticleGridCellView.h"
@@ -49,7 +48,7 @@ namespace {
 // What the batches of one refresh have answered so far.
 struct RefreshState {
     int pendingBatches = 0;
-    bool networkFailure = false;
+    platform::Error error; // the first batch's failure
     bool failure = false;
     QHash<qint64, std::shared_ptr<MZRShopArticle>> answered;
 };
@@ -295,8 +294,8 @@ void MZRCodeScannerComponentViewController::finishLookup(const QString& code,
     } else if (articles.empty() && !error) {
         showNotFoundMessage();
         MZRUsageEventReporter::logCustomEvent(QStringLiteral("Article scan failed"), {{QStringLiteral("EAN-Code"), code}});
-    } else if (articles.empty() && mzr_isNetworkError(error)) {
-        MZRToastView::presentGenericOfflineToast();
+    } else if (articles.empty()) {
+        MZRToastView::presentLoadFailureToastForError(error);
     }
     // The next code a second after the answer, only for a screen still shown.
     if (!isAppearing())
@@ -519,8 +518,8 @@ void MZRCodeScannerComponentViewController::buttonClickedOnCell(MZRCodeScannerRe
                 if (!self)
                     return;
                 if (error || !applied) {
-                    if (mzr_isNetworkError(error))
-                        MZRToastView::presentGenericOfflineToast();
+                    if (error)
+                        MZRToastView::presentLoadFailureToastForError(error);
                     return;
                 }
                 self->showReadingSample(filled);
@@ -548,8 +547,8 @@ void MZRCodeScannerComponentViewController::buttonClickedOnCell(MZRCodeScannerRe
                     return;
                 mzr_hideActivityIndicator(*self->resultsCollectionViewController());
                 if (error || !applied) {
-                    if (mzr_isNetworkError(error))
-                        MZRToastView::presentGenericOfflineToast();
+                    if (error)
+                        MZRToastView::presentLoadFailureToastForError(error);
                     return;
                 }
                 self->showLinkedArticleSelectorForArticle(filled);
@@ -638,8 +637,9 @@ void MZRCodeScannerComponentViewController::updateScannedArticlesWithCompletion(
             ids.mid(first, kRefreshBatchSize),
             [state, asked, completion](const MZRWebService::ArticleList& articles, const platform::Error& error) {
                 if (error) {
+                    if (!state->failure)
+                        state->error = error;
                     state->failure = true;
-                    state->networkFailure = state->networkFailure || mzr_isNetworkError(error);
                 } else {
                     for (const auto& article : articles)
                         if (article && !state->answered.contains(article->artikelId().toLongLong()))
@@ -647,9 +647,9 @@ void MZRCodeScannerComponentViewController::updateScannedArticlesWithCompletion(
                 }
                 if (--state->pendingBatches > 0)
                     return;
-                if (state->networkFailure)
-                    MZRToastView::presentGenericOfflineToast();
-                else if (!state->failure)
+                if (state->failure)
+                    MZRToastView::presentLoadFailureToastForError(state->error);
+                else
                     applyRefresh(*state, asked);
                 if (completion)
                     completion();

@@ -139,14 +139,20 @@ private:
 
 // A hit goes to the end of the stored list (an entry already there stays as it was) and
 // opens the first article's graph; a miss opens nothing here; a lost connection is no
-// miss: the offline toast, no usage event, and the camera back a moment later.
+// miss: the offline toast, no usage event, and the camera back a moment later; nor is a
+// server's fault or an answer cut short, which get the service's toast.
 TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
 {
     const QString offline = platform::localizedString(QStringLiteral("generic_no_connection"));
+    const QString noService = platform::localizedString(QStringLiteral("offline_no_service_title"));
+    const samplebackend::Fault lost{.path = kSearchPath, .count = -1, .drop = true};
+    const samplebackend::Fault serverError{.path = kSearchPath, .count = -1, .status = 500};
+    const samplebackend::Fault cutShort{.path = kSearchPath, .count = -1, .body = "{\"artikelliste\": ["};
     struct Case {
         const char* name;
         QString code;
-        bool lost;
+        std::optional<samplebackend::Fault> fault;
+        QString toast;
         QStringList storedBefore;
         QStringList storedAfter;
         QString graph;
@@ -154,13 +160,15 @@ TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
         QString event;
     };
     const std::vector<Case> cases = {
-        {"hit", kArticle4101EAN, false, {"1001"}, {"1001", "4101"}, "4101", {}, "Morvin Next Graph scan successfull"},
-        {"hit already stored", kArticle4101EAN, false, {"4101", "1001"}, {"4101", "1001"}, "4101", {},
+        {"hit", kArticle4101EAN, {}, {}, {"1001"}, {"1001", "4101"}, "4101", {}, "Morvin Next Graph scan successfull"},
+        {"hit already stored", kArticle4101EAN, {}, {}, {"4101", "1001"}, {"4101", "1001"}, "4101", {},
          "Morvin Next Graph scan successfull"},
-        {"two articles", samplebackend::kTwoArticlesEAN, false, {}, {"1001"}, "1001", {},
+        {"two articles", samplebackend::kTwoArticlesEAN, {}, {}, {}, {"1001"}, "1001", {},
          "Morvin Next Graph scan successfull"},
-        {"miss", "4006381333931", false, {"1001"}, {"1001"}, {}, "4006381333931", "Morvin Next Graph scan failed"},
-        {"lost connection", kArticle4101EAN, true, {"1001"}, {"1001"}, {}, {}, {}},
+        {"miss", "4006381333931", {}, {}, {"1001"}, {"1001"}, {}, "4006381333931", "Morvin Next Graph scan failed"},
+        {"lost connection", kArticle4101EAN, lost, offline, {"1001"}, {"1001"}, {}, {}, {}},
+        {"server error", kArticle4101EAN, serverError, noService, {"1001"}, {"1001"}, {}, {}, {}},
+        {"answer cut short", kArticle4101EAN, cutShort, noService, {"1001"}, {"1001"}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,13 +177,8 @@ TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
             before.push_back(storedArticle(id.toLongLong(), QStringLiteral("Stored %1").arg(id)));
         MZRArchivedUserSettings().setScanResults(before);
         show();
-        if (c.lost) {
-            samplebackend::Fault lost;
-            lost.path = kSearchPath;
-            lost.count = -1;
-            lost.drop = true;
-            backend.addFault(lost);
-        }
+        if (c.fault)
+            backend.addFault(*c.fault);
         read(c.code);
         EXPECT_EQ(storedIds(), c.storedAfter);
         // The entry stored before keeps its data.
@@ -192,7 +195,7 @@ TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
             ASSERT_TRUE(runUntil([&] { return presentedSearch() && presentedSearch()->nextSearchDataSource().searchTerm() == c.search; }));
             EXPECT_EQ(presentedSearch()->searchBar()->text(), c.search);
         }
-        EXPECT_EQ(toasts(), c.lost ? QStringList{offline} : QStringList{});
+        EXPECT_EQ(toasts(), c.toast.isEmpty() ? QStringList{} : QStringList{c.toast});
         // The graph screen counts its own appearance.
         const QList<LoggedEvent> scans = scanEvents();
         if (c.event.isEmpty()) {
@@ -202,7 +205,7 @@ TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
             EXPECT_EQ(scans.at(0).name, c.event);
             EXPECT_EQ(scans.at(0).attributes, (QVariantMap{{"Scanned code", c.code}}));
         }
-        if (c.lost) {
+        if (c.fault) {
             EXPECT_FALSE(screen->scannerView()->isScanning());
             ASSERT_TRUE(screen->isRestartPending());
             home.clock().advance(MZRNextScanViewController::kRestartDelay);

@@ -128,6 +128,10 @@ TEST_F(CodeScannerScreen, TheRoadOfARead)
 {
     const QString notFound = platform::localizedString(QStringLiteral("code_scanner_no_articles_found"));
     const QString offline = platform::localizedString(QStringLiteral("generic_no_connection"));
+    const QString noService = platform::localizedString(QStringLiteral("offline_no_service_title"));
+    samplebackend::Fault serverError;
+    serverError.status = 500;
+    serverError.count = 2; // the client asks once more
     samplebackend::Fault lost;
     lost.count = 2;
     lost.drop = true;
@@ -146,7 +150,8 @@ TEST_F(CodeScannerScreen, TheRoadOfARead)
         {"one article", "4000000041016", {}, {"4101", "1001"}, {}, "Article scan successfull", 1},
         {"none", "4006381333931", {}, {"1001"}, {notFound}, "Article scan failed", 1},
         {"lost connection", "4000000041016", lost, {"1001"}, {offline}, {}, 2},
-        {"malformed answer", "4000000041016", malformed, {"1001"}, {}, {}, 1},
+        {"server error", "4000000041016", serverError, {"1001"}, {noService}, {}, 2},
+        {"malformed answer", "4000000041016", malformed, {"1001"}, {noService}, {}, 1},
         {"two articles", samplebackend::kTwoArticlesEAN, {}, {"1001"}, {}, {}, 1},
         {"blanks around", " 4000000041016\t", {}, {"4101", "1001"}, {}, "Article scan successfull", 1},
         {"not an EAN", "12,34", {}, {"1001"}, {notFound}, "Article scan failed", 0},
@@ -168,7 +173,7 @@ TEST_F(CodeScannerScreen, TheRoadOfARead)
         screen->scannerView()->stop(); // as after a taken code
         screen->didReadCode(c.code);
         EXPECT_FALSE(screen->activityIndicatorContainerView()->isHidden());
-        ASSERT_TRUE(answered(c.fault && c.fault->drop));
+        ASSERT_TRUE(answered(c.fault && (c.fault->drop || c.fault->status >= 500)));
         EXPECT_TRUE(screen->activityIndicatorContainerView()->isHidden());
         EXPECT_EQ(shownIds(), c.list);
         EXPECT_EQ(storedIds(), c.list);

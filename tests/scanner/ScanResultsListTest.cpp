@@ -9,6 +9,7 @@
 #include "MZRToastView.h"
 
 #include "foundation/KeyedArchive.h"
+#include "foundation/LocalizedStrings.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 
@@ -38,14 +39,11 @@ protected:
     {
         bool completed = false;
         MZRCodeScannerComponentViewController::updateScannedArticlesWithCompletion([&] { completed = true; });
-        const auto retryDue = [&] {
-            const double due = home.clock().secondsUntilNextDue();
-            return due >= 0 && due <= 2.0;
-        };
-        if (!runUntil(retryDue))
-            return false;
-        home.clock().advance(2.0);
-        return runUntil([&] { return completed; });
+        // The clock jumps over the client's short wait before it asks again.
+        return runUntil([&] {
+            home.jumpOverShortDelay(2.0);
+            return completed;
+        });
     }
     std::vector<std::string> detailRequests() const
     {
@@ -106,8 +104,10 @@ TEST_F(ScanResultsRefresh, AFailureChangesNeitherListNorDate)
     struct Case {
         const char* name;
         samplebackend::Fault fault;
-        bool offlineToast;
+        QString toast;
     };
+    const QString offline = platform::localizedString(QStringLiteral("generic_no_connection"));
+    const QString noService = platform::localizedString(QStringLiteral("offline_no_service_title"));
     samplebackend::Fault serverError;
     serverError.status = 500;
     samplebackend::Fault malformed;
@@ -115,10 +115,10 @@ TEST_F(ScanResultsRefresh, AFailureChangesNeitherListNorDate)
     samplebackend::Fault lost;
     lost.drop = true;
     const std::vector<Case> cases = {
-        // The app counts a failed server answer among the connection errors.
-        {"server error", serverError, true},
-        {"malformed body", malformed, false},
-        {"lost connection", lost, true},
+        // Only a failure without an answer is a lost connection.
+        {"server error", serverError, noService},
+        {"malformed body", malformed, noService},
+        {"lost connection", lost, offline},
     };
     platform::ui::Window window;
     auto* root = new platform::ui::ViewController;
@@ -137,7 +137,9 @@ TEST_F(ScanResultsRefresh, AFailureChangesNeitherListNorDate)
         ASSERT_TRUE(refreshThroughRetry());
         EXPECT_EQ(storedIds(), QStringList({"1001", "2001"}));
         EXPECT_EQ(lastUpdate(), earlier);
-        EXPECT_EQ(window.findChildren<MZRToastView*>().size() > 0, c.offlineToast);
+        const QList<MZRToastView*> toasts = window.findChildren<MZRToastView*>();
+        ASSERT_EQ(toasts.size(), 1);
+        EXPECT_EQ(toasts.first()->title(), c.toast);
         backend.clearFaults();
         qDeleteAll(window.findChildren<MZRToastView*>());
     }

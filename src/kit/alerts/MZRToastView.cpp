@@ -1,6 +1,7 @@
 #include "MZRToastView.h"
 
 #include "GVKTheming.h"
+#include "MZRErrorTypes.h"
 #include "MZRUtils.h"
 
 #include "foundation/LocalizedStrings.h"
@@ -116,6 +117,14 @@ void MZRToastView::presentToastWithCustomView(platform::ui::View* view, double d
 void MZRToastView::presentGenericOfflineToast()
 {
     presentAlertToastWithTitle(platform::localizedString(QStringLiteral("generic_no_connection")));
+}
+
+void MZRToastView::presentLoadFailureToastForError(const platform::Error& error)
+{
+    if (mzr_isConnectionFailure(error))
+        presentGenericOfflineToast();
+    else
+        presentAlertToastWithTitle(platform::localizedString(QStringLiteral("offline_no_service_title")));
 }
 
 void MZRToastView::presentSwipeHintToastOnView(platform::ui::View* view)

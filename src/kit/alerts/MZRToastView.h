@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Error.h"
 #include "ui/View.h"
 
 #include <QPointF>
@@ -33,6 +34,8 @@ public:
     static void presentToastWithCustomView(platform::ui::View* view, double duration, QPointF offset,
                                            platform::ui::View* onView);
     static void presentGenericOfflineToast();
+    // A failed load: the offline toast when no answer came, else "Dienst nicht erreichbar".
+    static void presentLoadFailureToastForError(const platform::Error& error);
     // The "toast_swipe" image, shown on the first three calls of the app's life.
     static void presentSwipeHintToastOnView(platform::ui::View* view);
     // Puts the toast on its target (its targetView, else the screen the root presents,
