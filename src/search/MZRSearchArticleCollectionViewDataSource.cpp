@@ -3,6 +3,7 @@
 #include "MZRArticleCoverImageView.h"
 #include "MZRCollectionViewCell.h"
 #include "MZRCollectionViewCellPosition.h"
+#include "MZRErrorTypes.h"
 #include "MZRShopArticleGridCellView.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
 #include "MZRShopArticleListCellView.h"
@@ -17,6 +18,14 @@ MZRSearchArticleCollectionViewDataSource::MZRSearchArticleCollectionViewDataSour
 }
 
 MZRSearchArticleCollectionViewDataSource::~MZRSearchArticleCollectionViewDataSource() = default;
+
+MZRFetchMoreArrayCollectionViewDataSource::LoadFailure
+MZRSearchArticleCollectionViewDataSource::loadFailureKind(const platform::Error& error) const
+{
+    if (error.domain() == kMZRArticleSearchErrorDomain && (error.code() == 1002 || error.code() == 1003))
+        return LoadFailure::ReportedElsewhere;
+    return MZRFetchMoreArrayCollectionViewDataSource::loadFailureKind(error);
+}
 
 quint64 MZRSearchArticleCollectionViewDataSource::totalNumberOfItems() const
 {

@@ -36,6 +36,8 @@ public:
     static qint64 lowTrafficCoverThreshold(bool tablet, bool landscape, bool listCells, qint64 itemsPerRow);
 
     quint64 totalNumberOfItems() const override;
+    // No term, or a blank one, is no failed load: the results screen says so itself.
+    LoadFailure loadFailureKind(const platform::Error& error) const override;
     bool isMoreDataAvailable() const override;
 
     platform::ui::CollectionViewCell* cellForItemAtIndexPath(platform::ui::CollectionView& collectionView,

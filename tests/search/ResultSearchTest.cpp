@@ -1,5 +1,6 @@
 #include "SearchFixture.h"
 
+#include "GVKFloatingAlertsViewController.h"
 #include "MZRErrorTypes.h"
 #include "MZRFilter.h"
 #include "MZRSearchArticleCollectionViewDataSource.h"
@@ -141,6 +142,14 @@ TEST_F(ResultSearch, WhatTheFirstPageShows)
          false, offline},
         {"hits", QStringLiteral("Sommer"), {}, true, {}},
     };
+    // The grid's own load, without a term, failed nothing: no alert of a lost connection or
+    // a server's fault waits in the hidden grid.
+    MZRShopArticleCollectionViewController* grid = results->articleDisplayViewController()->articleCollectionViewController();
+    grid->loadUnloadedData();
+    ASSERT_TRUE(waitFor([this] { return idle(); }));
+    testsupport::drainEvents();
+    ASSERT_TRUE(grid->floatingAlertsViewController());
+    EXPECT_TRUE(grid->floatingAlertsViewController()->floatingAlerts().isEmpty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         backend.clearFaults();
