@@ -51,6 +51,10 @@ HeapReserve::Range HeapReserve::prepare(std::size_t bytes, QThreadPool* pool)
     if (bytes == 0 || bytes > std::size_t(INT32_MAX / 2) || prepared.exchange(true))
         return {};
     const int reserve = int(bytes);
+    // The worker threads share one heap beside the main thread's instead of one each: a
+    // start has some five of them, each with little to hold, and a heap of its own per
+    // thread kept what that thread freed for it alone (about 1 MB at the end of a start).
+    mallopt(M_ARENA_MAX, 2);
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
     mallopt(M_TOP_PAD, reserve);
     mallopt(M_TRIM_THRESHOLD, 2 * reserve);

@@ -20,7 +20,7 @@ InOrderResults::Executor& executor()
 }
 
 // What the reader maps ahead: reading the category tree's 170 KB fills about 0.9 MB.
-constexpr std::size_t kReaderHeap = 1536 << 10;
+constexpr std::size_t kReaderHeap = 1024 << 10;
 
 } // namespace
 

@@ -219,54 +219,63 @@ TEST(HeapReserveDeathTest, AThreadsHeapMappedAheadTakesItsNextBlocksWithoutAFaul
 
 namespace {
 
-// The exit status of a process that prepares the reserve and then starts a thread: 0 when
-// the thread's first block made its arena with the reserve's padding, so that blocks of
-// half the reserve more did not grow it again.
-int aLaterThreadsArenaIsMadeWithThePadding()
+// The exit status of a process that prepares the reserve and then starts two threads, the
+// second while the first holds its blocks: 0 when the first made its heap with the reserve's
+// padding (blocks of half the reserve more did not grow it again) and the second shared a
+// heap instead of making one of its own.
+int laterThreadsShareOneHeapMadeWithThePadding()
 {
-    // The pool's one thread has its arena before anything is measured; it goes on to map
-    // the reserve meanwhile, as in a start (ended, its arena would be reused).
+    // The pool's one thread maps the reserve meanwhile, as in a start.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    QSemaphore started;
-    QThreadPool::globalInstance()->start([&started] {
-        void* volatile block = std::malloc(64);
-        std::free(block);
-        started.release();
-    });
-    started.acquire();
     const HeapReserve::Range range = HeapReserve::prepare(kReserve);
     if (range.empty())
         return 3;
-    // Taken here: the thread may make its arena before its own code runs.
+    QThreadPool::globalInstance()->waitForDone();
     const std::size_t before = mallinfo2().arena;
     std::size_t afterFirst = 0;
     std::size_t afterMore = 0;
-    std::thread([&] {
-        void* volatile first = std::malloc(64);
+    std::size_t afterSecond = 0;
+    QSemaphore firstHolds;
+    QSemaphore secondDone;
+    std::thread first([&] {
+        void* volatile block = std::malloc(64);
         afterFirst = mallinfo2().arena;
         std::vector<void*> blocks;
         for (std::size_t allocated = 0; allocated < kReserve / 2; allocated += 64 << 10)
             blocks.push_back(std::malloc(64 << 10));
         afterMore = mallinfo2().arena;
-        for (void* block : blocks)
-            std::free(block);
-        std::free(first);
-    }).join();
-    QThreadPool::globalInstance()->waitForDone();
-    if (afterFirst < before + kReserve)
-        return 4; // a small first arena, grown a few pages at a time
-    return afterMore == afterFirst ? 0 : 5;
+        firstHolds.release();
+        secondDone.acquire();
+        for (void* held : blocks)
+            std::free(held);
+        std::free(block);
+    });
+    firstHolds.acquire();
+    std::thread second([&] {
+        void* volatile block = std::malloc(64);
+        afterSecond = mallinfo2().arena;
+        std::free(block);
+    });
+    second.join();
+    secondDone.release();
+    first.join();
+    if (afterFirst > before && afterFirst < before + kReserve)
+        return 4; // a small first heap, grown a few pages at a time
+    if (afterMore != afterFirst)
+        return 5;
+    return afterSecond == afterMore ? 0 : 6;
 }
 
 } // namespace
 
-// Threads started after the reserve is prepared allocate under its settings: each grows
-// its arena once, not in page-sized steps that each change the process's address space.
-TEST(HeapReserveDeathTest, AThreadStartedAfterThePrepareMakesItsArenaWithThePaddingAtOnce)
+// Threads started after the reserve is prepared allocate under its settings: their heap
+// grows once, not in page-sized steps that each change the process's address space, and
+// they share it rather than keep one each.
+TEST(HeapReserveDeathTest, LaterThreadsShareOneHeapMadeWithThePaddingAtOnce)
 {
 #ifdef MZR_OTHER_ALLOCATOR
     GTEST_SKIP() << "not glibc's allocator";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(aLaterThreadsArenaIsMadeWithThePadding()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(laterThreadsShareOneHeapMadeWithThePadding()), ::testing::ExitedWithCode(0), "");
 }
