@@ -182,6 +182,9 @@ int onlyTheThreadWithoutItsHeapMappedAheadFaultsPerPage()
 {
     if (HeapReserve::prepare(kReserve).empty())
         return 3;
+    // A heap per thread again, as before the reserve: each thread here must fill a heap of
+    // its own, not one the reserve's mapping thread has touched already.
+    mallopt(M_ARENA_MAX, 8);
     const long pages = long(1 << 20) / sysconf(_SC_PAGESIZE);
     QSemaphore release;
     std::thread without;
