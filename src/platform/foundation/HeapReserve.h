@@ -12,10 +12,11 @@ namespace platform {
 // a cold start).
 //
 // Only with glibc's allocator; under another one (a sanitizer's, say) the heap does not
-// grow and nothing is handed over. Threads other than main share one heap of their own. Until the pool is done the heap does not shrink at all;
-// then the allocator keeps up to twice the reserve free at the top of the heap instead of
-// giving it back to the system at once, and blocks from 2 MiB up get mappings of their
-// own; both are within what glibc adapts to by itself in a longer session.
+// grow and nothing is handed over. Threads other than main share one heap of their own.
+// Until the pool is done the heap does not shrink at all; then the allocator keeps up to
+// twice the reserve free at the top of the heap instead of giving it back to the system at
+// once, and blocks from 2 MiB up get mappings of their own; both are within what glibc
+// adapts to by itself in a longer session.
 class HeapReserve {
 public:
     struct Range {
