@@ -70,7 +70,7 @@ void MZRBackendService::nextArticlesForSearchWithTerm(const std::optional<QStrin
                                                       int page, MZRWebService::SearchCompletion completion)
 {
     if (!term) {
-        failEarly(completion, Error(kMZRArticleSearchErrorDomain, 1003));
+        failEarly(completion, Error(kMZRArticleSearchErrorDomain, kMZRNoSearchTermErrorCode));
         return;
     }
     const QString trimmed = mzr_stringByTrimmingWhitespaces(*term);
@@ -95,7 +95,7 @@ void MZRBackendService::searchAutoSuggestResultsWithSearchTerm(
 {
     if (!searchTerm) {
         if (completion)
-            completion({}, Error(kMZRArticleSearchErrorDomain, 1003));
+            completion({}, Error(kMZRArticleSearchErrorDomain, kMZRNoSearchTermErrorCode));
         return;
     }
     MZRWebService::searchAutoSuggestResultsWithSearchTerm(*searchTerm, [completion](const QJsonValue& answer, const Error& error) {

@@ -38,7 +38,7 @@ bool mzr_isLocationNotAllowedError(const platform::Error& error)
 
 platform::Error mzr_emptySearchTermError()
 {
-    return platform::Error(kMZRArticleSearchErrorDomain, 1002,
+    return platform::Error(kMZRArticleSearchErrorDomain, kMZREmptySearchTermErrorCode,
                            {{platform::Error::LocalizedDescriptionKey, QStringLiteral("Article search could not be performed!")},
                             {platform::Error::LocalizedFailureReasonKey, QStringLiteral("No search term provided.")}});
 }

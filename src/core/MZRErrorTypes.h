@@ -12,6 +12,8 @@ inline const QString kMZRGeoLocationManagerErrorDomain = QStringLiteral("kMZRGeo
 inline const QString kMZRBackendServiceErrorDomain = QStringLiteral("kMZRBackendServiceErrorDomain");
 // Search errors: 1002 a blank term, 1003 a missing one.
 inline const QString kMZRArticleSearchErrorDomain = QStringLiteral("kMZRArticleSearchErrorDomain");
+constexpr int kMZREmptySearchTermErrorCode = 1002;
+constexpr int kMZRNoSearchTermErrorCode = 1003;
 // Transport failures carry the URL loading codes below in this domain.
 inline const QString& kMZRURLErrorDomain = platform::net::URLErrorDomain;
 

@@ -48,8 +48,7 @@ namespace {
 // What the batches of one refresh have answered so far.
 struct RefreshState {
     int pendingBatches = 0;
-    platform::Error error; // the first batch's failure
-    bool failure = false;
+    platform::Error error; // the first batch's failure, if any
     QHash<qint64, std::shared_ptr<MZRShopArticle>> answered;
 };
 
@@ -637,9 +636,8 @@ void MZRCodeScannerComponentViewController::updateScannedArticlesWithCompletion(
             ids.mid(first, kRefreshBatchSize),
             [state, asked, completion](const MZRWebService::ArticleList& articles, const platform::Error& error) {
                 if (error) {
-                    if (!state->failure)
+                    if (!state->error)
                         state->error = error;
-                    state->failure = true;
                 } else {
                     for (const auto& article : articles)
                         if (article && !state->answered.contains(article->artikelId().toLongLong()))
@@ -647,7 +645,7 @@ void MZRCodeScannerComponentViewController::updateScannedArticlesWithCompletion(
                 }
                 if (--state->pendingBatches > 0)
                     return;
-                if (state->failure)
+                if (state->error)
                     MZRToastView::presentLoadFailureToastForError(state->error);
                 else
                     applyRefresh(*state, asked);

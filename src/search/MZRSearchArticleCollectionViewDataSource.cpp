@@ -22,7 +22,7 @@ MZRSearchArticleCollectionViewDataSource::~MZRSearchArticleCollectionViewDataSou
 MZRFetchMoreArrayCollectionViewDataSource::LoadFailure
 MZRSearchArticleCollectionViewDataSource::loadFailureKind(const platform::Error& error) const
 {
-    if (error.domain() == kMZRArticleSearchErrorDomain && (error.code() == 1002 || error.code() == 1003))
+    if (error.domain() == kMZRArticleSearchErrorDomain && (error.code() == kMZREmptySearchTermErrorCode || error.code() == kMZRNoSearchTermErrorCode))
         return LoadFailure::ReportedElsewhere;
     return MZRFetchMoreArrayCollectionViewDataSource::loadFailureKind(error);
 }

@@ -21,8 +21,6 @@
 using platform::ui::View;
 
 namespace {
-constexpr int kNoSearchTermErrorCode = 1003;
-constexpr int kEmptySearchTermErrorCode = 1002;
 
 // The results' list, which leaves the room its screen asks for below its last row (the
 // tablet's modal search keeps its tab bar there), on every pass over its insets.
@@ -182,13 +180,13 @@ void MZRSearchResultsCollectionViewController::loadMoreFinished(const platform::
         return;
     }
     listView->setHidden(true);
-    if (error && error.code() == kNoSearchTermErrorCode) {
+    if (error && error.code() == kMZRNoSearchTermErrorCode) {
         label->setHidden(true);
         return;
     }
     // A server or data fault is no lost connection: it says the service failed.
     QString text = QStringLiteral("search_no_articles_found");
-    if (error && error.code() != kEmptySearchTermErrorCode)
+    if (error && error.code() != kMZREmptySearchTermErrorCode)
         text = mzr_isConnectionFailure(error) ? QStringLiteral("offline_no_connection_title") : QStringLiteral("offline_no_service_title");
     label->setText(platform::localizedString(text));
     label->sizeToFit();
