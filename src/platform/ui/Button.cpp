@@ -82,6 +82,9 @@ void Button::setSelected(bool selected)
 
 void Button::setTitle(const QString& title, ControlState state)
 {
+    // Screens set their buttons again each time they appear; the same title changes nothing.
+    if (const auto it = m_titles.constFind(state.toInt()); it != m_titles.constEnd() && *it == title)
+        return;
     m_titles.insert(state.toInt(), title);
     updateContent();
 }
@@ -111,6 +114,8 @@ Color Button::titleColorForState(ControlState state) const
 
 void Button::setImage(const Image& image, ControlState state)
 {
+    if (const auto it = m_images.constFind(state.toInt()); it != m_images.constEnd() && *it == image)
+        return;
     m_images.insert(state.toInt(), image);
     updateContent();
 }

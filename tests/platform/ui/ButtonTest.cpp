@@ -112,6 +112,34 @@ TEST(ButtonState, TitlesFallBackToTheNormalState)
     EXPECT_EQ(button.titleLabel()->text(), QLatin1String("selected")) << "the label shows the current state";
 }
 
+TEST(ButtonState, SettingTheSameTitleOrImageAgainLaysNothingOut)
+{
+    View root(QRectF(0, 0, 200, 100));
+    auto* button = new Button(Button::ButtonType::Custom, QRectF(0, 0, 120, 44));
+    root.addSubview(button);
+    QImage pixels(8, 8, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::red);
+    const Image image(pixels);
+    button->setTitle(QStringLiteral("Kaufen"));
+    button->setImage(image);
+    root.layoutIfNeeded();
+    ASSERT_FALSE(button->needsLayout());
+
+    // A copy of the same image, as the image cache hands out.
+    button->setTitle(QStringLiteral("Kaufen"));
+    button->setImage(Image(image));
+    EXPECT_FALSE(button->needsLayout());
+
+    button->setTitle(QStringLiteral("Im Warenkorb"));
+    EXPECT_TRUE(button->needsLayout());
+    EXPECT_EQ(button->titleLabel()->text(), QLatin1String("Im Warenkorb"));
+    root.layoutIfNeeded();
+    QImage other(8, 8, QImage::Format_ARGB32_Premultiplied);
+    other.fill(Qt::blue);
+    button->setImage(Image(other));
+    EXPECT_TRUE(button->needsLayout());
+}
+
 TEST(ButtonState, TitleColourDefaultsByType)
 {
     Button custom(Button::ButtonType::Custom);
