@@ -93,12 +93,18 @@ void MZRArticleDetailStoreAvailabilityComponentView::setupWithArticle(const std:
 void MZRArticleDetailStoreAvailabilityComponentView::updateAvailabilityInfo()
 {
     m_selectedStore = MZRStoreInfo::selectedStore();
-    showStoreLines(m_selectedStore != nullptr);
+    const bool linesChanged = showStoreLines(m_selectedStore != nullptr);
     if (!m_selectedStore) {
+        const bool spacingsChanged = m_verticalSpacingConstraint1->constant() != 0
+                                     || m_verticalSpacingConstraint2->constant() != 0
+                                     || m_verticalSpacingConstraint3->constant() != 0;
         m_verticalSpacingConstraint1->setConstant(0);
         m_verticalSpacingConstraint2->setConstant(0);
         m_verticalSpacingConstraint3->setConstant(0);
-        contentChanged();
+        // A page shown again without a store has nothing new to lay out: its whole column
+        // would be measured again inside the swipe that shows it.
+        if (linesChanged || spacingsChanged)
+            contentChanged();
         return;
     }
     m_storeAvailabilityStateView->setStoreAvailability(MZRStoreAvailabilityStateView::kStoreAvailabilityChecking);
@@ -131,12 +137,16 @@ void MZRArticleDetailStoreAvailabilityComponentView::updateAvailabilityInfo()
         });
 }
 
-void MZRArticleDetailStoreAvailabilityComponentView::showStoreLines(bool shown)
+bool MZRArticleDetailStoreAvailabilityComponentView::showStoreLines(bool shown)
 {
+    bool changed = m_checkAvailabilityLabel->isHidden() != shown;
     for (View* line : {static_cast<View*>(m_storeAvailabilityViewContainer), static_cast<View*>(m_storeAvailabilityLabel),
-                       static_cast<View*>(m_selectedStoreLabel), static_cast<View*>(m_actionButton)})
+                       static_cast<View*>(m_selectedStoreLabel), static_cast<View*>(m_actionButton)}) {
+        changed = changed || line->isHidden() == shown;
         line->setHidden(!shown);
+    }
     m_checkAvailabilityLabel->setHidden(shown);
+    return changed;
 }
 
 void MZRArticleDetailStoreAvailabilityComponentView::contentChanged()

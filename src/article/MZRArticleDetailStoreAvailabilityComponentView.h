@@ -53,7 +53,8 @@ public:
 private:
     struct Rows;
     Rows rowsForWidth(double width) const;
-    void showStoreLines(bool shown);
+    // True when a line was shown or hidden.
+    bool showStoreLines(bool shown);
     void contentChanged();
 
     platform::ui::Label* m_storeAvailabilityLabel = nullptr;

@@ -94,7 +94,10 @@ protected:
 
 TEST_F(AvailabilityComponents, WithoutAnyStoreOnlyTheHintShowsWithoutSpacingsAndNothingIsAsked)
 {
-    MZRArticleDetailStoreAvailabilityComponentView component(QRectF(0, 0, 345, 0));
+    platform::ui::View column(QRectF(0, 0, 345, 600));
+    auto* placed = new MZRArticleDetailStoreAvailabilityComponentView(QRectF(0, 0, 345, 0));
+    column.addSubview(placed);
+    MZRArticleDetailStoreAvailabilityComponentView& component = *placed;
     component.setupWithArticle(book());
     settle();
     EXPECT_EQ(checks(), 0u);
@@ -110,6 +113,18 @@ TEST_F(AvailabilityComponents, WithoutAnyStoreOnlyTheHintShowsWithoutSpacingsAnd
     EXPECT_EQ(component.sizeThatFits(QSizeF(345, 0)).height(),
               std::ceil(component.checkAvailabilityLabel()->sizeThatFits(QSizeF(345, 0)).height()));
     EXPECT_FALSE(component.selectedStore());
+
+    // Shown again (each appearance asks), still without a store: the column, which would
+    // measure all its texts again, has nothing new to lay out.
+    column.layoutIfNeeded();
+    component.updateAvailabilityInfo();
+    EXPECT_FALSE(column.needsLayout());
+    EXPECT_EQ(checks(), 0u);
+    MZRStoreInfo::setMainStore(store(4712, "Köln"));
+    component.updateAvailabilityInfo();
+    EXPECT_TRUE(column.needsLayout()) << "the store's lines take room";
+    EXPECT_TRUE(component.checkAvailabilityLabel()->isHidden());
+    EXPECT_TRUE(waitFor([&] { return !component.storeAvailabilityStateView()->showsSpinningAnimation(); }));
 }
 
 TEST_F(AvailabilityComponents, TheTemporaryStoreBeatsTheMainStoreUntilItLapsesOrAMainStoreIsSet)
