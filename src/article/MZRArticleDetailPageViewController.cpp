@@ -20,6 +20,8 @@ MZRArticleDetailPageViewController::MZRArticleDetailPageViewController(PageFacto
 {
     connect(&platform::net::Reachability::shared(), &platform::net::Reachability::statusChanged, this,
             &MZRArticleDetailPageViewController::updatePreloadingWithNetworkStatus);
+    // The first move, often made before the pager appears, fills the window this wide.
+    updatePreloadingWithNetworkStatus(platform::net::Reachability::shared().status());
 }
 
 MZRArticleDetailPageViewController::~MZRArticleDetailPageViewController()
@@ -73,9 +75,9 @@ QList<ViewController*> MZRArticleDetailPageViewController::shownChildViewControl
 void MZRArticleDetailPageViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    updatePreloadingWithNetworkStatus(platform::net::Reachability::shared().status());
     if (pageViewController()->viewControllers().isEmpty())
         presentViewControllerForIndex(m_selectedArticleIndex, false);
-    updatePreloadingWithNetworkStatus(platform::net::Reachability::shared().status());
 }
 
 void MZRArticleDetailPageViewController::updatePreloadingWithNetworkStatus(platform::net::Reachability::Status status)

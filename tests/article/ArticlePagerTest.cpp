@@ -226,6 +226,22 @@ TEST_F(ArticlePagerTest, TheWindowFollowsTheNetworkAndEachNewPageLoadsOnce)
     }
 }
 
+// A pager shown at its first move on Wi-Fi: without the whole window the first swipe would
+// make the page after its neighbour inside the swipe.
+TEST_F(ArticlePagerTest, TheFirstMoveFillsTheWindowAsWideAsTheNetworkAllows)
+{
+    monitor->setStatus(Reachability::Status::ReachableViaWiFi);
+    list = std::make_shared<FakeList>(100, 100, false);
+    pager = new Pager(fakePages());
+    pager->setDataSource(list);
+    pager->setSelectedArticleIndex(10);
+    window.setRootViewController(pager);
+    window.makeKeyAndVisible();
+    window.layoutIfNeeded();
+    testsupport::drainEvents();
+    EXPECT_EQ(inService(), range(7, 13));
+}
+
 TEST_F(ArticlePagerTest, PagesLeavingTheWindowWaitInThePoolAndComeBackLastFirst)
 {
     show(std::make_shared<FakeList>(100, 100, false), 10, Reachability::Status::ReachableViaWWAN);

@@ -110,12 +110,14 @@ TEST_F(ArticleSwipeScreenTest, ATapInAnArticleListOpensTheSwipeScreenAtThatArtic
     ASSERT_TRUE(page);
     ASSERT_TRUE(hasFullRecord(page));
     EXPECT_EQ(page->article()->artikelId().toLongLong(), swipeArticleId(2));
-    // Opened before it was on screen, it starts with the narrow window (1 to 3); the
-    // Wi-Fi width takes effect at the first swipe (0 to 6). Each record is asked for once.
-    ASSERT_TRUE(waitFor([&] { return detailRequests(swipeArticleId(3)) == 1; }));
+    // Opened on Wi-Fi, it keeps three pages ready on each side from the start (0 to 5),
+    // so the first swipe makes no page; each record is asked for once.
+    ASSERT_TRUE(waitFor([&] { return detailRequests(swipeArticleId(5)) == 1; }));
     settle();
-    for (qsizetype i = 0; i <= 4; ++i)
-        EXPECT_EQ(detailRequests(swipeArticleId(i)), i >= 1 && i <= 3 ? 1u : 0u) << i;
+    for (qsizetype i = 0; i <= 6; ++i)
+        EXPECT_EQ(detailRequests(swipeArticleId(i)), i <= 5 ? 1u : 0u) << i;
+    EXPECT_EQ(screen->pageViewController()->currentArticleControllers().keys(),
+              (QList<qsizetype>{0, 1, 2, 3, 4, 5}));
 
     ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
         platform::ui::PageViewController::NavigationDirection::Forward));
