@@ -5,6 +5,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 #include <array>
@@ -46,13 +48,13 @@ Font Font::systemFontOfSize(double pointSize, Weight weight)
 
 Font Font::boldSystemFontOfSize(double pointSize) { return systemFontOfSize(pointSize, Weight::Bold); }
 
-Font Font::fontWithName(const QString& name, double pointSize)
+namespace {
+
+// A name's font at any size; null when the name is none the database knows.
+Font findFontNamed(const QString& name)
 {
-    if (name.isEmpty())
-        return {};
-    FontConfigurationLoader::waitUntilLoaded();
     if (QFontDatabase::hasFamily(name))
-        return Font(name, pointSize);
+        return Font(name, 0);
 
     // Names like "Family-BoldItalic": the style part is matched without blanks, since
     // the font database spells it "Bold Italic".
@@ -67,10 +69,33 @@ Font Font::fontWithName(const QString& name, double pointSize)
         if (withoutSpaces(known).compare(style, Qt::CaseInsensitive) == 0) {
             // Oblique styles slant too; italic() answers only for those named italic.
             const QFont font = QFontDatabase::font(family, known, 12);
-            return Font(family, pointSize, weightFromQtWeight(font.weight()), font.style() != QFont::StyleNormal);
+            return Font(family, 0, Font::weightFromQtWeight(font.weight()), font.style() != QFont::StyleNormal);
         }
     }
     return {};
+}
+
+} // namespace
+
+Font Font::fontWithName(const QString& name, double pointSize)
+{
+    if (name.isEmpty())
+        return {};
+    FontConfigurationLoader::waitUntilLoaded();
+    // The database's fonts are fixed once loaded, and a name it does not know costs a
+    // font configuration search at every asking: screens ask for their theme's fonts by
+    // name each time they fill a view.
+    static QMutex lock;
+    static QHash<QString, Font> found;
+    Font font;
+    {
+        const QMutexLocker locked(&lock);
+        const auto it = found.constFind(name);
+        font = it != found.constEnd() ? *it : found.insert(name, findFontNamed(name)).value();
+    }
+    if (font.isNull())
+        return {};
+    return Font(font.m_family, pointSize, font.m_weight, font.m_italic);
 }
 
 QString Font::systemFontFamily()
