@@ -152,6 +152,8 @@ MZRArticleDetailPageViewController::Page* MZRArticleDetailPageViewController::ar
             // A new page starts loading its full record at once.
             page->pageViewController().view();
             page->didDisplay();
+            if (m_pageViewController)
+                m_pageViewController->placeAhead(&page->pageViewController());
         }
         page->setDataSource(m_dataSource.lock());
         // A page waiting for its article is kept too, so asking again for the neighbour

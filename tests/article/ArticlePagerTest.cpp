@@ -305,6 +305,18 @@ TEST_F(ArticlePagerTest, PagesPastTheNeighboursAreMadeAfterTheSwipeIsDrawn)
     EXPECT_GT(leaving->paintsAtReload, 0) << "made after the window drew the swipe's end";
     QCoreApplication::instance()->removeEventFilter(&counter);
 
+    // Every page of the window waits in the scroll view at the pages' size, those past the
+    // neighbours out of sight, so the swipe that makes one a neighbour only moves it.
+    platform::ui::PageViewController* pages = pager->pageViewController();
+    for (qsizetype i : range(8, 14)) {
+        const platform::ui::View* view = pager->currentArticleControllers().value(i)->pageViewController().view();
+        EXPECT_EQ(view->superview(), pages->scrollView()) << i;
+        EXPECT_EQ(view->frame().size(), pages->view()->bounds().size()) << i;
+        if (i < 10 || i > 12) {
+            EXPECT_FALSE(view->frame().intersects(pages->scrollView()->bounds())) << i;
+        }
+    }
+
     // Moves in a row before the window is drawn fill the window of the last one.
     pager->setSelectedArticleIndex(30);
     pager->setSelectedArticleIndex(50);

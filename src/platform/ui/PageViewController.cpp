@@ -176,6 +176,21 @@ void PageViewController::park(ViewController* page)
     page->view()->setFrame(QRectF(QPointF(-2 * (size.width() + m_interPageSpacing), 0), size));
 }
 
+void PageViewController::placeAhead(ViewController* page)
+{
+    if (!page || !m_scrollView || page == m_current || page == m_before || page == m_after)
+        return;
+    View* pageView = page->view();
+    if (pageView->superview() != m_scrollView) {
+        m_scrollView->addSubview(pageView);
+        m_placed.removeAll(nullptr);
+        if (!m_placed.contains(page))
+            m_placed.append(page);
+    }
+    const QSizeF size = view()->bounds().size();
+    pageView->setFrame(QRectF(QPointF(-2 * (size.width() + m_interPageSpacing), 0), size));
+}
+
 void PageViewController::takeFocusFrom(ViewController* page)
 {
     // Keys would go on to a page no one sees; from the pager, the arrow keys page on.

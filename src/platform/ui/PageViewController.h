@@ -87,6 +87,11 @@ public:
     // The paging scroll view; made with the view.
     ScrollView* scrollView() const;
 
+    // Takes a page that may come next into the scroll view now, out of sight and at the
+    // pages' size: added only when it becomes a neighbour, its every widget would be shown
+    // and laid out inside the swipe that makes it one. Nothing before the view is loaded.
+    void placeAhead(ViewController* page);
+
 protected:
     void loadView() override;
     QList<ViewController*> shownChildViewControllers() const override;
