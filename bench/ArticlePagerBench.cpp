@@ -4,6 +4,10 @@
 //
 // BM_ArticlePagerSwipe times the swipe itself: from the first article to the last, each
 // step moves to the next page as a finished swipe does, lays the window out and draws it.
+// The window draws as it does on screen, through its backing store (repaint()): grabbing
+// it into an image (render()) first walks every widget of the window, shown or not, to
+// send pending moves and resizes, a cost the screen's drawing never has and one that grows
+// with the pages the pager keeps ready.
 // Before each step, outside the time, the coming page has its full record and the events
 // of the step before have run (the page the window builds after a frame among them), as
 // they have between two swipes of a hand. Against the page shown alone: the same kind of
@@ -41,7 +45,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QImage>
 
 #include <algorithm>
 #include <map>
@@ -121,12 +124,12 @@ struct SwipeScreen {
         return pager().currentArticleControllers().value(index);
     }
     // Moves on as a finished swipe does, lays out and draws.
-    void swipe(QImage& canvas)
+    void swipe()
     {
         if (!pager().pageViewController()->showNeighbour(PageViewController::NavigationDirection::Forward))
             qFatal("no page after article %lld", static_cast<long long>(pager().selectedArticleIndex()));
         window.layoutIfNeeded();
-        window.render(&canvas);
+        window.repaint();
     }
 
     MZRArticleDetailPageSlideViewController* screen;
@@ -185,12 +188,12 @@ struct PagesAlone {
         window.layoutIfNeeded();
         runPendingEvents();
     }
-    void show(qsizetype index, QImage& canvas)
+    void show(qsizetype index)
     {
         page(index - 1)->view()->setFrame(aside());
         page(index)->view()->setFrame(stage->view()->bounds());
         window.layoutIfNeeded();
-        window.render(&canvas);
+        window.repaint();
     }
 
     std::shared_ptr<MZRShopCategoryCollectionViewDataSource> list;
@@ -204,7 +207,7 @@ struct Steps {
     std::vector<double> alone;
 };
 
-Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& list, QImage& canvas)
+Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& list)
 {
     Steps steps;
     {
@@ -215,7 +218,7 @@ Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataS
             runPendingEvents();
             bench::Stopwatch watch;
             watch.start();
-            screen.swipe(canvas);
+            screen.swipe();
             watch.stop();
             steps.pager.push_back(watch.microseconds());
         }
@@ -226,7 +229,7 @@ Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataS
             alone.prepare(index);
             bench::Stopwatch watch;
             watch.start();
-            alone.show(index, canvas);
+            alone.show(index);
             watch.stop();
             steps.alone.push_back(watch.microseconds());
         }
@@ -246,18 +249,17 @@ struct Fixture {
     bench::LocalShopEnvironment& environment = bench::sharedFixture<bench::LocalShopEnvironment>();
     std::shared_ptr<platform::net::Reachability> previousMonitor;
     std::shared_ptr<MZRShopCategoryCollectionViewDataSource> list;
-    QImage canvas{platform::Device::screenSize().toSize(), QImage::Format_ARGB32_Premultiplied};
 };
 
 void BM_ArticlePagerSwipe(benchmark::State& state)
 {
     Fixture& fixture = bench::sharedFixture<Fixture>();
     // Warm: connections open, fonts and covers cached.
-    swipeAlongTheList(fixture.list, fixture.canvas);
+    swipeAlongTheList(fixture.list);
     std::vector<double> pager;
     std::vector<double> alone;
     for (auto _ : state) {
-        const Steps steps = swipeAlongTheList(fixture.list, fixture.canvas);
+        const Steps steps = swipeAlongTheList(fixture.list);
         pager.insert(pager.end(), steps.pager.begin(), steps.pager.end());
         alone.insert(alone.end(), steps.alone.begin(), steps.alone.end());
     }
@@ -293,7 +295,7 @@ void BM_ArticlePagerSwipesApart(benchmark::State& state)
             bench::runUntil([&] { return clock.elapsed() >= due; });
             bench::Stopwatch watch;
             watch.start();
-            screen.swipe(fixture.canvas);
+            screen.swipe();
             watch.stop();
             frames.push_back(watch.microseconds());
             mostPages = std::max(mostPages, screen.pager().pageCount());
