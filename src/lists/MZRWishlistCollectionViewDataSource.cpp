@@ -21,6 +21,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/MainQueue.h"
 #include "foundation/Log.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -258,12 +259,18 @@ void MZRWishlistCollectionViewDataSource::checkAvailabilityOfArticleAtIndexPath(
     if (!store || storeId.isEmpty() || article->shopType() != MZRShopTypeBooks)
         return;
     std::weak_ptr<MZRWishlistCollectionViewDataSource*> weak = m_self;
-    MZRBackendService::availabilityOfArticleWithId(
-        integerString(article->artikelId()), article->ean(), storeId,
-        [weak, article, storeId](int availability, const QVariant& stock, const platform::Error&) {
-            if (const auto self = weak.lock())
-                (*self)->setAvailability(article, storeId, {uint(availability), stock.toString()});
-        });
+    // Asked after the frame that shows the row: a request costs about as much to make as
+    // the row itself, and a scroll step brings in several rows.
+    platform::dispatchMainAfterDrawing([weak, article, storeId] {
+        if (weak.expired())
+            return;
+        MZRBackendService::availabilityOfArticleWithId(
+            integerString(article->artikelId()), article->ean(), storeId,
+            [weak, article, storeId](int availability, const QVariant& stock, const platform::Error&) {
+                if (const auto self = weak.lock())
+                    (*self)->setAvailability(article, storeId, {uint(availability), stock.toString()});
+            });
+    });
 }
 
 void MZRWishlistCollectionViewDataSource::setAvailability(const std::shared_ptr<MZRShopArticle>& article,

@@ -21,12 +21,14 @@
 #include "MZRStoreSelectionTableViewController.h"
 #include "MZRUserSettings.h"
 #include "MZRViewControllerActivityIndicator.h"
+#include "MZRWebService.h"
 #include "MZRWishlistArticleCollectionViewController.h"
 #include "MZRWishlistArticleListCellView.h"
 #include "MZRWishlistArticleListCollectionViewCell.h"
 #include "MZRWishlistCollectionViewDataSource.h"
 #include "MZRWishlistNotificationView.h"
 #include "MZRWishlistToolbar.h"
+#include "MZRWebService.h"
 #include "MZRWishlistViewController.h"
 
 #include "foundation/LocalizedStrings.h"
@@ -166,6 +168,9 @@ TEST_F(WishlistPage, BookRowsAskTheirAvailabilityOnceAndKeepTheirOwnStateWhenRow
     // Another store: every book row is asked again, for that store.
     MZRStoreSelectionTableViewController picker(platform::ui::TableView::Style::Grouped, nullptr);
     m_page->didSelectStore(picker, store(4712));
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_EQ(row(0)->availability(), MZRStoreAvailabilityStateView::kStoreAvailabilityChecking);
+    EXPECT_EQ(MZRWebService::networkActivityCount(), 0) << "the rows ask after the frame that shows them";
     settle();
     ASSERT_TRUE(MZRStoreInfo::selectedStore());
     EXPECT_EQ(MZRStoreInfo::selectedStore()->storeId().toLongLong(), 4712) << "the temporary store";
