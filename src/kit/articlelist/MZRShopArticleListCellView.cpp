@@ -196,10 +196,12 @@ void MZRShopArticleListCellView::updateSubviews()
 
     updatePublisherLabel();
 
-    // The cover size of the new shop type applies before the row shows, in one pass.
+    // The cover size of the new shop type applies before the row shows, in one pass. A row
+    // emptied for reuse waits for its next article (or the next layout pass) instead.
     updateConstraints();
     setNeedsLayout();
-    layoutIfNeeded();
+    if (shopArticle)
+        layoutIfNeeded();
 }
 
 void MZRShopArticleListCellView::updatePublisherLabel()

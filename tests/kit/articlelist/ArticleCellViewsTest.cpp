@@ -691,6 +691,12 @@ TEST_F(ArticleListCellViewTest, EachArticleChangeLaysTheViewOutOnce)
     view->setArticle(article(MZRShopTypeEBooks));
     testsupport::drainEvents();
     EXPECT_EQ(view->layoutPassCount(), 2);
+
+    // Emptied for reuse, the row waits for its next article: one pass for both.
+    view->setArticle(nullptr);
+    view->setArticle(first);
+    testsupport::drainEvents();
+    EXPECT_EQ(view->layoutPassCount(), 3);
 }
 
 TEST_F(ArticleListCellViewTest, TheRatingBarShowsMediumStarsAndStaysBlankAtZero)
