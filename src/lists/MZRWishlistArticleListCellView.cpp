@@ -73,12 +73,6 @@ void MZRWishlistArticleListCellView::updateConstraints()
     setNeedsLayout();
 }
 
-void MZRWishlistArticleListCellView::updateSubviews()
-{
-    MZRShopArticleListCellView::updateSubviews();
-    updateConstraints();
-}
-
 void MZRWishlistArticleListCellView::updateAvailability()
 {
     const bool shown = article() && article()->shopType() == MZRShopTypeBooks && MZRStoreInfo::selectedStore();

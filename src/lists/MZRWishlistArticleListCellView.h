@@ -46,8 +46,7 @@ public:
     void deleteButtonPressed(platform::ui::Button* sender);
     void addToShoppingCartButtonPressed(platform::ui::Button* sender);
 
-    void updateSubviews() override;
-    void updateConstraints();
+    void updateConstraints() override;
 
 protected:
     void layoutSubviews() override;

@@ -88,6 +88,14 @@ TEST_F(WishlistAvailabilityRows, OnlyABookShowsItsAvailabilityAndOnlyWhileAStore
             << int(c.shopType) << " store " << int(c.store);
     }
     EXPECT_EQ(row->availability(), 1u) << "a reused row keeps its state until it is given another";
+
+    // A reused row's refresh lays it out once, with the wish list's own spacings.
+    testsupport::drainEvents();
+    const int passes = row->layoutPassCount();
+    cell.prepareForReuse();
+    cell.prepareWithObject(QVariant::fromValue(article(MZRShopTypeBooks)));
+    testsupport::drainEvents();
+    EXPECT_EQ(row->layoutPassCount(), passes + 1);
     EXPECT_EQ(row->storeAvailabilityView()->storeAvailabilityLabel()->text(), "1 Stück");
     ASSERT_NE(row->storeAvailabilityView()->storeAvailabilityTitleLabel(), nullptr) << "the wish list's row has its title";
 }

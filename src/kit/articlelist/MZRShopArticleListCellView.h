@@ -57,8 +57,9 @@ public:
     void updateSubviews() override;
     void updatePublisherLabel();
     void updateFormatsLabel();
-    // Takes the cover size of the article's shop type from its layout.
-    void updateConstraints();
+    // Takes the cover size of the article's shop type from its layout; runs inside each
+    // refresh, before its layout pass.
+    virtual void updateConstraints();
     void formatSelectorButtonPressed(platform::ui::Button* sender);
 
     // How many layout passes the view has run (each article change runs one).
