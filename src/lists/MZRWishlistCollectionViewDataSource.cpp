@@ -252,10 +252,11 @@ void MZRWishlistCollectionViewDataSource::checkAvailabilityOfArticleAtIndexPath(
         return;
     const auto store = MZRStoreInfo::selectedStore();
     const QString storeId = store ? integerString(store->storeId()) : QString();
-    // Cached at once, so a row drawn again before the answer asks nothing more.
-    setAvailability(article, storeId,
-                    {MZRStoreAvailabilityStateView::kStoreAvailabilityChecking,
-                     platform::localizedString(QStringLiteral("wishlist_store_availability_state_checking"))});
+    // Cached at once, so a row drawn again before the answer asks nothing more. The row
+    // being made shows it already.
+    m_availabilities.insert(availabilityKey(article->artikelId(), storeId),
+                            {MZRStoreAvailabilityStateView::kStoreAvailabilityChecking,
+                             platform::localizedString(QStringLiteral("wishlist_store_availability_state_checking"))});
     if (!store || storeId.isEmpty() || article->shopType() != MZRShopTypeBooks)
         return;
     std::weak_ptr<MZRWishlistCollectionViewDataSource*> weak = m_self;
