@@ -119,7 +119,8 @@ Image Image::imageNamed(const QString& name)
     // Main thread only. Hits only: resources registered later must still be found after a miss.
     static QHash<QString, Image> cache;
     const double wanted = Device::scale() >= 2 ? 2.0 : 1.0;
-    const QString cacheKey = base + QLatin1Char('@') + QString::number(wanted);
+    // Screens ask for their icons each time they appear: no number formatting here.
+    const QString cacheKey = base + (wanted >= 2 ? QLatin1String("@2") : QLatin1String("@1"));
     if (const auto hit = cache.constFind(cacheKey); hit != cache.constEnd())
         return *hit;
 
