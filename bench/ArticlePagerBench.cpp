@@ -29,9 +29,11 @@
 #include "MZRArticleDetailPageSlideViewController.h"
 #include "MZRArticleDetailPageViewController.h"
 #include "MZRArticleDetailViewControllerHelper.h"
+#include "MZRImageManager.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
 #include "MZRShopCategoryCollectionViewDataSource.h"
+#include "MZRWebService.h"
 
 #include "NavigationRoutes.h"
 
@@ -213,7 +215,13 @@ Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataS
     {
         SwipeScreen screen(list);
         for (qsizetype index = 1; index < kArticles; ++index) {
-            if (!bench::runUntil([&] { return hasRecord(screen.page(index)); }))
+            // The window's pages loaded, as between two swipes of a hand: loads still
+            // under way would share the time (their threads take the allocator's locks the
+            // drawing needs too), and the page alone has none either.
+            if (!bench::runUntil([&] {
+                    return hasRecord(screen.page(index)) && MZRWebService::networkActivityCount() == 0
+                           && MZRImageManager::sharedInstance().loadsInFlight() == 0;
+                }))
                 qFatal("the page of article %lld did not load", static_cast<long long>(index));
             runPendingEvents();
             bench::Stopwatch watch;
