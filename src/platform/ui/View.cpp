@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 namespace platform::ui {
 
@@ -354,18 +355,50 @@ void View::markAncestorsForLayout()
         ancestor->m_subtreeNeedsLayout = true;
 }
 
+namespace {
+
+// The views waiting for a layout pass, in the order they asked, and the application the
+// one event that runs them was posted to.
+struct ScheduledLayoutPasses {
+    QList<QPointer<View>> views;
+    QPointer<QCoreApplication> postedTo;
+};
+
+ScheduledLayoutPasses& scheduledLayoutPasses()
+{
+    static ScheduledLayoutPasses scheduled;
+    return scheduled;
+}
+
+} // namespace
+
 void View::scheduleLayoutPass()
 {
     if (m_layoutPassScheduled)
         return;
     m_layoutPassScheduled = true;
-    // From the root, so that superviews are laid out before their subviews and
-    // however many views asked this turn, each is laid out once.
+    // One posted event runs the passes of all the views that asked meanwhile: an event
+    // each woke the event loop once per view (a system call), and a screen being filled
+    // has many views asking.
+    ScheduledLayoutPasses& scheduled = scheduledLayoutPasses();
+    scheduled.views.append(this);
+    QCoreApplication* application = QCoreApplication::instance();
+    if (scheduled.views.size() > 1 && scheduled.postedTo == application)
+        return;
+    scheduled.postedTo = application;
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_layoutPassScheduled = false;
-            rootView()->layoutIfNeeded();
+        application,
+        [] {
+            // Views asking during these passes wait for the next event.
+            const QList<QPointer<View>> views = std::exchange(scheduledLayoutPasses().views, {});
+            for (const QPointer<View>& view : views) {
+                if (!view || !view->m_layoutPassScheduled)
+                    continue;
+                view->m_layoutPassScheduled = false;
+                // From the root, so that superviews are laid out before their subviews
+                // and however many views asked this turn, each is laid out once.
+                view->rootView()->layoutIfNeeded();
+            }
         },
         Qt::QueuedConnection);
 }

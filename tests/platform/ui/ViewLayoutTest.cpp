@@ -65,6 +65,45 @@ TEST_F(ViewLayout, ManyRequestsInOneTurnGiveOnePassOnTheNextTurn)
     EXPECT_EQ(parent->passes, 1) << "nothing pending, nothing runs";
 }
 
+// Each posted event wakes the event loop: a turn's requests, from any number of views and
+// roots, are one event, and a view gone before it runs is skipped.
+TEST_F(ViewLayout, ATurnsRequestsFromManyRootsArePostedOnce)
+{
+    struct PostedCalls : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+                ++count;
+            return false;
+        }
+    } posted;
+    View otherRoot(QRectF(0, 0, 100, 100));
+    auto* other = new LoggingView(&log, QRectF(0, 0, 40, 40));
+    otherRoot.addSubview(other);
+    auto* gone = new LoggingView(&log, QRectF(0, 0, 40, 40));
+    otherRoot.addSubview(gone);
+    runOneLoopTurn();
+    log.clear();
+    QCoreApplication::instance()->installEventFilter(&posted);
+
+    child->setNeedsLayout();
+    gone->setNeedsLayout();
+    other->setNeedsLayout();
+    parent->setNeedsLayout();
+    delete gone;
+    runOneLoopTurn();
+    QCoreApplication::instance()->removeEventFilter(&posted);
+    EXPECT_EQ(posted.count, 1);
+    EXPECT_EQ(log, (std::vector<LoggingView*>{parent, child, other}));
+
+    // Asked again after the turn: a new event, a new pass.
+    const int passes = other->passes;
+    other->setNeedsLayout();
+    runOneLoopTurn();
+    EXPECT_EQ(other->passes, passes + 1);
+}
+
 TEST_F(ViewLayout, LayoutIfNeededRunsThePendingPassAtOnceAndOnlyOnce)
 {
     parent->setNeedsLayout();
