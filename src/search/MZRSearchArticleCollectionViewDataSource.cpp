@@ -22,7 +22,8 @@ MZRSearchArticleCollectionViewDataSource::~MZRSearchArticleCollectionViewDataSou
 MZRFetchMoreArrayCollectionViewDataSource::LoadFailure
 MZRSearchArticleCollectionViewDataSource::loadFailureKind(const platform::Error& error) const
 {
-    if (error.domain() == kMZRArticleSearchErrorDomain && (error.code() == kMZREmptySearchTermErrorCode || error.code() == kMZRNoSearchTermErrorCode))
+    if (error.domain() == kMZRArticleSearchErrorDomain
+        && (error.code() == kMZREmptySearchTermErrorCode || error.code() == kMZRNoSearchTermErrorCode))
         return LoadFailure::ReportedElsewhere;
     return MZRFetchMoreArrayCollectionViewDataSource::loadFailureKind(error);
 }

@@ -172,23 +172,29 @@ void PageViewController::park(ViewController* page)
     // It waits in the scroll view instead, out of reach of the scrolling.
     if (!page || !page->isViewLoaded() || !m_scrollView || page->view()->superview() != m_scrollView)
         return;
-    const QSizeF size = page->view()->frame().size();
-    page->view()->setFrame(QRectF(QPointF(-2 * (size.width() + m_interPageSpacing), 0), size));
+    page->view()->setFrame(parkedFrame(page->view()->frame().size()));
+}
+
+QRectF PageViewController::parkedFrame(const QSizeF& size) const
+{
+    return QRectF(QPointF(-2 * (size.width() + m_interPageSpacing), 0), size);
+}
+
+void PageViewController::adopt(ViewController* page)
+{
+    m_scrollView->addSubview(page->view());
+    m_placed.removeAll(nullptr);
+    if (!m_placed.contains(page))
+        m_placed.append(page);
 }
 
 void PageViewController::placeAhead(ViewController* page)
 {
     if (!page || !m_scrollView || page == m_current || page == m_before || page == m_after)
         return;
-    View* pageView = page->view();
-    if (pageView->superview() != m_scrollView) {
-        m_scrollView->addSubview(pageView);
-        m_placed.removeAll(nullptr);
-        if (!m_placed.contains(page))
-            m_placed.append(page);
-    }
-    const QSizeF size = view()->bounds().size();
-    pageView->setFrame(QRectF(QPointF(-2 * (size.width() + m_interPageSpacing), 0), size));
+    if (page->view()->superview() != m_scrollView)
+        adopt(page);
+    page->view()->setFrame(parkedFrame(view()->bounds().size()));
 }
 
 void PageViewController::takeFocusFrom(ViewController* page)
@@ -266,12 +272,8 @@ void PageViewController::layoutPages()
     const QList<ViewController*> pages = pagesInOrder();
     for (qsizetype slot = 0; slot < pages.size(); ++slot) {
         View* page = pages[slot]->view();
-        if (page->superview() != m_scrollView) {
-            m_scrollView->addSubview(page);
-            m_placed.removeAll(nullptr);
-            if (!m_placed.contains(pages[slot]))
-                m_placed.append(pages[slot]);
-        }
+        if (page->superview() != m_scrollView)
+            adopt(pages[slot]);
         page->setFrame(QRectF(double(slot) * step, 0, size.width(), size.height()));
     }
     m_scrollView->setContentSize(QSizeF(double(pages.size()) * step, size.height()));

@@ -114,6 +114,10 @@ private:
     void detach(ViewController* page);
     // Moves a page that is no neighbour any more out of sight, still in the scroll view.
     void park(ViewController* page);
+    // Where a page of the size waits out of sight in the scroll view.
+    QRectF parkedFrame(const QSizeF& size) const;
+    // Puts the page's view into the scroll view, which lets go of it when it goes.
+    void adopt(ViewController* page);
     // The page left sight: a focus inside it goes to the pager.
     void takeFocusFrom(ViewController* page);
 
