@@ -8,11 +8,12 @@
 // it into an image (render()) first walks every widget of the window, shown or not, to
 // send pending moves and resizes, a cost the screen's drawing never has and one that grows
 // with the pages the pager keeps ready.
-// Before each step, outside the time, the coming page has its full record and the events
-// of the step before have run (the page the window builds after a frame among them), as
-// they have between two swipes of a hand. Against the page shown alone: the same kind of
-// page with its record, waiting out of sight in a plain screen, moved into view in place of
-// the one before, laid out and drawn, as the pager's scroll view does at its core.
+// Before each step, outside the time, the coming page has its full record and its cover and
+// the events of the step before have run (the page the window builds after a frame among
+// them), as they have between two swipes of a hand. Against the page shown alone: the same
+// kind of page with its record and cover, waiting out of sight in a plain screen, moved
+// into view in place of the one before, laid out and drawn, as the pager's scroll view does
+// at its core.
 // Counters: both times per step and their ratio (the aim), the slowest steps.
 //
 // BM_ArticlePagerSwipesApart swipes every 150 ms with the records loading meanwhile, as a
@@ -79,6 +80,11 @@ bool hasRecord(MZRArticleDetailPageViewController::Page* page)
 {
     auto* detail = dynamic_cast<MZRArticleDetailBaseViewController*>(page);
     return detail && detail->helper() && detail->helper()->hasFullMetaData();
+}
+
+bool loadsDone()
+{
+    return MZRWebService::networkActivityCount() == 0 && MZRImageManager::sharedInstance().loadsInFlight() == 0;
 }
 
 // The events that are there now, and those they post, without waiting for more.
@@ -171,9 +177,10 @@ struct PagesAlone {
         return bounds.translated(-2 * bounds.width(), 0);
     }
     MZRArticleDetailBaseViewController* page(qsizetype index) const { return pages[std::size_t(index % kPages)]; }
+    // The record, and the cover as on the pager's side: the loads done.
     void waitForRecord(qsizetype index)
     {
-        if (!bench::runUntil([&] { return hasRecord(page(index)); }))
+        if (!bench::runUntil([&] { return hasRecord(page(index)) && loadsDone(); }))
             qFatal("the record of article %lld did not load", static_cast<long long>(index));
     }
     // Outside the time: the page for the index has that article and its record.
@@ -218,10 +225,7 @@ Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataS
             // The window's pages loaded, as between two swipes of a hand: loads still
             // under way would share the time (their threads take the allocator's locks the
             // drawing needs too), and the page alone has none either.
-            if (!bench::runUntil([&] {
-                    return hasRecord(screen.page(index)) && MZRWebService::networkActivityCount() == 0
-                           && MZRImageManager::sharedInstance().loadsInFlight() == 0;
-                }))
+            if (!bench::runUntil([&] { return hasRecord(screen.page(index)) && loadsDone(); }))
                 qFatal("the page of article %lld did not load", static_cast<long long>(index));
             runPendingEvents();
             bench::Stopwatch watch;
