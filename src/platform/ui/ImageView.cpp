@@ -23,6 +23,7 @@ void ImageView::setImage(const Image& image)
     if (image == m_image)
         return;
     m_image = image;
+    m_drawn = {};
     update();
     Q_EMIT imageChanged();
 }
@@ -157,7 +158,39 @@ void ImageView::drawRect(QPainter& painter, const QRectF&)
     if (m_image.isNull())
         return;
     const bool asTemplate = m_image.renderingMode() == Image::RenderingMode::AlwaysTemplate;
-    m_image.draw(painter, imageRect(), asTemplate ? tintColor() : Color());
+    const Color tint = asTemplate ? tintColor() : Color();
+    const QRectF target = imageRect();
+    const QTransform device = painter.deviceTransform();
+    const QSize pixels(qRound(target.width() * device.m11()), qRound(target.height() * device.m22()));
+    // Turned or mirrored, or drawn at the picture's own size untinted: nothing to keep.
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 || pixels.isEmpty()
+        || (!tint.isValid() && pixels == m_image.qimage().size())) {
+        m_drawn = {};
+        m_image.draw(painter, target, tint);
+        return;
+    }
+    // At the copy's own size, so the painter only copies its pixels.
+    const QSizeF size(pixels.width() / device.m11(), pixels.height() / device.m22());
+    painter.drawImage(QRectF(target.topLeft(), size), drawnImage(pixels, tint));
+}
+
+const QImage& ImageView::drawnImage(QSize pixels, const Color& tint)
+{
+    const QImage& source = m_image.qimage();
+    const QRgb tintKey = tint.isValid() ? tint.toQColor().rgba() : 0;
+    if (m_drawn.source == source.cacheKey() && m_drawn.pixels == pixels && m_drawn.tint == tintKey)
+        return m_drawn.image;
+    const QImage shown = tint.isValid() ? m_image.tinted(tint).qimage() : source;
+    // Drawn as the view drew it before, at a cost of the copy's pixels, not the picture's.
+    QImage scaled(pixels, shown.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (shown.hasAlphaChannel())
+        scaled.fill(Qt::transparent);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(scaled.rect(), shown);
+    painter.end();
+    m_drawn = {source.cacheKey(), pixels, tintKey, std::move(scaled)};
+    return m_drawn.image;
 }
 
 } // namespace platform::ui

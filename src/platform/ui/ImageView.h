@@ -59,7 +59,19 @@ protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
 
 private:
+    // The image as last drawn: scaled to its place in the device's pixels and tinted, so
+    // that drawing the view again (rows and pages are, at every scroll step) copies pixels
+    // instead of scaling the whole picture each time.
+    struct Drawn {
+        qint64 source = 0;
+        QSize pixels;
+        QRgb tint = 0;
+        QImage image;
+    };
+    const QImage& drawnImage(QSize pixels, const Color& tint);
+
     Image m_image;
+    Drawn m_drawn;
     bool m_aligning = false;
     Alignment m_alignment = AlignmentCenter;
     bool m_scalesUp = false;

@@ -99,6 +99,41 @@ TEST(ImageView, TemplateImagesAreDrawnInTheTintColour)
     EXPECT_EQ(view.grab().toImage().pixelColor(2, 2), QColor(Qt::black));
 }
 
+// A picture drawn smaller than it is: the view keeps the scaled copy it draws, and every
+// change of picture, tint or size shows at the next drawing.
+TEST(ImageView, APictureDrawnSmallerFollowsEveryChangeOfPictureTintAndSize)
+{
+    const auto halves = [](Qt::GlobalColor left, Qt::GlobalColor right) {
+        QImage image = filled(QSize(80, 40), right);
+        QPainter(&image).fillRect(0, 0, 40, 40, left);
+        return Image(image);
+    };
+    ImageView view(QRectF(0, 0, 20, 10));
+    view.setContentMode(Mode::ScaleToFill);
+    const auto colours = [&view] {
+        const QImage drawn = view.grab().toImage();
+        const int y = drawn.height() / 2;
+        return std::make_pair(drawn.pixelColor(1, y), drawn.pixelColor(drawn.width() - 2, y));
+    };
+
+    view.setImage(halves(Qt::red, Qt::blue));
+    EXPECT_EQ(colours(), std::make_pair(QColor(Qt::red), QColor(Qt::blue)));
+    EXPECT_EQ(colours(), std::make_pair(QColor(Qt::red), QColor(Qt::blue))) << "drawn again from the copy";
+
+    view.setImage(halves(Qt::green, Qt::yellow));
+    EXPECT_EQ(colours(), std::make_pair(QColor(Qt::green), QColor(Qt::yellow)));
+
+    view.setFrame(QRectF(0, 0, 40, 20));
+    EXPECT_EQ(view.grab().toImage().size(), QSize(40, 20));
+    EXPECT_EQ(colours(), std::make_pair(QColor(Qt::green), QColor(Qt::yellow)));
+
+    view.setImage(view.image().withRenderingMode(Image::RenderingMode::AlwaysTemplate));
+    view.setTintColor(Color::redColor());
+    EXPECT_EQ(colours(), std::make_pair(QColor(Qt::red), QColor(Qt::red)));
+    view.setTintColor(Color::blueColor());
+    EXPECT_EQ(colours(), std::make_pair(QColor(Qt::blue), QColor(Qt::blue)));
+}
+
 // Those who draw a view's image elsewhere (the cover wheel) hear of every change, and only then.
 TEST(ImageView, TellsWhenItsImageChanges)
 {
