@@ -42,12 +42,8 @@ View* MZRSeparatorCollectionViewCell::rightSeparator() { return separatorMadeIfN
 
 void MZRSeparatorCollectionViewCell::updateSeparatorOptions()
 {
-    topSeparator()->setHidden(true);
-    bottomSeparator()->setHidden(true);
-    leftSeparator()->setHidden(true);
-    rightSeparator()->setHidden(true);
-    if (m_outlineOption == OutlineNone)
-        return;
+    // Each line straight to its state: a shown line hidden and shown again at every layout
+    // pass cost a show of a widget each time.
     topSeparator()->setHidden(!(m_outlineOption & OutlineTop));
     bottomSeparator()->setHidden(!(m_outlineOption & OutlineBottom));
     leftSeparator()->setHidden(!(m_outlineOption & OutlineLeft));

@@ -10,6 +10,8 @@
 #include "ui/CollectionViewFlowLayout.h"
 #include "TestSupport.h"
 
+#include <QEvent>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -113,6 +115,30 @@ TEST_F(OutlineCells, AResizeMovesTheBottomAndRightLinesAndTheSameMaskChangesNoth
     EXPECT_FALSE(cell.topSeparator()->isHidden());
     cell.setOutlineOption(3);
     cell.setOutlineOption(2);
+    EXPECT_TRUE(cell.topSeparator()->isHidden());
+}
+
+// Rows lay out at every scroll step: a shown line stays shown through it, never hidden
+// and shown again.
+TEST_F(OutlineCells, ALayoutPassLeavesShownLinesAsTheyAre)
+{
+    struct Toggles : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent ? 1 : 0;
+            return false;
+        }
+    } toggles;
+    MZRSeparatorCollectionViewCell cell(QRectF(0, 0, 100, 165));
+    cell.setOutlineOption(MZRSeparatorCollectionViewCell::OutlineBottom);
+    cell.layoutIfNeeded();
+    cell.bottomSeparator()->installEventFilter(&toggles);
+
+    cell.setNeedsLayout();
+    cell.layoutIfNeeded();
+    EXPECT_EQ(toggles.count, 0);
+    EXPECT_FALSE(cell.bottomSeparator()->isHidden());
     EXPECT_TRUE(cell.topSeparator()->isHidden());
 }
 
