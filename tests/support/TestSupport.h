@@ -4,6 +4,8 @@
 #include "foundation/Device.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -100,6 +102,18 @@ public:
 
 private:
     double m_previous;
+};
+
+// Counts the shows and hides of the widgets it filters, whether or not their window is on
+// screen: a widget hidden and shown again counts two.
+class VisibilityToggles : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent ? 1 : 0;
+        return false;
+    }
 };
 
 } // namespace testsupport

@@ -10,8 +10,6 @@
 #include "ui/CollectionViewFlowLayout.h"
 #include "TestSupport.h"
 
-#include <QEvent>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -122,14 +120,7 @@ TEST_F(OutlineCells, AResizeMovesTheBottomAndRightLinesAndTheSameMaskChangesNoth
 // and shown again.
 TEST_F(OutlineCells, ALayoutPassLeavesShownLinesAsTheyAre)
 {
-    struct Toggles : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent ? 1 : 0;
-            return false;
-        }
-    } toggles;
+    testsupport::VisibilityToggles toggles;
     MZRSeparatorCollectionViewCell cell(QRectF(0, 0, 100, 165));
     cell.setOutlineOption(MZRSeparatorCollectionViewCell::OutlineBottom);
     cell.layoutIfNeeded();

@@ -187,14 +187,7 @@ TEST_F(CollectionViewTest, MakesCellsOnlyForTheVisibleAreaAndReusesThemWhileScro
 // hidden and shown anew with their subviews, and only the ones it leaves out are hidden.
 TEST_F(CollectionViewTest, AReloadKeepsTheCellsItFillsAgainShownAndHidesTheRest)
 {
-    struct Toggles : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent ? 1 : 0;
-            return false;
-        }
-    } toggles;
+    testsupport::VisibilityToggles toggles;
     const QList<CollectionViewCell*> cells = view->visibleCells();
     ASSERT_EQ(cells.size(), 14);
     for (CollectionViewCell* cell : cells)
