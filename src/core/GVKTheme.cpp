@@ -53,6 +53,14 @@ std::shared_ptr<GVKTheme> GVKTheme::themeWithDictionary(const QVariantMap& theme
 
 Color GVKTheme::colorWithName(const QString& name) const
 {
+    const QMutexLocker locked(&m_resolvedLock);
+    if (const auto found = m_colors.constFind(name); found != m_colors.constEnd())
+        return *found;
+    return *m_colors.insert(name, lookUpColor(name));
+}
+
+Color GVKTheme::lookUpColor(const QString& name) const
+{
     const QVariant value = m_theme.value(kColorsKey).toMap().value(name);
     if (value.typeId() != QMetaType::QString)
         return {};
@@ -61,13 +69,43 @@ Color GVKTheme::colorWithName(const QString& name) const
 
 Color GVKTheme::colorForFontClassWithName(const QString& name) const
 {
-    const std::optional<QVariantMap> info = fontInfoWithName(name);
-    return info ? colorWithName(info->value(kColorKey).toString()) : Color();
+    const auto fontClass = fontClassWithName(name);
+    return fontClass ? fontClass->color : Color();
 }
 
-Font GVKTheme::fontWithName(const QString& name) const { return fontFromFontInfo(fontInfoWithName(name)); }
+Font GVKTheme::fontWithName(const QString& name) const
+{
+    const auto fontClass = fontClassWithName(name);
+    return fontClass ? fontClass->font : Font();
+}
 
 std::optional<QVariantMap> GVKTheme::fontInfoWithName(const QString& name) const
+{
+    const auto fontClass = fontClassWithName(name);
+    return fontClass ? std::optional(fontClass->info) : std::nullopt;
+}
+
+std::shared_ptr<const GVKTheme::FontClass> GVKTheme::fontClassWithName(const QString& name) const
+{
+    QHash<QString, std::shared_ptr<const FontClass>>& resolved = m_fontClasses[isDeviceiPad() ? 1 : 0];
+    {
+        const QMutexLocker locked(&m_resolvedLock);
+        if (const auto found = resolved.constFind(name); found != resolved.constEnd())
+            return *found;
+    }
+    // Resolved outside the lock: the colour takes it, and a font by name may wait for the
+    // font database.
+    std::shared_ptr<const FontClass> fontClass;
+    if (std::optional<QVariantMap> info = lookUpFontInfo(name)) {
+        const Font font = fontFromFontInfo(info);
+        const Color color = colorWithName(info->value(kColorKey).toString());
+        fontClass = std::make_shared<const FontClass>(FontClass{std::move(*info), font, color});
+    }
+    const QMutexLocker locked(&m_resolvedLock);
+    return *resolved.insert(name, std::move(fontClass));
+}
+
+std::optional<QVariantMap> GVKTheme::lookUpFontInfo(const QString& name) const
 {
     QString className = name;
     QString overrideColor;

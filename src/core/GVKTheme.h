@@ -3,6 +3,8 @@
 #include "ui/Color.h"
 #include "ui/Font.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QVariantMap>
 
@@ -42,6 +44,16 @@ public:
     std::optional<QVariantMap> fontInfoWithName(const QString& name) const;
     platform::ui::Font fontFromFontInfo(const std::optional<QVariantMap>& fontInfo) const;
 
+    // A font class as views take it: its description, font and text colour. Resolved once
+    // per name and device, since views are styled again each time a row is filled. Null
+    // when the class is unknown.
+    struct FontClass {
+        QVariantMap info;
+        platform::ui::Font font;
+        platform::ui::Color color;
+    };
+    std::shared_ptr<const FontClass> fontClassWithName(const QString& name) const;
+
     // "ultralight" … "black"; a missing or unknown identifier gives the regular weight.
     static platform::ui::Font::Weight fontWeightForWeightIdentifier(const QString& identifier);
     static bool isDeviceiPad();
@@ -54,6 +66,13 @@ public:
 
 private:
     GVKTheme() = default;
+    std::optional<QVariantMap> lookUpFontInfo(const QString& name) const;
+    platform::ui::Color lookUpColor(const QString& name) const;
 
     QVariantMap m_theme;
+    // What the lookups found (the theme does not change once read), by device for the
+    // font classes, which differ between phone and tablet.
+    mutable QMutex m_resolvedLock;
+    mutable QHash<QString, std::shared_ptr<const FontClass>> m_fontClasses[2];
+    mutable QHash<QString, platform::ui::Color> m_colors;
 };

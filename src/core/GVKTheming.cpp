@@ -26,7 +26,6 @@ namespace {
 // Kept with the view under its own lock (View::setAssociatedValue).
 const QString kFontClassKey = QStringLiteral("fontClass");
 const QString kBackgroundColorNameKey = QStringLiteral("backgroundColorName");
-const QString kColorKey = QStringLiteral("color");
 const QString kLineSpacingKey = QStringLiteral("lineSpacing");
 
 } // namespace
@@ -52,14 +51,14 @@ Color gvk_colorOfFontWithName(const QString& fontClass)
 std::optional<TextAttributes> gvk_attributesForFontName(const QString& fontClass)
 {
     const auto theme = GVKTheme::sharedInstance();
-    const std::optional<QVariantMap> info = theme ? theme->fontInfoWithName(fontClass) : std::nullopt;
-    if (!info)
+    const auto resolved = theme ? theme->fontClassWithName(fontClass) : nullptr;
+    if (!resolved)
         return std::nullopt;
 
     platform::ui::ParagraphStyle paragraph;
-    paragraph.lineSpacing = static_cast<float>(info->value(kLineSpacingKey).toDouble());
-    const Font font = gvk_fontWithName(fontClass);
-    const Color color = gvk_colorWithName(info->value(kColorKey).toString());
+    paragraph.lineSpacing = static_cast<float>(resolved->info.value(kLineSpacingKey).toDouble());
+    const Font& font = resolved->font;
+    const Color& color = resolved->color;
     Q_ASSERT_X(!font.isNull(), "gvk_attributesForFontName", "Invalid parameter not satisfying: font");
     Q_ASSERT_X(color.isValid(), "gvk_attributesForFontName", "Invalid parameter not satisfying: color");
     if (font.isNull() || !color.isValid()) {
@@ -86,12 +85,12 @@ namespace {
 template <typename Styled> void applyFontClass(Styled& view, const QString& fontClass)
 {
     const auto theme = GVKTheme::sharedInstance();
-    const std::optional<QVariantMap> info = theme ? theme->fontInfoWithName(fontClass) : std::nullopt;
-    if (!info)
+    const auto resolved = theme ? theme->fontClassWithName(fontClass) : nullptr;
+    if (!resolved)
         return;
     view.setAssociatedValue(kFontClassKey, fontClass);
-    view.setFont(theme->fontFromFontInfo(info));
-    view.setTextColor(theme->colorWithName(info->value(kColorKey).toString()));
+    view.setFont(resolved->font);
+    view.setTextColor(resolved->color);
 }
 
 template <typename Styled> void applyFontName(Styled& view, const QString& fontClass)
@@ -115,14 +114,13 @@ void setFontClass(TextView& textView, const QString& fontClass) { applyFontClass
 void setFontClass(Button& button, const QString& fontClass)
 {
     const auto theme = GVKTheme::sharedInstance();
-    const std::optional<QVariantMap> info = theme ? theme->fontInfoWithName(fontClass) : std::nullopt;
-    if (!info)
+    const auto resolved = theme ? theme->fontClassWithName(fontClass) : nullptr;
+    if (!resolved)
         return;
     button.setAssociatedValue(kFontClassKey, fontClass);
-    const Color color = theme->colorWithName(info->value(kColorKey).toString());
-    button.titleLabel()->setFont(theme->fontFromFontInfo(info));
+    button.titleLabel()->setFont(resolved->font);
     button.setNeedsLayout();
-    gvk_setColor(button, color);
+    gvk_setColor(button, resolved->color);
 }
 
 QString fontClass(const View& view) { return view.associatedValue(kFontClassKey).toString(); }
