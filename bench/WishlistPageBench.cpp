@@ -2,11 +2,17 @@
 // every book row drawn asks its availability: from the page's appearance to its first
 // drawn frame, then scrolled to the end one screen at a time and back, drawn at each step;
 // against a QListView (list mode, uniform sizes) over a QStandardItemModel of the same
-// titles with a cover-sized icon, shown and scrolled the same way. Each iteration runs
-// both, one after the other. The counters give both times, ours over the list view's, the
-// rows drawn and the availability requests after the way down and after the way back
-// (one per book row drawn, none more on the way back). It talks to the local backend, so
-// it needs a developer build (-DMZR_DEVELOPER_BUILD=ON, also for a Release build).
+// titles with a cover-sized icon, shown and scrolled the same way. A third list view draws
+// what our rows draw here (background, the cover's stand-in with its turned text, title,
+// price, availability with its dot, the remove button's title, the bottom line) with one
+// painter in its delegate, in rows of our rows' height and a viewport of our list's size:
+// the cheapest drawing of the same content, to tell what the content costs from what our
+// views cost. Each iteration runs all three, one after the other. The counters give the
+// times, ours over the plain list view's (the aim), the same content's over the plain list
+// view's and ours over the same content's, the rows drawn and the availability requests
+// after the way down and after the way back (one per book row drawn, none more on the way
+// back). It talks to the local backend, so it needs a developer build
+// (-DMZR_DEVELOPER_BUILD=ON, also for a Release build).
 #include "BenchSupport.h"
 #include "LocalShopBenchSupport.h"
 #include "ScreenBenchSupport.h"
@@ -22,15 +28,18 @@
 
 #include "foundation/Device.h"
 #include "ui/CollectionView.h"
+#include "ui/Font.h"
 #include "ui/Window.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QListView>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSet>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <memory>
@@ -65,6 +74,9 @@ struct Run {
     int rowsDrawn = 0;
     std::size_t requestsDown = 0;
     std::size_t requestsBack = 0;
+    // Our list's size and the height of its book rows.
+    QSizeF viewport;
+    double rowHeight = 0;
 };
 
 // Scrolls to the end and back one screen at a time, `draw` after each step.
@@ -108,6 +120,9 @@ Run runWishlist(bench::LocalShopEnvironment& environment, QImage& canvas)
 
     platform::ui::CollectionView* collection = page->wishlistCollectionViewController()->collectionView();
     const double step = collection->bounds().height();
+    run.viewport = collection->bounds().size();
+    for (platform::ui::CollectionViewCell* cell : collection->visibleCells())
+        run.rowHeight = std::max(run.rowHeight, cell->frame().height());
     QSet<qsizetype> drawn;
     const auto move = [collection](double y) {
         collection->setContentOffset(QPointF(collection->contentOffset().x(), y));
@@ -188,6 +203,117 @@ Run runListView(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, QI
     return run;
 }
 
+// Our row's content and places (a phone's row, 375 x 198 points), drawn with one painter.
+class SameContentDelegate : public QStyledItemDelegate {
+public:
+    SameContentDelegate(double rowHeight, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_rowHeight(rowHeight)
+        , m_titleFont(platform::ui::Font::systemFontOfSize(15, platform::ui::Font::Weight::Bold).toQFont())
+        , m_textFont(platform::ui::Font::systemFontOfSize(13).toQFont())
+        , m_smallFont(platform::ui::Font::systemFontOfSize(11).toQFont())
+        , m_priceFont(platform::ui::Font::systemFontOfSize(15, platform::ui::Font::Weight::Bold).toQFont())
+        , m_standInFont(platform::ui::Font::systemFontOfSize(10, platform::ui::Font::Weight::Bold).toQFont())
+        , m_dot(14, 14)
+    {
+        m_dot.fill(Qt::transparent);
+        QPainter dot(&m_dot);
+        dot.setRenderHint(QPainter::Antialiasing);
+        dot.setPen(Qt::NoPen);
+        dot.setBrush(QColor(0x3c, 0xa0, 0x46));
+        dot.drawEllipse(QRectF(1, 1, 12, 12));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(option.rect.width(), int(m_rowHeight));
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QPointF origin = option.rect.topLeft();
+        const QString title = index.data(Qt::DisplayRole).toString();
+        painter->fillRect(option.rect, Qt::white);
+        const QRectF cover(origin + QPointF(10, 10), QSizeF(65, 100));
+        painter->fillRect(cover, QColor(0xf4, 0xf1, 0xea));
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(cover.center());
+        painter->rotate(-3);
+        painter->setFont(m_standInFont);
+        painter->setPen(QColor(0x55, 0x4d, 0x40));
+        painter->drawText(QRectF(-22.5, -40, 45, 80), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Kein Bild"));
+        painter->restore();
+        painter->setPen(Qt::black);
+        painter->setFont(m_titleFont);
+        painter->drawText(QRectF(origin + QPointF(85, 10), QSizeF(280, 18)), Qt::AlignLeft | Qt::AlignVCenter, title);
+        painter->setPen(QColor(0xb4, 0x1e, 0x1e));
+        painter->setFont(m_priceFont);
+        painter->drawText(QRectF(origin + QPointF(85, 126), QSizeF(80, 18)), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(Qt::UserRole).toString());
+        painter->setPen(QColor(0x55, 0x4d, 0x40));
+        painter->setFont(m_textFont);
+        painter->drawText(QRectF(origin + QPointF(10, 154), QSizeF(274, 16)), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("In Ihrer Filiale:"));
+        painter->drawPixmap(origin + QPointF(10, 172), m_dot);
+        painter->setFont(m_smallFont);
+        painter->drawText(QRectF(origin + QPointF(30, 173), QSizeF(254, 13)), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("5"));
+        painter->setFont(m_smallFont);
+        painter->setPen(QColor(0x1f, 0x5c, 0x4a));
+        painter->drawText(QRectF(origin + QPointF(290, 154), QSizeF(75, 32)), Qt::AlignCenter,
+                          QStringLiteral("Entfernen"));
+        painter->fillRect(QRectF(origin + QPointF(0, m_rowHeight - 1), QSizeF(option.rect.width(), 1)),
+                          QColor(0xd9, 0xd4, 0xca));
+    }
+
+private:
+    double m_rowHeight;
+    QFont m_titleFont;
+    QFont m_textFont;
+    QFont m_smallFont;
+    QFont m_priceFont;
+    QFont m_standInFont;
+    QPixmap m_dot;
+};
+
+// The same books in a list view of our list's size whose delegate draws our row's content.
+Run runSameContentList(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const QSizeF& viewport,
+                       double rowHeight, QImage& canvas)
+{
+    Run run;
+    bench::Stopwatch total;
+    bench::Stopwatch firstFrame;
+    total.start();
+    firstFrame.start();
+    QStandardItemModel model;
+    for (const auto& article : articles) {
+        auto* item = new QStandardItem(article->titel());
+        item->setData(article->verkaufspreis(), Qt::UserRole);
+        model.appendRow(item);
+    }
+    QListView view;
+    view.setItemDelegate(new SameContentDelegate(rowHeight, &view));
+    view.setViewMode(QListView::ListMode);
+    view.setUniformItemSizes(true);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(viewport.toSize());
+    view.setModel(&model);
+    view.show();
+    view.doItemsLayout();
+    view.render(&canvas);
+    firstFrame.stop();
+    QScrollBar* bar = view.verticalScrollBar();
+    run.steps = scrollDownAndBack(
+        bar->maximum(), view.viewport()->height(), [bar](double y) { bar->setValue(int(y)); }, [&] { view.render(&canvas); });
+    total.stop();
+    run.microseconds = total.microseconds();
+    run.firstFrameMicroseconds = firstFrame.microseconds();
+    return run;
+}
+
 void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
 {
     // A Release build trusts no backend on this machine; this one is ours.
@@ -200,15 +326,18 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
     store->setStoreId(kStoreId);
     MZRStoreInfo::setMainStore(store);
     QImage canvas(platform::Device::screenSize().toSize(), QImage::Format_ARGB32_Premultiplied);
-    // Both warm: connections open, fixtures read, fonts cached.
-    runWishlist(environment, canvas);
+    // All warm: connections open, fixtures read, fonts cached.
+    const Run geometry = runWishlist(environment, canvas);
     runListView(articles, canvas);
+    runSameContentList(articles, geometry.viewport, geometry.rowHeight, canvas);
     double ours = 0;
     double plain = 0;
+    double same = 0;
     double oursFirst = 0;
     double plainFirst = 0;
     Run lastOurs;
     Run lastPlain;
+    Run lastSame;
     for (auto _ : state) {
         lastOurs = runWishlist(environment, canvas);
         ours += lastOurs.microseconds;
@@ -216,6 +345,8 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
         lastPlain = runListView(articles, canvas);
         plain += lastPlain.microseconds;
         plainFirst += lastPlain.firstFrameMicroseconds;
+        lastSame = runSameContentList(articles, geometry.viewport, geometry.rowHeight, canvas);
+        same += lastSame.microseconds;
     }
     const double iterations = double(state.iterations());
     state.counters["wishlist_ms"] = ours / iterations / 1000.0;
@@ -223,6 +354,10 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
     state.counters["qlistview_ms"] = plain / iterations / 1000.0;
     state.counters["qlistview_first_frame_ms"] = plainFirst / iterations / 1000.0;
     state.counters["wishlist_per_qlistview"] = ours / plain;
+    state.counters["same_content_ms"] = same / iterations / 1000.0;
+    state.counters["same_content_per_qlistview"] = same / plain;
+    state.counters["wishlist_per_same_content"] = ours / same;
+    state.counters["same_content_steps"] = lastSame.steps;
     state.counters["wishlist_steps"] = lastOurs.steps;
     state.counters["qlistview_steps"] = lastPlain.steps;
     state.counters["book_rows_drawn"] = lastOurs.rowsDrawn;

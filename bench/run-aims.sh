@@ -36,16 +36,24 @@ median() {
     python3 -c 'import statistics, sys; print(round(statistics.median(float(v) for v in sys.argv[1:]), 3))' "$@"
 }
 
-# aim NAME AIM PROGRAM FILTER COUNTER: RUNS runs of one benchmark, one counter each.
+# aim NAME AIM PROGRAM FILTER COUNTER [MORE...]: RUNS runs of one benchmark; the counter of
+# the aim, and after it any further counters of the same runs that explain it.
 aim() {
-    local name="$1" goal="$2" program="$3" filter="$4" key="$5" values=() i
+    local name="$1" goal="$2" program="$3" filter="$4" key="$5" values=() i more
+    shift 5
+    local -A also=()
     [[ "$name" =~ $only ]] || return 0
     for ((i = 1; i <= runs; i++)); do
         "$bin/$program" --benchmark_filter="$filter" --benchmark_out="$work/out.json" \
             --benchmark_out_format=json >"$work/console.txt" 2>&1 || { cat "$work/console.txt"; exit 1; }
         values+=("$(counter "$work/out.json" "$key")")
+        for more in "$@"; do also[$more]+="$(counter "$work/out.json" "$more") "; done
     done
     printf '%-44s %-26s median %-8s aim %-10s runs: %s\n' "$name" "$key" "$(median "${values[@]}")" "$goal" "${values[*]}"
+    for more in "$@"; do
+        # shellcheck disable=SC2086 # the runs' figures, one word each
+        printf '%-44s %-26s median %-8s %-14s runs: %s\n' "" "$more" "$(median ${also[$more]})" "" "${also[$more]% }"
+    done
 }
 
 # Peak resident size at set-up done, the shop against the minimal program, each started
@@ -77,7 +85,8 @@ peak_memory() {
 }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-aim "wish-list page scrolled" "<= 2.5" mzr-wishlist-bench WishlistPage wishlist_per_qlistview
+aim "wish-list page scrolled" "<= 2.5" mzr-wishlist-bench WishlistPage wishlist_per_qlistview \
+    same_content_per_qlistview wishlist_per_same_content
 aim "article pager swipe" "<= 1.5" mzr-article-pager-bench 'BM_ArticlePagerSwipe/' swipe_per_page_alone
 aim "article pager swipes 150 ms apart, p90 ms" "<= 8.3" mzr-article-pager-bench SwipesApart swipe_p90_ms
 aim "tablet modal search, reopening" "<= 2" mzr-tablet-search-bench . reopen_per_plain
