@@ -168,27 +168,24 @@ Run runWishlist(bench::LocalShopEnvironment& environment, QImage& canvas)
     return run;
 }
 
-Run runListView(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, QImage& canvas)
+// A list view made, shown, drawn, and scrolled down and back drawn at each step, timed from
+// its making on; `setUp` fills its model and sets what differs between the list views.
+template <typename SetUp> Run runListViewMadeBy(SetUp setUp, const QSize& size, QImage& canvas)
 {
     Run run;
     bench::Stopwatch total;
     bench::Stopwatch firstFrame;
     total.start();
     firstFrame.start();
-    QPixmap cover(60, 90);
-    cover.fill(Qt::lightGray);
-    const QIcon icon(cover);
     QStandardItemModel model;
-    for (const auto& article : articles)
-        model.appendRow(new QStandardItem(icon, article->titel()));
     QListView view;
+    setUp(model, view);
     view.setViewMode(QListView::ListMode);
     view.setUniformItemSizes(true);
-    view.setIconSize(cover.size());
     view.setFrameShape(QFrame::NoFrame);
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(platform::Device::screenSize().toSize());
+    view.resize(size);
     view.setModel(&model);
     view.show();
     view.doItemsLayout();
@@ -201,6 +198,19 @@ Run runListView(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, QI
     run.microseconds = total.microseconds();
     run.firstFrameMicroseconds = firstFrame.microseconds();
     return run;
+}
+
+Run runListView(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, QImage& canvas)
+{
+    const auto setUp = [&articles](QStandardItemModel& model, QListView& view) {
+        QPixmap cover(60, 90);
+        cover.fill(Qt::lightGray);
+        const QIcon icon(cover);
+        for (const auto& article : articles)
+            model.appendRow(new QStandardItem(icon, article->titel()));
+        view.setIconSize(cover.size());
+    };
+    return runListViewMadeBy(setUp, platform::Device::screenSize().toSize(), canvas);
 }
 
 // Our row's content and places (a phone's row, 375 x 198 points), drawn with one painter.
@@ -281,37 +291,15 @@ private:
 Run runSameContentList(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const QSizeF& viewport,
                        double rowHeight, QImage& canvas)
 {
-    Run run;
-    bench::Stopwatch total;
-    bench::Stopwatch firstFrame;
-    total.start();
-    firstFrame.start();
-    QStandardItemModel model;
-    for (const auto& article : articles) {
-        auto* item = new QStandardItem(article->titel());
-        item->setData(article->verkaufspreis(), Qt::UserRole);
-        model.appendRow(item);
-    }
-    QListView view;
-    view.setItemDelegate(new SameContentDelegate(rowHeight, &view));
-    view.setViewMode(QListView::ListMode);
-    view.setUniformItemSizes(true);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(viewport.toSize());
-    view.setModel(&model);
-    view.show();
-    view.doItemsLayout();
-    view.render(&canvas);
-    firstFrame.stop();
-    QScrollBar* bar = view.verticalScrollBar();
-    run.steps = scrollDownAndBack(
-        bar->maximum(), view.viewport()->height(), [bar](double y) { bar->setValue(int(y)); }, [&] { view.render(&canvas); });
-    total.stop();
-    run.microseconds = total.microseconds();
-    run.firstFrameMicroseconds = firstFrame.microseconds();
-    return run;
+    const auto setUp = [&articles, rowHeight](QStandardItemModel& model, QListView& view) {
+        for (const auto& article : articles) {
+            auto* item = new QStandardItem(article->titel());
+            item->setData(article->verkaufspreis(), Qt::UserRole);
+            model.appendRow(item);
+        }
+        view.setItemDelegate(new SameContentDelegate(rowHeight, &view));
+    };
+    return runListViewMadeBy(setUp, viewport.toSize(), canvas);
 }
 
 void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
