@@ -269,7 +269,6 @@ public:
         painter->setFont(m_smallFont);
         painter->drawText(QRectF(origin + QPointF(30, 173), QSizeF(254, 13)), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("5"));
-        painter->setFont(m_smallFont);
         painter->setPen(QColor(0x1f, 0x5c, 0x4a));
         painter->drawText(QRectF(origin + QPointF(290, 154), QSizeF(75, 32)), Qt::AlignCenter,
                           QStringLiteral("Entfernen"));
