@@ -180,14 +180,13 @@ const QImage& ImageView::drawnImage(QSize pixels, const Color& tint)
     const QRgb tintKey = tint.isValid() ? tint.toQColor().rgba() : 0;
     if (m_drawn.source == source.cacheKey() && m_drawn.pixels == pixels && m_drawn.tint == tintKey)
         return m_drawn.image;
-    const QImage shown = tint.isValid() ? m_image.tinted(tint).qimage() : source;
     // Drawn as the view drew it before, at a cost of the copy's pixels, not the picture's.
-    QImage scaled(pixels, shown.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (shown.hasAlphaChannel())
+    const bool alpha = tint.isValid() || source.hasAlphaChannel();
+    QImage scaled(pixels, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (alpha)
         scaled.fill(Qt::transparent);
     QPainter painter(&scaled);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(scaled.rect(), shown);
+    m_image.draw(painter, scaled.rect(), tint);
     painter.end();
     m_drawn = {source.cacheKey(), pixels, tintKey, std::move(scaled)};
     return m_drawn.image;
