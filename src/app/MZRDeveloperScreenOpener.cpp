@@ -34,6 +34,7 @@
 #include "MZRListsSampleWishlistRecommendations.h"
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationController.h"
+#include "MZRRequestsSettled.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRScannerSampleFullscreen.h"
 #include "MZRMorvinNextSearchSample.h"
@@ -270,7 +271,12 @@ void MZRDeveloperScreenOpener::open(MZRViewController& tabBar, Completion comple
         finish(kStatusFailed, QStringLiteral("%1 did not appear.").arg(m_screenName.isEmpty() ? identifier : m_screenName));
         return;
     }
-    if (!reporting || !reporting->isLoadingFirstContent()) {
+    if (!reporting) {
+        // It may ask for its content as it appears, without saying when that has come.
+        mzr_whenRequestsHaveSettled(this, [this] { finish(kStatusReady); }, kFirstLoadTimeout);
+        return;
+    }
+    if (!reporting->isLoadingFirstContent()) {
         finish(kStatusReady);
         return;
     }

@@ -16,8 +16,9 @@ class ViewController;
 
 // Developer builds: selects a tab (`--tab`) and pushes a screen for a look onto it
 // (`--screen`), then says when the opened screen is ready for its picture: it has
-// appeared, when it reports a first load (MZRFirstLoadReporting) that load has ended, and
-// the images it then asked for (its covers) have come or failed.
+// appeared; when it reports a first load (MZRFirstLoadReporting) that load has ended, else
+// the requests under way as it appeared have (at most kFirstLoadTimeout); and the images
+// it then asked for (its covers) have come or failed.
 class MZRDeveloperScreenOpener : public QObject {
     Q_OBJECT
 

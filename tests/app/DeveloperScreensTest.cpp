@@ -8,6 +8,8 @@
 #include "MZRAppURLTargets.h"
 #include "MZRArticleDetailViewController.h"
 #include "MZRArticleDetailViewController_iPad.h"
+#include "MZRAuthorArticlesCollectionViewDataSource.h"
+#include "MZRAuthorArticlesDisplayViewController.h"
 #include "MZRBackendNotifications.h"
 #include "MZRDeveloperScreenOpener.h"
 #include "MZRFirstLoadReporting.h"
@@ -263,6 +265,27 @@ TEST_F(DeveloperScreensTest, AScreenIsReadyOnlyOnceThePicturesItAskedForHaveCome
         EXPECT_TRUE(screen->pictureCame());
     }
     MZRSampleScreenRegistry::unregisterScreen(name);
+    MZRImageManager::setSharedInstance(previousImages);
+}
+
+// A screen that does not say when its first load has ended, such as the author's list the
+// article page pushes, is pictured once the requests it made as it appeared have ended.
+TEST_F(DeveloperScreensTest, AScreenThatDoesNotReportItsLoadIsReadyOnceItsRequestsHaveEnded)
+{
+    const auto previousImages = MZRImageManager::setSharedInstance(std::make_shared<MZRImageManager>());
+    MZRViewController& tabBar = showTabBar();
+    backend.addFault({.path = "/rest/suche/experte/v1", .delayMs = 300});
+    MZRDeveloperScreenOpener opener(QString(), QStringLiteral("MZRSearchSampleAuthor"));
+    Outcome outcome;
+    opener.open(tabBar, recordInto(outcome));
+    auto* list = qobject_cast<MZRAuthorArticlesDisplayViewController*>(opener.openedScreen());
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(dynamic_cast<MZRFirstLoadReporting*>(list)) << "the case is a screen that does not report";
+    ASSERT_TRUE(testsupport::runUntil([&outcome] { return outcome.calls > 0; }));
+    EXPECT_EQ(outcome.status, MZRDeveloperScreenOpener::kStatusReady) << outcome.message.toStdString();
+    EXPECT_FALSE(list->authorArticlesDataSource()->displayData().isEmpty()) << "ready before the author's articles";
+    EXPECT_EQ(MZRImageManager::sharedInstance().loadsInFlight(), 0) << "ready before their covers";
+    testsupport::drainEvents();
     MZRImageManager::setSharedInstance(previousImages);
 }
 
