@@ -37,7 +37,16 @@ void TableViewHeaderFooterView::setCustomView(View* view)
     if (view)
         addSubview(view);
     m_textLabel->setHidden(view != nullptr);
+    updateBackground();
     setNeedsLayout();
+}
+
+void TableViewHeaderFooterView::updateBackground()
+{
+    // The grey band belongs to a plain table's title: a view of the delegate shows as it
+    // is, and where it is hidden or clear the table shows through.
+    const bool band = !m_customView && !m_grouped && !m_footer;
+    setBackgroundColor(band ? Color::fromWhite(0.97f) : Color::clearColor());
 }
 
 void TableViewHeaderFooterView::setTitleStyle(bool grouped, bool footer)
@@ -47,12 +56,11 @@ void TableViewHeaderFooterView::setTitleStyle(bool grouped, bool footer)
     if (grouped || footer) {
         m_textLabel->setFont(Font::systemFontOfSize(13));
         m_textLabel->setTextColor(Color::fromWhite(0.43f));
-        setBackgroundColor(Color::clearColor());
     } else {
         m_textLabel->setFont(Font::boldSystemFontOfSize(15));
         m_textLabel->setTextColor(Color::blackColor());
-        setBackgroundColor(Color::fromWhite(0.97f));
     }
+    updateBackground();
     setNeedsLayout();
 }
 

@@ -9,7 +9,8 @@ namespace platform::ui {
 class Label;
 
 // A section header or footer of a table view: the section's title in the text
-// label, or a view the table's delegate made for the section, which fills it.
+// label, or a view the table's delegate made for the section, which fills it. A plain
+// table's title stands on a light grey band; a delegate's view brings its own look.
 class TableViewHeaderFooterView : public CollectionReusableView {
     Q_OBJECT
 
@@ -31,6 +32,8 @@ protected:
     void layoutSubviews() override;
 
 private:
+    void updateBackground();
+
     Label* m_textLabel = nullptr;
     QPointer<View> m_customView;
     bool m_grouped = false;

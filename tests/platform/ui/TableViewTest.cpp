@@ -48,6 +48,21 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         return cell;
     }
     QString titleForHeaderInSection(TableView&, qsizetype section) override { return headerTitles.value(section); }
+    // Sections given a header view of their own (hidden when asked), 44 high.
+    QSet<qsizetype> ownHeaders;
+    bool ownHeadersHidden = false;
+    std::optional<double> heightForHeaderInSection(TableView&, qsizetype section) override
+    {
+        return ownHeaders.contains(section) ? std::optional<double>(44) : std::nullopt;
+    }
+    View* viewForHeaderInSection(TableView&, qsizetype section) override
+    {
+        if (!ownHeaders.contains(section))
+            return nullptr;
+        auto* view = new View;
+        view->setHidden(ownHeadersHidden);
+        return view;
+    }
     std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath& indexPath) override
     {
         if (heights.contains(indexPath))
@@ -173,6 +188,37 @@ TEST_F(TableViewTest, GroupedSectionsAreSpacedApartPlainOnesOnlyByTitles)
     EXPECT_EQ(header->frame(), QRectF(0, 88, 320, 28));
     EXPECT_EQ(header->textLabel()->text(), "Second");
     EXPECT_EQ(frameOf(table->cellForRowAtIndexPath({1, 0})), QRectF(0, 116, 320, 44));
+}
+
+// A plain table's title stands on a light grey band; a header view of the delegate brings
+// its own look, and where it is clear or hidden the table shows through.
+TEST_F(TableViewTest, OnlyAPlainTitleStandsOnTheGreyBand)
+{
+    rows.sections = {1, 1};
+    rows.headerTitles = {"First", QString()};
+    rows.ownHeaders = {1};
+    rows.ownHeadersHidden = true;
+    make(TableView::Style::Plain);
+    const auto header = [this](qsizetype section) {
+        return qobject_cast<TableViewHeaderFooterView*>(
+            table->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader, {section, 0}));
+    };
+    ASSERT_NE(header(0), nullptr);
+    ASSERT_NE(header(1), nullptr);
+    EXPECT_EQ(header(0)->backgroundColor(), Color::fromWhite(0.97f));
+    ASSERT_NE(header(1)->customView(), nullptr);
+    EXPECT_TRUE(header(1)->customView()->isHidden());
+    EXPECT_EQ(header(1)->frame().height(), 44);
+    EXPECT_EQ(header(1)->backgroundColor().alpha(), 0) << "a band where the delegate's header is hidden";
+
+    // Reused for a title again, the band comes back.
+    rows.ownHeaders.clear();
+    rows.headerTitles = {"First", "Second"};
+    table->reloadData();
+    table->layoutIfNeeded();
+    ASSERT_NE(header(1), nullptr);
+    EXPECT_EQ(header(1)->customView(), nullptr);
+    EXPECT_EQ(header(1)->backgroundColor(), Color::fromWhite(0.97f));
 }
 
 TEST_F(TableViewTest, RowHeightsFromTheDelegateAndASignalWhenTheContentSizeChanges)
