@@ -9,6 +9,7 @@
 #include "MZRModelEnvironment.h"
 #include "MZRShopArticle.h"
 #include "MZRTestDebugSettings.h"
+#include "MZRUserAuthenticationManager.h"
 #include "MZRUtils.h"
 #include "MZRWebService.h"
 
@@ -50,11 +51,22 @@ Articles articlesOfItems(const MZRArticleListItems& items)
     return articles;
 }
 
+// Whether the user who started a list's request has logged out since (or another has
+// logged in): its answer must not reach the local lists, which belong to the device now.
+bool loginEndedSince(quint64 session)
+{
+    if (session == MZRUserAuthenticationManager::loginSession())
+        return false;
+    MZR_LOG(QStringLiteral("a list answer of an ended login is not applied"));
+    return true;
+}
+
 // Downloads a list and replaces the local one; amounts are paired with their articles by id.
 void fetchList(MZRArticleList& list, void (*request)(MZRWebService::ObjectCompletion), const char* what, Completion completion)
 {
     const quint64 uploadsAtStart = uploadsOf(list);
-    request([&list, what, completion, uploadsAtStart](const QJsonValue& object, const platform::Error& error) {
+    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    request([&list, what, completion, uploadsAtStart, session](const QJsonValue& object, const platform::Error& error) {
         if (!object.isObject()) {
             MZR_LOG_ERROR(QStringLiteral("could not get articles from remote %1: %2").arg(QLatin1String(what), error.localizedDescription()));
             call(completion, !error, error);
@@ -71,7 +83,9 @@ void fetchList(MZRArticleList& list, void (*request)(MZRWebService::ObjectComple
             if (amount.isValid())
                 amounts.insert(ids.last().toLongLong(), quint64(std::max<qint64>(1, mzr_number::integerValue(amount))));
         }
-        const auto isStale = [&list, uploadsAtStart] {
+        const auto isStale = [&list, uploadsAtStart, session] {
+            if (loginEndedSince(session))
+                return true;
             if (uploadsOf(list) == uploadsAtStart)
                 return false;
             MZR_LOG(QStringLiteral("a download older than the last upload is not applied"));
@@ -121,7 +135,8 @@ void addOnline(const std::shared_ptr<MZRShopArticle>& article, MZRArticleList& t
                bool toCart, Completion completion)
 {
     const bool onOther = other.containsArticle(article);
-    auto done = [article, &target, toCart, onOther, completion](bool success, const platform::Error& error) {
+    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    auto done = [article, &target, toCart, onOther, session, completion](bool success, const platform::Error& error) {
         if (!success) {
             MZR_LOG_ERROR(QStringLiteral("%1: %2")
                               .arg(toCart ? QStringLiteral("Error adding article to online shopping cart")
@@ -129,6 +144,10 @@ void addOnline(const std::shared_ptr<MZRShopArticle>& article, MZRArticleList& t
                                    error.localizedDescription()));
             MZRListToasts::shared().showOfflineToast();
             call(completion, false, error);
+            return;
+        }
+        if (loginEndedSince(session)) {
+            call(completion, true, error);
             return;
         }
         ++uploadsOf(target);
@@ -157,7 +176,12 @@ void removeFromList(const std::shared_ptr<MZRShopArticle>& article, MZRArticleLi
         call(completion, true, {});
         return;
     }
-    auto done = [article, &list, toast, fromCart, completion](bool success, const platform::Error& error) {
+    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    auto done = [article, &list, toast, fromCart, session, completion](bool success, const platform::Error& error) {
+        if (success && loginEndedSince(session)) {
+            call(completion, true, error);
+            return;
+        }
         if (success) {
             ++uploadsOf(list);
             list.removeArticle(article);
@@ -192,8 +216,13 @@ void MZRBackendService::syncShoppingCartAndWishListWithMethod(int method, Succes
     const bool upload = method == 0;
     auto cartStep = upload ? &syncShoppingCartWithCompletion : &fetchShoppingCartWithCompletion;
     auto wishlistStep = upload ? &syncWishlistWithCompletion : &fetchWishlistWithCompletion;
+    const quint64 session = MZRUserAuthenticationManager::loginSession();
     // The cart's error is not handed on, only its success.
-    cartStep([wishlistStep, completion](bool cartSucceeded, const platform::Error&) {
+    cartStep([wishlistStep, session, completion](bool cartSucceeded, const platform::Error&) {
+        if (loginEndedSince(session)) {
+            call(completion, cartSucceeded, {});
+            return;
+        }
         wishlistStep([cartSucceeded, completion](bool wishlistSucceeded, const platform::Error& error) {
             call(completion, cartSucceeded && wishlistSucceeded, error);
         });
@@ -208,10 +237,15 @@ void MZRBackendService::syncShoppingCartWithCompletion(SuccessCompletion complet
         fetchShoppingCartWithCompletion(std::move(completion));
         return;
     }
-    MZRWebService::addArticlesToShoppingCart(articles, [&cart, completion](bool success, const QJsonValue&, const platform::Error& error) {
+    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    MZRWebService::addArticlesToShoppingCart(articles, [&cart, session, completion](bool success, const QJsonValue&, const platform::Error& error) {
         if (!success) {
             MZR_LOG_ERROR(QStringLiteral("could not add articles to remote shopping cart: %1").arg(error.localizedDescription()));
             call(completion, !error, error);
+            return;
+        }
+        if (loginEndedSince(session)) {
+            call(completion, true, {});
             return;
         }
         ++uploadsOf(cart);
@@ -238,10 +272,15 @@ void MZRBackendService::syncWishlistWithCompletion(SuccessCompletion completion)
         fetchWishlistWithCompletion(std::move(completion));
         return;
     }
-    MZRWebService::addArticlesToWishlist(articles, [&wishlist, completion](bool success, const platform::Error& error) {
+    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    MZRWebService::addArticlesToWishlist(articles, [&wishlist, session, completion](bool success, const platform::Error& error) {
         if (!success) {
             MZR_LOG_ERROR(QStringLiteral("could not add articles to remote wishlist: %1").arg(error.localizedDescription()));
             call(completion, !error, error);
+            return;
+        }
+        if (loginEndedSince(session)) {
+            call(completion, true, {});
             return;
         }
         ++uploadsOf(wishlist);

@@ -20,6 +20,7 @@
 #include "keychain/Keychain.h"
 #include "net/HTTPRequestJob.h"
 #include "net/NetworkAccess.h"
+#include "net/URLError.h"
 
 #include <QScopeGuard>
 
@@ -36,6 +37,14 @@ Error noTokenEndpointError()
     return Error(kMZRBackendServiceErrorDomain, 1,
                  {{Error::LocalizedDescriptionKey, QStringLiteral("No token endpoint is known yet")}});
 }
+
+Error loginEndedError()
+{
+    return Error(platform::net::URLErrorDomain, platform::net::URLErrorCancelled,
+                 {{Error::LocalizedDescriptionKey, QStringLiteral("The login ended before the token was renewed")}});
+}
+
+quint64 loginSessionCounter = 0;
 
 // Credential reads under way, of any manager, and what waits for them to answer.
 struct CredentialReads {
@@ -85,6 +94,8 @@ MZRUserAuthenticationManager& MZRUserAuthenticationManager::sharedUserAuthentica
     });
 }
 
+quint64 MZRUserAuthenticationManager::loginSession() { return loginSessionCounter; }
+
 void MZRUserAuthenticationManager::resetSharedUserAuthenticationManager()
 {
     platform::SharedInstance<MZRUserAuthenticationManager>::replace(nullptr);
@@ -109,9 +120,10 @@ void MZRUserAuthenticationManager::initializeOAuth2AccountStore(std::function<vo
         m_credential.reset(); // another token host knows another credential, if any
     std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<MZROAuth2Manager> reading = manager;
+    const quint64 session = loginSession();
     ++credentialReads().running;
     OAuthCredentialStore::retrieveCredentialWithIdentifier(
-        manager->serviceProviderIdentifier(), [this, alive, reading, completion](const std::optional<OAuthCredential>& credential, const Error& error) {
+        manager->serviceProviderIdentifier(), [this, alive, reading, session, completion](const std::optional<OAuthCredential>& credential, const Error& error) {
             const auto answered = qScopeGuard(&credentialReadAnswered);
             if (alive.expired())
                 return;
@@ -122,8 +134,9 @@ void MZRUserAuthenticationManager::initializeOAuth2AccountStore(std::function<vo
                 MZR_LOG_WARNING(QStringLiteral("Reading the credential failed: %1").arg(error.localizedDescription()));
             else if (error)
                 MZR_LOG_ERROR(QStringLiteral("Reading the credential failed: %1").arg(error.localizedDescription()));
-            // Only for the client that asked; a login meanwhile has stored a newer one.
-            if (!reading.expired() && reading.lock() == m_oAuth2Manager && !m_credential)
+            // Only for the client that asked; a login meanwhile has stored a newer one, a
+            // logout has deleted what was read.
+            if (!reading.expired() && reading.lock() == m_oAuth2Manager && !m_credential && session == loginSession())
                 m_credential = credential;
             if (completion)
                 completion();
@@ -159,6 +172,7 @@ QString MZRUserAuthenticationManager::mandantIdString() const
 void MZRUserAuthenticationManager::authenticateWithUsernamePassword(const QString& username, const QString& password,
                                                                     Completion completion)
 {
+    ++loginSessionCounter;
     initializeOAuth2AccountStore();
     if (!m_oAuth2Manager) {
         platform::dispatchMainAsync([completion] { completion(noTokenEndpointError()); });
@@ -177,6 +191,7 @@ void MZRUserAuthenticationManager::authenticateWithUsernamePassword(const QStrin
 void MZRUserAuthenticationManager::authenticateWithCodeUserName(const QString& code, const QString& userName,
                                                                 Completion completion)
 {
+    ++loginSessionCounter;
     if (!m_oAuth2Manager) {
         platform::dispatchMainAsync([completion] { completion(noTokenEndpointError()); });
         return;
@@ -229,11 +244,19 @@ void MZRUserAuthenticationManager::refreshAuthenticationWithCompletion(std::func
     }
     const auto profile = MZRArchivedUserSettings().userProfile();
     const QString loginName = profile ? profile->loginName() : QString();
+    const quint64 session = loginSession();
     m_oAuth2Manager->authenticateUsingOAuthWithURLStringRefreshToken(
         tokenURLString(), credential->refreshToken, kMZROAuth2Scopes, mandantIdString(), deviceId(),
-        [this, alive, loginName, finish](const OAuthCredential& renewed, bool isBookseller, const QString& userId) {
+        [this, alive, loginName, session, finish](const OAuthCredential& renewed, bool isBookseller, const QString& userId) {
             if (alive.expired())
                 return;
+            // A token renewed for a login that has ended would log its user in again; the
+            // server learns it is not wanted either.
+            if (session != loginSession()) {
+                sendRevokeRequestWithToken(renewed.refreshToken);
+                finish(loginEndedError());
+                return;
+            }
             grantFinished(renewed, loginName, isBookseller, userId, finish, false);
         },
         finish);
@@ -257,6 +280,7 @@ bool MZRUserAuthenticationManager::canShowLoginForm() const { return MZRLoginFor
 
 void MZRUserAuthenticationManager::removeAccount()
 {
+    ++loginSessionCounter;
     MZRArchivedUserSettings settings;
     const auto profile = settings.userProfile();
     if (const auto credential = account())
@@ -316,13 +340,22 @@ void MZRUserAuthenticationManager::storeCredential(const OAuthCredential& creden
         return;
     }
     std::weak_ptr<bool> alive = m_alive;
+    const quint64 session = loginSession();
+    const QString identifier = m_oAuth2Manager->serviceProviderIdentifier();
     OAuthCredentialStore::storeCredential(
-        credential, m_oAuth2Manager->serviceProviderIdentifier(),
-        [this, alive, credential, userName, isBookseller, userId, completion](const Error& error) {
+        credential, identifier, [this, alive, session, identifier, credential, userName, isBookseller, userId, completion](const Error& error) {
             if (alive.expired())
                 return;
             if (error) { // no keyring: nothing is kept, the login fails
                 completion(nullptr, error);
+                return;
+            }
+            if (session != loginSession()) {
+                // Logged out while the keyring wrote: what it wrote goes too, unless a
+                // newer login has stored its own meanwhile.
+                if (!m_credential)
+                    OAuthCredentialStore::deleteCredentialWithIdentifier(identifier, [](const Error&) {});
+                completion(nullptr, loginEndedError());
                 return;
             }
             m_credential = credential;

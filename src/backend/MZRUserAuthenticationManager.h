@@ -35,6 +35,10 @@ public:
     static MZRUserAuthenticationManager& sharedUserAuthenticationManager();
     // For tests: a fresh manager (as after a new launch).
     static void resetSharedUserAuthenticationManager();
+    // Changes at every login and logout. Work for the user that started under another
+    // session applies nothing: a token refresh, a credential read, a list download. A
+    // refresh dropped so answers URLErrorCancelled.
+    static quint64 loginSession();
 
     // (Re)creates the OAuth2 client for the bootstrap's token endpoint and reads its
     // credential from the keychain; the completion runs once the credential is known.

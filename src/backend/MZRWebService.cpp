@@ -331,7 +331,10 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
             return;
         }
         MZR_LOG_ERROR(QStringLiteral("Token refresh failed: %1 %2").arg(error.domain()).arg(error.code()));
-        if (!request->authenticatedRetry) {
+        // Logged out meanwhile: the request ends; nobody asked for a login.
+        const bool loginEnded = refreshError.domain() == platform::net::URLErrorDomain
+                             && refreshError.code() == platform::net::URLErrorCancelled;
+        if (!request->authenticatedRetry || loginEnded) {
             complete(request, kNoObject, response, error);
             return;
         }

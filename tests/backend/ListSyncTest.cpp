@@ -452,6 +452,37 @@ TEST_F(ListSyncTest, DownloadOlderThanAnUploadDoesNotOverwriteTheList)
     EXPECT_EQ(contentOf(cart()), (Positions{{6, 1}}));
 }
 
+TEST_F(ListSyncTest, AnswersThatComeAfterALogoutLeaveTheDeviceListsAlone)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setCart(kUser, {{5, 1}});
+    backend.lists().setWishlist(kUser, {{7, 1}});
+    // A download of both lists, its cart held until the user has logged out.
+    backend.addFault({.path = "/rest/de/cart", .method = "GET", .hold = true});
+    std::optional<bool> synced;
+    MZRBackendService::syncShoppingCartAndWishListWithMethod(1, [&](bool success, const Error&) { synced = success; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo("/rest/de/cart") == 1; }));
+    MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+    backend.clearRequests();
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([&synced] { return synced.has_value(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(contentOf(cart()), Positions{});
+    EXPECT_EQ(contentOf(wishlist()), Positions{});
+    EXPECT_EQ(listRequests(), std::vector<std::string>{"GET /rest/de/cart"}) << "the wish list's step is not sent for a user who left";
+
+    // An online addition answered after the logout.
+    ASSERT_FALSE(login());
+    backend.addFault({.path = "/rest/de/wishlist/6/", .method = "PUT", .hold = true});
+    std::optional<bool> added;
+    MZRBackendService::addArticleToWishlist(article(6), [&](bool success, const Error&) { added = success; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo("/rest/de/wishlist/6/") == 1; }));
+    MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([&added] { return added.has_value(); }));
+    EXPECT_EQ(contentOf(wishlist()), Positions{});
+}
+
 TEST_F(ListSyncTest, AnonymousCartAnswersItsPage)
 {
     platform::UserDefaults::standardUserDefaults().registerDefaults({{"UserAgent", "Web/1 Client/2"}});

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 using platform::Error;
@@ -265,6 +266,48 @@ TEST_F(UserAuthenticationTest, ConcurrentExpiredRequestsShareOneRefresh)
               (QStringList{"client_id", "client_secret", "grant_type", "refresh_token", "scope", "x_kelfar.device_id",
                            "x_kelfar.mandant_id"}));
     EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+}
+
+TEST_F(UserAuthenticationTest, ATokenRenewedAfterTheLogoutLogsNobodyIn)
+{
+    ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    backend.oauth().expireAllAccessTokens();
+    // The refresh's answer is held until the user has logged out: as the server issued it
+    // before the revocation.
+    backend.addFault({.path = "/oauth/token",
+                      .status = 200,
+                      .body = R"({"access_token":"late","token_type":"bearer","refresh_token":"late-refresh","expires_in":3600})",
+                      .hold = true});
+    int answers = 0;
+    Error answer;
+    MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true, [&](const QJsonValue&, const auto&, const Error& error) {
+        ++answers;
+        answer = error;
+    });
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo("/oauth/token") == 1; }));
+    int logouts = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(&logouts, MZRUserLoggedOutNotification,
+                                                              [&logouts](const platform::Notification&) { ++logouts; });
+    MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([&answers] { return answers == 1; }));
+    testsupport::drainEvents();
+    platform::NotificationCenter::defaultCenter().removeObserver(&logouts);
+    EXPECT_TRUE(answer) << "the request ends with its failure";
+    EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
+    EXPECT_FALSE(MZRBackendService::userProfile());
+    EXPECT_FALSE(manager().account());
+    EXPECT_EQ(logouts, 1) << "no login was asked for, nobody logged out twice";
+    EXPECT_EQ(backend.requestsTo("/rest/protected/ping").size(), 1u) << "not sent again";
+    EXPECT_TRUE(runUntil([&] {
+        const auto revocations = backend.requestsTo("/oauth/revoke");
+        return std::any_of(revocations.begin(), revocations.end(),
+                           [](const auto& request) { return formOf(request).value("token") == "late-refresh"; });
+    })) << "the token renewed too late is revoked";
+    // Nothing of it in the keychain either: a new launch reads no credential.
+    MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+    waitForStore();
+    EXPECT_FALSE(manager().account());
 }
 
 TEST_F(UserAuthenticationTest, ACancelledForcedLoginAnswersOnceWithNo)
