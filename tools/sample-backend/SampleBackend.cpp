@@ -134,6 +134,8 @@ struct SampleBackend::Private {
         if (fault.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
         res.status = fault.status > 0 ? fault.status : 200;
+        if (!fault.location.empty())
+            res.set_header("Location", fault.location);
         if (fault.drop) {
             res.set_content_provider(1024, kJSONContentType, [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
@@ -225,6 +227,7 @@ struct SampleBackend::Private {
             fault.truncate = json.value("truncate").toBool();
             fault.query = json.value("query").toString().toStdString();
             fault.drop = json.value("drop").toBool();
+            fault.location = json.value("location").toString().toStdString();
             if (fault.path.empty()) {
                 res.status = 400;
                 res.set_content("{\"error\":\"path missing\"}", kJSONContentType);

@@ -45,6 +45,7 @@ struct Fault {
     std::string query;             // empty: any query; else the raw query must hold it
     bool hold = false;             // wait for releaseHeldRequests() (or stop), then go on
     std::string contentEncoding;   // announce the body in this encoding (it is sent as it is)
+    std::string location;          // send this Location header (a redirect, with a 3xx status)
 };
 
 class ListStore;

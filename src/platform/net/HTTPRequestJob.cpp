@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+
 namespace platform::net {
 
 struct JobState {
@@ -74,6 +76,12 @@ QNetworkRequest prototypeRequest(const HTTPRequest& request)
     return made;
 }
 
+bool carriesAuthorization(const QList<QPair<QByteArray, QByteArray>>& headerFields)
+{
+    return std::any_of(headerFields.begin(), headerFields.end(),
+                       [](const auto& field) { return field.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
+}
+
 } // namespace
 
 void HTTPRequestJob::Handle::cancel()
@@ -105,6 +113,10 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
 
     QNetworkRequest qrequest = prototypeRequest(request);
     qrequest.setUrl(request.url);
+    // A token or a form (a password, a client's secret) goes to the origin it was checked
+    // for and to no other, whatever a redirect says.
+    if (!request.body.isEmpty() || carriesAuthorization(request.headerFields))
+        qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
     // A request without a body goes out without an upload device: an empty one would
     // send "Content-Length: 0" and defer the start through Qt's upload machinery, which

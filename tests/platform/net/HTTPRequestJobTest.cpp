@@ -124,6 +124,39 @@ TEST(HTTPRequestJob, TimeOutAndCancelEndTheJob)
     EXPECT_TRUE(handle.isFinished());
 }
 
+TEST(HTTPRequestJob, ATokenOrAFormFollowsNoRedirectToAnotherOrigin)
+{
+    testsupport::LocalBackend backend;
+    QNetworkAccessManager manager;
+    // The same server under another name is another origin.
+    QUrl elsewhere = backend.url("/echo");
+    elsewhere.setHost(QStringLiteral("localhost"));
+    struct Case {
+        const char* what;
+        QByteArray method;
+        QList<QPair<QByteArray, QByteArray>> headerFields;
+        QByteArray body;
+        bool followed;
+    };
+    for (const Case& c : {Case{"a bearer token", "GET", {{"Authorization", "Bearer secret"}}, {}, false},
+                          Case{"a form", "POST", {{"Content-Type", "application/x-www-form-urlencoded"}}, "password=secret", false},
+                          Case{"a plain request", "GET", {}, {}, true}}) {
+        backend.clearRequests();
+        backend.addFault({.path = "/moved", .status = 307, .body = "{}", .location = elsewhere.toString().toStdString()});
+        HTTPRequest request = get(backend.url("/moved"));
+        request.method = c.method;
+        request.headerFields = c.headerFields;
+        request.body = c.body;
+        Outcome outcome;
+        send(manager, request, outcome);
+        ASSERT_TRUE(testsupport::runUntil([&] { return outcome.done; })) << c.what;
+        EXPECT_EQ(backend.requestsTo("/echo").size(), c.followed ? 1u : 0u) << c.what;
+        if (!c.followed) {
+            EXPECT_NE(outcome.response.statusCode(), 200) << c.what;
+        }
+    }
+}
+
 TEST(HTTPURLResponse, MimeTypeIsTheMediaTypeAloneInLowerCase)
 {
     struct Case {
