@@ -108,12 +108,17 @@ void MZRWishlistArticleCollectionViewController::registerRecommendationCells(Col
 
 void MZRWishlistArticleCollectionViewController::reloadData()
 {
+    const bool downloading = m_wishlistDataSource->isLoadingMore();
     m_wishlistDataSource->resetData();
     m_wishlistDataSource->setDisplayData(localWishlist());
     viewDidLayoutSubviews();
     collectionView()->reloadData();
     if (auto* listener = controllerDelegate())
         listener->collectionViewControllerDidReloadData(*this);
+    // The reset drops the answer of a download still out (a store chosen meanwhile), and
+    // with it the page's end of loading: it is asked for again.
+    if (downloading)
+        m_wishlistDataSource->loadMore();
 
     GVKFloatingAlertsViewController* alerts = floatingAlertsViewController();
     if (!alerts)

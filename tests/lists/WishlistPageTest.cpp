@@ -209,6 +209,25 @@ TEST_F(WishlistPage, ASecondTapOnItsOwnTabDownloadsTheListWhateverItsAge)
     ASSERT_TRUE(runUntil([this] { return wishlistDownloads() == 1; }));
 }
 
+TEST_F(WishlistPage, AStoreChosenWhileTheListDownloadsKeepsTheDownload)
+{
+    ASSERT_TRUE(login());
+    settle();
+    backend.lists().setWishlist(kUser, {{4101, 1}, {4102, 1}});
+    wishlist().setArticlesWithAmount({article(4101, 41)}, {});
+    wishlist().setLastUpdateDate(QDateTime::currentDateTimeUtc().addSecs(-3600));
+    backend.addFault({.path = "/rest/de/wishlist", .method = "GET", .hold = true});
+    showPage();
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo("/rest/de/wishlist") == 1; }));
+    ASSERT_TRUE(m_page->isLoadingFirstContent());
+    MZRStoreSelectionTableViewController picker(platform::ui::TableView::Style::Grouped, nullptr);
+    m_page->didSelectStore(picker, store(4712));
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([this] { return !m_page->isLoadingFirstContent(); })) << "the page's first load ends";
+    settle();
+    EXPECT_EQ(idsOf(source().displayData()).size(), 2) << idsOf(source().displayData()).join(u',').toStdString();
+}
+
 TEST_F(WishlistPage, AnAvailabilityAnswerForARowThatNowShowsAnotherArticleOnlyFillsTheCache)
 {
     MZRUserSettings().setLayoutMode(1);
