@@ -4,6 +4,7 @@
 
 #include "MZRBaseSearchViewController_iPad.h"
 #include "MZRNavigationBarItems.h"
+#include "MZRNavigationController.h"
 #include "MZRScopeBar.h"
 #include "MZRScreenRegistry.h"
 #include "MZRSearchBar.h"
@@ -25,12 +26,20 @@ std::function<platform::ui::TabBarController*()>& tabBarControllerProvider()
     return provider;
 }
 
+// A tab shown through the More list lends its screens to that list's stack, so its own
+// list is empty then: the container's kept root answers.
+platform::ui::ViewController* firstScreenOfTab(platform::ui::ViewController* tab)
+{
+    if (auto* container = qobject_cast<MZRNavigationController*>(tab))
+        return container->rootViewController();
+    if (auto* navigation = qobject_cast<platform::ui::NavigationController*>(tab))
+        return navigation->viewControllers().value(0);
+    return tab;
+}
+
 platform::ui::ViewController* firstScreenOfSelectedTab(platform::ui::TabBarController& tabs)
 {
-    platform::ui::ViewController* selected = tabs.selectedViewController();
-    if (auto* navigation = qobject_cast<platform::ui::NavigationController*>(selected))
-        return navigation->viewControllers().value(0);
-    return selected;
+    return firstScreenOfTab(tabs.selectedViewController());
 }
 
 // The selected tab's search field, else the first tab with one, which is selected: the
@@ -40,9 +49,7 @@ MZRBaseSearchViewController_iPad* searchFieldScreen(platform::ui::TabBarControll
     if (auto* wrapper = dynamic_cast<MZRBaseSearchViewController_iPad*>(firstScreenOfSelectedTab(tabs)))
         return wrapper;
     for (platform::ui::ViewController* tab : tabs.viewControllers()) {
-        auto* navigation = qobject_cast<platform::ui::NavigationController*>(tab);
-        auto* first = navigation ? navigation->viewControllers().value(0) : tab;
-        if (auto* wrapper = dynamic_cast<MZRBaseSearchViewController_iPad*>(first)) {
+        if (auto* wrapper = dynamic_cast<MZRBaseSearchViewController_iPad*>(firstScreenOfTab(tab))) {
             tabs.setSelectedViewController(tab);
             return wrapper;
         }
