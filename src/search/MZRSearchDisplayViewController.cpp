@@ -270,12 +270,11 @@ void MZRSearchDisplayViewController::hideKeyboardAndSaveSearchText()
 
 void MZRSearchDisplayViewController::searchBarTextDidChange(platform::ui::SearchBar&, const QString& text)
 {
-    if (text.isEmpty()) {
-        beginSearchWithSearchText(QString(), false);
-        return;
-    }
-    if (quint64(text.size()) < searchResultsViewController()->minSearchTextLength()) {
-        hideAutoSuggest();
+    if (text.isEmpty() || quint64(text.size()) < searchResultsViewController()->minSearchTextLength()) {
+        // No list for such a text: neither the one up nor one on its way or due after the delay.
+        cancelPendingSuggestions();
+        if (text.isEmpty())
+            beginSearchWithSearchText(QString(), false);
         return;
     }
     QPointer<MZRSearchDisplayViewController> self(this);

@@ -107,7 +107,8 @@ public:
     // --- suggestions
     void searchAutoSuggestWithTerm(const QString& term);
     void cancelAllAutoSuggestOperations();
-    // A term put into the field by code asks for no suggestions: the input delay stops too.
+    // Stops the input delay, drops the answers on their way and hides the list: for a term
+    // put into the field by code, and for a text too short to suggest for.
     void cancelPendingSuggestions();
     void showAutoSuggest();
     void hideAutoSuggest();

@@ -182,6 +182,44 @@ TEST_F(SearchDisplay, ClearingTheTextBringsTheHistoryAndThePreselectionBack)
               (QList<QString>{kMZRSearchScopeCategories, kMZRSearchScopeSorting}));
 }
 
+// Emptying the field closes the suggestions with the history; the next text shows them
+// again, in front of the history.
+TEST_F(SearchDisplay, ClearingTheTextClosesTheSuggestionsUntilTheNextText)
+{
+    type("Somme");
+    advance(0.4);
+    ASSERT_TRUE(display()->isShowingAutoSuggest());
+
+    type("");
+    EXPECT_FALSE(display()->isShowingAutoSuggest());
+    EXPECT_TRUE(display()->isShowingSearchHistory());
+
+    type("Herbst");
+    advance(0.4);
+    EXPECT_EQ(suggestQueries(), (QStringList{"Somme", "Herbst"}));
+    EXPECT_TRUE(display()->isShowingAutoSuggest());
+    EXPECT_EQ(display()->view()->subviews().constLast(), display()->autoSuggestTableViewController()->tableView())
+        << "the list in front of the history";
+}
+
+// An answer still on its way when the text becomes empty or too short is dropped.
+TEST_F(SearchDisplay, ASuggestionAnswerOnItsWayIsDroppedWhenTheTextGetsTooShort)
+{
+    for (const QString shorter : {"", "So"}) {
+        SCOPED_TRACE(shorter.toStdString());
+        backend.addFault({.path = "/rest/suggest", .hold = true});
+        type("Herbst");
+        home.clock().advance(0.4);
+        ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/suggest") == 1; }));
+        type(shorter);
+        backend.releaseHeldRequests();
+        settleAll();
+        EXPECT_FALSE(display()->isShowingAutoSuggest());
+        EXPECT_TRUE(display()->autoSuggestTableViewController()->autoSuggestResults().isEmpty()) << "the late answer is dropped";
+        display()->hideAutoSuggest();
+    }
+}
+
 TEST_F(SearchDisplay, TheSearchButtonSearchesShortTermsAndSavesThem)
 {
     ASSERT_TRUE(bar().becomeFirstResponder());
