@@ -220,7 +220,8 @@ void MZRSearchDisplayViewController::searchBarTextDidEndEditing(platform::ui::Se
         if (m_delegate)
             m_delegate->searchDisplayViewControllerDidResignActive(*this);
     }
-    hideAutoSuggest();
+    // The input delay would otherwise bring the list back over what follows.
+    cancelPendingSuggestions();
     // A hidden keyboard saves the term, half typed or not.
     keyboardWillHide();
 }
@@ -292,7 +293,8 @@ void MZRSearchDisplayViewController::performDelayedSearchTimer(const QString& te
 
 void MZRSearchDisplayViewController::searchBarSearchButtonClicked(platform::ui::SearchBar&)
 {
-    cancelAllAutoSuggestOperations();
+    // No suggestions over the results, also none due after the input delay.
+    cancelPendingSuggestions();
     beginSearchWithSearchText(m_searchBar ? m_searchBar->text() : QString(), false);
     hideKeyboardAndSaveSearchText();
 }
@@ -369,6 +371,7 @@ void MZRSearchDisplayViewController::saveSearchTextToHistory()
 void MZRSearchDisplayViewController::searchHistoryTableViewControllerDidSelectTableEntry(MZRSearchHistoryTableViewController&,
                                                                                        const QString& term)
 {
+    cancelPendingSuggestions();
     setSearchText(term);
     beginSearchWithSearchText(searchText(), false);
     hideKeyboardAndSaveSearchText();

@@ -108,7 +108,8 @@ public:
     void searchAutoSuggestWithTerm(const QString& term);
     void cancelAllAutoSuggestOperations();
     // Stops the input delay, drops the answers on their way and hides the list: for a term
-    // put into the field by code, and for a text too short to suggest for.
+    // put into the field by code, a text too short to suggest for, a search begun and the
+    // end of editing.
     void cancelPendingSuggestions();
     void showAutoSuggest();
     void hideAutoSuggest();

@@ -232,6 +232,43 @@ TEST_F(SearchDisplay, TheSearchButtonSearchesShortTermsAndSavesThem)
     EXPECT_FALSE(bar().isEditing());
 }
 
+// A search within the input delay, by the search button or a history row, and leaving the
+// field then, ask for no suggestions when the delay ends: no list over the results.
+TEST_F(SearchDisplay, NoSuggestionsFollowASearchOrLeavingTheFieldWithinTheInputDelay)
+{
+    struct Road {
+        const char* name;
+        std::function<void()> act;
+        QStringList searched;
+    };
+    const std::vector<Road> roads{
+        {"the search button", [this] { display()->searchBarSearchButtonClicked(bar()); }, {"Somme"}},
+        {"a history row",
+         [this] {
+             display()->searchHistoryTableViewControllerDidSelectTableEntry(*display()->searchHistoryTableViewController(),
+                                                                             "Herbst");
+         },
+         {"Herbst"}},
+        {"leaving the field", [this] { bar().resignFirstResponder(); }, {}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        bar().setText(QString());
+        ASSERT_TRUE(bar().becomeFirstResponder());
+        testsupport::drainEvents();
+        settleAll();
+        backend.clearRequests();
+        type("Somme");
+        road.act();
+        testsupport::drainEvents();
+        settleAll();
+        advance(0.5);
+        EXPECT_EQ(searchedTerms(), road.searched);
+        EXPECT_TRUE(suggestQueries().isEmpty());
+        EXPECT_FALSE(display()->isShowingAutoSuggest());
+    }
+}
+
 TEST_F(SearchDisplay, OnlyTheNewestSuggestionAnswerIsShown)
 {
     backend.addFault({.path = "/rest/suggest", .delayMs = 300});
