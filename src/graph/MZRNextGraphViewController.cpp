@@ -315,6 +315,8 @@ void MZRNextGraphViewController::centreLoaded(unsigned generation, const std::sh
         stopActivity();
     // A tree of another work is no answer for this one.
     if (tree && m_article && isTreeOfWork(*tree, m_article->werkId())) {
+        // A centre picked in the search after a failure ends that failure too.
+        leaveLoadFailure();
         m_rootItem = boundedCentreTree(*tree);
         m_nextGraphView->reloadData();
         for (std::size_t i = 0; i < m_rootItem->children().size(); ++i)
@@ -688,11 +690,7 @@ void MZRNextGraphViewController::showLoadFailureFloatingAlert(const platform::Er
     const GVKFloatingAlert alert = mzr_floatingAlertForLoadError(
         error, text("morvin_next_graph_offline_message"), [self](const GVKFloatingAlertAction::Completion& done) {
             if (self) {
-                self->m_floatingAlertsViewController->removeAllFloatingAlerts();
-                // Neither failure alert has a close button: leaving through its retry brings
-                // the help button back.
-                self->m_helpButton->setHidden(false);
-                self->m_nextGraphView->setHidden(false);
+                self->leaveLoadFailure();
                 self->startActivityFromItemView(nullptr);
                 self->reloadData();
             }
@@ -700,6 +698,17 @@ void MZRNextGraphViewController::showLoadFailureFloatingAlert(const platform::Er
                 done();
         });
     m_floatingAlertsViewController->pushFloatingAlert(alert);
+}
+
+void MZRNextGraphViewController::leaveLoadFailure()
+{
+    // The graph is hidden only under a failure alert.
+    if (!m_nextGraphView->isHidden())
+        return;
+    m_floatingAlertsViewController->removeAllFloatingAlerts();
+    // Neither failure alert has a close button: leaving it brings the help button back.
+    m_helpButton->setHidden(false);
+    m_nextGraphView->setHidden(false);
 }
 
 void MZRNextGraphViewController::didAddFloatingAlert(GVKFloatingAlertsViewController&, const GVKFloatingAlert&)

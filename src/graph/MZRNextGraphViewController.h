@@ -136,6 +136,9 @@ private:
     void showHelpFloatingAlertWithTitle(const QString& title, const QString& message, const QString& identifier);
     // The centre's failed load: the offline alert without an answer, else the load-error alert.
     void showLoadFailureFloatingAlert(const platform::Error& error);
+    // Takes the failure alert away and shows the graph and the help button again: its retry,
+    // or any later centre that loads.
+    void leaveLoadFailure();
     // The container is as large as its banners, so the graph below takes every other touch;
     // the graph centres its root in what they leave open.
     void fitFloatingAlertsContainer();

@@ -512,7 +512,8 @@ TEST_F(NextGraphScreenTest, AnOlderCentreAnswerArrivingLastIsDropped)
 
 // A failed first load: the offline alert with the graph's message when no answer came, else
 // the load-error alert; either with retry, the graph hidden. The retry shows the graph, asks
-// again and, once the alerts are gone, brings the help button back.
+// again and, once the alerts are gone, brings the help button back. Another work picked in
+// the search (its button stays) leaves the failure as the retry does once its centre is in.
 TEST_F(NextGraphScreenTest, AFailedLoadShowsItsAlertAndItsRetryAsksAgain)
 {
     struct Case {
@@ -527,38 +528,58 @@ TEST_F(NextGraphScreenTest, AFailedLoadShowsItsAlertAndItsRetryAsksAgain)
         {"JSON cut short", {.path = kLinkedWorksPath, .count = -1, .body = R"({"werk": {"werkId": 500, )"}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        backend.addFault(c.fault);
-        open();
-        ASSERT_TRUE(runUntil([&] { return !screen->isReloading(); }));
-        settle();
-        auto* alerts = screen->floatingAlertsViewController();
-        ASSERT_EQ(alerts->floatingAlerts().size(), 1);
-        const GVKFloatingAlert failed = alerts->floatingAlerts().first();
-        EXPECT_EQ(failed.title(), c.offline ? mzr_offlineFloatingAlertWithRetryActionBlock({}).title()
-                                            : platform::localizedString(QStringLiteral("offline_no_service_title")));
-        EXPECT_EQ(failed.message(), platform::localizedString(c.offline ? QStringLiteral("morvin_next_graph_offline_message")
-                                                                        : QStringLiteral("offline_no_service_message")));
-        EXPECT_FALSE(failed.isClosable());
-        EXPECT_TRUE(graph()->isHidden());
-        EXPECT_TRUE(screen->helpButton()->isHidden());
-        EXPECT_EQ(screen->rootItem(), nullptr);
-        // The banner takes touches only where it stands: the container is as high as it.
-        EXPECT_GT(screen->floatingAlertsContainerView()->frame().height(), 0);
-        EXPECT_LT(screen->floatingAlertsContainerView()->frame().height(), screen->view()->bounds().height() / 2);
+        for (const bool bySearchPick : {false, true}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(bySearchPick ? "left by a search pick" : "left by the retry");
+            backend.addFault(c.fault);
+            open();
+            ASSERT_TRUE(runUntil([&] { return !screen->isReloading(); }));
+            settle();
+            auto* alerts = screen->floatingAlertsViewController();
+            ASSERT_EQ(alerts->floatingAlerts().size(), 1);
+            const GVKFloatingAlert failed = alerts->floatingAlerts().first();
+            EXPECT_EQ(failed.title(), c.offline ? mzr_offlineFloatingAlertWithRetryActionBlock({}).title()
+                                                : platform::localizedString(QStringLiteral("offline_no_service_title")));
+            EXPECT_EQ(failed.message(), platform::localizedString(c.offline ? QStringLiteral("morvin_next_graph_offline_message")
+                                                                            : QStringLiteral("offline_no_service_message")));
+            EXPECT_FALSE(failed.isClosable());
+            EXPECT_TRUE(graph()->isHidden());
+            EXPECT_TRUE(screen->helpButton()->isHidden());
+            EXPECT_FALSE(screen->searchButton()->isHidden());
+            EXPECT_EQ(screen->rootItem(), nullptr);
+            // The banner takes touches only where it stands: the container is as high as it.
+            EXPECT_GT(screen->floatingAlertsContainerView()->frame().height(), 0);
+            EXPECT_LT(screen->floatingAlertsContainerView()->frame().height(), screen->view()->bounds().height() / 2);
 
-        backend.clearFaults();
-        const qsizetype asked = askedWorks().count("500");
-        alerts->didSelectActionButtonAtIndex(*alerts->floatingAlertViews().first(), 0);
-        EXPECT_FALSE(graph()->isHidden());
-        EXPECT_TRUE(alerts->floatingAlerts().isEmpty());
-        EXPECT_FALSE(screen->helpButton()->isHidden());
-        EXPECT_EQ(screen->floatingAlertsContainerView()->frame().height(), 0);
-        ASSERT_TRUE(loaded());
-        EXPECT_EQ(askedWorks().count("500"), asked + 1);
-        EXPECT_EQ(ringWorks().size(), 20);
-        navigation->popToRootViewController(false);
-        settle();
+            backend.clearFaults();
+            if (bySearchPick) {
+                screen->openSearch();
+                advance(1.0);
+                auto* search = qobject_cast<MZRMorvinNextSearchViewController*>(presentedSearch());
+                ASSERT_TRUE(search);
+                screen->morvinNextSearchViewControllerDidSelectArticle(*search, article(4001, 700));
+                advance(1.0);
+                ASSERT_TRUE(loaded());
+                EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
+                EXPECT_EQ(ringWorks(), (QStringList{"661", "662", "663", "664", "665"}));
+            } else {
+                const qsizetype asked = askedWorks().count("500");
+                alerts->didSelectActionButtonAtIndex(*alerts->floatingAlertViews().first(), 0);
+                EXPECT_FALSE(graph()->isHidden());
+                EXPECT_TRUE(alerts->floatingAlerts().isEmpty());
+                EXPECT_FALSE(screen->helpButton()->isHidden());
+                EXPECT_EQ(screen->floatingAlertsContainerView()->frame().height(), 0);
+                ASSERT_TRUE(loaded());
+                EXPECT_EQ(askedWorks().count("500"), asked + 1);
+                EXPECT_EQ(ringWorks().size(), 20);
+            }
+            EXPECT_FALSE(graph()->isHidden());
+            EXPECT_TRUE(alerts->floatingAlerts().isEmpty());
+            EXPECT_FALSE(screen->helpButton()->isHidden());
+            EXPECT_EQ(screen->floatingAlertsContainerView()->frame().height(), 0);
+            navigation->popToRootViewController(false);
+            settle();
+        }
     }
 }
 
