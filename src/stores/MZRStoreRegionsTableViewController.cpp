@@ -165,9 +165,11 @@ void MZRStoreRegionsTableViewController::reloadData()
     if (auto* alerts = floatingAlertsViewController())
         alerts->removeAllFloatingAlerts();
     m_loading = true;
+    const quint64 number = ++m_loadNumber;
     QPointer<MZRStoreRegionsTableViewController> weakSelf(this);
-    MZRBackendService::numberOfStoresByRegionWithCompletion([weakSelf](const Regions& regions, const platform::Error& error) {
-        if (!weakSelf)
+    MZRBackendService::numberOfStoresByRegionWithCompletion([weakSelf, number](const Regions& regions, const platform::Error& error) {
+        // Every appearance loads again: only the latest load's answer shows and ends the loading.
+        if (!weakSelf || weakSelf->m_loadNumber != number)
             return;
         MZRStoreRegionsTableViewController* self = weakSelf.data();
         self->m_loading = false;

@@ -84,6 +84,7 @@ private:
     MZRStoreInfoTableViewController* m_searchResults = nullptr;
     platform::ui::SearchController* m_searchController = nullptr;
     quint64 m_searchNumber = 0;
+    quint64 m_loadNumber = 0;
     bool m_loading = false;
     bool m_searchBarShown = true;
     QMetaObject::Connection m_activation;

@@ -16,6 +16,7 @@
 #include "MZRStoreRegionInfo.h"
 #include "MZRStoreRegionTableViewCell.h"
 #include "MZRStoreRegionsTableViewController.h"
+#include "MZRWebService.h"
 #include "StoreFixtures.h"
 
 #include "foundation/LocalizedStrings.h"
@@ -210,6 +211,63 @@ TEST_F(StoreRegionsTest, AFailedLoadHidesTheSearchAndRetriesOnActivationOrByTheA
     screen->didBecomeActive();
     settle();
     EXPECT_EQ(requestsTo("/rest/stores/regions").size(), loadedCount);
+}
+
+// Every appearance loads the regions again; only the latest load's answer decides what
+// shows and when loading ends.
+TEST_F(StoreRegionsTest, AnOlderRegionsAnswerNeverReplacesTheLatestOne)
+{
+    const std::string path = "/rest/stores/regions";
+    show();
+    const auto shownIds = [&] {
+        QList<QVariantList> sections;
+        for (const QVariant& section : screen->dataSource()->displayData())
+            sections << section.toList();
+        return regionIds(sections);
+    };
+    const QList<QList<qint64>> regions = shownIds();
+    ASSERT_FALSE(regions.isEmpty());
+
+    // Requests of the pipeline under way besides this screen's, if any.
+    const qint64 others = MZRWebService::networkActivityCount();
+
+    // An older failure arriving after the newer success changes nothing. (A 404 is not
+    // sent again, so the one fault is the first load's alone.)
+    backend.addFault({.path = path, .count = 1, .status = 404, .hold = true});
+    screen->reloadData();
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(path) == 1; }));
+    const auto asked = requestsTo(path).size();
+    screen->reloadData();
+    ASSERT_TRUE(runUntil([&] {
+        return requestsTo(path).size() == asked + 1 && MZRWebService::networkActivityCount() == others + 1;
+    }));
+    testsupport::runUntilMainQueueIdle();
+    EXPECT_FALSE(screen->isLoading()) << "the latest load has its answer";
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([&] { return requestsTo(path).size() == asked + 2; }));
+    settle();
+    EXPECT_FALSE(screen->isLoading());
+    EXPECT_EQ(shownIds(), regions);
+    EXPECT_FALSE(bar()->isHidden());
+    EXPECT_TRUE(table()->isScrollEnabled());
+    EXPECT_TRUE(alerts().isEmpty());
+
+    // An older answer arriving while the newer load is still out leaves it loading.
+    backend.addFault({.path = path, .count = 2, .hold = true});
+    screen->reloadData();
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(path) == 1; }));
+    // The first goes now; the second, asked after this release, waits for the next one.
+    backend.releaseHeldRequests();
+    screen->reloadData();
+    ASSERT_TRUE(runUntil([&] {
+        return backend.openRequestsTo(path) == 1 && MZRWebService::networkActivityCount() == others + 1;
+    }));
+    testsupport::runUntilMainQueueIdle();
+    EXPECT_TRUE(screen->isLoading()) << "the latest load is still out";
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(shownIds(), regions);
+    EXPECT_TRUE(alerts().isEmpty());
 }
 
 // Only a load that got no answer asks the user to check the connection.
