@@ -195,6 +195,17 @@ protected:
         auto* stack = qobject_cast<platform::ui::NavigationController*>(screen->presentedViewController());
         return stack ? stack->topViewController() : screen->presentedViewController();
     }
+    // Opens the search and picks the article there; the search's own moves run on the
+    // virtual clock.
+    void pickInSearch(const std::shared_ptr<MZRShopArticle>& picked)
+    {
+        screen->openSearch();
+        advance(1.0);
+        auto* search = qobject_cast<MZRMorvinNextSearchViewController*>(presentedSearch());
+        ASSERT_TRUE(search);
+        screen->morvinNextSearchViewControllerDidSelectArticle(*search, picked);
+        advance(1.0);
+    }
     QStringList ringWorks() const
     {
         QStringList works;
@@ -455,13 +466,8 @@ TEST_F(NextGraphScreenTest, ANewCentreCancelsPendingRingLoads)
         advance(1.0);
         const QStringList oldRing = ringWorks();
         if (c.bySearchPick) {
-            // The search's own moves run on the virtual clock, the ring loads go on meanwhile.
-            screen->openSearch();
-            advance(1.0);
-            auto* search = qobject_cast<MZRMorvinNextSearchViewController*>(presentedSearch());
-            ASSERT_TRUE(search);
-            screen->morvinNextSearchViewControllerDidSelectArticle(*search, article(1101, 510));
-            advance(1.0);
+            // The ring loads go on meanwhile.
+            pickInSearch(article(1101, 510));
             EXPECT_EQ(screen->presentedViewController(), nullptr);
         } else {
             const auto ring = ringItemOf({"510"});
@@ -553,12 +559,7 @@ TEST_F(NextGraphScreenTest, AFailedLoadShowsItsAlertAndItsRetryAsksAgain)
 
             backend.clearFaults();
             if (bySearchPick) {
-                screen->openSearch();
-                advance(1.0);
-                auto* search = qobject_cast<MZRMorvinNextSearchViewController*>(presentedSearch());
-                ASSERT_TRUE(search);
-                screen->morvinNextSearchViewControllerDidSelectArticle(*search, article(4001, 700));
-                advance(1.0);
+                pickInSearch(article(4001, 700));
                 ASSERT_TRUE(loaded());
                 EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
                 EXPECT_EQ(ringWorks(), (QStringList{"661", "662", "663", "664", "665"}));
