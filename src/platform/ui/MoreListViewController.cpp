@@ -29,8 +29,9 @@ void MoreListViewController::setViewControllers(const QList<ViewController*>& co
     reloadRows();
 }
 
-Button* MoreListViewController::rowForViewController(const ViewController* controller) const
+Button* MoreListViewController::rowForViewController(const ViewController* controller)
 {
+    makeRowsIfStale();
     const QList<ViewController*> controllers = viewControllers();
     for (qsizetype i = 0; i < controllers.size() && i < m_rows.size(); ++i) {
         if (controllers.at(i) == controller)
@@ -53,10 +54,32 @@ void MoreListViewController::loadView()
     reloadRows();
 }
 
+void MoreListViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    makeRowsIfStale();
+}
+
 void MoreListViewController::reloadRows()
 {
     if (!m_content)
         return;
+    if (isAppearing() || m_content->isVisible()) {
+        makeRows();
+        return;
+    }
+    m_rowsStale = true;
+}
+
+void MoreListViewController::makeRowsIfStale()
+{
+    if (m_rowsStale)
+        makeRows();
+}
+
+void MoreListViewController::makeRows()
+{
+    m_rowsStale = false;
     for (Button* row : std::as_const(m_rows)) {
         row->removeFromSuperview();
         row->deleteLater();

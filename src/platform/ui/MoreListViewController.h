@@ -26,7 +26,7 @@ public:
     QList<ViewController*> viewControllers() const;
     void setViewControllers(const QList<ViewController*>& controllers);
     // The row that shows the tab; nullptr when the tab has no row.
-    Button* rowForViewController(const ViewController* controller) const;
+    Button* rowForViewController(const ViewController* controller);
 
     // With an action, the navigation bar shows "Bearbeiten" on the right and runs it.
     void setEditAction(std::function<void()> action);
@@ -36,13 +36,19 @@ Q_SIGNALS:
 
 protected:
     void loadView() override;
+    void viewWillAppear(bool animated) override;
 
 private:
+    // Rows are made while the list shows, else when it is next about to: the tab bar
+    // sets its tabs several times while the app starts, behind a list nobody sees.
     void reloadRows();
+    void makeRowsIfStale();
+    void makeRows();
 
     QList<QPointer<ViewController>> m_controllers;
     QList<Button*> m_rows;
     View* m_content = nullptr;
+    bool m_rowsStale = false;
 };
 
 } // namespace platform::ui
