@@ -51,7 +51,15 @@ qint64 URLCache::diskCapacity() const { return disk()->maximumCacheSize(); }
 URLCache::~URLCache()
 {
     for (QIODevice* device : m_pending.keys())
-        delete device;
+        dropPending(device);
+}
+
+void URLCache::dropPending(QIODevice* device)
+{
+    // A reply lets go of its buffer when the buffer closes; deleting alone would leave
+    // it writing into freed memory.
+    device->close();
+    delete device;
 }
 
 URLCache* URLCache::shared() { return sharedSlot(); }
@@ -115,11 +123,13 @@ QIODevice* URLCache::data(const QUrl& url)
 
 bool URLCache::remove(const QUrl& url)
 {
-    // An answer that was being written but was aborted is dropped with its buffer.
+    // An answer that was being written but was aborted is dropped with its buffer, and so
+    // is another answer for the address on its way (which one failed is not told).
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it.value().url() == url) {
-            delete it.key();
+            QIODevice* device = it.key();
             it = m_pending.erase(it);
+            dropPending(device);
         } else {
             ++it;
         }

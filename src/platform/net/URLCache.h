@@ -53,6 +53,7 @@ public Q_SLOTS:
     void clear() override;
 
 private:
+    static void dropPending(QIODevice* device);
     struct Entry {
         QNetworkCacheMetaData metaData;
         QByteArray data;

@@ -83,3 +83,31 @@ TEST(URLCache, ItsDirectoriesAreMadeAheadWhileItLivesAndAFirstUseNeverWaitsForAB
     pool->setMaxThreadCount(threads);
     EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/never")).exists());
 }
+
+// A reply drops its pointer to the buffer it writes into when the buffer closes: an answer
+// that fails removes its address, which drops every buffer of that address, so each is
+// closed first, or another reply of the same address goes on writing into freed memory.
+// The cache's end drops those still open the same way.
+TEST(URLCache, BuffersItDropsAreClosedSoTheirRepliesLetGoOfThem)
+{
+    QTemporaryDir dir;
+    QNetworkCacheMetaData metaData;
+    metaData.setUrl(QUrl("https://shop.example/rest/articles/1101/detail"));
+    metaData.setSaveToDisk(true);
+    QNetworkCacheMetaData other = metaData;
+    other.setUrl(QUrl("https://shop.example/rest/articles/1102/detail"));
+    int closed = 0;
+    {
+        platform::net::URLCache cache(5 * 1024 * 1024, 50 * 1024 * 1024, dir.path());
+        QIODevice* first = cache.prepare(metaData);
+        QIODevice* second = cache.prepare(metaData);
+        QIODevice* kept = cache.prepare(other);
+        ASSERT_TRUE(first && second && kept);
+        for (QIODevice* device : {first, second, kept})
+            QObject::connect(device, &QIODevice::aboutToClose, [&closed] { ++closed; });
+        cache.remove(metaData.url());
+        EXPECT_EQ(closed, 2);
+        kept->write("record");
+    }
+    EXPECT_EQ(closed, 3);
+}
