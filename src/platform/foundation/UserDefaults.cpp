@@ -153,15 +153,25 @@ void UserDefaults::removeStaleTemporaryFiles()
 
 void UserDefaults::load()
 {
-    if (m_filePath.isEmpty() || !QFile::exists(m_filePath))
+    if (m_filePath.isEmpty())
         return;
+    const QString copy = lastGoodCopyPath(m_filePath);
+    if (!QFile::exists(m_filePath)) {
+        // A start that set a damaged file aside may have ended before the repaired one was
+        // written: then only the copy of the last good save holds the values.
+        if (QFileInfo(copy).isFile() && loadFrom(copy) == Read::Loaded) {
+            MZR_LOG_ERROR(QStringLiteral("Settings file missing, restored from %1").arg(copy));
+            m_dirty = true;
+            handOver();
+        }
+        return;
+    }
     // Something else in the file's place (a directory) is not read; the first save says
     // that the settings cannot be kept.
     if (!QFileInfo(m_filePath).isFile())
         return;
     if (loadFrom(m_filePath) != Read::Damaged)
         return;
-    const QString copy = lastGoodCopyPath(m_filePath);
     const Read fromCopy = QFileInfo(copy).isFile() ? loadFrom(copy) : Read::Unreadable;
     if (fromCopy == Read::Loaded) {
         MZR_LOG_ERROR(QStringLiteral("Settings restored from %1").arg(copy));

@@ -196,6 +196,27 @@ TEST(UserDefaults, ADamagedFileIsReplacedByTheCopyOfTheLastGoodSave)
     }
 }
 
+// A start that finds the file damaged sets it aside and writes the repaired values on the
+// worker; ended before that write (killed, power lost), it leaves no file and the copy of
+// the last good save. The next start takes the values from the copy.
+TEST(UserDefaults, AStartEndedBeforeTheRepairedFileWasWrittenFindsTheValuesInTheCopy)
+{
+    testsupport::TemporaryHome home;
+    home.defaults().setObject("kept", QStringLiteral("through the repair"));
+    ASSERT_TRUE(home.defaults().synchronize());
+    const QString copy = UserDefaults::lastGoodCopyPath(home.settingsFile());
+    ASSERT_TRUE(QFile::exists(copy));
+    // What the interrupted repair leaves on disk.
+    ASSERT_TRUE(QFile::rename(home.settingsFile(), home.settingsFile() + ".damaged"));
+
+    home.relaunch();
+    EXPECT_EQ(home.defaults().persistentDomain(), (QVariantMap{{"kept", "through the repair"}}));
+    EXPECT_FALSE(home.defaults().storedValuesLost());
+    EXPECT_TRUE(home.defaults().synchronize());
+    EXPECT_EQ(UserDefaults(home.settingsFile()).persistentDomain(), home.defaults().persistentDomain())
+        << "written back without a change";
+}
+
 TEST(UserDefaults, AFileAndCopyBothDamagedStartEmptyAndSayOnceThatTheValuesAreLost)
 {
     struct Case {
