@@ -222,3 +222,32 @@ TEST_F(ArticleSwipeScreenTest, APooledPageWaitingPastTheLoadedEndDropsTheLateRec
     EXPECT_EQ(waiting->titleComponentView()->titleLabel()->text(), waiting->article()->titel());
     EXPECT_EQ(list->displayData().size(), 40);
 }
+
+// The pages are the pager's, shown inside the swipe screen: the one shown finds the
+// navigation stack, so its cover opens the images and its other taps push or present.
+TEST_F(ArticleSwipeScreenTest, TheShownPageActsOnTheSwipeScreensNavigationStack)
+{
+    MZRArticleDetailPageSlideViewController::installArticlePager();
+    auto* articles = new MZRShopArticleDisplayViewController(MZRShopTypeBooks);
+    articles->setDataSource(list);
+    navigation->pushViewController(articles, false);
+    articles->didSelectArticleAtIndexPath(*articles->articleCollectionViewController(), QVariant(),
+                                          platform::ui::IndexPath::forItem(2, 0));
+    window.layoutIfNeeded();
+    auto* screen = qobject_cast<MZRArticleDetailPageSlideViewController*>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    MZRArticleDetailBaseViewController* first = shownPage(screen);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(hasFullRecord(first));
+    EXPECT_EQ(first->navigationController(), navigation);
+
+    ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
+        platform::ui::PageViewController::NavigationDirection::Forward));
+    MZRArticleDetailBaseViewController* second = shownPage(screen);
+    ASSERT_TRUE(second && second != first);
+    ASSERT_TRUE(hasFullRecord(second));
+    EXPECT_EQ(second->navigationController(), navigation);
+    EXPECT_FALSE(first->navigationController()) << "a page out of sight acts on nothing";
+    EXPECT_TRUE(second->helper()->showFullscreenImagesWithMinimumSize(QSizeF(100, 150)));
+    EXPECT_TRUE(navigation->presentedViewController());
+}

@@ -88,6 +88,7 @@ PageViewController::PageViewController(QObject* parent)
 
 PageViewController::~PageViewController()
 {
+    unlinkShownChildViewController(m_linked);
     // The pages' views belong to the pages, not to this scroll view.
     for (const QPointer<ViewController>& page : std::as_const(m_placed))
         detach(page);
@@ -197,6 +198,18 @@ void PageViewController::placeAhead(ViewController* page)
     page->view()->setFrame(parkedFrame(view()->bounds().size()));
 }
 
+void PageViewController::linkCurrent()
+{
+    if (m_linked == m_current)
+        return;
+    unlinkShownChildViewController(m_linked);
+    m_linked = nullptr;
+    if (m_current && !m_current->parentViewController()) {
+        linkShownChildViewController(m_current);
+        m_linked = m_current;
+    }
+}
+
 void PageViewController::takeFocusFrom(ViewController* page)
 {
     // Keys would go on to a page no one sees; from the pager, the arrow keys page on.
@@ -239,6 +252,7 @@ void PageViewController::setViewControllers(const QList<ViewController*>& viewCo
     }
     transition(previous, next, false, [&] {
         m_current = next;
+        linkCurrent();
         updateNeighbours();
         if (previous && previous != m_before && previous != m_after && previous != m_current)
             park(previous);
@@ -301,6 +315,7 @@ void PageViewController::settle(ViewController* target)
     if (completed) {
         transition(previous, target, true, [&] {
             m_current = target;
+            linkCurrent();
             updateNeighbours();
             layoutPages();
         });

@@ -120,6 +120,9 @@ private:
     void adopt(ViewController* page);
     // The page left sight: a focus inside it goes to the pager.
     void takeFocusFrom(ViewController* page);
+    // The shown page is the pager's child, as its navigation and tab bar are found
+    // through it; its owner stays whoever made it.
+    void linkCurrent();
 
     PageViewControllerDataSource* m_dataSource = nullptr;
     PageViewControllerDelegate* m_delegate = nullptr;
@@ -134,6 +137,7 @@ private:
     double m_interPageSpacing = 0;
     // The neighbour the running drag was last announced to head for.
     QPointer<ViewController> m_announced;
+    QPointer<ViewController> m_linked;
 };
 
 } // namespace platform::ui

@@ -295,6 +295,22 @@ void ViewController::removeFromParentViewController()
         m_view->removeFromSuperview();
 }
 
+void ViewController::linkShownChildViewController(ViewController* child)
+{
+    if (!child || child == this || child->m_parentViewController)
+        return;
+    child->m_parentViewController = this;
+    m_childViewControllers.append(child);
+}
+
+void ViewController::unlinkShownChildViewController(ViewController* child)
+{
+    if (!child || child->m_parentViewController != this)
+        return;
+    m_childViewControllers.removeAll(QPointer<ViewController>(child));
+    child->m_parentViewController = nullptr;
+}
+
 void ViewController::presentViewController(ViewController* controller, std::function<void()> completion)
 {
     if (!controller || controller == this)

@@ -115,6 +115,12 @@ public:
     void addChildViewController(ViewController* child);
     // Ownership goes back to the caller; the view leaves its superview.
     void removeFromParentViewController();
+    // A container showing a screen that someone else owns (a pager's page) links it as
+    // its child: the screen finds its navigation and tab bar controllers, while its
+    // owner and its view's place stay as they are. A screen that has a parent is left
+    // as it is; unlinking undoes only this container's link.
+    void linkShownChildViewController(ViewController* child);
+    void unlinkShownChildViewController(ViewController* child);
 
     // --- Modal presentation -------------------------------------------------------
     // The phone platform's numbering. All of them are overlays inside the window of the
