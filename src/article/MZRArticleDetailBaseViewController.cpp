@@ -677,7 +677,10 @@ void MZRArticleDetailBaseViewController::reloadArticle()
 
 void MZRArticleDetailBaseViewController::prepareForReuse()
 {
-    // The next article's record fills them again.
+    // The next article's record fills them again, also when the page comes back for the
+    // article it showed: it loads that record anew.
+    if (m_helper)
+        m_helper->articleDidChange();
     if (const auto recommendations = recommendationsDataSource())
         recommendations->resetData();
     for (MZRArticleDetailReviewTableViewController* list : {booksellerReviewTableViewController(), customerReviewTableViewController()}) {

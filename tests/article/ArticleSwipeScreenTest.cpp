@@ -4,6 +4,7 @@
 #include "ArticlePageFixture.h"
 
 #include "MZRArticleDetailPageSlideViewController.h"
+#include "MZRArticleDetailReviewTableViewController.h"
 #include "MZRArticleDetailViewControllerHelper.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRShopArticleDisplayViewController.h"
@@ -250,4 +251,47 @@ TEST_F(ArticleSwipeScreenTest, TheShownPageActsOnTheSwipeScreensNavigationStack)
     EXPECT_FALSE(first->navigationController()) << "a page out of sight acts on nothing";
     EXPECT_TRUE(second->helper()->showFullscreenImagesWithMinimumSize(QSizeF(100, 150)));
     EXPECT_TRUE(navigation->presentedViewController());
+}
+
+// On mobile data the window reaches one page each side: back from 1 to 0, the page of
+// item 2 goes to the pool and is emptied after the frame; forward again, the pool hands the
+// same page back for item 2, its own article. It fills itself again: its reviews show.
+TEST_F(ArticleSwipeScreenTest, APageBackFromThePoolForItsOwnArticleFillsItselfAgain)
+{
+    Reachability::setShared(Reachability::fixed(Reachability::Status::ReachableViaWWAN));
+    MZRArticleDetailPageSlideViewController::installArticlePager();
+    auto* articles = new MZRShopArticleDisplayViewController(MZRShopTypeBooks);
+    articles->setDataSource(list);
+    navigation->pushViewController(articles, false);
+    articles->didSelectArticleAtIndexPath(*articles->articleCollectionViewController(), QVariant(),
+                                          platform::ui::IndexPath::forItem(0, 0));
+    window.layoutIfNeeded();
+    auto* screen = qobject_cast<MZRArticleDetailPageSlideViewController*>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    platform::ui::PageViewController* pager = screen->pageViewController()->pageViewController();
+    const auto swipe = [&](platform::ui::PageViewController::NavigationDirection direction) {
+        EXPECT_TRUE(pager->showNeighbour(direction));
+        EXPECT_TRUE(hasFullRecord(shownPage(screen)));
+        settle();
+    };
+    const auto reviews = [](MZRArticleDetailBaseViewController* page) {
+        return std::pair(page->booksellerReviewTableViewController()->dataSource().displayData().size(),
+                         page->customerReviewTableViewController()->dataSource().displayData().size());
+    };
+    ASSERT_TRUE(hasFullRecord(shownPage(screen)));
+    settle();
+    swipe(platform::ui::PageViewController::NavigationDirection::Forward);
+    auto* third = dynamic_cast<MZRArticleDetailBaseViewController*>(
+        screen->pageViewController()->currentArticleControllers().value(2));
+    ASSERT_TRUE(third);
+    ASSERT_TRUE(hasFullRecord(third));
+    settle();
+    const auto shownBefore = reviews(third);
+    ASSERT_GT(shownBefore.first + shownBefore.second, 0);
+    swipe(platform::ui::PageViewController::NavigationDirection::Reverse);
+    swipe(platform::ui::PageViewController::NavigationDirection::Forward);
+    swipe(platform::ui::PageViewController::NavigationDirection::Forward);
+    ASSERT_EQ(shownPage(screen), third) << "the pool handed the same page back";
+    EXPECT_EQ(third->article()->artikelId().toLongLong(), swipeArticleId(2));
+    EXPECT_EQ(reviews(third), shownBefore);
 }
