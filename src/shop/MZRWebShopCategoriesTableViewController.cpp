@@ -13,6 +13,8 @@
 #include "ui/Color.h"
 #include "ui/TableView.h"
 
+#include <utility>
+
 using platform::ui::Color;
 
 MZRWebShopCategoriesTableViewController::MZRWebShopCategoriesTableViewController(QObject* parent)
@@ -58,6 +60,12 @@ MZRWebShopCategoriesTableViewController::CategoryPtr MZRWebShopCategoriesTableVi
 
 void MZRWebShopCategoriesTableViewController::setSelectedCategory(const CategoryPtr& category)
 {
+    // With the tree loaded, the header lists the main categories once the page appears
+    // (before the tree, a choice has nothing to be chosen from and is dropped).
+    if (tableHeaderView()->dataSource().empty() && MZRShopCategory::rootCategory()) {
+        m_wantedCategory = category;
+        return;
+    }
     tableHeaderView()->setSelectedCategory(category);
 }
 
@@ -109,7 +117,7 @@ void MZRWebShopCategoriesTableViewController::setTableHeaderViewDataSource()
     MZRBackendService::subcategoriesOfCategory(root, [header, self](const std::vector<CategoryPtr>& categories,
                                                                     const platform::Error& error) {
         if (header && !error && !categories.empty())
-            header->setDataSource(categories);
+            header->setDataSource(categories, self ? std::exchange(self->m_wantedCategory, nullptr) : nullptr);
         // Without main categories no rows will come.
         else if (self && !self->rootCategory())
             self->firstLoadDidFinish();

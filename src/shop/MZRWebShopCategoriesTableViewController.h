@@ -75,4 +75,6 @@ private:
     MZRWebShopCategoryTreeLoader* m_categoryTreeLoader = nullptr;
     bool m_firstLoadFinished = false;
     std::function<void()> m_firstLoadFinishedHandler;
+    // Chosen by another screen while the header had no main categories yet.
+    CategoryPtr m_wantedCategory;
 };

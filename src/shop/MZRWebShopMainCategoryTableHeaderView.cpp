@@ -58,12 +58,17 @@ CollectionView* MZRWebShopMainCategoryTableHeaderView::mainCategoryCollectionVie
     return m_collectionView;
 }
 
-void MZRWebShopMainCategoryTableHeaderView::setDataSource(const std::vector<CategoryPtr>& categories)
+void MZRWebShopMainCategoryTableHeaderView::setDataSource(const std::vector<CategoryPtr>& categories,
+                                                          const CategoryPtr& preferred)
 {
     m_dataSource = categories;
     mainCategoryCollectionView()->reloadData();
-    const bool stillListed = std::find(m_dataSource.cbegin(), m_dataSource.cend(), m_selectedCategory) != m_dataSource.cend();
-    if (m_selectedCategory && stillListed)
+    const auto listed = [this](const CategoryPtr& category) {
+        return category && std::find(m_dataSource.cbegin(), m_dataSource.cend(), category) != m_dataSource.cend();
+    };
+    if (listed(preferred))
+        setSelectedCategory(preferred);
+    else if (listed(m_selectedCategory))
         setSelectedCategory(m_selectedCategory);
     else if (!m_dataSource.empty())
         setSelectedCategory(m_dataSource.front());

@@ -35,10 +35,11 @@ public:
     MZRWebShopMainCategoryTableHeaderViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(MZRWebShopMainCategoryTableHeaderViewDelegate* delegate) { m_delegate = delegate; }
 
-    // The main categories in display order. A new list keeps the chosen one while it is
-    // listed, else chooses the first; an empty list chooses nothing and tells nobody.
+    // The main categories in display order. A new list chooses `preferred` when it is
+    // listed, else keeps the chosen one while it is listed, else chooses the first; an
+    // empty list chooses nothing and tells nobody.
     const std::vector<CategoryPtr>& dataSource() const { return m_dataSource; }
-    void setDataSource(const std::vector<CategoryPtr>& categories);
+    void setDataSource(const std::vector<CategoryPtr>& categories, const CategoryPtr& preferred = nullptr);
 
     const CategoryPtr& selectedCategory() const { return m_selectedCategory; }
     // Only a listed category (the same object) is chosen; the delegate hears of it.

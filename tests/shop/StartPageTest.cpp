@@ -261,6 +261,22 @@ TEST_F(ColdStartPageTest, TheShopTabLoadsTheTreeThenChoosesTheFirstMainCategoryA
     EXPECT_EQ(table().tableView()->rectForRowAtIndexPath(IndexPath::forRow(0, 0)).top(), header().frame().bottom());
 }
 
+// Another screen (the inspiration page's categories) chooses a main category before the
+// shop tab has ever appeared, with the tree loaded: the tab shows that category's rows.
+TEST_F(StartPageTest, AMainCategoryChosenBeforeTheTabFirstAppearsIsTheOneItShows)
+{
+    MZRWebShopScreens::registerTabScreens();
+    page = qobject_cast<MZRWebShopViewController*>(MZRScreenRegistry::create("MZRWebShopViewController"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->setValueForKey("selectedCategory", QVariant::fromValue(MZRShopCategory::findCategoryWithID("200"))));
+    navigation = new TurningNavigationController(page);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    ASSERT_TRUE(waitForRowsOf("200"));
+    EXPECT_EQ(page->selectedCategory()->categoryId(), "200");
+    EXPECT_EQ(tracking->pages.size(), 1) << tracking->pages.join(u' ').toStdString();
+}
+
 TEST_F(StartPageTest, ChoosingAnotherMainCategoryReportsItsPageViewAndReloadsTheRows)
 {
     showPage();
