@@ -26,17 +26,32 @@ bool MZRShopCategoryCollectionViewDataSource::isMoreDataAvailable() const
     return limitOfFetchedArticles() == 0 || MZRFetchMoreArrayCollectionViewDataSource::isMoreDataAvailable();
 }
 
+namespace {
+
+bool isNotFound(const platform::Error& error)
+{
+    return error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404;
+}
+
+} // namespace
+
 MZRFetchMoreArrayCollectionViewDataSource::LoadFailure
 MZRShopCategoryCollectionViewDataSource::loadFailureKind(const platform::Error& error) const
 {
-    if (error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404)
+    if (isNotFound(error))
         return LoadFailure::ReportedElsewhere;
     return MZRFetchMoreArrayCollectionViewDataSource::loadFailureKind(error);
 }
 
 void MZRShopCategoryCollectionViewDataSource::loadNextPage(LoadMoreCompletionHandler completion)
 {
-    m_pagingController->nextShopArticlesWithCompletion(std::move(completion));
+    m_pagingController->nextShopArticlesWithCompletion(
+        [gone = std::weak_ptr(m_categoryGone), completion = std::move(completion)](const QVariantList& items,
+                                                                                    const platform::Error& error) {
+            if (const auto handler = gone.lock(); handler && *handler && error && isNotFound(error))
+                (*handler)();
+            completion(items, error);
+        });
 }
 
 void MZRShopCategoryCollectionViewDataSource::resetPaging() { m_pagingController->reset(); }

@@ -4,6 +4,7 @@
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
 #include "MZRLoadMoreFooterView.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,8 @@ public:
     // "Not found" (HTTP 404) is a category the server no longer knows: its list says so
     // with an alert of its own.
     LoadFailure loadFailureKind(const platform::Error& error) const override;
+    // Runs when a page answers "not found", before the list hears of it.
+    void setCategoryGoneHandler(std::function<void()> handler) { *m_categoryGone = std::move(handler); }
 
 protected:
     void loadNextPage(LoadMoreCompletionHandler completion) override;
@@ -52,4 +55,6 @@ protected:
 
 private:
     std::shared_ptr<MZRArticlePagingController> m_pagingController;
+    // Held weakly by the answers on their way, which may outlive the list.
+    std::shared_ptr<std::function<void()>> m_categoryGone = std::make_shared<std::function<void()>>();
 };

@@ -94,6 +94,12 @@ void MZRWebShopCategoryDetailViewController::setup(std::shared_ptr<MZRShopCatego
     setCollectionViewLayoutMode(mode);
     setTitle(m_category->name());
 
+    // A category opened with its name (a module's link, a stored start page) asks for no
+    // name, whose "not found" would tell that it is gone: its articles' answer does.
+    m_categoryDataSource->setCategoryGoneHandler([self = QPointer(this)] {
+        if (self && !self->m_category->name().isEmpty())
+            self->showCategoryDoesNotExistError();
+    });
     if (!m_category->name().isEmpty())
         return;
     const std::shared_ptr<MZRShopCategory> asked = m_category;

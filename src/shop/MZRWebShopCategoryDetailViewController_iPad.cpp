@@ -35,6 +35,12 @@ MZRWebShopCategoryDetailViewController_iPad::MZRWebShopCategoryDetailViewControl
     setCollectionViewLayoutMode(mode);
 
     setTitle(category->name());
+    // A category opened with its name asks for no name, whose "not found" would tell that
+    // it is gone: its articles' answer does.
+    m_dataSource->setCategoryGoneHandler([self = QPointer(this)] {
+        if (self && !self->m_category->name().isEmpty())
+            self->showCategoryDoesNotExistError();
+    });
     if (!category->name().isEmpty())
         return;
     const std::shared_ptr<MZRShopCategory> asked = category;

@@ -412,27 +412,41 @@ TEST_F(CategoryListScreenTest, ACategoryTheServerDoesNotKnowShowsItsGoneAlertAnd
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testsupport::IdiomScope idiom(c.idiom);
-        auto* root = new platform::ui::ViewController;
-        auto* navigation = new platform::ui::NavigationController(root);
-        platform::ui::Window window(c.frame);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
-        backend.clearRequests();
+        for (const bool named : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(named ? "opened with its name" : "opened by its number");
+            testsupport::IdiomScope idiom(c.idiom);
+            auto* root = new platform::ui::ViewController;
+            auto* navigation = new platform::ui::NavigationController(root);
+            platform::ui::Window window(c.frame);
+            window.setRootViewController(navigation);
+            window.makeKeyAndVisible();
+            backend.clearRequests();
 
-        // As mzrshop://category/99999999?action=show opens it: name and articles answer 404.
-        MZRAppURLTargets::shared().showCategory(*root, 99999999, int(MZRShopTypeBooks));
-        window.layoutIfNeeded();
-        platform::ui::ViewController* top = navigation->topViewController();
-        ASSERT_TRUE(c.screen(top).list);
-        ASSERT_TRUE(runUntil([&] { return !backend.requestsTo(kArticlesPath).empty(); }));
-        ASSERT_TRUE(settled());
-        const Screen screen = c.screen(top);
-        ASSERT_TRUE(screen.alert && screen.alert->alertController()) << "the category is gone";
-        EXPECT_TRUE(screen.list->floatingAlertsViewController()->floatingAlerts().isEmpty()) << "no offline alert";
-        EXPECT_TRUE(window.findChildren<MZRToastView*>().isEmpty());
-        window.setRootViewController(nullptr);
+            if (named) {
+                // As a module's link or a stored start page opens it: no name is asked for, and
+                // the articles answer 404.
+                const auto category = MZRShopCategory::categoryWithIdAndName(QStringLiteral("99999999"), QStringLiteral("Sachbuch"));
+                navigation->pushViewController(platform::Device::isPad()
+                                                   ? static_cast<platform::ui::ViewController*>(
+                                                         new MZRWebShopCategoryDetailContainerViewController_iPad(category))
+                                                   : new MZRWebShopCategoryDetailViewController(category),
+                                               false);
+            } else {
+                // As mzrshop://category/99999999?action=show opens it: name and articles answer 404.
+                MZRAppURLTargets::shared().showCategory(*root, 99999999, int(MZRShopTypeBooks));
+            }
+            window.layoutIfNeeded();
+            platform::ui::ViewController* top = navigation->topViewController();
+            ASSERT_TRUE(c.screen(top).list);
+            ASSERT_TRUE(runUntil([&] { return !backend.requestsTo(kArticlesPath).empty(); }));
+            ASSERT_TRUE(settled());
+            const Screen screen = c.screen(top);
+            ASSERT_TRUE(screen.alert && screen.alert->alertController()) << "the category is gone";
+            EXPECT_TRUE(screen.list->floatingAlertsViewController()->floatingAlerts().isEmpty()) << "no offline alert";
+            EXPECT_TRUE(window.findChildren<MZRToastView*>().isEmpty());
+            window.setRootViewController(nullptr);
+        }
     }
 }
 
