@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace platform::net {
@@ -22,6 +23,18 @@ namespace platform::net {
 namespace {
 
 const QByteArray kAcknowledgement = QByteArrayLiteral("OK\n");
+
+// Without a runtime directory the socket lies in the shared temporary directory, where
+// another user could listen first: the URLs (a login's call-back among them) go only to
+// a peer of this user.
+bool peerIsThisUser(const QLocalSocket& socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    const qintptr descriptor = socket.socketDescriptor();
+    return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
+        && credentials.uid == ::getuid();
+}
 // A sender that neither finishes nor leaves is cut off after this many seconds.
 constexpr double kSenderTimeout = 5.0;
 // sun_path holds 108 bytes with its terminating zero.
@@ -115,6 +128,10 @@ bool SingleInstanceChannel::sendToRunningInstance(const QString& serverName, con
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(int(deadline.remainingTime())))
         return false;
+    if (!peerIsThisUser(socket)) {
+        MZR_LOG_ERROR(QStringLiteral("%1 belongs to another user; nothing handed over").arg(socket.fullServerName()));
+        return false;
+    }
     socket.write(message);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(int(deadline.remainingTime())))

@@ -8,11 +8,14 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstring>
 #include <future>
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -67,6 +70,53 @@ TEST_F(SingleInstanceChannelTest, HandsTheURLsOfASecondStartToTheRunningInstance
     EXPECT_TRUE(sendFromSecondStart({})) << "a start without URLs only brings the running one forward";
     EXPECT_EQ(received.size(), urls.size());
     EXPECT_EQ(activations, 2);
+}
+
+// Without a runtime directory the channel's socket lies in the shared temporary
+// directory, where another user may listen first and answer as a running instance would.
+// The URLs (a login's call-back among them) go to no other user's socket. Needs root, to
+// listen as another user.
+TEST_F(SingleInstanceChannelTest, NothingIsHandedToASocketOfAnotherUser)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "listening as another user needs root";
+    ASSERT_EQ(::chmod(QFile::encodeName(directory.path()).constData(), 0777), 0);
+    const QByteArray path = QFile::encodeName(serverName);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another user's listener that answers whatever comes as a running instance does,
+        // and reports through its status whether anything came.
+        ::alarm(20);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 4) != 0
+            || ::chmod(path.constData(), 0777) != 0)
+            ::_exit(4);
+        (void)!::write(ready[1], "r", 1);
+        const int peer = ::accept(listener, nullptr, nullptr);
+        char buffer[256];
+        const ssize_t got = peer >= 0 ? ::read(peer, buffer, sizeof buffer) : -1;
+        if (peer >= 0)
+            (void)!::write(peer, "OK\n", 3);
+        ::_exit(got > 0 ? 1 : 0);
+    }
+    ::close(ready[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1) << "the other user's listener is up";
+    ::close(ready[0]);
+
+    EXPECT_FALSE(SingleInstanceChannel::sendToRunningInstance(serverName, {QStringLiteral("mzrshop://login?code=secret")}));
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the other user's socket received the URL";
 }
 
 TEST_F(SingleInstanceChannelTest, WithoutARunningInstanceSendingFailsAtOnce)
