@@ -121,13 +121,15 @@ int runApp(int argc, char* argv[])
     }
 
     // One app per user: a second start hands its URL to the running one, which comes
-    // forward, and ends (two would write one settings file). Scripted runs stay apart.
+    // forward, and ends (two would write one settings file). The name is claimed before
+    // anything is read, so that a start coming meanwhile finds this one. Scripted runs
+    // stay apart.
     const QString launchURL = options.url;
-    const QString channelName = platform::net::SingleInstanceChannel::defaultServerName();
     const bool scripted = options.quitAfterSetup || !options.screenshotPath.isEmpty() || options.opensScreen();
+    platform::net::SingleInstanceChannel channel;
     if (!scripted
-        && platform::net::SingleInstanceChannel::sendToRunningInstance(
-            channelName, launchURL.isEmpty() ? QStringList() : QStringList{launchURL}))
+        && channel.handOverOrListen(platform::net::SingleInstanceChannel::defaultServerName(),
+                                    launchURL.isEmpty() ? QStringList() : QStringList{launchURL}))
         return 0;
 
     platform::Device::setIdiom(options.pad ? platform::Device::Idiom::Pad : platform::Device::Idiom::Phone);
@@ -236,8 +238,7 @@ int runApp(int argc, char* argv[])
     delegate.setWindow(window.get());
     window->makeKeyAndVisible();
 
-    platform::net::SingleInstanceChannel channel;
-    if (!scripted && channel.listen(channelName)) {
+    if (channel.isListening()) {
         QObject::connect(&channel, &platform::net::SingleInstanceChannel::urlReceived, &delegate,
                          [&delegate](const QString& url) { delegate.openURL(url); });
         // A second start comes here instead: the window comes forward.

@@ -172,6 +172,15 @@ bool SingleInstanceChannel::listen(const QString& serverName)
     return false;
 }
 
+bool SingleInstanceChannel::handOverOrListen(const QString& serverName, const QStringList& urls)
+{
+    if (sendToRunningInstance(serverName, urls))
+        return true;
+    if (listen(serverName))
+        return false;
+    return sendToRunningInstance(serverName, urls);
+}
+
 bool SingleInstanceChannel::isListening() const { return m_server && m_server->isListening(); }
 
 QString SingleInstanceChannel::fullServerName() const { return m_server ? m_server->fullServerName() : QString(); }

@@ -36,6 +36,11 @@ public:
     // False when another instance listens there already (or the socket cannot be made).
     // A socket file left behind by an instance that died is removed first.
     bool listen(const QString& serverName);
+    // A start's claim, made before it reads anything that one instance writes: hands the
+    // URLs to a running instance (true: this start ends), else listens itself. A start
+    // that claimed the name in between is found by listening and gets the URLs too.
+    // Without a listener and without a taker, answers false and does not listen.
+    bool handOverOrListen(const QString& serverName, const QStringList& urls);
     bool isListening() const;
     // The socket's path once listening.
     QString fullServerName() const;

@@ -119,6 +119,24 @@ TEST_F(SingleInstanceChannelTest, NothingIsHandedToASocketOfAnotherUser)
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the other user's socket received the URL";
 }
 
+// A start claims the name before it reads anything: the first one listens; one that
+// comes while it starts hands its URL over and ends.
+TEST_F(SingleInstanceChannelTest, TheFirstStartListensAndALaterOneHandsOver)
+{
+    EXPECT_FALSE(channel.handOverOrListen(serverName, {QStringLiteral("mzrshop://article/1")}));
+    EXPECT_TRUE(channel.isListening());
+    EXPECT_TRUE(received.isEmpty());
+
+    auto later = std::async(std::launch::async, [this]() {
+        SingleInstanceChannel second;
+        const bool handedOver = second.handOverOrListen(serverName, {QStringLiteral("mzrshop://cart")});
+        return handedOver && !second.isListening();
+    });
+    testsupport::runUntil([&]() { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000);
+    EXPECT_TRUE(later.get());
+    EXPECT_EQ(received, QStringList{QStringLiteral("mzrshop://cart")});
+}
+
 TEST_F(SingleInstanceChannelTest, WithoutARunningInstanceSendingFailsAtOnce)
 {
     QElapsedTimer elapsed;
