@@ -367,13 +367,15 @@ void MZRArticleDetailViewControllerHelper::writeReview()
         const auto profile = MZRBackendService::userProfile();
         MZRBackendService::reviewerWithUserId(
             profile ? profile->userId() : QString(),
-            [self, button](const std::shared_ptr<MZRReviewer>& reviewer, const MZRBackendService::Articles&,
-                           const platform::Error& error) {
+            [self, button, asked = self->article()](const std::shared_ptr<MZRReviewer>& reviewer,
+                                                    const MZRBackendService::Articles&, const platform::Error& error) {
                 if (button) {
                     mzr_hideActivityIndicator(*button);
                     button->setEnabled(true);
                 }
-                if (!self)
+                // A page the user has left, or that shows another article now, opens
+                // nothing over what the user sees.
+                if (!self || !self->m_page || !self->m_page->isAppearing() || self->article() != asked)
                     return;
                 if (reviewer) {
                     self->showReviewForm();

@@ -355,3 +355,32 @@ TEST_F(ReviewForm, ASentReviewReloadsTheArticleACancelledFormDoesNot)
 }
 
 } // namespace
+
+namespace {
+
+// The reviewer lookup answers after the user left the page (another screen over it, as a
+// swipe to the next article leaves it too): no form opens over what the user sees now.
+TEST_F(ReviewForm, ALookupAnsweredAfterThePageWasLeftOpensNoForm)
+{
+    ASSERT_TRUE(login());
+    ASSERT_TRUE(waitFor([] {
+        const auto profile = MZRBackendService::userProfile();
+        return profile && profile->userId() == u"100001";
+    }));
+    auto* page = open(QStringLiteral("1101"));
+    ASSERT_TRUE(loaded(page));
+    backend.addFault({.path = "/rest/reviewers/kunde/100001", .hold = true});
+    page->performAction(QStringLiteral("writeReview"));
+    ASSERT_TRUE(waitFor([this] { return backend.openRequestsTo("/rest/reviewers/kunde/100001") == 1; }));
+    auto* over = new platform::ui::ViewController;
+    navigation->pushViewController(over, false);
+    testsupport::drainEvents();
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(waitFor([page] { return page->writeReviewButton() && page->writeReviewButton()->isEnabled(); }));
+    settle();
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_FALSE(over->presentedViewController());
+    EXPECT_EQ(navigation->topViewController(), over);
+}
+
+} // namespace
