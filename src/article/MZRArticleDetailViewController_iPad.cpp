@@ -207,6 +207,9 @@ void MZRArticleDetailViewController_iPad::hideContent(bool hide)
     if (!m_contentView)
         return;
     m_contentView->leftContentView()->setHidden(hide);
+    // A page reused from the pool would keep the article it showed before in it.
+    if (rightContentView())
+        rightContentView()->setHidden(hide);
     m_recommendationsView->setHidden(hide);
     m_recommendationHeaderView->setHidden(hide);
     m_contentView->setNeedsLayout();

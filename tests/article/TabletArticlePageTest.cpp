@@ -727,9 +727,10 @@ TEST_F(TabletRecommendationsPanel, APageOutOfServiceShowsAndLoadsNoRecommendatio
     EXPECT_TRUE(shownPanel->dataSource()->displayData().isEmpty());
 }
 
-// A failed load hides the whole panel with the column, its header's buttons too; the
-// retry that loads brings them back.
-TEST_F(TabletArticlePage, AFailedLoadHidesThePanelWithItsHeader)
+// A failed load hides both columns (a page reused from the pool would show the article it
+// showed before) and the whole panel, its header's buttons too; the retry that loads
+// brings them back.
+TEST_F(TabletArticlePage, AFailedLoadHidesBothColumnsAndThePanelWithItsHeader)
 {
     window.setFrame(QRectF(0, 0, 768, 1024));
     backend.addFault({.path = "/rest/articles/1001/detail", .count = -1, .status = 503});
@@ -738,6 +739,7 @@ TEST_F(TabletArticlePage, AFailedLoadHidesThePanelWithItsHeader)
     ASSERT_TRUE(loaded(page));
     ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
     EXPECT_TRUE(page->leftContentView()->isHidden());
+    EXPECT_TRUE(page->rightContentView()->isHidden());
     EXPECT_TRUE(page->recommendationsView()->isHidden());
     EXPECT_TRUE(page->recommendationHeaderView()->isHidden());
 
@@ -745,6 +747,8 @@ TEST_F(TabletArticlePage, AFailedLoadHidesThePanelWithItsHeader)
     page->reloadArticle();
     ASSERT_TRUE(waitFor([&] { return page->helper()->hasFullMetaData(); }));
     settle();
+    EXPECT_FALSE(page->leftContentView()->isHidden());
+    EXPECT_FALSE(page->rightContentView()->isHidden());
     EXPECT_FALSE(page->recommendationsView()->isHidden());
     EXPECT_FALSE(page->recommendationHeaderView()->isHidden());
 }
