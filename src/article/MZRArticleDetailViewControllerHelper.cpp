@@ -169,7 +169,10 @@ void MZRArticleDetailViewControllerHelper::loadMoreFinished(const platform::Noti
         if (m_hasFullMetaData) {
             mzr_hideActivityIndicator(*m_page);
         } else {
-            page->setArticle(data.at(index).value<std::shared_ptr<MZRShopArticle>>());
+            // A page waiting past the loaded end gets its article; one with an article
+            // keeps it (a format the user chose is not the list's).
+            if (!page->article())
+                page->setArticle(data.at(index).value<std::shared_ptr<MZRShopArticle>>());
             loadFullMetaDataAndUpdateView();
         }
     } else {

@@ -3,12 +3,16 @@
 #include "ArticlePageFixture.h"
 
 #include "MZRArticleDetailShoppingCartButtonComponentView.h"
+#include "MZRArticleDetailViewControllerHelper.h"
+#include "MZRFetchMoreArrayCollectionViewDataSource.h"
+#include "MZRLoadMoreFooterView.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRLinkedArticlesTreeNode.h"
 #include "MZRLinkedArticlesViewController.h"
 #include "MZRRatingBar.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -221,11 +225,17 @@ TEST_F(FormatPicker, ASingleSectionCannotCollapse)
     }
 }
 
-// On the page a chosen format becomes the page's article and loads once.
+// On the page a chosen format becomes the page's article and loads once. On a page of a
+// list (a swipe page), a page of that list arriving while the format loads leaves the
+// chosen format in place.
 TEST_F(FormatPicker, TheChosenFormatLoadsOnThePage)
 {
     auto* page = open(QStringLiteral("1101"));
     ASSERT_TRUE(loaded(page));
+    auto list = std::make_shared<MZRFetchMoreArrayCollectionViewDataSource>();
+    list->setDisplayData({QVariant::fromValue(page->article())});
+    page->setPageIndex(0);
+    page->setDataSource(list);
     ASSERT_FALSE(page->article()->linkedArticles().empty());
     page->performAction(QStringLiteral("showFormatSelector"));
     auto* picker = qobject_cast<MZRLinkedArticlesViewController*>(page->presentedViewController());
@@ -245,7 +255,12 @@ TEST_F(FormatPicker, TheChosenFormatLoadsOnThePage)
     const qint64 chosen = std::dynamic_pointer_cast<MZRLinkedArticlesTreeNode>(node->itemAtIndexPath(other))
                               ->article()->artikelId().toLongLong();
     backend.clearRequests();
+    const std::string chosenPath = "/rest/articles/" + std::to_string(chosen) + "/detail";
+    backend.addFault({.path = chosenPath, .hold = true});
     picker->didSelectRowAtIndexPath(*picker->tableView(), other);
+    ASSERT_TRUE(waitFor([&] { return backend.openRequestsTo(chosenPath) == 1; }));
+    platform::NotificationCenter::defaultCenter().post(MZRLoadMoreFinishedNotification, list.get(), {});
+    backend.releaseHeldRequests();
     ASSERT_TRUE(loaded(page));
     EXPECT_EQ(page->article()->artikelId().toLongLong(), chosen);
     EXPECT_TRUE(page->helper()->hasFullMetaData());
