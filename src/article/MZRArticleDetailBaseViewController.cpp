@@ -363,6 +363,8 @@ void MZRArticleDetailBaseViewController::viewDidAppear(bool animated)
 {
     MZRBaseViewController::viewDidAppear(animated);
     m_onScreen = true;
+    if (m_helper)
+        m_helper->showArticleDoesNotExistErrorIfWaiting();
     // Adding to the history archives the whole list: a swipe's frame does not wait for it.
     QPointer<MZRArticleDetailBaseViewController> self(this);
     platform::dispatchMainAfterDrawing([self] {

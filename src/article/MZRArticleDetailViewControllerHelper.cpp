@@ -36,6 +36,8 @@
 #include "ui/View.h"
 #include "ui/ViewController.h"
 
+#include <utility>
+
 MZRArticleDetailViewControllerHelper::MZRArticleDetailViewControllerHelper(
     const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& dataSource, platform::ui::ViewController* page)
     : m_dataSource(dataSource)
@@ -154,6 +156,7 @@ void MZRArticleDetailViewControllerHelper::articleDidChange()
     ++m_loadGeneration;
     m_isLoadingFullMetaData = false;
     m_hasFullMetaData = false;
+    m_articleMissingAlertWaits = false;
 }
 
 void MZRArticleDetailViewControllerHelper::loadMoreFinished(const platform::Notification&)
@@ -219,9 +222,19 @@ void MZRArticleDetailViewControllerHelper::hideLoadFailureFloatingAlert()
     }
 }
 
+void MZRArticleDetailViewControllerHelper::showArticleDoesNotExistErrorIfWaiting()
+{
+    if (std::exchange(m_articleMissingAlertWaits, false))
+        showArticleDoesNotExistError();
+}
+
 void MZRArticleDetailViewControllerHelper::showArticleDoesNotExistError()
 {
     if (!m_page) {
+        return;
+    }
+    if (!m_page->isAppearing()) {
+        m_articleMissingAlertWaits = true;
         return;
     }
     auto alert = MZRAlertController::controllerWithTitle(

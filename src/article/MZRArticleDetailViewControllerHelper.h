@@ -56,7 +56,9 @@ public:
     // A failed load's notice: the offline alert when no answer came, else the load-error alert.
     void showLoadFailureFloatingAlert(const platform::Error& error);
     void hideLoadFailureFloatingAlert();
+    // A page out of sight (a swipe page loaded ahead) keeps the alert until it appears.
     void showArticleDoesNotExistError();
+    void showArticleDoesNotExistErrorIfWaiting();
     // Adds the page's article to the history of viewed articles, once its full record has
     // loaded: a stub or an article the backend does not know never goes there.
     void saveArticleToHistory();
@@ -106,6 +108,7 @@ private:
     std::weak_ptr<MZRFetchMoreArrayCollectionViewDataSource> m_dataSource;
     QPointer<platform::ui::ViewController> m_page;
     bool m_hasFullMetaData = false;
+    bool m_articleMissingAlertWaits = false;
     bool m_isLoadingFullMetaData = false;
     // The picker does not own its delegate: a helper that goes first unhooks itself.
     QPointer<MZRStoreSelectionTableViewController> m_storePicker;

@@ -12,6 +12,11 @@
 #include "NavigationRoutes.h"
 
 #include "net/Reachability.h"
+#include "ArticleRoutes.h"
+#include "MZRFetchMoreArrayCollectionViewDataSource.h"
+#include "MZRLoadMoreFooterView.h"
+
+#include "ui/AlertController.h"
 #include "ui/IndexPath.h"
 #include "ui/PageViewController.h"
 
@@ -294,4 +299,33 @@ TEST_F(ArticleSwipeScreenTest, APageBackFromThePoolForItsOwnArticleFillsItselfAg
     ASSERT_EQ(shownPage(screen), third) << "the pool handed the same page back";
     EXPECT_EQ(third->article()->artikelId().toLongLong(), swipeArticleId(2));
     EXPECT_EQ(reviews(third), shownBefore);
+}
+
+// A neighbour loaded ahead whose article no longer exists keeps its alert until it is the
+// shown page: the page being read is not covered by it.
+TEST_F(ArticleSwipeScreenTest, ANeighboursGoneAlertWaitsUntilItIsShown)
+{
+    auto pair = std::make_shared<MZRFetchMoreArrayCollectionViewDataSource>();
+    pair->setDisplayData({QVariant::fromValue(articletest::articleFromJSON(R"({"artikelId":1101,"shop":{"identNr":1,"text":"books"}})")),
+                          QVariant::fromValue(articletest::articleFromJSON(R"({"artikelId":9101,"shop":{"identNr":1,"text":"books"}})"))});
+    pair->setLimitOfFetchedArticles(2);
+    auto* screen = new MZRArticleDetailPageSlideViewController(pair, 0);
+    navigation->pushViewController(screen, false);
+    window.layoutIfNeeded();
+    MZRArticleDetailBaseViewController* first = shownPage(screen);
+    ASSERT_TRUE(first && hasFullRecord(first));
+    ASSERT_TRUE(waitFor([&] { return screen->pageViewController()->currentArticleControllers().contains(1); }));
+    auto* gone = dynamic_cast<MZRArticleDetailBaseViewController*>(
+        screen->pageViewController()->currentArticleControllers().value(1));
+    ASSERT_TRUE(gone);
+    ASSERT_TRUE(waitFor([&] { return detailRequests(samplebackend::kEmptyDetailArticleId) == 1; }));
+    settle();
+    EXPECT_FALSE(gone->presentedViewController());
+    EXPECT_FALSE(first->presentedViewController());
+
+    ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
+        platform::ui::PageViewController::NavigationDirection::Forward));
+    settle();
+    ASSERT_EQ(shownPage(screen), gone);
+    EXPECT_TRUE(qobject_cast<platform::ui::AlertController*>(gone->presentedViewController()));
 }
