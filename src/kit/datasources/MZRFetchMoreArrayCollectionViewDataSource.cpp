@@ -46,6 +46,7 @@ void MZRFetchMoreArrayCollectionViewDataSource::loadMore()
     if (m_pageInFlight)
         return;
     m_pageInFlight = true;
+    m_pausedAfterFailure = false;
     if (m_loadMoreFooterView)
         m_loadMoreFooterView->startProgress();
     std::weak_ptr<MZRFetchMoreArrayCollectionViewDataSource*> weakSelf = m_self;
@@ -66,6 +67,7 @@ void MZRFetchMoreArrayCollectionViewDataSource::resetData()
 {
     ++m_generation;
     m_pageInFlight = false;
+    m_pausedAfterFailure = false;
     setDisplayData({});
     m_loadMoreFooterView = nullptr;
     resetPaging();
@@ -103,7 +105,7 @@ platform::ui::CollectionViewCell* MZRFetchMoreArrayCollectionViewDataSource::cel
 {
     platform::ui::CollectionViewCell* cell =
         MZRArrayCollectionViewDataSource::cellForItemAtIndexPath(collectionView, indexPath);
-    if (infiniteScrolling() && isMoreDataAvailable() && displayData().size() == indexPath.item() + 1)
+    if (infiniteScrolling() && !m_pausedAfterFailure && isMoreDataAvailable() && displayData().size() == indexPath.item() + 1)
         loadMore();
     return cell;
 }
@@ -121,11 +123,13 @@ platform::ui::CollectionReusableView* MZRFetchMoreArrayCollectionViewDataSource:
     if (!footer)
         return view;
     // A reused footer may still spin for a page that a reset forgot.
-    if (m_pageInFlight || (infiniteScrolling() && isMoreDataAvailable()))
+    if (m_pageInFlight || (infiniteScrolling() && !m_pausedAfterFailure && isMoreDataAvailable()))
         footer->startProgress();
     else
         footer->stopProgress();
-    if (!infiniteScrolling()) {
+    // After a failed page an endless list waits for the button, its retry.
+    const bool button = !infiniteScrolling() || (m_pausedAfterFailure && !m_pageInFlight);
+    if (button) {
         footer->loadMoreButton()->setTitle(loadMoreButtonTitle());
         std::weak_ptr<MZRFetchMoreArrayCollectionViewDataSource*> weakSelf = m_self;
         footer->setLoadMoreAction([weakSelf] {
@@ -134,7 +138,7 @@ platform::ui::CollectionReusableView* MZRFetchMoreArrayCollectionViewDataSource:
         });
         footer->loadMoreButton()->setEnabled(isMoreDataAvailable());
     }
-    footer->loadMoreButton()->setHidden(infiniteScrolling());
+    footer->loadMoreButton()->setHidden(!button);
     return footer;
 }
 
@@ -142,6 +146,9 @@ void MZRFetchMoreArrayCollectionViewDataSource::finishPage(const QVariantList& i
 {
     if (m_loadMoreFooterView)
         m_loadMoreFooterView->stopProgress();
+    // The list reloads after a failed page and makes its last cell again, which must not
+    // ask for the page at once, and again after each failure, for as long as it fails.
+    m_pausedAfterFailure = bool(error);
 
     qulonglong state = 0;
     if (displayData().isEmpty())

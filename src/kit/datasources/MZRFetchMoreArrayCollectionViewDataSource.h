@@ -94,6 +94,8 @@ private:
     QPointer<MZRLoadMoreFooterView> m_loadMoreFooterView;
     LoadMoreCompletionHandler m_loadMoreCompletionHandler;
     bool m_pageInFlight = false;
+    // A page failed: the last cell asks for no page until loadMore() is called otherwise.
+    bool m_pausedAfterFailure = false;
     quint64 m_generation = 0;
     // Completions hold this weakly: an answer for a data source that is gone is dropped.
     std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource*> m_self;

@@ -268,6 +268,34 @@ TEST_F(PagedCollection, TheLastCellLoadsTheNextPageOnlyWhenMoreDataIsThere)
     }
 }
 
+// A failed page is followed by the list's reload, which makes the last cell again: it asks
+// for no page at once (each failure would ask again, for as long as the server fails). The
+// footer stops spinning and offers its button, whose tap asks again; a page that comes
+// brings endless loading back.
+TEST_F(PagedCollection, AFailedPageIsNotAskedForAgainByTheReloadThatFollowsIt)
+{
+    source.moreAvailable = true;
+    show(5);
+    ASSERT_EQ(source.requests.size(), 1);
+    source.requests.takeFirst()({}, offline);
+    view->reloadData();
+    view->layoutIfNeeded();
+    EXPECT_TRUE(source.requests.isEmpty());
+    MZRLoadMoreFooterView* footer = source.loadMoreFooterView();
+    ASSERT_TRUE(footer);
+    EXPECT_FALSE(footer->activityIndicator()->isAnimating());
+    ASSERT_FALSE(footer->loadMoreButton()->isHidden());
+
+    testsupport::tap(footer->loadMoreButton());
+    ASSERT_EQ(source.requests.size(), 1);
+    source.requests.takeFirst()(numbers(5, 5), platform::Error());
+    view->reloadData();
+    view->layoutIfNeeded();
+    EXPECT_EQ(source.requests.size(), 1) << "the new last cell asks for the next page";
+    ASSERT_TRUE(source.loadMoreFooterView());
+    EXPECT_TRUE(source.loadMoreFooterView()->loadMoreButton()->isHidden());
+}
+
 TEST_F(PagedCollection, ButtonModeShowsTheLoadMoreTitleAndATapLoadsWhenMoreDataIsThere)
 {
     const auto previous = platform::LocalizedStrings::setMainBundle(std::make_shared<platform::LocalizedStrings>(
