@@ -188,7 +188,9 @@ void MZRShopArticleCollectionViewController::loadUnloadedData()
                            &platform::ui::ApplicationLifecycle::didBecomeActive, this,
                            &MZRShopArticleCollectionViewController::didBecomeActive);
 
-    m_loadMoreCompletionHandler = nullptr;
+    // The page still out keeps the handler that asked for it (a filter sheet waits on it).
+    if (!firstPageOut)
+        m_loadMoreCompletionHandler = nullptr;
     loadContentWithCompletion(nullptr);
 }
 

@@ -323,6 +323,24 @@ TEST_F(ArticleCollectionScreen, ComingBackOrAnActivationDuringTheFirstLoadSendsO
     EXPECT_EQ(articleRequests(), 1);
 }
 
+// A reload with a handler (a new filter's, which enables its sheet again) keeps it through
+// an activation while its first page is out: the handler runs once the page is in.
+TEST_F(ArticleCollectionScreen, AnActivationDuringAReloadKeepsTheReloadsHandler)
+{
+    Shown shown = show(kLargeCategory);
+    ASSERT_TRUE(loaded(shown, 20));
+    testsupport::drainEvents();
+    int handled = 0;
+    shown.list->resetContent();
+    shown.list->loadContentWithCompletion([&handled](bool) { ++handled; });
+    ASSERT_TRUE(shown.list->isLoading());
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().didBecomeActive();
+    ASSERT_TRUE(loaded(shown, 20));
+    testsupport::drainEvents();
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(articleRequests(), 2);
+}
+
 TEST_F(ArticleCollectionScreen, AListLeftWhileItsOfflineAlertShowsIsFreed)
 {
     auto articles = std::make_shared<CategoryArticles>(kUnknownCategory);
