@@ -115,6 +115,9 @@ public:
     // Only while logged in: logout, then clearing by the mask.
     static void logoutAndClearLocalDataWithOptions(quint32 options);
     static void clearLocalUserDataWithOptions(quint32 options);
+    // Changes whenever the local cart or wish list is cleared (a logout, a tenant switch):
+    // a list answer asked for before belongs to lists that are gone.
+    static quint64 localListsGeneration();
 
     // --- stores
     static void numberOfStoresByRegionWithCompletion(MZRStoreRegionsCompletion completion);

@@ -51,13 +51,26 @@ Articles articlesOfItems(const MZRArticleListItems& items)
     return articles;
 }
 
-// Whether the user who started a list's request has logged out since (or another has
-// logged in): its answer must not reach the local lists, which belong to the device now.
-bool loginEndedSince(quint64 session)
+// The login and the local lists a list's request was started for.
+struct ListSession {
+    quint64 login = 0;
+    quint64 lists = 0;
+};
+
+ListSession currentListSession()
 {
-    if (session == MZRUserAuthenticationManager::loginSession())
+    return {MZRUserAuthenticationManager::loginSession(), MZRBackendService::localListsGeneration()};
+}
+
+// Whether the user who started a list's request has logged out since (or another has
+// logged in), or the lists were cleared for another tenant: its answer must not reach the
+// local lists, which belong to the device or the other tenant now.
+bool loginEndedSince(const ListSession& session)
+{
+    const ListSession now = currentListSession();
+    if (session.login == now.login && session.lists == now.lists)
         return false;
-    MZR_LOG(QStringLiteral("a list answer of an ended login is not applied"));
+    MZR_LOG(QStringLiteral("a list answer of an ended login or tenant is not applied"));
     return true;
 }
 
@@ -65,7 +78,7 @@ bool loginEndedSince(quint64 session)
 void fetchList(MZRArticleList& list, void (*request)(MZRWebService::ObjectCompletion), const char* what, Completion completion)
 {
     const quint64 uploadsAtStart = uploadsOf(list);
-    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    const ListSession session = currentListSession();
     request([&list, what, completion, uploadsAtStart, session](const QJsonValue& object, const platform::Error& error) {
         if (!object.isObject()) {
             MZR_LOG_ERROR(QStringLiteral("could not get articles from remote %1: %2").arg(QLatin1String(what), error.localizedDescription()));
@@ -135,7 +148,7 @@ void addOnline(const std::shared_ptr<MZRShopArticle>& article, MZRArticleList& t
                bool toCart, Completion completion)
 {
     const bool onOther = other.containsArticle(article);
-    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    const ListSession session = currentListSession();
     auto done = [article, &target, toCart, onOther, session, completion](bool success, const platform::Error& error) {
         if (!success) {
             MZR_LOG_ERROR(QStringLiteral("%1: %2")
@@ -176,7 +189,7 @@ void removeFromList(const std::shared_ptr<MZRShopArticle>& article, MZRArticleLi
         call(completion, true, {});
         return;
     }
-    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    const ListSession session = currentListSession();
     auto done = [article, &list, toast, fromCart, session, completion](bool success, const platform::Error& error) {
         if (success && loginEndedSince(session)) {
             call(completion, true, error);
@@ -216,7 +229,7 @@ void MZRBackendService::syncShoppingCartAndWishListWithMethod(int method, Succes
     const bool upload = method == 0;
     auto cartStep = upload ? &syncShoppingCartWithCompletion : &fetchShoppingCartWithCompletion;
     auto wishlistStep = upload ? &syncWishlistWithCompletion : &fetchWishlistWithCompletion;
-    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    const ListSession session = currentListSession();
     // The cart's error is not handed on, only its success.
     cartStep([wishlistStep, session, completion](bool cartSucceeded, const platform::Error&) {
         if (loginEndedSince(session)) {
@@ -237,7 +250,7 @@ void MZRBackendService::syncShoppingCartWithCompletion(SuccessCompletion complet
         fetchShoppingCartWithCompletion(std::move(completion));
         return;
     }
-    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    const ListSession session = currentListSession();
     MZRWebService::addArticlesToShoppingCart(articles, [&cart, session, completion](bool success, const QJsonValue&, const platform::Error& error) {
         if (!success) {
             MZR_LOG_ERROR(QStringLiteral("could not add articles to remote shopping cart: %1").arg(error.localizedDescription()));
@@ -272,7 +285,7 @@ void MZRBackendService::syncWishlistWithCompletion(SuccessCompletion completion)
         fetchWishlistWithCompletion(std::move(completion));
         return;
     }
-    const quint64 session = MZRUserAuthenticationManager::loginSession();
+    const ListSession session = currentListSession();
     MZRWebService::addArticlesToWishlist(articles, [&wishlist, session, completion](bool success, const platform::Error& error) {
         if (!success) {
             MZR_LOG_ERROR(QStringLiteral("could not add articles to remote wishlist: %1").arg(error.localizedDescription()));

@@ -50,8 +50,16 @@ void MZRBackendService::logoutAndClearLocalDataWithOptions(quint32 options)
     clearLocalUserDataWithOptions(options);
 }
 
+namespace {
+quint64 g_localListsGeneration = 0;
+}
+
+quint64 MZRBackendService::localListsGeneration() { return g_localListsGeneration; }
+
 void MZRBackendService::clearLocalUserDataWithOptions(quint32 options)
 {
+    if (options & (MZRLocalUserDataShoppingCart | MZRLocalUserDataWishlist))
+        ++g_localListsGeneration;
     if (options & MZRLocalUserDataShoppingCart)
         MZRArticleList::defaultShoppingCart().removeAllArticles();
     if (options & MZRLocalUserDataWishlist)

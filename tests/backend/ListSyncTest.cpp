@@ -483,6 +483,27 @@ TEST_F(ListSyncTest, AnswersThatComeAfterALogoutLeaveTheDeviceListsAlone)
     EXPECT_EQ(contentOf(wishlist()), Positions{});
 }
 
+// A tenant switch keeps the login and clears the local lists for the new tenant: a list
+// answer of the old tenant that comes later leaves them empty.
+TEST_F(ListSyncTest, AnswersThatComeAfterATenantSwitchLeaveTheNewTenantsListsAlone)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setCart(kUser, {{5, 1}});
+    backend.lists().setWishlist(kUser, {{7, 1}});
+    backend.addFault({.path = "/rest/de/cart", .method = "GET", .hold = true});
+    std::optional<bool> synced;
+    MZRBackendService::syncShoppingCartAndWishListWithMethod(1, [&](bool success, const Error&) { synced = success; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo("/rest/de/cart") == 1; }));
+    // What the switch does to the lists, once the new tenant's tree and page are in.
+    MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
+    ASSERT_TRUE(MZRBackendService::isUserAuthenticated());
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([&synced] { return synced.has_value(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(contentOf(cart()), Positions{});
+    EXPECT_EQ(contentOf(wishlist()), Positions{});
+}
+
 TEST_F(ListSyncTest, AnonymousCartAnswersItsPage)
 {
     platform::UserDefaults::standardUserDefaults().registerDefaults({{"UserAgent", "Web/1 Client/2"}});
