@@ -69,9 +69,10 @@ void MZRBackendService::userBonuscartCompletion(std::function<void(const QString
         if (!completion)
             return;
         const QJsonValue number = json.toObject().value(QLatin1String("bonuskartennummer"));
-        // Card numbers are long: a number is read as a whole one, never in exponent form;
-        // one no integer holds is no card number.
-        const auto whole = platform::integerFromDouble(number.toDouble());
+        // Card numbers are long: a number is read as the integer it was written as (a
+        // double would round it beyond 2^53), never in exponent form; one no integer
+        // holds is no card number.
+        const auto whole = platform::integerFromNumber(number.toVariant());
         completion(number.isDouble() ? (whole ? QString::number(*whole) : QString()) : number.toString(), error);
     });
 }

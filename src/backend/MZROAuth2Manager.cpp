@@ -105,8 +105,9 @@ QString MZROAuth2Manager::userId(const QJsonObject& answer)
     const QJsonValue value = answer.value(QLatin1String("x_kelfar.user_id"));
     if (value.isString())
         return value.toString();
+    // As the integer it was written as: a double would round ids beyond 2^53.
     if (value.isDouble())
-        if (const auto number = platform::integerFromDouble(value.toDouble()))
+        if (const auto number = platform::integerFromNumber(value.toVariant()))
             return QString::number(*number);
     return {};
 }

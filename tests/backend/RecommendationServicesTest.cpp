@@ -272,6 +272,8 @@ TEST_F(RecommendationServicesTest, LoyaltyCardOrNoneOrAFailure)
         {"buchhandel@test.mzr-shop.example", 0, QString(), false}, // 404: no card
         {"kunde@test.mzr-shop.example", 500, QString(), true},
         {"kunde@test.mzr-shop.example", 0, QString(), false, R"({"bonuskartennummer": 1e300})"}, // no card number
+        // As a number beyond a double's 53 bits: every digit kept.
+        {"kunde@test.mzr-shop.example", 0, "9276001234567891", false, R"({"bonuskartennummer": 9276001234567891})"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(login(c.user));

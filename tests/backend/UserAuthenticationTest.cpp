@@ -21,6 +21,7 @@
 #include "net/HTTPCookieStorage.h"
 #include "net/NetworkAccess.h"
 
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 
@@ -340,6 +341,9 @@ TEST(OAuth2Manager, BooksellerScopeIsAWholeCaseSensitiveWord)
         EXPECT_EQ(MZROAuth2Manager::isBooksellerResponse({{"scope", c.scope}}), c.bookseller) << c.scope;
     EXPECT_FALSE(MZROAuth2Manager::isBooksellerResponse({}));
     EXPECT_EQ(MZROAuth2Manager::userId({{"x_kelfar.user_id", 4711}}), "4711");
+    EXPECT_EQ(MZROAuth2Manager::userId(QJsonDocument::fromJson(R"({"x_kelfar.user_id": 9007199254740993})").object()),
+              "9007199254740993")
+        << "beyond a double's 53 bits, every digit kept";
     EXPECT_TRUE(MZROAuth2Manager::userId({}).isEmpty());
     EXPECT_TRUE(MZROAuth2Manager::userId({{"x_kelfar.user_id", 1e300}}).isEmpty()) << "no user id, not a made-up one";
 }
