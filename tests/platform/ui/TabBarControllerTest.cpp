@@ -14,6 +14,7 @@
 #include "ui/TabBarControllerDelegate.h"
 #include "ui/TabBarCustomizeView.h"
 #include "ui/TabBarItem.h"
+#include "ui/Window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,6 +139,48 @@ protected:
     FixedFirstTab tabs;
     QList<QPair<QPointer<ViewController>, QPointer<ViewController>>> changes;
 };
+
+// The tab bar sets its tabs several times while the app starts, behind a More list nobody
+// sees: the list makes its rows when it is about to show, and at once while it shows.
+TEST(MoreList, MakesItsRowsWhenItShowsAndAtOnceWhileItShows)
+{
+    IdiomScope phone{Device::Idiom::Phone};
+    Window window(QRectF(0, 0, 375, 667));
+    auto* tabs = new TabBarController;
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+    tabs->setViewControllers(navigationTabs(12));
+    tabs->setViewControllers(navigationTabs(9));
+    auto* list = qobject_cast<MoreListViewController*>(tabs->moreNavigationController()->viewControllers().value(0));
+    ASSERT_TRUE(list);
+    const auto rowTitles = [list] {
+        QStringList titles;
+        for (View* subview : list->view()->subviews())
+            if (qobject_cast<Button*>(subview))
+                for (Label* label : subview->findChildren<Label*>())
+                    if (!label->text().isEmpty() && label->text() != QStringLiteral("›"))
+                        titles << label->text();
+        return titles;
+    };
+    const auto overflowTitles = [list] {
+        QStringList titles;
+        for (ViewController* controller : list->viewControllers())
+            titles << controller->tabBarItem()->title();
+        return titles;
+    };
+    EXPECT_TRUE(rowTitles().isEmpty()) << "nobody sees the list";
+
+    tabs->setSelectedViewController(tabs->moreNavigationController());
+    window.layoutIfNeeded();
+    ASSERT_EQ(list->viewControllers().size(), 5);
+    EXPECT_EQ(rowTitles(), overflowTitles());
+
+    tabs->setViewControllers(navigationTabs(12));
+    tabs->setSelectedViewController(tabs->moreNavigationController());
+    window.layoutIfNeeded();
+    ASSERT_EQ(list->viewControllers().size(), 8);
+    EXPECT_EQ(rowTitles(), overflowTitles());
+}
 
 TEST(TabBarOverflow, TheBarShowsAsManyTabsAsTheDeviceAllows)
 {
