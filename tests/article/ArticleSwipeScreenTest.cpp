@@ -80,6 +80,18 @@ protected:
         ArticlePageTest::TearDown();
         Reachability::setShared(previousMonitor);
     }
+    // The swipe screen as a tap on the list's item opens it.
+    MZRArticleDetailPageSlideViewController* openFromList(qsizetype index)
+    {
+        MZRArticleDetailPageSlideViewController::installArticlePager();
+        auto* articles = new MZRShopArticleDisplayViewController(MZRShopTypeBooks);
+        articles->setDataSource(list);
+        navigation->pushViewController(articles, false);
+        articles->didSelectArticleAtIndexPath(*articles->articleCollectionViewController(), QVariant(),
+                                              platform::ui::IndexPath::forItem(index, 0));
+        window.layoutIfNeeded();
+        return qobject_cast<MZRArticleDetailPageSlideViewController*>(navigation->topViewController());
+    }
     MZRArticleDetailBaseViewController* shownPage(MZRArticleDetailPageSlideViewController* screen) const
     {
         return dynamic_cast<MZRArticleDetailBaseViewController*>(
@@ -101,15 +113,7 @@ protected:
 
 TEST_F(ArticleSwipeScreenTest, ATapInAnArticleListOpensTheSwipeScreenAtThatArticle)
 {
-    MZRArticleDetailPageSlideViewController::installArticlePager();
-    auto* articles = new MZRShopArticleDisplayViewController(MZRShopTypeBooks);
-    articles->setDataSource(list);
-    navigation->pushViewController(articles, false);
-    articles->didSelectArticleAtIndexPath(*articles->articleCollectionViewController(), QVariant(),
-                                          platform::ui::IndexPath::forItem(2, 0));
-    window.layoutIfNeeded();
-
-    auto* screen = qobject_cast<MZRArticleDetailPageSlideViewController*>(navigation->topViewController());
+    auto* screen = openFromList(2);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), QStringLiteral("3 / 200"));
     MZRArticleDetailBaseViewController* page = shownPage(screen);
@@ -233,14 +237,7 @@ TEST_F(ArticleSwipeScreenTest, APooledPageWaitingPastTheLoadedEndDropsTheLateRec
 // navigation stack, so its cover opens the images and its other taps push or present.
 TEST_F(ArticleSwipeScreenTest, TheShownPageActsOnTheSwipeScreensNavigationStack)
 {
-    MZRArticleDetailPageSlideViewController::installArticlePager();
-    auto* articles = new MZRShopArticleDisplayViewController(MZRShopTypeBooks);
-    articles->setDataSource(list);
-    navigation->pushViewController(articles, false);
-    articles->didSelectArticleAtIndexPath(*articles->articleCollectionViewController(), QVariant(),
-                                          platform::ui::IndexPath::forItem(2, 0));
-    window.layoutIfNeeded();
-    auto* screen = qobject_cast<MZRArticleDetailPageSlideViewController*>(navigation->topViewController());
+    auto* screen = openFromList(2);
     ASSERT_TRUE(screen);
     MZRArticleDetailBaseViewController* first = shownPage(screen);
     ASSERT_TRUE(first);
@@ -264,14 +261,7 @@ TEST_F(ArticleSwipeScreenTest, TheShownPageActsOnTheSwipeScreensNavigationStack)
 TEST_F(ArticleSwipeScreenTest, APageBackFromThePoolForItsOwnArticleFillsItselfAgain)
 {
     Reachability::setShared(Reachability::fixed(Reachability::Status::ReachableViaWWAN));
-    MZRArticleDetailPageSlideViewController::installArticlePager();
-    auto* articles = new MZRShopArticleDisplayViewController(MZRShopTypeBooks);
-    articles->setDataSource(list);
-    navigation->pushViewController(articles, false);
-    articles->didSelectArticleAtIndexPath(*articles->articleCollectionViewController(), QVariant(),
-                                          platform::ui::IndexPath::forItem(0, 0));
-    window.layoutIfNeeded();
-    auto* screen = qobject_cast<MZRArticleDetailPageSlideViewController*>(navigation->topViewController());
+    auto* screen = openFromList(0);
     ASSERT_TRUE(screen);
     platform::ui::PageViewController* pager = screen->pageViewController()->pageViewController();
     const auto swipe = [&](platform::ui::PageViewController::NavigationDirection direction) {

@@ -96,6 +96,16 @@ protected:
         platform::net::Reachability::setShared(previousReachability);
         ArticlePageTest::TearDown();
     }
+    // The book 1101 loaded for the logged-in customer, who has a reviewer profile.
+    MZRArticleDetailBaseViewController* openAsReviewer()
+    {
+        const bool profiled = login() && waitFor([] {
+            const auto profile = MZRBackendService::userProfile();
+            return profile && profile->userId() == u"100001";
+        });
+        auto* page = profiled ? open(QStringLiteral("1101")) : nullptr;
+        return page && loaded(page) ? page : nullptr;
+    }
 
     // The form for the backend's article 1101, presented on the root screen.
     MZRReviewComposeViewController* show()
@@ -318,13 +328,8 @@ TEST_F(ReviewForm, AReviewOnItsWayCanNeitherGoTwiceNorBeCancelled)
 // a cancelled form loads nothing.
 TEST_F(ReviewForm, ASentReviewReloadsTheArticleACancelledFormDoesNot)
 {
-    ASSERT_TRUE(login());
-    ASSERT_TRUE(waitFor([] {
-        const auto profile = MZRBackendService::userProfile();
-        return profile && profile->userId() == u"100001";
-    }));
-    auto* page = open(QStringLiteral("1101"));
-    ASSERT_TRUE(loaded(page));
+    auto* page = openAsReviewer();
+    ASSERT_TRUE(page);
     for (const bool send : {false, true}) {
         SCOPED_TRACE(send ? "sent" : "cancelled");
         backend.clearRequests();
@@ -354,21 +359,12 @@ TEST_F(ReviewForm, ASentReviewReloadsTheArticleACancelledFormDoesNot)
     }
 }
 
-} // namespace
-
-namespace {
-
 // The reviewer lookup answers after the user left the page (another screen over it, as a
 // swipe to the next article leaves it too): no form opens over what the user sees now.
 TEST_F(ReviewForm, ALookupAnsweredAfterThePageWasLeftOpensNoForm)
 {
-    ASSERT_TRUE(login());
-    ASSERT_TRUE(waitFor([] {
-        const auto profile = MZRBackendService::userProfile();
-        return profile && profile->userId() == u"100001";
-    }));
-    auto* page = open(QStringLiteral("1101"));
-    ASSERT_TRUE(loaded(page));
+    auto* page = openAsReviewer();
+    ASSERT_TRUE(page);
     backend.addFault({.path = "/rest/reviewers/kunde/100001", .hold = true});
     page->performAction(QStringLiteral("writeReview"));
     ASSERT_TRUE(waitFor([this] { return backend.openRequestsTo("/rest/reviewers/kunde/100001") == 1; }));

@@ -61,6 +61,15 @@ Positions contentOf(MZRArticleList& list)
 
 class ListSyncTest : public BackendServiceFixture {
 protected:
+    // Both lists of the account downloaded, the cart's answer held until the test lets it go.
+    bool startSyncWithTheCartHeld(std::optional<bool>& synced)
+    {
+        backend.lists().setCart(kUser, {{5, 1}});
+        backend.lists().setWishlist(kUser, {{7, 1}});
+        backend.addFault({.path = "/rest/de/cart", .method = "GET", .hold = true});
+        MZRBackendService::syncShoppingCartAndWishListWithMethod(1, [&synced](bool success, const Error&) { synced = success; });
+        return testsupport::runUntil([this] { return backend.openRequestsTo("/rest/de/cart") == 1; });
+    }
     ListSyncTest() : BackendServiceFixture(true) {}
 
     void SetUp() override
@@ -455,13 +464,9 @@ TEST_F(ListSyncTest, DownloadOlderThanAnUploadDoesNotOverwriteTheList)
 TEST_F(ListSyncTest, AnswersThatComeAfterALogoutLeaveTheDeviceListsAlone)
 {
     ASSERT_FALSE(login());
-    backend.lists().setCart(kUser, {{5, 1}});
-    backend.lists().setWishlist(kUser, {{7, 1}});
     // A download of both lists, its cart held until the user has logged out.
-    backend.addFault({.path = "/rest/de/cart", .method = "GET", .hold = true});
     std::optional<bool> synced;
-    MZRBackendService::syncShoppingCartAndWishListWithMethod(1, [&](bool success, const Error&) { synced = success; });
-    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo("/rest/de/cart") == 1; }));
+    ASSERT_TRUE(startSyncWithTheCartHeld(synced));
     MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
     backend.clearRequests();
     backend.releaseHeldRequests();
@@ -488,12 +493,8 @@ TEST_F(ListSyncTest, AnswersThatComeAfterALogoutLeaveTheDeviceListsAlone)
 TEST_F(ListSyncTest, AnswersThatComeAfterATenantSwitchLeaveTheNewTenantsListsAlone)
 {
     ASSERT_FALSE(login());
-    backend.lists().setCart(kUser, {{5, 1}});
-    backend.lists().setWishlist(kUser, {{7, 1}});
-    backend.addFault({.path = "/rest/de/cart", .method = "GET", .hold = true});
     std::optional<bool> synced;
-    MZRBackendService::syncShoppingCartAndWishListWithMethod(1, [&](bool success, const Error&) { synced = success; });
-    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo("/rest/de/cart") == 1; }));
+    ASSERT_TRUE(startSyncWithTheCartHeld(synced));
     // What the switch does to the lists, once the new tenant's tree and page are in.
     MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
     ASSERT_TRUE(MZRBackendService::isUserAuthenticated());
