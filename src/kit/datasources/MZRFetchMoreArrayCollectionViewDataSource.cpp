@@ -105,7 +105,8 @@ platform::ui::CollectionViewCell* MZRFetchMoreArrayCollectionViewDataSource::cel
 {
     platform::ui::CollectionViewCell* cell =
         MZRArrayCollectionViewDataSource::cellForItemAtIndexPath(collectionView, indexPath);
-    if (infiniteScrolling() && !m_pausedAfterFailure && isMoreDataAvailable() && displayData().size() == indexPath.item() + 1)
+    const bool last = displayData().size() == indexPath.item() + 1;
+    if (last && infiniteScrolling() && !m_pausedAfterFailure && isMoreDataAvailable())
         loadMore();
     return cell;
 }

@@ -35,6 +35,7 @@ bool peerIsThisUser(const QLocalSocket& socket)
     return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
         && credentials.uid == ::getuid();
 }
+
 // A sender that neither finishes nor leaves is cut off after this many seconds.
 constexpr double kSenderTimeout = 5.0;
 // sun_path holds 108 bytes with its terminating zero.
