@@ -37,10 +37,13 @@ void MZRMorvinNextWishlistReommendationsPagingController::nextShopArticlesWithCo
             const auto self = weakSelf.lock();
             if (!self || self->m_generation != generation)
                 return;
-            // A failed page counts as none, so a retry asks for it again.
-            if (!groups.empty() && !error) {
+            // A failed page counts as none, so a retry asks for it again; one without
+            // groups counts, or a last page without groups would be asked for for ever.
+            if (!error) {
                 ++self->lastLoadedPage;
                 self->pagingData = pagingInfo;
+            }
+            if (!groups.empty() && !error) {
                 self->m_pairing.setWishlistArticles(wishlist);
                 self->m_pairing.addLinks(links);
                 for (const auto& article : MZRMorvinNextRecommendationPairing::recommendedArticles(groups))

@@ -529,6 +529,25 @@ TEST_F(WishlistRecommendationsScreen, AResetShowsPageOneOnceAndAFailedPageIsAske
     EXPECT_EQ(ids().mid(5), (QList<qint64>{960061, 960071, 960081, 960091, 960101}));
 }
 
+// A page that comes without groups is still a page: its paging counts, so a last page
+// without groups ends the list instead of being asked for again at every reload.
+TEST_F(WishlistRecommendationsScreen, APageWithoutGroupsCountsAndCanEndTheList)
+{
+    MZRMorvinNextWishlistReommendationsCollectionViewDataSource source;
+    const auto load = [&] {
+        source.loadMore();
+        return runUntil([&] { return !source.isLoadingMore(); });
+    };
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(source.isMoreDataAvailable());
+    backend.addFault(Fault{.path = kRecommendations, .body = R"({"paginierung":{"aktuelleSeite":2,"naechsteSeiteVerfuegbar":false},"gruppen":{}})",
+                           .query = "seite=2"});
+    ASSERT_TRUE(load());
+    EXPECT_EQ(source.displayData().size(), 5);
+    EXPECT_EQ(source.pagingController()->lastLoadedPage, 2);
+    EXPECT_FALSE(source.isMoreDataAvailable());
+}
+
 TEST_F(WishlistRecommendationsScreen, AnEmptyWishlistEndsAtOnceWithoutARequest)
 {
     MZRArticleList::defaultWishlist().setListItems({});
