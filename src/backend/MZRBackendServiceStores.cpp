@@ -40,7 +40,11 @@ bool isNotFoundAnswer(const Error& error)
            && error.userInfo().value(platform::net::ResponseDataErrorKey).toByteArray().trimmed().isEmpty();
 }
 
-void refreshMainStoreWithId(const QString& storeId)
+// Every setting of the main store counts: a refresh asked before the user chose another
+// store leaves the choice alone.
+quint64 g_mainStoreSettings = 0;
+
+void refreshMainStoreWithId(const QString& storeId, quint64 settingsAtStart)
 {
     if (storeId.isEmpty())
         return;
@@ -49,7 +53,12 @@ void refreshMainStoreWithId(const QString& storeId)
         MZR_LOG_ERROR(QStringLiteral("No store service: main store %1 not refreshed").arg(storeId));
         return;
     }
-    MZRBackendService::storeInformationForStoreId(storeId, [storeId](const std::shared_ptr<MZRStoreInfo>& store, const Error& error) {
+    MZRBackendService::storeInformationForStoreId(storeId, [storeId, settingsAtStart](const std::shared_ptr<MZRStoreInfo>& store,
+                                                                                      const Error& error) {
+        if (settingsAtStart != g_mainStoreSettings) {
+            MZR_LOG(QStringLiteral("main store %1 refreshed after another was set: the answer is dropped").arg(storeId));
+            return;
+        }
         if (error && !isNotFoundAnswer(error)) {
             MZR_LOG(QStringLiteral("error on updating store information for store with id %1").arg(storeId));
             return;
@@ -143,6 +152,7 @@ void MZRBackendService::setUserMainStore(const std::shared_ptr<MZRStoreInfo>& st
 
 void MZRBackendService::setMainStoreAndNotify(const std::shared_ptr<MZRStoreInfo>& store)
 {
+    ++g_mainStoreSettings;
     MZRStoreInfo::setMainStore(store);
     platform::UserDefaults::standardUserDefaults().setObject(kMZRLastMainStoreUpdateDate, platform::Clock::current().now());
     QVariantMap userInfo;
@@ -162,13 +172,15 @@ void MZRBackendService::updateMainStoreMetadata()
 {
     const auto local = MZRStoreInfo::mainStore();
     const QString localId = local ? storeIdText(*local) : QString();
+    const quint64 settings = g_mainStoreSettings;
     if (!isUserAuthenticated()) {
-        platform::dispatchMainAsync([localId] { refreshMainStoreWithId(localId); });
+        platform::dispatchMainAsync([localId, settings] { refreshMainStoreWithId(localId, settings); });
         return;
     }
     // The account's main store wins; without one (or when it cannot be asked) the local one stays.
-    MZRWebService::userStoreIdWithCompletion([localId](const QVariant& accountId, const Error&) {
-        refreshMainStoreWithId(mzr_number::isNumber(accountId) ? QString::number(mzr_number::integerValue(accountId)) : localId);
+    MZRWebService::userStoreIdWithCompletion([localId, settings](const QVariant& accountId, const Error&) {
+        refreshMainStoreWithId(mzr_number::isNumber(accountId) ? QString::number(mzr_number::integerValue(accountId)) : localId,
+                               settings);
     });
 }
 

@@ -394,6 +394,28 @@ TEST_F(StoreServicesTest, OnlyADefiniteAnswerRemovesTheMainStore)
     }
 }
 
+// A refresh of the main store that answers after the user chose another store leaves the
+// choice alone: neither the old store back nor, for a store gone, the choice removed.
+TEST_F(StoreServicesTest, ARefreshAnsweredAfterTheUserChoseAnotherStoreLeavesTheChoice)
+{
+    for (const qint64 old : {qint64(4711), qint64(999)}) {
+        SCOPED_TRACE(old);
+        MZRStoreInfo::setMainStore(storeWithId(old));
+        alerts.clear();
+        const std::string path = "/rest/stores/info/" + std::to_string(old);
+        backend.addFault(Fault{.path = path, .hold = true});
+        MZRBackendService::updateMainStoreMetadata();
+        ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(path) == 1; }));
+        MZRBackendService::setUserMainStore(storeWithId(4712), nullptr);
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(path) == 0; }));
+        settle();
+        EXPECT_EQ(mainStoreId(), 4712);
+        EXPECT_TRUE(alerts.empty());
+        backend.clearFaults();
+    }
+}
+
 TEST_F(StoreServicesTest, ARefreshIsDueWithoutAStampOrOnceTheIntervalHasPassed)
 {
     MZRStoreInfo::setMainStore(storeWithId(4711));
