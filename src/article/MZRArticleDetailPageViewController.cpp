@@ -280,11 +280,16 @@ void MZRArticleDetailPageViewController::fillWindow(qsizetype reach)
 {
     const qsizetype index = m_selectedArticleIndex;
     const qsizetype lastItem = lastIndex();
+    const bool hadBefore = m_currentArticleControllers.contains(index - 1);
     for (qsizetype i = std::max<qsizetype>(0, index - reach); i <= index + reach; ++i) {
         if (i == index || i > lastItem)
             continue;
         viewControllerForIndex(i); // makes or keeps the page in the window
     }
+    // The page view controller asked for the page before while it settled, before the
+    // window had made it: asked again, it can go back.
+    if (!hadBefore && m_currentArticleControllers.contains(index - 1) && m_pageViewController)
+        m_pageViewController->setDataSource(this);
 }
 
 void MZRArticleDetailPageViewController::loadMoreFinished()

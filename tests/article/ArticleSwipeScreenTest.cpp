@@ -319,3 +319,26 @@ TEST_F(ArticleSwipeScreenTest, ANeighboursGoneAlertWaitsUntilItIsShown)
     ASSERT_EQ(shownPage(screen), gone);
     EXPECT_TRUE(qobject_cast<platform::ui::AlertController*>(gone->presentedViewController()));
 }
+
+// Opened in the middle of the list, the screen goes back as well as on: at once after
+// opening, and step by step on mobile data, whose window reaches one page each side.
+TEST_F(ArticleSwipeScreenTest, TheScreenGoesBackFromWhereItOpened)
+{
+    for (const auto status : {Reachability::Status::ReachableViaWiFi, Reachability::Status::ReachableViaWWAN}) {
+        SCOPED_TRACE(int(status));
+        Reachability::setShared(Reachability::fixed(status));
+        auto* screen = openFromList(5);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(hasFullRecord(shownPage(screen)));
+        settle();
+        platform::ui::PageViewController* pager = screen->pageViewController()->pageViewController();
+        for (const qsizetype expected : {4, 3, 2}) {
+            ASSERT_TRUE(pager->showNeighbour(platform::ui::PageViewController::NavigationDirection::Reverse)) << expected;
+            ASSERT_TRUE(hasFullRecord(shownPage(screen)));
+            EXPECT_EQ(shownPage(screen)->article()->artikelId().toLongLong(), swipeArticleId(expected));
+            settle();
+        }
+        navigation->popToRootViewController(false);
+        settle();
+    }
+}
