@@ -39,9 +39,14 @@ QString rootIdentifier(const platform::ui::ViewController* controller)
     return root ? root->viewControllerIdentifier() : QString();
 }
 
-// A navigation controller whose first screen is a base screen stands for that screen.
+// A navigation controller whose first screen is a base screen stands for that screen; a
+// tab's keeps its root while a tab in the More list lends its screens to the list's stack.
 platform::ui::ViewController* selectionTarget(platform::ui::ViewController* controller)
 {
+    if (auto* tab = qobject_cast<MZRNavigationController*>(controller)) {
+        if (auto* root = qobject_cast<MZRBaseViewController*>(tab->rootViewController()))
+            return root;
+    }
     if (auto* navigationController = qobject_cast<platform::ui::NavigationController*>(controller)) {
         if (auto* root = qobject_cast<MZRBaseViewController*>(mzr_rootViewController(navigationController)))
             return root;
@@ -224,17 +229,7 @@ MZRNavigationController* MZRViewController::moveToViewControllerWithIdentifier(c
     target->popToRootViewController(false);
     if (!values.isEmpty())
         target->setValuesForKeysWithDictionary(values);
-    platform::ui::ViewController* previous = selectedViewController();
     setSelectedViewController(target);
-    // A tab shown in the More list lends its screens to the list's navigation
-    // controller; the selection then does not reach its root screen, so tell it here.
-    if (target->viewControllers().isEmpty()) {
-        if (auto* hook = dynamic_cast<MZRTabSelectionHook*>(target->rootViewController())) {
-            auto* previousNavigation = qobject_cast<MZRNavigationController*>(previous);
-            hook->didSelectViewControllerWithPreviousViewController(
-                *this, previousNavigation ? previousNavigation->rootViewController() : nullptr);
-        }
-    }
     return target;
 }
 

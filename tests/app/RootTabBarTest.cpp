@@ -14,6 +14,7 @@
 
 #include "foundation/Device.h"
 #include "ui/TabBar.h"
+#include "ui/MoreListViewController.h"
 #include "ui/TabBarItem.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
@@ -274,6 +275,16 @@ TEST_F(RootTabBarTest, GoingToATabOfTheMoreListTellsItsRootOnce)
     ASSERT_NE(agb, nullptr);
     EXPECT_TRUE(agb->viewControllers().isEmpty());
     EXPECT_EQ(RecordingScreen::events, QStringList({QStringLiteral("selected after ") + kInspiration}));
+
+    // The user's road: the More list's row, from another tab.
+    tabBar.setSelectedIndex(0);
+    RecordingScreen::events.clear();
+    tabBar.setSelectedViewController(tabBar.moreNavigationController());
+    auto* list = qobject_cast<platform::ui::MoreListViewController*>(tabBar.moreNavigationController()->viewControllers().value(0));
+    ASSERT_TRUE(list);
+    testsupport::tap(list->rowForViewController(agb));
+    EXPECT_TRUE(agb->viewControllers().isEmpty()) << "its screens are lent to the list's stack";
+    EXPECT_EQ(RecordingScreen::events, QStringList({QStringLiteral("selected after none")})) << "after the More list";
 }
 
 TEST_F(RootTabBarTest, ATenantChangeResetsEveryTabButAnAccountScreenOpenInMore)
