@@ -336,6 +336,17 @@ void CollectionView::prepareLayoutIfNeeded()
     m_layout->prepareLayout();
     m_layout->m_prepared = true;
     setContentSize(m_layout->collectionViewContentSize());
+    // Content that shrank (a list reloaded for another order while scrolled far down)
+    // leaves no offset past its new end, where no cell would show.
+    if (!isDragging() && !isDecelerating()) {
+        const QPointF offset = contentOffset();
+        const QPointF minimum = minimumContentOffset();
+        const QPointF maximum = maximumContentOffset();
+        const QPointF kept(std::min(offset.x(), std::max(minimum.x(), maximum.x())),
+                           std::min(offset.y(), std::max(minimum.y(), maximum.y())));
+        if (kept != offset)
+            setContentOffset(kept);
+    }
 }
 
 void CollectionView::layoutSubviews()

@@ -183,6 +183,29 @@ TEST_F(CollectionViewTest, MakesCellsOnlyForTheVisibleAreaAndReusesThemWhileScro
     EXPECT_EQ(static_cast<NumberCell*>(view->cellForItemAtIndexPath(IndexPath::forItem(461, 0)))->outline, 1);
 }
 
+// Content that shrinks under a view scrolled far down (a list reloaded for another order)
+// leaves it at its new end, where its cells show, not past it on an empty area.
+TEST_F(CollectionViewTest, ContentThatShrinksLeavesNoOffsetPastItsEnd)
+{
+    view->setContentOffset(view->maximumContentOffset());
+    view->layoutIfNeeded();
+    numbers.sections = {3};
+    view->reloadData();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(view->visibleCells().size(), 3);
+
+    numbers.sections = {30};
+    view->reloadData();
+    view->layoutIfNeeded();
+    view->setContentOffset(QPointF(0, 600));
+    numbers.sections = {20};
+    view->reloadData();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->contentOffset(), QPointF(0, 20 * 44 - 480)) << "at the new end";
+    EXPECT_NE(view->cellForItemAtIndexPath(IndexPath::forItem(19, 0)), nullptr);
+}
+
 // A reload hands the cells back still shown: those the next layout fills again are never
 // hidden and shown anew with their subviews, and only the ones it leaves out are hidden.
 TEST_F(CollectionViewTest, AReloadKeepsTheCellsItFillsAgainShownAndHidesTheRest)
