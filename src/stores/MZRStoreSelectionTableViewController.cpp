@@ -1,5 +1,6 @@
 #include "MZRStoreSelectionTableViewController.h"
 
+#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "GVKTheming.h"
 #include "MZRAppearance.h"
@@ -137,6 +138,26 @@ void MZRStoreSelectionTableViewController::setupHeader()
 
 // --- loading
 
+void MZRStoreSelectionTableViewController::showRegionLoadFailure(const platform::Error& error)
+{
+    GVKFloatingAlertsViewController* alerts = floatingAlertsViewController();
+    if (!alerts)
+        return;
+    alerts->removeAllFloatingAlerts();
+    if (!error)
+        return;
+    // As the locator's own region list says it: an empty region would look like one without stores.
+    QPointer<MZRStoreSelectionTableViewController> weakSelf(this);
+    alerts->pushFloatingAlert(mzr_floatingAlertForLoadError(
+        error, platform::localizedString(QStringLiteral("offline_no_connection_message_store_locator")),
+        [weakSelf](GVKFloatingAlertAction::Completion completion) {
+            if (weakSelf)
+                weakSelf->reloadData();
+            if (completion)
+                completion();
+        }));
+}
+
 void MZRStoreSelectionTableViewController::reloadData()
 {
     if (m_regionInfo) {
@@ -149,6 +170,7 @@ void MZRStoreSelectionTableViewController::reloadData()
                                                         weakSelf->didLoadStoreInfos(stores);
                                                     weakSelf->MZRBaseTableViewController::reloadData();
                                                     weakSelf->didFinishLoadingRegionStores();
+                                                    weakSelf->showRegionLoadFailure(error);
                                                 });
         MZRBaseTableViewController::reloadData();
         return;

@@ -108,6 +108,8 @@ protected:
     void didFinishLoading(const Stores& stores, const platform::Error& error) override;
     // After a region picker's stores arrived (or did not).
     virtual void didFinishLoadingRegionStores() {}
+    // The load error's alert with its retry, or none after a load that came.
+    void showRegionLoadFailure(const platform::Error& error);
 
 private:
     Stores storesWithMainStoreFirst(const Stores& stores, bool searchResults) const;

@@ -1,5 +1,6 @@
 #include "ServiceTestSupport.h"
 
+#include "GVKFloatingAlertsViewController.h"
 #include "InstalledTheme.h"
 #include "MZRFooterView.h"
 #include "MZRGeoLocationManager.h"
@@ -257,6 +258,29 @@ TEST_F(StorePickerTest, ChoosingAStoreTellsTheDelegateAndClosesTheSheet)
     picker->didSelectRowAtIndexPath(*picker->tableView(), IndexPath::forRow(1, 0));
     EXPECT_EQ(delegate.chosen, (QList<qint64>{4712}));
     EXPECT_FALSE(root->presentedViewController());
+}
+
+// A region whose stores fail to load says so with the locator's alert, whose retry loads
+// them, instead of showing an empty region.
+TEST_F(StorePickerTest, ARegionWhoseStoresFailToLoadSaysSoAndItsRetryLoadsThem)
+{
+    MZRStoreInfo::setMainStore(storetests::fullStore(4712));
+    present(article);
+    ASSERT_TRUE(loaded());
+    backend.addFault({.path = "/rest/stores/region/5", .count = -1, .status = 503});
+    picker->didSelectRowAtIndexPath(*picker->tableView(), IndexPath::forRow(0, 1));
+    auto* region = qobject_cast<MZRStoreSelectionTableViewController*>(picker->navigationController()->topViewController());
+    ASSERT_TRUE(region && region != picker);
+    GVKFloatingAlertsViewController* alerts = region->floatingAlertsViewController();
+    ASSERT_TRUE(alerts);
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return alerts->floatingAlerts().size() == 1; }));
+    const auto& alert = alerts->floatingAlerts().front();
+    ASSERT_EQ(alert.actions().size(), 1);
+    backend.clearFaults();
+    alerts->performFloatingAlertAction(alert.actions().front());
+    ASSERT_TRUE(loaded(region));
+    EXPECT_EQ(idsIn(*region->storeSelectionDataSource()), (QList<qint64>{4712, 4711, 4720}));
+    EXPECT_TRUE(alerts->floatingAlerts().empty());
 }
 
 TEST_F(StorePickerTest, ARegionOpensAPickerOfItsStores)
