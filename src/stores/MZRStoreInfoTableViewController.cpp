@@ -1,6 +1,5 @@
 #include "MZRStoreInfoTableViewController.h"
 
-#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRArrayTableViewDataSource.h"
 #include "MZRBackendService.h"
@@ -11,6 +10,7 @@
 #include "MZRStoreInfoTableViewCell.h"
 #include "MZRStoreInfoTableViewFooterView.h"
 #include "MZRStoreInfoView.h"
+#include "MZRStoreLocatorLoadError.h"
 #include "MZRStoreRegionInfo.h"
 #include "MZRViewControllerActivityIndicator.h"
 
@@ -103,14 +103,10 @@ void MZRStoreInfoTableViewController::reloadDataWithRegion(const std::shared_ptr
             if (!error)
                 return;
             if (auto* alerts = self->floatingAlertsViewController()) {
-                alerts->pushFloatingAlert(mzr_floatingAlertForLoadError(
-                    error, platform::localizedString(QStringLiteral("offline_no_connection_message_store_locator")),
-                    [weakSelf, region](GVKFloatingAlertAction::Completion completion) {
-                        if (weakSelf)
-                            weakSelf->reloadDataWithRegion(region);
-                        if (completion)
-                            completion();
-                    }));
+                alerts->pushFloatingAlert(mzr_storeLocatorLoadErrorAlert(error, [weakSelf, region] {
+                    if (weakSelf)
+                        weakSelf->reloadDataWithRegion(region);
+                }));
             }
         });
     reloadData();

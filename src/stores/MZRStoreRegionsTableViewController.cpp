@@ -1,6 +1,5 @@
 #include "MZRStoreRegionsTableViewController.h"
 
-#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRBackendService.h"
 #include "MZRDefaultReuseIdentifier.h"
@@ -8,6 +7,7 @@
 #include "MZRNestedArrayTableViewDataSource.h"
 #include "MZRStoreInfo.h"
 #include "MZRStoreInfoTableViewController.h"
+#include "MZRStoreLocatorLoadError.h"
 #include "MZRStoreLocatorRegionTableHeaderView.h"
 #include "MZRStoreRegionInfo.h"
 #include "MZRStoreRegionTableViewCell.h"
@@ -191,14 +191,10 @@ void MZRStoreRegionsTableViewController::reloadData()
         self->dataSource()->setDisplayData({});
         self->MZRBaseTableViewController::reloadData();
         if (auto* alerts = self->floatingAlertsViewController()) {
-            alerts->pushFloatingAlert(mzr_floatingAlertForLoadError(
-                error, platform::localizedString(QStringLiteral("offline_no_connection_message_store_locator")),
-                [weakSelf](GVKFloatingAlertAction::Completion completion) {
-                    if (weakSelf)
-                        weakSelf->reloadData();
-                    if (completion)
-                        completion();
-                }));
+            alerts->pushFloatingAlert(mzr_storeLocatorLoadErrorAlert(error, [weakSelf] {
+                if (weakSelf)
+                    weakSelf->reloadData();
+            }));
         }
         self->didFinishLoadingRegions(false);
     });

@@ -1,6 +1,5 @@
 #include "MZRStoreSelectionTableViewController.h"
 
-#include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "GVKTheming.h"
 #include "MZRAppearance.h"
@@ -11,6 +10,7 @@
 #include "MZROptionsBarButtonItem.h"
 #include "MZRShopArticle.h"
 #include "MZRStoreInfo.h"
+#include "MZRStoreLocatorLoadError.h"
 #include "MZRStoreRegionInfo.h"
 #include "MZRStoreRegionTableViewCell.h"
 #include "MZRStoreSelectionDataSource.h"
@@ -148,14 +148,10 @@ void MZRStoreSelectionTableViewController::showRegionLoadFailure(const platform:
         return;
     // As the locator's own region list says it: an empty region would look like one without stores.
     QPointer<MZRStoreSelectionTableViewController> weakSelf(this);
-    alerts->pushFloatingAlert(mzr_floatingAlertForLoadError(
-        error, platform::localizedString(QStringLiteral("offline_no_connection_message_store_locator")),
-        [weakSelf](GVKFloatingAlertAction::Completion completion) {
-            if (weakSelf)
-                weakSelf->reloadData();
-            if (completion)
-                completion();
-        }));
+    alerts->pushFloatingAlert(mzr_storeLocatorLoadErrorAlert(error, [weakSelf] {
+        if (weakSelf)
+            weakSelf->reloadData();
+    }));
 }
 
 void MZRStoreSelectionTableViewController::reloadData()
