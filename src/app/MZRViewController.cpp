@@ -39,14 +39,9 @@ QString rootIdentifier(const platform::ui::ViewController* controller)
     return root ? root->viewControllerIdentifier() : QString();
 }
 
-// A navigation controller whose first screen is a base screen stands for that screen; a
-// tab's keeps its root while a tab in the More list lends its screens to the list's stack.
+// A navigation controller whose first screen is a base screen stands for that screen.
 platform::ui::ViewController* selectionTarget(platform::ui::ViewController* controller)
 {
-    if (auto* tab = qobject_cast<MZRNavigationController*>(controller)) {
-        if (auto* root = qobject_cast<MZRBaseViewController*>(tab->rootViewController()))
-            return root;
-    }
     if (auto* navigationController = qobject_cast<platform::ui::NavigationController*>(controller)) {
         if (auto* root = qobject_cast<MZRBaseViewController*>(mzr_rootViewController(navigationController)))
             return root;

@@ -39,5 +39,9 @@ platform::ui::ViewController* mzr_rootViewController(const platform::ui::Navigat
     if (!navigationController)
         return nullptr;
     const QList<platform::ui::ViewController*> controllers = navigationController->viewControllers();
-    return controllers.isEmpty() ? nullptr : controllers.first();
+    if (!controllers.isEmpty())
+        return controllers.first();
+    // A tab in the More list lends its screens to the list's stack and keeps its root.
+    const auto* tab = qobject_cast<const MZRNavigationController*>(navigationController);
+    return tab ? tab->rootViewController() : nullptr;
 }

@@ -33,5 +33,5 @@ private:
     QPointer<platform::ui::ViewController> m_rootViewController;
 };
 
-// The first screen of the stack; none for an empty stack.
+// The first screen of the stack; for an emptied tab stack its kept root, else none.
 platform::ui::ViewController* mzr_rootViewController(const platform::ui::NavigationController* navigationController);
