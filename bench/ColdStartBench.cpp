@@ -3,6 +3,9 @@
 // and beside it a minimal Qt Widgets program started the same way, the two taking turns.
 // Prints both means and their ratio, and the median of the rounds' ratios: how much of the
 // start-up is the app's own; and each program's peak memory (max RSS) with their ratio.
+// A third program takes its turn too: the minimal one plus the set-up's requests, parsed,
+// and a synced settings file, with Qt alone (mzr-bare-setup-qt-app), the floor of any start
+// that does what the shop's must; its ratios tell that floor from the shop's own work.
 #include "BenchSupport.h"
 #include "SampleBackend.h"
 
@@ -156,14 +159,17 @@ double median(std::vector<double> values)
 struct Rounds {
     std::vector<double> shopMs;
     std::vector<double> minimalMs;
+    std::vector<double> bareSetupMs;
     std::vector<double> ratios;
+    std::vector<double> bareSetupRatios;
+    std::vector<double> shopPerBareSetup;
     std::vector<double> shopRssMB;
     std::vector<double> minimalRssMB;
 };
 Rounds gRounds;
 
-// Each round starts both programs, one after the other, so that a change of the machine's
-// load meets both alike; which one goes first changes every round. One unmeasured round
+// Each round starts the programs one after the other, so that a change of the machine's
+// load meets them alike; which one goes first changes every round. One unmeasured round
 // first, so that neither pays alone for libraries not yet in the page cache. The
 // benchmark's time is the shop's; the minimal program's and the ratios are counters.
 void BM_ShopColdStartAgainstMinimalQtProgram(benchmark::State& state)
@@ -177,38 +183,54 @@ void BM_ShopColdStartAgainstMinimalQtProgram(benchmark::State& state)
     const QStringList shopArguments{QStringLiteral("--quit-after-setup"), QStringLiteral("--backend"), QStringLiteral("local"),
                                     QStringLiteral("--backend-port"), QString::number(backend.port())};
     const QString minimal = QStringLiteral(MZR_MINIMAL_QT_APP_EXECUTABLE);
+    const QString bareSetup = QStringLiteral(MZR_BARE_SETUP_QT_APP_EXECUTABLE);
+    const QStringList bareSetupArguments{QString::number(backend.port())};
 
     std::string failure;
     Start unused;
-    if (!timeOneStart(shop, shopArguments, &unused, &failure) || !timeOneStart(minimal, {}, &unused, &failure)) {
+    if (!timeOneStart(shop, shopArguments, &unused, &failure) || !timeOneStart(minimal, {}, &unused, &failure)
+        || !timeOneStart(bareSetup, bareSetupArguments, &unused, &failure)) {
         state.SkipWithError(failure.c_str());
         return;
     }
+    // In the order of `starts` below.
+    const std::pair<QString, QStringList> programs[3] = {{shop, shopArguments}, {minimal, {}}, {bareSetup, bareSetupArguments}};
     backend.clearRequests();
     gRounds = {};
     for (auto _ : state) {
-        Start shopStart;
-        Start minimalStart;
-        const bool shopFirst = gRounds.ratios.size() % 2 == 0;
-        const bool ran = shopFirst ? timeOneStart(shop, shopArguments, &shopStart, &failure)
-                                         && timeOneStart(minimal, {}, &minimalStart, &failure)
-                                   : timeOneStart(minimal, {}, &minimalStart, &failure)
-                                         && timeOneStart(shop, shopArguments, &shopStart, &failure);
+        Start starts[3];
+        bool ran = true;
+        // The first to go changes every round.
+        const std::size_t first = gRounds.ratios.size() % 3;
+        for (std::size_t turn = 0; turn < 3 && ran; ++turn) {
+            const std::size_t which = (first + turn) % 3;
+            const auto& [program, arguments] = programs[which];
+            ran = timeOneStart(program, arguments, &starts[which], &failure);
+        }
         if (!ran) {
             gRounds = {};
             state.SkipWithError(failure.c_str());
             return;
         }
+        const Start& shopStart = starts[0];
+        const Start& minimalStart = starts[1];
+        const Start& bareSetupStart = starts[2];
         state.SetIterationTime(shopStart.milliseconds / 1e3);
         gRounds.shopMs.push_back(shopStart.milliseconds);
         gRounds.minimalMs.push_back(minimalStart.milliseconds);
+        gRounds.bareSetupMs.push_back(bareSetupStart.milliseconds);
         gRounds.ratios.push_back(minimalStart.milliseconds > 0 ? shopStart.milliseconds / minimalStart.milliseconds : 0);
+        gRounds.bareSetupRatios.push_back(minimalStart.milliseconds > 0 ? bareSetupStart.milliseconds / minimalStart.milliseconds : 0);
+        gRounds.shopPerBareSetup.push_back(bareSetupStart.milliseconds > 0 ? shopStart.milliseconds / bareSetupStart.milliseconds : 0);
         gRounds.shopRssMB.push_back(shopStart.maxRssMB);
         gRounds.minimalRssMB.push_back(minimalStart.maxRssMB);
     }
     const double rounds = double(gRounds.ratios.size());
     state.counters["minimal_ms"] = std::accumulate(gRounds.minimalMs.begin(), gRounds.minimalMs.end(), 0.0) / rounds;
     state.counters["round_ratio_median"] = median(gRounds.ratios);
+    state.counters["bare_setup_ms"] = std::accumulate(gRounds.bareSetupMs.begin(), gRounds.bareSetupMs.end(), 0.0) / rounds;
+    state.counters["bare_setup_per_minimal"] = median(gRounds.bareSetupRatios);
+    state.counters["shop_per_bare_setup"] = median(gRounds.shopPerBareSetup);
     // Peak memory of a start (the most it held up to its exit, just after the set-up):
     // medians of the rounds, and their ratio.
     const double shopRss = median(gRounds.shopRssMB);
@@ -249,6 +271,9 @@ int main(int argc, char** argv)
     if (minimal > 0)
         std::printf("ratio: %.2f (mzr-shop / minimal Qt program, of the means)\n", shop / minimal);
     std::printf("ratio per round: median %.2f of %d rounds\n", median(gRounds.ratios), int(rounds));
+    std::printf("bare set-up program (Qt alone: the set-up's requests and a synced file): median %.1f ms, "
+                "%.2f the minimal program's, the shop %.2f its (medians of the rounds' ratios)\n",
+                median(gRounds.bareSetupMs), median(gRounds.bareSetupRatios), median(gRounds.shopPerBareSetup));
     const double shopRss = median(gRounds.shopRssMB);
     const double minimalRss = median(gRounds.minimalRssMB);
     if (minimalRss > 0)

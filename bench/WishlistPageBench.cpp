@@ -7,9 +7,11 @@
 // price, availability with its dot, the remove button's title, the bottom line) with one
 // painter in its delegate, in rows of our rows' height and a viewport of our list's size:
 // the cheapest drawing of the same content, to tell what the content costs from what our
-// views cost. Each iteration runs all three, one after the other. The counters give the
-// times, ours over the plain list view's (the aim), the same content's over the plain list
-// view's and ours over the same content's, the rows drawn and the availability requests
+// views cost. A fourth list shows that content in rows made of Qt's own widgets, recycled
+// as the list scrolls as ours are: the least that rows of views cost. Each iteration runs
+// all four, one after the other. The counters give the times, ours over the plain list
+// view's (the aim), the same content's and the widget rows' over the plain list view's and
+// ours over each of those two, the rows drawn and the availability requests
 // after the way down and after the way back (one per book row drawn, none more on the way
 // back). It talks to the local backend, so it needs a developer build
 // (-DMZR_DEVELOPER_BUILD=ON, also for a Release build).
@@ -33,7 +35,10 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QFrame>
+#include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -301,6 +306,124 @@ Run runSameContentList(const std::vector<std::shared_ptr<MZRShopArticle>>& artic
     return runListViewMadeBy(setUp, viewport.toSize(), canvas);
 }
 
+// Our row's content as Qt's own widgets, placed as our row places them: a row widget with
+// the cover's stand-in, title, price, availability with its dot and count, the remove
+// button and the bottom line, nine widgets where ours has some 26.
+struct WidgetRow {
+    QWidget* row = nullptr;
+    QLabel* title = nullptr;
+    QLabel* price = nullptr;
+};
+
+WidgetRow makeWidgetRow(QWidget* list, double rowHeight, const QPixmap& dot, const QFont& titleFont,
+                        const QFont& textFont, const QFont& smallFont, const QFont& standInFont)
+{
+    auto* row = new QWidget(list);
+    row->setAutoFillBackground(true);
+    QPalette white = row->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    row->setPalette(white);
+    const auto label = [row](const QString& text, const QFont& font, const QColor& colour, const QRect& place,
+                             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+        auto* made = new QLabel(text, row);
+        made->setFont(font);
+        QPalette palette = made->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        made->setPalette(palette);
+        made->setAlignment(alignment);
+        made->setGeometry(place);
+        return made;
+    };
+    QLabel* cover = label(QStringLiteral("Kein Bild"), standInFont, QColor(0x55, 0x4d, 0x40), QRect(10, 10, 65, 100),
+                          Qt::AlignCenter);
+    cover->setWordWrap(true);
+    cover->setAutoFillBackground(true);
+    QPalette coverPalette = cover->palette();
+    coverPalette.setColor(QPalette::Window, QColor(0xf4, 0xf1, 0xea));
+    cover->setPalette(coverPalette);
+    QLabel* title = label(QString(), titleFont, Qt::black, QRect(85, 10, 280, 18));
+    QLabel* price = label(QString(), titleFont, QColor(0xb4, 0x1e, 0x1e), QRect(85, 126, 80, 18));
+    label(QStringLiteral("In Ihrer Filiale:"), textFont, QColor(0x55, 0x4d, 0x40), QRect(10, 154, 274, 16));
+    auto* dotView = new QLabel(row);
+    dotView->setPixmap(dot);
+    dotView->setGeometry(10, 172, 14, 14);
+    label(QStringLiteral("5"), smallFont, QColor(0x55, 0x4d, 0x40), QRect(30, 173, 254, 13));
+    auto* remove = new QPushButton(QStringLiteral("Entfernen"), row);
+    remove->setFlat(true);
+    remove->setFont(textFont);
+    remove->setGeometry(290, 154, 75, 32);
+    auto* line = new QFrame(row);
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(0, int(rowHeight) - 1, 375, 1);
+    row->resize(list->width(), int(rowHeight));
+    return {row, title, price};
+}
+
+// A list of our list's size whose rows are such widgets, made once for as many rows as the
+// list shows at a time plus one, and at each step refilled with their books' texts and moved
+// to their places as the list scrolls: rows of views recycled as ours are, with nothing else.
+Run runWidgetRowsList(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const QSizeF& viewport,
+                      double rowHeight, QImage& canvas)
+{
+    Run run;
+    bench::Stopwatch total;
+    bench::Stopwatch firstFrame;
+    total.start();
+    firstFrame.start();
+    const QFont titleFont = platform::ui::Font::systemFontOfSize(15, platform::ui::Font::Weight::Bold).toQFont();
+    const QFont textFont = platform::ui::Font::systemFontOfSize(13).toQFont();
+    const QFont smallFont = platform::ui::Font::systemFontOfSize(11).toQFont();
+    const QFont standInFont = platform::ui::Font::systemFontOfSize(10, platform::ui::Font::Weight::Bold).toQFont();
+    QPixmap dot(14, 14);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x3c, 0xa0, 0x46));
+        painter.drawEllipse(QRectF(1, 1, 12, 12));
+    }
+    QWidget list;
+    list.setAutoFillBackground(true);
+    list.resize(viewport.toSize());
+    const int height = int(rowHeight);
+    const int shown = int(viewport.height()) / height + 2;
+    std::vector<WidgetRow> rows;
+    for (int index = 0; index < shown; ++index)
+        rows.push_back(makeWidgetRow(&list, rowHeight, dot, titleFont, textFont, smallFont, standInFont));
+    // Book `item` always goes to row `item % shown`, which the rows in sight never share.
+    std::vector<int> filledWith(rows.size(), -1);
+    const auto place = [&](double y) {
+        const int first = int(y) / height;
+        for (int index = 0; index < shown; ++index) {
+            const int item = first + index;
+            const std::size_t slot = std::size_t(item % shown);
+            WidgetRow& row = rows[slot];
+            if (item >= int(articles.size()) || item * height - int(y) >= list.height()) {
+                row.row->hide();
+                continue;
+            }
+            if (filledWith[slot] != item) {
+                filledWith[slot] = item;
+                row.title->setText(articles[std::size_t(item)]->titel());
+                row.price->setText(articles[std::size_t(item)]->verkaufspreis());
+            }
+            row.row->move(0, item * height - int(y));
+            row.row->show();
+        }
+    };
+    place(0);
+    list.show();
+    list.render(&canvas);
+    firstFrame.stop();
+    const double maximum = double(articles.size()) * rowHeight - viewport.height();
+    run.steps = scrollDownAndBack(maximum, viewport.height(), place, [&] { list.render(&canvas); });
+    total.stop();
+    run.microseconds = total.microseconds();
+    run.firstFrameMicroseconds = firstFrame.microseconds();
+    return run;
+}
+
 void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
 {
     // A Release build trusts no backend on this machine; this one is ours.
@@ -317,6 +440,9 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
     const Run geometry = runWishlist(environment, canvas);
     runListView(articles, canvas);
     runSameContentList(articles, geometry.viewport, geometry.rowHeight, canvas);
+    runWidgetRowsList(articles, geometry.viewport, geometry.rowHeight, canvas);
+    double widgets = 0;
+    Run lastWidgets;
     double ours = 0;
     double plain = 0;
     double same = 0;
@@ -334,6 +460,8 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
         plainFirst += lastPlain.firstFrameMicroseconds;
         lastSame = runSameContentList(articles, geometry.viewport, geometry.rowHeight, canvas);
         same += lastSame.microseconds;
+        lastWidgets = runWidgetRowsList(articles, geometry.viewport, geometry.rowHeight, canvas);
+        widgets += lastWidgets.microseconds;
     }
     const double iterations = double(state.iterations());
     state.counters["wishlist_ms"] = ours / iterations / 1000.0;
@@ -344,6 +472,10 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
     state.counters["same_content_ms"] = same / iterations / 1000.0;
     state.counters["same_content_per_qlistview"] = same / plain;
     state.counters["wishlist_per_same_content"] = ours / same;
+    state.counters["widget_rows_ms"] = widgets / iterations / 1000.0;
+    state.counters["widget_rows_per_qlistview"] = widgets / plain;
+    state.counters["wishlist_per_widget_rows"] = ours / widgets;
+    state.counters["widget_rows_steps"] = lastWidgets.steps;
     state.counters["same_content_steps"] = lastSame.steps;
     state.counters["wishlist_steps"] = lastOurs.steps;
     state.counters["qlistview_steps"] = lastPlain.steps;

@@ -86,12 +86,13 @@ peak_memory() {
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 aim "wish-list page scrolled" "<= 2.5" mzr-wishlist-bench WishlistPage wishlist_per_qlistview \
-    same_content_per_qlistview wishlist_per_same_content
+    same_content_per_qlistview wishlist_per_same_content widget_rows_per_qlistview wishlist_per_widget_rows
 aim "article pager swipe" "<= 1.5" mzr-article-pager-bench 'BM_ArticlePagerSwipe/' swipe_per_page_alone
 aim "article pager swipes 150 ms apart, p90 ms" "<= 8.3" mzr-article-pager-bench SwipesApart swipe_p90_ms
 aim "tablet modal search, reopening" "<= 2" mzr-tablet-search-bench . reopen_per_plain
 aim "article grid scrolled" "<= 2" mzr-article-grid-bench . grid_per_qlistview
-aim "cold start to set-up done" "<= 1.5" mzr-cold-start-bench . round_ratio_median
+aim "cold start to set-up done" "<= 1.5" mzr-cold-start-bench . round_ratio_median \
+    bare_setup_per_minimal shop_per_bare_setup
 aim "JSON to articles, added to the parse" "<= 1.5" mzr-bench 'BM_ArticleListMappingOnly/1000' mapping_per_parse
 aim "radial graph layout pass with its frame" "<= 2" mzr-graph-bench . pass_per_moves
 aim "scanner reading road" "<= 1.25" mzr-scanner-bench . reader_per_bare
