@@ -9,8 +9,9 @@ MZRNavigationController* MZRViewController_iPad::navigationControllerWithRootVie
     return MZRViewController::navigationControllerWithRootViewControllerClassName(className);
 }
 
-void MZRViewController_iPad::viewDidLoad()
+// Every setting of the tabs (the start, the bookseller menu's tabs at each login and
+// logout) offers them for rearranging again; the tablet offers none.
+void MZRViewController_iPad::setCustomizableViewControllers(const QList<platform::ui::ViewController*>&)
 {
-    MZRViewController::viewDidLoad();
-    setCustomizableViewControllers({});
+    MZRViewController::setCustomizableViewControllers({});
 }

@@ -11,7 +11,5 @@ public:
     using MZRViewController::MZRViewController;
 
     MZRNavigationController* navigationControllerWithRootViewControllerClassName(const QString& className) override;
-
-protected:
-    void viewDidLoad() override;
+    void setCustomizableViewControllers(const QList<platform::ui::ViewController*>& controllers) override;
 };

@@ -354,6 +354,12 @@ TEST_F(RootTabBarTest, TheTabletOffersNoRearrangingAndMakesItsOwnDeveloperTab)
 
     EXPECT_TRUE(tabBar.customizableViewControllers().isEmpty());
     EXPECT_EQ(identifiers(tabBar.viewControllers()).first(), kInspiration);
+    // The set-up's end and a login set the tabs again; they stay where they are.
+    platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification, nullptr,
+                                                       {{MZRNotificationResultsKey, true}});
+    EXPECT_TRUE(tabBar.customizableViewControllers().isEmpty());
+    ASSERT_FALSE(login());
+    EXPECT_TRUE(tabBar.customizableViewControllers().isEmpty());
 #ifdef MZR_DEVELOPER_BUILD
     auto* developer = qobject_cast<MZRNavigationController*>(tabBar.viewControllers().last());
     EXPECT_EQ(mzr_classNameOfViewController(developer->rootViewController()), kTestDebug + QStringLiteral("_iPad"));
