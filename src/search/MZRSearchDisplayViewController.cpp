@@ -423,7 +423,7 @@ void MZRSearchDisplayViewController::searchBarSelectedMandantChanged(platform::u
                                                                      const std::shared_ptr<MZRMandant>& mandant)
 {
     searchBar.setPlaceholder(mzr_localizedStringWithFormat(QStringLiteral("search_searchbar_placeholder_text"),
-                                                           mandant ? mandant->text() : QString()));
+                                                           mandant ? mandant->name() : QString()));
 }
 
 // --- suggestions

@@ -552,6 +552,17 @@ TEST_F(SearchDisplay, TheSearchFieldHearsTenantChangesThatNameATenant)
     field.setDelegate(nullptr);
 }
 
+// The placeholder names the shop, the last word of the tenant's text without its brackets.
+TEST_F(SearchDisplay, ATenantChangeNamesTheShopInThePlaceholder)
+{
+    const auto mandant = MZRMandant::applicationMandant();
+    ASSERT_TRUE(mandant);
+    ASSERT_NE(mandant->name(), mandant->text());
+    display()->searchBarSelectedMandantChanged(bar(), mandant);
+    EXPECT_EQ(bar().placeholder(), platform::localizedString(QStringLiteral("search_searchbar_placeholder_text"))
+                                       .replace(QStringLiteral("%@"), mandant->name()));
+}
+
 TEST(SearchBarSize, ShortInputLandscapeAndPortrait)
 {
     EXPECT_EQ(mzr_searchBarSizeForTraitCollection(true, true), QSizeF(150, 44));
