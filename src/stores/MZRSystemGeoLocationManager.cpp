@@ -46,7 +46,9 @@ void MZRSystemGeoLocationManager::requestCurrentGeoLocationWithCompletion(Comple
     }
     m_locationCompletionBlock = std::move(completion);
 
-    if (m_currentAuthStatus == Denied || m_currentAuthStatus == Restricted) {
+    // Denied still asks the source: without a permission query only its answer tells that
+    // access was granted meanwhile.
+    if (m_currentAuthStatus == Restricted) {
         requestGrantLocationServiceUsage();
         return;
     }
@@ -116,8 +118,14 @@ void MZRSystemGeoLocationManager::didUpdatePosition(const Coordinate& coordinate
 void MZRSystemGeoLocationManager::didFail(PositionError error)
 {
     if (error == PositionError::AccessError) {
+        // A refusal already known when asked calls for the settings alert; the first one, like a
+        // refused prompt, does not.
+        const bool knownRefusal = m_currentAuthStatus == Denied;
         m_currentAuthStatus = Denied;
-        finishGeoLocationRequestWithLocation(Coordinate(), errorWithCurrentAuthStatus());
+        if (knownRefusal && m_locationCompletionBlock)
+            requestGrantLocationServiceUsage();
+        else
+            finishGeoLocationRequestWithLocation(Coordinate(), errorWithCurrentAuthStatus());
         return;
     }
     finishGeoLocationRequestWithLocation(Coordinate(), locationUnknownError());

@@ -19,7 +19,8 @@ inline const QString kMZRLocationUnknownErrorDomain = QStringLiteral("kMZRLocati
 // The current-location provider on the platform's position source. One request is one
 // `requestUpdate` plus a deadline on the platform clock; the first fix, an error or the
 // deadline ends it. The desktop has no permission prompt: the state is "not determined"
-// until an access error says "denied" or a fix says "authorised".
+// until an access error says "denied" or a fix says "authorised". Denied still asks the
+// source each time; a refusal again brings the settings alert, a fix means access came back.
 class MZRSystemGeoLocationManager : public MZRGeoLocationManager {
 public:
     using SourceFactory = std::function<std::unique_ptr<platform::location::PositionSource>()>;

@@ -151,17 +151,23 @@ TEST_F(LocationProvider, AnAccessErrorDeniesAndLaterRequestsShowOneAlert)
     EXPECT_TRUE(mzr_isLocationNotAllowedError(answers[0].error));
     EXPECT_FALSE(shownAlert()) << "a refusal while waiting shows no alert";
 
-    // Denied: the answer comes at once, the alert shows once, the source is not asked.
+    // Denied: the source is still asked; refused again, the alert shows, once while it is up.
     provider->requestCurrentGeoLocationWithCompletion(recordInto(answers));
-    provider->requestCurrentGeoLocationWithCompletion(recordInto(answers));
-    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(source->requestCount(), 2);
+    source->sendError(PositionError::AccessError);
     testsupport::drainEvents();
-    ASSERT_EQ(answers.size(), 3u);
+    ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[1].error, Error(kMZRGeoLocationManagerErrorDomain, 2));
-    EXPECT_EQ(answers[2].error, Error(kMZRGeoLocationManagerErrorDomain, 2));
-    EXPECT_EQ(source->requestCount(), 1);
     platform::ui::AlertController* alert = shownAlert();
     ASSERT_TRUE(alert);
+    const MZRAlertController* shown = provider->alertController().get();
+    provider->requestCurrentGeoLocationWithCompletion(recordInto(answers));
+    source->sendError(PositionError::AccessError);
+    testsupport::drainEvents();
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[2].error, Error(kMZRGeoLocationManagerErrorDomain, 2));
+    EXPECT_EQ(provider->alertController().get(), shown) << "no second alert while one is up";
+    EXPECT_EQ(shownAlert(), alert);
     EXPECT_EQ(alert, provider->alertController()->alertController());
     EXPECT_EQ(alert->title(), platform::localizedString(QStringLiteral("location_service_grant_privileges_in_settings")));
     EXPECT_FALSE(alert->message().isEmpty());
@@ -173,9 +179,39 @@ TEST_F(LocationProvider, AnAccessErrorDeniesAndLaterRequestsShowOneAlert)
     testsupport::tap(alert->buttonForAction(0));
     ASSERT_TRUE(testsupport::runUntil([&] { return !root->presentedViewController() && !provider->alertController(); }));
     provider->requestCurrentGeoLocationWithCompletion(recordInto(answers));
+    source->sendError(PositionError::AccessError);
     testsupport::drainEvents();
     EXPECT_EQ(answers.size(), 4u);
     EXPECT_TRUE(shownAlert());
+}
+
+TEST_F(LocationProvider, AccessGrantedAfterARefusalIsFoundByTheNextRequest)
+{
+    auto provider = providerWithFakeSource();
+    std::vector<Answer> answers;
+    provider->requestCurrentGeoLocationWithCompletion(recordInto(answers));
+    source->sendError(PositionError::AccessError);
+    testsupport::drainEvents();
+    ASSERT_EQ(provider->currentAuthStatus(), MZRSystemGeoLocationManager::Denied);
+
+    // Granted in the location service meanwhile: only asking the source again can tell.
+    provider->requestCurrentGeoLocationWithCompletion(recordInto(answers));
+    EXPECT_EQ(source->requestCount(), 2);
+    source->sendFix(munich);
+    testsupport::drainEvents();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1].coordinate, munich);
+    EXPECT_FALSE(answers[1].error);
+    EXPECT_EQ(provider->currentAuthStatus(), MZRSystemGeoLocationManager::AuthorizedWhenInUse);
+    EXPECT_FALSE(shownAlert());
+
+    // Taken back later: a first refusal again, so no alert.
+    provider->requestCurrentGeoLocationWithCompletion(recordInto(answers));
+    source->sendError(PositionError::AccessError);
+    testsupport::drainEvents();
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[2].error, Error(kMZRGeoLocationManagerErrorDomain, 2));
+    EXPECT_FALSE(shownAlert());
 }
 
 TEST_F(LocationProvider, ANewerRequestEndsTheOlderWithNeitherPlaceNorError)
