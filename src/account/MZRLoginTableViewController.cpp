@@ -66,6 +66,10 @@ MZRLoginTableViewController::MZRLoginTableViewController(TableView::Style style,
 MZRLoginTableViewController::~MZRLoginTableViewController()
 {
     forgetPassword();
+    // Gone without a word (a shop page's "closeWebview" closes the whole sheet, a sheet
+    // beneath goes with this one): whoever waits for the login must not wait for good.
+    if (AuthenticationCompletion block = std::exchange(m_authenticationCompletionBlock, nullptr))
+        platform::dispatchMainAsync([block] { block(false); });
     // The page holds its delegate weakly and can outlive the form by a turn.
     if (m_registerAccountPage)
         m_registerAccountPage->setDelegate(nullptr);

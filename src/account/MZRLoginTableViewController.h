@@ -28,9 +28,9 @@ public:
 };
 
 // The app's one login form: tenant, user name and password, the password grant, and the
-// shop's lost-password and registration pages. Whoever asked for the login hears once
-// when the form closes itself or by its close button: true after a password or code
-// login, false when closed; a form that goes any other way tells nobody.
+// shop's lost-password and registration pages. Whoever asked for the login hears once:
+// true after a password or code login, false when closed by its close button or, on the
+// next turn, when the form goes any other way.
 //
 // The password lives only in its row while the form is open: it goes to the backend
 // facade and nowhere else, and is wiped when the form closes or goes.

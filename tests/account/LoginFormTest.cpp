@@ -18,9 +18,13 @@
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QJsonObject>
 #include <QPointer>
+
+#include <functional>
 
 namespace {
 
@@ -63,10 +67,11 @@ protected:
     // A form presented as the app presents it; every answer of its block is written down.
     MZRLoginTableViewController* present()
     {
+        // A form still open when the window goes answers after the tab bar has gone.
         MZRLoginTableViewController* form = MZRLoginTableViewController::presentModalLoginViewControllerWithAuthenticationCompleteBlock(
-            [this](bool loggedIn) {
+            [this, tabBar = QPointer<platform::ui::TabBarController>(m_tabBar)](bool loggedIn) {
                 answers.push_back(loggedIn);
-                presentedWhenAnswered.push_back(m_tabBar->presentedViewController() != nullptr);
+                presentedWhenAnswered.push_back(tabBar && tabBar->presentedViewController() != nullptr);
             });
         testsupport::drainEvents();
         return form;
@@ -298,6 +303,45 @@ TEST_F(LoginFormTest, TheCloseButtonSaysNoOnceAndNothingAfterIt)
     testsupport::drainEvents();
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_FALSE(m_tabBar->presentedViewController());
+}
+
+// A form that goes without its close button or a login says no once, after it has gone:
+// a request waiting for the login ends rather than waiting for good.
+TEST_F(LoginFormTest, AFormThatGoesAnyOtherWaySaysNoOnce)
+{
+    const struct {
+        const char* name;
+        std::function<void(MZRLoginTableViewController*)> close;
+        std::vector<bool> answers;
+    } cases[] = {
+        {"closeWebview on the registration page",
+         [](MZRLoginTableViewController* form) {
+             select(form, kRegisterRow);
+             auto* page = qobject_cast<MZRBaseVUVITemplateViewController*>(form->navigationController()->topViewController());
+             ASSERT_TRUE(page);
+             page->handleVUVICallBackURL(QStringLiteral("dodazazuvev://closeWebview"));
+         },
+         {false}},
+        {"dismissed by the screen beneath", [this](MZRLoginTableViewController*) { m_tabBar->dismissViewController(); },
+         {false}},
+        {"two stacked forms dismissed by the screen beneath",
+         [this](MZRLoginTableViewController*) {
+             ASSERT_TRUE(present());
+             m_tabBar->dismissViewController();
+         },
+         {false, false}},
+    };
+    for (const auto& c : cases) {
+        answers.clear();
+        QPointer<MZRLoginTableViewController> form = present();
+        ASSERT_TRUE(form) << c.name;
+        c.close(form);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::drainEvents();
+        EXPECT_FALSE(form) << c.name;
+        EXPECT_EQ(answers, c.answers) << c.name;
+        EXPECT_FALSE(m_tabBar->presentedViewController()) << c.name;
+    }
 }
 
 // The registration page is pushed onto the form, asks for the app credentials only, and
