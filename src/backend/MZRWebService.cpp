@@ -349,7 +349,11 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
                 runPipeline(request);
                 return;
             }
-            MZRWebServiceAuthentication::shared().logoutAndClearLocalDataWithOptions(clearOptions);
+            // Another request's form may have logged the user in meanwhile: closing this
+            // one declines no login, and that login stays with its data.
+            const QString currentToken = MZRWebServiceAuthentication::shared().bearerAccessToken();
+            if (currentToken.isEmpty() || currentToken == request->sentBearerToken)
+                MZRWebServiceAuthentication::shared().logoutAndClearLocalDataWithOptions(clearOptions);
             complete(request, kNoObject, response, error);
         });
     });

@@ -35,6 +35,9 @@ public:
     QString token = QStringLiteral("token-1");
     bool refreshSucceeds = true;
     bool loginSucceeds = true;
+    // Forms left open: the test answers them from heldLogins.
+    bool holdLogins = false;
+    std::vector<std::function<void(bool)>> heldLogins;
     int refreshes = 0;
     int logins = 0;
     QList<quint32> logouts;
@@ -51,6 +54,10 @@ public:
     void forceAuthenticationCompletion(std::function<void(bool)> completion) override
     {
         ++logins;
+        if (holdLogins) {
+            heldLogins.push_back(std::move(completion));
+            return;
+        }
         const bool ok = loginSucceeds;
         platform::dispatchMainAsync([completion, ok] { completion(ok); });
     }
@@ -293,6 +300,33 @@ TEST_F(WebServiceTest, CancelledLoginLogsOutKeepingTheFavourites)
     EXPECT_EQ(auth->logouts, QList<quint32>{0xFFFFFFF7});
     EXPECT_EQ(result.response.statusCode(), 401);
     EXPECT_EQ(result.calls, 1);
+}
+
+// Two 401s at once show two forms; a login on one replaces the token, and closing the
+// other afterwards declines nothing: the new login and the user's data stay.
+TEST_F(WebServiceTest, ClosingASecondLoginFormAfterALoginOnTheFirstLogsNobodyOut)
+{
+    auth->refreshSucceeds = false;
+    auth->holdLogins = true;
+    backend.addFault({.path = "/echo", .count = 2, .status = 401});
+    Result first, second;
+    MZRWebService::performGET(backend.url("/echo"), {{"n", 1}}, true, into(first));
+    MZRWebService::performGET(backend.url("/echo"), {{"n", 2}}, true, into(second));
+    ASSERT_TRUE(testsupport::runUntil([this] { return auth->heldLogins.size() == 2; }));
+    auth->token = QStringLiteral("token-login");
+    auth->heldLogins[0](true);
+    auth->heldLogins[1](false);
+    ASSERT_TRUE(finish(first));
+    ASSERT_TRUE(finish(second));
+    EXPECT_TRUE(auth->logouts.isEmpty());
+    EXPECT_EQ(auth->token, QStringLiteral("token-login"));
+    EXPECT_EQ(int(!first.error) + int(!second.error), 1) << "the logged-in request went through, the other failed";
+    const Result& declined = first.error ? first : second;
+    EXPECT_EQ(declined.response.statusCode(), 401);
+    EXPECT_EQ(declined.calls, 1);
+    const auto attempts = backend.requestsTo("/echo");
+    ASSERT_EQ(attempts.size(), 3u);
+    EXPECT_EQ(attempts[2].header("Authorization"), "Bearer token-login");
 }
 
 TEST_F(WebServiceTest, ExtraHeadersNeverReplaceTheClientsOwnOrLeakIntoOtherRequests)
