@@ -4,6 +4,7 @@
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
+#include "MZRBootstrap.h"
 #include "MZRShopCategory.h"
 #include "MZRViewControllerActivityIndicator.h"
 #include "MZRWebShopCategoryTreeLoaderDelegate.h"
@@ -29,8 +30,16 @@ void MZRWebShopCategoryTreeLoader::loadCategoryTreeIfNeeded()
     if (!MZRShopCategory::rootCategory()) {
         if (m_screen)
             mzr_showActivityIndicator(*m_screen);
-        // The outcome arrives as the tree notification.
-        MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion({});
+        // The outcome arrives as the tree notification (or the set-up's failure at its
+        // bootstrap document). A running set-up loads the tree itself. Without a document
+        // the request has no address: the set-up is about to start before the first
+        // activation; after it, one that failed at its document starts again here.
+        if (!MZRBackendService::isSetupRunning()) {
+            if (MZRBootstrap::applicationBootstrap())
+                MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion({});
+            else if (platform::ui::ApplicationLifecycle::shared().isActive())
+                MZRBackendService::setupBackend();
+        }
     } else {
         removeOfflineAlert();
     }
@@ -45,6 +54,11 @@ void MZRWebShopCategoryTreeLoader::observe()
             if (self)
                 self->categoryTreeLoadingFinished(notification);
         });
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRBackendLoadingFinishedNotification, [self = QPointer(this)](const platform::Notification& notification) {
+            if (self)
+                self->backendLoadingFinished(notification);
+        });
     m_activation = connect(&platform::ui::ApplicationLifecycle::shared(), &platform::ui::ApplicationLifecycle::didBecomeActive,
                            this, [this] { m_delegate.loadUnloadedData(); });
 }
@@ -52,6 +66,7 @@ void MZRWebShopCategoryTreeLoader::observe()
 void MZRWebShopCategoryTreeLoader::stopObserving()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this, MZRCategoryTreeLoadingFinishedNotification);
+    platform::NotificationCenter::defaultCenter().removeObserver(this, MZRBackendLoadingFinishedNotification);
     disconnect(m_activation);
 }
 
@@ -79,6 +94,15 @@ void MZRWebShopCategoryTreeLoader::categoryTreeLoadingFinished(const platform::N
         mzr_hideActivityIndicator(*m_screen);
 }
 
+void MZRWebShopCategoryTreeLoader::backendLoadingFinished(const platform::Notification& notification)
+{
+    // A set-up whose bootstrap document failed never asked for the tree, so no tree notice
+    // follows: its failure (the user info holds the error and no tree) is the tree's.
+    const auto error = notification.userInfo.value(MZRNotificationErrorKey).value<platform::Error>();
+    if (error && error.domain() == kMZRBackendServiceErrorDomain && error.code() == 2 && !MZRShopCategory::rootCategory())
+        categoryTreeLoadingFinished(notification);
+}
+
 void MZRWebShopCategoryTreeLoader::removeOfflineAlert()
 {
     if (m_offlineAlertIdentifier.isEmpty())
@@ -89,14 +113,20 @@ void MZRWebShopCategoryTreeLoader::removeOfflineAlert()
 
 GVKFloatingAlert MZRWebShopCategoryTreeLoader::failureAlert(const platform::Error& error)
 {
-    // Loads the tree itself: the full set-up ends at once while its bootstrap document is
-    // fresh. The action ends when the load has started; the indicator the page showed for
-    // it goes when the load ends, the alert when the tree's notice says it came.
+    // With a bootstrap document it loads the tree itself: the full set-up ends at once while
+    // the document is fresh. Without one the tree has no address, and the set-up loads the
+    // document first; its tree notice, or its failure, ends the indicator. The action ends
+    // when the load has started; the indicator the page showed for it goes when the load
+    // ends, the alert when the tree's notice says it came.
     return mzr_floatingAlertForLoadError(error, [screen = m_screen](auto completion) {
-        MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion([screen](bool, const platform::Error&) {
-            if (screen)
-                mzr_hideActivityIndicator(*screen);
-        });
+        if (MZRBootstrap::applicationBootstrap()) {
+            MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion([screen](bool, const platform::Error&) {
+                if (screen)
+                    mzr_hideActivityIndicator(*screen);
+            });
+        } else {
+            MZRBackendService::setupBackend();
+        }
         if (completion)
             completion();
     });

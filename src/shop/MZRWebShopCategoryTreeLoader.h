@@ -31,13 +31,14 @@ public:
                                  QObject* parent = nullptr);
     ~MZRWebShopCategoryTreeLoader() override;
 
-    // From the page's loadUnloadedData: starts the tree load when there is no tree, else
-    // ends an offline alert left from before; then hears the tree's notice and the
-    // application's activation (which runs the page's loadUnloadedData) until the page
-    // leaves.
+    // From the page's loadUnloadedData: starts the tree load when there is no tree (or
+    // leaves it to the set-up, see there), else ends an offline alert left from before;
+    // then hears the tree's notice, the set-up's end and the application's activation
+    // (which runs the page's loadUnloadedData) until the page leaves.
     void loadCategoryTreeIfNeeded();
     void stopObserving();
     void categoryTreeLoadingFinished(const platform::Notification& notification);
+    void backendLoadingFinished(const platform::Notification& notification);
 
     // The identifier of the failure alert last shown (the offline or the load-error
     // alert); empty before the first failure.

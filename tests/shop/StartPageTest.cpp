@@ -3,10 +3,13 @@
 #include "GVKFloatingAlert.h"
 #include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
+#include "MZRBootstrap.h"
+#include "MZRMandant.h"
 #include "MZRNestedArrayTableViewDataSource.h"
 #include "MZRPageTracking.h"
 #include "MZRViewControllerActivityIndicator.h"
 #include "MZRWebShopCategoriesTableViewController.h"
+#include "MZRWebShopCategoryTreeLoader.h"
 #include "MZRWebShopMainCategoryCollectionViewCell.h"
 #include "MZRWebShopMainCategoryCollectionViewLayout.h"
 #include "MZRWebShopMainCategoryTableHeaderView.h"
@@ -361,6 +364,52 @@ TEST_F(ColdStartPageTest, AFailedTreeShowsTheLoadErrorAlertWhoseRetryLoadsTheTre
     EXPECT_TRUE(alerts.floatingAlerts().isEmpty());
     EXPECT_FALSE(isShowingActivityIndicator(table()));
     EXPECT_FALSE(header().dataSource().empty());
+}
+
+// The shop tab first on the bar appears before the first activation has set up: the
+// bootstrap document is on disk, none read yet, and nobody logged in, so the set-up asks
+// for the tree as soon as it starts.
+TEST_F(ColdStartPageTest, ATabShownBeforeTheSetUpLeavesTheTreeToItAndTakesItsTree)
+{
+    MZRBootstrap::setApplicationBootstrap(nullptr);
+    MZRMandant::setApplicationMandant(nullptr);
+    servicetest::NotificationRecorder finished(MZRBackendLoadingFinishedNotification);
+    showPage();
+    EXPECT_TRUE(isShowingActivityIndicator(table()));
+    EXPECT_TRUE(page->isLoadingFirstContent());
+
+    MZRBackendService::setupBackend();
+    ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
+    EXPECT_TRUE(finished.last().userInfo.value(MZRNotificationResultsKey).toBool()) << "the set-up has its tree";
+    ASSERT_TRUE(waitForRowsOf("100"));
+    EXPECT_EQ(treeRequestsWithDepth(3), 1u);
+    EXPECT_TRUE(table().categoryTreeLoader()->offlineAlertIdentifier().isEmpty()) << "no failure was ever shown";
+    EXPECT_FALSE(isShowingActivityIndicator(table()));
+}
+
+TEST_F(ColdStartPageTest, WithoutABootstrapDocumentTheRetrySetsUpAgainAndFillsThePage)
+{
+    // A start that never reached the bootstrap: nothing is loaded.
+    MZRBootstrap::resetBootstrap();
+    MZRMandant::setApplicationMandant(nullptr);
+    backend.addFault({.path = "/rest/bootstrap", .count = -1, .drop = true});
+    showPage();
+    MZRBackendService::setupBackend();
+    ASSERT_TRUE(waitFor([&] { return !page->isLoadingFirstContent(); }));
+    GVKFloatingAlertsViewController& alerts = *table().floatingAlertsViewController();
+    ASSERT_EQ(alerts.floatingAlerts().size(), 1);
+    EXPECT_EQ(alerts.floatingAlerts().first().title(), mzr_offlineFloatingAlertWithRetryActionBlock({}).title());
+    EXPECT_FALSE(isShowingActivityIndicator(table()));
+
+    backend.clearFaults();
+    const auto retry = alerts.floatingAlerts().first().actions().first();
+    alerts.performFloatingAlertAction(retry);
+    EXPECT_TRUE(isShowingActivityIndicator(table()));
+    ASSERT_TRUE(waitFor([] { return !MZRBackendService::isSetupRunning(); }));
+    ASSERT_TRUE(waitForRowsOf("100"));
+    EXPECT_TRUE(MZRBootstrap::applicationBootstrap());
+    EXPECT_TRUE(alerts.floatingAlerts().isEmpty());
+    EXPECT_FALSE(isShowingActivityIndicator(table()));
 }
 
 TEST_F(ColdStartPageTest, ATreeThatGotNoAnswerShowsTheOfflineAlert)
