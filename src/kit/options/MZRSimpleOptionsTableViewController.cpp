@@ -70,10 +70,8 @@ void MZRSimpleOptionsTableViewController::configureCell(TableViewCell& cell, con
     const qsizetype row = indexPath.row();
     if (row < 0 || row >= options().count())
         return;
-    QVariantList content{options().objectAtIndex(row)};
-    const auto detail = m_detailTexts.constFind(options().keyAtIndex(row));
-    if (detail != m_detailTexts.cend())
-        content.append(*detail);
+    // Always with a detail, empty for a row without one: a reused cell would keep the last.
+    const QVariantList content{options().objectAtIndex(row), m_detailTexts.value(options().keyAtIndex(row))};
     auto* optionCell = dynamic_cast<MZRBaseTableViewCell*>(&cell);
     if (!optionCell)
         return;

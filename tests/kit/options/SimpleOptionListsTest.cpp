@@ -14,6 +14,8 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TableViewHeaderFooterView.h"
 #include "ui/Window.h"
 
@@ -207,6 +209,28 @@ TEST_F(SimpleOptionList, HeightsFollowTheLinesAndTheTitle)
         EXPECT_EQ(shown.heightForHeaderInSection(*shown.tableView(), 0).value_or(-1), c.title.isEmpty() ? 0 : 44);
         EXPECT_EQ(shown.tableView()->frame().height(), c.height) << "sized when the view loads";
     }
+}
+
+// A choice reloads the chosen row and the one it unchecks, each of which may come back in
+// the other's cell: a row without a detail shows none, whatever its cell showed before.
+TEST_F(SimpleOptionList, AReusedRowWithoutADetailShowsNone)
+{
+    auto* shown = new MZRSimpleOptionsTableViewController(kSortOrders, {"price"}, {{"price", "(12)"}}, 3, 7);
+    show(shown);
+    platform::ui::TableView* table = shown->tableView();
+    const auto details = [table] {
+        table->layoutIfNeeded();
+        QStringList texts;
+        for (qsizetype row = 0; row < kSortOrders.count(); ++row) {
+            platform::ui::TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath::forRow(row, 0));
+            texts << (cell && cell->detailTextLabel() ? cell->detailTextLabel()->text() : QStringLiteral("no row"));
+        }
+        return texts;
+    };
+    const QStringList expected{"", "(12)", "", ""};
+    EXPECT_EQ(details(), expected);
+    choose(shown, 0);
+    EXPECT_EQ(details(), expected);
 }
 
 // Whoever shows the list makes its title row; without a maker the table's plain header
