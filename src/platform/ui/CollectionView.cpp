@@ -133,26 +133,33 @@ CollectionReusableView* CollectionView::dequeueReusableSupplementaryViewOfKind(c
     Q_UNUSED(indexPath);
     const QString key = kind + QLatin1Char('/') + reuseIdentifier;
     QList<CollectionReusableView*>& pool = m_pool[key];
+    CollectionReusableView* view = nullptr;
     if (!pool.isEmpty()) {
-        CollectionReusableView* view = pool.takeLast();
+        view = pool.takeLast();
         view->prepareForReuse();
-        return view;
+    } else {
+        const SupplementaryViewFactory factory = m_supplementaryFactories.value(key);
+        Q_ASSERT_X(factory, "dequeueReusableSupplementaryViewOfKind",
+                   "no view class registered for the kind and identifier");
+        if (!factory)
+            return nullptr;
+        view = factory();
+        ++m_createdViews;
+        // Pooled under kind and identifier, as they were registered.
+        view->setReuseIdentifier(key);
+        insertSubview(view, 0);
     }
-    const SupplementaryViewFactory factory = m_supplementaryFactories.value(key);
-    Q_ASSERT_X(factory, "dequeueReusableSupplementaryViewOfKind", "no view class registered for the kind and identifier");
-    if (!factory)
-        return nullptr;
-    CollectionReusableView* view = factory();
-    ++m_createdViews;
-    // Pooled under kind and identifier, as they were registered.
-    view->setReuseIdentifier(key);
-    view->setHidden(true);
-    insertSubview(view, 0);
+    // Handed out shown, so that a view still hidden when the data source returns it was
+    // hidden by the data source (an empty list's header), and one hidden for an element
+    // before shows for the next.
+    view->setHidden(false);
+    m_handedOut = view;
     return view;
 }
 
 void CollectionView::enqueue(CollectionReusableView* view, bool hide)
 {
+    m_hiddenByDataSource.remove(view);
     if (hide || view->reuseIdentifier().isEmpty())
         view->setHidden(true);
     if (view->reuseIdentifier().isEmpty()) {
@@ -426,7 +433,13 @@ void CollectionView::tile()
             place(view, *attributes);
             continue;
         }
+        m_handedOut = nullptr;
         CollectionReusableView* view = makeElement(*attributes);
+        // A view the data source kept and returned without dequeuing may be hidden by its
+        // pool; only one dequeued for this element tells the data source's wish.
+        if (view && view == m_handedOut && key.category == Category::SupplementaryView && view->isHidden())
+            m_hiddenByDataSource.insert(view);
+        m_handedOut = nullptr;
         if (!view)
             continue;
         // A data source may hand back a view it keeps (a profile's one header) instead of
@@ -462,7 +475,8 @@ void CollectionView::place(CollectionReusableView* view, const CollectionViewLay
 {
     view->placeInLayoutFrame(attributes.frame);
     view->setAlpha(attributes.alpha);
-    view->setHidden(false);
+    if (!m_hiddenByDataSource.contains(view))
+        view->setHidden(false);
     view->applyLayoutAttributes(attributes);
 }
 

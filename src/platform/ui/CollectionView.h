@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -77,6 +78,8 @@ public:
     // factory; the identifier must be registered.
     CollectionViewCell* dequeueReusableCellWithReuseIdentifier(const QString& reuseIdentifier,
                                                                const IndexPath& indexPath);
+    // Likewise, handed out shown: one the data source hides before it returns it stays
+    // hidden through later layout passes until it goes back to its pool.
     CollectionReusableView* dequeueReusableSupplementaryViewOfKind(const QString& kind, const QString& reuseIdentifier,
                                                                    const IndexPath& indexPath);
 
@@ -182,6 +185,11 @@ private:
     QHash<QString, SupplementaryViewFactory> m_supplementaryFactories;
     QHash<QString, QList<CollectionReusableView*>> m_pool;
     QHash<ElementKey, CollectionReusableView*> m_visible;
+    // The supplementary view last dequeued; tiling clears it before it asks for an element.
+    CollectionReusableView* m_handedOut = nullptr;
+    // Supplementary views their data source hid as it handed them out: placed but left
+    // hidden until they go back to their pool.
+    QSet<const CollectionReusableView*> m_hiddenByDataSource;
     int m_createdViews = 0;
 
     bool m_countsValid = false;

@@ -12,6 +12,7 @@
 #include "SyntheticTap.h"
 
 #include "ui/CollectionView.h"
+#include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/DisclosureIndicatorView.h"
 #include "ui/Label.h"
@@ -211,6 +212,55 @@ TEST_F(TableStyleSections, HeaderAndFooterShowOnlyWithItemsAndTheHeaderIsFilledF
     EXPECT_FALSE(header->isHidden());
     EXPECT_FALSE(footer->isHidden());
     EXPECT_TRUE(header->textLabel()->text().isEmpty());
+}
+
+// Laid out by a collection view, which places its header and footer again on every pass:
+// they stay hidden while the list is empty (a first page that failed), show once items
+// came, and the same pooled views hide again when the list is emptied.
+TEST_F(TableStyleSections, TheCollectionKeepsTheHeaderAndFooterOfAnEmptyListHidden)
+{
+    auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
+    layout->setItemSize(QSizeF(320, 100));
+    layout->setHeaderReferenceSize(QSizeF(320, 44));
+    layout->setFooterReferenceSize(QSizeF(320, 60));
+    CollectionView view(QRectF(0, 0, 320, 480), layout);
+    view.registerCellClass<platform::ui::CollectionViewCell>(QStringLiteral("Item"));
+    view.registerSupplementaryViewClass<MZRTableCellHeaderCollectionViewCell>(
+        CollectionView::elementKindSectionHeader, mzr_defaultReuseIdentifier<MZRTableCellHeaderCollectionViewCell>());
+    view.registerSupplementaryViewClass<MZRLoadMoreFooterView>(CollectionView::elementKindSectionFooter,
+                                                               MZRLoadMoreFooterView::defaultReuseIdentifier());
+    HeaderDelegate delegate;
+    delegate.title = QStringLiteral("Top booksellers");
+    HeaderList source;
+    source.setCellReuseIdentifier(QStringLiteral("Item"));
+    source.setHeaderCellDelegate(&delegate);
+    view.setDataSource(&source);
+
+    const struct {
+        const char* name;
+        QVariantList items;
+        bool shown;
+    } cases[] = {
+        {"before the first page", {}, false},
+        {"with items", {1, 2}, true},
+        {"emptied again", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        source.setDisplayData(c.items);
+        view.reloadData();
+        for (int pass = 0; pass < 2; ++pass) {
+            view.setNeedsLayout();
+            view.layoutIfNeeded();
+            for (const QString& kind :
+                 {CollectionView::elementKindSectionHeader, CollectionView::elementKindSectionFooter}) {
+                platform::ui::CollectionReusableView* element =
+                    view.supplementaryViewForElementKind(kind, IndexPath::forItem(0, 0));
+                ASSERT_NE(element, nullptr) << kind.toStdString();
+                EXPECT_EQ(element->isHidden(), !c.shown) << kind.toStdString() << ", pass " << pass;
+            }
+        }
+    }
 }
 
 TEST_F(TableStyleSections, TheLabelHeaderAnswersToItsClassName)
