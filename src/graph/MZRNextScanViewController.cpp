@@ -64,6 +64,8 @@ void MZRNextScanViewController::finishLookup(const QString& code,
         });
         return;
     }
+    // Only the screen shown on top opens what a code found; one left or covered meanwhile
+    // stays as it is.
     if (!articles.empty()) {
         const std::shared_ptr<MZRShopArticle>& article = articles.front();
         persistResult(article);
@@ -78,8 +80,6 @@ void MZRNextScanViewController::finishLookup(const QString& code,
                                               {{QStringLiteral("Scanned code"), code}});
     }
 }
-
-bool MZRNextScanViewController::isShownOnTop() const { return isAppearing() && !presentedViewController(); }
 
 void MZRNextScanViewController::persistResult(const std::shared_ptr<MZRShopArticle>& article)
 {

@@ -59,8 +59,6 @@ protected:
 private:
     void finishLookup(const QString& code, const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
                       const platform::Error& error);
-    // Only the shown screen opens what a code found; one left meanwhile stays as it is.
-    bool isShownOnTop() const;
 
     bool m_lookingUp = false;
     platform::Timer m_restartTimer;

@@ -41,6 +41,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <utility>
+
 using platform::ui::IndexPath;
 
 namespace {
@@ -145,6 +147,11 @@ void MZRCodeScannerComponentViewController::viewWillAppear(bool animated)
     updateFullscreenButton();
     updateResultsView();
     view()->bringSubviewToFront(m_resultsContainerView);
+    QPointer<MZRCodeScannerComponentViewController> self = this;
+    m_presentationTimer.start(kPresentationCheckInterval, [self] {
+        if (self)
+            self->followPresentedScreen();
+    }, true);
 }
 
 void MZRCodeScannerComponentViewController::viewWillDisappear(bool animated)
@@ -152,6 +159,9 @@ void MZRCodeScannerComponentViewController::viewWillDisappear(bool animated)
     // A restart due now would film for a screen that is gone.
     m_restartTimer.stop();
     m_firstContentTimer.stop();
+    // The next appearance starts the camera itself.
+    m_presentationTimer.stop();
+    m_resumeAfterPresentation = false;
     MZRGenericCodeScannerViewController::viewWillDisappear(animated);
 }
 
@@ -226,6 +236,19 @@ void MZRCodeScannerComponentViewController::layout()
 
 platform::ui::View* MZRCodeScannerComponentViewController::cameraArea() const { return scannerView(); }
 
+void MZRCodeScannerComponentViewController::followPresentedScreen()
+{
+    if (!isShownOnTop()) {
+        if (scannerView() && scannerView()->isScanning()) {
+            scannerView()->stop();
+            m_resumeAfterPresentation = true;
+        }
+        return;
+    }
+    if (std::exchange(m_resumeAfterPresentation, false))
+        startScanning();
+}
+
 QRectF MZRCodeScannerComponentViewController::resultsRectForCurrentState() const
 {
     const QRectF bounds = const_cast<MZRCodeScannerComponentViewController*>(this)->view()->bounds();
@@ -247,6 +270,12 @@ void MZRCodeScannerComponentViewController::startScanning()
     // Never for a screen that is not shown or whose camera the results cover.
     if (!isAppearing() || (m_resultsContainerView && m_resultsContainerView->isFullscreen()))
         return;
+    // Under a presented screen the camera waits for it to go.
+    if (!isShownOnTop()) {
+        m_resumeAfterPresentation = true;
+        return;
+    }
+    m_resumeAfterPresentation = false;
     MZRGenericCodeScannerViewController::startScanning();
 }
 

@@ -30,7 +30,8 @@ class MZRShopArticle;
 // landscape) and the scan results in the other, or the results alone in fullscreen. A
 // code read is looked up by its EAN; an article found alone goes to the front of the
 // list, and the camera takes the next code a second after the answer. The camera runs
-// only while the screen is shown and not in fullscreen.
+// only while the screen is shown and not in fullscreen; a screen presented over it stops
+// the camera as a disappearance would, and the camera comes back when that screen goes.
 class MZRCodeScannerComponentViewController : public MZRGenericCodeScannerViewController,
                                               public MZRShopArticleCollectionViewControllerDelegate,
                                               public MZRCodeScannerResultsDataSourceDelegate,
@@ -41,6 +42,8 @@ class MZRCodeScannerComponentViewController : public MZRGenericCodeScannerViewCo
 public:
     static constexpr double kRestartDelay = 1.0;
     static constexpr double kFullscreenAnimationDuration = 0.3;
+    // How often a shown screen looks whether a screen was presented over it or has gone.
+    static constexpr double kPresentationCheckInterval = 0.25;
 
     explicit MZRCodeScannerComponentViewController(QObject* parent = nullptr);
     ~MZRCodeScannerComponentViewController() override;
@@ -65,7 +68,7 @@ public:
     void didReadCode(const QString& code) override;
     void didFinishRequestingAccess(bool granted) override;
     void layout() override;
-    // Only while the screen is shown and the results are not fullscreen.
+    // Only while the screen is shown on top and the results are not fullscreen.
     void startScanning() override;
 
     // --- the road of a read code -----------------------------------------------------------
@@ -142,6 +145,9 @@ private:
                       const platform::Error& error);
     void showReadingSample(const std::shared_ptr<MZRShopArticle>& article);
     platform::ui::View* cameraArea() const;
+    // Stops the camera under a screen presented over this one, and starts it when that
+    // screen has gone if it was due meanwhile.
+    void followPresentedScreen();
 
     QPointer<MZRScanResultsContainerView> m_resultsContainerView;
     std::shared_ptr<MZRCodeScannerResultsDataSource> m_resultsDataSource;
@@ -157,4 +163,9 @@ private:
     bool m_lookupInFlight = false;
     // Looks whether the first frame has been read.
     platform::Timer m_firstContentTimer;
+    // Runs while the screen is shown: the platform tells a presenter neither that it
+    // presents nor that the presented screen has gone.
+    platform::Timer m_presentationTimer;
+    // The camera was stopped or refused for a screen presented over this one.
+    bool m_resumeAfterPresentation = false;
 };

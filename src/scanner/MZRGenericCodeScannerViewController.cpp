@@ -111,9 +111,21 @@ void MZRGenericCodeScannerViewController::layout()
 
 void MZRGenericCodeScannerViewController::startScanning()
 {
-    // A restart due while the app is in the background would film unseen.
-    if (m_scannerView && !m_inBackground)
+    // A restart due while the app is in the background or a presented screen covers this
+    // one would film unseen.
+    if (m_scannerView && !m_inBackground && isShownOnTop())
         m_scannerView->start();
+}
+
+bool MZRGenericCodeScannerViewController::isShownOnTop() const
+{
+    if (!isAppearing())
+        return false;
+    for (const platform::ui::ViewController* screen = this; screen; screen = screen->parentViewController()) {
+        if (screen->presentedViewController())
+            return false;
+    }
+    return true;
 }
 
 void MZRGenericCodeScannerViewController::toggleFlashLight()
@@ -214,5 +226,11 @@ void MZRGenericCodeScannerViewController::hideCameraNotAvailableAlert()
 
 void MZRGenericCodeScannerViewController::scannerViewDidReadCode(const MZRMachineReadableCodeObject& code)
 {
+    // Taken under a screen presented over this one before the camera stopped for it: the
+    // user never saw it. It is dropped, and the next code asked for as startScanning allows.
+    if (!isShownOnTop()) {
+        startScanning();
+        return;
+    }
     didReadCode(code.stringValue());
 }

@@ -24,7 +24,7 @@ class Button;
 inline const QString kMZRFAScannerNotAvailableIdentifier = QStringLiteral("kMZRFAScannerNotAvailableIdentifier");
 
 // The base of the barcode scanners: owns the camera view, the torch button and the
-// camera check with its notice, and scans while the screen is shown. A subclass gets
+// camera check with its notice, and scans while the screen is shown on top. A subclass gets
 // each taken code through didReadCode and the outcome of the check through
 // didFinishRequestingAccess, places the camera in layout and calls startScanning when it
 // wants the next code. On a machine without a camera the notice says so, without a
@@ -59,6 +59,7 @@ public:
     virtual void didFinishRequestingAccess(bool granted);
     // Places the camera view; the base gives it the whole view.
     virtual void layout();
+    // Refused while the app is in the background and while the screen is not shown on top.
     virtual void startScanning();
 
     void toggleFlashLight();
@@ -68,6 +69,9 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Shown, and no screen presented over it: a screen that this one or one holding it
+    // presents covers it without its disappearing.
+    bool isShownOnTop() const;
 
 private:
     class ScannerViewDelegate;

@@ -17,6 +17,7 @@
 #include "capture/ImageFrameSource.h"
 #include "capture/SharedVideoFrameSource.h"
 #include "foundation/LocalizedStrings.h"
+#include "ui/ApplicationLifecycle.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "web/URLRequest.h"
@@ -258,6 +259,10 @@ TEST_F(NextScanScreen, TheSearchOfAMissLeadsBackToTheCameraOrOnToTheShopSearch)
         show();
         read(QStringLiteral("4006381333931"));
         ASSERT_TRUE(runUntil([&] { return presentedSearch() && !presentedSearch()->nextSearchDataSource().isLoading(); }));
+        EXPECT_FALSE(screen->scannerView()->isScanning());
+        // Back from the background under the search, the camera stays off.
+        Q_EMIT platform::ui::ApplicationLifecycle::shared().didEnterBackground();
+        Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
         EXPECT_FALSE(screen->scannerView()->isScanning());
         const std::string action = c;
         if (action == "close")

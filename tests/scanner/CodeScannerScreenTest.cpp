@@ -46,6 +46,17 @@ public:
     QList<LoggedEvent> events;
 };
 
+// Counts the codes handed on to the lookup.
+class CountingScreen : public MZRCodeScannerComponentViewController {
+public:
+    void didReadCode(const QString& code) override
+    {
+        codes << code;
+        MZRCodeScannerComponentViewController::didReadCode(code);
+    }
+    QStringList codes;
+};
+
 class CodeScannerScreen : public ScannerScreenTest {
 protected:
     void SetUp() override
@@ -277,6 +288,72 @@ TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
             Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
             EXPECT_TRUE(camera->isScanning());
         }
+    }
+}
+
+// A screen presented over the scanner, by its stack (as the reading sample) or by the
+// screen (as the format picker), covers it without its leaving: the camera stops as if it
+// had gone, a code taken before it stopped is not looked up, neither a restart after a
+// lookup nor a return from the background films under it, and once it has gone the camera
+// takes the next code.
+TEST_F(CodeScannerScreen, NothingIsReadUnderAPresentedScreen)
+{
+    playCode("4000000041016");
+    enum class Under { Nothing, ACodeAtOnce, ALookupsAnswer, TheBackground };
+    struct Case {
+        const char* name;
+        bool byTheStack;
+        Under under;
+    };
+    const std::vector<Case> cases = {
+        {"by the stack, the camera filming", true, Under::Nothing},
+        {"by the screen, a code in view at once", false, Under::ACodeAtOnce},
+        {"by the stack, a lookup answered under it", true, Under::ALookupsAnswer},
+        {"by the screen, back from the background under it", false, Under::TheBackground},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* counting = new CountingScreen;
+        screen = counting;
+        showScreen();
+        MZRScannerView* camera = screen->scannerView();
+        ASSERT_TRUE(camera->isScanning());
+        if (c.under == Under::ALookupsAnswer)
+            film(camera); // takes the code and starts the lookup
+        const QStringList looked = counting->codes;
+        platform::ui::ViewController* presenter =
+            c.byTheStack ? static_cast<platform::ui::ViewController*>(navigation) : screen;
+        presenter->presentViewController(new platform::ui::ViewController);
+        testsupport::drainEvents();
+        switch (c.under) {
+        case Under::Nothing:
+            break;
+        case Under::ACodeAtOnce:
+            film(camera);
+            break;
+        case Under::ALookupsAnswer:
+            ASSERT_TRUE(answered());
+            break;
+        case Under::TheBackground:
+            Q_EMIT platform::ui::ApplicationLifecycle::shared().didEnterBackground();
+            Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
+            break;
+        }
+        home.clock().advance(5);
+        testsupport::drainEvents();
+        EXPECT_FALSE(camera->isScanning());
+        const quint64 read = camera->barcodeReader().framesRead();
+        this->camera->deliverNextFrame();
+        testsupport::drainEvents();
+        EXPECT_EQ(camera->barcodeReader().framesRead(), read);
+        EXPECT_EQ(counting->codes, looked);
+
+        presenter->dismissViewController();
+        testsupport::drainEvents();
+        home.clock().advance(MZRCodeScannerComponentViewController::kPresentationCheckInterval);
+        EXPECT_TRUE(camera->isScanning());
+        film(camera);
+        EXPECT_EQ(counting->codes, looked + QStringList({"4000000041016"}));
     }
 }
 
