@@ -114,8 +114,19 @@ void MZRStoreInfoTableViewController::reloadDataWithRegion(const std::shared_ptr
 
 void MZRStoreInfoTableViewController::setStoreInfoData(const Stores& stores)
 {
-    const bool equal = std::equal(stores.begin(), stores.end(), m_storeInfoData.begin(), m_storeInfoData.end(),
-                                  [](const auto& a, const auto& b) { return a == b || (a && b && a->isSameStore(*b)); });
+    // Fresh records of the same stores change nothing; one whose hours or number changed
+    // is taken.
+    const auto sameContent = [](const auto& a, const auto& b) {
+        if (a == b)
+            return true;
+        if (!a || !b || !a->isSameStore(*b))
+            return false;
+        for (const QString& key : MZRStoreInfo::serializationKeys())
+            if (a->valueForKey(key) != b->valueForKey(key))
+                return false;
+        return true;
+    };
+    const bool equal = std::equal(stores.begin(), stores.end(), m_storeInfoData.begin(), m_storeInfoData.end(), sameContent);
     if (equal)
         return;
     m_storeInfoData = stores;

@@ -149,6 +149,14 @@ TEST_F(StoreListTest, TheSameStoresAgainDoNotReload)
     list->setStoreInfoData({storetests::fullStore(2), storetests::fullStore(1)});
     EXPECT_EQ(counter.reloads, reloads + 1);
     EXPECT_EQ(shownIds(*list), (QList<qint64>{2, 1}));
+
+    // The same stores with new hours: the new records are shown.
+    auto changed = storetests::fullStore(1);
+    changed->setValueForKey(QStringLiteral("openingHours"), QStringLiteral("Mo-Sa 8-22 Uhr"));
+    list->setStoreInfoData({storetests::fullStore(2), changed});
+    EXPECT_EQ(counter.reloads, reloads + 2);
+    ASSERT_EQ(list->storeInfoData().size(), 2);
+    EXPECT_EQ(list->storeInfoData()[1], changed);
 }
 
 TEST_F(StoreListTest, AFailedRegionEmptiesTheListAndItsRetryAsksAgain)
