@@ -107,6 +107,24 @@ QString cacheFilePath()
     return directory + QStringLiteral("/Bootstrap_%1_%2.plist").arg(MZRUtils::appVersion(), MZRUtils::appBuild());
 }
 
+// The daily fetch replaces the document under a page that shows the inspiration: its
+// configurations stay until the inspiration loads again, so that a failed reload keeps
+// them. Not when the new document lacks the current tenant: the app moves to another shop.
+std::shared_ptr<MZRBootstrap> replacingTheShownDocument(std::shared_ptr<MZRBootstrap> fetched)
+{
+    const auto shown = MZRBootstrap::applicationBootstrap();
+    const auto mandant = MZRMandant::applicationMandant();
+    if (!shown || !mandant)
+        return fetched;
+    for (const auto& candidate : fetched->availableMandants()) {
+        if (candidate->mandantIdString() == mandant->mandantIdString()) {
+            fetched->setInspirationConfigurations(shown->inspirationConfigurations());
+            break;
+        }
+    }
+    return fetched;
+}
+
 } // namespace
 
 const MZRJSONPropertyTable& MZRBootstrap::jsonPropertyTable()
@@ -286,7 +304,7 @@ void MZRBootstrap::loadApplicationBootstrapCompletion(LoadCompletion completion)
             storeRawBootstrapToFileSystem(document);
             platform::UserDefaults::standardUserDefaults().setObject(kMZRBootstrapSourceURLPreferencesKey, source);
             setLastBootstrapUpdate(platform::Clock::current().now());
-            setApplicationBootstrap(mzr_objectWithJSONDictionary(document));
+            setApplicationBootstrap(replacingTheShownDocument(mzr_objectWithJSONDictionary(document)));
         }
         if (completion)
             completion(2, error);

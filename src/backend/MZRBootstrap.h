@@ -63,7 +63,8 @@ public:
 
     const std::vector<std::shared_ptr<MZRMandant>>& availableMandants() const { return m_availableMandants; }
     std::shared_ptr<MZRBootstrapSettings> applicationSettings() const { return m_applicationSettings; }
-    // Set by the inspiration load after the bootstrap; not part of the document.
+    // Set by the inspiration load after the bootstrap; not part of the document. The daily
+    // fetch hands them on to the new document.
     const QVariantList& inspirationConfigurations() const { return m_inspirationConfigurations; }
     void setInspirationConfigurations(const QVariantList& configurations) { m_inspirationConfigurations = configurations; }
     const QHash<QString, QList<QPair<QString, QString>>>& serviceUrls() const { return m_serviceUrls; }

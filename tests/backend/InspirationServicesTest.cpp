@@ -53,18 +53,39 @@ TEST_F(InspirationServicesTest, LoadBuildsTheConfigurationsAndSeedsDefaultFavori
 
 TEST_F(InspirationServicesTest, FailedReloadKeepsTheShownConfigurationsAndReportsCode1)
 {
-    QList<QVariantMap> notifications;
-    ASSERT_TRUE(load(&notifications).first);
-    backend.addFault({.path = "/rest/de/inspiration", .count = 2, .status = 503});
-    notifications.clear();
-    const auto [success, error] = load(&notifications);
-    EXPECT_FALSE(success);
-    EXPECT_EQ(error.domain(), kMZRBackendServiceErrorDomain);
-    EXPECT_EQ(error.code(), 1);
-    EXPECT_TRUE(error.userInfo().contains(Error::UnderlyingErrorKey));
-    ASSERT_EQ(notifications.size(), 1);
-    EXPECT_EQ(notifications[0].value(MZRNotificationErrorKey).value<Error>(), error);
-    EXPECT_EQ(identifiers(), (QStringList{"inspiration_buch", "inspiration_ebook"}));
+    const struct {
+        const char* name;
+        bool bootstrapFetchedBetween;
+    } cases[] = {
+        {"a reload", false},
+        // The first activation a day after the last fetch replaces the document first.
+        {"a reload after the daily bootstrap fetch", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QVariantMap> notifications;
+        ASSERT_TRUE(load(&notifications).first);
+        if (c.bootstrapFetchedBetween) {
+            const auto shown = MZRBootstrap::applicationBootstrap();
+            MZRBootstrap::setLastBootstrapUpdate(MZRBootstrap::lastBootstrapUpdate().addDays(-2));
+            std::optional<int> state;
+            MZRBootstrap::loadApplicationBootstrapCompletion([&state](int s, const Error&) { state = s; });
+            ASSERT_TRUE(testsupport::runUntil([&state] { return state.has_value(); }));
+            ASSERT_EQ(*state, 2) << "fetched anew";
+            ASSERT_NE(MZRBootstrap::applicationBootstrap(), shown);
+            MZRMandant::loadMandantFromDefaults();
+        }
+        backend.addFault({.path = "/rest/de/inspiration", .count = 2, .status = 503});
+        notifications.clear();
+        const auto [success, error] = load(&notifications);
+        EXPECT_FALSE(success);
+        EXPECT_EQ(error.domain(), kMZRBackendServiceErrorDomain);
+        EXPECT_EQ(error.code(), 1);
+        EXPECT_TRUE(error.userInfo().contains(Error::UnderlyingErrorKey));
+        ASSERT_EQ(notifications.size(), 1);
+        EXPECT_EQ(notifications[0].value(MZRNotificationErrorKey).value<Error>(), error);
+        EXPECT_EQ(identifiers(), (QStringList{"inspiration_buch", "inspiration_ebook"}));
+    }
 }
 
 TEST_F(InspirationServicesTest, EmptyAnswerIsASuccessWithNoConfigurations)
