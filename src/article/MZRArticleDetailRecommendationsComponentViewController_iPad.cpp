@@ -152,8 +152,11 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::viewWillTransi
         m_header->setNeedsLayout();
     QPointer<MZRArticleDetailRecommendationsComponentViewController_iPad> self(this);
     coordinator.animateAlongsideTransition({}, [self] {
-        if (self)
-            self->updateVisibleItems();
+        if (!self)
+            return;
+        self->updateVisibleItems();
+        // The hiding the header keeps was decided for the other orientation.
+        self->updateMaximizeButtonState();
     });
 }
 

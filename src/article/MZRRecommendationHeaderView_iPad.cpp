@@ -37,6 +37,8 @@ void MZRRecommendationHeaderView_iPad::setState(unsigned state)
     if (state == m_state)
         return;
     m_state = state;
+    // A new state shows the button by the header's own rule until the owner decides again.
+    m_maximizeButtonHiddenByOwner = false;
     updateButtonStates();
 }
 
@@ -61,7 +63,11 @@ void MZRRecommendationHeaderView_iPad::setMaximizeButtonTitle(const QString& tit
     m_maximizeButton->setTitle(title, headerState == MZRRecommendationViewStateMaximized ? Button::Selected : Button::Normal);
 }
 
-void MZRRecommendationHeaderView_iPad::setMaximizeButtonHidden(bool hidden) { m_maximizeButton->setHidden(hidden); }
+void MZRRecommendationHeaderView_iPad::setMaximizeButtonHidden(bool hidden)
+{
+    m_maximizeButtonHiddenByOwner = hidden;
+    m_maximizeButton->setHidden(hidden);
+}
 
 void MZRRecommendationHeaderView_iPad::onMaximizeButtonToggleAction()
 {
@@ -96,12 +102,12 @@ void MZRRecommendationHeaderView_iPad::updateButtonStates()
     case MZRRecommendationViewStateMaximized:
         m_expandCollapseButton->setSelected(false);
         m_maximizeButton->setSelected(true);
-        m_maximizeButton->setHidden(landscape);
+        m_maximizeButton->setHidden(landscape || m_maximizeButtonHiddenByOwner);
         break;
     default:
         m_expandCollapseButton->setSelected(false);
         m_maximizeButton->setSelected(false);
-        m_maximizeButton->setHidden(landscape);
+        m_maximizeButton->setHidden(landscape || m_maximizeButtonHiddenByOwner);
         break;
     }
 }

@@ -46,7 +46,8 @@ public:
     void setImage(const platform::ui::Image& image, unsigned headerState);
     // The maximize button's title for state 2 (selected), else for normal.
     void setMaximizeButtonTitle(const QString& title, unsigned headerState);
-    // Holds until the next button update.
+    // The owner's hiding holds through layout passes, which add only the orientation's,
+    // until the state changes.
     void setMaximizeButtonHidden(bool hidden);
 
     void onMaximizeButtonToggleAction();
@@ -63,5 +64,6 @@ private:
     platform::ui::Button* m_expandCollapseButton = nullptr;
     platform::ui::Button* m_maximizeButton = nullptr;
     platform::ui::View* m_separator = nullptr;
+    bool m_maximizeButtonHiddenByOwner = false;
     double m_availableTitleWidth = 0;
 };

@@ -602,11 +602,43 @@ TEST_F(TabletRecommendationsGrid, OneRowOfRecommendationsHidesTheMaximizeButtonA
     ASSERT_TRUE(loadPage(*panel));
     ASSERT_EQ(panel->dataSource()->displayData().size(), 5);
     EXPECT_TRUE(header->maximizeButton()->isHidden()) << "after the page";
+    header->setNeedsLayout();
+    header->layoutIfNeeded();
+    EXPECT_TRUE(header->maximizeButton()->isHidden()) << "a layout pass after the page";
     header->setState(2); // a user's change: the header's own rule shows it in portrait
     ASSERT_FALSE(header->maximizeButton()->isHidden());
     panel->setRecommendationViewState(0);
     panel->reset();
     EXPECT_TRUE(header->maximizeButton()->isHidden()) << "after the reset";
+    header->setNeedsLayout();
+    header->layoutIfNeeded();
+    EXPECT_TRUE(header->maximizeButton()->isHidden()) << "a layout pass after the reset";
+    // A turn lays the header out again: back in portrait one row still shows them all.
+    for (const QSizeF& size : {QSizeF(1024, 768), QSizeF(768, 1024)}) {
+        shown->setFrame(QRectF(QPointF(), size));
+        shown->layoutIfNeeded();
+        EXPECT_TRUE(header->maximizeButton()->isHidden()) << "turned to " << size.width() << " x " << size.height();
+    }
+    shown->setRootViewController(nullptr);
+}
+
+// The button a landscape panel hid comes back with the turn when one row holds too few.
+TEST_F(TabletRecommendationsGrid, ATurnToPortraitShowsTheMaximizeButtonForMoreThanOneRow)
+{
+    Panel* panel = shownPanel();
+    panel->setupWithArticle(articletest::fixtureArticle(1001));
+    ASSERT_TRUE(loadPage(*panel));
+    ASSERT_GT(panel->dataSource()->displayData().size(), 6);
+    shown->setFrame(QRectF(0, 0, 1024, 768));
+    shown->layoutIfNeeded();
+    panel->reset();
+    EXPECT_TRUE(header->maximizeButton()->isHidden()) << "landscape";
+    shown->setFrame(QRectF(0, 0, 768, 1024));
+    shown->layoutIfNeeded();
+    EXPECT_FALSE(header->maximizeButton()->isHidden()) << "portrait";
+    header->setNeedsLayout();
+    header->layoutIfNeeded();
+    EXPECT_FALSE(header->maximizeButton()->isHidden()) << "a layout pass after the turn";
     shown->setRootViewController(nullptr);
 }
 
