@@ -47,7 +47,8 @@ unsigned MZRTestDebugSettings::backendEnvironment()
 
 void MZRTestDebugSettings::setBackendEnvironment(unsigned environment)
 {
-    if (environment == m_backendEnvironment)
+    // Against the stored value: an unread cache says 0, which is also Live.
+    if (environment == backendEnvironment())
         return;
     m_backendEnvironment = environment;
     UserDefaults::standardUserDefaults().setInteger(kBackendEnvironmentKey, environment);

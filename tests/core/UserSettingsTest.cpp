@@ -92,5 +92,12 @@ TEST(DebugSettings, StoredValuesSurviveALaunchAndSwitchesDoNot)
     EXPECT_EQ(relaunched.customBootstrapURLString(), "https://custom.example");
     EXPECT_FALSE(relaunched.useShortLivedTokens());
     EXPECT_FALSE(relaunched.promptNUTSURLs());
+
+    // Live (0) set first thing at a launch, before anything read the stored environment.
+    home.relaunch();
+    MZRTestDebugSettings::setSharedInstance(nullptr);
+    MZRTestDebugSettings::sharedInstance().setBackendEnvironment(0);
+    EXPECT_EQ(MZRTestDebugSettings::sharedInstance().backendEnvironment(), 0u);
+    EXPECT_EQ(home.defaults().persistentDomain().value("kMZRBackendEnvironmentPreverencesKey").toInt(), 0);
     MZRTestDebugSettings::setSharedInstance(previous);
 }
