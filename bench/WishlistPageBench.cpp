@@ -218,25 +218,33 @@ Run runListView(const std::vector<std::shared_ptr<MZRShopArticle>>& articles, QI
     return runListViewMadeBy(setUp, platform::Device::screenSize().toSize(), canvas);
 }
 
+// Our row's fonts and availability dot, for the lists that show its content.
+struct RowLook {
+    QFont title = platform::ui::Font::systemFontOfSize(15, platform::ui::Font::Weight::Bold).toQFont();
+    QFont text = platform::ui::Font::systemFontOfSize(13).toQFont();
+    QFont small = platform::ui::Font::systemFontOfSize(11).toQFont();
+    QFont standIn = platform::ui::Font::systemFontOfSize(10, platform::ui::Font::Weight::Bold).toQFont();
+    QPixmap dot;
+
+    RowLook()
+        : dot(14, 14)
+    {
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x3c, 0xa0, 0x46));
+        painter.drawEllipse(QRectF(1, 1, 12, 12));
+    }
+};
+
 // Our row's content and places (a phone's row, 375 x 198 points), drawn with one painter.
 class SameContentDelegate : public QStyledItemDelegate {
 public:
     SameContentDelegate(double rowHeight, QObject* parent)
         : QStyledItemDelegate(parent)
         , m_rowHeight(rowHeight)
-        , m_titleFont(platform::ui::Font::systemFontOfSize(15, platform::ui::Font::Weight::Bold).toQFont())
-        , m_textFont(platform::ui::Font::systemFontOfSize(13).toQFont())
-        , m_smallFont(platform::ui::Font::systemFontOfSize(11).toQFont())
-        , m_priceFont(platform::ui::Font::systemFontOfSize(15, platform::ui::Font::Weight::Bold).toQFont())
-        , m_standInFont(platform::ui::Font::systemFontOfSize(10, platform::ui::Font::Weight::Bold).toQFont())
-        , m_dot(14, 14)
     {
-        m_dot.fill(Qt::transparent);
-        QPainter dot(&m_dot);
-        dot.setRenderHint(QPainter::Antialiasing);
-        dot.setPen(Qt::NoPen);
-        dot.setBrush(QColor(0x3c, 0xa0, 0x46));
-        dot.drawEllipse(QRectF(1, 1, 12, 12));
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
@@ -255,23 +263,23 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         painter->translate(cover.center());
         painter->rotate(-3);
-        painter->setFont(m_standInFont);
+        painter->setFont(m_look.standIn);
         painter->setPen(QColor(0x55, 0x4d, 0x40));
         painter->drawText(QRectF(-22.5, -40, 45, 80), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Kein Bild"));
         painter->restore();
         painter->setPen(Qt::black);
-        painter->setFont(m_titleFont);
+        painter->setFont(m_look.title);
         painter->drawText(QRectF(origin + QPointF(85, 10), QSizeF(280, 18)), Qt::AlignLeft | Qt::AlignVCenter, title);
         painter->setPen(QColor(0xb4, 0x1e, 0x1e));
-        painter->setFont(m_priceFont);
+        painter->setFont(m_look.title);
         painter->drawText(QRectF(origin + QPointF(85, 126), QSizeF(80, 18)), Qt::AlignLeft | Qt::AlignVCenter,
                           index.data(Qt::UserRole).toString());
         painter->setPen(QColor(0x55, 0x4d, 0x40));
-        painter->setFont(m_textFont);
+        painter->setFont(m_look.text);
         painter->drawText(QRectF(origin + QPointF(10, 154), QSizeF(274, 16)), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("In Ihrer Filiale:"));
-        painter->drawPixmap(origin + QPointF(10, 172), m_dot);
-        painter->setFont(m_smallFont);
+        painter->drawPixmap(origin + QPointF(10, 172), m_look.dot);
+        painter->setFont(m_look.small);
         painter->drawText(QRectF(origin + QPointF(30, 173), QSizeF(254, 13)), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("5"));
         painter->setPen(QColor(0x1f, 0x5c, 0x4a));
@@ -283,12 +291,7 @@ public:
 
 private:
     double m_rowHeight;
-    QFont m_titleFont;
-    QFont m_textFont;
-    QFont m_smallFont;
-    QFont m_priceFont;
-    QFont m_standInFont;
-    QPixmap m_dot;
+    RowLook m_look;
 };
 
 // The same books in a list view of our list's size whose delegate draws our row's content.
@@ -315,8 +318,7 @@ struct WidgetRow {
     QLabel* price = nullptr;
 };
 
-WidgetRow makeWidgetRow(QWidget* list, double rowHeight, const QPixmap& dot, const QFont& titleFont,
-                        const QFont& textFont, const QFont& smallFont, const QFont& standInFont)
+WidgetRow makeWidgetRow(QWidget* list, double rowHeight, const RowLook& look)
 {
     auto* row = new QWidget(list);
     row->setAutoFillBackground(true);
@@ -334,23 +336,23 @@ WidgetRow makeWidgetRow(QWidget* list, double rowHeight, const QPixmap& dot, con
         made->setGeometry(place);
         return made;
     };
-    QLabel* cover = label(QStringLiteral("Kein Bild"), standInFont, QColor(0x55, 0x4d, 0x40), QRect(10, 10, 65, 100),
+    QLabel* cover = label(QStringLiteral("Kein Bild"), look.standIn, QColor(0x55, 0x4d, 0x40), QRect(10, 10, 65, 100),
                           Qt::AlignCenter);
     cover->setWordWrap(true);
     cover->setAutoFillBackground(true);
     QPalette coverPalette = cover->palette();
     coverPalette.setColor(QPalette::Window, QColor(0xf4, 0xf1, 0xea));
     cover->setPalette(coverPalette);
-    QLabel* title = label(QString(), titleFont, Qt::black, QRect(85, 10, 280, 18));
-    QLabel* price = label(QString(), titleFont, QColor(0xb4, 0x1e, 0x1e), QRect(85, 126, 80, 18));
-    label(QStringLiteral("In Ihrer Filiale:"), textFont, QColor(0x55, 0x4d, 0x40), QRect(10, 154, 274, 16));
+    QLabel* title = label(QString(), look.title, Qt::black, QRect(85, 10, 280, 18));
+    QLabel* price = label(QString(), look.title, QColor(0xb4, 0x1e, 0x1e), QRect(85, 126, 80, 18));
+    label(QStringLiteral("In Ihrer Filiale:"), look.text, QColor(0x55, 0x4d, 0x40), QRect(10, 154, 274, 16));
     auto* dotView = new QLabel(row);
-    dotView->setPixmap(dot);
+    dotView->setPixmap(look.dot);
     dotView->setGeometry(10, 172, 14, 14);
-    label(QStringLiteral("5"), smallFont, QColor(0x55, 0x4d, 0x40), QRect(30, 173, 254, 13));
+    label(QStringLiteral("5"), look.small, QColor(0x55, 0x4d, 0x40), QRect(30, 173, 254, 13));
     auto* remove = new QPushButton(QStringLiteral("Entfernen"), row);
     remove->setFlat(true);
-    remove->setFont(textFont);
+    remove->setFont(look.text);
     remove->setGeometry(290, 154, 75, 32);
     auto* line = new QFrame(row);
     line->setFrameShape(QFrame::HLine);
@@ -370,19 +372,7 @@ Run runWidgetRowsList(const std::vector<std::shared_ptr<MZRShopArticle>>& articl
     bench::Stopwatch firstFrame;
     total.start();
     firstFrame.start();
-    const QFont titleFont = platform::ui::Font::systemFontOfSize(15, platform::ui::Font::Weight::Bold).toQFont();
-    const QFont textFont = platform::ui::Font::systemFontOfSize(13).toQFont();
-    const QFont smallFont = platform::ui::Font::systemFontOfSize(11).toQFont();
-    const QFont standInFont = platform::ui::Font::systemFontOfSize(10, platform::ui::Font::Weight::Bold).toQFont();
-    QPixmap dot(14, 14);
-    dot.fill(Qt::transparent);
-    {
-        QPainter painter(&dot);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x3c, 0xa0, 0x46));
-        painter.drawEllipse(QRectF(1, 1, 12, 12));
-    }
+    const RowLook look;
     QWidget list;
     list.setAutoFillBackground(true);
     list.resize(viewport.toSize());
@@ -390,7 +380,7 @@ Run runWidgetRowsList(const std::vector<std::shared_ptr<MZRShopArticle>>& articl
     const int shown = int(viewport.height()) / height + 2;
     std::vector<WidgetRow> rows;
     for (int index = 0; index < shown; ++index)
-        rows.push_back(makeWidgetRow(&list, rowHeight, dot, titleFont, textFont, smallFont, standInFont));
+        rows.push_back(makeWidgetRow(&list, rowHeight, look));
     // Book `item` always goes to row `item % shown`, which the rows in sight never share.
     std::vector<int> filledWith(rows.size(), -1);
     const auto place = [&](double y) {
