@@ -273,6 +273,11 @@ void MZRNextGraphViewController::viewDidLoad()
 void MZRNextGraphViewController::viewDidAppear(bool animated)
 {
     MZRBaseViewController::viewDidAppear(animated);
+    logUsageEvent();
+}
+
+void MZRNextGraphViewController::logUsageEvent()
+{
     QVariantMap attributes;
     if (m_article && !m_article->titel().isEmpty())
         attributes.insert(QStringLiteral("Article"), m_article->titel());
@@ -610,7 +615,13 @@ void MZRNextGraphViewController::morvinNextSearchViewControllerDidSelectArticle(
     MZRMorvinNextSearchViewController&, const std::shared_ptr<MZRShopArticle>& article)
 {
     showArticle(article);
-    dismissViewController();
+    // The search covered this screen without its disappearing, so no appearance call
+    // marks the return; the completion runs only for a dismissal that takes place.
+    QPointer<MZRNextGraphViewController> self(this);
+    dismissViewController([self] {
+        if (self)
+            self->logUsageEvent();
+    });
 }
 
 void MZRNextGraphViewController::morvinNextSearchViewControllerStartSortimentSearchWithTerm(
@@ -629,6 +640,11 @@ void MZRNextGraphViewController::didStartScannerInMorvinNextSearchViewController
         if (self)
             self->openScanner();
     });
+}
+
+void MZRNextGraphViewController::didCloseMorvinNextSearchViewController(MZRMorvinNextSearchViewController&)
+{
+    logUsageEvent();
 }
 
 void MZRNextGraphViewController::openHelpFromButton()

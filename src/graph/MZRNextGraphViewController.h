@@ -47,7 +47,8 @@ class MZRNextGraphViewController : public MZRBaseViewController,
                                    public MZRMorvinNextSearchDidSearchForTerm,
                                    public MZRMorvinNextSearchDidSelectArticle,
                                    public MZRMorvinNextSearchStartSortimentSearch,
-                                   public MZRMorvinNextSearchDidStartScanner {
+                                   public MZRMorvinNextSearchDidStartScanner,
+                                   public MZRMorvinNextSearchDidClose {
     Q_OBJECT
 
 public:
@@ -93,7 +94,8 @@ public:
     void didRemoveFloatingAlert(GVKFloatingAlertsViewController& controller, const GVKFloatingAlert* alert) override;
 
     // Search delegate: the last typed term comes back next time; a pick becomes the centre;
-    // the shop's search and the scanner open once the search is gone.
+    // the shop's search and the scanner open once the search is gone. A close or a pick
+    // returns to this screen, which logs its usage event then as on any appearance.
     void morvinNextSearchViewControllerDidSearchForTerm(MZRMorvinNextSearchViewController& controller,
                                                         const QString& term) override;
     void morvinNextSearchViewControllerDidSelectArticle(MZRMorvinNextSearchViewController& controller,
@@ -101,6 +103,7 @@ public:
     void morvinNextSearchViewControllerStartSortimentSearchWithTerm(MZRMorvinNextSearchViewController& controller,
                                                                     const QString& term) override;
     void didStartScannerInMorvinNextSearchViewController(MZRMorvinNextSearchViewController& controller) override;
+    void didCloseMorvinNextSearchViewController(MZRMorvinNextSearchViewController& controller) override;
 
     // Actions.
     void openSearch();
@@ -120,6 +123,8 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
+    // "Morvin Next Graph" with the current centre.
+    void logUsageEvent();
     void reloadData();
     void centreLoaded(unsigned generation, const std::shared_ptr<MZRNextTreeNode>& tree, const platform::Error& error);
     void loadChildrenOfNode(const std::shared_ptr<MZRNextTreeNode>& node);

@@ -682,7 +682,10 @@ TEST_F(NextGraphScreenTest, TheInfoAlertAtFirstUseAndTheHelpButton)
     EXPECT_FALSE(screen->helpButton()->isHidden());
 }
 
-// "Morvin Next Graph" on every appearance, with the article the screen shows then.
+// "Morvin Next Graph" on every appearance, with the article the screen shows then. The
+// search covers the screen without its disappearing: its close and its pick return to the
+// screen all the same, the pick with the new centre; its scanner leaves the screen, and
+// only the way back from there logs.
 TEST_F(NextGraphScreenTest, EveryAppearanceLogsTheUsageEventOfTheCurrentCentre)
 {
     open();
@@ -699,6 +702,25 @@ TEST_F(NextGraphScreenTest, EveryAppearanceLogsTheUsageEventOfTheCurrentCentre)
     navigation->popViewController(false);
     settle();
 
+    screen->openSearch();
+    settle();
+    auto* search = qobject_cast<MZRMorvinNextSearchViewController*>(presentedSearch());
+    ASSERT_TRUE(search);
+    search->close();
+    settle();
+    ASSERT_EQ(screen->presentedViewController(), nullptr);
+    pickInSearch(article(1101, 510, QStringLiteral("Der Winter am See")));
+    ASSERT_TRUE(loaded());
+    screen->openSearch();
+    settle();
+    search = qobject_cast<MZRMorvinNextSearchViewController*>(presentedSearch());
+    ASSERT_TRUE(search);
+    screen->didStartScannerInMorvinNextSearchViewController(*search);
+    settle();
+    ASSERT_TRUE(qobject_cast<MZRNextScanViewController*>(navigation->topViewController()));
+    navigation->popViewController(false);
+    settle();
+
     QList<QVariantMap> graphEvents;
     for (const auto& [name, attributes] : reporter->events)
         if (name == QStringLiteral("Morvin Next Graph"))
@@ -706,7 +728,8 @@ TEST_F(NextGraphScreenTest, EveryAppearanceLogsTheUsageEventOfTheCurrentCentre)
     const QVariantMap first{{"Article", "Der Sommer am See"}, {"Article-ID", "1001"}};
     // A missing title is left out.
     const QVariantMap later{{"Article-ID", "4001"}};
-    EXPECT_EQ(graphEvents, (QList<QVariantMap>{first, first, later}));
+    const QVariantMap picked{{"Article", "Der Winter am See"}, {"Article-ID", "1101"}};
+    EXPECT_EQ(graphEvents, (QList<QVariantMap>{first, first, later, later, picked, picked}));
 }
 
 // The article page's graph button goes through the hook this screen fills.
