@@ -80,7 +80,10 @@ public:
     // Switches the tenant; on failure the previous one is current again, with its tree.
     static void setMandant(const std::shared_ptr<MZRMandant>& mandant, SuccessCompletion completion);
     static bool isInternetAvailable();
-    static void resetBackend();
+    // Logs out and clears the user's data, the tenant, the bootstrap and the tree.
+    // `loggedOut` runs on the main queue once the logout has been answered (see
+    // logoutAndClearLocalDataWithOptions).
+    static void resetBackend(std::function<void()> loggedOut = {});
     // kMZRBackendServiceErrorDomain with the code; the underlying error, when there is
     // one, under platform::Error::UnderlyingErrorKey, else no user info.
     static platform::Error backendErrorWithUnderLyingError(const platform::Error& underlyingError, int code);
@@ -112,8 +115,10 @@ public:
                                                  std::function<void(bool success, const platform::Error& error)> completion);
     static std::shared_ptr<MZRUserProfile> userProfile();
     static void updateUserProfileWithLoginName(const QString& loginName);
-    // Only while logged in: logout, then clearing by the mask.
-    static void logoutAndClearLocalDataWithOptions(quint32 options);
+    // Only while logged in: logout, then clearing by the mask. `loggedOut` runs on the main
+    // queue once the server and the keychain have answered the logout (soon when nobody
+    // was logged in).
+    static void logoutAndClearLocalDataWithOptions(quint32 options, std::function<void()> loggedOut = {});
     static void clearLocalUserDataWithOptions(quint32 options);
     // Changes whenever the local cart or wish list is cleared (a logout, a tenant switch):
     // a list answer asked for before belongs to lists that are gone.

@@ -11,6 +11,7 @@
 #include "MZRWebService.h"
 
 #include "foundation/Log.h"
+#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 
@@ -244,13 +245,16 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
     });
 }
 
-void MZRBackendService::resetBackend()
+void MZRBackendService::resetBackend(std::function<void()> loggedOut)
 {
     // Logging out clears only for a user who is logged in; a reset clears in any case.
-    if (isUserAuthenticated())
-        logoutAndClearLocalDataWithOptions(0xFFFFFFFF);
-    else
+    if (isUserAuthenticated()) {
+        logoutAndClearLocalDataWithOptions(0xFFFFFFFF, std::move(loggedOut));
+    } else {
         clearLocalUserDataWithOptions(0xFFFFFFFF);
+        if (loggedOut)
+            platform::dispatchMainAsync(std::move(loggedOut));
+    }
     MZRMandant::setApplicationMandant(nullptr);
     MZRBootstrap::resetBootstrap();
     MZRShopCategory::mzr_deleteAllEntities();

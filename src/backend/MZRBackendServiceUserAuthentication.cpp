@@ -7,6 +7,8 @@
 #include "MZRUserAuthenticationManager.h"
 #include "MZRUserProfile.h"
 
+#include "foundation/MainQueue.h"
+
 bool MZRBackendService::isUserAuthenticated()
 {
     const auto credential = MZRUserAuthenticationManager::sharedUserAuthenticationManager().account();
@@ -42,11 +44,14 @@ void MZRBackendService::updateUserProfileWithLoginName(const QString& loginName)
     settings.setUserProfile(profile);
 }
 
-void MZRBackendService::logoutAndClearLocalDataWithOptions(quint32 options)
+void MZRBackendService::logoutAndClearLocalDataWithOptions(quint32 options, std::function<void()> loggedOut)
 {
-    if (!isUserAuthenticated())
+    if (!isUserAuthenticated()) {
+        if (loggedOut)
+            platform::dispatchMainAsync(std::move(loggedOut));
         return;
-    MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
+    }
+    MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount(std::move(loggedOut));
     clearLocalUserDataWithOptions(options);
 }
 

@@ -278,18 +278,29 @@ void MZRUserAuthenticationManager::forceAuthenticationCompletion(std::function<v
 
 bool MZRUserAuthenticationManager::canShowLoginForm() const { return MZRLoginFormPresenter::shared().hasLoginForm(); }
 
-void MZRUserAuthenticationManager::removeAccount()
+void MZRUserAuthenticationManager::removeAccount(std::function<void()> ended)
 {
     ++loginSessionCounter;
+    // One count for this call, given back on the main queue at its end, and one for each
+    // answer awaited: the last of them runs `ended`.
+    auto pending = std::make_shared<int>(1);
+    const auto answered = [pending, ended = std::move(ended)] {
+        if (--*pending == 0 && ended)
+            ended();
+    };
     MZRArchivedUserSettings settings;
     const auto profile = settings.userProfile();
-    if (const auto credential = account())
-        sendRevokeRequestWithToken(credential->refreshToken);
+    if (const auto credential = account()) {
+        ++*pending;
+        sendRevokeRequestWithToken(credential->refreshToken, answered);
+    }
     settings.setUserProfile(nullptr);
     if (m_oAuth2Manager && !m_oAuth2Manager->serviceProviderIdentifier().isEmpty()) {
-        OAuthCredentialStore::deleteCredentialWithIdentifier(m_oAuth2Manager->serviceProviderIdentifier(), [](const Error& error) {
+        ++*pending;
+        OAuthCredentialStore::deleteCredentialWithIdentifier(m_oAuth2Manager->serviceProviderIdentifier(), [answered](const Error& error) {
             if (error)
                 MZR_LOG_ERROR(QStringLiteral("Deleting the credential failed: %1").arg(error.localizedDescription()));
+            answered();
         });
     }
     m_credential.reset();
@@ -297,19 +308,28 @@ void MZRUserAuthenticationManager::removeAccount()
     // pages: every cookie store is emptied, the web pages' cache is left behind.
     MZRUtils::endWebSession();
     postWithProfile(MZRUserLoggedOutNotification, profile);
+    platform::dispatchMainAsync(answered);
 }
 
-void MZRUserAuthenticationManager::sendRevokeRequestWithToken(const QString& refreshToken)
+void MZRUserAuthenticationManager::sendRevokeRequestWithToken(const QString& refreshToken, std::function<void()> answered)
 {
-    if (refreshToken.isEmpty())
+    const auto notSent = [&answered] {
+        if (answered)
+            platform::dispatchMainAsync(std::move(answered));
+    };
+    if (refreshToken.isEmpty()) {
+        notSent();
         return;
+    }
     const QUrl url = mzr_serviceURL(QStringLiteral("restOAuthRevokeURL"));
     if (url.isEmpty()) {
         MZR_LOG_ERROR(QStringLiteral("No revocation URL: the refresh token stays valid on the server"));
+        notSent();
         return;
     }
     if (!MZRConfiguration::defaultConfiguration().isTrustedServiceURL(url)) {
         MZR_LOG_ERROR(QStringLiteral("Revocation not sent: %1 is not trusted with the refresh token").arg(url.toDisplayString()));
+        notSent();
         return;
     }
     platform::net::HTTPRequest request;
@@ -323,11 +343,14 @@ void MZRUserAuthenticationManager::sendRevokeRequestWithToken(const QString& ref
                                                                {kMZROAuth2DeviceIDKey, deviceId()}});
     request.timeout = 60;
     platform::net::HTTPRequestJob::send(platform::net::NetworkAccess::sharedManager(), request,
-                                        [](const QByteArray&, const platform::net::HTTPURLResponse& response, const Error& error) {
+                                        [answered = std::move(answered)](const QByteArray&, const platform::net::HTTPURLResponse& response,
+                                                                         const Error& error) {
                                             if (error)
                                                 MZR_LOG_ERROR(error.localizedDescription());
                                             else if (response.statusCode() >= 400)
                                                 MZR_LOG_ERROR(QStringLiteral("Revocation answered %1").arg(response.statusCode()));
+                                            if (answered)
+                                                answered();
                                         });
 }
 

@@ -58,8 +58,13 @@ public:
     void performAuthenticatedBlock(std::function<void(bool authenticated)> block);
     void forceAuthenticationCompletion(std::function<void(bool success)> completion) override;
     bool canShowLoginForm() const override;
-    void removeAccount();
-    void sendRevokeRequestWithToken(const QString& refreshToken);
+    // Logs out. `ended` runs on the main queue once the server has answered the refresh
+    // token's revocation and the keychain the credential's deletion (an answer that never
+    // comes holds it: a caller that must go on sets its own limit).
+    void removeAccount(std::function<void()> ended = {});
+    // `answered` runs on the main queue once the server has answered, or soon when nothing
+    // is sent.
+    void sendRevokeRequestWithToken(const QString& refreshToken, std::function<void()> answered = {});
     // Keeps the credential (keychain first; a failure stores nothing) and a new profile.
     void storeCredential(const platform::oauth::OAuthCredential& credential, const QString& userName, bool isBookseller,
                          const QString& userId, std::function<void(std::shared_ptr<MZRUserProfile>, const platform::Error&)> completion);

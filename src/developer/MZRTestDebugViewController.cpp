@@ -15,6 +15,7 @@
 
 #include "foundation/Device.h"
 #include "foundation/Error.h"
+#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/KeyboardNotifications.h"
@@ -26,11 +27,15 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 
+#include <memory>
 #include <utility>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Test/Debug");
+// How long the quit waits for the logout's answers: a server that does not answer must
+// not keep the app open.
+constexpr double kLogoutWaitSeconds = 2.0;
 // The five environments of the configuration, then the local backend.
 constexpr int kNumberOfEnvironmentRows = int(MZRBackendEnvironmentLocal) + 1;
 
@@ -246,10 +251,22 @@ void MZRTestDebugViewController::selectBackendEnvironmentAndResetApp()
     settings.setBackendEnvironment(unsigned(row));
     if (row == int(MZRBackendEnvironmentCustom))
         settings.setCustomBootstrapURLString(m_customBootstrapURLString);
-    MZRBackendService::resetBackend();
+    // The process ends once the logout has reached the server and the keychain (the
+    // credential's item is named after the old token host: no later launch removes it),
+    // or when the wait is over.
+    m_applyButton->setEnabled(false);
+    auto ended = std::make_shared<bool>(false);
+    auto waitOver = std::make_shared<platform::Clock::TimerId>(0);
+    const auto end = [ended, waitOver] {
+        if (std::exchange(*ended, true))
+            return;
+        platform::cancelDispatch(*waitOver);
+        if (const TerminationHandler& terminate = terminationHandler())
+            terminate();
+    };
+    *waitOver = platform::dispatchMainAfter(kLogoutWaitSeconds, end);
+    MZRBackendService::resetBackend(end);
     resetBackendEnvironmentSelection();
-    if (const TerminationHandler& terminate = terminationHandler())
-        terminate();
 }
 
 void MZRTestDebugViewController::presentInNavigationController(platform::ui::ViewController* controller)

@@ -62,7 +62,8 @@ public:
     void mockMetaDataSwitchChanged();
     void resetBackendEnvironmentSelection();
     // Stores the picked environment (with the custom URL for "Custom"), resets the
-    // backend and ends the process; an untrusted custom URL is refused and nothing changes.
+    // backend and ends the process once the logout has been answered (two seconds at
+    // most); an untrusted custom URL is refused and nothing changes.
     void selectBackendEnvironmentAndResetApp();
     void authenticatedAction();
     void floatingAlertDemoButtonAction();

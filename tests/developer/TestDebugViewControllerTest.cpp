@@ -1,6 +1,7 @@
 // The developer tab: the environment picker and its field and reset button, applying an
-// environment (stored, backend reset, process ended, in that order), the refusal of an
-// untrusted custom URL, the switches, the community-profile alert, the tablet wrapper.
+// environment (stored, backend reset, logout answered, process ended, in that order), the
+// refusal of an untrusted custom URL, the switches, the community-profile alert, the
+// tablet wrapper.
 #include "ServiceTestSupport.h"
 #include "SyntheticTap.h"
 #include "TestSupport.h"
@@ -12,12 +13,15 @@
 #include "MZRDeveloperScreens.h"
 #include "MZRMandant.h"
 #include "MZRNavigationController.h"
+#include "MZROAuth2Manager.h"
 #include "MZRScreenRegistry.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRTestDebugViewController.h"
 #include "MZRTestDebugViewController_iPad.h"
+#include "MZRUserAuthenticationManager.h"
 
 #include "foundation/UserDefaults.h"
+#include "oauth/OAuthCredential.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -32,8 +36,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -61,6 +67,9 @@ protected:
         bool loggedIn = true;
         bool bootstrapLoaded = true;
         bool mandantSet = true;
+        // The refresh tokens the local backend was asked to revoke.
+        QStringList revokedTokens;
+        bool keychainAnswered = false;
     };
 
     void recordTermination()
@@ -71,6 +80,10 @@ protected:
         termination.loggedIn = MZRBackendService::isUserAuthenticated();
         termination.bootstrapLoaded = MZRBootstrap::applicationBootstrap() != nullptr;
         termination.mandantSet = MZRMandant::applicationMandant() != nullptr;
+        termination.revokedTokens.clear();
+        for (const auto& request : requestsTo("/oauth/revoke"))
+            termination.revokedTokens << QUrlQuery(QString::fromStdString(request.body)).queryItemValue(QStringLiteral("token"));
+        termination.keychainAnswered = keychain->idle();
     }
 
     // A launch with these stored developer settings.
@@ -180,17 +193,32 @@ TEST_F(TestDebugViewControllerTest, PickerFieldAndResetButtonFollowTheChosenRow)
 TEST_F(TestDebugViewControllerTest, ApplyingStoresTheEnvironmentResetsTheBackendAndThenEndsTheProcess)
 {
     ASSERT_TRUE(login());
+    auto& authentication = MZRUserAuthenticationManager::sharedUserAuthenticationManager();
+    const QString refreshToken = authentication.account()->refreshToken;
+    const QString tokenHost = authentication.oAuth2Manager()->serviceProviderIdentifier();
     relaunchWith(MZRBackendEnvironmentLocal, kCustomURL);
     MZRTestDebugViewController& screen = showScreen();
     EXPECT_FALSE(screen.resetBackendEnvironmentSelectionButton()->isEnabled());
     pick(screen, int(MZRBackendEnvironmentIntegration));
     testsupport::tap(screen.applyButton());
 
-    ASSERT_EQ(termination.calls, 1);
+    // Without moving the virtual clock: the end comes from the logout's answers, not the
+    // time limit.
+    ASSERT_TRUE(testsupport::runUntil([this] { return termination.calls > 0; }));
+    EXPECT_EQ(termination.calls, 1);
     EXPECT_EQ(termination.storedEnvironment, unsigned(MZRBackendEnvironmentIntegration));
     EXPECT_FALSE(termination.loggedIn);
     EXPECT_FALSE(termination.bootstrapLoaded);
     EXPECT_FALSE(termination.mandantSet);
+    // The old backend has dropped the token, and the keychain its item (named after the old
+    // token host, so the next launch never looks at it), before the process ends.
+    EXPECT_EQ(termination.revokedTokens, QStringList{refreshToken});
+    EXPECT_TRUE(termination.keychainAnswered);
+    std::optional<bool> stored;
+    platform::oauth::OAuthCredentialStore::retrieveCredentialWithIdentifier(
+        tokenHost, [&stored](const auto& credential, const platform::Error&) { stored = credential.has_value(); });
+    ASSERT_TRUE(testsupport::runUntil([&stored] { return stored.has_value(); }));
+    EXPECT_FALSE(*stored);
     // Another row leaves the stored custom URL alone; the picker shows the stored choice.
     EXPECT_EQ(MZRTestDebugSettings::sharedInstance().customBootstrapURLString(), kCustomURL);
     EXPECT_EQ(screen.backendEnvironmentPicker()->selectedRowInComponent(0), int(MZRBackendEnvironmentIntegration));
@@ -198,6 +226,28 @@ TEST_F(TestDebugViewControllerTest, ApplyingStoresTheEnvironmentResetsTheBackend
     // A new launch reads what was stored.
     MZRTestDebugSettings::setSharedInstance(nullptr);
     EXPECT_EQ(MZRTestDebugSettings::sharedInstance().backendEnvironment(), unsigned(MZRBackendEnvironmentIntegration));
+}
+
+TEST_F(TestDebugViewControllerTest, ARevocationThatIsNotAnsweredHoldsTheEndForTwoSecondsAtMost)
+{
+    ASSERT_TRUE(login());
+    backend.addFault({.path = "/oauth/revoke", .hold = true});
+    relaunchWith(MZRBackendEnvironmentLocal);
+    MZRTestDebugViewController& screen = showScreen();
+    pick(screen, int(MZRBackendEnvironmentIntegration));
+    testsupport::tap(screen.applyButton());
+    ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/oauth/revoke") == 1 && keychain->idle(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(termination.calls, 0) << "the revocation is still on its way";
+    EXPECT_FALSE(screen.applyButton()->isEnabled()) << "a second tap ends nothing sooner";
+
+    home.clock().advance(1.9);
+    EXPECT_EQ(termination.calls, 0);
+    home.clock().advance(0.1);
+    EXPECT_EQ(termination.calls, 1);
+    EXPECT_FALSE(termination.loggedIn);
+    backend.releaseHeldRequests();
+    EXPECT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/oauth/revoke") == 0; }));
 }
 
 TEST_F(TestDebugViewControllerTest, ACustomURLIsAppliedOnlyWhenTheTrustedHostRuleAllowsIt)
@@ -229,6 +279,7 @@ TEST_F(TestDebugViewControllerTest, ACustomURLIsAppliedOnlyWhenTheTrustedHostRul
 
         auto& settings = MZRTestDebugSettings::sharedInstance();
         if (c.accepted) {
+            EXPECT_TRUE(testsupport::runUntil([this] { return termination.calls > 0; })) << qPrintable(c.url);
             EXPECT_EQ(termination.calls, 1) << qPrintable(c.url);
             EXPECT_EQ(settings.backendEnvironment(), unsigned(MZRBackendEnvironmentCustom)) << qPrintable(c.url);
             EXPECT_EQ(settings.customBootstrapURLString(), c.url);
