@@ -99,6 +99,17 @@ protected:
             count += request.path.rfind("/rest/articles/ean/", 0) == 0 ? 1 : 0;
         return count;
     }
+    // Five seconds on, the camera is off and a frame delivered is not read.
+    void expectTheCameraStaysOff(MZRScannerView* scanner)
+    {
+        home.clock().advance(5);
+        testsupport::drainEvents();
+        EXPECT_FALSE(scanner->isScanning());
+        const quint64 read = scanner->barcodeReader().framesRead();
+        camera->deliverNextFrame();
+        testsupport::drainEvents();
+        EXPECT_EQ(scanner->barcodeReader().framesRead(), read);
+    }
     // Waits for the lookup's answer; through a failed first attempt the clock moves on
     // to the service's retry.
     bool answered(bool throughRetry = false)
@@ -277,13 +288,7 @@ TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
             Q_EMIT platform::ui::ApplicationLifecycle::shared().didEnterBackground();
             ASSERT_TRUE(answered());
         }
-        home.clock().advance(5);
-        testsupport::drainEvents();
-        EXPECT_FALSE(camera->isScanning());
-        const quint64 read = camera->barcodeReader().framesRead();
-        this->camera->deliverNextFrame();
-        testsupport::drainEvents();
-        EXPECT_EQ(camera->barcodeReader().framesRead(), read);
+        expectTheCameraStaysOff(camera);
         if (name == "background") {
             Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
             EXPECT_TRUE(camera->isScanning());
@@ -339,13 +344,7 @@ TEST_F(CodeScannerScreen, NothingIsReadUnderAPresentedScreen)
             Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
             break;
         }
-        home.clock().advance(5);
-        testsupport::drainEvents();
-        EXPECT_FALSE(camera->isScanning());
-        const quint64 read = camera->barcodeReader().framesRead();
-        this->camera->deliverNextFrame();
-        testsupport::drainEvents();
-        EXPECT_EQ(camera->barcodeReader().framesRead(), read);
+        expectTheCameraStaysOff(camera);
         EXPECT_EQ(counting->codes, looked);
 
         presenter->dismissViewController();

@@ -58,6 +58,15 @@ protected:
     void loadNextPage(LoadMoreCompletionHandler completion) override { requests.append(std::move(completion)); }
 };
 
+// The header and footer classes the table-style data source dequeues.
+void registerHeaderAndFooter(CollectionView& view)
+{
+    view.registerSupplementaryViewClass<MZRTableCellHeaderCollectionViewCell>(
+        CollectionView::elementKindSectionHeader, mzr_defaultReuseIdentifier<MZRTableCellHeaderCollectionViewCell>());
+    view.registerSupplementaryViewClass<MZRLoadMoreFooterView>(CollectionView::elementKindSectionFooter,
+                                                               MZRLoadMoreFooterView::defaultReuseIdentifier());
+}
+
 } // namespace
 
 TEST_F(TableStyleSections, TheItemHostsAnArrowRowThatFillsItAndFollowsItsInsets)
@@ -177,10 +186,7 @@ TEST_F(TableStyleSections, HeaderAndFooterShowOnlyWithItemsAndTheHeaderIsFilledF
 {
     auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
     CollectionView view(QRectF(0, 0, 320, 480), layout);
-    view.registerSupplementaryViewClass<MZRTableCellHeaderCollectionViewCell>(
-        CollectionView::elementKindSectionHeader, mzr_defaultReuseIdentifier<MZRTableCellHeaderCollectionViewCell>());
-    view.registerSupplementaryViewClass<MZRLoadMoreFooterView>(CollectionView::elementKindSectionFooter,
-                                                               MZRLoadMoreFooterView::defaultReuseIdentifier());
+    registerHeaderAndFooter(view);
     HeaderDelegate delegate;
     delegate.title = QStringLiteral("Top booksellers");
     HeaderList source;
@@ -225,10 +231,7 @@ TEST_F(TableStyleSections, TheCollectionKeepsTheHeaderAndFooterOfAnEmptyListHidd
     layout->setFooterReferenceSize(QSizeF(320, 60));
     CollectionView view(QRectF(0, 0, 320, 480), layout);
     view.registerCellClass<platform::ui::CollectionViewCell>(QStringLiteral("Item"));
-    view.registerSupplementaryViewClass<MZRTableCellHeaderCollectionViewCell>(
-        CollectionView::elementKindSectionHeader, mzr_defaultReuseIdentifier<MZRTableCellHeaderCollectionViewCell>());
-    view.registerSupplementaryViewClass<MZRLoadMoreFooterView>(CollectionView::elementKindSectionFooter,
-                                                               MZRLoadMoreFooterView::defaultReuseIdentifier());
+    registerHeaderAndFooter(view);
     HeaderDelegate delegate;
     delegate.title = QStringLiteral("Top booksellers");
     HeaderList source;
