@@ -7,6 +7,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/KeyedArchive.h"
+#include "foundation/UserDefaults.h"
 
 #include <algorithm>
 
@@ -24,6 +25,10 @@ const QString kScanResultsLastUpdateKey = QStringLiteral("MZRUserDefaultsScanRes
 const QString kOldLoginNameKey = QStringLiteral("UserLoginName");
 const QString kOldUserIdKey = QStringLiteral("UserID");
 const QString kOldIsBooksellerKey = QStringLiteral("UserIsBookseller");
+
+// Checked by every start; one that does not read is taken from the last good copy.
+[[maybe_unused]] const bool kArchivesDeclared = platform::UserDefaults::declareArchivedKeys(
+    {kSelectedStoreKey, kTemporaryStoreKey, kUserProfileKey, kScanResultsKey});
 
 constexpr double kTemporaryStoreLifetime = 3600.0;
 

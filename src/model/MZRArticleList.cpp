@@ -21,6 +21,11 @@ const QString MZRReadingSamplesHistoryStorage = QStringLiteral("MZRReadingSample
 
 namespace {
 
+// Every start checks these before a list reads them: a list whose archive does not read
+// comes back from the last good copy instead of reading as empty.
+[[maybe_unused]] const bool kArchivesDeclared = platform::UserDefaults::declareArchivedKeys(
+    {MZRShoppingCartStorage, MZRWishlistStorage, MZRArticleHistoryStorage, MZRReadingSamplesHistoryStorage});
+
 std::array<std::unique_ptr<MZRArticleList>, 4>& sharedLists()
 {
     static std::array<std::unique_ptr<MZRArticleList>, 4> lists;

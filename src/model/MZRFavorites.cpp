@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/KeyedArchive.h"
+#include "foundation/UserDefaults.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,6 +11,11 @@ const QString kMZRUserDefaultsFavoritesKey = QStringLiteral("kMZRUserDefaultsFav
 const QString kMZRUserDefaultsFavoritesModifiedKey = QStringLiteral("kMZRUserDefaultsFavoritesModifiedKey");
 const QString kMZRUserDefaultsFavoritesLastModificationDateKey
     = QStringLiteral("kMZRUserDefaultsFavoritesLastModificationDateKey");
+
+namespace {
+// Checked by every start; damaged favourites are taken from the last good copy.
+[[maybe_unused]] const bool kArchiveDeclared = platform::UserDefaults::declareArchivedKeys({kMZRUserDefaultsFavoritesKey});
+} // namespace
 
 MZRFavoriteList favoritesWithType(const MZRFavoriteList& favorites, quint64 type)
 {

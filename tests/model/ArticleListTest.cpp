@@ -6,6 +6,7 @@
 #include "MZRUserProfile.h"
 
 #include "foundation/Error.h"
+#include "foundation/KeyedArchive.h"
 #include "foundation/MainQueue.h"
 #include "foundation/UserDefaults.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -258,6 +260,134 @@ TEST_F(ArticleLists, ADamagedSettingsFileGivesBackTheListsOfTheLastGoodSave)
     EXPECT_EQ(ids(MZRArticleList::defaultWishlist()), std::vector<qint64>{8});
     EXPECT_EQ(ids(MZRArticleList::defaultArticleHistory()), std::vector<qint64>{9});
     EXPECT_FALSE(home.defaults().storedValuesLost());
+}
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The ids of the wish list as a settings file holds it, read without the settings.
+std::vector<qint64> wishlistIdsIn(const QString& path)
+{
+    const QByteArray archive = QCborValue::fromCbor(contentOf(path)).toMap().value(MZRWishlistStorage).toByteArray();
+    std::vector<qint64> result;
+    for (const auto& item : platform::KeyedUnarchiver::unarchiveArrayOfClass<MZRArticleListItem>(archive))
+        result.push_back(item->hash());
+    return result;
+}
+
+struct ArchiveDamage {
+    const char* what;
+    // Bytes inside the wish list's archive, written over in place: the file keeps its
+    // length and still reads as a map.
+    std::function<QByteArray(const QByteArray& archive)> damage;
+};
+
+const ArchiveDamage archiveDamages[] = {
+    {"32 bytes inside",
+     [](QByteArray archive) { return archive.replace(archive.size() / 2, 32, QByteArray(32, '\xff')); }},
+    {"a broken header",
+     [](QByteArray archive) {
+         const qsizetype at = archive.indexOf("MZRKeyedArchive");
+         return at < 0 ? QByteArray() : archive.replace(at, 3, "XYZ");
+     }},
+};
+
+} // namespace
+
+// One list's archive damaged inside a file that still reads: the list comes back from the
+// last good copy, and no save after the start puts the damaged list in the copy.
+TEST_F(ArticleLists, AListWhoseArchiveIsDamagedComesBackFromTheLastGoodCopy)
+{
+    for (const ArchiveDamage& d : archiveDamages) {
+        SCOPED_TRACE(d.what);
+        testsupport::TemporaryHome home{true};
+        MZRArticleList::resetDefaultLists();
+        MZRArticleList::defaultShoppingCart().addArticleWithAmount(article(7), 2);
+        MZRArticleList::defaultWishlist().addArticles(articles({8, 18, 28}));
+        MZRArticleList::defaultReadingSamplesHistory().addArticle(article(9));
+        testsupport::drainEvents();
+        ASSERT_TRUE(home.defaults().synchronize());
+
+        const QByteArray file = contentOf(home.settingsFile());
+        const QByteArray archive = home.defaults().dataForKey(MZRWishlistStorage);
+        const qsizetype at = file.indexOf(archive);
+        ASSERT_GT(at, 0);
+        const QByteArray damagedArchive = d.damage(archive);
+        ASSERT_EQ(damagedArchive.size(), archive.size());
+        ASSERT_TRUE(platform::KeyedUnarchiver::unarchiveArrayOfClass<MZRArticleListItem>(damagedArchive).empty())
+            << "the damage loses the list where nothing stands in for it";
+        QByteArray damaged = file;
+        damaged.replace(at, archive.size(), damagedArchive);
+        {
+            QFile written(home.settingsFile());
+            ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+            written.write(damaged);
+        }
+        ASSERT_TRUE(QCborValue::fromCbor(damaged).isMap()) << "the file itself still reads";
+
+        home.relaunch();
+        MZRArticleList::resetDefaultLists();
+        EXPECT_EQ(ids(MZRArticleList::defaultWishlist()), (std::vector<qint64>{8, 18, 28}));
+        EXPECT_EQ(entries(MZRArticleList::defaultShoppingCart()), (Entries{{7, 2}}));
+        EXPECT_EQ(ids(MZRArticleList::defaultReadingSamplesHistory()), std::vector<qint64>{9});
+        EXPECT_FALSE(home.defaults().storedValuesLost());
+        EXPECT_EQ(contentOf(home.settingsFile() + ".damaged"), damaged) << "kept for inspection";
+
+        // A change after the start is saved with its copy: the copy keeps the wish list.
+        MZRArticleList::defaultShoppingCart().addArticle(article(10));
+        testsupport::drainEvents();
+        ASSERT_TRUE(home.defaults().synchronize());
+        EXPECT_EQ(wishlistIdsIn(platform::UserDefaults::lastGoodCopyPath(home.settingsFile())),
+                  (std::vector<qint64>{8, 18, 28}));
+        EXPECT_EQ(wishlistIdsIn(home.settingsFile()), (std::vector<qint64>{8, 18, 28}));
+    }
+    MZRArticleList::resetDefaultLists();
+}
+
+// Without a copy to take it from, the damaged list is lost: the start says so, once, and
+// keeps the other lists.
+TEST_F(ArticleLists, AListWhoseArchiveIsDamagedWithoutACopyIsToldOfOnce)
+{
+    for (const ArchiveDamage& d : archiveDamages) {
+        SCOPED_TRACE(d.what);
+        testsupport::TemporaryHome home{true};
+        MZRArticleList::resetDefaultLists();
+        MZRArticleList::defaultShoppingCart().addArticleWithAmount(article(7), 2);
+        MZRArticleList::defaultWishlist().addArticles(articles({8, 18}));
+        testsupport::drainEvents();
+        ASSERT_TRUE(home.defaults().synchronize());
+        ASSERT_TRUE(QFile::remove(platform::UserDefaults::lastGoodCopyPath(home.settingsFile())));
+
+        QByteArray file = contentOf(home.settingsFile());
+        const QByteArray archive = home.defaults().dataForKey(MZRWishlistStorage);
+        const qsizetype at = file.indexOf(archive);
+        ASSERT_GT(at, 0);
+        file.replace(at, archive.size(), d.damage(archive));
+        {
+            QFile written(home.settingsFile());
+            ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            written.write(file);
+        }
+
+        home.relaunch();
+        MZRArticleList::resetDefaultLists();
+        EXPECT_TRUE(ids(MZRArticleList::defaultWishlist()).empty());
+        EXPECT_EQ(entries(MZRArticleList::defaultShoppingCart()), (Entries{{7, 2}}));
+        EXPECT_TRUE(home.defaults().storedValuesLost());
+        EXPECT_EQ(home.defaults().lostKeys(), QStringList{MZRWishlistStorage});
+        EXPECT_EQ(contentOf(home.settingsFile() + ".damaged"), file) << "kept for inspection";
+
+        home.relaunch();
+        MZRArticleList::resetDefaultLists();
+        EXPECT_FALSE(home.defaults().storedValuesLost()) << "told at the start that found the damage only";
+        EXPECT_EQ(entries(MZRArticleList::defaultShoppingCart()), (Entries{{7, 2}}));
+    }
+    MZRArticleList::resetDefaultLists();
 }
 
 TEST_F(ArticleLists, ReadsEntriesOfOlderVersionsAndSurvivesDamage)

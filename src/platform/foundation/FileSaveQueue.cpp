@@ -71,9 +71,9 @@ QString FileSaveQueue::fileOf(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-void FileSaveQueue::save(const QString& path, QByteArray content, Completion completion)
+void FileSaveQueue::save(const QString& path, QByteArray content, Completion completion, Permissions permissions)
 {
-    enqueue({fileOf(path), path, std::move(content), {}, std::move(completion)});
+    enqueue({fileOf(path), path, std::move(content), {}, std::move(completion), {}, permissions});
 }
 
 void FileSaveQueue::save(const QString& path, std::function<QByteArray()> make, Completion completion)
@@ -81,9 +81,10 @@ void FileSaveQueue::save(const QString& path, std::function<QByteArray()> make, 
     enqueue({fileOf(path), path, {}, std::move(make), std::move(completion)});
 }
 
-void FileSaveQueue::saveWithCopy(const QString& path, QByteArray content, const QString& copyPath, Completion completion)
+void FileSaveQueue::saveWithCopy(const QString& path, QByteArray content, const QString& copyPath, Completion completion,
+                                 Permissions permissions)
 {
-    enqueue({fileOf(path), path, std::move(content), {}, std::move(completion), copyPath});
+    enqueue({fileOf(path), path, std::move(content), {}, std::move(completion), copyPath, permissions});
 }
 
 void FileSaveQueue::enqueue(Job added)
@@ -137,9 +138,10 @@ void FileSaveQueue::run()
 
         if (job.make)
             job.content = job.make();
-        const Result result = m_writer(job.path, job.content);
+        const Result result =
+            m_writer ? m_writer(job.path, job.content) : writeWholeFile(job.path, job.content, job.permissions);
         if (result.saved && !job.copyPath.isEmpty())
-            writeCopy(job.copyPath, job.content);
+            writeCopy(job.copyPath, job.content, job.permissions);
         if (job.completion)
             QMetaObject::invokeMethod(
                 m_completionTarget.get(), [completion = std::move(job.completion), result] { completion(result); },
@@ -152,20 +154,29 @@ void FileSaveQueue::run()
     }
 }
 
-FileSaveQueue::Result FileSaveQueue::writeWholeFile(const QString& path, const QByteArray& content)
+FileSaveQueue::Result FileSaveQueue::writeWholeFile(const QString& path, const QByteArray& content, Permissions permissions)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+    // The temporary file takes the old file's permissions or the umask's; set before a
+    // byte is in it, they are the new file's.
+    if (file.open(QIODevice::WriteOnly) && (!permissions || file.setPermissions(permissions))
+        && file.write(content) == content.size() && file.commit())
         return {};
     return {false, file.errorString()};
 }
 
-FileSaveQueue::Result FileSaveQueue::writeCopy(const QString& path, const QByteArray& content)
+FileSaveQueue::Result FileSaveQueue::writeCopy(const QString& path, const QByteArray& content, Permissions permissions)
 {
     const QString written = path + QStringLiteral(".new");
     QFile file(written);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() || !file.flush()) {
+    // Made anew, so that only the permissions asked for (less the umask's) ever apply.
+    if (permissions)
+        QFile::remove(written);
+    const bool opened = permissions ? file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions)
+                                    : file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!opened || (permissions && !file.setPermissions(permissions)) || file.write(content) != content.size()
+        || !file.flush()) {
         const Result failed{false, file.errorString()};
         file.close();
         QFile::remove(written);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QHash>
 #include <QString>
 
@@ -35,7 +36,8 @@ public:
     // later save of the same file took its place first.
     using Completion = std::function<void(const Result&)>;
 
-    explicit FileSaveQueue(Writer writer = writeWholeFile);
+    // Without a writer, writeWholeFile and writeCopy with the permissions of each save.
+    explicit FileSaveQueue(Writer writer = {});
     ~FileSaveQueue();
     FileSaveQueue(const FileSaveQueue&) = delete;
     FileSaveQueue& operator=(const FileSaveQueue&) = delete;
@@ -47,14 +49,18 @@ public:
     static std::shared_ptr<FileSaveQueue> setShared(std::shared_ptr<FileSaveQueue> queue);
 
     // A file is the same under every spelling of its path ("a//b", "a/./b", relative).
-    void save(const QString& path, QByteArray content, Completion completion = {});
+    // Given permissions are the file's exactly, whatever the umask, from before its first
+    // byte; none leaves them to the umask (or to the file replaced).
+    using Permissions = QFileDevice::Permissions;
+    void save(const QString& path, QByteArray content, Completion completion = {}, Permissions permissions = {});
     // The same, with content that is costly to make: made on the worker just before it is
     // written, and not at all when later content takes its place first. `make` runs on
     // the worker, so it holds its own copies of what it reads.
     void save(const QString& path, std::function<QByteArray()> make, Completion completion = {});
     // The same, and once the file is saved, its content also replaces `copyPath` (with
     // writeCopy), before the completion runs and before a wait for `path` ends.
-    void saveWithCopy(const QString& path, QByteArray content, const QString& copyPath, Completion completion = {});
+    void saveWithCopy(const QString& path, QByteArray content, const QString& copyPath, Completion completion = {},
+                      Permissions permissions = {});
     // Blocks until nothing handed over for `path` is still to be written; answers how the
     // last write of the file went (saved when it was never written).
     Result waitForFile(const QString& path);
@@ -62,12 +68,12 @@ public:
 
     // Replaces the file whole (QSaveFile, synced before it takes the old one's place), so
     // a crash leaves the old or the new file; makes its directory when missing.
-    static Result writeWholeFile(const QString& path, const QByteArray& content);
+    static Result writeWholeFile(const QString& path, const QByteArray& content, Permissions permissions = {});
     // Replaces the file whole through "<path>.new" and a rename, without syncing: a spare
     // beside a synced file costs a write to the page cache, not a second wait for the
     // disk. A crash leaves the old copy or the new one; a power cut right after may leave
     // it empty, which its reader takes for damaged.
-    static Result writeCopy(const QString& path, const QByteArray& content);
+    static Result writeCopy(const QString& path, const QByteArray& content, Permissions permissions = {});
 
 private:
     struct Job {
@@ -77,6 +83,7 @@ private:
         std::function<QByteArray()> make;
         Completion completion;
         QString copyPath;
+        Permissions permissions;
     };
 
     static QString fileOf(const QString& path);

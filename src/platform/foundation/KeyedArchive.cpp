@@ -165,24 +165,40 @@ void KeyedUnarchiver::registerClassAlias(const QString& oldName, const QString& 
 
 QString KeyedUnarchiver::resolvedClassName(const QString& name) { return aliases().value(name, name); }
 
-QCborValue KeyedUnarchiver::unwrapRoot(const QByteArray& data)
+QCborValue KeyedUnarchiver::readRoot(const QByteArray& data, QString* failure)
 {
-    if (data.isEmpty())
-        return {};
     QCborParserError error;
     const QCborValue archive = QCborValue::fromCbor(data, &error);
     if (error.error != QCborError::NoError || !archive.isMap()) {
-        MZR_LOG_ERROR(QStringLiteral("Archive is damaged: %1")
-                          .arg(error.error != QCborError::NoError ? error.errorString() : QStringLiteral("no archive")));
+        *failure = QStringLiteral("Archive is damaged: %1")
+                       .arg(error.error != QCborError::NoError ? error.errorString() : QStringLiteral("no archive"));
         return {};
     }
     const QCborMap map = archive.toMap();
     // The version compares as a double: a damaged 1e300 must not be cast to an integer.
     if (map.value(kFormatKey).toString() != kFormatName || map.value(kVersionKey).toDouble(-1) != 1.0) {
-        MZR_LOG_ERROR(QStringLiteral("Archive is of an unknown format"));
+        *failure = QStringLiteral("Archive is of an unknown format");
         return {};
     }
     return map.value(kRootKey);
+}
+
+QCborValue KeyedUnarchiver::unwrapRoot(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return {};
+    QString failure;
+    const QCborValue root = readRoot(data, &failure);
+    if (!failure.isEmpty())
+        MZR_LOG_ERROR(failure);
+    return root;
+}
+
+bool KeyedUnarchiver::isReadableArchive(const QByteArray& data)
+{
+    QString failure;
+    readRoot(data, &failure);
+    return !data.isEmpty() && failure.isEmpty();
 }
 
 std::shared_ptr<Coding> KeyedUnarchiver::decodeValue(const QCborValue& value, int depth)

@@ -101,6 +101,10 @@ public:
     static void registerClassAlias(const QString& oldName, const QString& newName);
     static QString resolvedClassName(const QString& name);
 
+    // Whether the data is one of our archives as a whole, as the readers below take it;
+    // what the objects in it hold is not checked.
+    static bool isReadableArchive(const QByteArray& data);
+
     template <typename T>
     static std::shared_ptr<T> unarchiveObjectOfClass(const QByteArray& data)
     {
@@ -143,6 +147,8 @@ private:
     KeyedUnarchiver(QCborMap map, int depth) : m_map(std::move(map)), m_depth(depth) {}
 
     static QCborValue unwrapRoot(const QByteArray& data);
+    // The root, or the reason the data is no archive.
+    static QCborValue readRoot(const QByteArray& data, QString* failure);
     static std::shared_ptr<Coding> decodeValue(const QCborValue& value, int depth);
     template <typename T>
     static std::vector<std::shared_ptr<T>> objectsOf(const QCborValue& value, int depth)

@@ -1,6 +1,7 @@
 #include "foundation/UserDefaults.h"
 
 #include "foundation/FileSaveQueue.h"
+#include "foundation/KeyedArchive.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "foundation/SharedInstance.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace platform {
@@ -54,9 +56,24 @@ bool isPropertyListValue(const QVariant& value)
 
 struct SettingsFile {
     bool readable = false;
+    bool tooLarge = false;
     QVariantMap values;
     QStringList refusedKeys;
 };
+
+QSet<QString>& archivedKeys()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+bool isReadableArchive(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QByteArray && KeyedUnarchiver::isReadableArchive(value.toByteArray());
+}
+
+// The file and the copy hold the login, the user and device ids and the lists.
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 // The top-level map, each value measured by its encoded size as it is read. An oversized
 // value is decoded once, by the start that finds it: the file is then written again
@@ -68,16 +85,25 @@ SettingsFile readSettings(const QByteArray& bytes)
     if (!reader.isMap() || !reader.enterContainer())
         return read;
     QCborMap map;
+    qint64 kept = 0;
     while (reader.lastError() == QCborError::NoError && reader.hasNext()) {
         const QCborValue key = QCborValue::fromCbor(reader);
         const qint64 start = reader.currentOffset();
         const QCborValue value = QCborValue::fromCbor(reader);
         if (reader.lastError() != QCborError::NoError)
             return read;
-        if (reader.currentOffset() - start > UserDefaults::maxValueBytes())
+        const qint64 size = reader.currentOffset() - start;
+        if (size > UserDefaults::maxValueBytes()) {
             read.refusedKeys << key.toString(key.toDiagnosticNotation());
-        else
-            map.insert(key, value);
+            continue;
+        }
+        // Read no further: such a file would cost every start and every save its size.
+        kept += size;
+        if (kept > UserDefaults::maxFileBytes()) {
+            read.tooLarge = true;
+            return read;
+        }
+        map.insert(key, value);
     }
     if (reader.lastError() != QCborError::NoError || !reader.leaveContainer())
         return read;
@@ -92,10 +118,19 @@ QString setAside(const QString& path)
     const QString aside = path + QStringLiteral(".damaged");
     QFile::remove(aside);
     QFile::rename(path, aside);
+    // It holds what the settings hold.
+    QFile::setPermissions(aside, kOwnerOnly);
     return aside;
 }
 
 } // namespace
+
+bool UserDefaults::declareArchivedKeys(const QStringList& keys)
+{
+    for (const QString& key : keys)
+        archivedKeys().insert(key);
+    return true;
+}
 
 UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath)), m_saver(FileSaveQueue::sharedPointer())
 {
@@ -162,6 +197,7 @@ void UserDefaults::load()
         if (QFileInfo(copy).isFile() && loadFrom(copy) == Read::Loaded) {
             MZR_LOG_ERROR(QStringLiteral("Settings file missing, restored from %1").arg(copy));
             m_dirty = true;
+            repairArchives(copy, {});
             handOver();
         }
         return;
@@ -170,13 +206,20 @@ void UserDefaults::load()
     // that the settings cannot be kept.
     if (!QFileInfo(m_filePath).isFile())
         return;
-    if (loadFrom(m_filePath) != Read::Damaged)
+    const Read fromFile = loadFrom(m_filePath);
+    if (fromFile == Read::Unreadable)
         return;
+    if (fromFile == Read::Loaded) {
+        repairArchives(m_filePath, copy);
+        handOver();
+        return;
+    }
     const Read fromCopy = QFileInfo(copy).isFile() ? loadFrom(copy) : Read::Unreadable;
     if (fromCopy == Read::Loaded) {
         MZR_LOG_ERROR(QStringLiteral("Settings restored from %1").arg(copy));
         // Written back at once: until then only the copy holds them.
         m_dirty = true;
+        repairArchives(copy, {});
         handOver();
         return;
     }
@@ -195,7 +238,10 @@ UserDefaults::Read UserDefaults::loadFrom(const QString& path)
     file.close();
     if (!read.readable) {
         // Kept for inspection rather than overwritten with nothing.
-        MZR_LOG_ERROR(QStringLiteral("Settings file is damaged, moved to %1").arg(setAside(path)));
+        MZR_LOG_ERROR(QStringLiteral("Settings file is %1, moved to %2")
+                          .arg(read.tooLarge ? QStringLiteral("larger than %1 bytes").arg(maxFileBytes())
+                                             : QStringLiteral("damaged"),
+                               setAside(path)));
         return Read::Damaged;
     }
     m_values = read.values;
@@ -205,9 +251,53 @@ UserDefaults::Read UserDefaults::loadFrom(const QString& path)
                           .arg(maxValueBytes())
                           .arg(setAside(path)));
         m_dirty = true;
-        handOver();
     }
     return Read::Loaded;
+}
+
+void UserDefaults::repairArchives(const QString& source, const QString& copy)
+{
+    QStringList damaged;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        if (archivedKeys().contains(it.key()) && !isReadableArchive(it.value()))
+            damaged << it.key();
+    if (damaged.isEmpty())
+        return;
+    // The copy is read only now: a start without damage reads one file.
+    QVariantMap good;
+    if (!copy.isEmpty() && QFileInfo(copy).isFile()) {
+        QFile file(copy);
+        if (!file.open(QIODevice::ReadOnly)) {
+            // It may hold them still: the next start tries again, and no save replaces it.
+            MZR_LOG_ERROR(QStringLiteral("Settings %1 are damaged and %2 cannot be read")
+                              .arg(damaged.join(QStringLiteral(", ")), copy));
+            m_keepCopy = true;
+            return;
+        }
+        good = readSettings(file.readAll()).values;
+    }
+    QStringList restored;
+    for (const QString& key : std::as_const(damaged)) {
+        const QVariant value = good.value(key);
+        if (isReadableArchive(value)) {
+            m_values.insert(key, value);
+            restored << key;
+        } else {
+            m_values.remove(key);
+            m_lostKeys << key;
+        }
+    }
+    const QString aside = QFileInfo(source).isFile() ? setAside(source) : source + QStringLiteral(".damaged");
+    if (!restored.isEmpty())
+        MZR_LOG_ERROR(QStringLiteral("Settings %1 were damaged, restored from %2; the file is kept as %3")
+                          .arg(restored.join(QStringLiteral(", ")), copy, aside));
+    if (!m_lostKeys.isEmpty()) {
+        MZR_LOG_ERROR(QStringLiteral("Settings %1 were damaged and are lost; the file is kept as %2")
+                          .arg(m_lostKeys.join(QStringLiteral(", ")), aside));
+        m_storedValuesLost = true;
+    }
+    // Written back at once: the values are whole again, or what is lost is told.
+    m_dirty = true;
 }
 
 void UserDefaults::registerDefaults(const QVariantMap& defaults)
@@ -354,11 +444,16 @@ void UserDefaults::handOver()
     m_dirty = false;
     const quint64 save = ++m_handedOver;
     std::weak_ptr<bool> alive = m_alive;
-    m_saver->saveWithCopy(m_filePath, QCborValue::fromVariant(m_values).toCbor(), lastGoodCopyPath(m_filePath),
-                          [this, alive, save](const FileSaveQueue::Result& result) {
-                              if (!alive.expired())
-                                  noteResult(save, result.saved, result.error);
-                          });
+    auto completion = [this, alive, save](const FileSaveQueue::Result& result) {
+        if (!alive.expired())
+            noteResult(save, result.saved, result.error);
+    };
+    QByteArray content = QCborValue::fromVariant(m_values).toCbor();
+    if (m_keepCopy)
+        m_saver->save(m_filePath, std::move(content), std::move(completion), kOwnerOnly);
+    else
+        m_saver->saveWithCopy(m_filePath, std::move(content), lastGoodCopyPath(m_filePath), std::move(completion),
+                              kOwnerOnly);
 }
 
 void UserDefaults::noteResult(quint64 save, bool saved, const QString& error)

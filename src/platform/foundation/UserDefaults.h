@@ -31,6 +31,9 @@ class FileSaveQueue;
 // Every successful save also leaves a copy of the file beside it (lastGoodCopyPath). A
 // file that no longer reads is set aside ("<file>.damaged") and the copy stands in for
 // it; a value larger than maxValueBytes() is left out and the file set aside the same way.
+// A value declared as a keyed archive that does not read as one is damage too: it is taken
+// from the copy, or else left out, and the file set aside. Both files are the user's
+// alone (0600): they hold the login, the device id and the lists.
 class UserDefaults {
 public:
     // An empty path keeps the persistent domain in memory only.
@@ -50,13 +53,21 @@ public:
     // No setting of the app comes near this; a larger value read from the file is damage
     // that would slow every start and every save.
     static constexpr qint64 maxValueBytes() { return 16 * 1024 * 1024; }
+    // The values kept from one file, together: room for one value at its bound and the
+    // rest. A file holding more is damaged as a whole.
+    static constexpr qint64 maxFileBytes() { return 2 * maxValueBytes(); }
+    // Keys whose values are keyed archives, checked by every start before anything reads
+    // them; declared before the first settings object is made (at static initialisation).
+    static bool declareArchivedKeys(const QStringList& keys);
 
     void registerDefaults(const QVariantMap& defaults);
     QVariantMap registrationDomain() const { return m_registered; }
     QVariantMap persistentDomain() const { return m_values; }
     const QString& filePath() const { return m_filePath; }
-    // The file was damaged and no good copy stood in for it: what the user kept is gone.
+    // The file, or values in it, were damaged and no good copy stood in for them: what the
+    // user kept is gone. lostKeys() names the values when the rest of the file was kept.
     bool storedValuesLost() const { return m_storedValuesLost; }
+    const QStringList& lostKeys() const { return m_lostKeys; }
 
     QVariant objectForKey(const QString& key) const;
     bool containsPersistentKey(const QString& key) const { return m_values.contains(key); }
@@ -94,6 +105,8 @@ private:
     enum class Read { Loaded, Unreadable, Damaged };
     // A damaged file is set aside.
     Read loadFrom(const QString& path);
+    // Archives among the values that do not read are taken from `copy` (empty: none).
+    void repairArchives(const QString& source, const QString& copy);
     void scheduleSave();
     void handOver();
     void noteResult(quint64 save, bool saved, const QString& error);
@@ -106,6 +119,10 @@ private:
     bool m_saveScheduled = false;
     bool m_saveFailureReported = false;
     bool m_storedValuesLost = false;
+    QStringList m_lostKeys;
+    // Damaged values whose copy could not be read now: saves leave the copy as it is, for a
+    // later start to take them from it.
+    bool m_keepCopy = false;
     // Saves handed to the queue, and the latest of them whose outcome is known.
     quint64 m_handedOver = 0;
     quint64 m_noted = 0;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -268,6 +270,103 @@ TEST(UserDefaults, AnOversizedValueIsLeftOutOfTheValuesAndOfTheFileThatIsSetAsid
     EXPECT_FALSE(home.defaults().storedValuesLost());
     EXPECT_TRUE(home.defaults().synchronize());
     EXPECT_EQ(UserDefaults(home.settingsFile()).persistentDomain().keys(), (QStringList{"list", "small"}));
+}
+
+// Values each within their bound that together pass the file's: every start would read
+// them all and every save write them twice. Such a file is damaged as a whole.
+TEST(UserDefaults, AFileWhoseValuesTogetherPassTheBoundIsDamagedAndTheCopyStandsIn)
+{
+    const qint64 mega = 1024 * 1024;
+    ASSERT_EQ(UserDefaults::maxFileBytes(), 32 * mega);
+    struct Case {
+        const char* what;
+        std::vector<qint64> sizes;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"two values of 15 MB", {15 * mega, 15 * mega}, true},
+        {"three values of 11 MB", {11 * mega, 11 * mega, 11 * mega}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TemporaryHome home;
+        home.defaults().setObject("small", 1);
+        ASSERT_TRUE(home.defaults().synchronize());
+        QCborMap stored;
+        stored.insert(QStringLiteral("small"), 2);
+        for (std::size_t i = 0; i < c.sizes.size(); ++i)
+            stored.insert(QStringLiteral("large%1").arg(i), QByteArray(c.sizes[i], 'x'));
+        const QByteArray large = stored.toCborValue().toCbor();
+        damageInPlace(home.settingsFile(), large);
+
+        home.relaunch();
+        EXPECT_FALSE(home.defaults().storedValuesLost());
+        if (c.kept) {
+            EXPECT_EQ(home.defaults().integerForKey("small"), 2);
+            EXPECT_EQ(home.defaults().dataForKey("large1").size(), c.sizes[1]);
+            EXPECT_FALSE(QFile::exists(home.settingsFile() + ".damaged"));
+        } else {
+            EXPECT_EQ(home.defaults().persistentDomain(), (QVariantMap{{"small", 1}})) << "the copy's values";
+            EXPECT_TRUE(contentOf(home.settingsFile() + ".damaged") == large) << "kept for inspection";
+            EXPECT_TRUE(home.defaults().synchronize());
+            EXPECT_LT(QFileInfo(home.settingsFile()).size(), 100) << "written back from the copy";
+        }
+    }
+}
+
+namespace {
+
+int modeOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// Sets the process's umask for one scope.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~Umask() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+} // namespace
+
+// The file and its copy hold the login e-mail, the user and device ids and the lists: for
+// the user alone, whatever the umask, also when an earlier version left them readable.
+TEST(UserDefaults, TheFileItsCopyAndWhatIsSetAsideAreTheUsersAlone)
+{
+    const Umask readableByAll(0);
+    testsupport::TemporaryHome home;
+    const QString copy = UserDefaults::lastGoodCopyPath(home.settingsFile());
+    home.defaults().setObject("UserID", QStringLiteral("4711"));
+    ASSERT_TRUE(home.defaults().synchronize());
+    EXPECT_EQ(modeOf(home.settingsFile()), 0600);
+    EXPECT_EQ(modeOf(copy), 0600);
+
+    // Left readable by an earlier version, with a copy's leftover temporary file.
+    ASSERT_TRUE(QFile::setPermissions(home.settingsFile(), QFile::Permissions(0x6644)));
+    ASSERT_TRUE(QFile::setPermissions(copy, QFile::Permissions(0x6644)));
+    ASSERT_EQ(modeOf(home.settingsFile()), 0644);
+    {
+        QFile leftover(copy + ".new");
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(leftover.setPermissions(QFile::Permissions(0x6666)));
+    }
+    home.defaults().setObject("UserID", QStringLiteral("4712"));
+    ASSERT_TRUE(home.defaults().synchronize());
+    EXPECT_EQ(modeOf(home.settingsFile()), 0600);
+    EXPECT_EQ(modeOf(copy), 0600);
+
+    ASSERT_TRUE(QFile::setPermissions(home.settingsFile(), QFile::Permissions(0x6644)));
+    damageInPlace(home.settingsFile(), "\xa5 damaged");
+    home.relaunch();
+    EXPECT_EQ(home.defaults().stringForKey("UserID"), "4712");
+    EXPECT_EQ(modeOf(home.settingsFile() + ".damaged"), 0600);
+    EXPECT_TRUE(home.defaults().synchronize());
+    EXPECT_EQ(modeOf(home.settingsFile()), 0600);
 }
 
 TEST(UserDefaults, AStartRemovesOnlyTheTemporaryFilesOfAnInterruptedSave)
