@@ -91,11 +91,15 @@ void MZRAppDelegate::applicationDidBecomeActive()
 void MZRAppDelegate::tellOfLostStoredValues()
 {
     // Once: the damaged file is set aside, so the next start does not find it again.
-    if (m_toldOfLostStoredValues || !platform::UserDefaults::standardUserDefaults().storedValuesLost())
+    const platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    if (m_toldOfLostStoredValues || !defaults.storedValuesLost())
         return;
     m_toldOfLostStoredValues = true;
+    // Lost values of a file whose rest was kept: the other lists are still there.
+    const QString message = defaults.lostKeys().isEmpty() ? QStringLiteral("settings_lost_message")
+                                                           : QStringLiteral("settings_entries_lost_message");
     const auto alert = MZRAlertController::controllerWithTitle(platform::localizedString(QStringLiteral("settings_lost_title")),
-                                                               platform::localizedString(QStringLiteral("settings_lost_message")));
+                                                               platform::localizedString(message));
     alert->addOKAction();
     alert->showOnViewController(m_window ? m_window->rootViewController() : nullptr);
 }

@@ -69,6 +69,8 @@ protected:
 
     QList<MZRToastView*> toasts() const { return window->findChildren<MZRToastView*>(); }
 
+    void expectToldOnceOfLostValues(const QString& message);
+
     std::unique_ptr<MZRAppDelegate> delegate;
     QStringList opened;
     MZRAppURLTargets previousTargets;
@@ -280,8 +282,30 @@ TEST_F(AppDelegateTest, TheNotAvailableToastShowsOncePerNotificationWhileActive)
     EXPECT_TRUE(toasts().isEmpty());
 }
 
-// The settings file and its copy are both damaged: the alert says so at the first
-// activation only, and a start that finds neither says nothing.
+// The alert says what was lost at the first activation only, and a start that finds the
+// damage no more says nothing.
+void AppDelegateTest::expectToldOnceOfLostValues(const QString& message)
+{
+    auto& tabBar = showTabBar();
+    delegate->setWindow(window.get());
+    delegate->applicationDidBecomeActive();
+    auto* alert = qobject_cast<platform::ui::AlertController*>(tabBar.presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), platform::localizedString(QStringLiteral("settings_lost_title")));
+    EXPECT_EQ(alert->message(), platform::localizedString(message));
+    ASSERT_EQ(alert->actions().size(), 1);
+    testsupport::tap(alert->buttonForAction(0));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !tabBar.presentedViewController(); }));
+
+    delegate->applicationDidBecomeActive();
+    EXPECT_EQ(tabBar.presentedViewController(), nullptr) << "told once";
+    ASSERT_TRUE(testsupport::runUntil([] { return !MZRBackendService::isSetupRunning(); }, 15000));
+
+    home.relaunch();
+    EXPECT_FALSE(home.defaults().storedValuesLost()) << "the damaged files were set aside";
+}
+
+// The settings file and its copy are both damaged.
 TEST_F(AppDelegateTest, StoredValuesThatCouldNotBeReadAreToldOfOnce)
 {
     const auto damage = [](const QString& path) {
@@ -295,23 +319,22 @@ TEST_F(AppDelegateTest, StoredValuesThatCouldNotBeReadAreToldOfOnce)
     damage(platform::UserDefaults::lastGoodCopyPath(home.settingsFile()));
     home.relaunch();
 
-    auto& tabBar = showTabBar();
-    delegate->setWindow(window.get());
-    delegate->applicationDidBecomeActive();
-    auto* alert = qobject_cast<platform::ui::AlertController*>(tabBar.presentedViewController());
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->title(), platform::localizedString(QStringLiteral("settings_lost_title")));
-    EXPECT_EQ(alert->message(), platform::localizedString(QStringLiteral("settings_lost_message")));
-    ASSERT_EQ(alert->actions().size(), 1);
-    testsupport::tap(alert->buttonForAction(0));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !tabBar.presentedViewController(); }));
+    expectToldOnceOfLostValues(QStringLiteral("settings_lost_message"));
+}
 
-    delegate->applicationDidBecomeActive();
-    EXPECT_EQ(tabBar.presentedViewController(), nullptr) << "told once";
-    ASSERT_TRUE(testsupport::runUntil([] { return !MZRBackendService::isSetupRunning(); }, 15000));
-
+// Only the wish list does not read, and no copy holds it: the rest of the file is kept, and
+// the alert says that only a part was lost.
+TEST_F(AppDelegateTest, AListThatCouldNotBeReadIsToldOfOnceAsAPartOfTheStoredValues)
+{
+    home.defaults().setObject(QStringLiteral("kept"), 1);
+    home.defaults().setObject(QStringLiteral("MZRWishlistStorage"), QByteArray("\xa5 damaged"));
+    ASSERT_TRUE(home.defaults().synchronize());
+    ASSERT_TRUE(QFile::remove(platform::UserDefaults::lastGoodCopyPath(home.settingsFile())));
     home.relaunch();
-    EXPECT_FALSE(home.defaults().storedValuesLost()) << "the damaged files were set aside";
+    EXPECT_EQ(home.defaults().integerForKey(QStringLiteral("kept")), 1);
+
+    expectToldOnceOfLostValues(QStringLiteral("settings_entries_lost_message"));
+    EXPECT_EQ(home.defaults().integerForKey(QStringLiteral("kept")), 1);
 }
 
 TEST_F(AppDelegateTest, AfterLaunchTheForcedLoginHasALoginFormToShow)
