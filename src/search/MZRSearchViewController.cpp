@@ -11,6 +11,7 @@
 #include "MZRUtils.h"
 
 #include "ui/BarButtonItem.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TabBarController.h"
@@ -118,10 +119,29 @@ void MZRSearchViewController::viewDidLoad()
     m_articleSearchDisplayController->searchDisplayViewController()->view()->setAutoresizingMask(
         platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);
     m_articleSearchDisplayController->showSearchController(true);
-    // The bar's items hold no title view: the field stands in the left item, as wide as the bar.
-    // Room is left for one item on the right (the cart).
-    searchBar()->setFrame(QRectF(0, 0, view()->bounds().width() - 2 * kBarMargin - kRightItemWidth, 44 - kBarMargin));
+    // The bar's items hold no title view: the field stands in the left item.
+    setSearchBarWidthForBarWidth(view()->bounds().width());
     navigationItem()->setLeftBarButtonItem(new platform::ui::BarButtonItem(searchBar()));
+}
+
+void MZRSearchViewController::setSearchBarWidthForBarWidth(double barWidth)
+{
+    // The bar keeps a margin at each edge; the field ends a margin before the one item on the
+    // right (the cart).
+    const double width = barWidth - 2 * platform::ui::NavigationBar::kCustomViewMargin - kRightItemWidth - kBarMargin;
+    MZRSearchBar* bar = searchBar();
+    if (bar->frame().width() == width)
+        return;
+    bar->setFrame(QRectF(bar->frame().topLeft(), QSizeF(width, 44 - kBarMargin)));
+    // The bar places its items' views only when it lays out.
+    if (platform::ui::View* navigationBar = bar->superview())
+        navigationBar->setNeedsLayout();
+}
+
+void MZRSearchViewController::viewWillTransitionToSize(const QSizeF& size, platform::ui::TransitionCoordinator& coordinator)
+{
+    MZRBaseViewController::viewWillTransitionToSize(size, coordinator);
+    setSearchBarWidthForBarWidth(size.width());
 }
 
 QList<platform::ui::ViewController*> MZRSearchViewController::shownChildViewControllers() const
@@ -134,6 +154,9 @@ QList<platform::ui::ViewController*> MZRSearchViewController::shownChildViewCont
 void MZRSearchViewController::viewWillAppear(bool animated)
 {
     MZRBaseViewController::viewWillAppear(animated);
+    // A turn while another screen was shown did not reach this one.
+    if (platform::ui::NavigationController* navigation = navigationController())
+        setSearchBarWidthForBarWidth(navigation->view()->bounds().width());
     reset();
 }
 

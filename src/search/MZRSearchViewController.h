@@ -53,9 +53,12 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillTransitionToSize(const QSizeF& size, platform::ui::TransitionCoordinator& coordinator) override;
     QList<platform::ui::ViewController*> shownChildViewControllers() const override;
 
 private:
+    // The field fills the bar's width up to the cart, in the orientation shown.
+    void setSearchBarWidthForBarWidth(double barWidth);
     QString m_initialSearchTerm;
     QVariantMap m_initialSearchOptions;
     QString m_initialCategoryName;

@@ -446,6 +446,48 @@ TEST_F(SearchDisplay, ASubcategoryOpensAScreenHalfASecondLaterThatSearchesIt)
 // A main category chosen on the root, either through the subcategory sheet's back arrow
 // after a search or in the preselection bar with a typed term, leaves the root the
 // search: its field stays when it is shown again, as the one way to a new search.
+// The field fills the bar up to the cart, a margin short of it, in the orientation shown:
+// after a turn and back it neither keeps the landscape width (over the cart) nor the
+// portrait one; a turn while another screen is shown counts when the field shows again.
+TEST_F(SearchDisplay, TheFieldEndsAMarginBeforeTheCartAfterATurnAndBack)
+{
+    const platform::ui::BarButtonItem* cart = screen->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(cart && cart->customView()) << "the phone's bar shows the cart";
+    const auto expectFieldBeforeCart = [&](const char* step) {
+        SCOPED_TRACE(step);
+        platform::ui::View* bar = screen->searchBar()->superview();
+        ASSERT_NE(bar, nullptr);
+        bar->layoutIfNeeded();
+        const QRectF field = screen->searchBar()->frame();
+        const QRectF cartFrame = cart->customView()->frame();
+        EXPECT_EQ(field.left(), 8);
+        EXPECT_EQ(cartFrame.right(), bar->bounds().right() - 8);
+        EXPECT_EQ(cartFrame.left() - field.right(), 8);
+    };
+    const auto turn = [this](bool landscape) {
+        platform::Device::setOrientation(landscape ? platform::Device::Orientation::Landscape
+                                                   : platform::Device::Orientation::Portrait);
+        window.setFrame(QRectF(0, 0, landscape ? 667 : 375, landscape ? 375 : 667));
+        window.layoutIfNeeded();
+        settleAll();
+    };
+    expectFieldBeforeCart("portrait");
+    turn(true);
+    expectFieldBeforeCart("landscape");
+    turn(false);
+    expectFieldBeforeCart("portrait again");
+
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    settleAll();
+    turn(true);
+    navigation->popViewController(false);
+    window.layoutIfNeeded();
+    settleAll();
+    expectFieldBeforeCart("turned while covered");
+    turn(false);
+    expectFieldBeforeCart("back");
+}
+
 TEST_F(SearchDisplay, TheRootKeepsItsFieldAfterAMainCategoryChoice)
 {
     struct Road {

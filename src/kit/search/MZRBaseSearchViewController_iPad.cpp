@@ -167,7 +167,13 @@ void MZRBaseSearchViewController_iPad::setFrameForSearchBar()
     const bool shortInput = mzr_shouldUseShortInputFieldInNavigationBar(*this);
     const QSizeF size = sizeRule ? sizeRule(platform::Device::isLandscape(), shortInput) : QSizeF(200, 44);
     SearchBar* bar = searchBar();
+    if (bar->frame().size() == size)
+        return;
     bar->setFrame(QRectF(bar->frame().topLeft(), size));
+    // The navigation bar places its items' views when it lays out: kept at its old origin,
+    // a wider field would reach past the right edge and a narrower one end mid-bar.
+    if (platform::ui::View* navigationBar = bar->superview())
+        navigationBar->setNeedsLayout();
 }
 
 void MZRBaseSearchViewController_iPad::searchForTerm(const QString& term) { openSearchWithInitialTerm(term); }

@@ -11,6 +11,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/BarButtonItem.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/TabBarController.h"
 #include "ui/Window.h"
@@ -326,6 +327,29 @@ TEST_F(SearchWrapperTest, TheFieldWidensInLandscape)
     testsupport::drainEvents();
     EXPECT_EQ(wrapper->searchBar()->frame().width(), 300);
     m_window->rotate();
+}
+
+// The field keeps its place at the bar's right edge through turns: it neither reaches past
+// the edge after widening nor stands mid-bar after narrowing, without the screen appearing
+// again.
+TEST_F(SearchWrapperTest, TheFieldEndsAtTheBarsRightEdgeAfterATurnAndBack)
+{
+    MZRBaseSearchViewController_iPad* wrapper = showWrapper();
+    platform::ui::View* bar = wrapper->searchBar()->superview();
+    ASSERT_NE(bar, nullptr);
+    const auto rightGap = [&] {
+        bar->layoutIfNeeded();
+        return bar->bounds().right() - wrapper->searchBar()->frame().right();
+    };
+    const double margin = platform::ui::NavigationBar::kCustomViewMargin;
+    ASSERT_EQ(rightGap(), margin);
+    for (const char* step : {"landscape", "portrait", "landscape", "portrait"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(m_window->rotate());
+        testsupport::drainEvents();
+        EXPECT_EQ(wrapper->searchBar()->frame().width(), Device::isLandscape() ? 300 : 200);
+        EXPECT_EQ(rightGap(), margin);
+    }
 }
 
 } // namespace
