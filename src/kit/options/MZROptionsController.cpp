@@ -12,6 +12,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 using platform::ui::NavigationController;
@@ -96,9 +97,15 @@ void MZROptionsController::showViewController(MZRBaseOptionsTableViewController*
     NavigationController* navigation = MZROptionsNavigationControllerHolder::shared().navigationController(true);
     navigation->setViewControllers({controller}, false);
 
+    // Callers take the tab bar's height off the bottom, against an inset the phone platform
+    // gives a list over a tab bar. Nothing adds that inset here, and the sheet covers the
+    // bar: kept, it would hold the last rows out of reach (the reset row of a landscape
+    // sheet, which shows four rows, stayed cut in half).
+    QMarginsF insets = contentInsets;
+    insets.setBottom(std::max(0.0, insets.bottom()));
     platform::ui::TableView* table = controller->tableView();
-    table->setScrollIndicatorInsets(contentInsets);
-    table->setContentInset(contentInsets + QMarginsF(0, 0, 0, MZRBaseOptionsTableViewController::kBottomSpace));
+    table->setScrollIndicatorInsets(insets);
+    table->setContentInset(insets + QMarginsF(0, 0, 0, MZRBaseOptionsTableViewController::kBottomSpace));
 
     const double barHeight = navigation->navigationBar()->frame().height();
     const QRectF listFrame = controller->view()->frame();

@@ -109,8 +109,54 @@ TEST_F(OptionsController, TheSheetIsMadeForMaxLinesInPortraitAndFourLinesInLands
         EXPECT_DOUBLE_EQ(root->view()->viewWithTag(kQVSemiModalOverlayTag)->alpha(), 0.3);
         auto* navigation = MZROptionsNavigationControllerHolder::shared().navigationController(false);
         EXPECT_NE(qobject_cast<MZROptionsNavigationBar*>(navigation->navigationBar()), nullptr);
-        EXPECT_EQ(shownSimpleList()->tableView()->contentInset(), QMarginsF(0, 0, 0, -29));
-        EXPECT_EQ(shownSimpleList()->tableView()->scrollIndicatorInsets(), QMarginsF(0, 0, 0, -49));
+        // The tab bar the caller takes off lies under the sheet: it takes no room from the list.
+        EXPECT_EQ(shownSimpleList()->tableView()->contentInset(), QMarginsF(0, 0, 0, 20));
+        EXPECT_EQ(shownSimpleList()->tableView()->scrollIndicatorInsets(), QMarginsF(0, 0, 0, 0));
+    }
+}
+
+// A landscape sheet shows four rows: the rest, down to the reset row of a filter sheet, is
+// reached by scrolling, with the callers' insets (minus the tab bar) as the lists pass them.
+TEST_F(OptionsController, EveryRowOfALandscapeSheetScrollsIntoView)
+{
+    const struct {
+        const char* name;
+        QSizeF window;
+        qsizetype groups;
+    } cases[] = {
+        {"phone, three filters", QSizeF(667, 375), 3},
+        {"phone, six filters", QSizeF(667, 375), 6},
+        {"phone portrait, three filters", QSizeF(375, 667), 3},
+        {"tablet, eight filters", QSizeF(1024, 768), 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWindow(c.window);
+        Options groups;
+        MZRComplexOptionsTableViewController::SubOptions values;
+        MZRComplexOptionsTableViewController::SelectedOptions chosen;
+        for (qsizetype group = 0; group < c.groups; ++group) {
+            const QString key = QStringLiteral("filter%1").arg(group);
+            groups.assign(key, QStringLiteral("Filter %1").arg(group));
+            values.insert(key, Options{{"any", "Alle"}, {"a", "A"}});
+            chosen.insert(key, QStringLiteral("any"));
+        }
+        MZRComplexOptionsTableViewController* list = MZROptionsController::showComplexOptions(
+            groups, values, {}, QStringLiteral("Filtern nach"), 3, 7, chosen, QMarginsF(0, 0, 0, -49), {}, {});
+        advance(0.25);
+        ASSERT_NE(list, nullptr);
+        platform::ui::TableView* table = list->tableView();
+        table->setContentOffset(table->maximumContentOffset());
+        testsupport::drainEvents();
+
+        // What the sheet shows of the table, in the table's coordinates.
+        const QPointF sheetTop = table->convertPointFromView(QPointF(), sheet());
+        const QRectF shown = QRectF(sheetTop, sheet()->bounds().size()).intersected(table->bounds());
+        const qsizetype rows = table->numberOfRowsInSection(0);
+        const QRectF reset = table->rectForRowAtIndexPath(IndexPath::forRow(rows - 1, 0));
+        EXPECT_TRUE(shown.contains(reset)) << "reset row " << reset << " shown " << shown;
+        list->cancelPressed();
+        advance(0.25);
     }
 }
 
