@@ -164,11 +164,13 @@ void MZRAppearance::setupNavigationBar()
     const QString button = appearance::kBarButtonClass;
     registry.setValueWhenContainedIn(bar, button, appearance::kTitleTextAttributesKey, title);
     registry.setValueWhenContainedIn(bar, button, View::kTintColorKey, Color::whiteColor().toVariant());
-    // The option sheets' bar is light: its buttons take the theme's colour instead.
-    registry.setValueWhenContainedIn(kOptionsNavigationBarClass, button, View::kTintColorKey,
-                                     gvk_colorWithName("CB2").toVariant());
+    // The option sheets' and form sheets' bar is light: its buttons take the theme's colour
+    // instead, the titles too (a screen pushed in a sheet gets a back title), which would
+    // otherwise keep the white given to the buttons of the bar class.
+    const Color sheetItem = gvk_colorWithName("CB2");
+    registry.setValueWhenContainedIn(kOptionsNavigationBarClass, button, View::kTintColorKey, sheetItem.toVariant());
     registry.setValueWhenContainedIn(kOptionsNavigationBarClass, button, appearance::kTitleTextAttributesKey,
-                                     TextAttributes());
+                                     foreground(sheetItem));
     // So is the linked-articles search's bar.
     registry.setValueWhenContainedIn(kMorvinNextSearchNavigationBarClass, button, View::kTintColorKey,
                                      gvk_colorWithName("CB2").toVariant());

@@ -151,7 +151,13 @@ TEST_F(AppearanceTest, BarButtonsOfTheOptionSheetsTakeTheThemeColourOthersWhite)
                               .value<Shadow>();
     EXPECT_EQ(shadow.offset, QSizeF(0, -1.5));
     EXPECT_EQ(shadow.color, gvk_colorWithName("CEm"));
-    EXPECT_TRUE(registry.settingsFor(*option).value(appearance::kTitleTextAttributesKey).toMap().isEmpty());
+    // Titles too, so a button that took the dark bar's white first (a bar's own back button,
+    // made before its class is complete) turns to the sheet's colour.
+    EXPECT_EQ(Color::fromVariant(registry.settingsFor(*option)
+                                     .value(appearance::kTitleTextAttributesKey)
+                                     .toMap()
+                                     .value(kForegroundColorAttributeName)),
+              gvk_colorWithName("CB2"));
 }
 
 TEST_F(AppearanceTest, TheGraphSearchBarStylesItsLabelsAndFields)

@@ -10,7 +10,9 @@ MZRShoppingCartBarButtonItem* MZRShoppingCartBarButtonItem::shoppingCartBarButto
 {
     const platform::ui::Image image = platform::ui::Image::imageNamed(QStringLiteral("nb_cart"));
     auto* button = new platform::ui::Button(platform::ui::Button::ButtonType::Custom, QRectF(QPointF(), image.size()));
-    button->setBackgroundImage(image);
+    // Drawn in the bar's tint: white on the app's dark bar, the sheet bar's colour on the
+    // light bar of a screen pushed inside a sheet.
+    button->setImage(image.withRenderingMode(platform::ui::Image::RenderingMode::AlwaysTemplate));
     QObject::connect(button, &platform::ui::Button::touchDown, button, std::move(action));
     return new MZRShoppingCartBarButtonItem(button, parent);
 }

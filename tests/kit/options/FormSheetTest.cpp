@@ -2,10 +2,12 @@
 
 #include "GVKTheming.h"
 #include "MZRAppearance.h"
+#include "MZRBaseViewController.h"
 #include "MZRFormSheetRootViewController.h"
 #include "MZRFormSheetViewController.h"
 #include "MZROptionsBarButtonItem.h"
 #include "MZROptionsNavigationBar.h"
+#include "MZRShoppingCartBarButtonItem.h"
 
 #include "SyntheticTap.h"
 #include "TestSupport.h"
@@ -14,6 +16,11 @@
 #include "ui/AppearanceRegistry.h"
 #include "ui/BarButton.h"
 #include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Window.h"
 
@@ -127,6 +134,58 @@ TEST_F(FormSheet, TheCloseCrossKeepsItsOwnTint)
     EXPECT_EQ(close->button()->superview(), sheet->navigationBar());
     EXPECT_EQ(close->button()->tintColor(), gvk_colorWithName(QStringLiteral("CMNavItSel")));
     EXPECT_EQ(other->button()->tintColor(), red);
+}
+
+// A screen pushed inside a sheet (the login form's "Passwort vergessen?", a region of the
+// store picker) shows its back title and, on the phone, the cart on the sheet's light bar:
+// both in the sheet bar's colour, not in the white of the app's dark bar.
+TEST_F(FormSheet, APushedScreensBackTitleAndCartTakeTheSheetBarsColour)
+{
+    for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == Device::Idiom::Pad ? "tablet" : "phone");
+        Device::setIdiom(idiom);
+        auto* root = new ViewController;
+        root->setTitle(QStringLiteral("Anmelden"));
+        MZRFormSheetViewController* sheet = present(root);
+        auto* pushed = new MZRBaseViewController;
+        sheet->pushViewController(pushed, false);
+        testsupport::drainEvents();
+        sheet->view()->layoutIfNeeded();
+
+        const platform::ui::Color sheetItem = gvk_colorWithName(QStringLiteral("CB2"));
+        platform::ui::BarButton* back = sheet->navigationBar()->backButton();
+        ASSERT_FALSE(back->isHidden());
+        EXPECT_EQ(back->currentTitle(), QStringLiteral("Anmelden"));
+        EXPECT_EQ(back->currentTitleColor(), sheetItem);
+
+        if (idiom == Device::Idiom::Phone) {
+            auto* cart = qobject_cast<MZRShoppingCartBarButtonItem*>(pushed->navigationItem()->rightBarButtonItem());
+            ASSERT_NE(cart, nullptr) << "the phone's screens show the cart";
+            auto* button = qobject_cast<platform::ui::Button*>(cart->customView());
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->superview(), sheet->navigationBar());
+            EXPECT_EQ(button->currentImage().renderingMode(), platform::ui::Image::RenderingMode::AlwaysTemplate)
+                << "drawn in the tint it is given";
+            EXPECT_EQ(button->imageView()->tintColor(), sheetItem);
+        }
+        sheet->dismissViewController();
+        testsupport::drainEvents();
+    }
+}
+
+// On the app's dark bar the same cart is white.
+TEST_F(FormSheet, TheCartOfAScreenOutsideASheetIsWhite)
+{
+    Device::setIdiom(Device::Idiom::Phone);
+    auto* screen = new MZRBaseViewController;
+    auto* navigation = new platform::ui::NavigationController(screen);
+    presenter->presentViewController(navigation);
+    navigation->view()->layoutIfNeeded();
+    auto* cart = qobject_cast<MZRShoppingCartBarButtonItem*>(screen->navigationItem()->rightBarButtonItem());
+    ASSERT_NE(cart, nullptr);
+    auto* button = qobject_cast<platform::ui::Button*>(cart->customView());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->imageView()->tintColor(), platform::ui::Color::whiteColor());
 }
 
 TEST_F(FormSheet, TheBarIs44HighWhateverSizeIsAsked)
