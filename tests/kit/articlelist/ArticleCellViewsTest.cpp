@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -211,6 +212,32 @@ TEST_F(ArticleGridCellViewTest, ThePriceFontFollowsTheDiscountOnAReusedView)
             EXPECT_EQ(view->currentPriceLabel()->font(), gvk_fontWithName(step.fontClass));
             EXPECT_EQ(view->currentPriceLabel()->text(), step.shown->verkaufspreis());
         }
+    }
+}
+
+// What the customer pays for a reduced article is a price like any other: as large, as bold
+// and as red, not a grey footnote under the regular prices around it.
+TEST_F(ArticleGridCellViewTest, AReducedPriceIsDrawnAsLargeBoldAndRedAsARegularOne)
+{
+    for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
+        IdiomScope scope(idiom);
+        SCOPED_TRACE(idiom == Device::Idiom::Pad ? "tablet" : "phone");
+        const auto regularView = gridView(MZRShopTypeBooks);
+        const auto regular = article(MZRShopTypeBooks);
+        regular->setVerkaufspreis(QStringLiteral("26,00 €"));
+        regularView->setArticle(regular);
+        const auto reducedView = gridView(MZRShopTypeBooks);
+        const auto reduced = article(MZRShopTypeBooks);
+        reduced->setStreichpreis(QStringLiteral("26,00 €"));
+        reduced->setVerkaufspreis(QStringLiteral("19,99 €"));
+        reducedView->setArticle(reduced);
+        ASSERT_TRUE(reduced->hasDiscount());
+
+        const platform::ui::Label& price = *regularView->currentPriceLabel();
+        const platform::ui::Label& paid = *reducedView->currentPriceLabel();
+        EXPECT_EQ(paid.font().weight(), platform::ui::Font::Weight::Bold);
+        EXPECT_EQ(paid.font().pointSize(), price.font().pointSize());
+        EXPECT_EQ(paid.textColor(), price.textColor());
     }
 }
 
@@ -555,6 +582,39 @@ TEST_F(ArticleListCellViewTest, TheOldPriceLosesItsPrefixOnlyWhenItDoesNotFit)
     view->setArticle(regular);
     EXPECT_TRUE(view->oldPriceLabel()->attributedText().isEmpty()) << "a reused view drops the old price";
     EXPECT_EQ(view->availabilityLabel()->text(), QStringLiteral("Sofort lieferbar"));
+}
+
+// The list row shows the paid price in the weight and colour of a regular price, with the
+// struck former price beside it on the same line.
+TEST_F(ArticleListCellViewTest, AReducedPriceReadsAsAPriceWithTheStruckOldPriceBesideIt)
+{
+    const auto regularView = listView();
+    const auto regular = article(MZRShopTypeBooks);
+    regular->setVerkaufspreis(QStringLiteral("26,00 €"));
+    regularView->setArticle(regular);
+    regularView->layoutIfNeeded();
+
+    const auto view = listView();
+    const auto reduced = article(MZRShopTypeBooks);
+    reduced->setStreichpreis(QStringLiteral("26,00 €"));
+    reduced->setVerkaufspreis(QStringLiteral("19,99 €"));
+    reduced->setOnlineAvailabilityText(QStringLiteral("Sofort lieferbar"));
+    view->setArticle(reduced);
+    view->layoutIfNeeded();
+
+    const platform::ui::Label& paid = *view->priceLabel();
+    EXPECT_EQ(paid.font().weight(), platform::ui::Font::Weight::Bold);
+    EXPECT_EQ(paid.font().pointSize(), regularView->priceLabel()->font().pointSize());
+    EXPECT_EQ(paid.textColor(), regularView->priceLabel()->textColor());
+
+    const platform::ui::Label& old = *view->oldPriceLabel();
+    const QRectF oldFrame = old.frame();
+    const QRectF paidFrame = paid.frame();
+    EXPECT_FALSE(old.isHidden());
+    EXPECT_GT(oldFrame.width(), 0);
+    EXPECT_TRUE(view->bounds().contains(oldFrame)) << "the old price lies inside the row";
+    EXPECT_FALSE(oldFrame.intersects(paidFrame)) << "beside the paid price, not under it";
+    EXPECT_LT(std::abs(oldFrame.bottom() - paidFrame.bottom()), paidFrame.height()) << "on the paid price's line";
 }
 
 TEST_F(ArticleListCellViewTest, ADownloadShowsItsAvailabilityOnlyInStatesTwoAndThree)
