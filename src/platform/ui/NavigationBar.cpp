@@ -49,6 +49,9 @@ NavigationBar::NavigationBar(const QRectF& frame) : View(frame)
     m_titleLabel->setUserInteractionEnabled(false);
     addSubview(m_titleLabel);
     m_backButton = new BarButton;
+    // A long back title (a person's name, a category) keeps its beginning, which says where
+    // it leads.
+    m_backButton->titleLabel()->setLineBreakMode(Label::LineBreakMode::TruncateTail);
     m_backButton->setHidden(true);
     addSubview(m_backButton);
 }

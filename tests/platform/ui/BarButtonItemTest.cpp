@@ -83,6 +83,17 @@ TEST_F(BarItems, TheLeftSideShowsTheLeftItemOrABackButtonNamedAfterTheItemBelow)
     EXPECT_TRUE(bar.backButton()->isHidden()) << "nothing to go back to";
 }
 
+// A name too long for the back button keeps its beginning ("Petra Sonnenf…"), not its two
+// ends with the middle gone, which reads as another name.
+TEST_F(BarItems, ALongBackTitleIsCutAtItsEnd)
+{
+    below.setTitle(QStringLiteral("Petra Sonnenfeld-Bauerfeld"));
+    bar.layoutIfNeeded();
+    const Label* title = bar.backButton()->titleLabel();
+    EXPECT_EQ(title->lineBreakMode(), Label::LineBreakMode::TruncateTail);
+    EXPECT_EQ(title->numberOfLines(), 1);
+}
+
 TEST_F(BarItems, ABadgeSitsAtItsOriginOverTheItemsViewAndGoesWithoutText)
 {
     auto* cart = new BarButtonItem(boxOfSize(30, 30));
