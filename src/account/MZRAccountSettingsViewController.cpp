@@ -1,6 +1,7 @@
 #include "MZRAccountSettingsViewController.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "ui/TabBarItem.h"
 #include "ui/View.h"
 
 MZRAccountSettingsViewController::MZRAccountSettingsViewController(QObject* parent) : MZRBaseViewController(parent) {}
@@ -42,5 +43,9 @@ MZRAccountSettingsTableViewController* MZRAccountSettingsViewController_iPad::co
 void MZRAccountSettingsViewController_iPad::viewDidLoad()
 {
     MZRBaseSearchViewController_iPad::viewDidLoad();
+    // The tab keeps its own short name: the title is for the bar.
+    platform::ui::TabBarItem* item = tabBarItem();
+    const QString tabTitle = item->title();
     setTitle(platform::localizedString(QStringLiteral("menu_accountsettings")));
+    item->setTitle(tabTitle);
 }

@@ -24,6 +24,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
+#include "ui/TabBarItem.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 
@@ -326,8 +327,10 @@ TEST_F(AccountTabTest, TheTabletTabShowsTheRowsUnderItsTitle)
     auto* tab = qobject_cast<MZRAccountSettingsViewController_iPad*>(
         MZRScreenRegistry::create(QStringLiteral("MZRAccountSettingsViewController_iPad")));
     ASSERT_TRUE(tab);
+    tab->tabBarItem()->setTitle(text("tab_title_account"));
     show(tab);
     EXPECT_EQ(tab->title(), text("menu_accountsettings"));
+    EXPECT_EQ(tab->tabBarItem()->title(), text("tab_title_account")) << "the tab keeps its short name";
     ASSERT_TRUE(tab->contentViewController());
     EXPECT_EQ(tab->contentViewController()->navigationState(), MZRAccountSettingsTableViewController::NavigationStateLoggedOut);
     EXPECT_EQ(tab->viewControllerIdentifier(), QStringLiteral("MZRAccountSettingsViewController"));
