@@ -150,8 +150,10 @@ void MZRMandantSelectionTableViewController::switchToMandantWithWarningIfNeeded(
     QPointer<MZRMandantSelectionTableViewController> self(this);
     m_alertController->addActionWithTitleWithSyle(
         [self, mandant, completion](const QString&) {
-            if (self)
-                self->switchToMandant(mandant, completion);
+            if (!self)
+                return;
+            self->tickRowOfMandant(mandant);
+            self->switchToMandant(mandant, completion);
         },
         platform::localizedString(QStringLiteral("mandant_switch_warning_confirm_button_title")), 0);
     m_alertController->addActionWithTitleWithSyle(
@@ -160,7 +162,25 @@ void MZRMandantSelectionTableViewController::switchToMandantWithWarningIfNeeded(
                 self->reloadMandantSelection();
         },
         platform::localizedString(QStringLiteral("generic_button_title_cancel")), 1);
+    // The tap ticked its row: the tick stays on the current shop until the warning is
+    // answered, as nothing has changed yet.
+    tickRowOfMandant(MZRMandant::applicationMandant());
     m_alertController->showOnViewController(this);
+}
+
+void MZRMandantSelectionTableViewController::tickRowOfMandant(const std::shared_ptr<MZRMandant>& mandant)
+{
+    const auto mandants = availableMandants();
+    for (std::size_t index = 0; index < mandants.size(); ++index) {
+        const IndexPath indexPath = IndexPath::forRow(qsizetype(index), 0);
+        const bool ticked = mandants[index] == mandant;
+        if (const auto item = navigationDataSource()->navigationItemForIndexPath(indexPath))
+            item->setSelected(ticked);
+        if (ticked)
+            tableView()->selectRowAtIndexPath(indexPath, false, TableView::ScrollPositionNone);
+        else
+            tableView()->deselectRowAtIndexPath(indexPath, false);
+    }
 }
 
 void MZRMandantSelectionTableViewController::switchToMandant(const std::shared_ptr<MZRMandant>& mandant, Completion completion)

@@ -66,6 +66,8 @@ protected:
 private:
     // The rows again, the current tenant ticked: after a cancel or a failure.
     void reloadMandantSelection();
+    // Ticks the shop's row alone, in the table and in its item.
+    void tickRowOfMandant(const std::shared_ptr<MZRMandant>& mandant);
 
     bool m_showFooterText = false;
     bool m_switching = false;

@@ -165,6 +165,25 @@ TEST_F(MandantSelectionTest, EachKindOfLocalDataAsksFirstAndCancellingChangesNot
     EXPECT_TRUE(isCurrent(QStringLiteral("AT")));
 }
 
+// The tick says which shop is current: it stays there while "Ländershop wechseln?" waits
+// for an answer, and moves to the tapped shop once the switch is confirmed.
+TEST_F(MandantSelectionTest, TheTickMovesOnlyOnceTheWarningIsConfirmed)
+{
+    fillEveryList();
+    auto* list = showList();
+    tapRow(list, 1);
+    ASSERT_TRUE(shown(list->alertController()));
+    EXPECT_EQ(ticks(list), (QList<bool>{true, false, false})) << "the question is still open";
+    EXPECT_EQ(list->tableView()->indexPathForSelectedRow(), IndexPath::forRow(0, 0));
+
+    ASSERT_TRUE(tapAlertButton(list->alertController(),
+                               localizedString(QStringLiteral("mandant_switch_warning_confirm_button_title"))));
+    EXPECT_EQ(ticks(list), (QList<bool>{false, true, false})) << "confirmed: the chosen shop";
+    ASSERT_TRUE(switchEnded(list));
+    EXPECT_TRUE(isCurrent(QStringLiteral("AT")));
+    EXPECT_EQ(ticks(list), (QList<bool>{false, true, false}));
+}
+
 TEST_F(MandantSelectionTest, TappingTheTickedTenantTellsTheDelegateAtOnce)
 {
     MZRArticleList::defaultShoppingCart().addArticle(article(1)); // would ask before a switch
