@@ -189,7 +189,8 @@ void MZRSearchResultsCollectionViewController::loadMoreFinished(const platform::
     if (error && error.code() != kMZREmptySearchTermErrorCode)
         text = mzr_isConnectionFailure(error) ? QStringLiteral("offline_no_connection_title") : QStringLiteral("offline_no_service_title");
     label->setText(platform::localizedString(text));
-    label->sizeToFit();
+    // Within the screen's width, not within the width of the text shown before.
+    label->setFrame(QRectF(label->frame().topLeft(), label->sizeThatFits(QSizeF(view()->bounds().width(), 0))));
     centreEmptyLabel();
     label->setHidden(false);
     view()->bringSubviewToFront(label);

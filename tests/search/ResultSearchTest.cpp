@@ -160,6 +160,9 @@ TEST_F(ResultSearch, WhatTheFirstPageShows)
         EXPECT_EQ(textShown(), !c.text.isEmpty());
         if (!c.text.isEmpty()) {
             EXPECT_EQ(text(), c.text);
+            // Measured for its own text, not within the width of the text it showed before.
+            const platform::ui::Label* label = results->emptyLabel();
+            EXPECT_GE(label->frame().width(), label->sizeThatFits(QSizeF(0, 0)).width()) << "the whole text shows";
         }
     }
 }
