@@ -99,8 +99,11 @@ void mzr_showActivityIndicatorWithBackgroundColor(ViewController& controller, co
     View* view = controller.view();
     view->addSubview(container);
     if (qobject_cast<platform::ui::TableView*>(view)) {
-        // Covers the rows visible now; it scrolls away with them rather than following.
+        // Covers the rows visible now; it scrolls away with them rather than following. A
+        // table that gets its size later (a screen shown in a sheet narrower than the
+        // screen it was made for) takes the container along, so the spinner stays centred.
         container->setFrame(view->bounds());
+        container->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     } else {
         platform::ui::pinToSuperviewEdges(*container);
     }

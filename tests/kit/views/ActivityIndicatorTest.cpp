@@ -112,6 +112,25 @@ TEST_F(ActivityIndicator, OnAScrolledTableTheContainerCoversTheVisibleRowsAtTheM
     EXPECT_EQ(container->frame(), QRectF(0, 600, 320, 480)) << "it does not follow later scrolling";
 }
 
+// A table shown in a sheet gets the sheet's width after it has started to load: its
+// spinner moves to the middle of that width, not to the right of it.
+TEST_F(ActivityIndicator, OnATableThatNarrowsTheSpinnerStaysInTheMiddle)
+{
+    TableScreen screen;
+    auto* table = qobject_cast<platform::ui::TableView*>(screen.view());
+    table->setFrame(QRectF(0, 0, 768, 1024));
+    mzr_showActivityIndicator(screen);
+    table->setFrame(QRectF(0, 0, 540, 576));
+    table->layoutIfNeeded();
+
+    MZRViewControllerActivityIndicator* storage = MZRViewControllerActivityIndicator::existingFor(screen);
+    View* container = storage->activityIndicatorContainerView();
+    EXPECT_EQ(container->frame(), QRectF(0, 0, 540, 576));
+    const QPointF centre = storage->activityIndicator()->frame().center();
+    EXPECT_DOUBLE_EQ(centre.x(), 270);
+    EXPECT_DOUBLE_EQ(centre.y(), 288);
+}
+
 TEST_F(ActivityIndicator, AScreenMayInstallItsOwnContainer)
 {
     ViewController screen;
