@@ -1,9 +1,11 @@
 // The memory a long category costs: the category screen (grid layout, phone) over the local
 // backend's category of 10,000 articles, scrolled to the end one screen at a time with its
 // pages and covers loading as they come into view, against the same screen over the
-// category of 200. Each category runs in a process of its own started from this one (the
-// peak resident size, getrusage's ru_maxrss, only grows within a process); the backend runs
-// here, so its answers are not in the figure. Counters: both peaks in MB and their ratio
+// category of 200. Each category runs in a process of its own started from this one, which
+// reports its own peak resident size (VmHWM) just before it ends: its ru_maxrss would not
+// do, as Linux carries the high-water mark of the process it was started from (this one,
+// with the backend and its answers) over the exec. The backend runs here, so its answers
+// are not in the figure. Counters: both peaks in MB and their ratio
 // (aim: at most 1.2), the articles loaded and the most cells alive in the long list.
 // It talks to the local backend, so it needs a developer build.
 #include "BenchSupport.h"
@@ -30,11 +32,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,18 @@
 namespace {
 
 constexpr int kChildTimeoutMs = 600000;
+
+// The most this process has held resident since its exec, in kilobytes.
+long ownPeakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/status");
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    qFatal("no VmHWM in /proc/self/status");
+}
 
 // The child: the screen over the category, scrolled to the end; prints what it measured.
 int scrollCategory(const QString& categoryId, int port)
@@ -98,9 +111,7 @@ int scrollCategory(const QString& categoryId, int port)
         bench::runUntil([&settling] { return settling.elapsed() > 500; });
         articles = list->displayData().size();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("maxrss_kb %ld articles %lld cells %d\n", usage.ru_maxrss, static_cast<long long>(articles), mostCells);
+    std::printf("maxrss_kb %ld articles %lld cells %d\n", ownPeakKilobytes(), static_cast<long long>(articles), mostCells);
     std::fflush(stdout);
     MZRBootstrap::resetBootstrap();
     MZRMandant::setApplicationMandant(nullptr);

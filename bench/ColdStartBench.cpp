@@ -18,11 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,8 +66,10 @@ struct Start {
 };
 
 // One start of `program`, exec to exit; false (with `failure` set) when it did not run to
-// a normal exit with status 0. Spawned and reaped by hand rather than through QProcess,
-// as only wait4() hands back the resources of one child: its peak resident memory.
+// a normal exit with status 0. Started through mzr-start-meter, which times it and reads its
+// peak resident memory: spawned from here, the program's ru_maxrss would start at this
+// process's own high-water mark (Linux carries it over the exec), larger than a minimal
+// program's whole peak.
 bool timeOneStart(const QString& program, const QStringList& arguments, Start* start, std::string* failure)
 {
     QTemporaryDir home;
@@ -79,7 +77,9 @@ bool timeOneStart(const QString& program, const QStringList& arguments, Start* s
         *failure = "cannot make a temporary home";
         return false;
     }
-    std::vector<QByteArray> argumentBytes{QFile::encodeName(program)};
+    const QByteArray reportPath = QFile::encodeName(QDir(home.path()).filePath(QStringLiteral("start-report")));
+    std::vector<QByteArray> argumentBytes{QByteArrayLiteral(MZR_START_METER_EXECUTABLE), reportPath,
+                                          QByteArray::number(kProcessTimeoutMs), QFile::encodeName(program)};
     for (const QString& argument : arguments)
         argumentBytes.push_back(argument.toLocal8Bit());
     std::vector<QByteArray> environmentBytes;
@@ -102,7 +102,6 @@ bool timeOneStart(const QString& program, const QStringList& arguments, Start* s
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-    const auto started = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -110,38 +109,38 @@ bool timeOneStart(const QString& program, const QStringList& arguments, Start* s
         *failure = "cannot start " + argumentBytes[0].toStdString() + ": " + std::strerror(spawned);
         return false;
     }
-    // A process descriptor becomes readable at the exit, so the wait can time out.
-    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
-    bool finished = true;
-    if (pidfd >= 0) {
-        pollfd exited{pidfd, POLLIN, 0};
-        int polled = 0;
-        while ((polled = poll(&exited, 1, kProcessTimeoutMs)) < 0 && errno == EINTR) {
-        }
-        finished = polled > 0;
-        close(pidfd);
+    int meterStatus = 0;
+    while (waitpid(pid, &meterStatus, 0) < 0 && errno == EINTR) {
     }
-    if (!finished)
-        kill(pid, SIGKILL);
-    int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    QFile reportFile(QString::fromLocal8Bit(reportPath));
+    const QByteArray report = reportFile.open(QIODevice::ReadOnly) ? reportFile.readAll() : QByteArray();
+    double milliseconds = 0;
+    long kilobytes = 0;
+    char how[16] = {};
+    int code = 0;
+    const int read = std::sscanf(report.constData(), "%lf %ld %15s %d", &milliseconds, &kilobytes, how, &code);
+    start->milliseconds = milliseconds;
+    start->maxRssMB = double(kilobytes) / 1024.0; // kilobytes on Linux
+    const bool finished = read >= 3 && std::strcmp(how, "timeout") != 0;
+    const bool exited = read == 4 && std::strcmp(how, "exited") == 0;
+    const int status = code;
+    if (read < 3) {
+        *failure = "mzr-start-meter gave no report for " + QFile::encodeName(program).toStdString();
+        return false;
     }
-    start->milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    start->maxRssMB = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 
-    if (finished && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    if (exited && status == 0)
         return true;
     // The first lines say why; a usage text may follow.
     QFile errorFile(QString::fromLocal8Bit(errorPath));
     const QString error = errorFile.open(QIODevice::ReadOnly)
         ? QString::fromLocal8Bit(errorFile.readAll()).section(QLatin1Char('\n'), 0, 1)
         : QString();
-    const QString how = !finished              ? QStringLiteral("did not exit in time;")
-        : WIFEXITED(status)                    ? QStringLiteral("exited with %1;").arg(WEXITSTATUS(status))
-                                               : QStringLiteral("ended by signal %1;").arg(WTERMSIG(status));
+    const QString ending = !finished ? QStringLiteral("did not exit in time;")
+        : exited                         ? QStringLiteral("exited with %1;").arg(status)
+                                         : QStringLiteral("ended by signal %1;").arg(status);
     *failure = QStringLiteral("%1 %2: %3 %4")
-                   .arg(QDir(program).dirName(), arguments.join(QLatin1Char(' ')), how, error)
+                   .arg(QDir(program).dirName(), arguments.join(QLatin1Char(' ')), ending, error)
                    .toStdString();
     return false;
 }
