@@ -8,9 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace bench {
+
+double ThreadCpuStopwatch::now()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) * 1e9 + double(spent.tv_nsec);
+}
 
 namespace {
 

@@ -42,6 +42,21 @@ private:
     std::chrono::steady_clock::duration m_total{};
 };
 
+// The calling thread's processor time over the measured parts: for work spread over turns of
+// the event loop that also wait for other threads (answers of the local backend), where real
+// time would count the waits.
+class ThreadCpuStopwatch {
+public:
+    void start() { m_started = now(); }
+    void stop() { m_total += now() - m_started; }
+    double microseconds() const { return m_total / 1e3; }
+
+private:
+    static double now();
+    double m_started = 0;
+    double m_total = 0;
+};
+
 // The console's table with every counter as a plain number (its unit is in its name),
 // and colours only when the output is a terminal.
 class PlainConsoleReporter : public benchmark::ConsoleReporter {

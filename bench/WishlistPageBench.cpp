@@ -9,8 +9,13 @@
 // the cheapest drawing of the same content, to tell what the content costs from what our
 // views cost. A fourth list shows that content in rows made of Qt's own widgets, recycled
 // as the list scrolls as ours are: the least that rows of views cost. Each iteration runs
-// all four, one after the other. The counters give the times, ours over the plain list
-// view's (the aim), the same content's and the widget rows' over the plain list view's and
+// all four, one after the other. A list's time is its steps' frames (real time) and the main
+// thread's processor time in the event loop's turns after the way down and after the way
+// back, until what the frames left has run: for our page the availability requests that go
+// out after the frame, their answers and the rows' layout and drawing they bring; for the
+// others what their scrolling posted. The counters give the times, the part after the
+// frames, ours over the plain list view's (the aim; without the part after the frames
+// beside it), the same content's and the widget rows' over the plain list view's and
 // ours over each of those two, the rows drawn and the availability requests
 // after the way down and after the way back (one per book row drawn, none more on the way
 // back). It talks to the local backend, so it needs a developer build
@@ -25,6 +30,7 @@
 #include "MZRShopArticle.h"
 #include "MZRStoreInfo.h"
 #include "MZRUserSettings.h"
+#include "MZRWebService.h"
 #include "MZRWishlistArticleCollectionViewController.h"
 #include "MZRWishlistViewController.h"
 
@@ -33,6 +39,7 @@
 #include "ui/Font.h"
 #include "ui/Window.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QFrame>
@@ -74,7 +81,12 @@ std::vector<std::shared_ptr<MZRShopArticle>> books()
 
 struct Run {
     double firstFrameMicroseconds = 0;
+    // The steps' frames, real time.
     double microseconds = 0;
+    // The main thread's time in the event loop's turns after the way down and after the way
+    // back, until what the frames left to it has run: for our page the availability
+    // requests, their answers and the rows' layout and drawing they bring.
+    double afterFramesMicroseconds = 0;
     int steps = 0;
     int rowsDrawn = 0;
     std::size_t requestsDown = 0;
@@ -84,9 +96,24 @@ struct Run {
     double rowHeight = 0;
 };
 
-// Scrolls to the end and back one screen at a time, `draw` after each step.
-template <typename Move, typename Draw>
-int scrollDownAndBack(double maximum, double step, Move move, Draw draw)
+// Turns the event loop until `done` holds and what was posted meanwhile has run; returns the
+// main thread's processor time of it (the waits for other threads not counted).
+template <typename Done> double settledMicroseconds(Done done)
+{
+    bench::ThreadCpuStopwatch watch;
+    watch.start();
+    if (!bench::runUntil(done))
+        qFatal("the list's work after its frames did not end");
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    watch.stop();
+    return watch.microseconds();
+}
+
+// Scrolls to the end and back one screen at a time, `draw` after each step, `afterWay`
+// after each way.
+template <typename Move, typename Draw, typename AfterWay>
+int scrollDownAndBack(double maximum, double step, Move move, Draw draw, AfterWay afterWay)
 {
     int steps = 0;
     for (double y = 0;; y = std::min(y + step, maximum)) {
@@ -96,6 +123,7 @@ int scrollDownAndBack(double maximum, double step, Move move, Draw draw)
         if (y >= maximum)
             break;
     }
+    afterWay();
     for (double y = maximum;; y = std::max(y - step, 0.0)) {
         move(y);
         draw();
@@ -103,6 +131,7 @@ int scrollDownAndBack(double maximum, double step, Move move, Draw draw)
         if (y <= 0)
             break;
     }
+    afterWay();
     return steps;
 }
 
@@ -149,8 +178,14 @@ Run runWishlist(bench::LocalShopEnvironment& environment, QImage& canvas)
             break;
     }
     total.stop();
+    // The rows' requests go out after the frame that shows them, and their answers change
+    // the rows: work of the page's main thread, timed by its processor time, as the waits
+    // for the backend are not the page's.
     const int expected = int(drawn.size());
-    bench::runUntil([&] { return int(environment.backend.requestsTo(kAvailabilityPath).size()) >= expected; });
+    run.afterFramesMicroseconds += settledMicroseconds([&] {
+        return int(environment.backend.requestsTo(kAvailabilityPath).size()) >= expected
+            && MZRWebService::networkActivityCount() == 0;
+    });
     run.requestsDown = environment.backend.requestsTo(kAvailabilityPath).size();
     total.start();
     for (double y = maximum;; y = std::max(y - step, 0.0)) {
@@ -161,6 +196,7 @@ Run runWishlist(bench::LocalShopEnvironment& environment, QImage& canvas)
             break;
     }
     total.stop();
+    run.afterFramesMicroseconds += settledMicroseconds([] { return MZRWebService::networkActivityCount() == 0; });
     // Time for any request of the way back to be answered (there should be none).
     QElapsedTimer settling;
     settling.start();
@@ -197,8 +233,14 @@ template <typename SetUp> Run runListViewMadeBy(SetUp setUp, const QSize& size, 
     view.render(&canvas);
     firstFrame.stop();
     QScrollBar* bar = view.verticalScrollBar();
+    const auto afterWay = [&] {
+        total.stop();
+        run.afterFramesMicroseconds += settledMicroseconds([] { return true; });
+        total.start();
+    };
     run.steps = scrollDownAndBack(
-        bar->maximum(), view.viewport()->height(), [bar](double y) { bar->setValue(int(y)); }, [&] { view.render(&canvas); });
+        bar->maximum(), view.viewport()->height(), [bar](double y) { bar->setValue(int(y)); }, [&] { view.render(&canvas); },
+        afterWay);
     total.stop();
     run.microseconds = total.microseconds();
     run.firstFrameMicroseconds = firstFrame.microseconds();
@@ -407,7 +449,12 @@ Run runWidgetRowsList(const std::vector<std::shared_ptr<MZRShopArticle>>& articl
     list.render(&canvas);
     firstFrame.stop();
     const double maximum = double(articles.size()) * rowHeight - viewport.height();
-    run.steps = scrollDownAndBack(maximum, viewport.height(), place, [&] { list.render(&canvas); });
+    const auto afterWay = [&] {
+        total.stop();
+        run.afterFramesMicroseconds += settledMicroseconds([] { return true; });
+        total.start();
+    };
+    run.steps = scrollDownAndBack(maximum, viewport.height(), place, [&] { list.render(&canvas); }, afterWay);
     total.stop();
     run.microseconds = total.microseconds();
     run.firstFrameMicroseconds = firstFrame.microseconds();
@@ -436,6 +483,10 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
     double ours = 0;
     double plain = 0;
     double same = 0;
+    double oursAfter = 0;
+    double plainAfter = 0;
+    double sameAfter = 0;
+    double widgetsAfter = 0;
     double oursFirst = 0;
     double plainFirst = 0;
     Run lastOurs;
@@ -443,18 +494,27 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
     Run lastSame;
     for (auto _ : state) {
         lastOurs = runWishlist(environment, canvas);
-        ours += lastOurs.microseconds;
+        ours += lastOurs.microseconds + lastOurs.afterFramesMicroseconds;
+        oursAfter += lastOurs.afterFramesMicroseconds;
         oursFirst += lastOurs.firstFrameMicroseconds;
         lastPlain = runListView(articles, canvas);
-        plain += lastPlain.microseconds;
+        plain += lastPlain.microseconds + lastPlain.afterFramesMicroseconds;
+        plainAfter += lastPlain.afterFramesMicroseconds;
         plainFirst += lastPlain.firstFrameMicroseconds;
         lastSame = runSameContentList(articles, geometry.viewport, geometry.rowHeight, canvas);
-        same += lastSame.microseconds;
+        same += lastSame.microseconds + lastSame.afterFramesMicroseconds;
+        sameAfter += lastSame.afterFramesMicroseconds;
         lastWidgets = runWidgetRowsList(articles, geometry.viewport, geometry.rowHeight, canvas);
-        widgets += lastWidgets.microseconds;
+        widgets += lastWidgets.microseconds + lastWidgets.afterFramesMicroseconds;
+        widgetsAfter += lastWidgets.afterFramesMicroseconds;
     }
     const double iterations = double(state.iterations());
     state.counters["wishlist_ms"] = ours / iterations / 1000.0;
+    state.counters["wishlist_after_frames_ms"] = oursAfter / iterations / 1000.0;
+    state.counters["wishlist_frames_per_qlistview"] = (ours - oursAfter) / (plain - plainAfter);
+    state.counters["qlistview_after_frames_ms"] = plainAfter / iterations / 1000.0;
+    state.counters["same_content_after_frames_ms"] = sameAfter / iterations / 1000.0;
+    state.counters["widget_rows_after_frames_ms"] = widgetsAfter / iterations / 1000.0;
     state.counters["wishlist_first_frame_ms"] = oursFirst / iterations / 1000.0;
     state.counters["qlistview_ms"] = plain / iterations / 1000.0;
     state.counters["qlistview_first_frame_ms"] = plainFirst / iterations / 1000.0;
