@@ -14,12 +14,17 @@
 // kind of page with its record and cover, waiting out of sight in a plain screen, moved
 // into view in place of the one before, laid out and drawn, as the pager's scroll view does
 // at its core.
-// Counters: both times per step and their ratio (the aim), the slowest steps.
+// Counters: both times per step and their ratio (the aim), the slowest steps; and beside
+// them, per step, the main thread's time in the event loop's turns right after the frame,
+// where the pager does what it moved after the frame (the page three ahead built, the page
+// that left the window emptied, the history written): not in the swipe's time, as it does
+// not hold up the frame, but work of every swipe all the same.
 //
 // BM_ArticlePagerSwipesApart swipes every 150 ms with the records loading meanwhile, as a
 // quick reader does, and gives the 50th and 90th percentile and the slowest of the swipes'
-// frames (the aim: the 90th within one frame of 8.3 ms), the most pages alive, and the
-// full-record requests (all, and the most for one article).
+// frames (the aim: the 90th within one frame of 8.3 ms), the same of the work after each
+// frame (as above), the most pages alive, and the full-record requests (all, and the most
+// for one article).
 //
 // It talks to the local backend, so it needs a developer build.
 #include "BenchSupport.h"
@@ -211,9 +216,21 @@ struct PagesAlone {
     platform::ui::Window window{QRectF(QPointF(), platform::Device::screenSize())};
 };
 
+// The main thread's processor time of the events a frame left behind.
+double afterFrameMicroseconds()
+{
+    bench::ThreadCpuStopwatch watch;
+    watch.start();
+    runPendingEvents();
+    watch.stop();
+    return watch.microseconds();
+}
+
 struct Steps {
     std::vector<double> pager;
     std::vector<double> alone;
+    std::vector<double> pagerAfter;
+    std::vector<double> aloneAfter;
 };
 
 Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataSource>& list)
@@ -233,6 +250,7 @@ Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataS
             screen.swipe();
             watch.stop();
             steps.pager.push_back(watch.microseconds());
+            steps.pagerAfter.push_back(afterFrameMicroseconds());
         }
     }
     {
@@ -244,6 +262,7 @@ Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataS
             alone.show(index);
             watch.stop();
             steps.alone.push_back(watch.microseconds());
+            steps.aloneAfter.push_back(afterFrameMicroseconds());
         }
     }
     return steps;
@@ -270,10 +289,14 @@ void BM_ArticlePagerSwipe(benchmark::State& state)
     swipeAlongTheList(fixture.list);
     std::vector<double> pager;
     std::vector<double> alone;
+    std::vector<double> pagerAfter;
+    std::vector<double> aloneAfter;
     for (auto _ : state) {
         const Steps steps = swipeAlongTheList(fixture.list);
         pager.insert(pager.end(), steps.pager.begin(), steps.pager.end());
         alone.insert(alone.end(), steps.alone.begin(), steps.alone.end());
+        pagerAfter.insert(pagerAfter.end(), steps.pagerAfter.begin(), steps.pagerAfter.end());
+        aloneAfter.insert(aloneAfter.end(), steps.aloneAfter.begin(), steps.aloneAfter.end());
     }
     const auto mean = [](const std::vector<double>& values) {
         double sum = 0;
@@ -287,6 +310,11 @@ void BM_ArticlePagerSwipe(benchmark::State& state)
     state.counters["swipe_p90_ms"] = percentile(pager, 0.9) / 1000.0;
     state.counters["swipe_max_ms"] = percentile(pager, 1.0) / 1000.0;
     state.counters["page_alone_p90_ms"] = percentile(alone, 0.9) / 1000.0;
+    state.counters["swipe_after_frame_ms"] = mean(pagerAfter) / 1000.0;
+    state.counters["swipe_after_frame_p90_ms"] = percentile(pagerAfter, 0.9) / 1000.0;
+    state.counters["page_alone_after_frame_ms"] = mean(aloneAfter) / 1000.0;
+    state.counters["swipe_with_after_frame_per_page_alone"] =
+        (mean(pager) + mean(pagerAfter)) / (mean(alone) + mean(aloneAfter));
 }
 BENCHMARK(BM_ArticlePagerSwipe)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -294,6 +322,7 @@ void BM_ArticlePagerSwipesApart(benchmark::State& state)
 {
     Fixture& fixture = bench::sharedFixture<Fixture>();
     std::vector<double> frames;
+    std::vector<double> afterFrames;
     std::size_t requests = 0;
     std::size_t mostForOne = 0;
     qsizetype mostPages = 0;
@@ -310,6 +339,7 @@ void BM_ArticlePagerSwipesApart(benchmark::State& state)
             screen.swipe();
             watch.stop();
             frames.push_back(watch.microseconds());
+            afterFrames.push_back(afterFrameMicroseconds());
             mostPages = std::max(mostPages, screen.pager().pageCount());
         }
         // The last records come in before the requests are counted.
@@ -319,6 +349,9 @@ void BM_ArticlePagerSwipesApart(benchmark::State& state)
     state.counters["swipe_p50_ms"] = percentile(frames, 0.5) / 1000.0;
     state.counters["swipe_p90_ms"] = percentile(frames, 0.9) / 1000.0;
     state.counters["swipe_max_ms"] = percentile(frames, 1.0) / 1000.0;
+    state.counters["after_frame_p50_ms"] = percentile(afterFrames, 0.5) / 1000.0;
+    state.counters["after_frame_p90_ms"] = percentile(afterFrames, 0.9) / 1000.0;
+    state.counters["after_frame_max_ms"] = percentile(afterFrames, 1.0) / 1000.0;
     state.counters["most_pages_alive"] = double(mostPages);
     state.counters["full_record_requests"] = double(requests);
     state.counters["most_requests_for_one"] = double(mostForOne);

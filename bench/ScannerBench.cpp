@@ -3,7 +3,8 @@
 // 12 degrees either way (every fifth frame without a code), go through the image frame
 // source, the barcode reader off the main thread and the scanner view's corner mapping and
 // four-corner test; in the same loop the bare library reads the same luminance planes with
-// the same hints, looking for every code of a frame with ReadBarcodes as the reader does.
+// the same hints and the same two passes, looking for every code of a frame with ReadBarcodes
+// upright and, only when none is found, turned a quarter, as the reader does.
 // "reader_per_bare" is the figure to watch (aim: at most 1.25): what the road adds to the
 // reading itself.
 #include "BenchSupport.h"
@@ -24,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -34,14 +36,28 @@ using platform::capture::VideoFrame;
 constexpr int kFrames = 40;
 const QSize kFrameSize(640, 480);
 
-// The reader's hints, with the library's own turned pass (the reader turns only a frame
-// without an upright code, which reads the same codes here).
+// The reader's hints: no turned pass of the library's own, which would scan every column of
+// every frame besides its rows.
 const ZXing::DecodeHints& hints()
 {
     static const ZXing::DecodeHints made = ZXing::DecodeHints()
                                                .setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::UPCE)
-                                               .setTryHarder(true);
+                                               .setTryHarder(true)
+                                               .setTryRotate(false);
     return made;
+}
+
+// The codes of a frame read as the reader reads them: upright, and turned a quarter only
+// when no valid code stands upright.
+ZXing::Results readAsTheReaderDoes(const ZXing::ImageView& image)
+{
+    const auto anyValid = [](const ZXing::Results& results) {
+        return std::any_of(results.begin(), results.end(), [](const ZXing::Result& result) { return result.isValid(); });
+    };
+    ZXing::Results results = ZXing::ReadBarcodes(image, hints());
+    if (!anyValid(results))
+        results = ZXing::ReadBarcodes(image.rotated(270), hints());
+    return results;
 }
 
 QImage framePicture(QRandomGenerator& random, bool withCode)
@@ -124,7 +140,7 @@ void BM_ScannerReadingAgainstBareReads(benchmark::State& state)
         for (int i = 0; i < kFrames; ++i) {
             const ZXing::ImageView image(frames.luma[i].data(), kFrameSize.width(), kFrameSize.height(), ZXing::ImageFormat::Lum,
                                          frames.lumaStride[i]);
-            const ZXing::Results results = ZXing::ReadBarcodes(image, hints());
+            const ZXing::Results results = readAsTheReaderDoes(image);
             bareFound += results.empty() ? 0 : 1;
         }
         bare.stop();
