@@ -179,7 +179,7 @@ void MZRInspirationSampleCells::addHeaders(double& y, double width)
         label->setFrame(QRectF(kMargin, y, width - 2 * kMargin, 18));
         m_scrollView->addSubview(label);
         y += 18 + 4;
-        const double height = std::max(header->heightForWidth(width), MZRInspirationSectionHeaderView::kDefaultHeight);
+        const double height = std::max(header->heightThatFits(width), MZRInspirationSectionHeaderView::kDefaultHeight);
         header->setFrame(QRectF(0, y, width, height));
         m_scrollView->addSubview(header);
         y += height + kGap;

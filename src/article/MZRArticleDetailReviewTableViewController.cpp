@@ -225,7 +225,7 @@ std::optional<double> MZRArticleDetailReviewTableViewController::heightForRowAtI
     m_measuringCell->prepareWithObject(QVariant::fromValue(review));
     m_measuringCell->reviewTextLabel()->setExpanded(open);
     // The separator line under the row takes one more point.
-    const double height = m_measuringCell->heightForWidth(width) + 1.0;
+    const double height = m_measuringCell->heightThatFits(width) + 1.0;
     m_measuringCell->prepareForReuse();
     ++m_rowMeasurementCount;
     m_rowHeights.insert(key, height);

@@ -190,11 +190,11 @@ double MZRReviewTableViewCell::layoutForWidth(double width, bool apply) const
     return std::ceil(std::max(y, avatarBottom) + kMargin);
 }
 
-double MZRReviewTableViewCell::heightForWidth(double width) const { return layoutForWidth(width, false); }
+double MZRReviewTableViewCell::heightThatFits(double width) const { return layoutForWidth(width, false); }
 
 QSizeF MZRReviewTableViewCell::sizeThatFits(const QSizeF& size) const
 {
-    return QSizeF(size.width(), heightForWidth(size.width()));
+    return QSizeF(size.width(), heightThatFits(size.width()));
 }
 
 void MZRReviewTableViewCell::layoutSubviews()

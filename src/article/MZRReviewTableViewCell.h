@@ -62,7 +62,7 @@ public:
     void setLoadsPictures(bool loads) { m_loadsPictures = loads; }
 
     // The height of the shown review at that width.
-    double heightForWidth(double width) const;
+    double heightThatFits(double width) const;
     QSizeF sizeThatFits(const QSizeF& size) const override;
 
     void didReceiveTapOnExpandableLabel(MZRExpandableLabel& label) override;

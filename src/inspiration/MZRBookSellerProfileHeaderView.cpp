@@ -171,7 +171,7 @@ void MZRBookSellerProfileHeaderView::invalidateHeight()
     setNeedsLayout();
 }
 
-double MZRBookSellerProfileHeaderView::heightForWidth(double width) const
+double MZRBookSellerProfileHeaderView::heightThatFits(double width) const
 {
     const int key = int(std::lround(width));
     const auto cached = m_heightCache.constFind(key);

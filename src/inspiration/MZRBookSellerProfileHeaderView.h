@@ -18,7 +18,7 @@ class MZRStoreInfo;
 
 // The head of a bookseller profile: the round portrait, the name, the store with its
 // city, the department and the favourite writers, and under them the reviews title
-// with the grid/list toggle. Its height follows its texts: heightForWidth() measures it
+// with the grid/list toggle. Its height follows its texts: heightThatFits() measures it
 // (cached per width until the bookseller or the store changes).
 class MZRBookSellerProfileHeaderView : public platform::ui::CollectionReusableView {
     Q_OBJECT
@@ -63,7 +63,7 @@ public:
     double margin() const { return m_margin; }
     double portraitSize() const { return m_portraitSize; }
     // The height the header takes at this width with its current texts.
-    double heightForWidth(double width) const;
+    double heightThatFits(double width) const;
     // How many store lookups this header started.
     int storeLookupCount() const { return m_storeLookupCount; }
 

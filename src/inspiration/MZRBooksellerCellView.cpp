@@ -30,7 +30,7 @@ using platform::ui::Label;
 
 namespace {
 
-constexpr double kStarSpacing = 2.0;
+constexpr double kReviewStarSpacing = 2.0;
 constexpr double kExtraMetadataHeight = 30;
 
 int reviewStars(const std::shared_ptr<MZRArticleReview>& review)
@@ -86,7 +86,7 @@ MZRBooksellerCellView::MZRBooksellerCellView(const QRectF& frame) : MZRBookShopA
     bringSubviewToFront(m_booksellerImageView);
 
     setMetadataSpacing(10);
-    ratingBar()->setStarSpacing(kStarSpacing);
+    ratingBar()->setStarSpacing(kReviewStarSpacing);
     if (auto* cover = qobject_cast<MZRBookCoverImageView*>(coverImageView()))
         cover->setCenterImage(true);
     updateSubviews();

@@ -46,7 +46,7 @@ std::optional<QSizeF> MZRBooksellerProfileReviewsCollectionViewController::refer
 {
     const double width = collectionView.bounds().width();
     MZRBookSellerProfileHeaderView* header = m_reviewsDataSource ? m_reviewsDataSource->headerView() : nullptr;
-    const double height = header ? header->heightForWidth(width) : 0.0;
+    const double height = header ? header->heightThatFits(width) : 0.0;
     return QSizeF(width, height > 0 ? height : 300.0);
 }
 

@@ -121,12 +121,12 @@ void MZRInspirationBooksellerFavoriteSectionHeaderView::prepareWithModule(
         });
 }
 
-double MZRInspirationBooksellerFavoriteSectionHeaderView::heightForWidth(double width) const
+double MZRInspirationBooksellerFavoriteSectionHeaderView::heightThatFits(double width) const
 {
     const QSizeF room(std::max(0.0, width - 2 * labelMargin()), 0);
     const double texts = std::ceil(titleLabel()->sizeThatFits(room).height())
                          + (m_subtitleLabel->text().isEmpty() ? 0 : std::ceil(m_subtitleLabel->sizeThatFits(room).height()));
-    return std::max(MZRInspirationSectionHeaderView::heightForWidth(width), texts + 2 * kVerticalPadding);
+    return std::max(MZRInspirationSectionHeaderView::heightThatFits(width), texts + 2 * kVerticalPadding);
 }
 
 void MZRInspirationBooksellerFavoriteSectionHeaderView::layoutSubviews()

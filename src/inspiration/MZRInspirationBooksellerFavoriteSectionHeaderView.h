@@ -27,7 +27,7 @@ public:
     void setDefaultLayout() override;
     void setMixedReviewsLayout();
 
-    double heightForWidth(double width) const override;
+    double heightThatFits(double width) const override;
 
 protected:
     void layoutSubviews() override;

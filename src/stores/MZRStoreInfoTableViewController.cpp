@@ -221,7 +221,7 @@ std::optional<double> MZRStoreInfoTableViewController::heightForRowAtIndexPath(T
         m_measuringView = MZRStoreInfoView::storeInfoView();
     m_measuringView->setStoreInfo(store);
     // The separator line under the row takes one more point.
-    const double height = m_measuringView->heightForWidth(width) + 1.0;
+    const double height = m_measuringView->heightThatFits(width) + 1.0;
     m_measuringView->setStoreInfo(nullptr);
     ++m_rowMeasurementCount;
     m_rowHeights.insert(key, height);

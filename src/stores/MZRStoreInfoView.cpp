@@ -300,14 +300,14 @@ double MZRStoreInfoView::layoutForWidth(double width, bool apply) const
     return std::ceil(std::max({y, buttonY - kLineGap, iconBottom}) + kMargin);
 }
 
-double MZRStoreInfoView::heightForWidth(double width) const
+double MZRStoreInfoView::heightThatFits(double width) const
 {
     return layoutForWidth(width, false);
 }
 
 QSizeF MZRStoreInfoView::sizeThatFits(const QSizeF& size) const
 {
-    return QSizeF(size.width(), heightForWidth(size.width()));
+    return QSizeF(size.width(), heightThatFits(size.width()));
 }
 
 void MZRStoreInfoView::layoutSubviews()

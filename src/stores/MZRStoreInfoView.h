@@ -20,7 +20,7 @@ class Label;
 // Everything known of one store: name, name addition (or city), address, opening hours,
 // phone, fax and e-mail, with the store icon that marks the user's main store and buttons
 // that hand the store to the phone, the maps and the mail program. Lines without a value
-// take no room. The height follows the width (heightForWidth), for self-sizing rows.
+// take no room. The height follows the width (heightThatFits), for self-sizing rows.
 class MZRStoreInfoView : public platform::ui::View {
     Q_OBJECT
 
@@ -67,7 +67,7 @@ public:
     platform::ui::Button* mapButton() const { return m_mapButton; }
     platform::ui::Button* mailButton() const { return m_mailButton; }
 
-    double heightForWidth(double width) const;
+    double heightThatFits(double width) const;
     QSizeF sizeThatFits(const QSizeF& size) const override;
     void layoutSubviews() override;
 

@@ -85,7 +85,7 @@ double MZRStoreLocatorHeaderView::layoutForWidth(double width, bool apply) const
     double y = 0;
     // A hidden part takes no room.
     if (!m_storeInfoViewContainer->isHidden()) {
-        const double height = m_mainStoreInfoView->heightForWidth(width);
+        const double height = m_mainStoreInfoView->heightThatFits(width);
         if (apply) {
             m_storeInfoViewContainer->setFrame(QRectF(0, y, width, height));
             m_mainStoreInfoView->setFrame(m_storeInfoViewContainer->bounds());

@@ -88,7 +88,7 @@ public:
     void searchBarTextDidChange(platform::ui::SearchBar& searchBar, const QString& text) override;
     void searchBarSelectedMandantChanged(platform::ui::SearchBar& searchBar,
                                          const std::shared_ptr<MZRMandant>& mandant) override;
-    void searchBarCancelButtonClicked(platform::ui::SearchBar& searchBar);
+    void searchBarCancelButtonClicked(platform::ui::SearchBar& searchBar) override;
 
     // The right bar item stays free for the form sheet's close button.
     quint32 mzr_navigationBarItems() const override { return 0; }

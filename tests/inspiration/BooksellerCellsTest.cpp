@@ -133,6 +133,8 @@ TEST_F(BooksellerCells, StarsShowTheReviewsRatingAndNoneHideTheBar)
 {
     MZRBooksellerCollectionViewCell cell(QRectF(QPointF(), MZRBooksellerCollectionViewCell::defaultCellSize()));
     MZRBooksellerCellView* view = cell.booksellerView();
+    // Its own spacing, not the grid cell's that the base class names alike.
+    EXPECT_EQ(view->ratingBar()->starSpacing(), 2.0);
     for (int stars : {0, 1, 5}) {
         SCOPED_TRACE(stars);
         view->setArticle(reviewed(1001 + stars, reviewer(77, QStringLiteral("Petra")), stars));

@@ -285,7 +285,9 @@ TEST_F(BooksellerProfileScreenTest, TheHeadersToggleSetsTheProfilesOwnLayoutAndT
 
 TEST_F(BooksellerProfileScreenTest, TheReviewsTitleAndToggleShowOnlyWithReviewsAndTheCountNever)
 {
-    for (const auto& [id, reviews] : {std::pair{"77", true}, std::pair{"78", false}}) {
+    for (const auto& profileCase : {std::pair{"77", true}, std::pair{"78", false}}) {
+        const char* const id = profileCase.first;
+        const bool reviews = profileCase.second;
         SCOPED_TRACE(id);
         openById(id);
         ASSERT_TRUE(runJumpingResends([&] {

@@ -320,11 +320,11 @@ TEST_F(BooksellerReviewsListTest, TheHeaderIsMadeOnceAndLooksUpItsStoreOnce)
     auto* first = qobject_cast<MZRBookSellerProfileHeaderView*>(header());
     ASSERT_TRUE(first);
     EXPECT_EQ(first, source.headerView());
-    const double before = first->heightForWidth(375);
+    const double before = first->heightThatFits(375);
     ASSERT_TRUE(runUntil([&] { return first->storeInfo() != nullptr; }));
     EXPECT_EQ(first->storeNameLabel()->text(), "Buchhandlung Prinzipalmarkt");
     EXPECT_EQ(first->storeNameAdditionLabel()->text(), "Münster im Einkaufszentrum Mitte");
-    EXPECT_GT(first->heightForWidth(375), before) << "the store lines count once they are there";
+    EXPECT_GT(first->heightThatFits(375), before) << "the store lines count once they are there";
 
     // Shown again, and given the same reviewer again: the same header, no new lookup.
     EXPECT_EQ(header(), first);

@@ -82,7 +82,7 @@ TEST_F(BooksellerSectionHeader, MixedAndBooksellerVariants)
         const double side = header.imageView()->frame().width();
         ASSERT_GT(side, 0);
         EXPECT_DOUBLE_EQ(header.imageView()->cornerRadius(), c.squarePicture ? 0 : side / 2);
-        EXPECT_GE(header.heightForWidth(375), MZRInspirationSectionHeaderView::kDefaultHeight);
+        EXPECT_GE(header.heightThatFits(375), MZRInspirationSectionHeaderView::kDefaultHeight);
         // The button reads on the background as the title does.
         if (c.background == "CSf2") {
             EXPECT_EQ(header.actionButton()->tintColor(), header.titleLabel()->textColor());

@@ -216,7 +216,11 @@ TEST_F(ScannerViewTest, MapsTheCornersIntoTheViewInPortraitAndLandscape)
         play({{EAN13, "4006381333931", QRect(190, 150, 260, 110), 9}});
         const auto read = BarcodeReader::readNow(source->frames().front());
         ASSERT_EQ(read.size(), 1u);
-        const auto& [topLeft, topRight, bottomRight, bottomLeft] = read[0].corners;
+        // Named copies, not a structured binding: the lambda below captures them.
+        const QPointF topLeft = read[0].corners[0];
+        const QPointF topRight = read[0].corners[1];
+        const QPointF bottomRight = read[0].corners[2];
+        const QPointF bottomLeft = read[0].corners[3];
         // Four distinct corners, so that an order mixed up shows.
         ASSERT_LT(topLeft.x() + 100, topRight.x());
         ASSERT_LT(topLeft.y() + 10, bottomLeft.y());

@@ -64,7 +64,7 @@ TEST_F(StoreInfoViewTest, MissingFieldsLeaveNoGapsSeparatorsOrOldValues)
               platform::localizedString("store_info_tel_label") + ": +49 89 123456");
     EXPECT_TRUE(view->phoneButton()->isEnabled());
     EXPECT_TRUE(view->mailButton()->isEnabled());
-    const double fullHeight = view->heightForWidth(375);
+    const double fullHeight = view->heightThatFits(375);
     view->setFrame(QRectF(0, 0, 375, fullHeight));
     view->layoutIfNeeded();
     EXPECT_LE(view->storeEmailLabel()->frame().bottom(), fullHeight);
@@ -78,7 +78,7 @@ TEST_F(StoreInfoViewTest, MissingFieldsLeaveNoGapsSeparatorsOrOldValues)
         EXPECT_TRUE(line->attributedText().isEmpty());
     EXPECT_FALSE(view->phoneButton()->isEnabled());
     EXPECT_FALSE(view->mailButton()->isEnabled());
-    EXPECT_LT(view->heightForWidth(375), fullHeight);
+    EXPECT_LT(view->heightThatFits(375), fullHeight);
     for (const auto* label : {view->storeNameLabel(), view->storeNameAddionLabel(), view->storeAddressLabel()})
         EXPECT_FALSE(label->text().contains("null")) << label->text().toStdString();
 

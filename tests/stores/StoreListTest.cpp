@@ -122,7 +122,7 @@ TEST_F(StoreListTest, ARegionsStoresFillTheListWithRowsAsTallAsTheirContent)
     EXPECT_GT(full, plain);
     auto* cell = qobject_cast<MZRStoreInfoTableViewCell*>(table.cellForRowAtIndexPath(platform::ui::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(cell);
-    EXPECT_DOUBLE_EQ(plain, cell->infoView()->heightForWidth(table.bounds().width()) + 1.0);
+    EXPECT_DOUBLE_EQ(plain, cell->infoView()->heightThatFits(table.bounds().width()) + 1.0);
     EXPECT_EQ(cell->infoView()->storeNameAddionLabel()->text(), "Wien");
 
     // Heights are measured once per store and width.

@@ -155,7 +155,7 @@ QRectF MZRInspirationSectionHeaderView::textArea() const
     return QRectF(left, 0, std::max(0.0, right - left), all.height());
 }
 
-double MZRInspirationSectionHeaderView::heightForWidth(double width) const
+double MZRInspirationSectionHeaderView::heightThatFits(double width) const
 {
     const double text = std::ceil(m_titleLabel->sizeThatFits(QSizeF(std::max(0.0, width - 2 * m_labelMargin), 0)).height());
     return std::max(kDefaultHeight, text + 2 * kImageInset);

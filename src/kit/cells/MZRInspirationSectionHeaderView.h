@@ -56,7 +56,7 @@ public:
     void updateImageViewWithImage(const platform::ui::Image& image);
 
     // The height the texts need at the width, at least kDefaultHeight.
-    virtual double heightForWidth(double width) const;
+    virtual double heightThatFits(double width) const;
 
 protected:
     void layoutSubviews() override;

@@ -80,6 +80,10 @@ void PinchGestureRecognizer::wheelNotches(double notches)
 
 bool PinchGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
 {
+    // The type first: other events come while the view is torn down (a child leaving it),
+    // when it is no View any more and the guard must not be read as one.
+    if (event->type() != QEvent::Wheel && event->type() != QEvent::Gesture)
+        return false;
     if (watched != m_view)
         return false;
     if (event->type() == QEvent::Wheel) {

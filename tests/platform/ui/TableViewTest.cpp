@@ -112,7 +112,7 @@ TEST(TableViewCell, Value1PlacesTitleLeftDetailRightAndTheAccessoryAtTheEdge)
     // Checkmark 14 x 11, 15 from the right; the content ends where it begins, the
     // detail 10 points before that.
     const QRectF accessory(291, 16.5, 14, 11);
-    EXPECT_DOUBLE_EQ(cell.contentView()->frame().width(), 291);
+    EXPECT_DOUBLE_EQ(cell.contentView()->frame().width(), accessory.left());
     EXPECT_DOUBLE_EQ(detail.right(), 281);
     EXPECT_LE(text.right(), detail.left() - 8);
 
