@@ -147,7 +147,7 @@ protected:
         previousLifecycle = platform::ui::ApplicationLifecycle::setShared(
             std::make_shared<platform::ui::ApplicationLifecycle>());
         MZRMandant::setApplicationMandant(nullptr);
-        ASSERT_TRUE(servicetest::loadLocalBootstrap(backend, [this](std::function<bool()> condition) {
+        ASSERT_TRUE(servicetest::loadLocalBootstrap(backend, [](std::function<bool()> condition) {
             return runUntil(condition);
         }));
         for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())

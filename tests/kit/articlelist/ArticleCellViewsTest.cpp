@@ -160,7 +160,8 @@ TEST_F(ArticleGridCellViewTest, TheShopTypePicksTheVariantAndItsLayoutTheSize)
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "shop type " << c.shopType << (pad ? " on the tablet" : " on the phone"));
             const auto view = gridView(c.shopType);
-            EXPECT_EQ(typeid(*view), c.variant);
+            const auto& shownView = *view;
+            EXPECT_EQ(typeid(shownView), c.variant);
             EXPECT_EQ(view->frame(), QRectF(QPointF(0, 0), pad ? c.tablet : c.phone));
             EXPECT_EQ(view->metadataSpacing(), pad ? 18.0 : 8.0);
             EXPECT_EQ(view->metadataViewSize(), QSizeF(view->frame().width(), pad ? 38.0 : 28.0));
