@@ -322,10 +322,11 @@ TEST_F(BarItemsKit, AMissingFavouriteOrArticleOnlyLogs)
 // The bookseller item comes and goes with the stored profile, on the next refresh.
 TEST_F(BarItemsKit, TheBooksellerItemShowsAtTheLeftEndForABooksellerOnly)
 {
+    // Before the screen: its bar item still tells of changes while the screen is torn down.
+    int changes = 0;
     ArticleScreen screen;
     mzr_setNavigationBarItems(screen, MZRNavigationRightBarItemShoppingCart | MZRNavigationRightBarItemBookseller);
     mzr_setupNavigationBarItems(screen);
-    int changes = 0;
     QObject::connect(screen.navigationItem(), &platform::ui::NavigationItem::changed, [&] { ++changes; });
 
     mzr_updateNavigationItemStates(screen);
