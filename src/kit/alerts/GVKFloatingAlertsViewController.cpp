@@ -254,8 +254,11 @@ void GVKFloatingAlertsViewController::didSelectActionButtonAtIndex(GVKFloatingAl
         performFloatingAlertAction(alert->actions().at(index));
 }
 
-void GVKFloatingAlertsViewController::performFloatingAlertAction(const std::shared_ptr<GVKFloatingAlertAction>& action)
+void GVKFloatingAlertsViewController::performFloatingAlertAction(const std::shared_ptr<GVKFloatingAlertAction>& given)
 {
+    // Held here: the argument may live in an alert that the delegate removes (a retry
+    // clears the alerts) before the action runs.
+    const std::shared_ptr<GVKFloatingAlertAction> action = given;
     if (!action)
         return;
     if (m_delegate)
