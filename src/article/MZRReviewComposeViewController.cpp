@@ -43,8 +43,8 @@ MZRReviewComposeViewController::MZRReviewComposeViewController(QObject* parent)
 
 MZRReviewComposeViewController::~MZRReviewComposeViewController()
 {
-    if (m_composeView)
-        m_composeView->reviewTextView()->setDelegate(nullptr);
+    if (m_reviewTextView)
+        m_reviewTextView->setDelegate(nullptr);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -94,6 +94,7 @@ platform::ui::Label* MZRReviewComposeViewController::swipeHintLabel() const
 void MZRReviewComposeViewController::loadView()
 {
     m_composeView = new MZRReviewComposeView;
+    m_reviewTextView = m_composeView->reviewTextView();
     setView(m_composeView);
 }
 

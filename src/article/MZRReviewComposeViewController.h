@@ -93,6 +93,9 @@ private:
     std::shared_ptr<MZRShopArticle> m_article;
     CloseBlock m_didCloseBlock;
     MZRReviewComposeView* m_composeView = nullptr;
+    // Its own guard: the form may end while its view is being torn down, when the view
+    // is no compose view any more but its text view still is a text view.
+    QPointer<platform::ui::TextView> m_reviewTextView;
     QPointer<platform::ui::BarButtonItem> m_sendButton;
     QPointer<platform::ui::BarButtonItem> m_cancelButton;
     bool m_sending = false;
