@@ -271,14 +271,15 @@ public:
     std::unique_ptr<WebEnginePage> createPage(QWidget* parent, WebEnginePage::Callbacks callbacks) override
     {
         BlankPage blank;
-        QObject::disconnect(m_spareLoaded);
-        if (m_spareReady && m_spare.view && m_spare.page)
+        if (m_spareReady && m_spare.view && m_spare.page) {
+            QObject::disconnect(m_spareLoaded);
             blank = {m_spare.view.data(), m_spare.page.data()};
-        else
+            m_spare = {};
+            m_spareReady = false;
+        } else {
             // Still on its way: a page made now is no slower.
-            delete m_spare.view.data();
-        m_spare = {};
-        m_spareReady = false;
+            deleteSparePage();
+        }
         auto page = std::make_unique<EnginePage>(profile(), parent, std::move(callbacks), [this] { m_pageLoaded = true; },
                                                  blank);
         m_pages.removeAll(nullptr);
@@ -288,12 +289,21 @@ public:
 
     void prepareSparePage() override
     {
-        if (m_spare.view)
+        if (m_spare.view || m_quitting)
             return;
         const BlankPage blank = makeBlankPage(profile(), nullptr);
         m_spare = {blank.view, blank.page};
-        s_spareToDelete = blank.view;
         m_spareReady = false;
+        // A view of no window, which the application tears down as it ends: it goes while
+        // the widgets it lives on still stand, never after.
+        if (!m_quitWatched) {
+            m_quitWatched = true;
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
+                             [this] {
+                                 m_quitting = true;
+                                 deleteSparePage();
+                             });
+        }
         // Its renderer starts with the blank document, and the next page takes it over.
         m_spareLoaded = QObject::connect(m_spare.page, &QWebEnginePage::loadFinished, m_spare.page,
                                          [this](bool) { m_spareReady = true; });
@@ -301,6 +311,16 @@ public:
     }
 
     bool hasReadySparePage() const override { return m_spareReady && m_spare.view; }
+
+    void deleteSparePage()
+    {
+        QObject::disconnect(m_spareLoaded);
+        // The page goes before its view, as the engine wants.
+        delete m_spare.page.data();
+        delete m_spare.view.data();
+        m_spare = {};
+        m_spareReady = false;
+    }
 
     void renewHttpCache() override
     {
@@ -328,12 +348,9 @@ public:
             for (const QString& name : parent.entryList({stale}, QDir::Dirs | QDir::NoDotAndDotDot))
                 QDir(parent.filePath(name)).removeRecursively();
             // Runs before the engine's own shut-down, which was registered earlier: the
-            // profile must go first.
-            qAddPostRoutine([] {
-                // Its page first: a profile goes after its pages.
-                delete s_spareToDelete.data();
-                delete s_profileToDelete.data();
-            });
+            // profile must go first. Its pages have gone by then: the page made ahead as the
+            // application's loop ended, the screens' with their windows.
+            qAddPostRoutine([] { delete s_profileToDelete.data(); });
             s_profileToDelete = m_profile;
             // The pages' disk cache stays within 50 MiB.
             m_profile->setHttpCacheMaximumSize(50 * 1024 * 1024);
@@ -421,8 +438,6 @@ public:
 
 private:
     static inline QPointer<QWebEngineProfile> s_profileToDelete;
-    // The page made ahead while no screen has taken it.
-    static inline QPointer<QWebEngineView> s_spareToDelete;
     QPointer<QWebEngineProfile> m_profile;
     QString m_baseCachePath;
     int m_cacheSessions = 0;
@@ -433,6 +448,9 @@ private:
     } m_spare;
     bool m_spareReady = false;
     QMetaObject::Connection m_spareLoaded;
+    bool m_quitWatched = false;
+    // The application's loop has ended: no page is made ahead any more.
+    bool m_quitting = false;
     QList<QByteArray> m_schemes;
     quint64 m_markers = 0;
     bool m_pageLoaded = false;
