@@ -16,8 +16,8 @@ QString xdgDirectory(const QString& home, const char* variable)
 
 } // namespace
 
-ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, const QStringList& arguments,
-                const QStringList& extraEnvironment)
+void startShop(QProcess& process, const QString& home, const testsupport::LocalBackend& backend,
+               const QStringList& arguments, const QStringList& extraEnvironment)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -37,9 +37,15 @@ ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, c
 #else
     Q_UNUSED(backend);
 #endif
-    QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(MZR_SHOP_EXECUTABLE), allArguments);
+}
+
+ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, const QStringList& arguments,
+                const QStringList& extraEnvironment)
+{
+    QProcess process;
+    startShop(process, home, backend, arguments, extraEnvironment);
     ShopRun run;
     run.finished = process.waitForFinished(60000);
     if (!run.finished) {

@@ -25,6 +25,10 @@ struct ShopRun {
 ShopRun runShop(const QString& home, const testsupport::LocalBackend& backend, const QStringList& arguments,
                 const QStringList& environment = {});
 
+// Starts it so and lets it run.
+void startShop(QProcess& process, const QString& home, const testsupport::LocalBackend& backend,
+               const QStringList& arguments, const QStringList& environment = {});
+
 // Where the program keeps its settings inside such a home.
 QString settingsFileInHome(const QString& home);
 

@@ -1,0 +1,142 @@
+// The real program in a real window, closed the way a window manager closes it (a
+// WM_DELETE_WINDOW message) once the browser engine has made its page ahead. Needs Xvfb.
+#include "LocalBackend.h"
+#include "ShopProgram.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#ifdef MZR_TESTS_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
+namespace {
+
+#ifdef MZR_TESTS_HAVE_XCB
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply
+        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Asks every shown window of `pid` on `display` to close, as a window manager does; the
+// number of windows asked.
+int closeWindowsOf(const QByteArray& display, qint64 pid)
+{
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return 0;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t protocols = atomNamed(connection, "WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = atomNamed(connection, "WM_DELETE_WINDOW");
+    const xcb_atom_t windowPid = atomNamed(connection, "_NET_WM_PID");
+    int asked = 0;
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr)) {
+        const xcb_window_t* windows = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, windows[i]), nullptr);
+            const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            xcb_get_property_reply_t* property = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, windows[i], windowPid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            const bool its = property && xcb_get_property_value_length(property) == 4
+                             && *static_cast<const quint32*>(xcb_get_property_value(property)) == quint32(pid);
+            std::free(property);
+            if (!shown || !its)
+                continue;
+            xcb_client_message_event_t message;
+            std::memset(&message, 0, sizeof message);
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = windows[i];
+            message.type = protocols;
+            message.data.data32[0] = deleteWindow;
+            message.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(connection, 0, windows[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+            ++asked;
+        }
+        std::free(tree);
+    }
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+    return asked;
+}
+#endif
+
+// Whether the browser engine's helper processes run for the program living in `home`: it
+// starts them with its first page, here the one made ahead. They inherit its environment.
+bool engineRunsFor(const QString& home)
+{
+    const QByteArray homeVariable = "HOME=" + home.toLocal8Bit();
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!commandLine.open(QIODevice::ReadOnly) || !commandLine.readAll().contains("--type=zygote"))
+            continue;
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(homeVariable))
+            return true;
+    }
+    return false;
+}
+
+TEST(WindowClose, ClosingTheWindowOnceTheBrowserEngineIsWarmEndsTheRunWell)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only a developer build of the app talks to the local backend";
+#endif
+#ifndef MZR_TESTS_HAVE_XCB
+    GTEST_SKIP() << "built without xcb";
+#else
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    QProcess display;
+    display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("800x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(display.waitForStarted());
+    const std::shared_ptr<void> stopDisplay(nullptr, [&display](void*) {
+        display.terminate();
+        display.waitForFinished();
+    });
+    ASSERT_TRUE(testsupport::runUntil([&display] { return display.canReadLine(); }, 20000));
+    const QByteArray name = ':' + display.readLine().trimmed();
+
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    QProcess shop;
+    apptest::startShop(shop, home.path(), backend, {},
+                       {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + QString::fromLatin1(name)});
+    ASSERT_TRUE(shop.waitForStarted());
+    const std::shared_ptr<void> stopShop(nullptr, [&shop](void*) {
+        if (shop.state() != QProcess::NotRunning) {
+            shop.kill();
+            shop.waitForFinished();
+        }
+    });
+    const qint64 pid = shop.processId();
+    // After its first set-up the app starts the engine and a page ahead of the first web page.
+    ASSERT_TRUE(testsupport::runUntil([&home] { return engineRunsFor(home.path()); }, 60000)) << "the engine never warmed";
+    ASSERT_TRUE(testsupport::runUntil([&name, pid] { return closeWindowsOf(name, pid) > 0; }, 20000));
+
+    ASSERT_TRUE(testsupport::runUntil([&shop] { return shop.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(shop.exitStatus(), QProcess::NormalExit) << shop.readAllStandardError().right(2000).toStdString();
+    EXPECT_EQ(shop.exitCode(), 0);
+#endif
+}
+
+} // namespace
