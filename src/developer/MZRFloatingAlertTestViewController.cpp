@@ -138,9 +138,8 @@ void MZRFloatingAlertTestViewController::viewWillDisappear(bool animated)
 
 void MZRFloatingAlertTestViewController::dismissViewControler()
 {
-    // Presented inside a navigation controller: that is what goes.
-    platform::ui::ViewController* presented = navigationController();
-    (presented ? presented : this)->dismissViewController();
+    // Presented as the root of a navigation controller: that presentation goes.
+    dismissViewController();
 }
 
 void MZRFloatingAlertTestViewController::submitButtonAction()

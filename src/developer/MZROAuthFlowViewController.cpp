@@ -128,8 +128,8 @@ void MZROAuthFlowViewController::viewWillDisappear(bool animated)
 
 void MZROAuthFlowViewController::dismissViewControler()
 {
-    platform::ui::ViewController* presented = navigationController();
-    (presented ? presented : this)->dismissViewController();
+    // Presented as the root of a navigation controller: that presentation goes.
+    dismissViewController();
 }
 
 void MZROAuthFlowViewController::logout() { MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount(); }

@@ -354,8 +354,16 @@ void ViewController::dismissViewController(std::function<void()> completion)
 {
     ViewController* presented = m_presentedViewController;
     if (!presented) {
-        if (ViewController* presenting = m_presentingViewController)
-            presenting->dismissViewController(std::move(completion));
+        // Nothing presented here: the presentation this screen is part of goes, as the
+        // phone platform does for the root of a presented navigation stack (its Done
+        // button) or any screen inside a presented container. Outside every presentation
+        // nothing happens.
+        for (const ViewController* inside = this; inside; inside = inside->m_parentViewController) {
+            if (ViewController* presenting = inside->m_presentingViewController) {
+                presenting->dismissViewController(std::move(completion));
+                return;
+            }
+        }
         return;
     }
     if (presented->m_beingDismissed)

@@ -130,6 +130,55 @@ TEST_F(Presentation, AnAlertButtonClosesTheAlertAndThenRunsItsAction)
     EXPECT_TRUE(alert.isNull());
 }
 
+// A screen inside a presented container (the root of a presented navigation stack, a
+// screen pushed onto it, a child of one) closes that presentation, as a Done button in
+// such a screen does; one that presents something closes only what it presents.
+TEST_F(Presentation, AScreenInsideAPresentedContainerClosesThatPresentation)
+{
+    enum Asker { StackRoot, PushedScreen, ChildOfPushedScreen };
+    for (const Asker asker : {StackRoot, PushedScreen, ChildOfPushedScreen}) {
+        SCOPED_TRACE(int(asker));
+        auto* stackRoot = new ViewController;
+        QPointer<NavigationController> stack = new NavigationController(stackRoot);
+        auto* pushed = new ViewController;
+        stack->pushViewController(pushed, false);
+        auto* child = new ViewController;
+        pushed->addChildViewController(child);
+        root->presentViewController(stack);
+        ViewController* const askers[] = {stackRoot, pushed, child};
+        ViewController* const screen = askers[asker];
+
+        auto* sheet = new ViewController;
+        screen->presentViewController(sheet);
+        screen->dismissViewController();
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        EXPECT_EQ(root->presentedViewController(), stack) << "the screen's own sheet went, not the stack";
+
+        bool done = false;
+        screen->dismissViewController([&] { done = true; });
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+        testsupport::drainEvents();
+        EXPECT_TRUE(done);
+        deleteDismissed();
+        EXPECT_TRUE(stack.isNull());
+    }
+}
+
+TEST_F(Presentation, AScreenOutsideAnyPresentationClosesNothing)
+{
+    auto* screen = new ViewController;
+    QPointer<ViewController> modal = new ViewController;
+    auto* tabs = new TabBarController;
+    tabs->setViewControllers({new NavigationController(screen)});
+    root->presentViewController(modal);
+    auto* holder = new ViewController;
+    holder->addChildViewController(tabs);
+
+    screen->dismissViewController();
+    EXPECT_EQ(root->presentedViewController(), modal);
+    delete holder;
+}
+
 // Records its appearance calls in a shared log, as "<name> <call>".
 class Recorder : public ViewController {
 public:
