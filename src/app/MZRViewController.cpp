@@ -115,6 +115,9 @@ void MZRViewController::viewDidLoad()
 
     connect(this, &TabBarController::selectedViewControllerChanged, this,
             &MZRViewController::selectedViewControllerDidChange);
+    // The shown tab chosen again tells its root so too, with itself as the one before.
+    connect(this, &TabBarController::selectedViewControllerTappedAgain, this,
+            [this](platform::ui::ViewController* current) { selectedViewControllerDidChange(current, current); });
 
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, MZRApplicationMandantChangedNotification,

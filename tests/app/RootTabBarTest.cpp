@@ -15,6 +15,7 @@
 #include "foundation/Device.h"
 #include "ui/TabBar.h"
 #include "ui/MoreListViewController.h"
+#include "ui/TabBarButton.h"
 #include "ui/TabBarItem.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
@@ -264,6 +265,34 @@ TEST_F(RootTabBarTest, GoingToATabPopsItThenSetsTheValuesThenSelectsIt)
               QStringList({QStringLiteral("set Kafka depth=1 selected=0"), QStringLiteral("selected after ") + kInspiration}));
     EXPECT_EQ(tabBar.selectedViewController(), search);
     EXPECT_EQ(tabBar.moveToViewControllerWithIdentifier(QStringLiteral("MZRNoSuchViewController")), nullptr);
+}
+
+// The user's tap on the button of the tab that shows: the tab goes back to its first
+// screen, and its root hears of a choice made after itself (the cart page reloads on it).
+TEST_F(RootTabBarTest, TappingTheShownTabsButtonReturnsItToItsRootAndTellsTheRoot)
+{
+    registerRecordingScreen(kSearch);
+    MZRViewController& tabBar = showTabBar();
+    tabBar.setTabBarEnabled(true);
+    MZRNavigationController* search = tab(tabBar, kSearch);
+    ASSERT_TRUE(search);
+    const auto tapTab = [&tabBar](platform::ui::ViewController* controller) {
+        auto* button = tabBar.tabBar()->buttonForItem(controller->tabBarItem());
+        ASSERT_TRUE(button);
+        testsupport::tap(button);
+    };
+    tapTab(search);
+    ASSERT_EQ(tabBar.selectedViewController(), search);
+    pushScreen(*search);
+    pushScreen(*search);
+    RecordingScreen::events.clear();
+
+    tapTab(search);
+    EXPECT_EQ(search->viewControllers().size(), 1);
+    EXPECT_EQ(RecordingScreen::events, QStringList({QStringLiteral("selected after ") + kSearch}));
+
+    tapTab(search);
+    EXPECT_EQ(RecordingScreen::events.size(), 2) << "every tap on the shown tab is told";
 }
 
 TEST_F(RootTabBarTest, GoingToATabOfTheMoreListTellsItsRootOnce)

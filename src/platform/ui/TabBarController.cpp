@@ -153,6 +153,14 @@ void TabBarController::select(ViewController* controller, bool byUser)
             m_more->popToRootViewController(false);
     }
     ViewController* before = m_selected;
+    if (byUser && controller == before && controller != m_more) {
+        if (auto* navigation = qobject_cast<NavigationController*>(controller))
+            navigation->popToRootViewController(false);
+        Q_EMIT selectedViewControllerTappedAgain(controller);
+        if (m_delegate)
+            m_delegate->didSelectViewController(*this, controller);
+        return;
+    }
     if (controller == m_more) {
         m_selected = m_more;
     } else {

@@ -77,6 +77,9 @@ public:
 Q_SIGNALS:
     // On every change of selectedViewController(), by the user or by code.
     void selectedViewControllerChanged(platform::ui::ViewController* previous, platform::ui::ViewController* current);
+    // The user tapped the button of the tab that shows; a navigation stack has gone back
+    // to its first screen by then.
+    void selectedViewControllerTappedAgain(platform::ui::ViewController* current);
 
 protected:
     void loadView() override;

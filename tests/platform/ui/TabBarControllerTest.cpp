@@ -296,6 +296,34 @@ TEST_F(Tabs, EverySelectionChangeIsSignalledAndOnlyTheUsersReachTheDelegate)
     EXPECT_EQ(delegate.calls, (QStringList{"select Mehr", "select Tab 7", "select Mehr", "select Tab 0"}));
 }
 
+// A tap on the shown tab's button changes no selection, but the tab goes back to its
+// first screen and both the signal and the delegate hear of the tap; code that selects the
+// shown tab again does neither.
+TEST_F(Tabs, ATapOnTheShownTabReturnsItToItsFirstScreenAndIsTold)
+{
+    NavigationController* second = navigationAt(tabs, 1);
+    QList<QPointer<ViewController>> tappedAgain;
+    QObject::connect(&tabs, &TabBarController::selectedViewControllerTappedAgain,
+                     [&tappedAgain](ViewController* current) { tappedAgain << current; });
+    tapItem(second->tabBarItem());
+    second->pushViewController(new ViewController, false);
+    second->pushViewController(new ViewController, false);
+    changes.clear();
+    delegate.calls.clear();
+
+    tabs.setSelectedViewController(second);
+    EXPECT_EQ(second->viewControllers().size(), 3);
+    EXPECT_TRUE(tappedAgain.isEmpty());
+
+    tapItem(second->tabBarItem());
+    EXPECT_EQ(second->viewControllers().size(), 1);
+    EXPECT_EQ(tabs.selectedViewController(), second);
+    EXPECT_TRUE(changes.isEmpty());
+    ASSERT_EQ(tappedAgain.size(), 1);
+    EXPECT_EQ(tappedAgain.first(), second);
+    EXPECT_EQ(delegate.calls, QStringList{"select Tab 1"});
+}
+
 TEST_F(Tabs, ReplacingTheTabsOffersThemForCustomisingThroughTheVirtualSetter)
 {
     QList<ViewController*> fresh = navigationTabs(3);
