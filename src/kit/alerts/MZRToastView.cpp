@@ -5,13 +5,16 @@
 #include "MZRUtils.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "foundation/MainQueue.h"
 #include "foundation/UserDefaults.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -34,12 +37,76 @@ platform::ui::View* currentScreenView()
     return root->view();
 }
 
+
+// Toasts that came while their target showed another, in the order they came.
+struct WaitingToast {
+    QPointer<platform::ui::View> target;
+    MZRToastView* toast;
+    double duration;
+    QPointF offset;
+};
+
+std::vector<WaitingToast>& waitingToasts()
+{
+    static std::vector<WaitingToast> waiting;
+    return waiting;
+}
+
+bool holdsToast(const platform::ui::View& target)
+{
+    for (platform::ui::View* subview : target.subviews()) {
+        if (qobject_cast<MZRToastView*>(subview))
+            return true;
+    }
+    return false;
+}
+
+void wait(platform::ui::View* target, MZRToastView* toast, double duration, QPointF offset)
+{
+    std::vector<WaitingToast>& waiting = waitingToasts();
+    const bool watched = std::any_of(waiting.begin(), waiting.end(),
+                                     [target](const WaitingToast& entry) { return entry.target == target; });
+    waiting.push_back({target, toast, duration, offset});
+    if (watched)
+        return;
+    // Toasts waiting for a view that goes go with it.
+    QObject::connect(target, &QObject::destroyed, [target] {
+        std::vector<WaitingToast>& list = waitingToasts();
+        for (auto entry = list.begin(); entry != list.end();) {
+            if (entry->target.isNull() || entry->target.data() == target) {
+                delete entry->toast;
+                entry = list.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    });
+}
+
+// The next toast waiting for the target, once the one it showed has gone.
+void showNextWaitingToast(const QPointer<platform::ui::View>& target)
+{
+    if (!target || holdsToast(*target))
+        return;
+    std::vector<WaitingToast>& waiting = waitingToasts();
+    const auto next = std::find_if(waiting.begin(), waiting.end(),
+                                   [&target](const WaitingToast& entry) { return entry.target == target; });
+    if (next == waiting.end())
+        return;
+    const WaitingToast entry = *next;
+    waiting.erase(next);
+    entry.toast->setTargetView(target);
+    MZRToastView::showToast(entry.toast, entry.duration, entry.offset);
+}
+
 void removeToast(const QPointer<MZRToastView>& toast)
 {
     if (!toast)
         return;
+    const QPointer<platform::ui::View> target = toast->superview();
     toast->removeFromSuperview();
     toast->deleteLater();
+    showNextWaitingToast(target);
 }
 
 } // namespace
@@ -137,7 +204,7 @@ void MZRToastView::presentSwipeHintToastOnView(platform::ui::View* view)
     auto* toast = new MZRToastView(image);
     if (view)
         toast->setTargetView(view);
-    // Only a hint that was seen counts: a dropped one is offered again next time.
+    // Only a hint that is shown (now or after the toast on screen) counts.
     if (showToast(toast, kStandardHold, QPointF()))
         defaults.setInteger(kMZRToastSwipeHintCount, count + 1);
 }
@@ -145,14 +212,14 @@ void MZRToastView::presentSwipeHintToastOnView(platform::ui::View* view)
 bool MZRToastView::showToast(MZRToastView* toast, double duration, QPointF offset)
 {
     platform::ui::View* target = toast->targetView() ? toast->targetView() : currentScreenView();
-    bool occupied = false;
-    if (target) {
-        for (platform::ui::View* subview : target->subviews())
-            occupied = occupied || qobject_cast<MZRToastView*>(subview);
-    }
-    if (!target || occupied) {
+    if (!target) {
         delete toast;
         return false;
+    }
+    // One toast at a time on a view; the next follows when it has gone, so none is lost.
+    if (holdsToast(*target)) {
+        wait(target, toast, duration, offset);
+        return true;
     }
 
     toast->m_duration = duration;
@@ -164,6 +231,12 @@ bool MZRToastView::showToast(MZRToastView* toast, double duration, QPointF offse
                                | platform::ui::View::FlexibleTopMargin | platform::ui::View::FlexibleBottomMargin);
     target->addSubview(toast);
     toast->show();
+    // However the toast goes (its fade's end, or deleted by someone), the next one follows.
+    QObject::connect(toast, &QObject::destroyed, target,
+                     [guarded = QPointer<platform::ui::View>(target)] {
+                         // A toast deleted outright is still on its target while it goes.
+                         platform::dispatchMainAsync([guarded] { showNextWaitingToast(guarded); });
+                     });
 
     // The fade-out and removal follow whether or not the fade-in ran to its end: a toast
     // left on its target would silence every later toast there.

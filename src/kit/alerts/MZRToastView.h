@@ -12,9 +12,9 @@ class Label;
 }
 
 // A short message that fades in over the middle of the current screen, stays a few
-// seconds and fades out, without taking touches. While a toast is on a view, a further
-// toast for the same view is dropped, not queued: a caller with a second message waits
-// defaultDuration(). Main thread only.
+// seconds and fades out, without taking touches. While a toast is on a view, further
+// toasts for the same view wait and follow one by one, in the order they came; none is
+// lost. Main thread only.
 class MZRToastView : public platform::ui::View {
     Q_OBJECT
 
@@ -39,8 +39,8 @@ public:
     // The "toast_swipe" image, shown on the first three calls of the app's life.
     static void presentSwipeHintToastOnView(platform::ui::View* view);
     // Puts the toast on its target (its targetView, else the screen the root presents,
-    // else the root's own) and runs its fade; false when it was dropped and deleted,
-    // because another toast is on the target or there is no target.
+    // else the root's own) and runs its fade, or, while another toast is on the target,
+    // after that one; false when there is no target (the toast is deleted).
     static bool showToast(MZRToastView* toast, double duration, QPointF offset);
     // Centred, word-wrapped text at most 240 points wide, in the font class "FTo" or
     // (an alert) "FToWa"; sized to its text at origin 0.

@@ -1,6 +1,11 @@
 #include "InstalledTheme.h"
 #include "GVKTheming.h"
+#include "MZRArticleList.h"
+#include "MZRBackendService.h"
+#include "MZRListToasts.h"
+#include "MZRShopArticle.h"
 #include "MZRToastView.h"
+#include "MZRToastViewListToasts.h"
 
 #include "TestSupport.h"
 
@@ -70,28 +75,82 @@ TEST_F(Toasts, FadeInHoldFadeOutThenTheToastGoes)
     EXPECT_TRUE(toasts().isEmpty());
 }
 
-TEST_F(Toasts, ASecondToastWithinTheDefaultDurationIsDropped)
+TEST_F(Toasts, ToastsComingWhileOneShowsFollowItOneByOneInTheirOrder)
 {
     MZRToastView::presentToastWithTitle(QStringLiteral("Erster"));
     MZRToastView::presentAlertToastWithTitle(QStringLiteral("Zweiter"));
+    MZRToastView::presentToastWithTitle(QStringLiteral("Dritter"), 1.0);
     ASSERT_EQ(toasts().size(), 1);
     EXPECT_EQ(toasts().first()->title(), QStringLiteral("Erster"));
 
     advance(MZRToastView::defaultDuration() - 0.1);
-    MZRToastView::presentToastWithTitle(QStringLiteral("Zu früh"));
     ASSERT_EQ(toasts().size(), 1);
     EXPECT_EQ(toasts().first()->title(), QStringLiteral("Erster"));
-
     advance(0.1);
-    MZRToastView::presentToastWithTitle(QStringLiteral("Danach"));
     ASSERT_EQ(toastsOn(root->view()).size(), 1);
-    EXPECT_EQ(toastsOn(root->view()).first()->title(), QStringLiteral("Danach"));
+    EXPECT_EQ(toastsOn(root->view()).first()->title(), QStringLiteral("Zweiter"));
+    EXPECT_EQ(fontClass(*qobject_cast<platform::ui::Label*>(toastsOn(root->view()).first()->contentView())),
+              QStringLiteral("FToWa"));
 
-    // Another view is another target.
+    // Another view is another target: its toast shows at once.
     auto* other = new platform::ui::View(QRectF(0, 0, 200, 200));
     root->view()->addSubview(other);
     MZRToastView::presentToastWithTitle(QStringLiteral("Anderswo"), 2.0, QPointF(), other, false);
     EXPECT_EQ(toastsOn(other).size(), 1);
+
+    advance(MZRToastView::defaultDuration());
+    ASSERT_EQ(toastsOn(root->view()).size(), 1);
+    EXPECT_EQ(toastsOn(root->view()).first()->title(), QStringLiteral("Dritter"));
+    EXPECT_EQ(toastsOn(root->view()).first()->duration(), 1.0);
+    advance(2.0);
+    testsupport::drainEvents();
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+// A toast deleted by someone else makes room for the next one too; toasts waiting for a
+// view that goes go with it.
+TEST_F(Toasts, AWaitingToastFollowsADeletedOneAndGoesWithItsView)
+{
+    MZRToastView::presentToastWithTitle(QStringLiteral("Erster"));
+    MZRToastView::presentToastWithTitle(QStringLiteral("Zweiter"));
+    delete toasts().first();
+    testsupport::drainEvents();
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_EQ(toasts().first()->title(), QStringLiteral("Zweiter"));
+
+    auto* other = new platform::ui::View(QRectF(0, 0, 200, 200));
+    root->view()->addSubview(other);
+    MZRToastView::presentToastWithTitle(QStringLiteral("Dort"), 2.0, QPointF(), other, false);
+    MZRToastView::presentToastWithTitle(QStringLiteral("Dort auch"), 2.0, QPointF(), other, false);
+    delete other;
+    advance(2 * MZRToastView::defaultDuration());
+    testsupport::drainEvents();
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+// The two notices of a move between the lists: the second is due as the first ends.
+TEST_F(Toasts, BothNoticesOfAMoveBetweenTheListsShow)
+{
+    const std::shared_ptr<MZRListToasts> previous = MZRListToasts::setShared(std::make_shared<MZRToastViewListToasts>());
+    ASSERT_FALSE(MZRBackendService::isUserAuthenticated());
+    auto article = std::make_shared<MZRShopArticle>();
+    article->setArtikelId(4711);
+    MZRArticleList::defaultShoppingCart().addArticle(article);
+    QStringList seen;
+    const auto note = [&] {
+        for (MZRToastView* toast : toastsOn(root->view()))
+            if (!seen.contains(toast->title()))
+                seen << toast->title();
+    };
+
+    MZRBackendService::addArticleToWishlist(article, {});
+    for (int step = 0; step < 40; ++step) {
+        note();
+        advance(0.25);
+    }
+    EXPECT_EQ(seen, (QStringList{platform::localizedString(QStringLiteral("article_button_add_to_wishlist_success")),
+                                 platform::localizedString(QStringLiteral("article_button_remove_from_shoppingcart_success"))}));
+    MZRListToasts::setShared(previous);
 }
 
 TEST_F(Toasts, AnInterruptedFadeStillEndsInRemoval)
@@ -165,7 +224,7 @@ TEST_F(Toasts, TheOfflineToastIsAnAlertToast)
     EXPECT_EQ(toasts().first()->duration(), 2.0);
 }
 
-TEST_F(Toasts, TheSwipeHintShowsThreeTimesInTheAppsLifeCountingOnlyShownOnes)
+TEST_F(Toasts, TheSwipeHintShowsThreeTimesInTheAppsLife)
 {
     platform::ui::View* screen = root->view();
     const auto count = [] {
@@ -174,13 +233,12 @@ TEST_F(Toasts, TheSwipeHintShowsThreeTimesInTheAppsLifeCountingOnlyShownOnes)
     struct Step {
         bool anotherToastShowing;
         bool relaunchBefore;
-        bool shown;
+        bool shown; // at once
         qint64 countAfter;
     };
     const QList<Step> steps{
         {false, false, true, 1},
-        {true, false, false, 1}, // dropped: not counted
-        {false, false, true, 2},
+        {true, false, false, 2}, // waits for the other toast, then shows: counted
         {false, true, true, 3},
         {false, true, false, 3},
         {false, false, false, 3},
@@ -200,6 +258,12 @@ TEST_F(Toasts, TheSwipeHintShowsThreeTimesInTheAppsLifeCountingOnlyShownOnes)
             EXPECT_FALSE(static_cast<platform::ui::ImageView*>(shown.first()->contentView())->image().isNull());
         }
         advance(MZRToastView::defaultDuration());
+        if (step.anotherToastShowing) {
+            const QList<MZRToastView*> after = toastsOn(screen);
+            EXPECT_TRUE(after.size() == 1 && qobject_cast<platform::ui::ImageView*>(after.first()->contentView()))
+                << "the hint follows the other toast, step " << i;
+            advance(MZRToastView::defaultDuration());
+        }
         testsupport::drainEvents();
         ASSERT_TRUE(toasts().isEmpty()) << "step " << i;
     }
