@@ -323,13 +323,16 @@ void MZRNUTSCallBackManager::handleCallBack(const QString& urlText, MZRBaseVUVIT
         const QString code = parameters.value(QStringLiteral("authCode")).toString();
         // The shop encodes the name twice.
         const QString userName = storableUserName(percentDecoded(parameters.value(QStringLiteral("username")).toString()));
+        // The lists made while logged out go to the account first, as after the login
+        // form; a download alone would replace them.
+        const int syncMethod = MZRBackendService::isUserAuthenticated() ? 1 : 0;
         MZRUserAuthenticationManager::sharedUserAuthenticationManager().authenticateWithCodeUserName(
-            code, userName, [done](const platform::Error& error) {
+            code, userName, [done, syncMethod](const platform::Error& error) {
                 if (!error.isNull()) {
                     MZR_LOG_ERROR(QStringLiteral("Authentication failed through VUVI-Template: %1")
                                       .arg(error.localizedDescription()));
                 } else {
-                    syncAccountLists();
+                    MZRBackendService::syncShoppingCartAndWishListWithMethod(syncMethod, [](bool, const platform::Error&) {});
                 }
                 done(error.isNull(), error);
             });

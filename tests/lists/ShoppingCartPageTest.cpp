@@ -4,6 +4,7 @@
 
 #include "ArticleRoutes.h"
 #include "ListRoutes.h"
+#include "OAuthServer.h"
 
 #include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
@@ -11,6 +12,7 @@
 #include "MZRArticleListManagement.h"
 #include "MZRModelEnvironment.h"
 #include "MZRPlaceholderViewController.h"
+#include "MZRRegisterAccountViewController.h"
 #include "MZRBackendService.h"
 #include "MZRScreenRegistry.h"
 #include "MZRShopArticle.h"
@@ -18,6 +20,7 @@
 #include "MZRShoppingCartViewController.h"
 #include "MZRShoppingCartViewController_iPad.h"
 #include "MZRUsageEventReporter.h"
+#include "MZRUserAuthenticationManager.h"
 
 #include "SyntheticTap.h"
 
@@ -28,6 +31,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -414,6 +419,72 @@ TEST_F(CartPageTest, ACheckoutCallBackFromElsewhereReportsNothing)
     EXPECT_TRUE(page->didStartCheckout());
     EXPECT_FALSE(page->finishedCheckoutInLastSession());
     EXPECT_FALSE(page->receivedCartUpdateFromVUVICallback());
+}
+
+// A login on a shop page keeps what was listed while logged out: the local lists go to the
+// account first, as after the login form, and then both hold every article. A login while
+// someone is logged in only downloads.
+TEST_F(CartPageTest, ACodeLoginOnAShopPageKeepsTheListsMadeWhileLoggedOut)
+{
+    const std::string user = "kunde@test.mzr-shop.example";
+    const auto idsOf = [](const samplebackend::ListStore::Positions& positions) {
+        std::set<long long> ids;
+        for (const auto& position : positions)
+            ids.insert(position.first);
+        return ids;
+    };
+    const auto localIds = [](MZRArticleList& list) {
+        std::set<long long> ids;
+        for (const auto& item : list.listItems())
+            ids.insert(item->article()->artikelId().toLongLong());
+        return ids;
+    };
+    servicetest::NotificationRecorder loggedIn(MZRUserLoggedInNotification);
+    const auto codeLogin = [this, &user, &loggedIn](MZRBaseVUVITemplateViewController& page) {
+        const int logins = loggedIn.count();
+        page.handleVUVICallBackURL(QStringLiteral("dodazazuvev://loginSuccessful?authCode=%1&username=kunde%2540test.mzr-shop.example")
+                                       .arg(QString::fromStdString(backend.oauth().issueAuthorizationCode(user))));
+        EXPECT_TRUE(testsupport::runUntil([&loggedIn, logins] { return loggedIn.count() > logins; }, kPageTimeoutMs));
+        settle();
+    };
+    const auto listChanges = [this] {
+        std::size_t changes = 0;
+        for (const auto& request : backend.requests())
+            changes += request.method == "PUT" && request.path.rfind("/rest/de/", 0) == 0;
+        return changes;
+    };
+    struct Case {
+        const char* name;
+        std::function<MZRBaseVUVITemplateViewController*()> make;
+    } const cases[] = {
+        {"registration page", [] { return new MZRRegisterAccountViewController; }},
+        {"cart page", [] { return new MZRShoppingCartViewController; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<MZRBaseVUVITemplateViewController> page(c.make());
+        backend.lists().setCart(user, {});
+        backend.lists().setWishlist(user, {{3001, 1}});
+        MZRArticleList::defaultWishlist().addArticles({article(1001), article(2001)});
+        MZRArticleList::defaultShoppingCart().setArticlesWithAmount({article(4001)}, {{4001, 2}});
+        ASSERT_FALSE(MZRBackendService::isUserAuthenticated());
+
+        codeLogin(*page);
+        EXPECT_EQ(idsOf(backend.lists().cart(user)), (std::set<long long>{4001}));
+        EXPECT_EQ(idsOf(backend.lists().wishlist(user)), (std::set<long long>{1001, 2001, 3001}));
+        EXPECT_EQ(localIds(MZRArticleList::defaultShoppingCart()), (std::set<long long>{4001}));
+        EXPECT_EQ(localIds(MZRArticleList::defaultWishlist()), (std::set<long long>{1001, 2001, 3001}));
+
+        backend.clearRequests();
+        MZRArticleList::defaultWishlist().addArticle(article(1002));
+        codeLogin(*page);
+        EXPECT_EQ(listChanges(), 0u) << "logged in already: a download only";
+        EXPECT_FALSE(requestsTo("/rest/de/wishlist").empty());
+        EXPECT_EQ(localIds(MZRArticleList::defaultWishlist()), (std::set<long long>{1001, 2001, 3001}));
+
+        MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+        settle();
+    }
 }
 
 // The tab's screens by name: the page on the phone, the tablet's container holding it.
