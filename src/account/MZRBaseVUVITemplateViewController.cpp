@@ -195,6 +195,15 @@ void MZRBaseVUVITemplateViewController::viewDidLoad()
         userLoggedOut();
     });
     center.addObserver(this, MZRUserLoggedOutNotification, [this](const platform::Notification&) { userLoggedOut(); });
+    // Another user's login without a logout: the page shown must not stay the previous
+    // user's until it next appears.
+    center.addObserver(this, MZRUserLoggedInNotification, [this](const platform::Notification& notification) {
+        if (!notification.object.toMap().contains(MZRUserLoggedInReplacedUserProfileKey))
+            return;
+        userLoggedOut();
+        if (isAppearing())
+            loadViewContent();
+    });
 }
 
 void MZRBaseVUVITemplateViewController::viewWillAppear(bool animated)

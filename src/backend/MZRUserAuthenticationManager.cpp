@@ -68,12 +68,24 @@ void credentialReadAnswered()
         work();
 }
 
-void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>& profile)
+void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>& profile,
+                     const std::shared_ptr<MZRUserProfile>& replacedProfile = nullptr)
 {
     platform::Notification notification;
     notification.name = name;
-    notification.object = QVariantMap{{QStringLiteral("userProfile"), QVariant::fromValue(profile)}};
+    QVariantMap object{{QStringLiteral("userProfile"), QVariant::fromValue(profile)}};
+    if (replacedProfile)
+        object.insert(MZRUserLoggedInReplacedUserProfileKey, QVariant::fromValue(replacedProfile));
+    notification.object = object;
     platform::NotificationCenter::defaultCenter().post(notification);
+}
+
+// The account's id when both have one (the token endpoint names it), else the login name.
+bool sameUser(const MZRUserProfile& a, const MZRUserProfile& b)
+{
+    if (!a.userId().isEmpty() && !b.userId().isEmpty())
+        return a.userId() == b.userId();
+    return a.loginName().compare(b.loginName(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -210,15 +222,25 @@ void MZRUserAuthenticationManager::grantFinished(const OAuthCredential& credenti
                                                  bool isBookseller, const QString& userId, Completion completion,
                                                  bool announce)
 {
-    storeCredential(credential, userName, isBookseller, userId,
-                    [completion, announce](std::shared_ptr<MZRUserProfile> profile, const Error& error) {
+    std::weak_ptr<bool> alive = m_alive;
+    keepCredential(credential, userName, isBookseller, userId,
+                    [this, alive, completion, announce](std::shared_ptr<MZRUserProfile> profile, const Error& error,
+                                                        const ReplacedLogin& replaced) {
                         if (error) {
                             completion(error);
                             return;
                         }
+                        // Another user's login ends as a logout would: the shop's session
+                        // and pages kept for that user go, and the server forgets the token.
+                        const bool anotherUser = announce && replaced.profile && replaced.credential
+                                                 && !sameUser(*replaced.profile, *profile);
+                        if (anotherUser && !alive.expired()) {
+                            sendRevokeRequestWithToken(replaced.credential->refreshToken);
+                            MZRUtils::endWebSession();
+                        }
                         completion({});
                         if (announce)
-                            postWithProfile(MZRUserLoggedInNotification, profile);
+                            postWithProfile(MZRUserLoggedInNotification, profile, anotherUser ? replaced.profile : nullptr);
                     });
 }
 
@@ -358,8 +380,16 @@ void MZRUserAuthenticationManager::storeCredential(const OAuthCredential& creden
                                                    bool isBookseller, const QString& userId,
                                                    std::function<void(std::shared_ptr<MZRUserProfile>, const Error&)> completion)
 {
+    keepCredential(credential, userName, isBookseller, userId,
+                   [completion = std::move(completion)](std::shared_ptr<MZRUserProfile> profile, const Error& error,
+                                                        const ReplacedLogin&) { completion(std::move(profile), error); });
+}
+
+void MZRUserAuthenticationManager::keepCredential(const OAuthCredential& credential, const QString& userName,
+                                                  bool isBookseller, const QString& userId, KeepCompletion completion)
+{
     if (!m_oAuth2Manager) {
-        platform::dispatchMainAsync([completion] { completion(nullptr, noTokenEndpointError()); });
+        platform::dispatchMainAsync([completion] { completion(nullptr, noTokenEndpointError(), {}); });
         return;
     }
     std::weak_ptr<bool> alive = m_alive;
@@ -370,7 +400,7 @@ void MZRUserAuthenticationManager::storeCredential(const OAuthCredential& creden
             if (alive.expired())
                 return;
             if (error) { // no keyring: nothing is kept, the login fails
-                completion(nullptr, error);
+                completion(nullptr, error, {});
                 return;
             }
             if (session != loginSession()) {
@@ -378,16 +408,18 @@ void MZRUserAuthenticationManager::storeCredential(const OAuthCredential& creden
                 // newer login has stored its own meanwhile.
                 if (!m_credential)
                     OAuthCredentialStore::deleteCredentialWithIdentifier(identifier, [](const Error&) {});
-                completion(nullptr, loginEndedError());
+                completion(nullptr, loginEndedError(), {});
                 return;
             }
+            MZRArchivedUserSettings settings;
+            const ReplacedLogin replaced{settings.userProfile(), m_credential};
             m_credential = credential;
             auto profile = std::make_shared<MZRUserProfile>();
             profile->setLoginName(userName);
             profile->setIsBookseller(isBookseller);
             profile->setUserId(userId);
-            MZRArchivedUserSettings().setUserProfile(profile);
-            completion(profile, {});
+            settings.setUserProfile(profile);
+            completion(profile, {}, replaced);
         });
 }
 

@@ -17,6 +17,9 @@ class MZRUserProfile;
 
 inline const QString MZRUserLoggedInNotification = QStringLiteral("MZRUserLoggedInNotification");
 inline const QString MZRUserLoggedOutNotification = QStringLiteral("MZRUserLoggedOutNotification");
+// In the object of MZRUserLoggedInNotification when the login replaced another user's:
+// that user's profile. Their web session has ended as at a logout.
+inline const QString MZRUserLoggedInReplacedUserProfileKey = QStringLiteral("replacedUserProfile");
 
 // Header fields of shop web pages.
 enum MZRNUTSAuthenticationOptions : unsigned {
@@ -76,6 +79,14 @@ public:
     void logoutAndClearLocalDataWithOptions(quint32 options) override;
 
 private:
+    // What a stored credential took the place of.
+    struct ReplacedLogin {
+        std::shared_ptr<MZRUserProfile> profile;
+        std::optional<platform::oauth::OAuthCredential> credential;
+    };
+    using KeepCompletion = std::function<void(std::shared_ptr<MZRUserProfile>, const platform::Error&, const ReplacedLogin&)>;
+    void keepCredential(const platform::oauth::OAuthCredential& credential, const QString& userName, bool isBookseller,
+                        const QString& userId, KeepCompletion completion);
     void grantFinished(const platform::oauth::OAuthCredential& credential, const QString& userName, bool isBookseller,
                        const QString& userId, Completion completion, bool announce);
     QString tokenURLString() const;

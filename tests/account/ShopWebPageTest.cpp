@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -127,6 +129,14 @@ protected:
         return url;
     }
     int logLines(const QString& text) const { return m_log.filter(text).size(); }
+    // The value of a script run in the page's document.
+    static QVariant evaluate(MZRBaseVUVITemplateViewController* page, const QString& script)
+    {
+        std::optional<QVariant> result;
+        page->webView()->page()->runJavaScript(script, [&result](const QVariant& value) { result = value; });
+        testsupport::runUntil([&result] { return result.has_value(); }, kPageTimeoutMs);
+        return result.value_or(QVariant(QStringLiteral("no answer")));
+    }
     static std::shared_ptr<MZRMandant> mandant(const QString& country)
     {
         for (const auto& each : MZRBootstrap::applicationBootstrap()->availableMandants())
@@ -400,16 +410,30 @@ TEST_F(ShopWebPageTest, AfterLogoutAPageReloadsOnceAtItsNextAppearance)
     EXPECT_EQ(requestsTo("/web/de/terms").size(), 2u);
 }
 
-// A logout and a tenant switch end the shop pages' own login: a page loaded right after
-// sends no session cookie, its load waiting for the engine's deletion.
-TEST_F(ShopWebPageTest, ALogoutAndATenantSwitchEndTheShopPagesSession)
+// A logout, a tenant switch and another user's login end the shop pages' own login: a
+// page loaded right after sends no session cookie, its load waiting for the engine's
+// deletion, and finds nothing the site stored in the browser. A page on screen reloads at
+// once for another user, and at its next appearance otherwise.
+TEST_F(ShopWebPageTest, ALogoutATenantSwitchAndAnotherUsersLoginEndTheShopPagesSession)
 {
     struct Case {
         const char* name;
-        std::function<void()> end;
+        std::function<bool()> end;
+        bool reloadsOnScreen;
     } const cases[] = {
-        {"logout", [] { MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites); }},
-        {"tenant switch", [] { MZRBackendService::setMandant(mandant(QStringLiteral("AT")), {}); }},
+        {"logout",
+         [] {
+             MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+             return true;
+         },
+         false},
+        {"tenant switch",
+         [] {
+             MZRBackendService::setMandant(mandant(QStringLiteral("AT")), {});
+             return true;
+         },
+         false},
+        {"another user's login", [this] { return loginOver(booksellerUser()); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,12 +448,18 @@ TEST_F(ShopWebPageTest, ALogoutAndATenantSwitchEndTheShopPagesSession)
         ASSERT_TRUE(waitForLoadEnd(page));
         ASSERT_EQ(requestsTo("/web/de/help").size(), 1u);
         ASSERT_NE(requestsTo("/web/de/help")[0].header("Cookie").find("shopSession="), std::string::npos);
+        ASSERT_EQ(evaluate(page, QStringLiteral("localStorage.setItem('mark', 'l'); sessionStorage.setItem('mark', 's');"
+                                                "[localStorage.getItem('mark'), sessionStorage.getItem('mark')].join()")),
+                  QVariant(QStringLiteral("l,s")));
 
-        c.end();
-        page->viewWillAppear(false);
+        ASSERT_TRUE(c.end());
+        if (!c.reloadsOnScreen)
+            page->viewWillAppear(false);
         ASSERT_TRUE(testsupport::runUntil([this] { return requestsTo("/web/de/help").size() == 2; }, kPageTimeoutMs));
         EXPECT_FALSE(requestsTo("/web/de/help")[1].hasHeader("Cookie")) << "the shop session ended";
         ASSERT_TRUE(waitForLoadEnd(page));
+        EXPECT_EQ(evaluate(page, QStringLiteral("[localStorage.getItem('mark'), sessionStorage.getItem('mark')].join()")),
+                  QVariant(QStringLiteral(",")));
         settle();
         m_window.reset();
         backend.clearRequests();
@@ -470,6 +500,7 @@ TEST_F(ShopWebPageTest, AKeptAccountPageIsNeverShownToTheNextUser)
              MZRBackendService::setMandant(mandant(QStringLiteral("AT")), {});
              return true;
          }},
+        {"another user's login without a logout", [this] { return loginOver(QStringLiteral("kunde@test.mzr-shop.example")); }},
     };
     ASSERT_TRUE(login());
     ASSERT_TRUE(visit());

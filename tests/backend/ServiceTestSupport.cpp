@@ -116,6 +116,13 @@ bool ServiceTest::login(const QString& user)
 {
     if (MZRBackendService::isUserAuthenticated())
         MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();
+    const bool succeeded = loginOver(user);
+    backend.clearRequests();
+    return succeeded;
+}
+
+bool ServiceTest::loginOver(const QString& user)
+{
     const QString password = user == booksellerUser() ? QStringLiteral("buch2026!") : QStringLiteral("kunde2026");
     bool done = false;
     bool succeeded = false;
@@ -124,7 +131,6 @@ bool ServiceTest::login(const QString& user)
         done = true;
     });
     runUntil([&done] { return done; });
-    backend.clearRequests();
     return succeeded && MZRBackendService::isUserAuthenticated();
 }
 

@@ -69,6 +69,9 @@ protected:
     // Password login of a test user of the local backend; false when it failed.
     bool login(const QString& user = QStringLiteral("kunde@test.mzr-shop.example"));
     static QString booksellerUser() { return QStringLiteral("buchhandel@test.mzr-shop.example"); }
+    // Password login over whoever is logged in, without a logout first, and with the
+    // backend's record kept.
+    bool loginOver(const QString& user);
 
     // Runs the event loop, and moves the virtual clock on to calls due within two seconds,
     // so that the pipeline's resend comes without a real wait (never far ahead of real time:

@@ -222,6 +222,66 @@ TEST_F(UserAuthenticationTest, LogoutRevokesForgetsAndAnnouncesTheUserWhoLeft)
     EXPECT_EQ(revoke.value("token_type"), "refresh_token");
 }
 
+// A login over another user's ends that user's session as a logout would: the server
+// forgets the refresh token it replaces, the shop pages' cookie goes, and the announcement
+// names who was replaced. A login of the same user again (told by the account's id, whatever
+// name a page gave) keeps all of it.
+TEST_F(UserAuthenticationTest, ALoginOverAnotherUserEndsTheirSessionAndTheSameUsersKeepsIt)
+{
+    const QString kunde = QStringLiteral("kunde@test.mzr-shop.example");
+    const QString bookseller = QStringLiteral("buchhandel@test.mzr-shop.example");
+    const auto codeLogin = [this](const QString& user, const QString& name) {
+        bool done = false;
+        manager().authenticateWithCodeUserName(QString::fromStdString(backend.oauth().issueAuthorizationCode(user.toStdString())),
+                                               name, [&done](const Error& error) {
+                                                   EXPECT_FALSE(error);
+                                                   done = true;
+                                               });
+        runUntil([&done] { return done; });
+    };
+    int owner = 0;
+    QStringList replaced;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, MZRUserLoggedInNotification, [&](const platform::Notification& n) {
+        const auto profile =
+            n.object.toMap().value(MZRUserLoggedInReplacedUserProfileKey).value<std::shared_ptr<MZRUserProfile>>();
+        replaced << (profile ? profile->loginName() : QStringLiteral("-"));
+    });
+    auto& cookies = platform::net::HTTPCookieStorage::sharedHTTPCookieStorage();
+    struct Step {
+        const char* name;
+        std::function<void()> login;
+        bool anotherUser;
+    } const steps[] = {
+        {"first login", [&] { ASSERT_FALSE(login(kunde, "kunde2026")); }, false},
+        {"the same user again", [&] { ASSERT_FALSE(login(kunde, "kunde2026")); }, false},
+        {"another user by a page's code", [&] { codeLogin(bookseller, QStringLiteral("Buchhändler")); }, true},
+        {"the same user under the name of the form", [&] { ASSERT_FALSE(login(bookseller, "buch2026!")); }, false},
+        {"another user by the form", [&] { ASSERT_FALSE(login(kunde, "kunde2026")); }, true},
+    };
+    QStringList replacedTokens;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (manager().account() && step.anotherUser)
+            replacedTokens << manager().account()->refreshToken;
+        QNetworkCookie webLogin("shopSession", "s3cret");
+        webLogin.setDomain("127.0.0.1");
+        cookies.insertCookie(webLogin);
+        step.login();
+        EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+        EXPECT_EQ(cookies.cookies().isEmpty(), step.anotherUser);
+    }
+    EXPECT_EQ(replaced, (QStringList{"-", "-", kunde, "-", bookseller}));
+    // Every revocation went out before its login's completion: the last one awaited has
+    // come after any that should not have been sent.
+    ASSERT_TRUE(runUntil([&] { return backend.requestsTo("/oauth/revoke").size() >= 2; }));
+    settle();
+    QStringList revoked;
+    for (const auto& request : backend.requestsTo("/oauth/revoke"))
+        revoked << formOf(request).value("token");
+    EXPECT_EQ(revoked, replacedTokens);
+    platform::NotificationCenter::defaultCenter().removeObserver(&owner);
+}
+
 TEST_F(UserAuthenticationTest, ClearingByMaskKeepsWhatTheMaskKeeps)
 {
     MZRArticleList::resetDefaultLists();

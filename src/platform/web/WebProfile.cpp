@@ -102,8 +102,10 @@ void WebProfile::endSession(std::function<void()> done)
 {
     // First: a new cache comes with new connections, whose cookie store the deletion then
     // empties.
-    if (WebEngine::isLoaded())
+    if (WebEngine::isLoaded()) {
         WebEngine::shared().renewHttpCache();
+        WebEngine::shared().clearWebStorage();
+    }
     deleteAllCookies(std::move(done));
 }
 

@@ -46,9 +46,10 @@ public:
     // cookies went, goes then too; a running engine's cache is not emptied (its end cannot
     // be waited for: docs/shop-web-pages.md).
     static void deleteAllCookies(std::function<void()> done = {});
-    // The end of a user's session (a logout, a tenant switch): every cookie goes as above,
-    // and no page kept in the HTTP cache is shown again. A running engine goes on with a
-    // new, empty cache (its loads under way stop); its next start deletes the old one.
+    // The end of a user's session (a logout, a tenant switch, another user's login): every
+    // cookie goes as above, and no page kept in the HTTP cache is shown again. A running
+    // engine goes on with a new, empty cache (its loads under way stop); its next start
+    // deletes the old one. The pages' web storage (local and session) is emptied.
     static void endSession(std::function<void()> done = {});
     // A deletion is under way.
     static bool isDeleting();

@@ -16,6 +16,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
@@ -320,6 +321,18 @@ public:
         delete m_spare.view.data();
         m_spare = {};
         m_spareReady = false;
+    }
+
+    void clearWebStorage() override
+    {
+        // The engine has no call for it: a script of the site empties what the site
+        // stored, in each page (session storage is a page's own).
+        const QString script = QStringLiteral("try { localStorage.clear(); } catch (e) {}"
+                                              "try { sessionStorage.clear(); } catch (e) {}");
+        for (const QPointer<QWebEnginePage>& page : std::as_const(m_pages)) {
+            if (page)
+                page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+        }
     }
 
     void renewHttpCache() override
