@@ -34,14 +34,18 @@ const QString kSwissFrancText = QStringLiteral("Fr.");
 const QString kComplementingLinkType = QStringLiteral("ergaenzt");
 constexpr quint64 kGalleryImageSize = 7;
 
-// Cents as the backend sends them ("betrag"); a fraction of a cent is rounded.
+// Cents as the backend sends them ("betrag"); a fraction of a cent is rounded. An amount
+// below 0 is no price: shown, it would read "-19,99 €" and PayBack would count from it.
 std::optional<qint64> centsFromJSON(const QJsonValue& value)
 {
     double amount = 0;
     if (value.isDouble()) {
         const QVariant number = mzr_number::fromJSON(value);
-        if (number.typeId() == QMetaType::LongLong)
+        if (number.typeId() == QMetaType::LongLong) {
+            if (number.toLongLong() < 0)
+                return std::nullopt;
             return number.toLongLong();
+        }
         amount = number.toDouble();
     } else if (value.isString()) {
         bool ok = false;
@@ -51,6 +55,8 @@ std::optional<qint64> centsFromJSON(const QJsonValue& value)
     } else {
         return std::nullopt;
     }
+    if (!(amount >= 0))
+        return std::nullopt;
     return platform::integerFromDouble(std::round(amount));
 }
 

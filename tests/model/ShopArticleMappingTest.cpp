@@ -5,6 +5,9 @@
 #include "MZRDisplayDateFormat.h"
 #include "MZRShopArticle.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 using modeltest::articleRecord;
@@ -129,6 +132,38 @@ TEST(ShopArticleMapping, AnAmountNoIntegerHoldsIsNoPrice)
              {"verkaufspreis", QJsonObject{{"betrag", amount}, {"waehrung", QJsonObject{{"text", "EUR"}}}}}});
         EXPECT_EQ(a->currentPriceCents(), std::nullopt) << amount.toVariant().toString().toStdString();
         EXPECT_TRUE(a->verkaufspreis().isNull());
+    }
+}
+
+TEST(ShopArticleMapping, AnAmountBelowZeroIsNoPrice)
+{
+    modeltest::ModelEnvironment environment("DE");
+    const QJsonObject euro{{"text", "EUR"}};
+    const struct {
+        QJsonValue amount;
+        std::optional<qint64> cents;
+        QString text;
+    } cases[] = {
+        {QJsonValue(-1999), std::nullopt, {}},
+        {QJsonValue(-1), std::nullopt, {}},
+        {QJsonValue(-0.4), std::nullopt, {}},
+        {QJsonValue(-1999.5), std::nullopt, {}},
+        {QJsonValue("-1999"), std::nullopt, {}},
+        {QJsonValue(" -19.99 "), std::nullopt, {}},
+        {QJsonValue(0), 0, QStringLiteral("0,00\u2006\u20ac")},
+        {QJsonValue(0.4), 0, QStringLiteral("0,00\u2006\u20ac")},
+        {QJsonValue(1999), 1999, QStringLiteral("19,99\u2006\u20ac")},
+    };
+    for (const auto& c : cases) {
+        const QString amount = QString::fromUtf8(QJsonDocument(QJsonArray{c.amount}).toJson(QJsonDocument::Compact));
+        const QJsonObject price{{"betrag", c.amount}, {"waehrung", euro}};
+        const auto a = MZRShopArticle::mzr_objectWithJSONDictionary(
+            {{"artikelId", 1}, {"verkaufspreis", price}, {"streichpreis", price}, {"abopreis", price}});
+        EXPECT_EQ(a->currentPriceCents(), c.cents) << amount.toStdString();
+        EXPECT_EQ(a->originalPriceCents(), c.cents) << amount.toStdString();
+        EXPECT_EQ(a->verkaufspreis(), c.text) << amount.toStdString();
+        EXPECT_EQ(a->abopreis(), c.text) << amount.toStdString();
+        EXPECT_EQ(a->currentPrice().isValid(), c.cents.has_value()) << amount.toStdString();
     }
 }
 
