@@ -10,7 +10,8 @@
 #include "MZRServiceURL.h"
 #include "MZRStringAddition.h"
 
-#include <QUrlQuery>
+#include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -21,6 +22,20 @@ bool isBelow(const QUrl& sent, const QUrl& service, const QString& path)
 {
     return sent.scheme() == service.scheme() && sent.host() == service.host() && sent.port() == service.port()
         && sent.path(QUrl::FullyDecoded) == service.path(QUrl::FullyDecoded) + path;
+}
+
+// Every value of the query parameter, decoded as a server does: the escapes' bytes, read as
+// UTF-8. QUrlQuery's full decoding turns a noncharacter (U+FFFF, U+7FFFF) that went out
+// faithfully into replacement characters, so it cannot tell what was sent.
+QStringList queryValues(const QUrl& sent, const QByteArray& name)
+{
+    QStringList values;
+    for (const QByteArray& item : sent.query(QUrl::FullyEncoded).toLatin1().split('&')) {
+        const qsizetype equals = item.indexOf('=');
+        if (QByteArray::fromPercentEncoding(equals < 0 ? item : item.left(equals)) == name)
+            values << (equals < 0 ? QString() : QString::fromUtf8(QByteArray::fromPercentEncoding(item.mid(equals + 1))));
+    }
+    return values;
 }
 
 } // namespace
@@ -57,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (searched) {
         fuzz::check(isBelow(sent[0], mzr_serviceURL(QStringLiteral("restDovavurazuSearchURL")), QString()),
                     "the community search is asked", sent[0].toString());
-        const QUrlQuery query(sent[0]);
-        fuzz::check(query.allQueryItemValues(QStringLiteral("q"), QUrl::FullyDecoded) == QStringList{code},
+        fuzz::check(queryValues(sent[0], "q") == QStringList{code},
                     "the community search asks for the code as read, in one value", sent[0].toString(QUrl::FullyEncoded));
     }
     return 0;

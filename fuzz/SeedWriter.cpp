@@ -130,6 +130,8 @@ int main(int argc, char** argv)
                             QStringLiteral("4006381333931,9783000010010"), QStringLiteral("..%2F?a=b#c"), QStringLiteral("Sommer am See")};
     for (qsizetype i = 0; i < codes.size(); ++i)
         write(QStringLiteral("scanned-code"), QStringLiteral("code-%1").arg(i + 1), codes[i].toUtf8());
+    // Broken UTF-8 holding a noncharacter (U+7FFFF), with a blank at its end.
+    write(QStringLiteral("scanned-code"), QStringLiteral("code-broken-utf8"), QByteArray("\xf1\xe9\xf1\xf1\xf1\xbf\xbf\xbf\xf1\x20", 10));
     // A search history as the provider writes it (a list of terms), with the term searched
     // for on the first line.
     write(QStringLiteral("search-history"), QStringLiteral("terms"),

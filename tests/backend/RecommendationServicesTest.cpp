@@ -325,6 +325,22 @@ TEST_F(RecommendationServicesTest, ABlankCommunitySearchTermIsRefusedAtOnce)
     EXPECT_TRUE(backend.requests().empty());
 }
 
+// A scanned code of broken UTF-8 (read as replacement characters, with U+7FFFF among them)
+// and a trailing blank goes out as read, in one value: its UTF-8, escaped byte for byte.
+TEST_F(RecommendationServicesTest, CommunitySearchSendsACodeOfBrokenUTF8AsReadInOneValue)
+{
+    const QString code = QString::fromUtf8(QByteArray("\xf1\xe9\xf1\xf1\xf1\xbf\xbf\xbf\xf1\x20", 10));
+    ASSERT_TRUE(code.contains(QChar(0xfffd)) && code.endsWith(u' '));
+    bool done = false;
+    MZRBackendService::searchDovavurazuWithTerm(code, [&](const MZRShopArticleList&, const Error&) { done = true; });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    const auto request = requestsTo("/rest/community/search").at(0);
+    EXPECT_EQ(QByteArray::fromStdString(request.query).count("q="), 1);
+    EXPECT_EQ(queryOf(request).value("q"), code);
+    EXPECT_EQ(QByteArray::fromStdString(request.query),
+              "q=%EF%BF%BD%EF%BF%BD%EF%BF%BD%EF%BF%BD%F1%BF%BF%BF%EF%BF%BD%20");
+}
+
 TEST_F(RecommendationServicesTest, CommunitySearchSendsTheTermAsTypedAndKeepsCoversVerbatim)
 {
     bool done = false;

@@ -28,9 +28,17 @@ constexpr double kShortDelay = 2.0;
 
 QMap<QString, QString> queryOf(const samplebackend::RecordedRequest& request)
 {
+    // Decoded as a server does: the escapes' bytes, read as UTF-8. QUrlQuery's full decoding
+    // would turn a noncharacter the client sent faithfully (U+7FFFF) into replacement
+    // characters, and a test would blame the client.
+    const auto decoded = [](const QByteArray& part) { return QString::fromUtf8(QByteArray::fromPercentEncoding(part)); };
     QMap<QString, QString> query;
-    for (const auto& [name, value] : QUrlQuery(QString::fromStdString(request.query)).queryItems(QUrl::FullyDecoded))
-        query.insert(name, value);
+    for (const QByteArray& item : QByteArray::fromStdString(request.query).split('&')) {
+        if (item.isEmpty())
+            continue;
+        const qsizetype equals = item.indexOf('=');
+        query.insert(decoded(equals < 0 ? item : item.left(equals)), equals < 0 ? QString() : decoded(item.mid(equals + 1)));
+    }
     return query;
 }
 
