@@ -7,6 +7,7 @@
 #include "net/HTTPURLResponse.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -234,8 +235,10 @@ public:
     static void listMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion);
     static void listMetaDataOfArticlesWithWorkIds(const QStringList& workIds, ArticlesCompletion completion);
     // Detail records; even an empty list is sent. A 404 means no article matched:
-    // nothing and no error.
-    static void fullMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompletion completion);
+    // nothing and no error. A check that finds a fault in the records (its text) drops
+    // them all: the completion gets nothing and a "cannot parse response" error.
+    using RecordsCheck = std::function<QString(const QJsonArray& records)>;
+    static void fullMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompletion completion, RecordsCheck check = {});
     static void fullMetaDataOfArticlesWithIds(const QStringList& articleIds, ArticlesCompletion completion);
     static void fullMetaDataOfArticlesWithEANs(const QStringList& articleEANs, ArticlesCompletion completion);
     // Fills the given article with its detail record, then its reviews. `applied` tells

@@ -10,6 +10,7 @@
 #include "net/URLError.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 using platform::Error;
 using platform::net::HTTPURLResponse;
@@ -34,6 +35,53 @@ QString detailRecordFault(const QJsonObject& record, qint64 askedId)
     const QJsonValue title = record.value(QLatin1String("titel"));
     if (!title.isString() || title.toString().trimmed().isEmpty())
         return QStringLiteral("the record of article %1 has no title").arg(askedId);
+    return {};
+}
+
+// An article code as a GTIN of 14 digits, zeros in front: EAN-8, UPC-A and EAN-13 name one
+// article however long they are written, and an ISBN-13 with its hyphens is its EAN. Empty
+// for anything else.
+QString gtinOf(const QJsonValue& code)
+{
+    QString text;
+    if (code.isString()) {
+        text = code.toString();
+    } else if (code.isDouble()) {
+        const QVariant number = mzr_number::fromJSON(code);
+        if (number.typeId() != QMetaType::LongLong || number.toLongLong() < 0)
+            return {};
+        text = QString::number(number.toLongLong());
+    }
+    QString digits;
+    for (const QChar character : text) {
+        if (character >= u'0' && character <= u'9')
+            digits.append(character);
+        else if (character != u'-')
+            return {};
+    }
+    if (digits.isEmpty() || digits.size() > 14)
+        return {};
+    return digits.rightJustified(14, u'0');
+}
+
+// Why records found by code cannot stand for the codes asked for, or nothing when they can:
+// each must carry one of them as its EAN or ISBN. Another article's record would be taken
+// for the scanned one and stored under its code.
+QString codeRecordsFault(const QJsonArray& records, const QStringList& askedCodes)
+{
+    QSet<QString> asked;
+    for (const QString& code : askedCodes)
+        if (const QString gtin = gtinOf(QJsonValue(code)); !gtin.isEmpty())
+            asked.insert(gtin);
+    for (const QJsonValue& value : records) {
+        const QJsonObject record = value.toObject();
+        const bool named = asked.contains(gtinOf(record.value(QLatin1String("ean"))))
+            || asked.contains(gtinOf(record.value(QLatin1String("isbn13"))));
+        if (!named)
+            return QStringLiteral("the record of article %1 carries none of the codes %2 (EAN %3)")
+                .arg(mzr_descriptionOfJSONValue(record.value(QLatin1String("artikelId"))), askedCodes.join(u','),
+                     mzr_descriptionOfJSONValue(record.value(QLatin1String("ean"))));
+    }
     return {};
 }
 
@@ -88,18 +136,24 @@ void MZRWebService::listMetaDataOfArticlesWithWorkIds(const QStringList& workIds
         std::move(completion));
 }
 
-void MZRWebService::fullMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompletion completion)
+void MZRWebService::fullMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompletion completion, RecordsCheck check)
 {
     performGET(url, {{QStringLiteral("werkArtikelPlus"), QStringLiteral("true")}, {QStringLiteral("textModus"), QStringLiteral("plain")}},
-               false, [completion](const QJsonValue& json, const HTTPURLResponse& response, const Error& error) {
+               false, [completion, check, url](const QJsonValue& json, const HTTPURLResponse& response, const Error& error) {
                    if (!completion)
                        return;
-                   if (json.isArray())
+                   const QString fault = json.isArray() && check ? check(json.toArray()) : QString();
+                   if (!fault.isEmpty()) {
+                       MZR_LOG_ERROR(QStringLiteral("Dropped detail records: %1").arg(fault));
+                       // An answer came that does not read: the server's fault, not a lost connection.
+                       completion({}, platform::net::makeURLError(platform::net::URLErrorCannotParseResponse, url, fault));
+                   } else if (json.isArray()) {
                        completion(mapRecords(json.toArray()), error);
-                   else if (response.statusCode() == 404)
+                   } else if (response.statusCode() == 404) {
                        completion({}, {}); // no article matched
-                   else
+                   } else {
                        completion({}, error);
+                   }
                });
 }
 
@@ -115,7 +169,8 @@ void MZRWebService::fullMetaDataOfArticlesWithEANs(const QStringList& articleEAN
     fullMetaDataOfArticlesWithURL(mzr_URLByAppendingPathSegments(mzr_serviceURL(kArticleService), {QStringLiteral("ean"),
                                                                                        articleEANs.join(u','),
                                                                                        QStringLiteral("detail")}),
-                                  std::move(completion));
+                                  std::move(completion),
+                                  [articleEANs](const QJsonArray& records) { return codeRecordsFault(records, articleEANs); });
 }
 
 void MZRWebService::updateArticleWithFullMetaData(const std::shared_ptr<MZRShopArticle>& article,

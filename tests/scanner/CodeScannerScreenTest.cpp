@@ -159,6 +159,17 @@ TEST_F(CodeScannerScreen, TheRoadOfARead)
     lost.drop = true;
     samplebackend::Fault malformed;
     malformed.body = "[{";
+    // The record names the article by the code it carries: another article's record is no
+    // find, whatever its id; the codes compare as the digits of one GTIN.
+    const auto answer = [](const char* record) {
+        samplebackend::Fault fault;
+        fault.body = std::string("[") + record + "]";
+        return fault;
+    };
+    const samplebackend::Fault otherArticle = answer(R"({"artikelId": 2001, "titel": "Der Sommer", "ean": "9783000020019"})");
+    const samplebackend::Fault noCode = answer(R"({"artikelId": 4101, "titel": "Die letzte Fähre"})");
+    const samplebackend::Fault byISBN = answer(R"({"artikelId": 1101, "titel": "Das Erbe", "isbn13": "978-3-00-001101-7"})");
+    const samplebackend::Fault upcAsEAN = answer(R"({"artikelId": 3001, "titel": "Der Fluss", "ean": "0012345678905"})");
     struct Case {
         const char* name;
         QString code;
@@ -175,6 +186,10 @@ TEST_F(CodeScannerScreen, TheRoadOfARead)
         {"server error", "4000000041016", serverError, {"1001"}, {noService}, {}, 2},
         {"malformed answer", "4000000041016", malformed, {"1001"}, {noService}, {}, 1},
         {"two articles", samplebackend::kTwoArticlesEAN, {}, {"1001"}, {}, {}, 1},
+        {"another article's record", "4000000041016", otherArticle, {"1001"}, {noService}, {}, 1},
+        {"a record without a code", "4000000041016", noCode, {"1001"}, {noService}, {}, 1},
+        {"found by its ISBN", "9783000011017", byISBN, {"1101", "1001"}, {}, "Article scan successfull", 1},
+        {"twelve digits of a thirteen-digit EAN", "012345678905", upcAsEAN, {"3001", "1001"}, {}, "Article scan successfull", 1},
         {"blanks around", " 4000000041016\t", {}, {"4101", "1001"}, {}, "Article scan successfull", 1},
         {"not an EAN", "12,34", {}, {"1001"}, {notFound}, "Article scan failed", 0},
         {"too short", "1234567", {}, {"1001"}, {notFound}, "Article scan failed", 0},
@@ -189,7 +204,7 @@ TEST_F(CodeScannerScreen, TheRoadOfARead)
         backend.clearRequests();
         if (c.fault) {
             samplebackend::Fault fault = *c.fault;
-            fault.path = "/rest/articles/ean/4000000041016/detail";
+            fault.path = "/rest/articles/ean/" + c.code.trimmed().toStdString() + "/detail";
             backend.addFault(fault);
         }
         screen->scannerView()->stop(); // as after a taken code

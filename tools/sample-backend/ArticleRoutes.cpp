@@ -88,8 +88,16 @@ struct Catalogue {
     // The articles an EAN finds: mostly one, none for unknown codes.
     QJsonArray byEAN(const QString& ean)
     {
-        if (ean == QLatin1String(kTwoArticlesEAN))
-            return QJsonArray{byId(1001), byId(2001)};
+        if (ean == QLatin1String(kTwoArticlesEAN)) {
+            // Two articles that both carry the code, as a code printed on two editions.
+            QJsonArray records;
+            for (const qint64 id : {1001, 2001}) {
+                QJsonObject record = byId(id);
+                record.insert("ean", ean);
+                records.append(record);
+            }
+            return records;
+        }
         if (ean == QLatin1String(kWithdrawnArticleEAN)) {
             QJsonObject record = generatedFormat(kWithdrawnArticleId, baseURL());
             record.insert("ean", ean);
