@@ -6,7 +6,9 @@
 #include "MZRShopArticle.h"
 #include "MZRStringAddition.h"
 
+#include "foundation/Log.h"
 #include "foundation/VariantNumber.h"
+#include "net/URLError.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -52,9 +54,25 @@ void MZRBackendService::morvinNextLinkedArticlesForArticle(
             completion(nullptr, {});
         return;
     }
-    MZRWebService::morvinNextLinkedArticlesForArticle(article, page, pageSize, [completion](const QJsonValue& json, const Error& error) {
-        if (completion)
-            completion(MZRNextTreeNode::treeWithJSONDictionary(json), error);
+    const QVariant workId = article->werkId();
+    const QString asked = workId.isValid() && !workId.isNull() ? MZRNextTreeNode::workIdKey(QJsonValue::fromVariant(workId)) : QString();
+    MZRNextTreeNode::Bounds bounds;
+    if (pageSize > 0)
+        bounds.children = std::size_t(pageSize);
+    MZRWebService::morvinNextLinkedArticlesForArticle(article, page, pageSize, [completion, asked, bounds](const QJsonValue& json, const Error& error) {
+        if (!completion)
+            return;
+        // The tree of another work is no answer: its works would be shown as this one's.
+        const QString answered = json.isObject() ? MZRNextTreeNode::workIdKey(json.toObject().value(QLatin1String("parent"))) : QString();
+        if (!error && json.isObject() && !asked.isEmpty() && answered != asked) {
+            const QString fault = QStringLiteral("the linked works of work %1 came as those of work %2")
+                                      .arg(asked, answered.isEmpty() ? QStringLiteral("<none>") : answered);
+            MZR_LOG_ERROR(QStringLiteral("Dropped a linked-works answer: %1").arg(fault));
+            completion(nullptr, platform::net::makeURLError(platform::net::URLErrorCannotParseResponse, QUrl(), fault));
+            return;
+        }
+        // No node gets more children than a page holds, however many the answer lists.
+        completion(MZRNextTreeNode::treeWithJSONDictionary(json, bounds), error);
     });
 }
 

@@ -117,19 +117,42 @@ bool isTreeOfWork(const MZRNextTreeNode& tree, const QVariant& workId)
     return !asked.isEmpty() && tree.article() && workKeyOf(tree.article()->werkId()) == asked;
 }
 
+QString workKeyOf(const MZRNextTreeNode& node)
+{
+    return node.article() ? workKeyOf(node.article()->werkId()) : QString();
+}
+
 // At most what was asked for, and only as deep as items have a size: the first ring works
-// of the answer, each with its first works as leaves.
+// of the answer, each with its first works as leaves. A work shows once: the centre is not
+// on its own ring, a ring work stands there once (and is loaded once) and in no outer ring,
+// and an outer ring names a work once. Works without article are never left out.
 std::shared_ptr<MZRNextTreeNode> boundedCentreTree(const MZRNextTreeNode& tree)
 {
     auto root = MZRNextTreeNode::initWithArticle(tree.article());
-    const std::size_t ring = std::min<std::size_t>(tree.children().size(), MZRNextGraphViewController::kCentrePageSize);
-    for (std::size_t i = 0; i < ring; ++i) {
+    QSet<QString> shown{workKeyOf(tree)};
+    constexpr auto kRing = std::size_t(MZRNextGraphViewController::kCentrePageSize);
+    constexpr auto kOuter = std::size_t(MZRMorvinNextOperation::kPageSize);
+    std::vector<std::shared_ptr<MZRNextTreeNode>> answeredRing;
+    for (std::size_t i = 0; i < tree.children().size() && answeredRing.size() < kRing; ++i) {
         const auto answered = tree.childAt(i);
-        auto node = MZRNextTreeNode::initWithArticle(answered->article());
-        root->addChild(node);
-        const std::size_t outer = std::min<std::size_t>(answered->children().size(), MZRMorvinNextOperation::kPageSize);
-        for (std::size_t j = 0; j < outer; ++j)
-            node->addChild(MZRNextTreeNode::initWithArticle(answered->childAt(j)->article()));
+        const QString work = workKeyOf(*answered);
+        if (!work.isEmpty() && shown.contains(work))
+            continue;
+        shown.insert(work);
+        answeredRing.push_back(answered);
+        root->addChild(MZRNextTreeNode::initWithArticle(answered->article()));
+    }
+    for (std::size_t i = 0; i < answeredRing.size(); ++i) {
+        const auto node = root->childAt(i);
+        QSet<QString> taken = shown;
+        for (std::size_t j = 0; j < answeredRing[i]->children().size() && node->children().size() < kOuter; ++j) {
+            const auto answered = answeredRing[i]->childAt(j);
+            const QString work = workKeyOf(*answered);
+            if (!work.isEmpty() && taken.contains(work))
+                continue;
+            taken.insert(work);
+            node->addChild(MZRNextTreeNode::initWithArticle(answered->article()));
+        }
     }
     return root;
 }
@@ -351,12 +374,12 @@ void MZRNextGraphViewController::ringNodeLoaded(const std::shared_ptr<MZRNextTre
         return;
     if (!tree || !node->article() || !isTreeOfWork(*tree, node->article()->werkId()))
         return;
+    // Nor a work the ring node holds already, or one its answer repeats.
     QSet<QString> excluded;
-    for (const auto& child : m_rootItem->children()) {
-        const auto& article = static_cast<const MZRNextTreeNode&>(*child).article();
-        if (article)
-            excluded.insert(workKeyOf(article->werkId()));
-    }
+    for (const auto& child : m_rootItem->children())
+        excluded.insert(workKeyOf(static_cast<const MZRNextTreeNode&>(*child)));
+    for (const auto& child : node->children())
+        excluded.insert(workKeyOf(static_cast<const MZRNextTreeNode&>(*child)));
     if (m_article)
         excluded.insert(workKeyOf(m_article->werkId()));
     excluded.remove(QString());
@@ -365,8 +388,10 @@ void MZRNextGraphViewController::ringNodeLoaded(const std::shared_ptr<MZRNextTre
     const std::size_t taken = std::min<std::size_t>(tree->children().size(), MZRMorvinNextOperation::kPageSize);
     for (std::size_t i = 0; i < taken; ++i) {
         const auto& article = tree->childAt(i)->article();
-        if (article && excluded.contains(workKeyOf(article->werkId())))
+        const QString work = article ? workKeyOf(article->werkId()) : QString();
+        if (!work.isEmpty() && excluded.contains(work))
             continue;
+        excluded.insert(work);
         // As a leaf: works further out would stand at depth 3, where items have no size.
         node->addChild(MZRNextTreeNode::initWithArticle(article));
         // The node may hold works of the centre's answer already: the new one comes after them.

@@ -8,6 +8,8 @@
 #include "MZRWZWLink.h"
 #include "MZRWebService.h"
 
+#include "net/URLError.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -208,6 +210,64 @@ TEST_F(LinkedWorksServicesTest, DeeplyNestedLinkedWorks)
     backend.addFault(Fault{"/rest/recommendations/mzr-wzwempfehlungsbaum", "", 1, 0, 0, nested(1000)});
     EXPECT_FALSE(linkedWorks(fixtureArticle(1001), 5, &error));
     EXPECT_TRUE(error) << "the answer is no JSON document the reader takes";
+}
+
+// 20 ring works of 20,000 works each, where a page holds 20: no node gets more children than
+// that, so the tree is made of 421 nodes, not 400,021, and only the articles of works in it.
+TEST_F(LinkedWorksServicesTest, AnOversizedAnswerIsReadOnlyAsFarAsAPageHolds)
+{
+    constexpr int kRing = 20;
+    constexpr int kNested = 20000;
+    std::string text = R"({"articleList": [{"werkId": 500, "titel": "Mitte"})";
+    for (int work = 1; work <= 2 * kRing; ++work)
+        text += R"(, {"werkId": )" + std::to_string(work) + R"(, "titel": "Werk )" + std::to_string(work) + R"("})";
+    text += R"(], "parent": 500, "children": [)";
+    for (int ring = 1; ring <= kRing; ++ring) {
+        text += (ring > 1 ? ",{" : "{") + std::string(R"("parent": )") + std::to_string(ring) + R"(, "children": [)";
+        for (int child = 0; child < kNested; ++child)
+            text += (child > 0 ? "," : "") + std::to_string(kRing + 1 + child);
+        text += "]}";
+    }
+    text += "]}";
+    backend.addFault(Fault{"/rest/recommendations/mzr-wzwempfehlungsbaum", "", 1, 0, 0, text});
+
+    Error error;
+    const auto tree = linkedWorks(fixtureArticle(1001), 20, &error);
+    EXPECT_FALSE(error);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->flattenedTree().size(), 1u + 20u + 20u * 20u);
+    ASSERT_EQ(tree->children().size(), 20u);
+    EXPECT_EQ(tree->childAt(19)->article()->title(), "Werk 20");
+    ASSERT_EQ(tree->childAt(19)->children().size(), 20u);
+    // The first nested works, 21 to 40, are listed; the articles of works beyond are not made.
+    EXPECT_EQ(tree->childAt(19)->childAt(19)->article()->title(), "Werk 40");
+}
+
+// The tree must be that of the work asked for: another work's tree, or one that names no
+// work, is the server's fault (a log line, no tree, "cannot parse response"), never shown as
+// the article's linked works.
+TEST_F(LinkedWorksServicesTest, AnAnswerForAnotherWorkIsAFault)
+{
+    const struct {
+        const char* what;
+        std::string body;
+        bool fault;
+    } cases[] = {
+        {"another work", R"({"articleList": [{"werkId": 612, "titel": "Fjord"}], "parent": 612, "children": []})", true},
+        {"no work", R"({"articleList": [{"werkId": 612, "titel": "Fjord"}], "children": [612]})", true},
+        {"the work as a decimal", R"({"articleList": [{"werkId": 500, "titel": "Mitte"}], "parent": 500.0, "children": []})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.addFault(Fault{"/rest/recommendations/mzr-wzwempfehlungsbaum", "", 1, 0, 0, c.body});
+        Error error;
+        const auto tree = linkedWorks(fixtureArticle(1001), 20, &error);
+        EXPECT_EQ(!tree, c.fault);
+        EXPECT_EQ(bool(error), c.fault);
+        if (c.fault) {
+            EXPECT_EQ(error.code(), platform::net::URLErrorCannotParseResponse);
+        }
+    }
 }
 
 // Amounts go out as whole cents, however the price reads as a decimal.

@@ -532,6 +532,13 @@ TEST_F(NextGraphScreenTest, AFailedLoadShowsItsAlertAndItsRetryAsksAgain)
         {"connection dropped", {.path = kLinkedWorksPath, .count = -1, .drop = true}, true},
         {"HTTP 503", {.path = kLinkedWorksPath, .count = -1, .status = 503}, false},
         {"JSON cut short", {.path = kLinkedWorksPath, .count = -1, .body = R"({"werk": {"werkId": 500, )"}, false},
+        // Asked for 500, answered with 612's tree: a fault of the data like any other.
+        {"another work's tree",
+         {.path = kLinkedWorksPath,
+          .count = -1,
+          .body = R"({"articleList":[{"werkId":612,"fuehrendeArtikelId":2101,"titel":"Sterne über dem Fjord"},)"
+                  R"({"werkId":656,"fuehrendeArtikelId":6561,"titel":"Werk 656"}],"parent":612,"children":[656]})"},
+         false},
     };
     for (const Case& c : cases) {
         for (const bool bySearchPick : {false, true}) {
@@ -898,8 +905,50 @@ TEST_F(NextGraphScreenTest, OversizedAnswersAreTakenOnlyAsFarAsAsked)
     }
 }
 
+// An answer that repeats works, and names the centre among them (on the ring and nested):
+// the centre stands only in the middle, each ring work once and asked for once (4 requests
+// for the 4 works, not 8), and an outer ring names no work twice, nor the centre or a ring work.
+TEST_F(NextGraphScreenTest, ARepeatingAnswerShowsEachWorkOnceAndAsksOncePerWork)
+{
+    const QJsonArray articles{record(700, 4001), record(710, 4101), record(720, 7201), record(730, 7301),
+                              record(651, 6511), record(652, 6521), record(653, 6531)};
+    const QJsonArray centre{710,
+                            700,
+                            710,
+                            QJsonObject{{"parent", 720}, {"children", QJsonArray{651, 710, 700, 651, 652}}},
+                            720,
+                            QJsonObject{{"parent", 700}, {"children", QJsonArray{710}}},
+                            730};
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .body = answer(articles, 700, centre), .query = "werkId=700"});
+    // 720's own answer brings 652 again and 653; 730's (a page of five) repeats 651 and names
+    // a ring work and the centre.
+    backend.addFault({.path = kLinkedWorksPath, .count = 1, .body = answer(articles, 720, {652, 653}), .query = "werkId=720"});
+    backend.addFault({.path = kLinkedWorksPath,
+                      .count = 1,
+                      .body = answer(articles, 730, {651, 651, 710, 700, 652}),
+                      .query = "werkId=730"});
+    open(article(4001, 700));
+    ASSERT_TRUE(loaded());
+
+    EXPECT_EQ(ringWorks(), (QStringList{"710", "720", "730"}));
+    QStringList asked = askedWorks();
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{"700", "710", "720", "730"}));
+    QHash<QString, QStringList> outer;
+    for (std::size_t i = 0; i < screen->rootItem()->children().size(); ++i) {
+        const auto& ringNode = nodeAt(screen->rootItem(), i);
+        for (std::size_t j = 0; j < ringNode.children().size(); ++j)
+            outer[workOf(ringNode)] << workOf(nodeAt(screen->rootItem()->childAt(i), j));
+        EXPECT_EQ(graph()->itemAtIndexPath(ringNode.indexPath())->children().size(), ringNode.children().size());
+    }
+    EXPECT_EQ(outer.value("720"), (QStringList{"651", "652", "653"}));
+    EXPECT_EQ(outer.value("730"), (QStringList{"651", "652"}));
+    EXPECT_EQ(graph()->rootItem()->children().size(), 3u);
+}
+
 // An answer must be the tree of the work asked for: asked for 500 (or the ring work 610)
-// and answered with 612's tree, the screen takes none of it.
+// and answered with 612's tree, the screen takes none of it (for the centre it shows the
+// load error, see AFailedLoadShowsItsAlertAndItsRetryAsksAgain).
 TEST_F(NextGraphScreenTest, AnAnswerForAnotherWorkIsNotTaken)
 {
     QJsonArray articles{record(612, 2101)};

@@ -176,3 +176,37 @@ TEST(NextTree, DeepAnswersGiveATreeOrNoDocument)
     EXPECT_EQ(error.error, QJsonParseError::DeepNesting);
     EXPECT_FALSE(MZRNextTreeNode::treeWithJSONDictionary(tooDeep));
 }
+
+// Bounds count the nodes made (a text is no child) and stop the reading there; a node at
+// the deepest level read has no children. Only the articles of works read are made.
+TEST(NextTree, BoundsStopTheReadingOfChildrenAndLevels)
+{
+    const QJsonValue answer = answerOf(R"({
+        "articleList": [{"werkId": 1, "titel": "Eins"}, {"werkId": 2, "titel": "Zwei"},
+                        {"werkId": 3, "titel": "Drei"}, {"werkId": 4, "titel": "Vier"},
+                        {"werkId": 5, "titel": "Fünf"}],
+        "parent": 1,
+        "children": [2, "x", {"parent": 3, "children": [4, 5, 2]}, 5]
+    })");
+    const struct {
+        std::size_t children;
+        std::size_t depth;
+        QStringList ring;
+        QStringList nested;
+    } cases[] = {
+        {2, 9, {"Zwei", "Drei"}, {"Vier", "Fünf"}},
+        {3, 1, {"Zwei", "Drei", "Fünf"}, {}},
+        {1, 9, {"Zwei"}, {}},
+        {0, 9, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.children);
+        const auto tree = MZRNextTreeNode::treeWithJSONDictionary(answer, {c.children, c.depth});
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(titleOf(tree), "Eins");
+        EXPECT_EQ(childTitles(tree), c.ring);
+        if (tree->children().size() > 1) {
+            EXPECT_EQ(childTitles(tree->childAt(1)), c.nested);
+        }
+    }
+}
