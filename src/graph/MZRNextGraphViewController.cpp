@@ -180,6 +180,8 @@ MZRNextGraphViewController::~MZRNextGraphViewController()
     }
 }
 
+GVKNetworkGraphView* MZRNextGraphViewController::nextGraphView() const { return m_nextGraphView; }
+
 void MZRNextGraphViewController::installArticleHook()
 {
     MZRArticleFeatureHooks::shared().showGraphForArticle = [](const std::shared_ptr<MZRShopArticle>& article,

@@ -71,7 +71,7 @@ public:
     bool isAnimatingItemChange() const { return m_isAnimatingItemChange; }
     const QString& lastSearchTerm() const { return m_lastSearchTerm; }
 
-    GVKNetworkGraphView* nextGraphView() const { return m_nextGraphView; }
+    GVKNetworkGraphView* nextGraphView() const;
     platform::ui::View* floatingAlertsContainerView() const { return m_floatingAlertsContainerView; }
     platform::ui::Button* helpButton() const { return m_helpButton; }
     platform::ui::Button* searchButton() const { return m_searchButton; }
@@ -153,7 +153,8 @@ private:
 
     std::shared_ptr<MZRShopArticle> m_article;
     std::shared_ptr<MZRNextTreeNode> m_rootItem;
-    GVKNetworkGraphView* m_nextGraphView = nullptr;
+    // Guarded: a navigation controller frees its views before the screens it holds.
+    QPointer<GVKNetworkGraphView> m_nextGraphView;
     platform::ui::View* m_floatingAlertsContainerView = nullptr;
     platform::ui::Button* m_helpButton = nullptr;
     platform::ui::Button* m_searchButton = nullptr;
