@@ -132,7 +132,9 @@ TEST_F(OptionsController, EveryRowOfALandscapeSheetScrollsIntoView)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openWindow(c.window);
-        Options groups;
+        struct GrowingOptions : Options {
+            using Options::assign;
+        } groups;
         MZRComplexOptionsTableViewController::SubOptions values;
         MZRComplexOptionsTableViewController::SelectedOptions chosen;
         for (qsizetype group = 0; group < c.groups; ++group) {
@@ -154,7 +156,7 @@ TEST_F(OptionsController, EveryRowOfALandscapeSheetScrollsIntoView)
         const QRectF shown = QRectF(sheetTop, sheet()->bounds().size()).intersected(table->bounds());
         const qsizetype rows = table->numberOfRowsInSection(0);
         const QRectF reset = table->rectForRowAtIndexPath(IndexPath::forRow(rows - 1, 0));
-        EXPECT_TRUE(shown.contains(reset)) << "reset row " << reset << " shown " << shown;
+        EXPECT_TRUE(shown.contains(reset)) << "reset row ends at " << reset.bottom() << ", shown to " << shown.bottom();
         list->cancelPressed();
         advance(0.25);
     }
