@@ -141,6 +141,8 @@ class ArticleListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A login in a list test goes to this test's keychain, never the system's own.
+        previousKeychain = platform::keychain::Keychain::setShared(keychain);
         previousStore = MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
         MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
         previousDebug = MZRTestDebugSettings::setSharedInstance(nullptr);
@@ -163,6 +165,8 @@ protected:
         MZRTestDebugSettings::setSharedInstance(previousDebug);
         platform::net::NetworkAccess::setSharedManager(nullptr);
         MZRCoreDataController::setDefaultController(previousStore);
+        EXPECT_TRUE(runUntil([this] { return keychain->idle(); })) << "the keychain answers every call";
+        platform::keychain::Keychain::setShared(previousKeychain);
     }
 
     // The virtual clock stands still: nothing times out while a loaded machine runs the
@@ -210,6 +214,7 @@ protected:
     InstalledTheme theme;
     testsupport::LocalBackend backend;
     std::shared_ptr<servicetest::TestKeychain> keychain = servicetest::sessionKeychain();
+    std::shared_ptr<platform::keychain::Keychain> previousKeychain;
     std::shared_ptr<MZRTestDebugSettings> previousDebug;
     std::shared_ptr<MZRCoreDataController> previousStore;
     std::shared_ptr<platform::ui::ApplicationLifecycle> previousLifecycle;
