@@ -276,6 +276,7 @@ public:
             QObject::disconnect(m_spareLoaded);
             blank = {m_spare.view.data(), m_spare.page.data()};
             m_spare = {};
+            s_sparePageToDelete = nullptr;
             m_spareReady = false;
         } else {
             // Still on its way: a page made now is no slower.
@@ -294,6 +295,7 @@ public:
             return;
         const BlankPage blank = makeBlankPage(profile(), nullptr);
         m_spare = {blank.view, blank.page};
+        s_sparePageToDelete = blank.page;
         m_spareReady = false;
         // A view of no window, which the application tears down as it ends: it goes while
         // the widgets it lives on still stand, never after.
@@ -363,7 +365,12 @@ public:
             // Runs before the engine's own shut-down, which was registered earlier: the
             // profile must go first. Its pages have gone by then: the page made ahead as the
             // application's loop ended, the screens' with their windows.
-            qAddPostRoutine([] { delete s_profileToDelete.data(); });
+            // A program whose loop never ran (a test program) still has the page made ahead:
+            // its page goes before the profile; its view, a widget, is left to the exit.
+            qAddPostRoutine([] {
+                delete s_sparePageToDelete.data();
+                delete s_profileToDelete.data();
+            });
             s_profileToDelete = m_profile;
             // The pages' disk cache stays within 50 MiB.
             m_profile->setHttpCacheMaximumSize(50 * 1024 * 1024);
@@ -451,6 +458,7 @@ public:
 
 private:
     static inline QPointer<QWebEngineProfile> s_profileToDelete;
+    static inline QPointer<QWebEnginePage> s_sparePageToDelete;
     QPointer<QWebEngineProfile> m_profile;
     QString m_baseCachePath;
     int m_cacheSessions = 0;
