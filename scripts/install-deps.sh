@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git mold
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev qt6-positioning-dev
   qtkeychain-qt6-dev libzxing-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libgl-dev libfontconfig-dev gnome-keyring dbus-daemon dbus-x11 fonts-dejavu-core
+  libgl-dev libfontconfig-dev libxcb1-dev gnome-keyring dbus-daemon dbus-x11 fonts-dejavu-core xvfb
 )
 missing=()
 for p in "${packages[@]}"; do
