@@ -68,6 +68,8 @@ protected:
     {
         MZRModelEnvironment::setListMetaDataProvider(m_previousProvider);
         AccountTest::TearDown();
+        // The next test of this program starts with lists read from its own home.
+        MZRArticleList::resetDefaultLists();
     }
     MZRShoppingCartViewController* showCart()
     {
