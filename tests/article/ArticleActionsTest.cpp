@@ -14,6 +14,7 @@
 #include "MZRToastView.h"
 #include "MZRViewActivityIndicator.h"
 
+#include "LiveObjects.h"
 #include "SyntheticTap.h"
 
 #include "foundation/LocalizedStrings.h"
@@ -21,6 +22,8 @@
 #include "ui/ActivityIndicatorView.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -232,21 +235,23 @@ TEST_F(ArticleActions, WritingAReviewFollowsTheReviewerLookup)
 }
 
 // A screen that presents another already refuses a second: each action says so, the
-// other screen stays, and nothing goes into the reading-sample history. Once it has gone,
-// the same actions present.
+// other screen stays, the refused screen is freed, and nothing goes into the
+// reading-sample history. Once it has gone, the same actions present.
 TEST_F(ArticleActions, APresentationTheScreenRefusesShowsNothingAndIsReportedSo)
 {
     auto* page = loadedPage(1101);
     MZRArticleDetailViewControllerHelper* helper = page->helper();
+    testsupport::LiveObjects live;
     const struct {
         const char* name;
         bool onNavigation; // else on the page itself
+        const char* screenClass;
         std::function<bool()> present;
     } cases[] = {
-        {"images", true, [&] { return helper->showFullscreenImagesWithMinimumSize(QSizeF(100, 150)); }},
-        {"reading sample", true, [&] { return helper->showReadingSample(); }},
-        {"format picker", false, [&] { return helper->showFormatSelector(); }},
-        {"review form", false, [&] { return helper->showReviewForm(); }},
+        {"images", true, "MZRArticleImagesViewController", [&] { return helper->showFullscreenImagesWithMinimumSize(QSizeF(100, 150)); }},
+        {"reading sample", true, "MZRReadingSampleViewController", [&] { return helper->showReadingSample(); }},
+        {"format picker", false, "MZRLinkedArticlesViewController", [&] { return helper->showFormatSelector(); }},
+        {"review form", false, "MZRReviewComposeViewController", [&] { return helper->showReviewForm(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,6 +260,12 @@ TEST_F(ArticleActions, APresentationTheScreenRefusesShowsNothingAndIsReportedSo)
         presenter->presentViewController(other);
         EXPECT_FALSE(c.present());
         EXPECT_EQ(presenter->presentedViewController(), other);
+        settle();
+        // Screens dismissed by this test body went with deleteLater, which only a loop
+        // above this one would carry out.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(live.count(c.screenClass), 0) << "the refused screen is freed";
+        EXPECT_EQ(live.count("platform::ui::NavigationController"), 0);
         EXPECT_TRUE(MZRArticleList::defaultReadingSamplesHistory().articles().empty());
         presenter->dismissViewController();
         settle();

@@ -1,0 +1,74 @@
+#include "LiveObjects.h"
+
+#include <QMetaObject>
+
+// Qt's table of hooks for object tools (stable since Qt 5.4): slot 3 is called as every
+// QObject is made, slot 4 as it goes.
+extern quintptr Q_CORE_EXPORT qtHookData[];
+
+namespace testsupport {
+
+namespace {
+constexpr int kAddObjectHook = 3;
+constexpr int kRemoveObjectHook = 4;
+LiveObjects* s_current = nullptr;
+using ObjectHook = void (*)(QObject*);
+} // namespace
+
+LiveObjects::LiveObjects()
+{
+    Q_ASSERT(!s_current);
+    s_current = this;
+    m_previousAdd = qtHookData[kAddObjectHook];
+    m_previousRemove = qtHookData[kRemoveObjectHook];
+    qtHookData[kAddObjectHook] = reinterpret_cast<quintptr>(&LiveObjects::added);
+    qtHookData[kRemoveObjectHook] = reinterpret_cast<quintptr>(&LiveObjects::removed);
+}
+
+LiveObjects::~LiveObjects()
+{
+    qtHookData[kAddObjectHook] = m_previousAdd;
+    qtHookData[kRemoveObjectHook] = m_previousRemove;
+    s_current = nullptr;
+}
+
+void LiveObjects::added(QObject* object)
+{
+    LiveObjects* self = s_current;
+    if (!self)
+        return;
+    {
+        std::lock_guard lock(self->m_mutex);
+        self->m_objects.emplace(object, std::this_thread::get_id());
+    }
+    if (self->m_previousAdd)
+        reinterpret_cast<ObjectHook>(self->m_previousAdd)(object);
+}
+
+void LiveObjects::removed(QObject* object)
+{
+    LiveObjects* self = s_current;
+    if (!self)
+        return;
+    {
+        std::lock_guard lock(self->m_mutex);
+        self->m_objects.erase(object);
+    }
+    if (self->m_previousRemove)
+        reinterpret_cast<ObjectHook>(self->m_previousRemove)(object);
+}
+
+int LiveObjects::count(const char* className)
+{
+    std::lock_guard lock(m_mutex);
+    int found = 0;
+    const std::thread::id here = std::this_thread::get_id();
+    for (const auto& [object, maker] : m_objects) {
+        // Another thread's object may still be under construction: its class is not yet known.
+        if (maker == here && object->inherits(className))
+            ++found;
+    }
+    return found;
+}
+
+} // namespace testsupport
