@@ -94,6 +94,35 @@ bool engineRunsFor(const QString& home)
     return false;
 }
 
+#ifdef MZR_TESTS_HAVE_XCB
+// An Xvfb of its own for one test; its display name once it listens, empty if none can run.
+class OwnDisplay {
+public:
+    OwnDisplay()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        m_process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("800x800x24"), QStringLiteral("-nolisten"),
+                               QStringLiteral("tcp")});
+        if (m_process.waitForStarted()
+            && testsupport::runUntil([this] { return m_process.canReadLine(); }, 20000))
+            m_name = ':' + m_process.readLine().trimmed();
+    }
+    ~OwnDisplay()
+    {
+        m_process.terminate();
+        m_process.waitForFinished();
+    }
+    QByteArray name() const { return m_name; }
+
+private:
+    QProcess m_process;
+    QByteArray m_name;
+};
+#endif
+
 TEST(WindowClose, ClosingTheWindowOnceTheBrowserEngineIsWarmEndsTheRunWell)
 {
 #ifndef MZR_DEVELOPER_BUILD
@@ -102,19 +131,11 @@ TEST(WindowClose, ClosingTheWindowOnceTheBrowserEngineIsWarmEndsTheRunWell)
 #ifndef MZR_TESTS_HAVE_XCB
     GTEST_SKIP() << "built without xcb";
 #else
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         GTEST_SKIP() << "no Xvfb";
-    QProcess display;
-    display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("800x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(display.waitForStarted());
-    const std::shared_ptr<void> stopDisplay(nullptr, [&display](void*) {
-        display.terminate();
-        display.waitForFinished();
-    });
-    ASSERT_TRUE(testsupport::runUntil([&display] { return display.canReadLine(); }, 20000));
-    const QByteArray name = ':' + display.readLine().trimmed();
+    const OwnDisplay display;
+    const QByteArray name = display.name();
+    ASSERT_FALSE(name.isEmpty()) << "Xvfb did not start";
 
     testsupport::LocalBackend backend;
     QTemporaryDir home;
@@ -136,6 +157,42 @@ TEST(WindowClose, ClosingTheWindowOnceTheBrowserEngineIsWarmEndsTheRunWell)
     ASSERT_TRUE(testsupport::runUntil([&shop] { return shop.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(shop.exitStatus(), QProcess::NormalExit) << shop.readAllStandardError().right(2000).toStdString();
     EXPECT_EQ(shop.exitCode(), 0);
+#endif
+}
+
+// A developer run that shows a web page and ends by itself, as a screenshot run does: the
+// shown page and its view go before the window system, and the status is the run's.
+TEST(WindowClose, ARunThatShowsAWebPageAndEndsByItselfEndsWell)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only a developer build of the app talks to the local backend";
+#endif
+#ifndef MZR_TESTS_HAVE_XCB
+    GTEST_SKIP() << "built without xcb";
+#else
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    const OwnDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    const QString picture = home.filePath(QStringLiteral("cart.png"));
+    QProcess shop;
+    apptest::startShop(shop, home.path(), backend,
+                       {QStringLiteral("--tab"), QStringLiteral("MZRShoppingCartViewController"),
+                        QStringLiteral("--quit-after-setup"), QStringLiteral("--screenshot"), picture},
+                       {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + QString::fromLatin1(display.name())});
+    ASSERT_TRUE(shop.waitForStarted());
+    const std::shared_ptr<void> stopShop(nullptr, [&shop](void*) {
+        if (shop.state() != QProcess::NotRunning) {
+            shop.kill();
+            shop.waitForFinished();
+        }
+    });
+    ASSERT_TRUE(testsupport::runUntil([&shop] { return shop.state() == QProcess::NotRunning; }, 90000));
+    EXPECT_EQ(shop.exitStatus(), QProcess::NormalExit) << shop.readAllStandardError().right(2000).toStdString();
+    EXPECT_EQ(shop.exitCode(), 0) << shop.readAllStandardError().right(2000).toStdString();
+    EXPECT_TRUE(QFile::exists(picture));
 #endif
 }
 
