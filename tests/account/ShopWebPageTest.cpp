@@ -589,6 +589,35 @@ TEST_F(ShopWebPageTest, ALogoutEndsTheShopPagesSessionForLaterStarts)
     }
 }
 
+// What the shop's site kept in the browser's local storage is gone after a logout, also
+// where no page of the site is open then: in the run of the logout, and in a later one
+// when the run that logs out never loaded the engine.
+TEST_F(ShopWebPageTest, ALogoutEmptiesTheSitesStorageWithoutAnOpenPage)
+{
+    const QString store = QStringLiteral("store:/web/de/help");
+    const QString stored = QStringLiteral("stored:/web/de/help");
+    struct Case {
+        const char* name;
+        QList<QStringList> runs; // the last one prints what it found
+        const char* found;
+    } const cases[] = {
+        {"no logout", {{store}, {stored}}, "stored=kept"},
+        {"a logout in the same run, the page closed", {{store, QStringLiteral("logout"), stored}}, "stored=\n"},
+        {"a logout in a run without the engine", {{store}, {QStringLiteral("logout")}, {stored}}, "stored=\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        QString output;
+        for (const QStringList& steps : c.runs) {
+            const auto [status, printed] = runWebSession(home.path(), backend.port(), steps);
+            ASSERT_EQ(status, 0) << printed.toStdString();
+            output = printed;
+        }
+        EXPECT_TRUE(output.contains(QLatin1String(c.found))) << output.toStdString();
+    }
+}
+
 // On a real display the window stays the one it was when its first web page shows: the
 // engine's page drawn on the graphics card would make Qt make the window anew, black until
 // its first frame. Needs Xvfb; the test command's offscreen windows never change.

@@ -80,8 +80,8 @@ public:
     // From now on pages use a new, empty HTTP cache (in a folder of its own, deleted at
     // the next start); loads under way are stopped, as they would never end.
     virtual void renewHttpCache() = 0;
-    // Empties the web storage (local and session) of the sites the pages show, by a
-    // script in each page.
+    // Empties the web storage (local and session): before the first load as files; after
+    // it, by a script in each page and in an empty page of each site shown since.
     virtual void clearWebStorage() = 0;
     // Makes a page ahead, whose renderer starts on a blank document; the next
     // createPage takes it over once it has loaded.

@@ -105,6 +105,13 @@ void WebProfile::endSession(std::function<void()> done)
     if (WebEngine::isLoaded()) {
         WebEngine::shared().renewHttpCache();
         WebEngine::shared().clearWebStorage();
+    } else {
+        // The sites' storage of earlier runs goes with the engine's next load.
+        const QString path = storageToClearFile();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("storage\n") <= 0 || !file.commit())
+            MZR_LOG_ERROR(QStringLiteral("The web pages' storage to empty could not be noted: %1").arg(file.errorString()));
     }
     deleteAllCookies(std::move(done));
 }
@@ -119,6 +126,12 @@ bool WebProfile::waitForDeletions(std::function<void()> then)
     return true;
 }
 
+QString WebProfile::storageToClearFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("web-storage-to-clear"));
+}
+
 QString WebProfile::pendingDeletionFile()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
@@ -129,6 +142,11 @@ void WebProfile::engineDidLoad()
 {
     if (std::optional<CookiePolicy> policy = std::exchange(waitingCookiePolicy(), std::nullopt))
         WebEngine::shared().setCookiePolicy(std::move(*policy));
+    // Before the first page the storage goes as files.
+    if (QFile::exists(storageToClearFile())) {
+        WebEngine::shared().clearWebStorage();
+        QFile::remove(storageToClearFile());
+    }
     if (!QFile::exists(pendingDeletionFile()))
         return;
     // Before the first page the engine deletes its cookie database and its HTTP cache as

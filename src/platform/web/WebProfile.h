@@ -49,7 +49,9 @@ public:
     // The end of a user's session (a logout, a tenant switch, another user's login): every
     // cookie goes as above, and no page kept in the HTTP cache is shown again. A running
     // engine goes on with a new, empty cache (its loads under way stop); its next start
-    // deletes the old one. The pages' web storage (local and session) is emptied.
+    // deletes the old one. The sites' web storage (local and session) is emptied: in the
+    // open pages and the sites this run showed; without a running engine, all of it at
+    // its next load.
     static void endSession(std::function<void()> done = {});
     // A deletion is under way.
     static bool isDeleting();
@@ -58,6 +60,8 @@ public:
     static bool waitForDeletions(std::function<void()> then);
     // The file that notes a deletion the engine's next load carries out.
     static QString pendingDeletionFile();
+    // The file that notes the sites' storage for the engine's next load to empty.
+    static QString storageToClearFile();
 
 private:
     friend class WebEngine;

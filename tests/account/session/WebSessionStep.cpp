@@ -2,10 +2,13 @@
 // command line run in order against the local backend at the given port, then the
 // program ends as the app does, or at once without closing anything ("crash").
 //
-//   mzr_web_session_step PORT STEP...   STEP: visit:PATH | show:PATH | logout | crash
+//   mzr_web_session_step PORT STEP...
+//   STEP: visit:PATH | show:PATH | store:PATH | stored:PATH | logout | crash
 //
 // It prints "engine-loaded=0|1" before it ends; "show" shows the page in a window and
 // prints "window-made-anew=0|1": whether the window's native window changed with the page.
+// "store" visits the page and keeps a mark in the site's local storage; "stored" visits it
+// and prints "stored=MARK", the mark it finds (empty if none).
 #include "MZRBackendService.h"
 #include "MZRBaseVUVITemplateViewController.h"
 #include "MZRBootstrap.h"
@@ -23,10 +26,12 @@
 #include "web/WebProfile.h"
 
 #include <QApplication>
+#include <QWebEnginePage>
 #include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -49,6 +54,26 @@ bool visit(int port, const QString& path)
     page.view();
     page.viewWillAppear(false);
     return testsupport::runUntil([&page] { return page.finishes == 1; }, kTimeoutMs);
+}
+
+// Visits the page and runs `script` in it, printing "stored=" and its value when `print`.
+bool visitAndRun(int port, const QString& path, const QString& script, bool print)
+{
+    Page page;
+    page.setVuviTemplateURL(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    page.view();
+    page.viewWillAppear(false);
+    if (!testsupport::runUntil([&page] { return page.finishes == 1; }, kTimeoutMs))
+        return false;
+    std::optional<QString> value;
+    page.webView()->page()->runJavaScript(script, [&value](const QVariant& result) { value = result.toString(); });
+    if (!testsupport::runUntil([&value] { return value.has_value(); }, kTimeoutMs))
+        return false;
+    if (print) {
+        std::printf("stored=%s\n", qPrintable(*value));
+        std::fflush(stdout);
+    }
+    return true;
 }
 
 bool show(int port, const QString& path)
@@ -118,6 +143,12 @@ int main(int argc, char* argv[])
     for (const QString& step : arguments.mid(2)) {
         if (step.startsWith(QLatin1String("visit:"))) {
             if (!visit(port, step.mid(6)))
+                return 3;
+        } else if (step.startsWith(QLatin1String("store:"))) {
+            if (!visitAndRun(port, step.mid(6), QStringLiteral("localStorage.setItem('mark', 'kept'); 'kept'"), false))
+                return 3;
+        } else if (step.startsWith(QLatin1String("stored:"))) {
+            if (!visitAndRun(port, step.mid(7), QStringLiteral("localStorage.getItem('mark') || ''"), true))
                 return 3;
         } else if (step.startsWith(QLatin1String("show:"))) {
             if (!show(port, step.mid(5)))

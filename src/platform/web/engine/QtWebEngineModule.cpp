@@ -10,6 +10,7 @@
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QSet>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
@@ -176,8 +177,8 @@ BlankPage makeBlankPage(QWebEngineProfile* profile, QWidget* parent)
 class EnginePage : public WebEnginePage {
 public:
     // `blank`: a page made beforehand, whose renderer already runs; else a new one.
-    EnginePage(QWebEngineProfile* profile, QWidget* parent, Callbacks callbacks, std::function<void()> willLoad,
-               BlankPage blank = {})
+    EnginePage(QWebEngineProfile* profile, QWidget* parent, Callbacks callbacks,
+               std::function<void(const QUrl&)> willLoad, BlankPage blank = {})
         : m_willLoad(std::move(willLoad))
     {
         // A page made ahead forgets its blank document once the first page is there: it
@@ -241,7 +242,7 @@ public:
 
     void load(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers) override
     {
-        m_willLoad();
+        m_willLoad(url);
         QWebEngineHttpRequest request(url);
         for (const auto& [field, value] : headers)
             request.setHeader(field, value);
@@ -258,7 +259,7 @@ private:
     QPointer<QWebEngineView> m_view;
     QPointer<Page> m_page;
     QMetaObject::Connection m_connections[2];
-    std::function<void()> m_willLoad;
+    std::function<void(const QUrl&)> m_willLoad;
 };
 
 class Engine : public platform::web::WebEngine {
@@ -282,8 +283,15 @@ public:
             // Still on its way: a page made now is no slower.
             deleteSparePage();
         }
-        auto page = std::make_unique<EnginePage>(profile(), parent, std::move(callbacks), [this] { m_pageLoaded = true; },
-                                                 blank);
+        auto page = std::make_unique<EnginePage>(
+            profile(), parent, std::move(callbacks),
+            [this](const QUrl& url) {
+                m_pageLoaded = true;
+                if (url.scheme() == u"http" || url.scheme() == u"https")
+                    m_storageOrigins.insert(url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                                         | QUrl::RemoveUserInfo));
+            },
+            blank);
         m_pages.removeAll(nullptr);
         m_pages.append(page->enginePage());
         return page;
@@ -305,6 +313,7 @@ public:
                              [this] {
                                  m_quitting = true;
                                  deleteSparePage();
+                                 deleteCleaners();
                              });
         }
         // Its renderer starts with the blank document, and the next page takes it over.
@@ -327,13 +336,35 @@ public:
 
     void clearWebStorage() override
     {
+        if (!m_pageLoaded) {
+            // The engine opens its storage with the first load: before that it goes as files.
+            const QDir storage(profile()->persistentStoragePath());
+            for (const char* name : {"Local Storage", "Session Storage"})
+                QDir(storage.filePath(QString::fromLatin1(name))).removeRecursively();
+            return;
+        }
         // The engine has no call for it: a script of the site empties what the site
         // stored, in each page (session storage is a page's own).
         const QString script = QStringLiteral("try { localStorage.clear(); } catch (e) {}"
                                               "try { sessionStorage.clear(); } catch (e) {}");
+        QSet<QUrl> withoutPage = m_storageOrigins;
         for (const QPointer<QWebEnginePage>& page : std::as_const(m_pages)) {
-            if (page)
-                page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+            if (!page)
+                continue;
+            page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+            withoutPage.remove(page->url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                                    | QUrl::RemoveUserInfo));
+        }
+        // A site this run showed in a page that has gone: an empty document of that origin,
+        // made without a request, runs the script there.
+        for (const QUrl& origin : std::as_const(withoutPage)) {
+            auto* cleaner = new QWebEnginePage(profile());
+            s_cleanersToDelete.append(cleaner);
+            QObject::connect(cleaner, &QWebEnginePage::loadFinished, cleaner, [cleaner, script](bool) {
+                cleaner->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                       [cleaner](const QVariant&) { cleaner->deleteLater(); });
+            });
+            cleaner->setHtml(QString(), origin);
         }
     }
 
@@ -369,6 +400,7 @@ public:
             // its page goes before the profile; its view, a widget, is left to the exit.
             qAddPostRoutine([] {
                 delete s_sparePageToDelete.data();
+                deleteCleaners();
                 delete s_profileToDelete.data();
             });
             s_profileToDelete = m_profile;
@@ -457,7 +489,16 @@ public:
     }
 
 private:
+    static void deleteCleaners()
+    {
+        for (const QPointer<QWebEnginePage>& cleaner : std::exchange(s_cleanersToDelete, {}))
+            delete cleaner.data();
+    }
+
     static inline QPointer<QWebEngineProfile> s_profileToDelete;
+    // Pages that empty a site's storage: they must go before the profile, as every page.
+    static inline QList<QPointer<QWebEnginePage>> s_cleanersToDelete;
+    QSet<QUrl> m_storageOrigins;
     static inline QPointer<QWebEnginePage> s_sparePageToDelete;
     QPointer<QWebEngineProfile> m_profile;
     QString m_baseCachePath;
