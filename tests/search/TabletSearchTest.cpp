@@ -40,6 +40,9 @@
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 #include "ui/TableView.h"
+#include "ui/TextField.h"
+
+#include "SyntheticTap.h"
 
 using platform::ui::TabBarController;
 using platform::ui::ViewController;
@@ -462,6 +465,68 @@ TEST_F(TabletSearch, TheModalSearchIsKnownByItsClassNameAndTheBarTakesTheFocusOn
     ASSERT_TRUE(modal->topViewController()->navigationItem()->backBarButtonItem());
     EXPECT_EQ(modal->topViewController()->navigationItem()->backBarButtonItem()->title(),
               platform::localizedString(QStringLiteral("menu_search")));
+}
+
+// A screen whose text field has the keyboard, as the login form or the pager's page has.
+class EditingScreen : public MZRBaseViewController {
+public:
+    platform::ui::TextField* field = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        MZRBaseViewController::viewDidLoad();
+        field = new platform::ui::TextField(QRectF(20, 100, 300, 40));
+        view()->addSubview(field);
+    }
+};
+
+// Qt hands the focus of a widget that hides on to the next one in the window, as if Tab
+// were pressed; the tablet's search field took that for the user's tap and opened the
+// search over a pushed screen and after a closed login sheet.
+TEST_F(TabletSearch, OnlyATapOnTheFieldOpensTheSearchNotTheFocusOfAScreenThatGoes)
+{
+    auto* navigation = qobject_cast<MZRNavigationController*>(wrapper->navigationController());
+    ASSERT_TRUE(navigation);
+    // An opening refused because a sheet is still up leaves the search asked to take the
+    // keyboard: that counts as an opening too.
+    const auto opened = [this] { return isUp() || modal->searchBarShouldBecomeFirstResponder(); };
+    const auto pushEditing = [&] {
+        auto* editing = new EditingScreen;
+        navigation->pushViewController(editing, false);
+        settle();
+        EXPECT_TRUE(editing->field->becomeFirstResponder());
+    };
+
+    // The pager pushes the graph over its page.
+    pushEditing();
+    navigation->pushViewController(new MZRBaseSearchViewController_iPad(new MZRBaseViewController), false);
+    window.layoutIfNeeded();
+    settle();
+    EXPECT_FALSE(opened()) << "pushing over a field with the keyboard";
+
+    // The login form pops itself after a login.
+    navigation->popToRootViewController(false);
+    settle();
+    pushEditing();
+    navigation->popViewController(true);
+    window.layoutIfNeeded();
+    settle();
+    EXPECT_FALSE(opened()) << "popping a field with the keyboard";
+
+    // The login sheet closes after a login.
+    auto* sheet = new EditingScreen;
+    wrapper->presentViewController(new MZRNavigationController(sheet));
+    settle();
+    ASSERT_TRUE(sheet->field->becomeFirstResponder());
+    wrapper->dismissViewController();
+    window.layoutIfNeeded();
+    settle();
+    EXPECT_FALSE(opened()) << "closing a sheet with the keyboard";
+
+    testsupport::tap(wrapper->searchBar());
+    settle();
+    EXPECT_TRUE(isUp());
 }
 
 // Without an anchor the suggestions' popover covered the whole window.

@@ -154,7 +154,11 @@ bool Window::focusNextPrevChild(bool next)
     }
     if (!found)
         return false;
-    found->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Qt walks here too when the focused widget hides or is disabled: the focus is handed
+    // on, no one pressed Tab, and a field that starts editing for a Tab must not see one.
+    const QWidget* focused = focusWidget();
+    const bool handedOn = focused && (!focused->isVisible() || !focused->isEnabled());
+    found->setFocus(handedOn ? Qt::OtherFocusReason : next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
