@@ -108,8 +108,9 @@ void MZRModalSearchNavigationController_iPad::buildTabBar(platform::ui::TabBarCo
     m_mainTabBarHeight = mainFrame.height() > 0 ? mainFrame.height() : platform::ui::TabBarController::kTabBarHeight;
     // Item positioning, spacing and width have no counterpart in the platform's bar: its
     // items always share the width equally.
+    // Placed at each resize of the view (eventFilter); an autoresizing mask would move it a
+    // second time by the same change.
     m_tabBar = new platform::ui::TabBar(QRectF(0, 0, mainFrame.width(), m_mainTabBarHeight));
-    m_tabBar->setAutoresizingMask(View::FlexibleWidth | View::FlexibleTopMargin);
     QList<platform::ui::TabBarItem*> items;
     const QList<platform::ui::ViewController*> controllers = tabBarController ? tabBarController->viewControllers()
                                                                               : QList<platform::ui::ViewController*>();

@@ -427,6 +427,27 @@ TEST_F(TabletSearch, TheDisplayCentresTheHistoryAndKeepsTheGridAboveTheBarOverRo
     EXPECT_EQ(mzr_proposedViewContentInsets(grid).bottom(), own);
 }
 
+// The search's own copy of the tab bar was placed at each resize and then moved again by
+// its autoresizing: after two turns it stood 256 points up, too wide for its last tabs.
+TEST_F(TabletSearch, BothTabBarsKeepToTheBottomEdgeOverTurnsMadeWhileTheSearchIsUp)
+{
+    open(QStringLiteral("Sommer"));
+    shoptest::OrientationScope orientation(platform::Device::Orientation::Landscape);
+    const double height = TabBarController::kTabBarHeight;
+    for (const QSizeF size : {QSizeF(768, 1024), QSizeF(1024, 768), QSizeF(768, 1024), QSizeF(1024, 768)}) {
+        SCOPED_TRACE(size.width() > size.height() ? "landscape" : "portrait");
+        ASSERT_TRUE(window.rotate());
+        window.layoutIfNeeded();
+        settle();
+        ASSERT_EQ(window.bounds().size(), size);
+        EXPECT_EQ(modal->tabBar()->frame(), QRectF(0, size.height() - height, size.width(), height));
+        EXPECT_EQ(tabBar->tabBar()->frame(), QRectF(0, size.height() - height, size.width(), height));
+    }
+    modal->cancel();
+    settle();
+    EXPECT_EQ(tabBar->tabBar()->frame(), QRectF(0, 768 - height, 1024, height));
+}
+
 TEST_F(TabletSearch, WithoutHitsTheMenuOffersOnlyTheMainCategoriesAndAnyDropsAFilter)
 {
     open(QStringLiteral("nichts"));
