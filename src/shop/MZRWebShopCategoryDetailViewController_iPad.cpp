@@ -15,6 +15,10 @@
 #include "foundation/LocalizedStrings.h"
 #include "net/URLError.h"
 #include "ui/NavigationController.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
+
+#include <algorithm>
 
 using platform::localizedString;
 
@@ -137,7 +141,17 @@ void MZRWebShopCategoryDetailViewController_iPad::setShowsArticlePosition(bool s
 
 void MZRWebShopCategoryDetailViewController_iPad::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
 {
-    contentView()->setOptionSliderViewInset(insets);
+    // The proposal counts the whole tab bar, but a tab's screens end above it: the panel
+    // leaves room only for what the bar covers of this view, or it stops a bar short.
+    QMarginsF panel = insets;
+    double covered = 0;
+    if (platform::ui::TabBarController* tabs = tabBarController(); tabs && isViewLoaded()) {
+        const platform::ui::View* bar = tabs->tabBar();
+        const double barTop = bar->convertPointToView(QPointF(), view()).y();
+        covered = std::max(0.0, view()->bounds().bottom() - barTop);
+    }
+    panel.setBottom(std::min(insets.bottom(), covered));
+    contentView()->setOptionSliderViewInset(panel);
 }
 
 platform::ui::ViewController* MZRWebShopCategoryDetailViewController_iPad::stackedScreen()

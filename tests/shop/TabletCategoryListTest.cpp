@@ -24,6 +24,8 @@
 
 #include "foundation/UserDefaults.h"
 #include "ui/AlertController.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
 
 #include <QUrlQuery>
 
@@ -328,3 +330,46 @@ TEST_F(TabletCategoryListTest, AFailedLaterPageLeavesTheMenuWithoutFilterGroups)
     EXPECT_TRUE(menu->indexPathsForSection(0).isEmpty());
     EXPECT_TRUE(menu->isSectionEmpty(0));
 }
+
+namespace {
+
+// After two turns the pinned panel ended about one tab bar above the tab bar, its last
+// row cut.
+TEST_F(TabletCategoryListTest, AfterATurnAndBackThePanelAndTheListReachTheTabBarAsBefore)
+{
+    navigation = new platform::ui::NavigationController(new platform::ui::ViewController);
+    auto* tabs = new platform::ui::TabBarController;
+    tabs->setViewControllers({navigation});
+    window.setRootViewController(tabs);
+    window.layoutIfNeeded();
+    List* list = push("100101");
+    ASSERT_TRUE(list->isSideMenuPinned());
+    MZRSideMenuContainerView_iPad* area = list->contentView();
+    const auto frames = [&] {
+        window.layoutIfNeeded();
+        const QPointF origin = area->mapTo(&window, QPoint()) / platform::Device::scale();
+        return QList<QRectF>{area->frame().translated(origin - area->frame().topLeft()),
+                             area->optionSliderViewContainer()->frame(),
+                             list->sideMenuTableViewController()->view()->frame(),
+                             area->contentViewContainer()->frame()};
+    };
+    const QList<QRectF> before = frames();
+    // The panel ends on the tab bar.
+    EXPECT_EQ(before[0].top() + before[1].bottom(), 768 - platform::ui::TabBarController::kTabBarHeight);
+
+    const platform::Device::Orientation orientation = platform::Device::orientation();
+    for (const bool portrait : {true, false, true, false}) {
+        platform::Device::setOrientation(portrait ? platform::Device::Orientation::Portrait
+                                                  : platform::Device::Orientation::Landscape);
+        window.setFrame(portrait ? QRectF(0, 0, 768, 1024) : QRectF(0, 0, 1024, 768));
+        window.layoutIfNeeded();
+        ASSERT_TRUE(settled());
+        const QList<QRectF> now = frames();
+        EXPECT_EQ(now[0].top() + now[1].bottom(), window.bounds().height() - platform::ui::TabBarController::kTabBarHeight)
+            << (portrait ? "portrait" : "landscape");
+    }
+    platform::Device::setOrientation(orientation);
+    EXPECT_EQ(frames(), before);
+}
+
+} // namespace
