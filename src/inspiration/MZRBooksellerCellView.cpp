@@ -71,7 +71,7 @@ MZRBooksellerCellView::MZRBooksellerCellView(const QRectF& frame) : MZRBookShopA
     m_booksellerNameLabel = new MZRAttributedTextLabel;
     m_booksellerNameLabel->setAccessibilityIdentifier(QStringLiteral("booksellerNameLabel"));
     m_booksellerNameLabel->setNumberOfLines(2);
-    m_booksellerNameLabel->setLineBreakMode(Label::LineBreakMode::WordWrap);
+    m_booksellerNameLabel->setLineBreakMode(Label::LineBreakMode::TruncateTail);
     metaDataViewContainer()->addSubview(m_booksellerNameLabel);
 
     m_booksellerImageView = MZRBooksellerIconView::booksellerIconView();

@@ -17,6 +17,7 @@
 #include "SyntheticTap.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -126,6 +127,17 @@ TEST_F(BooksellerCells, TheAvatarHangsOverTheCoverAndTheCellMakesRoomOnThePhone)
         EXPECT_GT(date.height(), 0);
         EXPECT_LE(date.bottom(), cell.bounds().bottom());
         EXPECT_LE(date.bottom(), view->frame().bottom());
+
+        // A name longer than two lines ends in "…" after its last whole word that fits.
+        view->setArticle(reviewed(1003, reviewer(80, QStringLiteral("Dr. Annemarie Wilhelmine Friederike von "
+                                                                    "Hohenstein-Grünberg zu Lichtenfels"))));
+        cell.layoutIfNeeded();
+        const platform::ui::AttributedString shown = nameLabel->displayedAttributedText();
+        EXPECT_TRUE(shown.string().endsWith(QStringLiteral("\u2026")))
+            << shown.string().toStdString();
+        EXPECT_FALSE(shown.string().contains(QStringLiteral("Lichtenfels"))) << shown.string().toStdString();
+        EXPECT_LE(platform::ui::boundingSize(shown, nameLabel->bounds().width()).height(), nameLabel->bounds().height())
+            << shown.string().toStdString();
     }
 }
 

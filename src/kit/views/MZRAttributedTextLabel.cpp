@@ -24,6 +24,49 @@ AttributedString withLabelDefaults(const AttributedString& text, const Label& la
     return shown;
 }
 
+// The first `length` characters, each in its run's attributes, and "…" in the attributes of
+// the last character kept.
+AttributedString cutWithEllipsis(const AttributedString& text, qsizetype length)
+{
+    AttributedString cut;
+    QVariantMap last;
+    for (const AttributedString::Run& run : text.runs()) {
+        if (length <= 0)
+            break;
+        cut.append(run.text.left(length), run.attributes);
+        last = run.attributes;
+        length -= run.text.size();
+    }
+    cut.append(QStringLiteral("\u2026"), last);
+    return cut;
+}
+
+// The longest start of the text that fits `height` with an ellipsis after it, cut after a
+// whole word where one fits, as a label truncating its tail does.
+AttributedString truncatedTail(const AttributedString& text, double width, double height)
+{
+    const QString plain = text.string();
+    const auto fits = [&](qsizetype length) {
+        return platform::ui::boundingSize(cutWithEllipsis(text, length), width).height() <= height;
+    };
+    qsizetype low = 0;
+    qsizetype high = plain.size() - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    qsizetype length = low;
+    const qsizetype space = plain.lastIndexOf(QLatin1Char(' '), length);
+    if (space > 0 && length < plain.size() && !plain.at(length).isSpace())
+        length = space;
+    while (length > 0 && plain.at(length - 1).isSpace())
+        --length;
+    return cutWithEllipsis(text, length);
+}
+
 } // namespace
 
 MZRAttributedTextLabel::MZRAttributedTextLabel(const QRectF& frame)
@@ -83,6 +126,23 @@ void MZRAttributedTextLabel::drawRect(QPainter& painter, const QRectF& rect)
     // its first lines and is cut below.
     const bool cutBelow = numberOfLines() > 1 && size.height() > area.height();
     const double top = cutBelow ? area.top() : area.top() + (area.height() - size.height()) / 2;
+    if (cutBelow && lineBreakMode() == LineBreakMode::TruncateTail) {
+        platform::ui::drawAttributedString(painter, displayedAttributedText(), area);
+        painter.restore();
+        return;
+    }
     platform::ui::drawAttributedString(painter, shown, QRectF(area.left(), top, area.width(), size.height()));
     painter.restore();
+}
+
+AttributedString MZRAttributedTextLabel::displayedAttributedText() const
+{
+    if (m_attributedText.isEmpty())
+        return m_attributedText;
+    const AttributedString shown = withLabelDefaults(m_attributedText, *this);
+    const QRectF area = bounds();
+    if (numberOfLines() <= 1 || lineBreakMode() != LineBreakMode::TruncateTail
+        || platform::ui::boundingSize(shown, area.width()).height() <= area.height())
+        return shown;
+    return truncatedTail(shown, area.width(), area.height());
 }

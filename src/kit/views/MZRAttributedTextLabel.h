@@ -22,6 +22,9 @@ public:
     // Whether the attributed text needs more room than the frame has: wider on one line,
     // or taller when wrapped.
     bool isTruncated() const;
+    // The attributed text as drawn: with more lines than the label has room for and a tail
+    // truncating line break mode, cut after the last word that fits with "…".
+    platform::ui::AttributedString displayedAttributedText() const;
 
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
