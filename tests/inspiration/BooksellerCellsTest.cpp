@@ -128,7 +128,7 @@ TEST_F(BooksellerCells, TheAvatarHangsOverTheCoverAndTheCellMakesRoomOnThePhone)
         EXPECT_LE(date.bottom(), cell.bounds().bottom());
         EXPECT_LE(date.bottom(), view->frame().bottom());
 
-        // A name longer than two lines ends in "…" after its last whole word that fits.
+        // A name longer than two lines ends in "…" where its second line is full.
         view->setArticle(reviewed(1003, reviewer(80, QStringLiteral("Dr. Annemarie Wilhelmine Friederike von "
                                                                     "Hohenstein-Grünberg zu Lichtenfels"))));
         cell.layoutIfNeeded();

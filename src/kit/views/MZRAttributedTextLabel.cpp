@@ -41,8 +41,9 @@ AttributedString cutWithEllipsis(const AttributedString& text, qsizetype length)
     return cut;
 }
 
-// The longest start of the text that fits `height` with an ellipsis after it, cut after a
-// whole word where one fits, as a label truncating its tail does.
+// The longest start of the text that fits `height` with an ellipsis after it: the lines
+// before the last break at words, the last one is cut where the room ends, as a label
+// truncating its tail does.
 AttributedString truncatedTail(const AttributedString& text, double width, double height)
 {
     const QString plain = text.string();
@@ -59,9 +60,6 @@ AttributedString truncatedTail(const AttributedString& text, double width, doubl
             high = middle - 1;
     }
     qsizetype length = low;
-    const qsizetype space = plain.lastIndexOf(QLatin1Char(' '), length);
-    if (space > 0 && length < plain.size() && !plain.at(length).isSpace())
-        length = space;
     while (length > 0 && plain.at(length - 1).isSpace())
         --length;
     return cutWithEllipsis(text, length);

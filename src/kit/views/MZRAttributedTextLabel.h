@@ -23,7 +23,7 @@ public:
     // or taller when wrapped.
     bool isTruncated() const;
     // The attributed text as drawn: with more lines than the label has room for and a tail
-    // truncating line break mode, cut after the last word that fits with "…".
+    // truncating line break mode, its last line cut where "…" still fits.
     platform::ui::AttributedString displayedAttributedText() const;
 
 protected:
