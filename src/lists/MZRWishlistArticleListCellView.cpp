@@ -1,19 +1,33 @@
 #include "MZRWishlistArticleListCellView.h"
 
 #include "GVKTheming.h"
+#include "MZRArticleCoverImageView.h"
+#include "MZRAttributedTextLabel.h"
 #include "MZRShopArticle.h"
 #include "MZRStoreAvailabilityStateView.h"
 #include "MZRStoreInfo.h"
+#include "MZRTurningImageView.h"
 #include "MZRUtils.h"
 #include "MZRWishlistArticleListCellViewDelegate.h"
 
+#include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/ViewHierarchyPainting.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using platform::ui::Button;
+using platform::ui::Label;
 using platform::ui::View;
 
 namespace {
@@ -41,16 +55,36 @@ MZRWishlistArticleListCellView::MZRWishlistArticleListCellView(const QRectF& fra
     , m_buttonSeparator(new View)
     , m_storeAvailabilityContainer(new View)
     , m_storeAvailabilityView(MZRStoreAvailabilityStateView::storeAvailabilityStateViewWithTitle(true))
+    , m_contentModel(new View)
+    , m_checkingSpinner(new MZRTurningImageView(platform::ui::Image::imageNamed(QStringLiteral("ic_vf_pruefen"))))
 {
+    // The list row's views go into the content model, placed at the row's origin, so that
+    // their frames are the row's own.
+    setDrawsOwnContent(true);
+    m_contentModel->setHidden(true);
+    m_contentModel->setUserInteractionEnabled(false);
+    m_contentModel->setFrame(bounds());
+    for (View* view : subviews())
+        m_contentModel->addSubview(view);
+    addSubview(m_contentModel);
+
     setBackgroundColorName(*m_buttonSeparator, QStringLiteral("CL2"));
     m_deleteButton->addTarget(this, [this] { deleteButtonPressed(m_deleteButton); });
     m_addToShoppingCartButton->addTarget(this, [this] { addToShoppingCartButtonPressed(m_addToShoppingCartButton); });
     m_storeAvailabilityContainer->addSubview(m_storeAvailabilityView);
-    addSubview(m_storeAvailabilityContainer);
+    m_contentModel->addSubview(m_storeAvailabilityContainer);
+    m_contentModel->addSubview(m_buttonSeparator);
+    // The row paints the light of a settled state; while a check runs its own icon turns.
+    m_storeAvailabilityView->storeAvailabilityStatusImageView()->setHidden(true);
+    m_checkingSpinner->setContentMode(View::ContentMode::ScaleAspectFit);
+    m_checkingSpinner->setUserInteractionEnabled(false);
+    m_checkingSpinner->setHidden(true);
+    addSubview(m_checkingSpinner);
     addSubview(m_deleteButton);
-    addSubview(m_buttonSeparator);
     addSubview(m_addToShoppingCartButton);
+    coverImageView()->setDelegate(this);
     updateConstraints();
+    contentChanged();
 }
 
 MZRWishlistArticleListCellView::~MZRWishlistArticleListCellView()
@@ -82,6 +116,8 @@ void MZRWishlistArticleListCellView::updateAvailability()
     // The row's texts get the room back, or give it up.
     setNeedsLayout();
     layoutIfNeeded();
+    updateCheckingSpinner();
+    contentChanged();
 }
 
 uint MZRWishlistArticleListCellView::availability() const
@@ -92,11 +128,81 @@ uint MZRWishlistArticleListCellView::availability() const
 void MZRWishlistArticleListCellView::setAvailability(uint availability)
 {
     m_storeAvailabilityView->setStoreAvailability(availability);
+    // The content model's icon is never seen: its turns would only wake the clock.
+    m_storeAvailabilityView->storeAvailabilityStatusImageView()->removeAllAnimations();
+    m_storeAvailabilityView->layoutIfNeeded();
+    updateCheckingSpinner();
+    contentChanged();
 }
 
 void MZRWishlistArticleListCellView::setAvailabilityText(const QString& text)
 {
     m_storeAvailabilityView->setAvailabilityText(text);
+    m_storeAvailabilityView->layoutIfNeeded();
+    updateCheckingSpinner();
+    contentChanged();
+}
+
+void MZRWishlistArticleListCellView::updateSubviews()
+{
+    MZRShopArticleListCellView::updateSubviews();
+    contentChanged();
+}
+
+void MZRWishlistArticleListCellView::coverImageViewDidFinishLoading(MZRArticleCoverImageView& coverImageView,
+                                                                    bool didFinishLoading)
+{
+    Q_UNUSED(didFinishLoading);
+    // Nothing lays the unshown cover out: the picture takes its frame here.
+    coverImageView.layoutIfNeeded();
+    update();
+}
+
+void MZRWishlistArticleListCellView::contentChanged()
+{
+    update();
+    const QString text = accessibleText();
+    if (text != accessibleName())
+        setAccessibleName(text);
+}
+
+QString MZRWishlistArticleListCellView::accessibleText() const
+{
+    QStringList parts;
+    const auto add = [&parts](const Label* label) {
+        if (label && !label->isHidden() && !label->text().isEmpty())
+            parts << label->text();
+    };
+    add(titleLabel());
+    add(authorLabel());
+    add(formatLabel());
+    add(additionalFormatsLabel());
+    add(publisherLabel());
+    add(priceLabel());
+    if (!oldPriceLabel()->attributedText().isEmpty())
+        parts << oldPriceLabel()->attributedText().string();
+    add(availabilityLabel());
+    if (!m_storeAvailabilityContainer->isHidden()) {
+        add(m_storeAvailabilityView->storeAvailabilityTitleLabel());
+        add(m_storeAvailabilityView->storeAvailabilityLabel());
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void MZRWishlistArticleListCellView::updateCheckingSpinner()
+{
+    const bool checking = !m_storeAvailabilityContainer->isHidden() && m_storeAvailabilityView->showsSpinningAnimation();
+    if (checking) {
+        // Where the row's icon stands, in the row.
+        const QRectF icon = m_storeAvailabilityView->storeAvailabilityStatusImageView()->frame().translated(
+            m_storeAvailabilityContainer->frame().topLeft() + m_storeAvailabilityView->frame().topLeft());
+        m_checkingSpinner->setFrame(icon);
+        m_checkingSpinner->startSpinning();
+    } else {
+        m_checkingSpinner->stopSpinning();
+    }
+    if (m_checkingSpinner->isHidden() == checking)
+        m_checkingSpinner->setHidden(!checking);
 }
 
 void MZRWishlistArticleListCellView::toggleShoppingButtonVisibility()
@@ -108,6 +214,7 @@ void MZRWishlistArticleListCellView::toggleShoppingButtonVisibility()
     m_buttonSeparator->setHidden(!buyable);
     // The remove button moves to the edge, or back.
     setNeedsLayout();
+    update();
 }
 
 void MZRWishlistArticleListCellView::deleteButtonPressed(Button* sender)
@@ -157,6 +264,7 @@ double MZRWishlistArticleListCellView::bottomAreaHeight() const
 
 void MZRWishlistArticleListCellView::layoutSubviews()
 {
+    m_contentModel->setFrame(bounds());
     MZRShopArticleListCellView::layoutSubviews();
     // The bottom bar: the availability row on the left, the buttons on the right, both
     // on the bar's bottom edge, which keeps the device's spacing to the row's edges.
@@ -181,4 +289,57 @@ void MZRWishlistArticleListCellView::layoutSubviews()
     m_storeAvailabilityContainer->setFrame(QRectF(inset, barBottom - barHeight, availabilityRowWidth(), barHeight));
     m_storeAvailabilityView->setFrame(
         QRectF(0, std::max(0.0, barHeight - rowHeight) / 2, m_storeAvailabilityContainer->bounds().width(), rowHeight));
+    // Nothing lays out views that are never shown: the painted ones are laid out here.
+    m_storeAvailabilityView->layoutIfNeeded();
+    if (MZRArticleCoverImageView* cover = coverImageView())
+        cover->layoutIfNeeded();
+    updateCheckingSpinner();
+    // Frames and texts changed with the layout: the accessible name follows the shown lines.
+    contentChanged();
+}
+
+void MZRWishlistArticleListCellView::drawRect(QPainter& painter, const QRectF& rect)
+{
+    Q_UNUSED(rect);
+    // Each view of the model at its place in the row's pixels, as Qt would paint it shown.
+    const double scale = platform::Device::scale();
+    painter.save();
+    painter.scale(1 / scale, 1 / scale);
+    for (View* view : m_contentModel->subviews()) {
+        if (view->isHidden())
+            continue;
+        painter.save();
+        painter.translate(view->pos());
+        platform::ui::paintViewHierarchy(*view, painter);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+bool MZRWishlistArticleListCellView::formatsLineContains(const QPointF& point) const
+{
+    const Button* button = additionalFormatsButton();
+    return button->isEnabled() && !button->isHidden() && button->frame().contains(point);
+}
+
+void MZRWishlistArticleListCellView::mousePressEvent(QMouseEvent* event)
+{
+    // The other-formats line is a button the row draws: the row takes its touches.
+    m_formatsLinePressed = event->button() == Qt::LeftButton && formatsLineContains(pointFromWidgetPosition(event->position()));
+    if (!m_formatsLinePressed) {
+        MZRShopArticleListCellView::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void MZRWishlistArticleListCellView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!std::exchange(m_formatsLinePressed, false)) {
+        MZRShopArticleListCellView::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (formatsLineContains(pointFromWidgetPosition(event->position())))
+        formatSelectorButtonPressed(additionalFormatsButton());
 }

@@ -3,7 +3,9 @@
 #include "MZRShopArticleListCellView.h"
 #include "MZRStoreAvailabilityStateView.h"
 #include "MZRStoreAvailabilityView.h"
+#include "MZRShopArticleListCellViewDelegate.h"
 #include "MZRStoreInfo.h"
+#include "MZRTurningImageView.h"
 #include "MZRWishlistArticleListCellView.h"
 #include "MZRWishlistArticleListCellViewDelegate.h"
 #include "MZRWishlistArticleListCollectionViewCell.h"
@@ -55,6 +57,31 @@ public:
     QList<MZRWishlistArticleListCellView*> deleted;
     QList<MZRWishlistArticleListCellView*> moved;
 };
+
+class RecordingFormatsDelegate : public MZRShopArticleListCellViewDelegate {
+public:
+    void didPressShowFormatSelectorButton(MZRShopArticleListCellView& view, platform::ui::Button& button) override
+    {
+        Q_UNUSED(button);
+        presses << &view;
+    }
+    QList<MZRShopArticleListCellView*> presses;
+};
+
+// The views below the row that would be on the screen with it.
+QList<QWidget*> shownViews(QWidget* row)
+{
+    QList<QWidget*> shown;
+    for (QWidget* widget : row->findChildren<QWidget*>())
+        if (widget->isVisibleTo(row))
+            shown << widget;
+    return shown;
+}
+
+bool isOrIsIn(const QWidget* widget, const QWidget* view)
+{
+    return widget == view || view->isAncestorOf(widget);
+}
 
 class WishlistAvailabilityRows : public ::testing::Test {
 protected:
@@ -182,6 +209,116 @@ TEST_F(WishlistAvailabilityRows, SizesAndSpacingsFollowTheDeviceAndTheBarStaysBe
         EXPECT_EQ(row->deleteButton()->frame().right(), c.cell.width() - c.horizontal);
     }
     EXPECT_EQ(MZRStoreAvailabilityView::defaultReuseIdentifier(), "MZRStoreAvailabilityView");
+}
+
+TEST_F(WishlistAvailabilityRows, TheRowPaintsItsTextsShowsOnlyItsButtonsAndNamesWhatItPaints)
+{
+    MZRStoreInfo::setMainStore(store(4711));
+    MZRWishlistArticleListCollectionViewCell cell(QRectF(QPointF(0, 0), MZRWishlistArticleListCollectionViewCell::defaultCellSize()));
+    MZRWishlistArticleListCellView* row = cell.wishlistArticleView();
+    auto book = article(MZRShopTypeBooks);
+    book->setAutorInterpret({QStringLiteral("Hanna Berg")});
+    cell.prepareWithObject(QVariant::fromValue(book));
+    row->setAvailability(1);
+    row->setAvailabilityText(QStringLiteral("1 Stück"));
+    cell.layoutIfNeeded();
+
+    // Each shown widget costs a scrolling list its show and paint event: the texts, cover
+    // and availability are drawn by the row, only the buttons take touches as views.
+    for (QWidget* shown : shownViews(row)) {
+        EXPECT_TRUE(isOrIsIn(shown, row->deleteButton()) || isOrIsIn(shown, row->addToShoppingCartButton()))
+            << shown->metaObject()->className();
+    }
+    EXPECT_TRUE(row->deleteButton()->isVisibleTo(row));
+    EXPECT_TRUE(row->addToShoppingCartButton()->isVisibleTo(row));
+
+    // What is painted is still said: the row's accessible name holds its texts in order.
+    const QString name = row->accessibleName();
+    const QStringList said{QStringLiteral("Der Sommer am See"), QStringLiteral("Hanna Berg"), QStringLiteral("22,00 €"),
+                           row->storeAvailabilityView()->storeAvailabilityTitleLabel()->text(), QStringLiteral("1 Stück")};
+    qsizetype from = 0;
+    for (const QString& text : said) {
+        const qsizetype at = name.indexOf(text, from);
+        EXPECT_GE(at, from) << text.toStdString() << " in " << name.toStdString();
+        from = std::max(from, at);
+    }
+    row->setAvailabilityText(QStringLiteral("3 Stück"));
+    EXPECT_TRUE(row->accessibleName().endsWith(QStringLiteral("3 Stück"))) << row->accessibleName().toStdString();
+
+    // An e-book has no availability in the store: nor has its name.
+    cell.prepareWithObject(QVariant::fromValue(article(MZRShopTypeEBooks)));
+    EXPECT_TRUE(row->accessibleName().startsWith(QStringLiteral("Der Sommer am See"))) << row->accessibleName().toStdString();
+    EXPECT_FALSE(row->accessibleName().contains(QStringLiteral("Stück"))) << row->accessibleName().toStdString();
+}
+
+TEST_F(WishlistAvailabilityRows, OnlyARunningCheckShowsItsTurningIconWhereTheRowsLightStands)
+{
+    MZRStoreInfo::setMainStore(store(4711));
+    MZRWishlistArticleListCollectionViewCell cell(QRectF(QPointF(0, 0), MZRWishlistArticleListCollectionViewCell::defaultCellSize()));
+    MZRWishlistArticleListCellView* row = cell.wishlistArticleView();
+    const struct {
+        MZRShopType shopType;
+        uint state;
+        bool turning;
+        QString light;
+    } cases[] = {
+        {MZRShopTypeBooks, 4, true, QStringLiteral("ic_vf_pruefen")}, {MZRShopTypeBooks, 0, false, QStringLiteral("ic_vf_gruen")},
+        {MZRShopTypeBooks, 4, true, QStringLiteral("ic_vf_pruefen")}, {MZRShopTypeBooks, 1, false, QStringLiteral("ic_vf_gelb")},
+        {MZRShopTypeBooks, 2, false, QStringLiteral("ic_vf_rot")},  {MZRShopTypeBooks, 3, false, QStringLiteral("ic_vf_rogation")},
+        // A row without its availability shows no check either.
+        {MZRShopTypeToys, 4, false, QStringLiteral("ic_vf_pruefen")},
+    };
+    for (const auto& c : cases) {
+        cell.prepareWithObject(QVariant::fromValue(article(c.shopType)));
+        row->setAvailability(c.state);
+        cell.layoutIfNeeded();
+        const auto trace = std::to_string(int(c.shopType)) + " state " + std::to_string(c.state);
+        EXPECT_EQ(row->checkingSpinner()->isVisibleTo(row), c.turning) << trace;
+        EXPECT_EQ(row->checkingSpinner()->isSpinning(), c.turning) << trace;
+        EXPECT_EQ(row->storeAvailabilityView()->statusImageName(), c.light) << trace;
+        if (c.turning) {
+            const QRectF bar = row->storeAvailabilityContainer()->frame();
+            const QRectF icon = row->checkingSpinner()->frame();
+            EXPECT_TRUE(bar.contains(icon)) << trace;
+            EXPECT_EQ(icon.size(), QSizeF(MZRStoreAvailabilityStateView::kIconSize, MZRStoreAvailabilityStateView::kIconSize));
+        }
+    }
+    // The row's own icon turns; the unshown one it paints from does not wake the clock.
+    cell.prepareWithObject(QVariant::fromValue(article(MZRShopTypeBooks)));
+    row->setAvailability(4);
+    testsupport::drainEvents();
+    EXPECT_FALSE(row->storeAvailabilityView()->storeAvailabilityStatusImageView()->isTurning());
+    row->setAvailability(2);
+    EXPECT_FALSE(row->checkingSpinner()->isVisibleTo(row));
+}
+
+TEST_F(WishlistAvailabilityRows, ATapOnTheOtherFormatsLineTheRowDrawsAsksForTheFormats)
+{
+    MZRWishlistArticleListCollectionViewCell cell(QRectF(QPointF(0, 0), MZRWishlistArticleListCollectionViewCell::defaultCellSize()));
+    MZRWishlistArticleListCellView* row = cell.wishlistArticleView();
+    RecordingFormatsDelegate formats;
+    row->setDelegate(&formats);
+    auto book = article(MZRShopTypeBooks);
+    auto ebook = article(MZRShopTypeEBooks);
+    ebook->setArtikelId(1002);
+    book->setLinkedArticles({book, ebook});
+    cell.prepareWithObject(QVariant::fromValue(book));
+    cell.layoutIfNeeded();
+    ASSERT_FALSE(row->additionalFormatsLabel()->text().isEmpty());
+
+    testsupport::tap(row, row->titleLabel()->frame().center());
+    EXPECT_TRUE(formats.presses.isEmpty()) << "the title is no button";
+    testsupport::tap(row, row->additionalFormatsButton()->frame().center());
+    EXPECT_EQ(formats.presses, QList<MZRShopArticleListCellView*>{row});
+
+    // Without other formats the line is gone, and so is its button.
+    formats.presses.clear();
+    const QPointF line = row->additionalFormatsButton()->frame().center();
+    cell.prepareWithObject(QVariant::fromValue(article(MZRShopTypeBooks)));
+    cell.layoutIfNeeded();
+    testsupport::tap(row, line);
+    EXPECT_TRUE(formats.presses.isEmpty());
+    row->setDelegate(nullptr);
 }
 
 } // namespace

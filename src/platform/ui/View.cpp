@@ -5,6 +5,7 @@
 #include "ui/GestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/ViewAnimator.h"
+#include "ui/ViewHierarchyPainting.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -25,6 +26,8 @@ namespace platform::ui {
 struct ViewPainting {
     static void paintSubtree(View& view, QPainter& painter) { view.paintSubtree(painter); }
 };
+
+void paintViewHierarchy(View& view, QPainter& painter) { ViewPainting::paintSubtree(view, painter); }
 
 namespace {
 
