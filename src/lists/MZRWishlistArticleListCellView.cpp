@@ -74,8 +74,6 @@ MZRWishlistArticleListCellView::MZRWishlistArticleListCellView(const QRectF& fra
     m_storeAvailabilityContainer->addSubview(m_storeAvailabilityView);
     m_contentModel->addSubview(m_storeAvailabilityContainer);
     m_contentModel->addSubview(m_buttonSeparator);
-    // The row paints the light of a settled state; while a check runs its own icon turns.
-    m_storeAvailabilityView->storeAvailabilityStatusImageView()->setHidden(true);
     m_checkingSpinner->setContentMode(View::ContentMode::ScaleAspectFit);
     m_checkingSpinner->setUserInteractionEnabled(false);
     m_checkingSpinner->setHidden(true);
@@ -203,6 +201,9 @@ void MZRWishlistArticleListCellView::updateCheckingSpinner()
     }
     if (m_checkingSpinner->isHidden() == checking)
         m_checkingSpinner->setHidden(!checking);
+    // The row paints the light of a settled state; while a check runs its own icon turns
+    // in the light's place.
+    m_storeAvailabilityView->storeAvailabilityStatusImageView()->setHidden(checking);
 }
 
 void MZRWishlistArticleListCellView::toggleShoppingButtonVisibility()

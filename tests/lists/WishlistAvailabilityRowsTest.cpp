@@ -276,6 +276,8 @@ TEST_F(WishlistAvailabilityRows, OnlyARunningCheckShowsItsTurningIconWhereTheRow
         EXPECT_EQ(row->checkingSpinner()->isVisibleTo(row), c.turning) << trace;
         EXPECT_EQ(row->checkingSpinner()->isSpinning(), c.turning) << trace;
         EXPECT_EQ(row->storeAvailabilityView()->statusImageName(), c.light) << trace;
+        EXPECT_EQ(row->storeAvailabilityView()->storeAvailabilityStatusImageView()->isHidden(), c.turning)
+            << trace << ": the light is painted unless the turning icon stands in its place";
         if (c.turning) {
             const QRectF bar = row->storeAvailabilityContainer()->frame();
             const QRectF icon = row->checkingSpinner()->frame();
