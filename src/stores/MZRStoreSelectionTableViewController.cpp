@@ -271,12 +271,9 @@ void MZRStoreSelectionTableViewController::didSelectStoreInfo(const QVariant& ob
 
 void MZRStoreSelectionTableViewController::dismissPicker()
 {
-    // The sheet that holds the picker was presented, not the picker itself.
-    platform::ui::ViewController* presented = this;
-    while (presented && !presented->presentingViewController())
-        presented = presented->parentViewController();
-    if (presented)
-        presented->dismissViewController();
+    // The sheet that holds the picker goes, with whatever the picker presents meanwhile.
+    if (platform::ui::ViewController* presenting = presentingViewController())
+        presenting->dismissViewController();
 }
 
 void MZRStoreSelectionTableViewController::pushStoreSelectorWithRegion(const std::shared_ptr<MZRStoreRegionInfo>& region)

@@ -350,6 +350,20 @@ void ViewController::presentViewController(ViewController* controller, std::func
         dispatchMainAsync(std::move(completion));
 }
 
+namespace {
+
+// What a screen presents goes with it, and so does what the screens it shows present (a
+// screen pushed onto a presented stack may present one of its own).
+void dismissPresentationsInside(ViewController* screen)
+{
+    if (screen->presentedViewController())
+        screen->dismissViewController();
+    for (ViewController* child : screen->childViewControllers())
+        dismissPresentationsInside(child);
+}
+
+} // namespace
+
 void ViewController::dismissViewController(std::function<void()> completion)
 {
     ViewController* presented = m_presentedViewController;
@@ -358,12 +372,8 @@ void ViewController::dismissViewController(std::function<void()> completion)
         // phone platform does for the root of a presented navigation stack (its Done
         // button) or any screen inside a presented container. Outside every presentation
         // nothing happens.
-        for (const ViewController* inside = this; inside; inside = inside->m_parentViewController) {
-            if (ViewController* presenting = inside->m_presentingViewController) {
-                presenting->dismissViewController(std::move(completion));
-                return;
-            }
-        }
+        if (ViewController* presenting = presentingViewController())
+            presenting->dismissViewController(std::move(completion));
         return;
     }
     if (presented->m_beingDismissed)
@@ -377,8 +387,7 @@ void ViewController::dismissViewController(std::function<void()> completion)
         };
         return;
     }
-    if (presented->m_presentedViewController)
-        presented->dismissViewController();
+    dismissPresentationsInside(presented);
     if (presented->m_customContainer && presented->m_transitioningDelegate) {
         if (auto animator = presented->m_transitioningDelegate->animationControllerForDismissedController(*presented)) {
             dismissWithAnimator(presented, std::move(animator), std::move(completion));
@@ -401,6 +410,15 @@ void ViewController::dismissViewController(std::function<void()> completion)
 
     if (completion)
         dispatchMainAsync(std::move(completion));
+}
+
+ViewController* ViewController::presentingViewController() const
+{
+    for (const ViewController* inside = this; inside; inside = inside->m_parentViewController) {
+        if (inside->m_presentingViewController)
+            return inside->m_presentingViewController;
+    }
+    return nullptr;
 }
 
 void ViewController::finishDismissal(ViewController* presented)

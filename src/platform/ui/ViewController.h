@@ -167,7 +167,10 @@ public:
     // deleted by its dismissal: it leaves without a parent, owned by its keeper again.
     bool isKeptAfterDismissal() const { return m_keptAfterDismissal; }
     void setKeptAfterDismissal(bool kept) { m_keptAfterDismissal = kept; }
-    ViewController* presentingViewController() const { return m_presentingViewController; }
+    // The screen that presented this one or, for a screen inside a presented container
+    // (the root of a presented navigation stack, a screen pushed onto it), the one that
+    // presented the nearest such container; none outside every presentation.
+    ViewController* presentingViewController() const;
 
     // For a container that shows a child's view by its own means (a sheet over the
     // screen): the appearance calls of the child, "will" now and "did" at the end.

@@ -164,6 +164,44 @@ TEST_F(Presentation, AScreenInsideAPresentedContainerClosesThatPresentation)
     }
 }
 
+// A screen inside a presented container answers the presenter of the nearest presented
+// ancestor, also inside a stack presented by a screen that is itself presented.
+TEST_F(Presentation, AScreenInsideAPresentedContainerReportsThatContainersPresenter)
+{
+    auto* stackRoot = new ViewController;
+    auto* stack = new NavigationController(stackRoot);
+    auto* pushed = new ViewController;
+    stack->pushViewController(pushed, false);
+    auto* child = new ViewController;
+    pushed->addChildViewController(child);
+    root->presentViewController(stack);
+    auto* innerRoot = new ViewController;
+    auto* inner = new NavigationController(innerRoot);
+    pushed->presentViewController(inner);
+    auto* outside = new ViewController;
+    auto* holder = new NavigationController(outside);
+
+    const struct {
+        const char* name;
+        ViewController* screen;
+        ViewController* presenting;
+    } cases[] = {
+        {"the presented stack", stack, root},
+        {"its root", stackRoot, root},
+        {"a screen pushed onto it", pushed, root},
+        {"a child of that screen", child, root},
+        {"the root of a stack that screen presents", innerRoot, pushed},
+        {"a screen in no presentation", outside, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.screen->presentingViewController(), c.presenting) << c.name;
+
+    root->dismissViewController();
+    EXPECT_EQ(stackRoot->presentingViewController(), nullptr) << "a dismissed stack's screens";
+    EXPECT_EQ(innerRoot->presentingViewController(), nullptr);
+    delete holder;
+}
+
 TEST_F(Presentation, AScreenOutsideAnyPresentationClosesNothing)
 {
     auto* screen = new ViewController;
