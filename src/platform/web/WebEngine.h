@@ -54,6 +54,8 @@ public:
     virtual void setBackgroundColor(const QColor& color) = 0;
     virtual void setZoomFactor(double factor) = 0;
     virtual void runJavaScript(const QString& script) = 0;
+    // The engine's own scroll bars, a desktop's: off, a page scrolls without one.
+    virtual void setShowsScrollBars(bool shows) = 0;
 };
 
 class WebEngine {

@@ -58,6 +58,8 @@ WebEnginePage& WebView::engine()
     // Made after the view may have been shown: a child shows with its parent only when asked.
     m_engine->widget()->show();
     m_engine->setBackgroundColor(m_pageBackground);
+    // A phone's pages scroll as the phone's do, with no bar standing beside them.
+    m_engine->setShowsScrollBars(Device::idiom() != Device::Idiom::Phone);
     setNeedsLayout();
     return *m_engine;
 }

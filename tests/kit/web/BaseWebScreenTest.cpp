@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,38 @@ TEST_F(BaseWebScreenTest, ARequestSetBeforeTheViewShowsOnceTheViewLoads)
     EXPECT_EQ(m_screen->finishes, 1);
     EXPECT_EQ(m_screen->webView()->page()->title(), QStringLiteral("A shop page"));
     EXPECT_EQ(m_backend.requestsTo("/web/sample/page").size(), 1u);
+}
+
+// A phone's pages scroll without the desktop's scroll bar; the tablet keeps the engine's.
+TEST_F(BaseWebScreenTest, APhonePageShowsNoScrollBar)
+{
+    for (const auto idiom : {platform::Device::Idiom::Phone, platform::Device::Idiom::Pad}) {
+        const bool phone = idiom == platform::Device::Idiom::Phone;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        testsupport::IdiomScope scope(idiom);
+        auto screen = std::make_unique<CountingWebScreen>();
+        platform::ui::Window window(QRectF(0, 0, 375, 667));
+        window.addSubview(screen->view());
+        screen->view()->setFrame(window.bounds());
+        window.makeKeyAndVisible();
+        screen->setUrlRequest(request(QStringLiteral("/web/de/help")));
+        ASSERT_TRUE(testsupport::runUntil([&] { return screen->finishes == 1 && !screen->webView()->isLoading(); },
+                                          kPageTimeoutMs));
+        QWebEnginePage* page = screen->webView()->page();
+        EXPECT_EQ(page->settings()->testAttribute(QWebEngineSettings::ShowScrollBars), !phone);
+        // A page taller than the view: the bar, where there is one, takes its width.
+        int barWidth = -1;
+        page->runJavaScript(QStringLiteral("document.body.style.minHeight = '5000px';"
+                                           "window.innerWidth - document.documentElement.clientWidth"),
+                            [&barWidth](const QVariant& width) { barWidth = width.toInt(); });
+        ASSERT_TRUE(testsupport::runUntil([&] { return barWidth >= 0; }, kPageTimeoutMs));
+        if (phone) {
+            EXPECT_EQ(barWidth, 0);
+        } else {
+            EXPECT_GT(barWidth, 0);
+        }
+        screen->view()->removeFromSuperview();
+    }
 }
 
 // A screen's view goes with its superview, which a navigation controller may delete

@@ -254,6 +254,10 @@ public:
     void setBackgroundColor(const QColor& color) override { m_page->setBackgroundColor(color); }
     void setZoomFactor(double factor) override { m_page->setZoomFactor(factor); }
     void runJavaScript(const QString& script) override { m_page->runJavaScript(script); }
+    void setShowsScrollBars(bool shows) override
+    {
+        m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shows);
+    }
 
 private:
     QPointer<QWebEngineView> m_view;
