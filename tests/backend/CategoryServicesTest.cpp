@@ -5,6 +5,7 @@
 #include "MZRPagingInfo.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
+#include "MZRSortOption.h"
 #include "MZRWebService.h"
 
 #include "NavigationRoutes.h"
@@ -12,6 +13,9 @@
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "net/URLError.h"
+
+#include <algorithm>
+#include <functional>
 
 using platform::Error;
 
@@ -214,6 +218,62 @@ TEST_F(CategoryServicesTest, APageSendsTheFixedParametersThenSortThenFilters)
         EXPECT_EQ(value(request, "seite"), "2") << c.name;
         EXPECT_EQ(value(request, "bereich"), "100101") << c.name;
         EXPECT_EQ(value(request, "sortierung"), c.sent) << c.name;
+    }
+}
+
+// The backend answers the order and the price range the app asks for, as the phone's
+// ("P2") and the tablet's ("PREIS") filter sheets name the price; the total counts only
+// the articles in the range.
+TEST_F(CategoryServicesTest, ThePagesFollowTheAskedPriceOrderAndRange)
+{
+    struct Case {
+        const char* name;
+        QVariantMap filters;
+        QString sort;
+        qint64 lowest;
+        qint64 highest; // cents, both included
+    };
+    const std::vector<Case> cases{
+        {"by price, rising", {}, "Preis_asc", 0, 1000000},
+        {"by price, falling", {}, "Preis_desc", 0, 1000000},
+        {"up to 10 euros (phone)", {{"P2", "0-10"}}, {}, 0, 1000},
+        {"10 to 20 euros, rising (tablet)", {{"PREIS", "10-20"}}, "Preis_asc", 1000, 2000},
+        {"over 20 euros, falling", {{"P2", "20-"}}, "Preis_desc", 2000, 1000000},
+    };
+    for (const char* id : {"100101", "101"}) {
+        const auto category = MZRShopCategory::findCategoryWithID(QString::fromLatin1(id));
+        ASSERT_TRUE(category) << id;
+        const qint64 unfiltered = [&] {
+            const Page all = page(category, {}, QStringLiteral("Preis_asc"), 1);
+            return all.paging ? all.paging->totalNumberOfItems() : 0;
+        }();
+        for (const Case& c : cases) {
+            const std::string name = std::string(id) + ", " + c.name;
+            const Page result = page(category, c.filters, c.sort, 1);
+            ASSERT_FALSE(result.error) << name;
+            ASSERT_FALSE(result.articles.empty()) << name;
+            QList<qint64> prices;
+            for (const auto& article : result.articles)
+                prices << article->currentPriceCents().value_or(-1);
+            for (const qint64 price : prices) {
+                EXPECT_TRUE(price >= c.lowest && price <= c.highest) << name << ": " << price;
+            }
+            QList<qint64> ordered = prices;
+            if (c.sort == u"Preis_asc")
+                std::stable_sort(ordered.begin(), ordered.end());
+            else if (c.sort == u"Preis_desc")
+                std::stable_sort(ordered.begin(), ordered.end(), std::greater<>());
+            EXPECT_EQ(prices, ordered) << name;
+            if (!c.filters.isEmpty()) {
+                EXPECT_LT(result.paging->totalNumberOfItems(), unfiltered) << name;
+            }
+            if (!c.sort.isEmpty()) {
+                const auto options = category->sortOptions();
+                const auto active = std::find_if(options.begin(), options.end(), [](const auto& o) { return o->active(); });
+                ASSERT_NE(active, options.end()) << name;
+                EXPECT_EQ((*active)->parameterValue(), c.sort) << name << ": the asked order is the active one";
+            }
+        }
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include "net/Reachability.h"
 
+#include <algorithm>
+#include <functional>
+
 using platform::Error;
 using platform::net::Reachability;
 
@@ -99,6 +102,22 @@ TEST_F(SearchServicesTest, AnswersMapToArticlesPagingSortOptionsAndFilters)
     EXPECT_FALSE(bare.articles.empty());
     EXPECT_FALSE(bare.sortOptions);
     EXPECT_FALSE(bare.filters);
+}
+
+// The search's price filter and price order, as its option sheet sends them.
+TEST_F(SearchServicesTest, ResultsFollowTheAskedPriceRangeAndOrder)
+{
+    const SearchResult result = search("Sommer", 1, {{"filterPREIS", "10-20"}, {"sortierung", "Preis_desc"}});
+    ASSERT_FALSE(result.articles.empty());
+    QList<qint64> prices;
+    for (const auto& article : result.articles)
+        prices << article->currentPriceCents().value_or(-1);
+    QList<qint64> expected = prices;
+    std::stable_sort(expected.begin(), expected.end(), std::greater<>());
+    EXPECT_EQ(prices, expected) << "falling prices";
+    for (const qint64 price : prices) {
+        EXPECT_TRUE(price >= 1000 && price <= 2000) << price;
+    }
 }
 
 TEST_F(SearchServicesTest, ThePageSizeIsFixedWhenASearchStarts)

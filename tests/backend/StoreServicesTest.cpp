@@ -139,6 +139,27 @@ TEST_F(StoreServicesTest, RegionsAndTheStoresOfOne)
     EXPECT_EQ(inRegion.ids(), (QList<qint64>{123, 610}));
 }
 
+// Each region's count is the number of stores its own request lists, and each lies in
+// one of the shop's countries.
+TEST_F(StoreServicesTest, EachRegionCountsTheStoresItListsInAShopCountry)
+{
+    bool done = false;
+    std::vector<std::shared_ptr<MZRStoreRegionInfo>> regions;
+    MZRBackendService::numberOfStoresByRegionWithCompletion([&](const auto& r, const Error&) {
+        regions = r;
+        done = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    ASSERT_FALSE(regions.empty());
+    for (const auto& region : regions) {
+        StoresResult inRegion;
+        MZRBackendService::storesInRegionWithId(region->regionId().toString(), inRegion.completion());
+        ASSERT_TRUE(runUntil([&] { return inRegion.done; }));
+        EXPECT_EQ(region->numberOfStores().toInt(), int(inRegion.stores.size())) << region->name().toStdString();
+        EXPECT_TRUE(QStringList({"DE", "AT", "CH"}).contains(region->countryIdentifier())) << region->name().toStdString();
+    }
+}
+
 TEST_F(StoreServicesTest, OneStoreByIdAndNoIdAnswersAtOnce)
 {
     bool answered = false;

@@ -65,7 +65,7 @@ TEST(StoreRegionMapping, RegionRecords)
     EXPECT_EQ(regions[0]->regionId().toInt(), 5);
     EXPECT_EQ(regions[0]->countryIdentifier(), "DE");
     EXPECT_EQ(regions[0]->name(), "Nordrhein-Westfalen");
-    EXPECT_EQ(regions[0]->numberOfStores().toInt(), 12);
+    EXPECT_EQ(regions[0]->numberOfStores().toInt(), 3);
 
     QJsonObject misnamed = records[0].toObject();
     misnamed.insert("regionId", misnamed.take("regioId"));

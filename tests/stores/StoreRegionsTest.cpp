@@ -137,11 +137,12 @@ TEST_F(StoreRegionsTest, TheBackendsRegionsShowByCountryWithTheirStoreCounts)
     auto* data = screen->dataSource();
     EXPECT_EQ(data->titlesForSections(),
               (QStringList{platform::countryName("DE", platform::appLanguage()),
-                           platform::countryName("AT", platform::appLanguage()), "ZZ", "QQ"}));
+                           platform::countryName("AT", platform::appLanguage()),
+                           platform::countryName("CH", platform::appLanguage())}));
     QList<QVariantList> sections;
     for (const QVariant& section : data->displayData())
         sections << section.toList();
-    EXPECT_EQ(regionIds(sections), (QList<QList<qint64>>{{5, 6}, {22, 21}, {96}, {97}})) << "server order inside";
+    EXPECT_EQ(regionIds(sections), (QList<QList<qint64>>{{5, 6, 96}, {22, 21}, {97}})) << "server order inside";
     EXPECT_FALSE(bar()->isHidden());
     EXPECT_TRUE(table()->isScrollEnabled());
     EXPECT_TRUE(alerts().isEmpty());
@@ -151,8 +152,8 @@ TEST_F(StoreRegionsTest, TheBackendsRegionsShowByCountryWithTheirStoreCounts)
     table()->layoutIfNeeded();
     auto* cell = qobject_cast<MZRStoreRegionTableViewCell*>(table()->cellForRowAtIndexPath(IndexPath::forRow(0, 2)));
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("Messestände"));
-    EXPECT_EQ(cell->detailTextLabel()->text(), "(0)");
+    EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("Bayern"));
+    EXPECT_EQ(cell->detailTextLabel()->text(), "(1)");
     EXPECT_DOUBLE_EQ(cell->detailTextLabel()->frame().x(),
                      cell->textLabel()->frame().right() + MZRSimpleOptionsTableViewCell::kDetailGap);
     // The theme's arrow in the app's tint, not the platform's plain one.

@@ -186,10 +186,12 @@ QJsonObject generatedArticleRecord(qint64 id, const QString& baseURL)
     return record;
 }
 
+int generatedPriceInCents(qint64 articleId) { return 499 + int(articleId % 40) * 100; }
+
 QJsonObject generatedFormat(qint64 id, const QString& baseURL)
 {
     const Shop& shop = kShops[id % 4];
-    const int price = 499 + int(id % 40) * 100;
+    const int price = generatedPriceInCents(id);
     QJsonObject record{
         {"artikelId", id},
         {"werkId", id / 10},

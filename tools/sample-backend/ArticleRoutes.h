@@ -13,6 +13,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 }
 
 namespace samplebackend {
@@ -37,6 +38,8 @@ constexpr qint64 kWithdrawnArticleId = 9500001;
 // The full record of a generated article: always the same for the same id. Its cover is
 // an image of the server at `baseURL`.
 QJsonObject generatedArticleRecord(qint64 articleId, const QString& baseURL);
+// The price a generated article sells at, in cents: 4,99 to 43,99 EUR.
+int generatedPriceInCents(qint64 articleId);
 // "978" and the id in ten digits.
 std::string generatedEAN(qint64 articleId);
 // The title and the author's name of a generated article, as a shop's shelves would

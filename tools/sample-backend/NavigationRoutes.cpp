@@ -5,11 +5,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace samplebackend {
 
@@ -173,26 +175,100 @@ QString parameter(const httplib::Request& req, const char* name)
 
 } // namespace
 
-QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage, const QString& baseURL)
+ListQuery ListQuery::of(const httplib::Request& req)
 {
-    return generatedArticlePageOfRange((seed % 8000) * 1000 + 1, 100 + int(seed % 401), page, pageSize, fixturePage, baseURL);
+    ListQuery query;
+    query.sort = QString::fromStdString(req.get_param_value("sortierung"));
+    for (const char* name : {"P2", "PREIS", "filterPREIS"}) {
+        if (!req.has_param(name))
+            continue;
+        const QStringList ends = QString::fromStdString(req.get_param_value(name)).split(u'-');
+        bool lowOK = false;
+        const qint64 low = ends.value(0).toLongLong(&lowOK);
+        if (ends.size() != 2 || !lowOK)
+            continue;
+        bool highOK = false;
+        const qint64 high = ends.value(1).toLongLong(&highOK);
+        query.priceFiltered = true;
+        query.minimumCents = low * 100;
+        query.maximumCents = highOK ? high * 100 : -1;
+        break;
+    }
+    return query;
+}
+
+bool ListQuery::sortsByPrice() const { return sort == u"Preis_asc" || sort == u"Preis_desc"; }
+
+bool ListQuery::admits(qint64 priceCents) const
+{
+    return !priceFiltered || (priceCents >= minimumCents && (maximumCents < 0 || priceCents <= maximumCents));
+}
+
+namespace {
+
+// The fixture's sort options with the asked one active; as they are when none is asked
+// or the asked one is not among them.
+QJsonObject sortOptionsFor(const QJsonObject& fixtureOptions, const QString& sort)
+{
+    QJsonArray options = fixtureOptions.value("verfuegbareSortieroptionen").toArray();
+    const bool known = std::any_of(options.begin(), options.end(),
+                                   [&sort](const QJsonValue& option) { return option["parameterwert"].toString() == sort; });
+    if (!known)
+        return fixtureOptions;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        QJsonObject option = options[i].toObject();
+        option.insert("aktiv", option.value("parameterwert").toString() == sort);
+        options[i] = option;
+    }
+    QJsonObject answer = fixtureOptions;
+    answer.insert("verfuegbareSortieroptionen", options);
+    return answer;
+}
+
+} // namespace
+
+QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage, const QString& baseURL,
+                                 const ListQuery& query)
+{
+    return generatedArticlePageOfRange((seed % 8000) * 1000 + 1, 100 + int(seed % 401), page, pageSize, fixturePage, baseURL,
+                                       query);
 }
 
 QJsonObject generatedArticlePageOfRange(qint64 firstId, int total, int page, int pageSize, const QJsonObject& fixturePage,
-                                        const QString& baseURL)
+                                        const QString& baseURL, const ListQuery& query)
 {
     page = std::max(page, 1);
     pageSize = std::clamp(pageSize, 1, 500);
     QJsonArray articles;
-    // Only the page's own records are made, so a page of a long list costs no more than one of a short list.
-    for (qint64 i = qint64(page - 1) * pageSize; i < std::min<qint64>(total, qint64(page) * pageSize); ++i)
-        articles.append(generatedArticleRecord(firstId + i, baseURL));
+    const qint64 from = qint64(page - 1) * pageSize;
+    if (query.changesTheList()) {
+        // The whole list is ordered and filtered by the price, which follows from the id.
+        std::vector<qint64> ids;
+        ids.reserve(std::size_t(total));
+        for (qint64 id = firstId; id < firstId + total; ++id)
+            if (query.admits(generatedPriceInCents(id)))
+                ids.push_back(id);
+        if (query.sortsByPrice()) {
+            const bool descending = query.sort == u"Preis_desc";
+            std::stable_sort(ids.begin(), ids.end(), [descending](qint64 a, qint64 b) {
+                return descending ? generatedPriceInCents(a) > generatedPriceInCents(b)
+                                  : generatedPriceInCents(a) < generatedPriceInCents(b);
+            });
+        }
+        total = int(ids.size());
+        for (qint64 i = from; i < std::min<qint64>(total, qint64(page) * pageSize); ++i)
+            articles.append(generatedArticleRecord(ids[std::size_t(i)], baseURL));
+    } else {
+        // Only the page's own records are made, so a page of a long list costs no more than one of a short list.
+        for (qint64 i = from; i < std::min<qint64>(total, qint64(page) * pageSize); ++i)
+            articles.append(generatedArticleRecord(firstId + i, baseURL));
+    }
     const int pages = (total + pageSize - 1) / pageSize;
     return QJsonObject{
         {"artikelliste", articles},
         {"gesamtanzahlArtikel", total},
         {"asn", fixturePage.value("asn")},
-        {"sortieroptionen", fixturePage.value("sortieroptionen")},
+        {"sortieroptionen", sortOptionsFor(fixturePage.value("sortieroptionen").toObject(), query.sort)},
         {"paginierung", QJsonObject{{"aktuelleSeite", page},
                                     {"anzahlArtikelProSeite", pageSize},
                                     {"naechsteSeiteVerfuegbar", page < pages},
@@ -239,7 +315,10 @@ void installNavigationRoutes(httplib::Server& server, FixtureReader fixture, Bas
             return;
         }
         // The hand-written page, for the fields generated articles do not carry.
-        if (categoryId == u"101" && parameter(req, "seite").toInt() <= 1) {
+        // Its first page is hand-written only as listed: a price order or range comes from
+        // the generated list, as its later pages do.
+        const ListQuery query = ListQuery::of(req);
+        if (categoryId == u"101" && parameter(req, "seite").toInt() <= 1 && !query.changesTheList()) {
             sendJSON(res, navigation->articlePage);
             return;
         }
@@ -247,20 +326,20 @@ void installNavigationRoutes(httplib::Server& server, FixtureReader fixture, Bas
             sendJSON(res, generatedArticlePageOfRange(kLargeCategoryFirstArticleId, kLargeCategoryArticleCount,
                                                       parameter(req, "seite").toInt(),
                                                       parameter(req, "artikelProSeite").toInt(), navigation->articlePage,
-                                                      navigation->baseURL()));
+                                                      navigation->baseURL(), query));
             return;
         }
         if (categoryId == QLatin1String(kSwipeCategoryId)) {
             sendJSON(res, generatedArticlePageOfRange(kSwipeCategoryFirstArticleId, kSwipeCategoryArticleCount,
                                                       parameter(req, "seite").toInt(),
                                                       parameter(req, "artikelProSeite").toInt(), navigation->articlePage,
-                                                      navigation->baseURL()));
+                                                      navigation->baseURL(), query));
             return;
         }
         // Ids of the listed tree are short; spread them over the article range.
         const qint64 seed = categoryId.toLongLong() * 7919;
         sendJSON(res, generatedArticlePage(seed, parameter(req, "seite").toInt(), parameter(req, "artikelProSeite").toInt(),
-                                           navigation->articlePage, navigation->baseURL()));
+                                           navigation->articlePage, navigation->baseURL(), query));
     });
 }
 

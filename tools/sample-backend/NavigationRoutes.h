@@ -32,13 +32,31 @@ static_assert(kSwipeCategoryFirstArticleId + kSwipeCategoryArticleCount - 1 <= k
 inline constexpr const char* kManySubcategoriesCategoryId = "800";
 inline constexpr int kManySubcategoriesCount = 2000;
 
+// What a list request asks of its articles, in the app's words: "sortierung" by price
+// ("Preis_asc", "Preis_desc"; any other keeps the list's order) and a price range in
+// euros ("0-10", "10-20", "20-": both ends included), named "P2" by the phone's category
+// filter, "PREIS" by the tablet's and "filterPREIS" by the search.
+struct ListQuery {
+    QString sort;
+    bool priceFiltered = false;
+    qint64 minimumCents = 0;
+    // Below 0: no upper end.
+    qint64 maximumCents = -1;
+
+    static ListQuery of(const httplib::Request& req);
+    bool sortsByPrice() const;
+    bool admits(qint64 priceCents) const;
+    // A price order or range: other orders keep the listed one.
+    bool changesTheList() const { return priceFiltered || sortsByPrice(); }
+};
+
 // One page of generated articles of a category: ids follow from the category and the
 // page, so the same request always gives the same answer. Also used by the search. The
 // covers are images of the server at `baseURL`.
-QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage, const QString& baseURL);
-// One page of `total` generated articles from `firstId` on; pages count from 1 (lower
-// numbers give the first), at most 500 articles each.
+QJsonObject generatedArticlePage(qint64 seed, int page, int pageSize, const QJsonObject& fixturePage, const QString& baseURL,
+                                 const ListQuery& query = {});
+// One page of `total` generated articles from `firstId` on (of those the query admits, in
+// its order); pages count from 1 (lower numbers give the first), at most 500 articles each.
 QJsonObject generatedArticlePageOfRange(qint64 firstId, int total, int page, int pageSize, const QJsonObject& fixturePage,
-                                        const QString& baseURL);
-
+                                        const QString& baseURL, const ListQuery& query = {});
 } // namespace samplebackend

@@ -129,7 +129,7 @@ void installSearchRoutes(httplib::Server& server, FixtureReader fixture, BaseURL
         QJsonObject answer = generatedArticlePage(quick ? seedOfSearch(req, term) : seedOf(term),
                                                   QString::fromStdString(req.get_param_value("seite")).toInt(),
                                                   QString::fromStdString(req.get_param_value("artikelProSeite")).toInt(),
-                                                  fixtures->page, fixtures->baseURL());
+                                                  fixtures->page, fixtures->baseURL(), ListQuery::of(req));
         if (quick)
             answer.insert("asn", searchFilters(req));
         // A term without hits: an empty list on one page, nothing to refine.

@@ -119,6 +119,17 @@ a{color:#2E6B5E;text-decoration:none}
 iframe{display:block;box-sizing:border-box;width:calc(100% - 32px);height:64px;margin:0 16px 24px;border:1px solid #D9D4CA;background:#fff}
 )";
 
+// Forms and buttons of the account, login and checkout pages.
+const char* const kFormStyle = R"(
+form{margin:0;padding:8px 16px 16px;background:#fff}
+label{display:block;margin:10px 0 4px;font-size:13px;color:#555}
+input{box-sizing:border-box;width:100%;padding:10px;border:1px solid #D9D4CA;border-radius:4px;font:inherit;background:#fff}
+button{display:block;box-sizing:border-box;width:100%;margin:16px 0 0;padding:12px;border:0;border-radius:4px;background:#2E6B5E;color:#fff;font:600 15px/1.2 inherit}
+.summary{margin:0 0 1px;padding:8px 16px;background:#fff}
+.summary p{margin:6px 0}
+.action{display:block;margin:16px;padding:12px;border-radius:4px;background:#2E6B5E;color:#fff;text-align:center;font-weight:600}
+)";
+
 struct InformationPage {
     const char* path;
     const char* heading;
@@ -152,6 +163,48 @@ void sendInformationPage(const httplib::Request& req, httplib::Response& res, co
                         + page.path + " " + req.matches[1].str() + "</title><style>" + kInformationStyle
                         + "</style></head><body><h1>" + page.heading + "</h1><section>" + page.text + "</section>"
                         + informationLinks(req) + "</body></html>",
+                    kHTMLContentType);
+}
+
+// The account tab's pages, by the end of their cross-link identifier.
+struct AccountPage {
+    const char* page;
+    const char* heading;
+    const char* text;
+};
+
+const AccountPage kAccountPages[] = {
+    {"OrderState", "Meine Bestellungen", "Hier sehen Sie den Stand Ihrer Bestellungen der letzten zwei Jahre."},
+    {"Retoure", "Artikel zur&uuml;cksenden", "W&auml;hlen Sie die Bestellung, aus der Sie Artikel zur&uuml;cksenden m&ouml;chten."},
+    {"EBookApp", "eBooks lesen", "Ihre eBooks lesen Sie in unserer Lese-App auf Smartphone, Tablet und Computer."},
+    {"AudioBookApp", "H&ouml;rb&uuml;cher h&ouml;ren", "Ihre H&ouml;rb&uuml;cher h&ouml;ren Sie in unserer H&ouml;rbuch-App."},
+    {"InvoiceAddress", "Rechnungsadresse", "Kunde Test<br>Marktplatz 1<br>10115 Berlin"},
+    {"ShippingAddress", "Lieferadressen", "Kunde Test<br>Marktplatz 1<br>10115 Berlin"},
+    {"UserNamePassword", "Zugangsdaten", "Ihre E-Mail-Adresse und Ihr Passwort f&uuml;r die Anmeldung."},
+    {"Payment", "Zahlungsarten", "Sie bezahlen per Rechnung. Weitere Zahlungsarten w&auml;hlen Sie beim Bestellen."},
+    {"Newsletter", "Newsletter", "Erhalten Sie Buchtipps, Neuerscheinungen und Angebote per E-Mail."},
+    {"Payback", "PAYBACK", "Sammeln Sie bei jedem Einkauf PAYBACK Punkte."},
+    {"Bonuscard", "Kundenkarte", "Ihre Kundenkarte f&uuml;r den Einkauf in unseren Filialen."},
+    {"CustomerService", "Kundenservice", "Sie erreichen uns montags bis samstags von 8 bis 20 Uhr."},
+    {"ReviewerProfile", "Mein Rezensentenprofil", "So sehen andere Kunden Ihr Profil bei Ihren Bewertungen."},
+};
+
+const AccountPage* accountPage(const std::string& page)
+{
+    for (const AccountPage& known : kAccountPages)
+        if (page == known.page)
+            return &known;
+    return nullptr;
+}
+
+// A page of the shop in its German look: `title` tells pages apart (the app shows none),
+// `heading` is what the customer reads.
+void sendShopPage(httplib::Response& res, const std::string& title, const std::string& heading, const std::string& body)
+{
+    res.set_content("<!DOCTYPE html><html lang=\"de\"><head><meta charset=\"utf-8\">"
+                    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>"
+                        + title + "</title><style>" + kInformationStyle + kFormStyle + "</style></head><body><h1>" + heading
+                        + "</h1>" + body + "</body></html>",
                     kHTMLContentType);
 }
 
@@ -271,16 +324,24 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     });
 
     // Registration and login: a form for a test user whose submit issues a code.
-    const auto loginForm = [](const std::string& title, const std::string& action) {
-        return [title, action](const httplib::Request&, httplib::Response& res) {
-            sendHTML(res, title,
-                     "<form id=\"login\" method=\"post\" action=\"" + action
-                         + "\"><input name=\"username\" id=\"username\" value=\"kunde@test.mzr-shop.example\">"
-                           "<button id=\"submit\" type=\"submit\">Log in</button></form>");
+    const auto loginForm = [](const std::string& title, const std::string& heading, const std::string& text,
+                              const std::string& button) {
+        return [title, heading, text, button](const httplib::Request&, httplib::Response& res) {
+            sendShopPage(res, title, heading,
+                         "<section><p>" + text + "</p></section>"
+                         "<form id=\"login\" method=\"post\" action=\"/web/shop/login\">"
+                         "<label for=\"username\">E-Mail-Adresse</label>"
+                         "<input name=\"username\" id=\"username\" value=\"kunde@test.mzr-shop.example\">"
+                         "<button id=\"submit\" type=\"submit\">" + button + "</button></form>");
         };
     };
-    server.Get("/web/([a-z]{2})/register", loginForm("Register", "/web/shop/login"));
-    server.Get("/web/([a-z]{2})/login", loginForm("Login", "/web/shop/login"));
+    server.Get("/web/([a-z]{2})/register",
+               loginForm("Register", "Kundenkonto anlegen",
+                         "Mit einem Kundenkonto bestellen Sie schneller, verfolgen Ihre Bestellungen und sammeln "
+                         "Ihre Wunschliste an einem Ort.",
+                         "Konto anlegen"));
+    server.Get("/web/([a-z]{2})/login",
+               loginForm("Login", "Anmelden", "Melden Sie sich mit Ihrem Kundenkonto an.", "Anmelden"));
     server.Post("/web/shop/login", [context](const httplib::Request& req, httplib::Response& res) {
         // As a real shop does: a login posted from another site's page is refused.
         if (!postedFromOwnOrigin(req)) {
@@ -294,13 +355,18 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
         // The shop encodes the name twice, as its pages always have.
         const std::string target = std::string(kScheme) + "loginSuccessful?authCode=" + percentEncoded(code)
                                    + "&username=" + percentEncoded(percentEncoded(username));
-        sendHTML(res, "Logged in",
-                 link("done", target, "Continue") + "<script>location.href = document.getElementById('done').href;</script>");
+        sendShopPage(res, "Logged in", "Sie sind angemeldet",
+                     "<a class=\"action\" id=\"done\" href=\"" + target + "\">Weiter</a>"
+                     "<script>location.href = document.getElementById('done').href;</script>");
     });
     server.Get("/web/([a-z]{2})/account", [](const httplib::Request&, httplib::Response& res) {
-        sendHTML(res, "Account",
-                 link("rename", std::string(kScheme) + "changeUsername?username=" + percentEncoded("neu@test.mzr-shop.example"),
-                      "Change the user name"));
+        sendShopPage(res, "Account", "Mein Konto",
+                     "<ul class=\"links\">"
+                         + serviceLink("rename",
+                                       std::string(kScheme) + "changeUsername?username="
+                                           + percentEncoded("neu@test.mzr-shop.example"),
+                                       "E-Mail-Adresse &auml;ndern")
+                         + "</ul>");
     });
 
     // The account pages of the account tab, one per cross-link identifier; the one for
@@ -312,13 +378,19 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
                        res.set_header("Cache-Control",
                                       "private, max-age=" + std::to_string(std::atoi(req.get_param_value("cacheSeconds").c_str())));
                    const std::string page = req.matches[2].str();
-                   std::string body = "<p id=\"page\">" + page + "</p>";
+                   const AccountPage* known = accountPage(page);
+                   std::string body = "<section id=\"page\" data-page=\"" + page + "\"><p>"
+                                      + (known ? known->text : "Diese Seite Ihres Kundenkontos ist gerade nicht verf&uuml;gbar.")
+                                      + "</p></section>";
                    if (page == "UserNamePassword")
-                       body += link("rename",
-                                    std::string(kScheme) + "changeUsername?username="
-                                        + percentEncoded("neu@test.mzr-shop.example"),
-                                    "Change the user name");
-                   sendHTML(res, "Account " + page + " " + req.matches[1].str(), body);
+                       body += "<ul class=\"links\">"
+                               + serviceLink("rename",
+                                             std::string(kScheme) + "changeUsername?username="
+                                                 + percentEncoded("neu@test.mzr-shop.example"),
+                                             "E-Mail-Adresse &auml;ndern")
+                               + "</ul>";
+                   sendShopPage(res, "Account " + page + " " + req.matches[1].str(), known ? known->heading : "Mein Konto",
+                                body);
                });
 
     // The cart: a session cookie on first sight ("remember": one kept for a day); without
@@ -338,17 +410,27 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
         sendCartPage(req, res, country, context);
     });
     server.Get("/web/([a-z]{2})/checkout", [](const httplib::Request& req, httplib::Response& res) {
-        sendHTML(res, "Checkout",
-                 link("buy", std::string(kScheme) + "checkoutSuccessful", "Buy")
-                     + "<form id=\"address\" method=\"get\" action=\"/web/" + req.matches[1].str()
-                     + "/checkout\"><input type=\"hidden\" name=\"step\" value=\"address\">"
-                       "<button id=\"addressButton\" type=\"submit\">Next</button></form>");
+        sendShopPage(res, "Checkout", "Kasse",
+                     "<h2>Lieferadresse</h2><div class=\"summary\"><p>Kunde Test<br>Marktplatz 1<br>10115 Berlin</p></div>"
+                     "<form id=\"address\" method=\"get\" action=\"/web/" + req.matches[1].str()
+                         + "/checkout\"><input type=\"hidden\" name=\"step\" value=\"address\">"
+                           "<button id=\"addressButton\" type=\"submit\">Adresse &auml;ndern</button></form>"
+                           "<h2>Zahlung</h2><div class=\"summary\"><p>Rechnung</p></div>"
+                           "<a class=\"action\" id=\"buy\" href=\"" + std::string(kScheme)
+                         + "checkoutSuccessful\">Jetzt kaufen</a>");
     });
     server.Get("/web/([a-z]{2})/karussell-app/show/start", [](const httplib::Request&, httplib::Response& res) {
-        sendHTML(res, "Session over", "");
+        sendShopPage(res, "Session over", "Sitzung abgelaufen",
+                     "<section><p>Aus Sicherheitsgr&uuml;nden wurde Ihre Sitzung beendet. Ihr Warenkorb bleibt "
+                     "erhalten; bitte starten Sie den Bestellvorgang erneut.</p></section>");
     });
     server.Get("/web/password-reset", [](const httplib::Request&, httplib::Response& res) {
-        sendHTML(res, "Password reset", "");
+        sendShopPage(res, "Password reset", "Passwort vergessen?",
+                     "<section><p>Geben Sie die E-Mail-Adresse Ihres Kundenkontos ein. Wir senden Ihnen einen Link, "
+                     "mit dem Sie ein neues Passwort festlegen.</p></section>"
+                     "<form id=\"reset\" method=\"get\" action=\"/web/password-reset\">"
+                     "<label for=\"email\">E-Mail-Adresse</label><input name=\"email\" id=\"email\" type=\"email\">"
+                     "<button id=\"send\" type=\"submit\">Link senden</button></form>");
     });
 }
 

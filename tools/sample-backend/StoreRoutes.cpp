@@ -143,11 +143,19 @@ void installStoreRoutes(httplib::Server& server, const RouteContext& context,
 
     server.Get("/rest/stores/regions", [state, listsGeneratedRegion](const httplib::Request&, httplib::Response& res) {
         QJsonObject regions = state->context.fixtureJSON("stores-regions.json").toObject();
-        if (listsGeneratedRegion && *listsGeneratedRegion) {
-            QJsonArray listed = regions.value("inhalte").toArray();
-            listed.append(generatedRegion());
-            regions.insert("inhalte", listed);
+        // Each region counts the stores its store list gives, as the shop's do.
+        std::map<qint64, int> counts;
+        for (const QJsonValue& store : state->stores())
+            ++counts[store["regioId"].toInteger(-1)];
+        QJsonArray listed;
+        for (const QJsonValue& value : regions.value("inhalte").toArray()) {
+            QJsonObject region = value.toObject();
+            region.insert("anzahlFilialen", counts[region["regioId"].toInteger(-1)]);
+            listed.append(region);
         }
+        if (listsGeneratedRegion && *listsGeneratedRegion)
+            listed.append(generatedRegion());
+        regions.insert("inhalte", listed);
         sendJSON(res, regions);
     });
 
