@@ -8,6 +8,7 @@
 
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
+#include "keychain/Keychain.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -23,7 +24,22 @@ namespace {
 
 using Completion = std::function<void(bool, const QString&)>;
 
+void authenticate(const MZRDeveloperLogin::TestUser& user, const Completion& completion);
+
+// A keyring that opens only at its password prompt would hold the login until the time
+// limit: it is refused at once, with what to do.
 void login(const MZRDeveloperLogin::TestUser& user, const Completion& completion)
+{
+    platform::keychain::Keychain::shared().checkUnlocked([user, completion](const platform::Error& error) {
+        if (error.code() == platform::keychain::KeychainErrorAccessDenied && error.domain() == platform::keychain::KeychainErrorDomain) {
+            completion(false, QStringLiteral("The login of %1 cannot be kept: %2").arg(user.username, error.localizedDescription()));
+            return;
+        }
+        authenticate(user, completion);
+    });
+}
+
+void authenticate(const MZRDeveloperLogin::TestUser& user, const Completion& completion)
 {
     if (MZRBackendService::isUserAuthenticated())
         MZRUserAuthenticationManager::sharedUserAuthenticationManager().removeAccount();

@@ -9,6 +9,7 @@
 #include "MZRMandant.h"
 #include "MZRUserProfile.h"
 
+#include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "keychain/Keychain.h"
 
@@ -122,6 +123,43 @@ TEST_F(ServiceTest, ADeveloperLoginWhoseKeyringNeverAnswersFailsAtItsTimeLimit)
 
     for (const auto& answer : std::exchange(silent->held, {}))
         answer();
+    settle();
+    EXPECT_EQ(answers, 1);
+    platform::keychain::Keychain::setShared(previous);
+}
+
+// A keyring that opens only at its password prompt (a locked one, with a display) is
+// refused at once with what to do, before any login request; the time limit never comes.
+TEST_F(ServiceTest, ADeveloperLoginOnALockedKeyringFailsAtOnce)
+{
+    class LockedKeychain : public servicetest::TestKeychain {
+    public:
+        using TestKeychain::TestKeychain;
+        void checkUnlocked(WriteCompletion completion) override
+        {
+            platform::dispatchMainAsync([completion] {
+                completion(platform::Error(platform::keychain::KeychainErrorDomain, platform::keychain::KeychainErrorAccessDenied,
+                                           {{platform::Error::LocalizedDescriptionKey, QStringLiteral("The keyring is locked.")}}));
+            });
+        }
+    };
+    const auto previous = platform::keychain::Keychain::setShared(
+        std::make_shared<LockedKeychain>(platform::keychain::Keychain::makeMemory()));
+    int answers = 0;
+    bool succeeded = true;
+    QString message;
+    MZRDeveloperLogin::loginAfterBackendSetup(*MZRDeveloperLogin::parse(QStringLiteral("kunde")),
+                                              [&](bool success, const QString& text) {
+                                                  ++answers;
+                                                  succeeded = success;
+                                                  message = text;
+                                              });
+    platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification);
+    ASSERT_TRUE(testsupport::runUntil([&] { return answers > 0; }));
+    EXPECT_FALSE(succeeded);
+    EXPECT_TRUE(message.contains(QStringLiteral("The keyring is locked."))) << message.toStdString();
+    EXPECT_TRUE(requestsTo("/oauth/token").empty());
+    home.clock().advance(MZRDeveloperLogin::kLoginTimeLimit + 1);
     settle();
     EXPECT_EQ(answers, 1);
     platform::keychain::Keychain::setShared(previous);

@@ -92,7 +92,22 @@ public:
         remove(service, key, std::move(completion));
     }
 
-    void prepare() override
+    void checkUnlocked(WriteCompletion completion) override { check(std::move(completion)); }
+
+    void prepare() override { prepareModule(); }
+
+private:
+    static void check(WriteCompletion completion)
+    {
+        if (waitsForTheModule([completion] { check(completion); }))
+            return;
+        if (KeychainBackend* const backend = SystemKeychain::backend())
+            backend->checkUnlocked(finishWith(std::move(completion)));
+        else
+            finishWith(std::move(completion))(KeychainBackend::Outcome::NoSecretService, {}, missingModuleText());
+    }
+
+    static void prepareModule()
     {
         static std::once_flag once;
         std::call_once(once, [] {
@@ -219,6 +234,14 @@ private:
 };
 
 } // namespace
+
+void Keychain::checkUnlocked(WriteCompletion completion)
+{
+    dispatchMainAsync([completion = std::move(completion)] {
+        if (completion)
+            completion({});
+    });
+}
 
 Keychain& Keychain::shared()
 {

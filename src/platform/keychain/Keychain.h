@@ -32,6 +32,11 @@ public:
                            WriteCompletion completion) = 0;
     virtual void deleteItem(const QString& service, const QString& key, WriteCompletion completion) = 0;
 
+    // Answers a KeychainErrorAccessDenied error when the store is locked and would open
+    // only at a password prompt, which a scripted run never answers; it prompts nothing.
+    // Without an error the store is open (or opens without a prompt). This answers so.
+    virtual void checkUnlocked(WriteCompletion completion);
+
     // Loads, on a worker thread, what the first call would otherwise load on the caller's
     // thread, so that call does not wait for it. Optional; later calls do nothing more.
     virtual void prepare() {}

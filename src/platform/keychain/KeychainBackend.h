@@ -21,6 +21,9 @@ public:
     virtual void read(const QString& service, const QString& key, Finished finished) = 0;
     virtual void write(const QString& service, const QString& key, const QByteArray& data, Finished finished) = 0;
     virtual void remove(const QString& service, const QString& key, Finished finished) = 0;
+    // Done when the default collection is open or opens without a prompt, AccessDenied when
+    // only a prompt would open it (none is shown); Done too when no secret service says.
+    virtual void checkUnlocked(Finished finished) = 0;
 };
 
 } // namespace platform::keychain

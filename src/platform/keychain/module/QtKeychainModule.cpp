@@ -1,6 +1,12 @@
 // The secret store behind platform::keychain::KeychainBackend, on QtKeychain.
 #include "keychain/KeychainBackend.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QObject>
 #include <qt6keychain/keychain.h>
 
@@ -56,7 +62,48 @@ public:
         start(job, key, std::move(finished), true, {});
     }
 
+    void checkUnlocked(Finished finished) override
+    {
+        // The secret service's default collection, asked whether it is locked; a locked one
+        // is asked to open without a prompt. Its answer is the one the prompt would need.
+        static const QString service = QStringLiteral("org.freedesktop.secrets");
+        static const QString collection = QStringLiteral("/org/freedesktop/secrets/aliases/default");
+        QDBusMessage get = QDBusMessage::createMethodCall(service, collection, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        auto* asked = new QDBusPendingCallWatcher(bus.asyncCall(get, kAnswerMs));
+        QObject::connect(asked, &QDBusPendingCallWatcher::finished, [finished, bus](QDBusPendingCallWatcher* watcher) {
+            watcher->deleteLater();
+            const QDBusPendingReply<QDBusVariant> locked = *watcher;
+            // No service, no default collection: the store's own calls tell what is wrong.
+            if (locked.isError() || !locked.value().variant().toBool()) {
+                finished(Outcome::Done, {}, {});
+                return;
+            }
+            QDBusMessage unlock = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/secrets"),
+                                                                 QStringLiteral("org.freedesktop.Secret.Service"),
+                                                                 QStringLiteral("Unlock"));
+            unlock << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(collection)});
+            auto* opening = new QDBusPendingCallWatcher(bus.asyncCall(unlock, kAnswerMs));
+            QObject::connect(opening, &QDBusPendingCallWatcher::finished, [finished](QDBusPendingCallWatcher* watcher) {
+                watcher->deleteLater();
+                const QDBusPendingReply<QList<QDBusObjectPath>, QDBusObjectPath> reply = *watcher;
+                // A prompt other than "/" is one nobody is shown here.
+                if (!reply.isError() && !reply.argumentAt<0>().isEmpty() && reply.argumentAt<1>().path() == u"/") {
+                    finished(Outcome::Done, {}, {});
+                    return;
+                }
+                finished(Outcome::AccessDenied, {},
+                         QStringLiteral("The keyring is locked and opens only at its password prompt; unlock it first."));
+            });
+        });
+    }
+
 private:
+    // The secret service answers these at once; a hung one is not waited for long.
+    static constexpr int kAnswerMs = 3000;
+
     static void start(QKeychain::Job* job, const QString& key, Finished finished, bool missingIsFine,
                       std::function<QByteArray()> data)
     {
