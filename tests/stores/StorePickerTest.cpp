@@ -153,7 +153,7 @@ TEST_F(StorePickerTest, RegionsOfTheTenantsCountryFollowAndLoadMoreAsksFiveMore)
     present(article);
     ASSERT_TRUE(loaded());
     ASSERT_EQ(MZRMandant::applicationMandant()->country(), "DE");
-    EXPECT_EQ(idsIn(*picker->storeSelectionDataSource(), 1), (QList<qint64>{5, 6})) << "Vienna's region is Austrian";
+    EXPECT_EQ(idsIn(*picker->storeSelectionDataSource(), 1), (QList<qint64>{5, 6, 96})) << "Vienna's region is Austrian";
     EXPECT_TRUE(picker->footerView()->showsLoadMoreButton());
     EXPECT_TRUE(picker->footerView()->showsLegend());
     EXPECT_EQ(picker->title(), "Der Buchtitel");
@@ -231,7 +231,7 @@ TEST_F(StorePickerTest, RegionsArrivingLaterCheckNoRowAgain)
     settle();
     ASSERT_EQ(availabilityRequests(), 3u) << "one check per store row";
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(idsIn(*picker->storeSelectionDataSource(), 1).size(), 2);
+    EXPECT_EQ(idsIn(*picker->storeSelectionDataSource(), 1).size(), 3);
     EXPECT_EQ(availabilityRequests(), 3u) << "the answers are kept when the regions come";
     auto* first = qobject_cast<MZRStoreSelectionTableViewCell*>(picker->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_TRUE(first);

@@ -152,7 +152,7 @@ TEST_F(StoreRegionsTest, TheBackendsRegionsShowByCountryWithTheirStoreCounts)
     table()->layoutIfNeeded();
     auto* cell = qobject_cast<MZRStoreRegionTableViewCell*>(table()->cellForRowAtIndexPath(IndexPath::forRow(0, 2)));
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("Bayern"));
+    EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("Zürich"));
     EXPECT_EQ(cell->detailTextLabel()->text(), "(1)");
     EXPECT_DOUBLE_EQ(cell->detailTextLabel()->frame().x(),
                      cell->textLabel()->frame().right() + MZRSimpleOptionsTableViewCell::kDetailGap);
@@ -359,7 +359,7 @@ TEST_F(StoreRegionsTest, ARegionOpensItsStores)
         QList<qint64> stores;
     } cases[] = {
         {IndexPath::forRow(0, 1), "Tirol", 22, {2201}},
-        {IndexPath::forRow(0, 2), QStringLiteral("Messestände"), 96, {}},
+        {IndexPath::forRow(0, 2), QStringLiteral("Zürich"), 97, {815}},
     };
     show();
     for (const auto& c : cases) {
