@@ -11,11 +11,13 @@
 #include "foundation/VariantNumber.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 using Configuration = MZRJSONMappingConfiguration;
 
@@ -87,6 +89,25 @@ QString formatWithArgument(const QString& format, const QString& argument)
         return text.replace(at, 2, argument);
     if (text.contains(QLatin1String("%1")))
         return text.arg(argument);
+    return text;
+}
+
+// The one copy of a short text that many articles of a list repeat (currency, availability,
+// medium, price, author): each article holds a reference instead of a copy of its own.
+// Bounded, so texts that never repeat cannot grow it without end.
+QString sharedText(const QString& text)
+{
+    constexpr qsizetype kLongestShared = 48;
+    constexpr qsizetype kMostShared = 4096;
+    if (text.isEmpty() || text.size() > kLongestShared)
+        return text;
+    static std::mutex lock;
+    static QSet<QString> texts;
+    const std::lock_guard guard(lock);
+    if (const auto found = texts.constFind(text); found != texts.cend())
+        return *found;
+    if (texts.size() < kMostShared)
+        texts.insert(text);
     return text;
 }
 
@@ -175,14 +196,14 @@ bool MZRShopArticle::trailerAvailable() const
 
 bool MZRShopArticle::hasAudioSamples() const
 {
-    return std::any_of(m_audioTracks.cbegin(), m_audioTracks.cend(),
+    return std::any_of(detail().m_audioTracks.cbegin(), detail().m_audioTracks.cend(),
                        [](const auto& track) { return !track->sampleURL().isEmpty(); });
 }
 
 std::vector<std::shared_ptr<MZRArticleReview>> MZRShopArticle::booksellerReviews() const
 {
     std::vector<std::shared_ptr<MZRArticleReview>> result;
-    for (const auto& review : m_reviews)
+    for (const auto& review : detail().m_reviews)
         if (review && review->reviewer() && review->reviewer()->isBookseller().isValid()
             && review->reviewer()->isBookseller().toBool())
             result.push_back(review);
@@ -193,7 +214,7 @@ std::vector<std::shared_ptr<MZRArticleReview>> MZRShopArticle::customerReviews()
 {
     // A reviewer without the bookseller flag is in neither list.
     std::vector<std::shared_ptr<MZRArticleReview>> result;
-    for (const auto& review : m_reviews)
+    for (const auto& review : detail().m_reviews)
         if (review && review->reviewer() && review->reviewer()->isBookseller().isValid()
             && !review->reviewer()->isBookseller().toBool())
             result.push_back(review);
@@ -202,7 +223,7 @@ std::vector<std::shared_ptr<MZRArticleReview>> MZRShopArticle::customerReviews()
 
 std::vector<std::vector<std::shared_ptr<MZRAudioTrack>>> MZRShopArticle::groupedAudioTracks() const
 {
-    return groupTracksByMediumNumber(m_audioTracks);
+    return groupTracksByMediumNumber(detail().m_audioTracks);
 }
 
 std::vector<std::vector<std::shared_ptr<MZRAudioTrack>>>
@@ -235,7 +256,7 @@ MZRShopArticle::groupTracksByMediumNumber(const std::vector<std::shared_ptr<MZRA
 
 QString MZRShopArticle::formatDisplayString() const
 {
-    const QString base = !m_medium.isNull() ? m_medium : m_binding;
+    const QString base = !m_medium.isNull() ? m_medium : detail().m_binding;
     QString typeKey;
     switch (m_shopType) {
     case MZRShopTypeEBooks:
@@ -250,7 +271,7 @@ QString MZRShopArticle::formatDisplayString() const
     case MZRShopTypeToys:
         return {};
     case MZRShopTypeGames:
-        return m_platform;
+        return detail().m_platform;
     default:
         return base;
     }
@@ -336,7 +357,7 @@ QString MZRShopArticle::formattedStringForMinAndMax(const QVariant& min, const Q
 QString MZRShopArticle::recommendedAge() const
 {
     return formattedStringForMinAndMax(
-        m_recommendedAgeMin, m_recommendedAgeMax,
+        detail().m_recommendedAgeMin, detail().m_recommendedAgeMax,
         platform::localizedString(QStringLiteral("article_detail_meta_recommended_age_value_one"), QString()),
         platform::localizedString(QStringLiteral("article_detail_meta_recommended_age_value"), QString()), true);
 }
@@ -345,15 +366,47 @@ QString MZRShopArticle::numberOfPlayer() const
 {
     const QString format
         = platform::localizedString(QStringLiteral("article_detail_meta_number_of_players_value"), QString());
-    return formattedStringForMinAndMax(m_numberOfPlayerMin, m_numberOfPlayerMax, format, format, false);
+    return formattedStringForMinAndMax(detail().m_numberOfPlayerMin, detail().m_numberOfPlayerMax, format, format,
+                                       false);
 }
 
 QString MZRShopArticle::measurement() const
 {
-    if (!m_length.isValid() || !m_width.isValid() || !m_height.isValid())
+    if (!detail().m_length.isValid() || !detail().m_width.isValid() || !detail().m_height.isValid())
         return {};
     return QStringLiteral("%1/%2/%3 mm")
-        .arg(numberDescription(m_length), numberDescription(m_width), numberDescription(m_height));
+        .arg(numberDescription(detail().m_length), numberDescription(detail().m_width),
+             numberDescription(detail().m_height));
+}
+
+// --- details
+
+const MZRShopArticle::Details& MZRShopArticle::noDetails()
+{
+    static const Details none;
+    return none;
+}
+
+// A table entry for a member of the details, made when the value is set.
+template <auto Member> MZRJSONProperty MZRShopArticle::detailProperty(const QString& name)
+{
+    using Value = typename mzr_json::detail::MemberTraits<decltype(Member)>::ValueType;
+    return {name,
+            [](MZRJSONMappable& object, const QVariant& value) {
+                Value converted{};
+                if (!mzr_json::convert(value, converted))
+                    return false;
+                static_cast<MZRShopArticle&>(object).details().*Member = std::move(converted);
+                return true;
+            },
+            true,
+            [](MZRJSONMappable& object, const QJsonValue& value, QString& text) {
+                Value converted{};
+                if (!mzr_json::convertJSON(value, text, converted))
+                    return false;
+                static_cast<MZRShopArticle&>(object).details().*Member = std::move(converted);
+                return true;
+            }};
 }
 
 // --- mapping
@@ -374,71 +427,71 @@ const MZRJSONPropertyTable& MZRShopArticle::jsonPropertyTable()
         mzr_jsonProperty<&A::m_coverbild>(QStringLiteral("coverbild")),
         mzr_jsonProperty<&A::m_coverbildWidth>(QStringLiteral("coverbildWidth")),
         mzr_jsonProperty<&A::m_coverbildHeight>(QStringLiteral("coverbildHeight")),
-        mzr_jsonProperty<&A::m_herstellerVerlag>(QStringLiteral("herstellerVerlag")),
-        mzr_jsonProperty<&A::m_manufacturer>(QStringLiteral("manufacturer")),
+        detailProperty<&A::Details::m_herstellerVerlag>(QStringLiteral("herstellerVerlag")),
+        detailProperty<&A::Details::m_manufacturer>(QStringLiteral("manufacturer")),
         mzr_jsonProperty<&A::m_autorInterpret>(QStringLiteral("autorInterpret")),
         mzr_jsonProperty<&A::m_medium>(QStringLiteral("medium")),
         mzr_jsonProperty<&A::m_rating>(QStringLiteral("rating")),
         mzr_jsonProperty<&A::m_numberOfRatings>(QStringLiteral("numberOfRatings")),
-        mzr_jsonProperty<&A::m_subtitle>(QStringLiteral("subtitle")),
-        mzr_jsonProperty<&A::m_language>(QStringLiteral("language")),
-        mzr_jsonProperty<&A::m_edition>(QStringLiteral("edition")),
-        mzr_jsonProperty<&A::m_genre>(QStringLiteral("genre")),
-        mzr_jsonProperty<&A::m_ageRating>(QStringLiteral("ageRating")),
-        mzr_jsonProperty<&A::m_recommendedAgeMin>(QStringLiteral("recommendedAgeMin")),
-        mzr_jsonProperty<&A::m_recommendedAgeMax>(QStringLiteral("recommendedAgeMax")),
-        mzr_jsonProperty<&A::m_productType>(QStringLiteral("productType")),
-        mzr_jsonProperty<&A::m_productDescription>(QStringLiteral("productDescription")),
-        mzr_jsonProperty<&A::m_isbn>(QStringLiteral("isbn")),
+        detailProperty<&A::Details::m_subtitle>(QStringLiteral("subtitle")),
+        detailProperty<&A::Details::m_language>(QStringLiteral("language")),
+        detailProperty<&A::Details::m_edition>(QStringLiteral("edition")),
+        detailProperty<&A::Details::m_genre>(QStringLiteral("genre")),
+        detailProperty<&A::Details::m_ageRating>(QStringLiteral("ageRating")),
+        detailProperty<&A::Details::m_recommendedAgeMin>(QStringLiteral("recommendedAgeMin")),
+        detailProperty<&A::Details::m_recommendedAgeMax>(QStringLiteral("recommendedAgeMax")),
+        detailProperty<&A::Details::m_productType>(QStringLiteral("productType")),
+        detailProperty<&A::Details::m_productDescription>(QStringLiteral("productDescription")),
+        detailProperty<&A::Details::m_isbn>(QStringLiteral("isbn")),
         mzr_jsonProperty<&A::m_ean>(QStringLiteral("ean")),
-        mzr_jsonProperty<&A::m_releaseDate>(QStringLiteral("releaseDate")),
-        mzr_jsonProperty<&A::m_series>(QStringLiteral("series")),
-        mzr_jsonProperty<&A::m_serial>(QStringLiteral("serial")),
-        mzr_jsonProperty<&A::m_originalTitle>(QStringLiteral("originalTitle")),
-        mzr_jsonProperty<&A::m_pageCount>(QStringLiteral("pageCount")),
-        mzr_jsonProperty<&A::m_weight>(QStringLiteral("weight")),
-        mzr_jsonProperty<&A::m_width>(QStringLiteral("width")),
-        mzr_jsonProperty<&A::m_height>(QStringLiteral("height")),
-        mzr_jsonProperty<&A::m_length>(QStringLiteral("length")),
-        mzr_jsonProperty<&A::m_translator>(QStringLiteral("translator")),
-        mzr_jsonProperty<&A::m_illustrator>(QStringLiteral("illustrator")),
-        mzr_jsonProperty<&A::m_speaker>(QStringLiteral("speaker")),
-        mzr_jsonProperty<&A::m_director>(QStringLiteral("director")),
-        mzr_jsonProperty<&A::m_actors>(QStringLiteral("actors")),
-        mzr_jsonProperty<&A::m_numberOfPlayerMin>(QStringLiteral("numberOfPlayerMin")),
-        mzr_jsonProperty<&A::m_numberOfPlayerMax>(QStringLiteral("numberOfPlayerMax")),
-        mzr_jsonProperty<&A::m_salesRank>(QStringLiteral("salesRank")),
-        mzr_jsonProperty<&A::m_binding>(QStringLiteral("binding")),
-        mzr_jsonProperty<&A::m_playingTime>(QStringLiteral("playingTime")),
-        mzr_jsonProperty<&A::m_pictureFormat>(QStringLiteral("pictureFormat")),
-        mzr_jsonProperty<&A::m_audioFormat>(QStringLiteral("audioFormat")),
-        mzr_jsonProperty<&A::m_composer>(QStringLiteral("composer")),
-        mzr_jsonProperty<&A::m_audioTracks>(QStringLiteral("audioTracks")),
-        mzr_jsonProperty<&A::m_platform>(QStringLiteral("platform")),
-        mzr_jsonProperty<&A::m_chapter>(QStringLiteral("chapter")),
-        mzr_jsonProperty<&A::m_fileformat>(QStringLiteral("fileformat")),
-        mzr_jsonProperty<&A::m_filesize>(QStringLiteral("filesize")),
-        mzr_jsonProperty<&A::m_reviews>(QStringLiteral("reviews")),
+        detailProperty<&A::Details::m_releaseDate>(QStringLiteral("releaseDate")),
+        detailProperty<&A::Details::m_series>(QStringLiteral("series")),
+        detailProperty<&A::Details::m_serial>(QStringLiteral("serial")),
+        detailProperty<&A::Details::m_originalTitle>(QStringLiteral("originalTitle")),
+        detailProperty<&A::Details::m_pageCount>(QStringLiteral("pageCount")),
+        detailProperty<&A::Details::m_weight>(QStringLiteral("weight")),
+        detailProperty<&A::Details::m_width>(QStringLiteral("width")),
+        detailProperty<&A::Details::m_height>(QStringLiteral("height")),
+        detailProperty<&A::Details::m_length>(QStringLiteral("length")),
+        detailProperty<&A::Details::m_translator>(QStringLiteral("translator")),
+        detailProperty<&A::Details::m_illustrator>(QStringLiteral("illustrator")),
+        detailProperty<&A::Details::m_speaker>(QStringLiteral("speaker")),
+        detailProperty<&A::Details::m_director>(QStringLiteral("director")),
+        detailProperty<&A::Details::m_actors>(QStringLiteral("actors")),
+        detailProperty<&A::Details::m_numberOfPlayerMin>(QStringLiteral("numberOfPlayerMin")),
+        detailProperty<&A::Details::m_numberOfPlayerMax>(QStringLiteral("numberOfPlayerMax")),
+        detailProperty<&A::Details::m_salesRank>(QStringLiteral("salesRank")),
+        detailProperty<&A::Details::m_binding>(QStringLiteral("binding")),
+        detailProperty<&A::Details::m_playingTime>(QStringLiteral("playingTime")),
+        detailProperty<&A::Details::m_pictureFormat>(QStringLiteral("pictureFormat")),
+        detailProperty<&A::Details::m_audioFormat>(QStringLiteral("audioFormat")),
+        detailProperty<&A::Details::m_composer>(QStringLiteral("composer")),
+        detailProperty<&A::Details::m_audioTracks>(QStringLiteral("audioTracks")),
+        detailProperty<&A::Details::m_platform>(QStringLiteral("platform")),
+        detailProperty<&A::Details::m_chapter>(QStringLiteral("chapter")),
+        detailProperty<&A::Details::m_fileformat>(QStringLiteral("fileformat")),
+        detailProperty<&A::Details::m_filesize>(QStringLiteral("filesize")),
+        detailProperty<&A::Details::m_reviews>(QStringLiteral("reviews")),
         mzr_jsonSetterProperty<&A::setLinkedArticles>(QStringLiteral("linkedArticles")),
-        mzr_jsonProperty<&A::m_complementingArticles>(QStringLiteral("complementingArticles")),
-        mzr_jsonProperty<&A::m_mediaCount>(QStringLiteral("mediaCount")),
+        detailProperty<&A::Details::m_complementingArticles>(QStringLiteral("complementingArticles")),
+        detailProperty<&A::Details::m_mediaCount>(QStringLiteral("mediaCount")),
         mzr_jsonSetterProperty<&A::setArticleSamples>(QStringLiteral("articleSamples")),
-        mzr_jsonProperty<&A::m_articleImageURLs>(QStringLiteral("articleImageURLs")),
+        detailProperty<&A::Details::m_articleImageURLs>(QStringLiteral("articleImageURLs")),
         mzr_jsonProperty<&A::m_shopID>(QStringLiteral("shopID")),
-        mzr_jsonProperty<&A::m_downloadIdentifier>(QStringLiteral("downloadIdentifier")),
+        detailProperty<&A::Details::m_downloadIdentifier>(QStringLiteral("downloadIdentifier")),
         mzr_jsonProperty<&A::m_deprecated>(QStringLiteral("deprecated")),
         mzr_jsonProperty<&A::m_hasReadingSamples>(QStringLiteral("hasReadingSamples")),
         mzr_jsonProperty<&A::m_hasTrailer>(QStringLiteral("hasTrailer")),
         mzr_jsonProperty<&A::m_hasMultipleFormats>(QStringLiteral("hasMultipleFormats")),
-        mzr_jsonProperty<&A::m_drmCopyProtection>(QStringLiteral("drmCopyProtection")),
+        detailProperty<&A::Details::m_drmCopyProtection>(QStringLiteral("drmCopyProtection")),
         mzr_jsonProperty<&A::m_availableViaSubscription>(QStringLiteral("availableViaSubscription")),
         mzr_jsonProperty<&A::m_availableInCloud>(QStringLiteral("availableInCloud")),
-        mzr_jsonProperty<&A::m_abopreis>(kAbopreisKey),
+        detailProperty<&A::Details::m_abopreis>(kAbopreisKey),
         mzr_jsonProperty<&A::m_hasDovavurazuConnections>(QStringLiteral("hasDovavurazuConnections")),
         mzr_jsonProperty<&A::m_werkId>(QStringLiteral("werkId")),
         mzr_jsonProperty<&A::m_alleinstellungsMerkmal>(QStringLiteral("alleinstellungsMerkmal")),
         mzr_jsonProperty<&A::m_gruppierungsMerkmal>(QStringLiteral("gruppierungsMerkmal")),
-        mzr_jsonProperty<&A::m_publisher>(QStringLiteral("publisher")),
+        detailProperty<&A::Details::m_publisher>(QStringLiteral("publisher")),
     };
     return table;
 }
@@ -582,7 +635,7 @@ Configuration::AttributeBlock MZRShopArticle::publisherMappingBlock()
             return;
         const QString text = usableText(value.toObject().value(QLatin1String("text")));
         if (!text.isNull())
-            article.m_herstellerVerlag = text;
+            article.details().m_herstellerVerlag = text;
     };
 }
 
@@ -606,11 +659,11 @@ Configuration::AttributeBlock MZRShopArticle::salesRankMappingBlock()
         const QJsonValue land = rank.value(QLatin1String("land"));
         const QJsonValue global = rank.value(QLatin1String("rangglobal"));
         if (mzr_isValidJSONData(rang) && mzr_isValidJSONData(land) && mzr_isValidJSONData(global)) {
-            article.m_salesRank = mzr_descriptionOfJSONValue(rang) + QStringLiteral(" (")
+            article.details().m_salesRank = mzr_descriptionOfJSONValue(rang) + QStringLiteral(" (")
                 + mzr_descriptionOfJSONValue(land) + QStringLiteral(") \n\n ") + mzr_descriptionOfJSONValue(global)
                 + QStringLiteral(" (global)");
         } else {
-            article.m_salesRank = QStringLiteral("");
+            article.details().m_salesRank = QStringLiteral("");
         }
     };
 }
@@ -642,11 +695,12 @@ Configuration::AttributeBlock MZRShopArticle::articleImagesMappingBlock()
             if (url.isValid() && !url.isRelative())
                 urls.append(url);
         }
-        article.m_articleImageURLs = urls;
+        article.details().m_articleImageURLs = urls;
     };
 }
 
-Configuration::AttributeBlock MZRShopArticle::personsMappingBlockWithTargetKeyPath(QStringList MZRShopArticle::*target)
+Configuration::AttributeBlock
+MZRShopArticle::personsMappingBlockWithTargetKeyPath(QStringList& (*target)(MZRShopArticle& article))
 {
     return [target](MZRJSONMappable& object, const QString&, const QJsonValue& value) {
         auto& article = static_cast<MZRShopArticle&>(object);
@@ -661,12 +715,12 @@ Configuration::AttributeBlock MZRShopArticle::personsMappingBlockWithTargetKeyPa
         if (value.isArray()) {
             for (const QJsonValue& person : value.toArray())
                 appendName(person);
-        } else if ((article.*target).isEmpty()) {
+        } else if (target(article).isEmpty()) {
             appendName(value);
         }
         // A list replaces the names held; a single person only fills an empty list.
         if (!names.isEmpty())
-            article.*target = names;
+            target(article) = names;
     };
 }
 
@@ -678,11 +732,19 @@ const Configuration& MZRShopArticle::mappingRules()
         const auto price = priceMappingBlock();
         const auto number = numberMappingBlock();
         const auto persons
-            = [](QStringList MZRShopArticle::*target) { return personsMappingBlockWithTargetKeyPath(target); };
+            = [](QStringList& (*target)(MZRShopArticle&)) { return personsMappingBlockWithTargetKeyPath(target); };
+        // Where each kind of person goes.
+        const auto authors = [](MZRShopArticle& a) -> QStringList& { return a.m_autorInterpret; };
+        const auto translators = [](MZRShopArticle& a) -> QStringList& { return a.details().m_translator; };
+        const auto illustrators = [](MZRShopArticle& a) -> QStringList& { return a.details().m_illustrator; };
+        const auto speakers = [](MZRShopArticle& a) -> QStringList& { return a.details().m_speaker; };
+        const auto directors = [](MZRShopArticle& a) -> QStringList& { return a.details().m_director; };
+        const auto actors = [](MZRShopArticle& a) -> QStringList& { return a.details().m_actors; };
+        const auto composers = [](MZRShopArticle& a) -> QStringList& { return a.details().m_composer; };
         c.addMappingFromAttributeKeyPath(kArtikelIdKey, kArtikelIdKey);
         c.setMappingForAttributeKeyPath(QStringLiteral("shop"), shopTypeMappingBlock());
         c.setMappingForAttributeKeyPath(QStringLiteral("herstellerVerlag"), publisherMappingBlock());
-        c.setMappingForAttributeKeyPath(QStringLiteral("autorInterpret"), persons(&MZRShopArticle::m_autorInterpret));
+        c.setMappingForAttributeKeyPath(QStringLiteral("autorInterpret"), persons(authors));
         c.addMappingFromAttributeKeyPath(QStringLiteral("medium.text"), QStringLiteral("medium"));
         c.addMappingFromAttributeKeyPath(kVerkaufspreisKey, kVerkaufspreisKey, price);
         c.addMappingFromAttributeKeyPath(kStreichpreisKey, kStreichpreisKey, price);
@@ -737,11 +799,11 @@ const Configuration& MZRShopArticle::mappingRules()
         c.setMappingForAttributeKeyPath(QStringLiteral("verkaufsrang"), salesRankMappingBlock());
         c.addMappingFromAttributeKeyPath(QStringLiteral("voedatum"), QStringLiteral("releaseDate"),
                                          MZRCommonJSONMappingBlocks::dateFormattingMappingBlock());
-        c.setMappingForAttributeKeyPath(QStringLiteral("autor"), persons(&MZRShopArticle::m_autorInterpret));
-        c.setMappingForAttributeKeyPath(QStringLiteral("interpret"), persons(&MZRShopArticle::m_autorInterpret));
+        c.setMappingForAttributeKeyPath(QStringLiteral("autor"), persons(authors));
+        c.setMappingForAttributeKeyPath(QStringLiteral("interpret"), persons(authors));
         c.setMappingForAttributeKeyPath(QStringLiteral("verlag"), publisherMappingBlock());
-        c.setMappingForAttributeKeyPath(QStringLiteral("uebersetzer"), persons(&MZRShopArticle::m_translator));
-        c.setMappingForAttributeKeyPath(QStringLiteral("illustrator"), persons(&MZRShopArticle::m_illustrator));
+        c.setMappingForAttributeKeyPath(QStringLiteral("uebersetzer"), persons(translators));
+        c.setMappingForAttributeKeyPath(QStringLiteral("illustrator"), persons(illustrators));
         c.setMappingForAttributeKeyPath(QStringLiteral("proben"), articleSamplesMappingBlock());
         c.addMappingFromAttributeKeyPath(QStringLiteral("spieldauer"), QStringLiteral("playingTime"));
         c.addMappingFromAttributeKeyPath(QStringLiteral("bildformat"), QStringLiteral("pictureFormat"));
@@ -756,10 +818,10 @@ const Configuration& MZRShopArticle::mappingRules()
                                          number);
         c.addMappingFromAttributeKeyPath(QStringLiteral("spieleranzahlBis"), QStringLiteral("numberOfPlayerMax"),
                                          number);
-        c.setMappingForAttributeKeyPath(QStringLiteral("sprecher"), persons(&MZRShopArticle::m_speaker));
-        c.setMappingForAttributeKeyPath(QStringLiteral("regisseur"), persons(&MZRShopArticle::m_director));
-        c.setMappingForAttributeKeyPath(QStringLiteral("darsteller"), persons(&MZRShopArticle::m_actors));
-        c.setMappingForAttributeKeyPath(QStringLiteral("komponist"), persons(&MZRShopArticle::m_composer));
+        c.setMappingForAttributeKeyPath(QStringLiteral("sprecher"), persons(speakers));
+        c.setMappingForAttributeKeyPath(QStringLiteral("regisseur"), persons(directors));
+        c.setMappingForAttributeKeyPath(QStringLiteral("darsteller"), persons(actors));
+        c.setMappingForAttributeKeyPath(QStringLiteral("komponist"), persons(composers));
         c.addMappingFromAttributeKeyPath(QStringLiteral("plattform"), QStringLiteral("platform"));
         c.addMappingFromAttributeKeyPath(QStringLiteral("kopierschutz.text"), QStringLiteral("drmCopyProtection"));
         return c;
@@ -781,6 +843,11 @@ void MZRShopArticle::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& d
 
     if (m_verkaufspreis == m_streichpreis)
         m_streichpreis = QString();
+    for (QString* text : {&m_onlineAvailabilityText, &m_verkaufspreis, &m_streichpreis, &m_currency,
+                          &m_currencyISOCode, &m_medium})
+        *text = sharedText(*text);
+    for (QString& name : m_autorInterpret)
+        name = sharedText(name);
     m_hasReadingSamples = readingSamplesAvailable();
     m_hasTrailer = trailerAvailable();
     m_hasMultipleFormats = multipleFormatsAvailable();

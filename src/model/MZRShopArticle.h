@@ -80,8 +80,8 @@ public:
     void setStreichpreis(const QString& text) { m_streichpreis = text; }
     const QString& streichpreisBegruendung() const { return m_streichpreisBegruendung; }
     void setStreichpreisBegruendung(const QString& text) { m_streichpreisBegruendung = text; }
-    const QString& abopreis() const { return m_abopreis; }
-    void setAbopreis(const QString& text) { m_abopreis = text; }
+    const QString& abopreis() const { return detail().m_abopreis; }
+    void setAbopreis(const QString& text) { details().m_abopreis = text; }
     std::optional<qint64> currentPriceCents() const { return m_currentPriceCents; }
     void setCurrentPriceCents(std::optional<qint64> cents) { m_currentPriceCents = cents; }
     std::optional<qint64> originalPriceCents() const { return m_originalPriceCents; }
@@ -106,10 +106,10 @@ public:
     void setCoverbildHeight(double height) { m_coverbildHeight = height; }
     QSizeF coverbildSize() const { return {m_coverbildWidth, m_coverbildHeight}; }
 
-    const QString& herstellerVerlag() const { return m_herstellerVerlag; }
-    void setHerstellerVerlag(const QString& text) { m_herstellerVerlag = text; }
-    const QString& manufacturer() const { return m_manufacturer; }
-    void setManufacturer(const QString& text) { m_manufacturer = text; }
+    const QString& herstellerVerlag() const { return detail().m_herstellerVerlag; }
+    void setHerstellerVerlag(const QString& text) { details().m_herstellerVerlag = text; }
+    const QString& manufacturer() const { return detail().m_manufacturer; }
+    void setManufacturer(const QString& text) { details().m_manufacturer = text; }
     const QStringList& autorInterpret() const { return m_autorInterpret; }
     void setAutorInterpret(const QStringList& names) { m_autorInterpret = names; }
     const QString& medium() const { return m_medium; }
@@ -118,82 +118,82 @@ public:
     void setRating(const QVariant& rating) { m_rating = rating; }
     const QVariant& numberOfRatings() const { return m_numberOfRatings; }
     void setNumberOfRatings(const QVariant& number) { m_numberOfRatings = number; }
-    const QString& subtitle() const { return m_subtitle; }
-    void setSubtitle(const QString& text) { m_subtitle = text; }
-    const QString& language() const { return m_language; }
-    void setLanguage(const QString& text) { m_language = text; }
-    const QString& edition() const { return m_edition; }
-    void setEdition(const QString& text) { m_edition = text; }
-    const QString& genre() const { return m_genre; }
-    void setGenre(const QString& text) { m_genre = text; }
-    const QString& ageRating() const { return m_ageRating; }
-    void setAgeRating(const QString& text) { m_ageRating = text; }
-    const QVariant& recommendedAgeMin() const { return m_recommendedAgeMin; }
-    void setRecommendedAgeMin(const QVariant& number) { m_recommendedAgeMin = number; }
-    const QVariant& recommendedAgeMax() const { return m_recommendedAgeMax; }
-    void setRecommendedAgeMax(const QVariant& number) { m_recommendedAgeMax = number; }
-    const QString& productType() const { return m_productType; }
-    void setProductType(const QString& text) { m_productType = text; }
-    const QString& productDescription() const { return m_productDescription; }
-    void setProductDescription(const QString& text) { m_productDescription = text; }
-    const QString& isbn() const { return m_isbn; }
-    void setIsbn(const QString& text) { m_isbn = text; }
+    const QString& subtitle() const { return detail().m_subtitle; }
+    void setSubtitle(const QString& text) { details().m_subtitle = text; }
+    const QString& language() const { return detail().m_language; }
+    void setLanguage(const QString& text) { details().m_language = text; }
+    const QString& edition() const { return detail().m_edition; }
+    void setEdition(const QString& text) { details().m_edition = text; }
+    const QString& genre() const { return detail().m_genre; }
+    void setGenre(const QString& text) { details().m_genre = text; }
+    const QString& ageRating() const { return detail().m_ageRating; }
+    void setAgeRating(const QString& text) { details().m_ageRating = text; }
+    const QVariant& recommendedAgeMin() const { return detail().m_recommendedAgeMin; }
+    void setRecommendedAgeMin(const QVariant& number) { details().m_recommendedAgeMin = number; }
+    const QVariant& recommendedAgeMax() const { return detail().m_recommendedAgeMax; }
+    void setRecommendedAgeMax(const QVariant& number) { details().m_recommendedAgeMax = number; }
+    const QString& productType() const { return detail().m_productType; }
+    void setProductType(const QString& text) { details().m_productType = text; }
+    const QString& productDescription() const { return detail().m_productDescription; }
+    void setProductDescription(const QString& text) { details().m_productDescription = text; }
+    const QString& isbn() const { return detail().m_isbn; }
+    void setIsbn(const QString& text) { details().m_isbn = text; }
     const QString& ean() const { return m_ean; }
     void setEan(const QString& text) { m_ean = text; }
-    const QString& releaseDate() const { return m_releaseDate; }
-    void setReleaseDate(const QString& text) { m_releaseDate = text; }
-    const QString& series() const { return m_series; }
-    void setSeries(const QString& text) { m_series = text; }
-    const QString& serial() const { return m_serial; }
-    void setSerial(const QString& text) { m_serial = text; }
-    const QString& originalTitle() const { return m_originalTitle; }
-    void setOriginalTitle(const QString& text) { m_originalTitle = text; }
-    const QVariant& pageCount() const { return m_pageCount; }
-    void setPageCount(const QVariant& number) { m_pageCount = number; }
-    const QVariant& weight() const { return m_weight; }
-    void setWeight(const QVariant& number) { m_weight = number; }
-    const QVariant& width() const { return m_width; }
-    void setWidth(const QVariant& number) { m_width = number; }
-    const QVariant& height() const { return m_height; }
-    void setHeight(const QVariant& number) { m_height = number; }
-    const QVariant& length() const { return m_length; }
-    void setLength(const QVariant& number) { m_length = number; }
-    const QStringList& translator() const { return m_translator; }
-    void setTranslator(const QStringList& names) { m_translator = names; }
-    const QStringList& illustrator() const { return m_illustrator; }
-    void setIllustrator(const QStringList& names) { m_illustrator = names; }
-    const QStringList& speaker() const { return m_speaker; }
-    void setSpeaker(const QStringList& names) { m_speaker = names; }
-    const QStringList& director() const { return m_director; }
-    void setDirector(const QStringList& names) { m_director = names; }
-    const QStringList& actors() const { return m_actors; }
-    void setActors(const QStringList& names) { m_actors = names; }
-    const QStringList& composer() const { return m_composer; }
-    void setComposer(const QStringList& names) { m_composer = names; }
-    const QVariant& numberOfPlayerMin() const { return m_numberOfPlayerMin; }
-    void setNumberOfPlayerMin(const QVariant& number) { m_numberOfPlayerMin = number; }
-    const QVariant& numberOfPlayerMax() const { return m_numberOfPlayerMax; }
-    void setNumberOfPlayerMax(const QVariant& number) { m_numberOfPlayerMax = number; }
-    const QString& salesRank() const { return m_salesRank; }
-    void setSalesRank(const QString& text) { m_salesRank = text; }
-    const QString& binding() const { return m_binding; }
-    void setBinding(const QString& text) { m_binding = text; }
-    const QString& playingTime() const { return m_playingTime; }
-    void setPlayingTime(const QString& text) { m_playingTime = text; }
-    const QString& pictureFormat() const { return m_pictureFormat; }
-    void setPictureFormat(const QString& text) { m_pictureFormat = text; }
-    const QString& audioFormat() const { return m_audioFormat; }
-    void setAudioFormat(const QString& text) { m_audioFormat = text; }
-    const QString& platform() const { return m_platform; }
-    void setPlatform(const QString& text) { m_platform = text; }
-    const QString& chapter() const { return m_chapter; }
-    void setChapter(const QString& text) { m_chapter = text; }
-    const QString& fileformat() const { return m_fileformat; }
-    void setFileformat(const QString& text) { m_fileformat = text; }
-    const QString& filesize() const { return m_filesize; }
-    void setFilesize(const QString& text) { m_filesize = text; }
-    const QString& drmCopyProtection() const { return m_drmCopyProtection; }
-    void setDrmCopyProtection(const QString& text) { m_drmCopyProtection = text; }
+    const QString& releaseDate() const { return detail().m_releaseDate; }
+    void setReleaseDate(const QString& text) { details().m_releaseDate = text; }
+    const QString& series() const { return detail().m_series; }
+    void setSeries(const QString& text) { details().m_series = text; }
+    const QString& serial() const { return detail().m_serial; }
+    void setSerial(const QString& text) { details().m_serial = text; }
+    const QString& originalTitle() const { return detail().m_originalTitle; }
+    void setOriginalTitle(const QString& text) { details().m_originalTitle = text; }
+    const QVariant& pageCount() const { return detail().m_pageCount; }
+    void setPageCount(const QVariant& number) { details().m_pageCount = number; }
+    const QVariant& weight() const { return detail().m_weight; }
+    void setWeight(const QVariant& number) { details().m_weight = number; }
+    const QVariant& width() const { return detail().m_width; }
+    void setWidth(const QVariant& number) { details().m_width = number; }
+    const QVariant& height() const { return detail().m_height; }
+    void setHeight(const QVariant& number) { details().m_height = number; }
+    const QVariant& length() const { return detail().m_length; }
+    void setLength(const QVariant& number) { details().m_length = number; }
+    const QStringList& translator() const { return detail().m_translator; }
+    void setTranslator(const QStringList& names) { details().m_translator = names; }
+    const QStringList& illustrator() const { return detail().m_illustrator; }
+    void setIllustrator(const QStringList& names) { details().m_illustrator = names; }
+    const QStringList& speaker() const { return detail().m_speaker; }
+    void setSpeaker(const QStringList& names) { details().m_speaker = names; }
+    const QStringList& director() const { return detail().m_director; }
+    void setDirector(const QStringList& names) { details().m_director = names; }
+    const QStringList& actors() const { return detail().m_actors; }
+    void setActors(const QStringList& names) { details().m_actors = names; }
+    const QStringList& composer() const { return detail().m_composer; }
+    void setComposer(const QStringList& names) { details().m_composer = names; }
+    const QVariant& numberOfPlayerMin() const { return detail().m_numberOfPlayerMin; }
+    void setNumberOfPlayerMin(const QVariant& number) { details().m_numberOfPlayerMin = number; }
+    const QVariant& numberOfPlayerMax() const { return detail().m_numberOfPlayerMax; }
+    void setNumberOfPlayerMax(const QVariant& number) { details().m_numberOfPlayerMax = number; }
+    const QString& salesRank() const { return detail().m_salesRank; }
+    void setSalesRank(const QString& text) { details().m_salesRank = text; }
+    const QString& binding() const { return detail().m_binding; }
+    void setBinding(const QString& text) { details().m_binding = text; }
+    const QString& playingTime() const { return detail().m_playingTime; }
+    void setPlayingTime(const QString& text) { details().m_playingTime = text; }
+    const QString& pictureFormat() const { return detail().m_pictureFormat; }
+    void setPictureFormat(const QString& text) { details().m_pictureFormat = text; }
+    const QString& audioFormat() const { return detail().m_audioFormat; }
+    void setAudioFormat(const QString& text) { details().m_audioFormat = text; }
+    const QString& platform() const { return detail().m_platform; }
+    void setPlatform(const QString& text) { details().m_platform = text; }
+    const QString& chapter() const { return detail().m_chapter; }
+    void setChapter(const QString& text) { details().m_chapter = text; }
+    const QString& fileformat() const { return detail().m_fileformat; }
+    void setFileformat(const QString& text) { details().m_fileformat = text; }
+    const QString& filesize() const { return detail().m_filesize; }
+    void setFilesize(const QString& text) { details().m_filesize = text; }
+    const QString& drmCopyProtection() const { return detail().m_drmCopyProtection; }
+    void setDrmCopyProtection(const QString& text) { details().m_drmCopyProtection = text; }
     bool availableViaSubscription() const { return m_availableViaSubscription; }
     void setAvailableViaSubscription(bool available) { m_availableViaSubscription = available; }
     bool availableInCloud() const { return m_availableInCloud; }
@@ -205,30 +205,30 @@ public:
     // Read through "identNr", "text" and "ordnungsNummer".
     const QJsonObject& gruppierungsMerkmal() const { return m_gruppierungsMerkmal; }
     void setGruppierungsMerkmal(const QJsonObject& feature) { m_gruppierungsMerkmal = feature; }
-    const QString& publisher() const { return m_publisher; }
-    void setPublisher(const QString& text) { m_publisher = text; }
+    const QString& publisher() const { return detail().m_publisher; }
+    void setPublisher(const QString& text) { details().m_publisher = text; }
 
     MZRShopType shopType() const { return m_shopType; }
     void setShopType(MZRShopType shopType) { m_shopType = shopType; }
     const QVariant& shopID() const { return m_shopID; }
-    const QString& downloadIdentifier() const { return m_downloadIdentifier; }
-    const QVariant& mediaCount() const { return m_mediaCount; }
+    const QString& downloadIdentifier() const { return detail().m_downloadIdentifier; }
+    const QVariant& mediaCount() const { return detail().m_mediaCount; }
 
     // --- related objects
-    const std::vector<std::shared_ptr<MZRAudioTrack>>& audioTracks() const { return m_audioTracks; }
-    const std::vector<std::shared_ptr<MZRArticleReview>>& reviews() const { return m_reviews; }
-    void setReviews(const std::vector<std::shared_ptr<MZRArticleReview>>& reviews) { m_reviews = reviews; }
+    const std::vector<std::shared_ptr<MZRAudioTrack>>& audioTracks() const { return detail().m_audioTracks; }
+    const std::vector<std::shared_ptr<MZRArticleReview>>& reviews() const { return detail().m_reviews; }
+    void setReviews(const std::vector<std::shared_ptr<MZRArticleReview>>& reviews) { details().m_reviews = reviews; }
     // All formats of the work, this article included; also sets `otherLinkedArticles`.
     const MZRShopArticleList& linkedArticles() const { return m_linkedArticles; }
     void setLinkedArticles(const MZRShopArticleList& articles);
     const MZRShopArticleList& otherLinkedArticles() const { return m_otherLinkedArticles; }
-    const MZRShopArticleList& complementingArticles() const { return m_complementingArticles; }
-    void setComplementingArticles(const MZRShopArticleList& articles) { m_complementingArticles = articles; }
+    const MZRShopArticleList& complementingArticles() const { return detail().m_complementingArticles; }
+    void setComplementingArticles(const MZRShopArticleList& articles) { details().m_complementingArticles = articles; }
     const MZRShopArticleSampleSet& articleSamples() const { return m_articleSamples; }
     // Kept as a set: each kind-and-URL once.
     void setArticleSamples(const MZRShopArticleSampleSet& samples);
-    const QList<QUrl>& articleImageURLs() const { return m_articleImageURLs; }
-    void setArticleImageURLs(const QList<QUrl>& urls) { m_articleImageURLs = urls; }
+    const QList<QUrl>& articleImageURLs() const { return detail().m_articleImageURLs; }
+    void setArticleImageURLs(const QList<QUrl>& urls) { details().m_articleImageURLs = urls; }
 
     // --- flags
     bool deprecated() const { return m_deprecated; }
@@ -248,6 +248,10 @@ public:
     void addHasDovavurazuConnectionsObserver(QObject* context, std::function<void()> observer);
     void removeHasDovavurazuConnectionsObservers(const QObject* context);
     qsizetype hasDovavurazuConnectionsObserverCount() const;
+
+    // Whether anything only a full record carries (see Details) has been set: a list's
+    // record sets none of it.
+    bool carriesDetails() const { return m_details.get() != nullptr; }
 
     // --- derived on every call
     bool hasDiscount() const { return !m_streichpreis.isNull(); }
@@ -297,8 +301,9 @@ public:
     static MZRJSONMappingConfiguration::AttributeBlock salesRankMappingBlock();
     static MZRJSONMappingConfiguration::AttributeBlock articleSamplesMappingBlock();
     static MZRJSONMappingConfiguration::AttributeBlock articleImagesMappingBlock();
+    // The names go to the list `target` gives of the article.
     static MZRJSONMappingConfiguration::AttributeBlock
-    personsMappingBlockWithTargetKeyPath(QStringList MZRShopArticle::*target);
+    personsMappingBlockWithTargetKeyPath(QStringList& (*target)(MZRShopArticle& article));
 
     // --- archive: 19 object keys, then "shopType", "onlineAvailabilityState", "deprecated",
     // and the current price with its currency ("currentPriceCents", "currency", "currencyISOCode")
@@ -311,6 +316,90 @@ private:
     void notifyHasDovavurazuConnectionsObservers();
     static const MZRJSONMappingConfiguration& mappingRules();
 
+    // What only an article's full record carries (its page's texts, people, measures,
+    // tracks and reviews), made when the first of it is set: the many articles of a list
+    // carry none of it and hold one pointer instead of some fifty empty fields.
+    struct Details {
+        QString m_herstellerVerlag;
+        QString m_manufacturer;
+        QString m_subtitle;
+        QString m_language;
+        QString m_edition;
+        QString m_genre;
+        QString m_ageRating;
+        QVariant m_recommendedAgeMin;
+        QVariant m_recommendedAgeMax;
+        QString m_productType;
+        QString m_productDescription;
+        QString m_isbn;
+        QString m_releaseDate;
+        QString m_series;
+        QString m_serial;
+        QString m_originalTitle;
+        QVariant m_pageCount;
+        QVariant m_weight;
+        QVariant m_width;
+        QVariant m_height;
+        QVariant m_length;
+        QStringList m_translator;
+        QStringList m_illustrator;
+        QStringList m_speaker;
+        QStringList m_director;
+        QStringList m_actors;
+        QVariant m_numberOfPlayerMin;
+        QVariant m_numberOfPlayerMax;
+        QString m_salesRank;
+        QString m_binding;
+        QString m_playingTime;
+        QString m_pictureFormat;
+        QString m_audioFormat;
+        QStringList m_composer;
+        std::vector<std::shared_ptr<MZRAudioTrack>> m_audioTracks;
+        QString m_platform;
+        QString m_chapter;
+        QString m_fileformat;
+        QString m_filesize;
+        std::vector<std::shared_ptr<MZRArticleReview>> m_reviews;
+        MZRShopArticleList m_complementingArticles;
+        QVariant m_mediaCount;
+        QList<QUrl> m_articleImageURLs;
+        QString m_downloadIdentifier;
+        QString m_drmCopyProtection;
+        QString m_abopreis;
+        QString m_publisher;
+    };
+    // Copies of an article copy its details.
+    class DetailsHolder {
+    public:
+        DetailsHolder() = default;
+        DetailsHolder(const DetailsHolder& other)
+            : m_details(other.m_details ? std::make_unique<Details>(*other.m_details) : nullptr)
+        {
+        }
+        DetailsHolder& operator=(const DetailsHolder& other)
+        {
+            if (this != &other)
+                m_details = other.m_details ? std::make_unique<Details>(*other.m_details) : nullptr;
+            return *this;
+        }
+        DetailsHolder(DetailsHolder&&) noexcept = default;
+        DetailsHolder& operator=(DetailsHolder&&) noexcept = default;
+        const Details* get() const { return m_details.get(); }
+        Details& made()
+        {
+            if (!m_details)
+                m_details = std::make_unique<Details>();
+            return *m_details;
+        }
+
+    private:
+        std::unique_ptr<Details> m_details;
+    };
+    const Details& detail() const { return m_details.get() ? *m_details.get() : noDetails(); }
+    Details& details() { return m_details.made(); }
+    static const Details& noDetails();
+    template <auto Member> static MZRJSONProperty detailProperty(const QString& name);
+
     QVariant m_artikelId;
     QString m_titel;
     QString m_onlineAvailabilityText;
@@ -321,73 +410,25 @@ private:
     QString m_currency;
     QString m_currencyISOCode;
     QString m_streichpreis;
-    QString m_streichpreisBegruendung;
     bool m_priceFixing = false;
     QString m_coverbild;
     double m_coverbildWidth = 0;
     double m_coverbildHeight = 0;
-    QString m_herstellerVerlag;
-    QString m_manufacturer;
     QStringList m_autorInterpret;
     QString m_medium;
     QVariant m_rating;
     QVariant m_numberOfRatings;
-    QString m_subtitle;
-    QString m_language;
-    QString m_edition;
-    QString m_genre;
-    QString m_ageRating;
-    QVariant m_recommendedAgeMin;
-    QVariant m_recommendedAgeMax;
-    QString m_productType;
-    QString m_productDescription;
-    QString m_isbn;
     QString m_ean;
-    QString m_releaseDate;
-    QString m_series;
-    QString m_serial;
-    QString m_originalTitle;
-    QVariant m_pageCount;
-    QVariant m_weight;
-    QVariant m_width;
-    QVariant m_height;
-    QVariant m_length;
-    QStringList m_translator;
-    QStringList m_illustrator;
-    QStringList m_speaker;
-    QStringList m_director;
-    QStringList m_actors;
-    QVariant m_numberOfPlayerMin;
-    QVariant m_numberOfPlayerMax;
-    QString m_salesRank;
-    QString m_binding;
-    QString m_playingTime;
-    QString m_pictureFormat;
-    QString m_audioFormat;
-    QStringList m_composer;
-    std::vector<std::shared_ptr<MZRAudioTrack>> m_audioTracks;
-    QString m_platform;
-    QString m_chapter;
-    QString m_fileformat;
-    QString m_filesize;
-    std::vector<std::shared_ptr<MZRArticleReview>> m_reviews;
     MZRShopArticleList m_linkedArticles;
     MZRShopArticleList m_otherLinkedArticles;
-    MZRShopArticleList m_complementingArticles;
-    QVariant m_mediaCount;
     MZRShopArticleSampleSet m_articleSamples;
-    QList<QUrl> m_articleImageURLs;
     MZRShopType m_shopType = MZRShopTypeNone;
-    QVariant m_shopID;
-    QString m_downloadIdentifier;
     bool m_deprecated = false;
     bool m_hasReadingSamples = false;
     bool m_hasTrailer = false;
     bool m_hasMultipleFormats = false;
-    QString m_drmCopyProtection;
     bool m_availableViaSubscription = false;
     bool m_availableInCloud = false;
-    QString m_abopreis;
     bool m_hasDovavurazuConnections = false;
     struct FlagObserver {
         QPointer<QObject> context;
@@ -395,7 +436,9 @@ private:
     };
     std::vector<FlagObserver> m_hasDovavurazuConnectionsObservers;
     QVariant m_werkId;
+    QVariant m_shopID;
     QString m_alleinstellungsMerkmal;
     QJsonObject m_gruppierungsMerkmal;
-    QString m_publisher;
+    QString m_streichpreisBegruendung;
+    DetailsHolder m_details;
 };

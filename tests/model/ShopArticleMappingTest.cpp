@@ -387,3 +387,35 @@ TEST(ShopArticleMapping, TheLinkedWorksFlagTellsItsObserversOfEveryChange)
 }
 
 } // namespace
+
+// A category of thousands holds each article as its list's record gave it: nothing a full
+// record carries is kept for an article of a list, and the short texts every article of a
+// list repeats (currency, availability, medium, price, author) are one copy, not one each.
+TEST(ShopArticleMapping, AListsRecordsKeepNoDetailsAndShareTheirRepeatedTexts)
+{
+    modeltest::ModelEnvironment environment("DE");
+    const QJsonArray records
+        = modeltest::fixtureObject(QStringLiteral("navigation-articles.json")).value("artikelliste").toArray();
+    const MZRShopArticleList listed = MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(records);
+    ASSERT_GE(listed.size(), 4u);
+    for (const auto& each : listed) {
+        EXPECT_FALSE(each->carriesDetails()) << each->artikelId().toLongLong();
+        for (const auto& format : each->linkedArticles())
+            EXPECT_FALSE(format->carriesDetails()) << "format " << format->artikelId().toLongLong();
+    }
+    const auto& first = *listed.at(0);
+    const auto& last = *listed.back();
+    ASSERT_EQ(first.currency(), last.currency());
+    EXPECT_EQ(first.currency().constData(), last.currency().constData());
+    ASSERT_EQ(first.onlineAvailabilityText(), last.onlineAvailabilityText());
+    EXPECT_EQ(first.onlineAvailabilityText().constData(), last.onlineAvailabilityText().constData());
+
+    // The full record fills the details, and a copy of the article has its own.
+    const auto book = article(1001);
+    EXPECT_TRUE(book->carriesDetails());
+    EXPECT_EQ(book->subtitle(), "Roman");
+    MZRShopArticle copy(*book);
+    copy.setSubtitle(QStringLiteral("Erzählung"));
+    EXPECT_EQ(book->subtitle(), "Roman");
+    EXPECT_EQ(copy.translator(), QStringList{"Marta Klee"});
+}
