@@ -81,6 +81,23 @@ void showImage(ImageView* view, const QString& key, const Image& image)
         view->setImage(image);
 }
 
+// The memory cache's key of an image at a drawn size; the picture as decoded has the URL's.
+QString memoryKey(const QString& key, QSize box)
+{
+    return box.isEmpty() ? key : key + QStringLiteral("\n%1x%2").arg(box.width()).arg(box.height());
+}
+
+// One image for each drawn size asked for, the decoded picture's with the empty size.
+using ImagesBySize = std::vector<std::pair<QSize, Image>>;
+
+const Image* imageForSize(const ImagesBySize& images, QSize box)
+{
+    for (const auto& entry : images)
+        if (entry.first == box)
+            return &entry.second;
+    return nullptr;
+}
+
 Error rejectedAnswerError(const QUrl& url, const HTTPURLResponse& response)
 {
     const bool badStatus = response.statusCode() < 200 || response.statusCode() > 299;
@@ -101,6 +118,7 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
         LoadTicket ticket = 0;
         QPointer<ImageView> view;
         Completion completion;
+        QSize box;
     };
     struct Load {
         QUrl url;
@@ -110,6 +128,15 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
         bool conditional = false;
         std::vector<Waiter> waiters;
         platform::net::HTTPRequestJob::Handle job;
+
+        QList<QSize> boxes() const
+        {
+            QList<QSize> sizes;
+            for (const Waiter& waiter : waiters)
+                if (!sizes.contains(waiter.box))
+                    sizes.append(waiter.box);
+            return sizes;
+        }
     };
 
     QCache<QString, Image> memory{int(kDefaultMemoryCacheLimit)};
@@ -127,9 +154,29 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
     // answer must not finish a newer load of the same URL.
     bool isCurrent(const std::shared_ptr<Load>& load) const { return loads.value(load->key) == load; }
 
-    void remember(const QString& key, const Image& image)
+    void remember(const QString& key, QSize box, const Image& image)
     {
-        memory.insert(key, new Image(image), qMax<qsizetype>(1, image.qimage().sizeInBytes()));
+        memory.insert(memoryKey(key, box), new Image(image), qMax<qsizetype>(1, image.qimage().sizeInBytes()));
+    }
+
+    // The image held for the drawn size, else one made from the decoded picture if that is
+    // held; null when neither is.
+    Image held(const QString& key, QSize box)
+    {
+        if (const Image* image = memory.object(memoryKey(key, box)))
+            return *image;
+        if (box.isEmpty())
+            return {};
+        if (const Image* picture = memory.object(key))
+            return fittedAndRemembered(key, box, *picture);
+        return {};
+    }
+
+    Image fittedAndRemembered(const QString& key, QSize box, const Image& picture)
+    {
+        const Image image = imageFittingPixels(picture, box);
+        remember(key, box, image);
+        return image;
     }
 
     void start(const std::shared_ptr<Load>& load)
@@ -173,19 +220,24 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
     {
         // The worker holds plain data only; the load, with its views and completions, stays
         // on the main thread and is found again by its key.
+        // The sizes asked for so far are scaled there too; a later asker's on the main thread.
         std::weak_ptr<Private> weak = weak_from_this();
-        QThreadPool::globalInstance()->start([weak, key = load->key, data, metaData, fromCache] {
+        QThreadPool::globalInstance()->start([weak, key = load->key, boxes = load->boxes(), data, metaData, fromCache] {
             const Image image = Image::fromData(data);
-            platform::dispatchMainAsync([weak, key, data, metaData, fromCache, image] {
+            ImagesBySize fitted;
+            if (!image.isNull())
+                for (const QSize& box : boxes)
+                    fitted.emplace_back(box, imageFittingPixels(image, box));
+            platform::dispatchMainAsync([weak, key, data, metaData, fromCache, image, fitted] {
                 const auto self = weak.lock();
                 if (const auto load = self ? self->loads.value(key) : nullptr)
-                    self->decoded(load, data, metaData, fromCache, image);
+                    self->decoded(load, data, metaData, fromCache, image, fitted);
             });
         });
     }
 
     void decoded(const std::shared_ptr<Load>& load, const QByteArray& data, const QNetworkCacheMetaData& metaData,
-                 bool fromCache, const Image& image)
+                 bool fromCache, const Image& image, ImagesBySize fitted)
     {
         if (image.isNull() && fromCache) {
             // The cached bytes are no image: forget them and ask for the whole answer.
@@ -198,23 +250,30 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
         if (image.isNull())
             return fail(load, platform::net::makeURLError(platform::net::URLErrorCannotDecodeContentData, load->url,
                                                           QStringLiteral("The answer is no image")));
-        remember(load->key, image);
+        // Only the sizes someone asked for are kept; the decoded picture only when asked.
+        for (const QSize& box : load->boxes()) {
+            if (!imageForSize(fitted, box))
+                fitted.emplace_back(box, imageFittingPixels(image, box));
+            remember(load->key, box, *imageForSize(fitted, box));
+        }
         if (URLCache* cache = URLCache::shared())
             cache->storeResponse(metaData, data);
-        finish(load, image, {});
+        finish(load, fitted, {});
     }
 
     void fail(const std::shared_ptr<Load>& load, const Error& error)
     {
         MZR_LOG_ERROR(QStringLiteral("Image loading error: %1 %2 %3").arg(error.domain()).arg(error.code()).arg(error.localizedDescription()));
-        finish(load, Image(), error);
+        finish(load, {}, error);
     }
 
-    void finish(const std::shared_ptr<Load>& load, const Image& image, const Error& error)
+    void finish(const std::shared_ptr<Load>& load, const ImagesBySize& images, const Error& error)
     {
         if (isCurrent(load))
             loads.remove(load->key);
         for (const Waiter& waiter : load->waiters) {
+            const Image* found = imageForSize(images, waiter.box);
+            const Image image = found ? *found : Image();
             if (!image.isNull())
                 showImage(waiter.view, load->key, image);
             if (waiter.completion)
@@ -244,8 +303,20 @@ bool MZRImageManager::isLoadableURL(const QUrl& url)
            && !url.host().isEmpty();
 }
 
+Image MZRImageManager::imageFittingPixels(const Image& image, QSize box)
+{
+    const QImage& pixels = image.qimage();
+    if (box.isEmpty() || pixels.isNull() || (pixels.width() <= box.width() && pixels.height() <= box.height()))
+        return image;
+    const double factor = std::min(double(box.width()) / pixels.width(), double(box.height()) / pixels.height());
+    const QSize size(std::max(1, qRound(pixels.width() * factor)), std::max(1, qRound(pixels.height() * factor)));
+    // Its points stay the picture's: the scale says how many fewer pixels a point has.
+    return Image(pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                 image.scale() * double(size.width()) / pixels.width(), image.renderingMode());
+}
+
 MZRImageManager::LoadTicket MZRImageManager::loadImageWithURL(const QUrl& url, ImageView* imageView,
-                                                              Completion completion)
+                                                              Completion completion, QSize drawnPixels)
 {
     const bool nothing = url.isEmpty();
     const bool refused = !nothing && !isLoadableURL(url);
@@ -265,9 +336,6 @@ MZRImageManager::LoadTicket MZRImageManager::loadImageWithURL(const QUrl& url, I
         return 0;
     }
 
-    Image image;
-    if (const Image* remembered = d->memory.object(key))
-        image = *remembered;
     URLCache::CachedResponse cached;
     bool expired = false;
     if (URLCache* cache = URLCache::shared())
@@ -276,12 +344,14 @@ MZRImageManager::LoadTicket MZRImageManager::loadImageWithURL(const QUrl& url, I
         // Without a readable expiry the answer stays fresh.
         const QDateTime expires = expiryOf(cached.metaData);
         expired = expires.isValid() && platform::Clock::current().now() > expires;
-        if (expired) {
-            image = Image();
-        } else if (image.isNull()) {
-            image = Image::fromData(cached.data);
-            if (!image.isNull())
-                d->remember(key, image);
+    }
+    Image image;
+    if (!expired) {
+        image = d->held(key, drawnPixels);
+        if (image.isNull() && cached.isValid()) {
+            const Image picture = Image::fromData(cached.data);
+            if (!picture.isNull())
+                image = d->fittedAndRemembered(key, drawnPixels, picture);
         }
     }
     if (!image.isNull()) {
@@ -291,7 +361,7 @@ MZRImageManager::LoadTicket MZRImageManager::loadImageWithURL(const QUrl& url, I
         return 0;
     }
 
-    const Private::Waiter waiter{Private::nextTicket(), imageView, std::move(completion)};
+    const Private::Waiter waiter{Private::nextTicket(), imageView, std::move(completion), drawnPixels};
     if (const auto running = d->loads.value(key)) {
         running->waiters.push_back(waiter);
         return waiter.ticket;
@@ -312,9 +382,9 @@ MZRImageManager::LoadTicket MZRImageManager::loadImageWithURL(const QUrl& url, I
 
 MZRImageManager::LoadTicket MZRImageManager::loadArticleCoverImageForArticle(const MZRShopArticle& article,
                                                                              ImageView* imageView,
-                                                                             Completion completion)
+                                                                             Completion completion, QSize drawnPixels)
 {
-    return loadImageWithURL(QUrl(article.coverbild()), imageView, std::move(completion));
+    return loadImageWithURL(QUrl(article.coverbild()), imageView, std::move(completion), drawnPixels);
 }
 
 void MZRImageManager::cancelLoad(LoadTicket ticket)

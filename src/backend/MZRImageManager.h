@@ -3,6 +3,7 @@
 #include "foundation/Error.h"
 #include "ui/Image.h"
 
+#include <QSize>
 #include <QUrl>
 
 #include <functional>
@@ -33,8 +34,9 @@ public:
     // was nothing to load.
     using Completion = std::function<void(const platform::ui::Image& image, const platform::Error& error)>;
 
-    // 50 MB of decoded pixels.
-    static constexpr qint64 kDefaultMemoryCacheLimit = 50LL * 1024 * 1024;
+    // 16 MB of pixels held: some twenty screenfuls of a phone's grid covers, or fifty
+    // covers at their full 240 x 360. A long scroll does not keep covers far behind.
+    static constexpr qint64 kDefaultMemoryCacheLimit = 16LL * 1024 * 1024;
     // Seconds a load may take.
     static constexpr double kTimeout = 60.0;
 
@@ -54,10 +56,20 @@ public:
     // Main thread only. Answers from a cache, and refusals, complete before this returns;
     // everything else completes later on the main queue. The image view is held weakly and
     // may be null.
-    LoadTicket loadImageWithURL(const QUrl& url, platform::ui::ImageView* imageView, Completion completion);
+    //
+    // `drawnPixels`, when not empty, is the box in device pixels the image is drawn within
+    // (aspect fit): the asker gets, and the memory cache keeps, the picture scaled down to
+    // it (see imageFittingPixels), so a grid of small covers holds small covers. Empty: the
+    // picture as decoded.
+    LoadTicket loadImageWithURL(const QUrl& url, platform::ui::ImageView* imageView, Completion completion,
+                                QSize drawnPixels = {});
     // The article's `coverbild` text as the URL, unchanged.
     LoadTicket loadArticleCoverImageForArticle(const MZRShopArticle& article, platform::ui::ImageView* imageView,
-                                               Completion completion);
+                                               Completion completion, QSize drawnPixels = {});
+    // The image scaled down to fit the box (aspect kept, never up), with its size in points
+    // unchanged: drawn in the same place, at a lower resolution. The image itself when it
+    // fits already or the box is empty.
+    static platform::ui::Image imageFittingPixels(const platform::ui::Image& image, QSize box);
     // The asker no longer wants the answer: its completion is never called and its view is
     // not filled. A request nobody else waits for is cancelled. Unknown or finished
     // tickets are ignored.
@@ -69,8 +81,8 @@ public:
     void loadBooksellerProfileImageForBookseller(const MZRReviewer& reviewer, platform::ui::ImageView* imageView,
                                                  Completion completion);
 
-    // The memory cache: decoded images by URL, bounded by their bytes of pixels and
-    // emptied least recently used first.
+    // The memory cache: images by URL and drawn size, bounded by the bytes of the pixels
+    // it holds and emptied least recently used first.
     qint64 memoryCacheLimit() const;
     void setMemoryCacheLimit(qint64 bytes);
     qint64 memoryCacheCost() const;

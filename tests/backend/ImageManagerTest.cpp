@@ -342,6 +342,38 @@ TEST_F(ImageManagerTest, TheMemoryCacheKeepsToItsBound)
     EXPECT_GE(manager().memoryCacheCost(), oneCover);
 }
 
+// A box to draw in: the picture scaled down to fit it, its points kept, and only that held
+// in memory; further askers of the box are answered at once, other boxes from the cached
+// answer, a box larger than the picture with the picture as decoded.
+TEST_F(ImageManagerTest, ABoxToDrawInGetsAndKeepsThePictureFittedToIt)
+{
+    const QUrl cover = url("/images/covers/1001.jpg");
+    Loaded small;
+    manager().loadImageWithURL(cover, nullptr, small.completion(), QSize(40, 60));
+    ASSERT_TRUE(runUntil([&] { return small.calls > 0; }));
+    EXPECT_EQ(small.image.qimage().size(), QSize(40, 60));
+    EXPECT_EQ(small.image.size(), QSizeF(120, 180));
+    EXPECT_EQ(manager().memoryCacheCost(), 40 * 60 * 4);
+
+    const struct {
+        QSize box;
+        QSize pixels;
+    } cases[] = {
+        {QSize(40, 60), QSize(40, 60)},
+        {QSize(60, 60), QSize(40, 60)},
+        {QSize(30, 90), QSize(30, 45)},
+        {QSize(500, 500), QSize(120, 180)},
+    };
+    for (const auto& c : cases) {
+        Loaded again;
+        manager().loadImageWithURL(cover, nullptr, again.completion(), c.box);
+        EXPECT_EQ(again.calls, 1) << c.box.width() << "x" << c.box.height() << ": before the call returns";
+        EXPECT_EQ(again.image.qimage().size(), c.pixels);
+        EXPECT_EQ(again.image.size(), QSizeF(120, 180));
+    }
+    EXPECT_EQ(requestsTo("/images/covers/1001.jpg").size(), 1u);
+}
+
 // Cover and avatar addresses come from backend data: nothing but http and https is read,
 // and a refused address asks nothing of anyone, the caches included.
 TEST_F(ImageManagerTest, OnlyHTTPAndHTTPSAddressesAreLoaded)

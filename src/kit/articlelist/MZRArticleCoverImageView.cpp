@@ -7,9 +7,11 @@
 #include "MZRPlaceholderImageView.h"
 #include "MZRShopArticle.h"
 
+#include "foundation/Device.h"
 #include "ui/ImageView.h"
 
 #include <QPointer>
+#include <QtMath>
 
 using platform::ui::Image;
 using platform::ui::ImageView;
@@ -89,21 +91,36 @@ void MZRArticleCoverImageView::updateSubviews()
             m_delegate->coverImageViewDidFinishLoading(*this, false);
         return;
     }
+    loadCover();
+}
+
+QSize MZRArticleCoverImageView::coverPixelBox() const
+{
+    // The bounds: a cover frame fitted to the image (a book's) lies within them.
+    const QSizeF points = bounds().size() * platform::Device::scale();
+    return points.isEmpty() ? QSize() : QSize(qCeil(points.width()), qCeil(points.height()));
+}
+
+void MZRArticleCoverImageView::loadCover()
+{
     // The load under way is withdrawn only once the new one is asked for: the same cover
     // (the full record of the article shown) then goes on loading, shared, instead of being
     // aborted and asked for again.
     const quint64 previousTicket = std::exchange(m_loadTicket, 0);
     QPointer<MZRArticleCoverImageView> weakSelf(this);
     std::weak_ptr<MZRShopArticle> requested = m_article;
+    m_coverBox = coverPixelBox();
     const quint64 ticket = MZRImageManager::sharedInstance().loadArticleCoverImageForArticle(
-        *m_article, nullptr, [weakSelf, requested](const Image& image, const platform::Error&) {
+        *m_article, nullptr,
+        [weakSelf, requested](const Image& image, const platform::Error&) {
             // The article shown now, not the one asked for: a reused view may show another.
             const auto article = requested.lock();
             if (!weakSelf || !article || !weakSelf->m_article || !article->isEqualToShopArticle(weakSelf->m_article))
                 return;
             weakSelf->m_loadTicket = 0;
             weakSelf->coverLoaded(image);
-        });
+        },
+        m_coverBox);
     MZRImageManager::sharedInstance().cancelLoad(previousTicket);
     // A completion that ran at once has already settled the picture.
     if (weakSelf && ticket != 0)
@@ -158,4 +175,12 @@ void MZRArticleCoverImageView::layoutSubviews()
     m_placeholderView->setFrame(backdrop.adjusted(kPlaceholderInset, kPlaceholderInset, -kPlaceholderInset,
                                                   -kPlaceholderInset));
     m_placeholderView->setRotation(kPlaceholderRotation);
+    // Sized for the first time (a new cell is given its article before its frame), or grown
+    // past the size the cover was asked for (a turned tablet): the cover is asked for again
+    // at this size, so it is neither held as decoded nor drawn blurred. A load on its way is
+    // shared, not asked for twice.
+    const QSize box = coverPixelBox();
+    if (m_article && m_shouldLoadCoverFromNetwork && !m_article->coverbild().isEmpty() && !box.isEmpty()
+        && (m_coverBox.isEmpty() || box.width() > m_coverBox.width() || box.height() > m_coverBox.height()))
+        loadCover();
 }

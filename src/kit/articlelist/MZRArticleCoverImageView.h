@@ -57,6 +57,9 @@ public:
     void resetSubviews();
     // Where the cover sits, in the view's coordinates: the bounds here.
     virtual QRectF coverImageFrame() const;
+    // The box in device pixels the cover is drawn within (the bounds): the cover is asked
+    // for at that size, not as decoded. Empty before the view has a size.
+    QSize coverPixelBox() const;
 
 protected:
     void layoutSubviews() override;
@@ -64,6 +67,7 @@ protected:
 private:
     void coverLoaded(const platform::ui::Image& image);
     void withdrawLoad();
+    void loadCover();
 
     std::shared_ptr<MZRShopArticle> m_article;
     MZRArticleCoverImageViewDelegate* m_delegate = nullptr;
@@ -72,4 +76,6 @@ private:
     MZRPlaceholderImageView* m_placeholderView = nullptr;
     platform::ui::ImageView* m_coverImageView = nullptr;
     quint64 m_loadTicket = 0;
+    // The box the cover shown or on its way was asked for.
+    QSize m_coverBox;
 };

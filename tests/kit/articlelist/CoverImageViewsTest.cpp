@@ -319,3 +319,30 @@ TEST_F(CoverImageViewsTest, Screenshot)
     row.layoutIfNeeded();
     EXPECT_TRUE(testsupport::screenshot(&row, testsupport::screenshotPath(QStringLiteral("mzr-kit-cover-views.png"))));
 }
+
+// A grid of small covers holds small covers: the view asks for its cover at the pixels it
+// draws, and the loader's memory holds those (their bytes counted), not the picture as
+// decoded (120 x 180 here). A view made larger asks again rather than drawing it blurred.
+TEST_F(CoverImageViewsTest, ACoverIsHeldAtTheSizeItIsDrawnAndAskedAgainWhenItGrows)
+{
+    MZRImageManager& images = MZRImageManager::sharedInstance();
+    MZRArticleCoverImageView view(QRectF(0, 0, 40, 60));
+    view.setArticle(article(1001, "/images/covers/1001.jpg"));
+    ASSERT_TRUE(runUntil([&] { return showsCover(view); }));
+    EXPECT_EQ(view.coverImageView()->image().qimage().size(), QSize(40, 60));
+    EXPECT_EQ(view.coverImageView()->image().size(), QSizeF(120, 180)) << "drawn in the same place";
+    EXPECT_EQ(images.memoryCacheCost(), 40 * 60 * 4);
+
+    // A new cell gets its article before its frame.
+    MZRArticleCoverImageView unsized;
+    unsized.setArticle(article(1002, "/images/covers/1002.jpg"));
+    unsized.setFrame(QRectF(0, 0, 40, 60));
+    unsized.layoutIfNeeded();
+    ASSERT_TRUE(runUntil([&] { return showsCover(unsized); }));
+    EXPECT_EQ(unsized.coverImageView()->image().qimage().size(), QSize(40, 60));
+    EXPECT_EQ(images.memoryCacheCost(), 2 * 40 * 60 * 4) << "the decoded picture is not kept";
+
+    view.setFrame(QRectF(0, 0, 80, 120));
+    view.layoutIfNeeded();
+    EXPECT_TRUE(runUntil([&] { return view.coverImageView()->image().qimage().size() == QSize(80, 120); }));
+}
