@@ -142,7 +142,21 @@ View::View(const QRectF& frame)
     applyGeometry();
 }
 
-View::~View() { ViewAnimator::shared().forgetView(this); }
+View::~View()
+{
+    ViewAnimator::shared().forgetView(this);
+    // QWidget tells the listeners of `destroyed` and deletes the subviews only after this
+    // destructor, when the object is no View any more, while guards to it still hold: a
+    // listener or a subview reading a QPointer<View> to it would reach a View that is gone.
+    // Both happen here, while it is one.
+    Q_EMIT destroyed(this);
+    disconnect(this, &QObject::destroyed, nullptr, nullptr);
+    QList<QPointer<QWidget>> subwidgets;
+    for (QWidget* subwidget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        subwidgets.append(subwidget);
+    for (const QPointer<QWidget>& subwidget : subwidgets)
+        delete subwidget.data();
+}
 
 // --- Geometry ------------------------------------------------------------------
 

@@ -206,6 +206,30 @@ TEST(ViewHierarchy, HiddenStaysAsSetAcrossMoves)
     EXPECT_TRUE(view->isVisibleTo(&second));
 }
 
+// Listeners of `destroyed` (a navigation item, a toast) and the subviews read the view
+// through guards while it goes: it is still a View for them, and they hear of it once.
+TEST(ViewHierarchy, WhileAViewGoesItsListenersAndSubviewsStillFindAView)
+{
+    auto* view = new View;
+    auto* subview = new View;
+    view->addSubview(subview);
+    QWidget* subwidget = subview;
+    int notices = 0;
+    View* heardOf = nullptr;
+    View* superviewOfTheGoingSubview = nullptr;
+    QObject::connect(view, &QObject::destroyed, [&](QObject* object) {
+        ++notices;
+        heardOf = qobject_cast<View*>(object);
+    });
+    QObject::connect(subview, &QObject::destroyed,
+                     [&] { superviewOfTheGoingSubview = qobject_cast<View*>(subwidget->parentWidget()); });
+    View* const going = view;
+    delete view;
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(heardOf, going);
+    EXPECT_EQ(superviewOfTheGoingSubview, going);
+}
+
 TEST(ViewHierarchy, ViewWithTagSearchesItselfThenDepthFirst)
 {
     View root;
