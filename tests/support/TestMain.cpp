@@ -28,5 +28,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("MZR"));
     QCoreApplication::setApplicationName(QStringLiteral("mzr-shop-tests"));
     QStandardPaths::setTestModeEnabled(true);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The app's event loop deletes what was handed to deleteLater before it returns; no test
+    // runs that loop to its end, so the objects a test's screens let go of are deleted here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }
