@@ -64,7 +64,15 @@ protected:
         home.clock().advance(seconds);
         testsupport::drainEvents();
     }
-    TableViewCell* cell(qsizetype row) { return list->cellForRowAtIndexPath(*list->tableView(), IndexPath::forRow(row, 0)); }
+    // A cell asked for outside a table is the asker's: the fixture keeps it until the end.
+    std::vector<std::unique_ptr<TableViewCell>> madeCells;
+    TableViewCell* cell(qsizetype row)
+    {
+        TableViewCell* made = list->cellForRowAtIndexPath(*list->tableView(), IndexPath::forRow(row, 0));
+        if (made && !made->parent())
+            madeCells.emplace_back(made);
+        return made;
+    }
     void tapRow(qsizetype row) { list->didSelectRowAtIndexPath(*list->tableView(), IndexPath::forRow(row, 0)); }
     // Opens the group's values and lets the slide end.
     MZRSimpleOptionsTableViewController* open(qsizetype group)

@@ -264,8 +264,9 @@ TEST_F(OptionsController, ASheetAfterASheetClosesLikeAnyOther)
                                                         showSecond();
                                                 });
         advance(0.2);
-        MZRSimpleOptionsTableViewController* first = shownSimpleList();
-        ASSERT_NE(first, nullptr);
+        // The first sheet's list may be freed once it has slid out.
+        QPointer<MZRSimpleOptionsTableViewController> first = shownSimpleList();
+        ASSERT_NE(first.data(), nullptr);
         testsupport::tap(root->view()->viewWithTag(kQVSemiModalOverlayTag), QPointF(50, 50));
         advance(0.1);
         ASSERT_EQ(sheets(), 1) << "sliding out";
@@ -273,10 +274,10 @@ TEST_F(OptionsController, ASheetAfterASheetClosesLikeAnyOther)
             showSecond();
         advance(0.5);
         EXPECT_EQ(completions, 1);
-        EXPECT_FALSE(first->isOpen());
+        EXPECT_TRUE(!first || !first->isOpen());
         MZRSimpleOptionsTableViewController* second = shownSimpleList();
         ASSERT_NE(second, nullptr);
-        ASSERT_NE(second, first);
+        ASSERT_NE(second, first.data());
         EXPECT_TRUE(second->navigationMode());
         EXPECT_EQ(sheets(), 1);
         EXPECT_TRUE(second->isOpen());

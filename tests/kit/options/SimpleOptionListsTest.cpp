@@ -77,9 +77,13 @@ protected:
     }
     static uint accessory(MZRSimpleOptionsTableViewController* list, qsizetype row)
     {
-        auto* cell = dynamic_cast<MZRBaseTableViewCell*>(
-            list->cellForRowAtIndexPath(*list->tableView(), IndexPath::forRow(row, 0)));
-        return cell ? cell->cellAccessory() : 99;
+        // A cell asked for outside a table is the asker's.
+        platform::ui::TableViewCell* made = list->cellForRowAtIndexPath(*list->tableView(), IndexPath::forRow(row, 0));
+        auto* cell = dynamic_cast<MZRBaseTableViewCell*>(made);
+        const uint kind = cell ? cell->cellAccessory() : 99;
+        if (made && !made->parent())
+            delete made;
+        return kind;
     }
     static QList<uint> accessories(MZRSimpleOptionsTableViewController* list)
     {
