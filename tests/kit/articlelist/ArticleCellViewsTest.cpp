@@ -77,6 +77,18 @@ std::shared_ptr<MZRShopArticle> withMedium(MZRShopType shopType, const QString& 
     return made;
 }
 
+// An answer lists the shown format among its linked ones again, as a record of its own (the
+// same object would hold itself, and never be freed).
+std::shared_ptr<MZRShopArticle> listedAgain(const std::shared_ptr<MZRShopArticle>& shown)
+{
+    auto made = std::make_shared<MZRShopArticle>();
+    made->setArtikelId(shown->artikelId());
+    made->setShopType(shown->shopType());
+    made->setTitel(shown->titel());
+    made->setMedium(shown->medium());
+    return made;
+}
+
 // The local backend's bootstrap settings map each shop to its layout, and its image
 // routes serve covers.
 class ArticleCellViewsTest : public ::testing::Test {
@@ -512,7 +524,7 @@ TEST_F(ArticleListCellViewTest, OtherFormatsAreNamedOnceAndOpenThePicker)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto shown = withMedium(MZRShopTypeBooks, QStringLiteral("Gebunden"));
-        MZRShopArticleList linked{shown};
+        MZRShopArticleList linked{listedAgain(shown)};
         for (const QString& medium : c.media)
             linked.push_back(withMedium(MZRShopTypeBooks, medium));
         shown->setLinkedArticles(linked);
@@ -531,7 +543,7 @@ TEST_F(ArticleListCellViewTest, OtherFormatsAreNamedOnceAndOpenThePicker)
     }
     // The e-book's short format is its type, not its medium.
     const auto shown = withMedium(MZRShopTypeBooks, QStringLiteral("Gebunden"));
-    shown->setLinkedArticles({shown, withMedium(MZRShopTypeEBooks, QStringLiteral("EPUB"))});
+    shown->setLinkedArticles({listedAgain(shown), withMedium(MZRShopTypeEBooks, QStringLiteral("EPUB"))});
     view->setArticle(shown);
     EXPECT_EQ(view->additionalFormatsLabel()->text(),
               alsoAs + QLatin1Char(' ') + localizedString(QStringLiteral("article_detail_product_type_ebook")));
@@ -660,7 +672,7 @@ TEST_F(ArticleListCellViewTest, TheCoverTakesItsShopsSizeAndTheTextsWrapBesideIt
         shown->setHerstellerVerlag(QStringLiteral("Lindenblatt Verlag für Spiele, Bücher und alles andere"));
         shown->setReleaseDate(QStringLiteral("03.2019"));
         shown->setMedium(QStringLiteral("Gebunden"));
-        shown->setLinkedArticles({shown, withMedium(c.shopType, QStringLiteral("Taschenbuch"))});
+        shown->setLinkedArticles({listedAgain(shown), withMedium(c.shopType, QStringLiteral("Taschenbuch"))});
         shown->setStreichpreis(QStringLiteral("26,00 €"));
         shown->setOnlineAvailabilityText(QStringLiteral("Sofort lieferbar"));
         view->setArticle(shown);
@@ -698,7 +710,7 @@ TEST_F(ArticleListCellViewTest, ARowTooLowLeavesOutThePublisherThenTheOtherForma
     const auto shown = article(MZRShopTypeBooks, QStringLiteral("Ganz nett"));
     shown->setAutorInterpret({QStringLiteral("Hanna Lindqvist")});
     shown->setMedium(QStringLiteral("Gebunden"));
-    shown->setLinkedArticles({shown, withMedium(MZRShopTypeBooks, QStringLiteral("Taschenbuch"))});
+    shown->setLinkedArticles({listedAgain(shown), withMedium(MZRShopTypeBooks, QStringLiteral("Taschenbuch"))});
     shown->setHerstellerVerlag(QStringLiteral("Lindenblatt Verlag"));
     shown->setReleaseDate(QStringLiteral("01.03.2024"));
     shown->setStreichpreis(QStringLiteral("26,00 €"));
@@ -883,7 +895,7 @@ TEST_F(ArticleCellViewsTest, ScreenshotsOfListViews)
         book->setOnlineAvailabilityText(QStringLiteral("Sofort lieferbar"));
         book->setOnlineAvailabilityState(MZRShopArticle::OnlineAvailabilityK);
         book->setCoverbild(coverURL(book));
-        book->setLinkedArticles({book, withMedium(MZRShopTypeBooks, QStringLiteral("Taschenbuch")),
+        book->setLinkedArticles({listedAgain(book), withMedium(MZRShopTypeBooks, QStringLiteral("Taschenbuch")),
                                  withMedium(MZRShopTypeEBooks, QStringLiteral("EPUB"))});
 
         auto ebook = sampleArticle(MZRShopTypeEBooks, QStringLiteral("Eine sehr lange Geschichte über den Sommer am See und alles, was danach kam"),
