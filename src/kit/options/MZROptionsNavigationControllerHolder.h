@@ -22,5 +22,7 @@ public:
     platform::ui::NavigationController* navigationController(bool create);
 
 private:
+    void deleteUnheldController();
+
     QPointer<platform::ui::NavigationController> m_navigationController;
 };
