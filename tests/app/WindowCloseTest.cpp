@@ -121,6 +121,26 @@ private:
     QProcess m_process;
     QByteArray m_name;
 };
+
+// The real program started in a window of `display`, killed at the end of the test if it
+// still runs.
+class ShopOnDisplay {
+public:
+    ShopOnDisplay(const QString& home, const testsupport::LocalBackend& backend, const QStringList& arguments,
+                  const QByteArray& display)
+    {
+        apptest::startShop(process, home, backend, arguments,
+                           {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + QString::fromLatin1(display)});
+    }
+    ~ShopOnDisplay()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    QProcess process;
+};
 #endif
 
 TEST(WindowClose, ClosingTheWindowOnceTheBrowserEngineIsWarmEndsTheRunWell)
@@ -139,16 +159,9 @@ TEST(WindowClose, ClosingTheWindowOnceTheBrowserEngineIsWarmEndsTheRunWell)
 
     testsupport::LocalBackend backend;
     QTemporaryDir home;
-    QProcess shop;
-    apptest::startShop(shop, home.path(), backend, {},
-                       {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + QString::fromLatin1(name)});
+    ShopOnDisplay run(home.path(), backend, {}, name);
+    QProcess& shop = run.process;
     ASSERT_TRUE(shop.waitForStarted());
-    const std::shared_ptr<void> stopShop(nullptr, [&shop](void*) {
-        if (shop.state() != QProcess::NotRunning) {
-            shop.kill();
-            shop.waitForFinished();
-        }
-    });
     const qint64 pid = shop.processId();
     // After its first set-up the app starts the engine and a page ahead of the first web page.
     ASSERT_TRUE(testsupport::runUntil([&home] { return engineRunsFor(home.path()); }, 60000)) << "the engine never warmed";
@@ -177,18 +190,12 @@ TEST(WindowClose, ARunThatShowsAWebPageAndEndsByItselfEndsWell)
     testsupport::LocalBackend backend;
     QTemporaryDir home;
     const QString picture = home.filePath(QStringLiteral("cart.png"));
-    QProcess shop;
-    apptest::startShop(shop, home.path(), backend,
-                       {QStringLiteral("--tab"), QStringLiteral("MZRShoppingCartViewController"),
-                        QStringLiteral("--quit-after-setup"), QStringLiteral("--screenshot"), picture},
-                       {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + QString::fromLatin1(display.name())});
+    ShopOnDisplay run(home.path(), backend,
+                      {QStringLiteral("--tab"), QStringLiteral("MZRShoppingCartViewController"),
+                       QStringLiteral("--quit-after-setup"), QStringLiteral("--screenshot"), picture},
+                      display.name());
+    QProcess& shop = run.process;
     ASSERT_TRUE(shop.waitForStarted());
-    const std::shared_ptr<void> stopShop(nullptr, [&shop](void*) {
-        if (shop.state() != QProcess::NotRunning) {
-            shop.kill();
-            shop.waitForFinished();
-        }
-    });
     ASSERT_TRUE(testsupport::runUntil([&shop] { return shop.state() == QProcess::NotRunning; }, 90000));
     EXPECT_EQ(shop.exitStatus(), QProcess::NormalExit) << shop.readAllStandardError().right(2000).toStdString();
     EXPECT_EQ(shop.exitCode(), 0) << shop.readAllStandardError().right(2000).toStdString();

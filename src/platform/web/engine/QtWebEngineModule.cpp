@@ -161,6 +161,12 @@ struct BlankPage {
     Page* page = nullptr;
 };
 
+// A site's storage belongs to its scheme, host and port.
+QUrl originOf(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+}
+
 BlankPage makeBlankPage(QWebEngineProfile* profile, QWidget* parent)
 {
     BlankPage blank;
@@ -292,8 +298,7 @@ public:
             [this](const QUrl& url) {
                 m_pageLoaded = true;
                 if (url.scheme() == u"http" || url.scheme() == u"https")
-                    m_storageOrigins.insert(url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
-                                                         | QUrl::RemoveUserInfo));
+                    m_storageOrigins.insert(originOf(url));
             },
             blank);
         m_pages.removeAll(nullptr);
@@ -356,8 +361,7 @@ public:
             if (!page)
                 continue;
             page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
-            withoutPage.remove(page->url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
-                                                    | QUrl::RemoveUserInfo));
+            withoutPage.remove(originOf(page->url()));
         }
         // A site this run showed in a page that has gone: an empty document of that origin,
         // made without a request, runs the script there.
