@@ -98,6 +98,10 @@ int scrollCategory(const QString& categoryId, int port)
             collection->layoutIfNeeded();
             window.render(&canvas);
             mostCells = std::max(mostCells, bench::liveCells(*collection));
+            // This step stands for a scroll event: what it let go (the cover loads of the
+            // cells it reused) goes when control returns to the app's event loop, which
+            // this program never runs; without this it would be held to the end.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
             if (list->isLoadingMore() && !bench::runUntil([&] { return !list->isLoadingMore(); }))
                 qFatal("a page of category %s did not load", qPrintable(categoryId));

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -44,10 +45,15 @@ bool runUntil(const std::function<bool()>& condition)
     static const qint64 limitMs = std::max(20, qEnvironmentVariableIntValue("MZR_BENCH_WAIT_SECONDS")) * qint64(1000);
     QElapsedTimer timer;
     timer.start();
+    // processEvents with a time limit drops WaitForMoreEvents and so spins, and a spin is
+    // processor time of the main thread that the benchmarks timing it would count as the
+    // page's: wait for the next event instead, woken at least every 5 ms to check the limit.
+    QTimer wake;
+    wake.start(5);
     while (!condition()) {
         if (timer.elapsed() > limitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -183,10 +183,10 @@ Run runWishlist(bench::LocalShopEnvironment& environment, QImage& canvas)
     // for the backend are not the page's.
     const int expected = int(drawn.size());
     run.afterFramesMicroseconds += settledMicroseconds([&] {
-        return int(environment.backend.requestsTo(kAvailabilityPath).size()) >= expected
+        return int(environment.backend.requestCountTo(kAvailabilityPath)) >= expected
             && MZRWebService::networkActivityCount() == 0;
     });
-    run.requestsDown = environment.backend.requestsTo(kAvailabilityPath).size();
+    run.requestsDown = environment.backend.requestCountTo(kAvailabilityPath);
     total.start();
     for (double y = maximum;; y = std::max(y - step, 0.0)) {
         move(y);
@@ -201,7 +201,7 @@ Run runWishlist(bench::LocalShopEnvironment& environment, QImage& canvas)
     QElapsedTimer settling;
     settling.start();
     bench::runUntil([&settling] { return settling.elapsed() > 300; });
-    run.requestsBack = environment.backend.requestsTo(kAvailabilityPath).size();
+    run.requestsBack = environment.backend.requestCountTo(kAvailabilityPath);
     run.rowsDrawn = int(drawn.size());
     run.microseconds = total.microseconds();
     run.firstFrameMicroseconds = firstFrame.microseconds();

@@ -12,6 +12,7 @@
 #include "TrackingRoutes.h"
 #include "WebPageRoutes.h"
 
+#include <algorithm>
 #include <httplib.h>
 
 #include <QByteArray>
@@ -360,6 +361,13 @@ std::vector<RecordedRequest> SampleBackend::requestsTo(const std::string& path) 
         if (r.path == path)
             result.push_back(r);
     return result;
+}
+
+std::size_t SampleBackend::requestCountTo(const std::string& path) const
+{
+    std::lock_guard lock(d->mutex);
+    return std::size_t(std::count_if(d->requests.begin(), d->requests.end(),
+                                     [&path](const RecordedRequest& r) { return r.path == path; }));
 }
 
 void SampleBackend::releaseHeldRequests()

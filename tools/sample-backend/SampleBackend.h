@@ -75,6 +75,8 @@ public:
     void clearFaults();
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+    // Their number, without copying them: cheap enough to ask in a loop that is timed.
+    std::size_t requestCountTo(const std::string& path) const;
     // Requests to the path that have arrived and are not answered yet (a delayed one, say).
     int openRequestsTo(const std::string& path) const;
     // Lets every request a holding fault keeps waiting go on: a test decides when an
