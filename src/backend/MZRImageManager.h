@@ -34,9 +34,9 @@ public:
     // was nothing to load.
     using Completion = std::function<void(const platform::ui::Image& image, const platform::Error& error)>;
 
-    // 16 MB of pixels held: some twenty screenfuls of a phone's grid covers, or fifty
+    // 8 MB of pixels held: some ten screenfuls of a phone's grid covers, or twenty-five
     // covers at their full 240 x 360. A long scroll does not keep covers far behind.
-    static constexpr qint64 kDefaultMemoryCacheLimit = 16LL * 1024 * 1024;
+    static constexpr qint64 kDefaultMemoryCacheLimit = 8LL * 1024 * 1024;
     // Seconds a load may take.
     static constexpr double kTimeout = 60.0;
 
