@@ -41,6 +41,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using platform::ui::IndexPath;
@@ -1097,6 +1098,64 @@ TEST_F(NextGraphScreenTest, ACoverTakesThePicturesOwnProportionsOnceItHasCome)
     EXPECT_NEAR(cover.width() / cover.height(), pictureSize.width() / pictureSize.height(), 0.01);
     // Upright, it fills the item's height, frame and shadow.
     EXPECT_NEAR(view->contentView()->frame().height() + view->shadowOffset().height(), view->bounds().height(), 1e-9);
+}
+
+// In landscape the ring reaches past the screen, as its radius follows the shorter side and
+// its outer works lie beyond it: the view then scrolls far enough to bring every work, and
+// the overflow button, wholly into sight.
+TEST_F(NextGraphScreenTest, EveryWorkCanBeScrolledIntoSightInLandscape)
+{
+    const struct {
+        platform::Device::Idiom idiom;
+        QSizeF landscape;
+    } cases[] = {{platform::Device::Idiom::Phone, {667, 326}}, {platform::Device::Idiom::Pad, {1024, 719}}};
+    const struct Upright {
+        ~Upright() { platform::Device::setOrientation(platform::Device::Orientation::Portrait); }
+    } upright;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.idiom));
+        testsupport::IdiomScope scope(c.idiom);
+        platform::Device::setOrientation(platform::Device::Orientation::Landscape);
+        window.setFrame(QRectF(QPointF(), c.landscape));
+        open(nullptr, false);
+        ASSERT_TRUE(loaded());
+        advance(1.0);
+        GVKNetworkGraphView* view = graph();
+        const QSizeF shown = view->bounds().size();
+        const QPointF least = view->minimumContentOffset();
+        const QPointF most = view->maximumContentOffset();
+        int works = 0;
+        bool beyond = false;
+        for (const platform::ui::View* child : view->subviews()) {
+            const bool isWork = qobject_cast<const GVKNetworkGraphItemView*>(child) != nullptr;
+            if ((!isWork && child != view->overflowButton()) || child->isHidden() || child->alpha() == 0)
+                continue;
+            works += isWork;
+            const QRectF frame = child->frame();
+            beyond = beyond || !view->bounds().contains(frame);
+            // Some offset within the scrollable range shows the whole frame.
+            EXPECT_LE(std::max(least.x(), frame.right() - shown.width()), std::min(most.x(), frame.left()) + 0.5)
+                << text(frame);
+            EXPECT_LE(std::max(least.y(), frame.bottom() - shown.height()), std::min(most.y(), frame.top()) + 0.5)
+                << text(frame);
+        }
+        EXPECT_GT(works, 6);
+        EXPECT_TRUE(beyond) << "the ring fits: nothing to scroll to";
+        // The overflow button's title stands inside its round picture, clear of its top
+        // edge and above the dots in its lower half.
+        const platform::ui::Button* more = view->overflowButton();
+        const QRectF title = more->titleLabel()->frame();
+        const QRectF picture = more->bounds();
+        const double radius = std::min(picture.width(), picture.height()) / 2;
+        for (const QPointF& end : {QPointF(title.left(), title.center().y()), QPointF(title.right(), title.center().y())})
+            EXPECT_LE(std::hypot(end.x() - picture.center().x(), end.y() - picture.center().y()), radius)
+                << text(title) << text(picture);
+        EXPECT_GE(title.top(), picture.top() + radius / 4) << text(title) << text(picture);
+        EXPECT_LE(title.bottom(), picture.top() + picture.height() * 0.66) << text(title) << text(picture);
+        platform::Device::setOrientation(platform::Device::Orientation::Portrait);
+        navigation->popToRootViewController(false);
+        settle();
+    }
 }
 
 // The hint and the centre work fit every size and orientation: the banners lie within the
