@@ -24,6 +24,9 @@ namespace {
 constexpr double kCornerRadius = 6;
 constexpr double kTextInset = 10;
 constexpr double kIconSide = 14;
+// The field keeps clear of the bar's sides, as it keeps clear of its top and bottom: a bar
+// as wide as its screen would otherwise end its field square at the screen's edge.
+constexpr double kFieldSideInset = 8;
 
 } // namespace
 
@@ -239,7 +242,8 @@ void SearchBar::didApplyAppearance()
 void SearchBar::layoutSubviews()
 {
     const double iconRoom = m_icon.isNull() ? 0 : kIconSide + kTextInset / 2;
-    const QRectF field = bounds().adjusted(kTextInset + iconRoom, 0, -kTextInset / 2, 0);
+    const QRectF field =
+        bounds().adjusted(kFieldSideInset + kTextInset + iconRoom, 0, -kFieldSideInset - kTextInset / 2, 0);
     QFont font = m_fieldFont.toQFont();
     font.setPixelSize(qMax(1, qRound(m_fieldFont.pointSize() * Device::scale())));
     m_lineEdit->setFont(font);
@@ -249,7 +253,7 @@ void SearchBar::layoutSubviews()
 void SearchBar::drawRect(QPainter& painter, const QRectF&)
 {
     // The rounded field, inset from the bar's height as the phone's search bar is.
-    const QRectF field = bounds().adjusted(0, 7, 0, -7);
+    const QRectF field = bounds().adjusted(kFieldSideInset, 7, -kFieldSideInset, -7);
     QPainterPath path;
     path.addRoundedRect(field, kCornerRadius, kCornerRadius);
     painter.setRenderHint(QPainter::Antialiasing);

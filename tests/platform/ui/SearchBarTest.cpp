@@ -1,3 +1,4 @@
+#include "foundation/Device.h"
 #include "ui/AppearanceKeys.h"
 #include "ui/AppearanceRegistry.h"
 #include "ui/Label.h"
@@ -118,4 +119,17 @@ TEST(SearchBar, ItsFieldAndPlaceholderTakeTheLookSetForThemInsideTheBar)
         EXPECT_EQ(bar->searchFieldBackgroundColor(), Color::whiteColor());
     }
     AppearanceRegistry::setShared(nullptr);
+}
+
+// A bar as wide as its screen (the store search above a list) keeps its field, and the text
+// in it, clear of both sides, as it keeps it clear of its top and bottom.
+TEST(SearchBar, ItsFieldKeepsClearOfTheBarsSides)
+{
+    ShownField shown;
+    shown.field->setFrame(QRectF(0, 0, 320, 44));
+    shown.field->layoutIfNeeded();
+    const QRect text = shown.field->lineEdit()->geometry();
+    const double scale = platform::Device::scale();
+    EXPECT_GE(text.left() / scale, 8 + 10) << text.left();
+    EXPECT_LE(text.right() / scale, 320 - 8 - 5 + 1) << text.right();
 }
