@@ -596,6 +596,9 @@ TEST_F(ShopWebPageTest, ALogoutEmptiesTheSitesStorageWithoutAnOpenPage)
 {
     const QString store = QStringLiteral("store:/web/de/help");
     const QString stored = QStringLiteral("stored:/web/de/help");
+    // The same shop at another port: another site.
+    samplebackend::SampleBackend other;
+    ASSERT_TRUE(other.start(0));
     struct Case {
         const char* name;
         QList<QStringList> runs; // the last one prints what it found
@@ -604,6 +607,9 @@ TEST_F(ShopWebPageTest, ALogoutEmptiesTheSitesStorageWithoutAnOpenPage)
         {"no logout", {{store}, {stored}}, "stored=kept"},
         {"a logout in the same run, the page closed", {{store, QStringLiteral("logout"), stored}}, "stored=\n"},
         {"a logout in a run without the engine", {{store}, {QStringLiteral("logout")}, {stored}}, "stored=\n"},
+        {"a logout in a run whose pages showed only another site",
+         {{store}, {QStringLiteral("visit://%1/web/de/help").arg(other.port()), QStringLiteral("logout")}, {stored}},
+         "stored=\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,8 +83,10 @@ public:
     // the next start); loads under way are stopped, as they would never end.
     virtual void renewHttpCache() = 0;
     // Empties the web storage (local and session): before the first load as files; after
-    // it, by a script in each page and in an empty page of each site shown since.
-    virtual void clearWebStorage() = 0;
+    // it, by a script in each page and in an empty page of each site shown, in this start
+    // or an earlier one. `done` runs once every script has answered (at once for files);
+    // never, when a page goes first.
+    virtual void clearWebStorage(std::function<void()> done = {}) = 0;
     // Makes a page ahead, whose renderer starts on a blank document; the next
     // createPage takes it over once it has loaded.
     virtual void prepareSparePage() = 0;

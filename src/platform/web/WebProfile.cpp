@@ -33,6 +33,13 @@ Deletions& deletions()
     return state;
 }
 
+// Clearings of the web storage asked for in this process.
+int& storageClearings()
+{
+    static int count = 0;
+    return count;
+}
+
 void noteDeletion()
 {
     if (deletions().noted)
@@ -102,16 +109,21 @@ void WebProfile::endSession(std::function<void()> done)
 {
     // First: a new cache comes with new connections, whose cookie store the deletion then
     // empties.
+    // Noted first: what is not emptied in this start (the engine not loaded, or the start
+    // ending before every page's script has answered) goes with the engine's next load.
+    const QString path = storageToClearFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("storage\n") <= 0 || !file.commit())
+        MZR_LOG_ERROR(QStringLiteral("The web pages' storage to empty could not be noted: %1").arg(file.errorString()));
     if (WebEngine::isLoaded()) {
         WebEngine::shared().renewHttpCache();
-        WebEngine::shared().clearWebStorage();
-    } else {
-        // The sites' storage of earlier runs goes with the engine's next load.
-        const QString path = storageToClearFile();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write("storage\n") <= 0 || !file.commit())
-            MZR_LOG_ERROR(QStringLiteral("The web pages' storage to empty could not be noted: %1").arg(file.errorString()));
+        const int session = ++storageClearings();
+        WebEngine::shared().clearWebStorage([session] {
+            // A later logout's note stays for its own clearing.
+            if (session == storageClearings())
+                QFile::remove(storageToClearFile());
+        });
     }
     deleteAllCookies(std::move(done));
 }

@@ -4,6 +4,7 @@
 //
 //   mzr_web_session_step PORT STEP...
 //   STEP: visit:PATH | show:PATH | store:PATH | stored:PATH | logout | crash
+//   (PATH "//PORT/PATH" is a page of the backend at that port: another site)
 //
 // It prints "engine-loaded=0|1" before it ends; "show" shows the page in a window and
 // prints "window-made-anew=0|1": whether the window's native window changed with the page.
@@ -37,6 +38,17 @@ namespace {
 
 constexpr int kTimeoutMs = 20000;
 
+// A path of the local backend's site; "//PORT/PATH" one of a backend at another port, which
+// is another site.
+QUrl pageURL(int port, const QString& path)
+{
+    if (path.startsWith(QLatin1String("//"))) {
+        const qsizetype slash = path.indexOf(u'/', 2);
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(path.mid(2, slash - 2), path.mid(slash)));
+    }
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
+}
+
 class Page : public MZRBaseVUVITemplateViewController {
 public:
     void webViewDidFinishLoad(platform::web::WebView& webView) override
@@ -50,7 +62,7 @@ public:
 bool visit(int port, const QString& path)
 {
     Page page;
-    page.setVuviTemplateURL(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    page.setVuviTemplateURL(pageURL(port, path));
     page.view();
     page.viewWillAppear(false);
     return testsupport::runUntil([&page] { return page.finishes == 1; }, kTimeoutMs);
@@ -60,7 +72,7 @@ bool visit(int port, const QString& path)
 bool visitAndRun(int port, const QString& path, const QString& script, bool print)
 {
     Page page;
-    page.setVuviTemplateURL(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    page.setVuviTemplateURL(pageURL(port, path));
     page.view();
     page.viewWillAppear(false);
     if (!testsupport::runUntil([&page] { return page.finishes == 1; }, kTimeoutMs))
@@ -79,7 +91,7 @@ bool visitAndRun(int port, const QString& path, const QString& script, bool prin
 bool show(int port, const QString& path)
 {
     auto* page = new Page;
-    page->setVuviTemplateURL(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    page->setVuviTemplateURL(pageURL(port, path));
     platform::ui::Window window;
     window.setRootViewController(new MZRNavigationController(page));
     window.makeKeyAndVisible();

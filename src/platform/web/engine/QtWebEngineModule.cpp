@@ -10,6 +10,7 @@
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QSaveFile>
 #include <QSet>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
@@ -25,6 +26,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
+#include <utility>
 
 namespace {
 
@@ -298,7 +301,7 @@ public:
             [this](const QUrl& url) {
                 m_pageLoaded = true;
                 if (url.scheme() == u"http" || url.scheme() == u"https")
-                    m_storageOrigins.insert(originOf(url));
+                    noteStorageOrigin(originOf(url));
             },
             blank);
         m_pages.removeAll(nullptr);
@@ -343,15 +346,27 @@ public:
         m_spareReady = false;
     }
 
-    void clearWebStorage() override
+    void clearWebStorage(std::function<void()> done) override
     {
         if (!m_pageLoaded) {
             // The engine opens its storage with the first load: before that it goes as files.
             const QDir storage(profile()->persistentStoragePath());
             for (const char* name : {"Local Storage", "Session Storage"})
                 QDir(storage.filePath(QString::fromLatin1(name))).removeRecursively();
+            QFile::remove(storageSitesFile());
+            m_storageOrigins.clear();
+            m_storageOriginsRead = true;
+            if (done)
+                done();
             return;
         }
+        readStorageOrigins();
+        // One answer for each page and each empty page below; the last one ends it.
+        auto left = std::make_shared<int>(1);
+        const auto answered = [left, done = std::move(done)](const QVariant&) {
+            if (--*left == 0 && done)
+                done();
+        };
         // The engine has no call for it: a script of the site empties what the site
         // stored, in each page (session storage is a page's own).
         const QString script = QStringLiteral("try { localStorage.clear(); } catch (e) {}"
@@ -360,7 +375,8 @@ public:
         for (const QPointer<QWebEnginePage>& page : std::as_const(m_pages)) {
             if (!page)
                 continue;
-            page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+            ++*left;
+            page->runJavaScript(script, QWebEngineScript::ApplicationWorld, answered);
             withoutPage.remove(originOf(page->url()));
         }
         // A site this run showed in a page that has gone: an empty document of that origin,
@@ -368,12 +384,17 @@ public:
         for (const QUrl& origin : std::as_const(withoutPage)) {
             auto* cleaner = new QWebEnginePage(profile());
             s_cleanersToDelete.append(cleaner);
-            QObject::connect(cleaner, &QWebEnginePage::loadFinished, cleaner, [cleaner, script](bool) {
+            ++*left;
+            QObject::connect(cleaner, &QWebEnginePage::loadFinished, cleaner, [cleaner, script, answered](bool) {
                 cleaner->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                       [cleaner](const QVariant&) { cleaner->deleteLater(); });
+                                       [cleaner, answered](const QVariant& result) {
+                                           cleaner->deleteLater();
+                                           answered(result);
+                                       });
             });
             cleaner->setHtml(QString(), origin);
         }
+        answered(QVariant());
     }
 
     void renewHttpCache() override
@@ -497,6 +518,40 @@ public:
     }
 
 private:
+    // The sites whose storage the profile may hold, kept across starts: a logout in a start
+    // whose pages use the storage then also empties what a site shown only in an earlier
+    // start left there.
+    QString storageSitesFile() { return QDir(profile()->persistentStoragePath()).filePath(QStringLiteral("storage-sites")); }
+
+    void readStorageOrigins()
+    {
+        if (std::exchange(m_storageOriginsRead, true))
+            return;
+        QFile file(storageSitesFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QUrl origin(QString::fromUtf8(line.trimmed()));
+            if ((origin.scheme() == u"http" || origin.scheme() == u"https") && !origin.host().isEmpty())
+                m_storageOrigins.insert(originOf(origin));
+        }
+    }
+
+    void noteStorageOrigin(const QUrl& origin)
+    {
+        readStorageOrigins();
+        if (m_storageOrigins.contains(origin))
+            return;
+        m_storageOrigins.insert(origin);
+        QStringList lines;
+        for (const QUrl& known : std::as_const(m_storageOrigins))
+            lines.append(known.toString());
+        QDir().mkpath(profile()->persistentStoragePath());
+        QSaveFile file(storageSitesFile());
+        if (!file.open(QIODevice::WriteOnly) || file.write(lines.join(u'\n').toUtf8()) < 0 || !file.commit())
+            qWarning("The sites with web storage could not be noted: %s", qPrintable(file.errorString()));
+    }
+
     static void deleteCleaners()
     {
         for (const QPointer<QWebEnginePage>& cleaner : std::exchange(s_cleanersToDelete, {}))
@@ -507,6 +562,7 @@ private:
     // Pages that empty a site's storage: they must go before the profile, as every page.
     static inline QList<QPointer<QWebEnginePage>> s_cleanersToDelete;
     QSet<QUrl> m_storageOrigins;
+    bool m_storageOriginsRead = false;
     static inline QPointer<QWebEnginePage> s_sparePageToDelete;
     QPointer<QWebEngineProfile> m_profile;
     QString m_baseCachePath;
