@@ -86,9 +86,12 @@ peak_memory() {
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 aim "wish-list page scrolled" "<= 2.5" mzr-wishlist-bench WishlistPage wishlist_per_qlistview \
-    same_content_per_qlistview wishlist_per_same_content widget_rows_per_qlistview wishlist_per_widget_rows
-aim "article pager swipe" "<= 1.5" mzr-article-pager-bench 'BM_ArticlePagerSwipe/' swipe_per_page_alone
-aim "article pager swipes 150 ms apart, p90 ms" "<= 8.3" mzr-article-pager-bench SwipesApart swipe_p90_ms
+    wishlist_frames_per_qlistview wishlist_after_frames_ms same_content_per_qlistview wishlist_per_same_content \
+    widget_rows_per_qlistview wishlist_per_widget_rows
+aim "article pager swipe" "<= 1.5" mzr-article-pager-bench 'BM_ArticlePagerSwipe/' swipe_per_page_alone \
+    swipe_after_frame_ms page_alone_after_frame_ms swipe_with_after_frame_per_page_alone
+aim "article pager swipes 150 ms apart, p90 ms" "<= 8.3" mzr-article-pager-bench SwipesApart swipe_p90_ms \
+    after_frame_p90_ms
 aim "tablet modal search, reopening" "<= 2" mzr-tablet-search-bench . reopen_per_plain
 aim "article grid scrolled" "<= 2" mzr-article-grid-bench . grid_per_qlistview
 aim "cold start to set-up done" "<= 1.5" mzr-cold-start-bench . round_ratio_median \
@@ -96,6 +99,7 @@ aim "cold start to set-up done" "<= 1.5" mzr-cold-start-bench . round_ratio_medi
 aim "JSON to articles, added to the parse" "<= 1.5" mzr-bench 'BM_ArticleListMappingOnly/1000' mapping_per_parse
 aim "radial graph layout pass with its frame" "<= 2" mzr-graph-bench . pass_per_moves
 aim "scanner reading road" "<= 1.25" mzr-scanner-bench . reader_per_bare
-aim "category of 10,000 against 200, max RSS" "<= 1.2" mzr-category-memory-bench . long_per_short
+aim "category of 10,000 against 200, max RSS" "<= 1.2" mzr-category-memory-bench . long_per_short \
+    long_max_rss_mb short_max_rss_mb
 peak_memory
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
