@@ -89,7 +89,7 @@ QString line(const QJsonObject& record, qint64 amount, qint64* sum)
     if (before > price && price > 0)
         html += QStringLiteral("<s>%1</s> ").arg(euros(before));
     html += QStringLiteral("<b class=\"price\">%1</b></span></div>").arg(price > 0 ? euros(price) : QString());
-    html += QStringLiteral("<a class=\"remove\" href=\"#\">Entfernen</a> · <a class=\"remove\" href=\"#\">Auf den Merkzettel</a>");
+    html += QStringLiteral("<a class=\"remove\" href=\"#\">Entfernen</a> · <a class=\"remove\" href=\"#\">Auf die Wunschliste</a>");
     html += QStringLiteral("</div></li>");
     return html;
 }
@@ -175,7 +175,7 @@ void sendCartPage(const httplib::Request& req, httplib::Response& res, const std
             + link(QStringLiteral("syncCart"), s + QStringLiteral("syncShoppingCart?shoppingCart=12.3;;45.0&wishList=7;8"),
                    QStringLiteral("Warenkorb aktualisieren"))
             + QStringLiteral("</p><p>") + link(QStringLiteral("syncLists"), s + QStringLiteral("syncArticleLists"),
-                                               QStringLiteral("Merkzettel abgleichen"))
+                                               QStringLiteral("Wunschliste abgleichen"))
             + QStringLiteral("</p><p>") + link(QStringLiteral("servletError"), s + QStringLiteral("servletError"),
                                                QStringLiteral("Fehlerseite"))
             + QStringLiteral("</p></div>");
