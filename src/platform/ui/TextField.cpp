@@ -118,6 +118,9 @@ bool TextField::resignFirstResponder()
 void TextField::endEditing()
 {
     s_firstResponder = nullptr;
+    // A field no longer edited shows its text from the start: a long address typed in
+    // would otherwise stay scrolled to its end, its first letters cut.
+    m_lineEdit->setCursorPosition(0);
     if (m_delegate)
         m_delegate->textFieldDidEndEditing(this);
 }

@@ -187,3 +187,17 @@ TEST(TextField, AnAttributedPlaceholderTakesItsColour)
     EXPECT_EQ(field.attributedPlaceholder(), placeholder);
     EXPECT_EQ(edit->palette().color(QPalette::PlaceholderText), soft.toQColor());
 }
+
+// A text longer than the field, typed in, shows from its start once editing ends, not
+// scrolled to where the typing stopped.
+TEST(TextField, AFieldNoLongerEditedShowsItsTextFromTheStart)
+{
+    TextField field(QRectF(0, 0, 80, 30));
+    auto* edit = field.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    field.becomeFirstResponder();
+    QTest::keyClicks(edit, QStringLiteral("kunde@test.mzr-shop.example"));
+    EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+    field.resignFirstResponder();
+    EXPECT_EQ(edit->cursorPosition(), 0);
+}
