@@ -1100,19 +1100,32 @@ TEST_F(NextGraphScreenTest, ACoverTakesThePicturesOwnProportionsOnceItHasCome)
     EXPECT_NEAR(view->contentView()->frame().height() + view->shadowOffset().height(), view->bounds().height(), 1e-9);
 }
 
+namespace {
+
+// The room the app's tab bar leaves below the window's navigation bar, upright and on its
+// side: a phone on its side keeps little more than the hint's height.
+struct ScreenRoom {
+    platform::Device::Idiom idiom;
+    QSizeF portrait;
+    QSizeF landscape;
+};
+const ScreenRoom kScreenRooms[] = {{platform::Device::Idiom::Phone, {375, 618}, {667, 326}},
+                                   {platform::Device::Idiom::Pad, {768, 975}, {1024, 719}}};
+
+// Whatever happens, the next test starts upright.
+struct UprightAfterwards {
+    ~UprightAfterwards() { platform::Device::setOrientation(platform::Device::Orientation::Portrait); }
+};
+
+} // namespace
+
 // In landscape the ring reaches past the screen, as its radius follows the shorter side and
 // its outer works lie beyond it: the view then scrolls far enough to bring every work, and
 // the overflow button, wholly into sight.
 TEST_F(NextGraphScreenTest, EveryWorkCanBeScrolledIntoSightInLandscape)
 {
-    const struct {
-        platform::Device::Idiom idiom;
-        QSizeF landscape;
-    } cases[] = {{platform::Device::Idiom::Phone, {667, 326}}, {platform::Device::Idiom::Pad, {1024, 719}}};
-    const struct Upright {
-        ~Upright() { platform::Device::setOrientation(platform::Device::Orientation::Portrait); }
-    } upright;
-    for (const auto& c : cases) {
+    const UprightAfterwards upright;
+    for (const ScreenRoom& c : kScreenRooms) {
         SCOPED_TRACE(int(c.idiom));
         testsupport::IdiomScope scope(c.idiom);
         platform::Device::setOrientation(platform::Device::Orientation::Landscape);
@@ -1163,19 +1176,8 @@ TEST_F(NextGraphScreenTest, EveryWorkCanBeScrolledIntoSightInLandscape)
 // sideways the banners go beside the centre).
 TEST_F(NextGraphScreenTest, TheHintAndTheCentreFitEverySizeAndOrientation)
 {
-    // The room the app's tab bar leaves below the window's navigation bar: a phone on its
-    // side keeps little more than the hint's height.
-    const struct {
-        platform::Device::Idiom idiom;
-        QSizeF portrait;
-        QSizeF landscape;
-    } cases[] = {{platform::Device::Idiom::Phone, {375, 618}, {667, 326}},
-                 {platform::Device::Idiom::Pad, {768, 975}, {1024, 719}}};
-    // Whatever happens, the next test starts upright.
-    const struct Upright {
-        ~Upright() { platform::Device::setOrientation(platform::Device::Orientation::Portrait); }
-    } upright;
-    for (const auto& c : cases) {
+    const UprightAfterwards upright;
+    for (const ScreenRoom& c : kScreenRooms) {
         SCOPED_TRACE(int(c.idiom));
         testsupport::IdiomScope scope(c.idiom);
         window.setFrame(QRectF(QPointF(), c.portrait));
