@@ -124,7 +124,7 @@ const char* const kFormStyle = R"(
 form{margin:0;padding:8px 16px 16px;background:#fff}
 label{display:block;margin:10px 0 4px;font-size:13px;color:#555}
 input{box-sizing:border-box;width:100%;padding:10px;border:1px solid #D9D4CA;border-radius:4px;font:inherit;background:#fff}
-button{display:block;box-sizing:border-box;width:100%;margin:16px 0 0;padding:12px;border:0;border-radius:4px;background:#2E6B5E;color:#fff;font:600 15px/1.2 inherit}
+button{display:block;box-sizing:border-box;width:100%;margin:16px 0 0;padding:12px;border:0;border-radius:4px;background:#2E6B5E;color:#fff;font-family:inherit;font-size:15px;font-weight:600;line-height:1.2}
 .summary{margin:0 0 1px;padding:8px 16px;background:#fff}
 .summary p{margin:6px 0}
 .action{display:block;margin:16px;padding:12px;border-radius:4px;background:#2E6B5E;color:#fff;text-align:center;font-weight:600}
