@@ -670,14 +670,30 @@ void View::paintSubtree(QPainter& painter)
 {
     // As Qt paints widgets: back to front, each clipped to its rect and mask, but a
     // turned subview reaches out of its rect.
-    painter.save();
-    paintContent(painter, QRectF(rect()));
-    painter.restore();
+    if (typeid(*this) == typeid(View) && m_cornerRadius <= 0) {
+        // A plain view draws nothing but its square background, which leaves the painter
+        // as it was: rows of them are painted without a state of their own.
+        if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0 && !turnedBackgroundChangesNothing(painter))
+            painter.fillRect(rect(), m_backgroundColor.toQColor());
+    } else {
+        painter.save();
+        paintContent(painter, QRectF(rect()));
+        painter.restore();
+    }
     for (QObject* child : children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (!widget || widget->isWindow() || widget->isHidden())
             continue;
         auto* view = qobject_cast<View*>(widget);
+        // A subview that needs no clip, alpha or turn of its own is only moved to: the
+        // painter is moved back after it, as its own painting leaves the state as it was.
+        if (view && view->m_rotation == 0 && view->m_alpha == 1 && view->drawsWithinBounds()
+            && !hasShownChildWidget(*view) && widget->mask().isEmpty()) {
+            painter.translate(widget->pos());
+            view->paintSubtree(painter);
+            painter.translate(-widget->pos());
+            continue;
+        }
         painter.save();
         painter.translate(widget->pos());
         if (!view || view->m_rotation == 0) {
