@@ -170,7 +170,8 @@ TEST_F(StoreListTest, AFailedRegionEmptiesTheListAndItsRetryAsksAgain)
     GVKFloatingAlertsViewController* alerts = list->floatingAlertsViewController();
     ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return list->storeInfoData().empty() && alerts->floatingAlerts().size() == 1; }));
     EXPECT_TRUE(shownIds(*list).isEmpty());
-    const auto& alert = alerts->floatingAlerts().front();
+    // A copy: the list of alerts comes by value.
+    const GVKFloatingAlert alert = alerts->floatingAlerts().front();
     ASSERT_EQ(alert.actions().size(), 1);
 
     backend.clearFaults();
