@@ -58,6 +58,11 @@ void LiveObjects::removed(QObject* object)
         reinterpret_cast<ObjectHook>(self->m_previousRemove)(object);
 }
 
+// The browser engine makes objects in a library built without type information, whose
+// tables the sanitizer's type check takes for broken; inherits() itself is sound on them.
+#if defined(__clang__)
+__attribute__((no_sanitize("vptr")))
+#endif
 int LiveObjects::count(const char* className)
 {
     std::lock_guard lock(m_mutex);
