@@ -168,6 +168,19 @@ TEST_F(ArticleListScreen, ABarTakenOutOfTheViewTakesNoRoomAtTheNextAppearance)
     EXPECT_EQ(live.count("MZRScopeBar"), 0);
 }
 
+TEST_F(ArticleListScreen, AListAndViewAskedForBeforeTheViewLoadedGoWithTheScreen)
+{
+    testsupport::LiveObjects live;
+    auto* screen = new CategoryListScreen(kLargeCategory, false);
+    screen->articleCollectionViewController();
+    screen->setHidesScopeBar(true);
+    ASSERT_EQ(live.count("MZRShopArticleCollectionViewController"), 1);
+    ASSERT_EQ(live.count("MZRShopArticleDisplayView"), 1);
+    delete screen;
+    EXPECT_EQ(live.count("MZRShopArticleCollectionViewController"), 0);
+    EXPECT_EQ(live.count("MZRShopArticleDisplayView"), 0);
+}
+
 TEST_F(ArticleListScreen, OnTheTabletTheBarNeverStaysAndTheInsetsNeverCountIt)
 {
     testsupport::IdiomScope idiom(Device::Idiom::Pad);
