@@ -75,7 +75,8 @@ symbolizer="$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || tru
 # Stop at the first fault of a process so that it fails and is seen; leaks of the system's
 # own libraries are listed in scripts/lsan-suppressions.txt.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:detect_invalid_pointer_pairs=0:symbolize=1${symbolizer:+:external_symbolizer_path=$symbolizer}"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1:symbolize=1${symbolizer:+:external_symbolizer_path=$symbolizer}"
+# Faults inside Qt's own headers are listed in scripts/ubsan-suppressions.txt.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1:symbolize=1:suppressions=$root/scripts/ubsan-suppressions.txt${symbolizer:+:external_symbolizer_path=$symbolizer}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 # As scripts/run-tests.sh: the browser engine runs without its sandbox only as root.

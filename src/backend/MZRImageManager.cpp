@@ -189,10 +189,14 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
         if (load->conditional)
             request.headerFields.append(qMakePair(QByteArray("If-Modified-Since"), headerValue(load->cached.metaData, "Date")));
         std::weak_ptr<Private> weak = weak_from_this();
+        // The load holds its job: the job holds the load weakly, or a load whose answer
+        // never comes would keep itself.
+        std::weak_ptr<Load> weakLoad = load;
         load->job = platform::net::HTTPRequestJob::send(
             platform::net::NetworkAccess::sharedManager(), request,
-            [weak, load](const QByteArray& body, const HTTPURLResponse& response, const Error& error) {
-                if (auto self = weak.lock(); self && self->isCurrent(load))
+            [weak, weakLoad](const QByteArray& body, const HTTPURLResponse& response, const Error& error) {
+                const std::shared_ptr<Load> load = weakLoad.lock();
+                if (auto self = weak.lock(); self && load && self->isCurrent(load))
                     self->answered(load, body, response, error);
             });
     }

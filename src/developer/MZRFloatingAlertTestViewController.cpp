@@ -53,8 +53,10 @@ MZRFloatingAlertTestViewController::~MZRFloatingAlertTestViewController()
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (m_imageTicket)
         MZRImageManager::sharedInstance().cancelLoad(m_imageTicket);
-    for (platform::ui::TextField* field : std::as_const(m_allTextFields))
-        field->setDelegate(nullptr);
+    // A stack that ends frees its views before the screens it holds: the fields may be gone.
+    if (isViewLoaded())
+        for (platform::ui::TextField* field : std::as_const(m_allTextFields))
+            field->setDelegate(nullptr);
 }
 
 void MZRFloatingAlertTestViewController::loadView()

@@ -52,7 +52,8 @@ void MZRHistoryCollectionViewDataSource::loadMore()
 
 void MZRHistoryCollectionViewDataSource::reloadData()
 {
-    QVariantList sections{QVariantList()};
+    // The first section as an element: braces around a list alone copy it with some compilers.
+    QVariantList sections{QVariant(QVariantList())};
 
     const double width = m_collectionView ? m_collectionView->bounds().width() : 0;
     m_numberOfArticleCellsInRow = MZRUtils::numberOfArticleCellsInRowForWidth(width, 0.0);

@@ -40,6 +40,9 @@ MZRStoreInfoTableViewController::~MZRStoreInfoTableViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     delete m_measuringView;
+    // A footer made for a height or a flag, that no table placed yet, has no parent to free it.
+    if (m_footerView && !m_footerView->superview())
+        delete m_footerView.data();
 }
 
 MZRArrayTableViewDataSource* MZRStoreInfoTableViewController::dataSource()

@@ -456,3 +456,22 @@ TEST_F(ImageManagerTest, AWithdrawnLoadNeverAnswersAndFreesTheRequestWhenNobodyE
     EXPECT_EQ(first.calls, 0);
     EXPECT_EQ(requestsTo("/images/covers/1007.jpg").size(), 1u);
 }
+
+// A manager that goes while an answer is still out frees its loads and what their askers
+// handed it at once, not only when (or if) the answer comes.
+TEST_F(ImageManagerTest, AManagerGoneBeforeTheAnswerFreesItsLoadsAtOnce)
+{
+    Fault held;
+    held.path = "/images/covers/1008.jpg";
+    held.hold = true;
+    backend.addFault(held);
+    auto own = std::make_shared<MZRImageManager>();
+    auto asker = std::make_shared<int>(0);
+    const std::weak_ptr<int> watched = asker;
+    own->loadImageWithURL(url("/images/covers/1008.jpg"), nullptr, [asker](const Image&, const Error&) { ++*asker; });
+    asker.reset();
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo("/images/covers/1008.jpg") == 1; }));
+    own.reset();
+    EXPECT_TRUE(watched.expired());
+    backend.releaseHeldRequests();
+}

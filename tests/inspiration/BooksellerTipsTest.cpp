@@ -202,6 +202,9 @@ TEST_F(BooksellerTipsTest, TheHintFollowsEveryPageUntilClosedOnce)
     EXPECT_TRUE(hinted(list, 0)) << "again after a further page";
     EXPECT_FALSE(hinted(list, 1 | 2 | 4)) << "a failed first page shows the offline alert alone";
 
+    // The strip the user closes the hint in comes with the list's view.
+    list.view();
+    ASSERT_TRUE(list.floatingAlertsViewController());
     GVKFloatingAlert hint(kMZRBooksellerReviewsFloatingAlert);
     list.didCloseFloatingAlert(*list.floatingAlertsViewController(), &hint);
     EXPECT_TRUE(MZRUserSettings().booksellerTipsInfoDismissed());

@@ -303,7 +303,8 @@ TEST_F(WishlistAvailabilityRows, ATapOnTheOtherFormatsLineTheRowDrawsAsksForTheF
     auto book = article(MZRShopTypeBooks);
     auto ebook = article(MZRShopTypeEBooks);
     ebook->setArtikelId(1002);
-    book->setLinkedArticles({book, ebook});
+    // The answer lists the shown book again as a record of its own (itself it would hold for good).
+    book->setLinkedArticles({article(MZRShopTypeBooks), ebook});
     cell.prepareWithObject(QVariant::fromValue(book));
     cell.layoutIfNeeded();
     ASSERT_FALSE(row->additionalFormatsLabel()->text().isEmpty());

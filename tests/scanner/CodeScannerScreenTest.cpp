@@ -68,6 +68,8 @@ protected:
     void TearDown() override
     {
         ScannerScreenTest::TearDown();
+        // Shown screens went with their window; the first one goes here when a test made its own.
+        delete m_firstScreen.data();
         MZRArticleFeatureHooks::shared() = m_previousHooks;
         platform::analytics::UsageEventReporter::setShared(m_previousReporter);
         platform::Device::setOrientation(platform::Device::Orientation::Portrait);
@@ -141,6 +143,7 @@ protected:
     std::shared_ptr<RecordingReporter> reporter = std::make_shared<RecordingReporter>();
 
 private:
+    QPointer<platform::ui::ViewController> m_firstScreen{screen};
     std::shared_ptr<platform::analytics::UsageEventReporter> m_previousReporter;
     MZRArticleFeatureHooks m_previousHooks;
 };

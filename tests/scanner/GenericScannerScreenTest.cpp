@@ -33,7 +33,17 @@ protected:
     {
         return scanner->floatingAlertsViewController()->floatingAlertWithIdentifier(kMZRFAScannerNotAvailableIdentifier);
     }
+    void TearDown() override
+    {
+        ScannerScreenTest::TearDown();
+        // Shown screens went with their window; the first one goes here when a test made its own.
+        delete m_firstScanner.data();
+    }
+
     RecordingScanner* scanner = new RecordingScanner;
+
+private:
+    QPointer<platform::ui::ViewController> m_firstScanner{scanner};
 };
 
 TEST_F(GenericScannerScreen, TheCameraCheckSetsNoticeCameraAndHook)

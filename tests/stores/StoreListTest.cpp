@@ -13,6 +13,7 @@
 #include "MZRStoreRegionInfo.h"
 #include "MZRToastView.h"
 #include "MZRActionSheetController.h"
+#include "LiveObjects.h"
 #include "StoreFixtures.h"
 #include "SyntheticTap.h"
 
@@ -170,7 +171,8 @@ TEST_F(StoreListTest, AFailedRegionEmptiesTheListAndItsRetryAsksAgain)
     GVKFloatingAlertsViewController* alerts = list->floatingAlertsViewController();
     ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return list->storeInfoData().empty() && alerts->floatingAlerts().size() == 1; }));
     EXPECT_TRUE(shownIds(*list).isEmpty());
-    const auto& alert = alerts->floatingAlerts().front();
+    // A copy: the list of alerts comes by value.
+    const GVKFloatingAlert alert = alerts->floatingAlerts().front();
     ASSERT_EQ(alert.actions().size(), 1);
 
     backend.clearFaults();
@@ -240,6 +242,16 @@ TEST_F(StoreListTest, ANewFooterContainerKeepsTheFlagsAndARunningSpinner)
     EXPECT_LT(after->sizeThatFits(QSizeF(375, 10000)).height(), both);
     list->setHasLoadMoreButtonInFooter(false);
     EXPECT_EQ(after->sizeThatFits(QSizeF(375, 10000)).height(), 0.0);
+}
+
+TEST_F(StoreListTest, AFooterNoTablePlacedGoesWithTheList)
+{
+    testsupport::LiveObjects live;
+    auto* unshown = new MZRStoreInfoTableViewController;
+    unshown->showFooterActivityIndicator();
+    ASSERT_EQ(live.count("MZRFooterView"), 1);
+    delete unshown;
+    EXPECT_EQ(live.count("MZRFooterView"), 0);
 }
 
 TEST_F(StoreListTest, TheBaseListsLoadMoreIsNotThereYet)

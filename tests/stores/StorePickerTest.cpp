@@ -274,7 +274,8 @@ TEST_F(StorePickerTest, ARegionWhoseStoresFailToLoadSaysSoAndItsRetryLoadsThem)
     GVKFloatingAlertsViewController* alerts = region->floatingAlertsViewController();
     ASSERT_TRUE(alerts);
     ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return alerts->floatingAlerts().size() == 1; }));
-    const auto& alert = alerts->floatingAlerts().front();
+    // A copy: the list of alerts comes by value.
+    const GVKFloatingAlert alert = alerts->floatingAlerts().front();
     ASSERT_EQ(alert.actions().size(), 1);
     backend.clearFaults();
     alerts->performFloatingAlertAction(alert.actions().front());

@@ -58,6 +58,22 @@ void LiveObjects::removed(QObject* object)
         reinterpret_cast<ObjectHook>(self->m_previousRemove)(object);
 }
 
+namespace {
+// The browser engine makes objects in a library built without type information, whose
+// tables the sanitizer's type check takes for broken; the call is sound on them. Walked
+// here rather than through QObject::inherits, whose inline body would be checked.
+#if defined(__clang__)
+__attribute__((no_sanitize("vptr")))
+#endif
+bool isOfClass(const QObject* object, const char* className)
+{
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass())
+        if (qstrcmp(meta->className(), className) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
 int LiveObjects::count(const char* className)
 {
     std::lock_guard lock(m_mutex);
@@ -65,7 +81,7 @@ int LiveObjects::count(const char* className)
     const std::thread::id here = std::this_thread::get_id();
     for (const auto& [object, maker] : m_objects) {
         // Another thread's object may still be under construction: its class is not yet known.
-        if (maker == here && object->inherits(className))
+        if (maker == here && isOfClass(object, className))
             ++found;
     }
     return found;

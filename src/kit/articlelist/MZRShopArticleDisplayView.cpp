@@ -8,6 +8,13 @@ MZRShopArticleDisplayView::MZRShopArticleDisplayView(const QRectF& frame) : View
     addSubview(scopeView());
 }
 
+MZRShopArticleDisplayView::~MZRShopArticleDisplayView()
+{
+    // A bar asked for after removeScopeView() is in no view, so no parent frees it.
+    if (m_scopeView && !m_scopeView->parent())
+        delete m_scopeView;
+}
+
 MZRScopeBar* MZRShopArticleDisplayView::scopeView()
 {
     if (!m_scopeView) {

@@ -13,6 +13,7 @@ class MZRShopArticleDisplayView : public platform::ui::View {
 
 public:
     explicit MZRShopArticleDisplayView(const QRectF& frame = QRectF());
+    ~MZRShopArticleDisplayView() override;
 
     // Made hidden and out of the view after removeScopeView().
     MZRScopeBar* scopeView();

@@ -24,6 +24,12 @@ MZRShopArticleDisplayViewController::~MZRShopArticleDisplayViewController()
 {
     if (MZRArticlePager* pager = MZRArticlePager::pagerOf(m_pager))
         pager->setPagerDelegate(nullptr);
+    // The list becomes a child, and the content view the view, when the view loads; asked
+    // for before that (for the bar or the layout), they have no owner.
+    if (m_articleCollectionViewController && !m_articleCollectionViewController->parent())
+        delete m_articleCollectionViewController.data();
+    if (m_contentView && !isViewLoaded() && !m_contentView->parent())
+        delete m_contentView.data();
 }
 
 MZRShopArticleCollectionViewController* MZRShopArticleDisplayViewController::articleCollectionViewController()

@@ -18,6 +18,14 @@ TableViewHeaderFooterView::TableViewHeaderFooterView()
     setTitleStyle(false, false);
 }
 
+TableViewHeaderFooterView::~TableViewHeaderFooterView()
+{
+    // A program that ends before the turn that would delete them still frees them.
+    for (const QPointer<View>& replaced : std::as_const(m_replaced))
+        if (replaced && !replaced->superview())
+            delete replaced.data();
+}
+
 void TableViewHeaderFooterView::setCustomView(View* view)
 {
     if (view == m_customView)
@@ -28,6 +36,8 @@ void TableViewHeaderFooterView::setCustomView(View* view)
         if (previous->superview() == this)
             previous->removeFromSuperview();
         const QPointer<View> replaced(previous);
+        m_replaced.removeAll(nullptr);
+        m_replaced.append(replaced);
         dispatchMainAsync([replaced] {
             if (replaced && !replaced->superview())
                 delete replaced.data();

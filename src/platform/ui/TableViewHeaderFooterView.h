@@ -16,11 +16,13 @@ class TableViewHeaderFooterView : public CollectionReusableView {
 
 public:
     TableViewHeaderFooterView();
+    ~TableViewHeaderFooterView() override;
 
     Label* textLabel() const { return m_textLabel; }
     View* customView() const { return m_customView.data(); }
     // Takes ownership. The previous one is deleted on the next main-queue turn, unless
-    // it was placed in another view by then (a delegate that keeps its footer view).
+    // it was placed in another view by then (a delegate that keeps its footer view), or
+    // with this view when that goes first.
     void setCustomView(View* view);
     // Titles of grouped tables stand at the bottom of a header, small and grey;
     // footers put their titles at the top.
@@ -36,6 +38,8 @@ private:
 
     Label* m_textLabel = nullptr;
     QPointer<View> m_customView;
+    // Replaced views waiting for their turn to go, in no view meanwhile.
+    QList<QPointer<View>> m_replaced;
     bool m_grouped = false;
     bool m_footer = false;
 };

@@ -8,6 +8,7 @@
 #include "MZRShopArticleDisplayView.h"
 #include "MZRShopArticleDisplayViewController.h"
 
+#include "LiveObjects.h"
 #include "SyntheticTap.h"
 
 #include "foundation/Device.h"
@@ -148,6 +149,7 @@ TEST_F(ArticleListScreen, TheScopeBarSitsAtTheTopOnThePhoneOnlyAndTheListStartsB
 TEST_F(ArticleListScreen, ABarTakenOutOfTheViewTakesNoRoomAtTheNextAppearance)
 {
     MZRUserSettings().setLayoutMode(0);
+    testsupport::LiveObjects live;
     OnScreen shown = showList();
     const double ownTop = shown.screen->articleCollectionViewController()->mzr_proposedViewContentInsets().top();
     ASSERT_EQ(shown.collection()->contentInset().top(), ownTop + 54);
@@ -158,6 +160,25 @@ TEST_F(ArticleListScreen, ABarTakenOutOfTheViewTakesNoRoomAtTheNextAppearance)
     shown.window->layoutIfNeeded();
     EXPECT_EQ(shown.collection()->contentInset().top(), ownTop + 10) << "only the gap above the first row";
     EXPECT_EQ(shown.collection()->scrollIndicatorInsets().top(), ownTop);
+
+    // The appearance asked for a bar again, one in no view; it goes with the screen.
+    shown.screen->setHidesScopeBar(false);
+    shown.window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(live.count("MZRScopeBar"), 0);
+}
+
+TEST_F(ArticleListScreen, AListAndViewAskedForBeforeTheViewLoadedGoWithTheScreen)
+{
+    testsupport::LiveObjects live;
+    auto* screen = new CategoryListScreen(kLargeCategory, false);
+    screen->articleCollectionViewController();
+    screen->setHidesScopeBar(true);
+    ASSERT_EQ(live.count("MZRShopArticleCollectionViewController"), 1);
+    ASSERT_EQ(live.count("MZRShopArticleDisplayView"), 1);
+    delete screen;
+    EXPECT_EQ(live.count("MZRShopArticleCollectionViewController"), 0);
+    EXPECT_EQ(live.count("MZRShopArticleDisplayView"), 0);
 }
 
 TEST_F(ArticleListScreen, OnTheTabletTheBarNeverStaysAndTheInsetsNeverCountIt)

@@ -287,6 +287,15 @@ TEST(HeaderFooterView, AReplacedCustomViewGoesOnTheNextTurnUnlessPlacedAgain)
     EXPECT_TRUE(first.isNull());
     ASSERT_FALSE(kept.isNull());
     EXPECT_EQ(kept->superview(), &other);
+
+    // A header that goes within the turn takes the view it replaced along.
+    QPointer<View> replaced = new View;
+    {
+        TableViewHeaderFooterView gone;
+        gone.setCustomView(replaced);
+        gone.setCustomView(nullptr);
+    }
+    EXPECT_TRUE(replaced.isNull());
 }
 
 TEST(ButtonAlignment, ContentSitsAtTheChosenEdgeWithinTheInsets)
