@@ -647,9 +647,14 @@ bool View::turnedBackgroundChangesNothing(const QPainter& painter) const
     return false;
 }
 
+bool View::fillsBackground(const QPainter& painter) const
+{
+    return m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0 && !turnedBackgroundChangesNothing(painter);
+}
+
 void View::paintContent(QPainter& painter, const QRectF& dirty)
 {
-    if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0 && !turnedBackgroundChangesNothing(painter)) {
+    if (fillsBackground(painter)) {
         if (m_cornerRadius > 0) {
             const double radius = m_cornerRadius * Device::scale();
             painter.setRenderHint(QPainter::Antialiasing);
@@ -673,7 +678,7 @@ void View::paintSubtree(QPainter& painter)
     if (typeid(*this) == typeid(View) && m_cornerRadius <= 0) {
         // A plain view draws nothing but its square background, which leaves the painter
         // as it was: rows of them are painted without a state of their own.
-        if (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0 && !turnedBackgroundChangesNothing(painter))
+        if (fillsBackground(painter))
             painter.fillRect(rect(), m_backgroundColor.toQColor());
     } else {
         painter.save();

@@ -271,6 +271,8 @@ private:
     // Background and drawRect() in the widget's pixels, for the dirty pixel rect; leaves
     // the painter changed.
     void paintContent(QPainter& painter, const QRectF& dirty);
+    // A background to fill: set, not clear, and not one a turn would paint again.
+    bool fillsBackground(const QPainter& painter) const;
     // Whether the turned background would only repaint the superview's own.
     bool turnedBackgroundChangesNothing(const QPainter& painter) const;
     // This view and its visible subviews through the painter, set to the view's pixels:
