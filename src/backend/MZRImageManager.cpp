@@ -228,22 +228,25 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
         std::weak_ptr<Private> weak = weak_from_this();
         QThreadPool::globalInstance()->start([weak, key = load->key, boxes = load->boxes(), data, metaData, fromCache] {
             const Image image = Image::fromData(data);
+            const bool readable = !image.isNull();
             ImagesBySize fitted;
-            if (!image.isNull())
+            if (readable)
                 for (const QSize& box : boxes)
                     fitted.emplace_back(box, imageFittingPixels(image, box));
-            platform::dispatchMainAsync([weak, key, data, metaData, fromCache, image, fitted] {
+            // Only the fitted images travel: answers wait in the main queue while a scroll
+            // keeps it busy, and each decoded picture would wait with them.
+            platform::dispatchMainAsync([weak, key, data, metaData, fromCache, readable, fitted] {
                 const auto self = weak.lock();
                 if (const auto load = self ? self->loads.value(key) : nullptr)
-                    self->decoded(load, data, metaData, fromCache, image, fitted);
+                    self->decoded(load, data, metaData, fromCache, readable, fitted);
             });
         });
     }
 
     void decoded(const std::shared_ptr<Load>& load, const QByteArray& data, const QNetworkCacheMetaData& metaData,
-                 bool fromCache, const Image& image, ImagesBySize fitted)
+                 bool fromCache, bool readable, ImagesBySize fitted)
     {
-        if (image.isNull() && fromCache) {
+        if (!readable && fromCache) {
             // The cached bytes are no image: forget them and ask for the whole answer.
             if (URLCache* cache = URLCache::shared())
                 cache->remove(load->url);
@@ -251,13 +254,18 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
             load->cached = {};
             return start(load);
         }
-        if (image.isNull())
+        if (!readable)
             return fail(load, platform::net::makeURLError(platform::net::URLErrorCannotDecodeContentData, load->url,
                                                           QStringLiteral("The answer is no image")));
-        // Only the sizes someone asked for are kept; the decoded picture only when asked.
+        // Only the sizes someone asked for are kept; the decoded picture only when asked. A
+        // size asked for after the decode began is made here, from the data again.
+        Image picture;
         for (const QSize& box : load->boxes()) {
-            if (!imageForSize(fitted, box))
-                fitted.emplace_back(box, imageFittingPixels(image, box));
+            if (!imageForSize(fitted, box)) {
+                if (picture.isNull())
+                    picture = Image::fromData(data);
+                fitted.emplace_back(box, imageFittingPixels(picture, box));
+            }
             remember(load->key, box, *imageForSize(fitted, box));
         }
         if (URLCache* cache = URLCache::shared())

@@ -10,7 +10,12 @@
 #include "ui/ImageView.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <atomic>
 
 using platform::Error;
 using platform::net::URLCache;
@@ -372,6 +377,42 @@ TEST_F(ImageManagerTest, ABoxToDrawInGetsAndKeepsThePictureFittedToIt)
         EXPECT_EQ(again.image.size(), QSizeF(120, 180));
     }
     EXPECT_EQ(requestsTo("/images/covers/1001.jpg").size(), 1u);
+}
+
+// An asker who comes while the picture is decoded gets it at the size it draws too, made
+// from the answer's data once the decode is back (the decode no longer brings the whole
+// picture along).
+TEST_F(ImageManagerTest, AnAskerWhoComesDuringTheDecodeGetsItsOwnSize)
+{
+    const QUrl cover = url("/images/covers/1009.jpg");
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    QSemaphore go;
+    std::atomic<int> waiting{0};
+    const int threads = pool.maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        pool.start([&] {
+            ++waiting;
+            go.acquire();
+        });
+    ASSERT_TRUE(runUntil([&] { return waiting.load() == threads; }));
+    Loaded first;
+    Loaded later;
+    manager().loadImageWithURL(cover, nullptr, first.completion(), QSize(40, 60));
+    ASSERT_TRUE(runUntil([&] { return requestsTo("/images/covers/1009.jpg").size() == 1; }));
+    // Time for the answer to come in and its decode to wait for a thread.
+    QElapsedTimer waited;
+    waited.start();
+    runUntil([&] { return waited.elapsed() > 300; });
+    manager().loadImageWithURL(cover, nullptr, later.completion(), QSize(30, 90));
+    EXPECT_EQ(later.calls, 0);
+    go.release(threads);
+    ASSERT_TRUE(runUntil([&] { return first.calls > 0 && later.calls > 0; }));
+    pool.waitForDone();
+    EXPECT_EQ(first.image.qimage().size(), QSize(40, 60));
+    EXPECT_EQ(later.image.qimage().size(), QSize(30, 45));
+    EXPECT_EQ(later.image.size(), QSizeF(120, 180));
+    EXPECT_EQ(requestsTo("/images/covers/1009.jpg").size(), 1u);
+    EXPECT_EQ(manager().memoryCacheCost(), (40 * 60 + 30 * 45) * 4) << "the whole picture is not kept";
 }
 
 // Cover and avatar addresses come from backend data: nothing but http and https is read,
