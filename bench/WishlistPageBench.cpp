@@ -18,7 +18,11 @@
 // beside it), the same content's and the widget rows' over the plain list view's and
 // ours over each of those two, the rows drawn and the availability requests
 // after the way down and after the way back (one per book row drawn, none more on the way
-// back). It talks to the local backend, so it needs a developer build
+// back). Beside them, the same availability requests made with Qt alone (a bare network
+// manager on the main thread, each answer read as JSON), timed by the main thread's
+// processor time as our page's part after its frames is: with the same content drawn with
+// one painter, the least any page that shows those rows and asks their availability costs
+// (`floor_per_qlistview`). It talks to the local backend, so it needs a developer build
 // (-DMZR_DEVELOPER_BUILD=ON, also for a Release build).
 #include "BenchSupport.h"
 #include "LocalShopBenchSupport.h"
@@ -43,7 +47,13 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QFrame>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrlQuery>
 #include <QListView>
 #include <QPushButton>
 #include <QPainter>
@@ -461,6 +471,44 @@ Run runWidgetRowsList(const std::vector<std::shared_ptr<MZRShopArticle>>& articl
     return run;
 }
 
+// The availability of every book asked with Qt alone: all requests sent, every answer read
+// as JSON; the main thread's processor time from the first request to the last answer.
+double bareRequestsMicroseconds(QNetworkAccessManager& manager, int port,
+                                const std::vector<std::shared_ptr<MZRShopArticle>>& articles)
+{
+    int answered = 0;
+    int available = 0;
+    bench::ThreadCpuStopwatch watch;
+    watch.start();
+    for (const auto& article : articles) {
+        QUrl url(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(kAvailabilityPath.c_str())));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("artikelid"), QString::number(article->artikelId().toLongLong()));
+        query.addQueryItem(QStringLiteral("ean"), article->ean());
+        url.setQuery(query);
+        QNetworkRequest request(url);
+        request.setRawHeader("Accept", "application/json");
+        QNetworkReply* reply = manager.get(request);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, &answered, &available] {
+            const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+            available += answer.value(QLatin1String("ampelEnum")).toString().isEmpty() ? 0 : 1;
+            ++answered;
+            reply->deleteLater();
+        });
+    }
+    watch.stop();
+    const int expected = int(articles.size());
+    watch.start();
+    if (!bench::runUntil([&] { return answered == expected; }))
+        qFatal("the bare availability requests were not all answered");
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    watch.stop();
+    if (available != expected)
+        qFatal("a bare availability answer had no state");
+    return watch.microseconds();
+}
+
 void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
 {
     // A Release build trusts no backend on this machine; this one is ours.
@@ -478,6 +526,10 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
     runListView(articles, canvas);
     runSameContentList(articles, geometry.viewport, geometry.rowHeight, canvas);
     runWidgetRowsList(articles, geometry.viewport, geometry.rowHeight, canvas);
+    QNetworkAccessManager bareManager;
+    const int port = environment.backend.port();
+    bareRequestsMicroseconds(bareManager, port, articles);
+    double bare = 0;
     double widgets = 0;
     Run lastWidgets;
     double ours = 0;
@@ -507,6 +559,7 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
         lastWidgets = runWidgetRowsList(articles, geometry.viewport, geometry.rowHeight, canvas);
         widgets += lastWidgets.microseconds + lastWidgets.afterFramesMicroseconds;
         widgetsAfter += lastWidgets.afterFramesMicroseconds;
+        bare += bareRequestsMicroseconds(bareManager, port, articles);
     }
     const double iterations = double(state.iterations());
     state.counters["wishlist_ms"] = ours / iterations / 1000.0;
@@ -525,6 +578,9 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
     state.counters["widget_rows_ms"] = widgets / iterations / 1000.0;
     state.counters["widget_rows_per_qlistview"] = widgets / plain;
     state.counters["wishlist_per_widget_rows"] = ours / widgets;
+    state.counters["bare_requests_ms"] = bare / iterations / 1000.0;
+    state.counters["floor_per_qlistview"] = (same + bare) / plain;
+    state.counters["wishlist_per_floor"] = ours / (same + bare);
     state.counters["widget_rows_steps"] = lastWidgets.steps;
     state.counters["same_content_steps"] = lastSame.steps;
     state.counters["wishlist_steps"] = lastOurs.steps;
