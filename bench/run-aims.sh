@@ -87,7 +87,8 @@ peak_memory() {
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 aim "wish-list page scrolled" "<= 2.5" mzr-wishlist-bench WishlistPage wishlist_per_qlistview \
     wishlist_frames_per_qlistview wishlist_after_frames_ms same_content_per_qlistview wishlist_per_same_content \
-    widget_rows_per_qlistview wishlist_per_widget_rows
+    widget_rows_per_qlistview wishlist_per_widget_rows bare_requests_ms floor_per_qlistview \
+    wishlist_per_floor
 aim "article pager swipe" "<= 1.5" mzr-article-pager-bench 'BM_ArticlePagerSwipe/' swipe_per_page_alone \
     swipe_after_frame_ms page_alone_after_frame_ms swipe_with_after_frame_per_page_alone
 aim "article pager swipes 150 ms apart, p90 ms" "<= 8.3" mzr-article-pager-bench SwipesApart swipe_p90_ms \

@@ -295,19 +295,19 @@ MZRWishlistArticleListCellView* MZRWishlistCollectionViewDataSource::visibleRowO
 {
     if (!m_collectionView || !article)
         return nullptr;
-    const qsizetype index = indexOfArticleWithId(article->artikelId());
-    if (index < 0)
-        return nullptr;
-    auto* cell = qobject_cast<MZRWishlistArticleListCollectionViewCell*>(
-        m_collectionView->cellForItemAtIndexPath(IndexPath::forItem(index, 0)));
-    if (!cell)
-        return nullptr;
-    MZRWishlistArticleListCellView* row = cell->wishlistArticleView();
-    // The cell at that place may still show what it showed before a reload.
-    const auto shown = row->article();
-    if (!shown || integerString(shown->artikelId()) != integerString(article->artikelId()))
-        return nullptr;
-    return row;
+    // Only a row on screen can show it: the few of them are asked, not the whole list. A
+    // row is taken only while it shows that article (a reused one may show another).
+    const QString wanted = integerString(article->artikelId());
+    for (platform::ui::CollectionViewCell* cell : m_collectionView->visibleCells()) {
+        auto* listCell = qobject_cast<MZRWishlistArticleListCollectionViewCell*>(cell);
+        if (!listCell)
+            continue;
+        MZRWishlistArticleListCellView* row = listCell->wishlistArticleView();
+        const auto shown = row->article();
+        if (shown && (shown == article || integerString(shown->artikelId()) == wanted))
+            return row;
+    }
+    return nullptr;
 }
 
 // --- Row actions -------------------------------------------------------------------------
