@@ -532,6 +532,37 @@ TEST(DeveloperScreensProgram, TheArticleListSamplesArePicturedWithTheirFirstPage
     }
 }
 
+// A run that stays open, as in a window of its own, searched only when it was to quit after
+// its set-up: the term waits for the set-up there too, on the phone's search tab as in the
+// tablet's modal search.
+TEST(DeveloperScreensProgram, ARunThatStaysOpenSearchesItsTermOnEachDevice)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only developer builds search from the command line";
+#endif
+    const QList<QStringList> devices{{}, {QStringLiteral("--idiom"), QStringLiteral("pad"), QStringLiteral("--landscape")}};
+    testsupport::LocalBackend backend;
+    for (const QStringList& device : devices) {
+        SCOPED_TRACE(device.isEmpty() ? "phone" : "tablet");
+        backend.clearRequests();
+        QTemporaryDir home;
+        QProcess shop;
+        apptest::startShop(shop, home.path(), backend, device + QStringList{QStringLiteral("--search"), QStringLiteral("Sommer")});
+        ASSERT_TRUE(shop.waitForStarted());
+        const auto searched = [&backend] {
+            for (const samplebackend::RecordedRequest& request : backend.requestsTo("/rest/suche/v1")) {
+                if (QString::fromStdString(request.query).contains(QStringLiteral("Sommer")))
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(testsupport::runUntil(searched, 30000)) << shop.readAllStandardError().right(2000).toStdString();
+        EXPECT_EQ(shop.state(), QProcess::Running) << "the run ended by itself";
+        shop.kill();
+        shop.waitForFinished();
+    }
+}
+
 } // namespace
 
 #include "DeveloperScreensTest.moc"
