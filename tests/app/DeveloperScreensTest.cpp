@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -561,6 +562,38 @@ TEST(DeveloperScreensProgram, ARunThatStaysOpenSearchesItsTermOnEachDevice)
         shop.kill();
         shop.waitForFinished();
     }
+}
+
+// With a login, the term waits for it, so the search shows what the user logged in sees.
+TEST(DeveloperScreensProgram, ARunThatLogsInAndStaysOpenSearchesItsTermOnceLoggedIn)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only developer builds log in from the command line";
+#endif
+    if (!testsupport::privateKeyringSession())
+        GTEST_SKIP() << "a login needs the test command's own keyring";
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    QProcess shop;
+    apptest::startShop(shop, home.path(), backend,
+                       {QStringLiteral("--login-as"), QStringLiteral("kunde"), QStringLiteral("--search"), QStringLiteral("Sommer")},
+                       {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")});
+    ASSERT_TRUE(shop.waitForStarted());
+    const auto searched = [&backend] {
+        for (const samplebackend::RecordedRequest& request : backend.requests()) {
+            if (request.path == "/rest/suche/v1" && QString::fromStdString(request.query).contains(QStringLiteral("Sommer")))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(testsupport::runUntil(searched, 30000)) << shop.readAllStandardError().right(2000).toStdString();
+    const std::vector<samplebackend::RecordedRequest> requests = backend.requests();
+    const auto isSearch = [](const samplebackend::RecordedRequest& request) { return request.path == "/rest/suche/v1"; };
+    const auto isToken = [](const samplebackend::RecordedRequest& request) { return request.path == "/oauth/token"; };
+    EXPECT_LT(std::find_if(requests.begin(), requests.end(), isToken), std::find_if(requests.begin(), requests.end(), isSearch))
+        << "searched before the login";
+    shop.kill();
+    shop.waitForFinished();
 }
 
 } // namespace
