@@ -329,11 +329,14 @@ int runApp(int argc, char* argv[])
                 if (options.opensScreen()) {
                     opener.open(*tabBar, opened);
                 } else {
-                    withSampleLists([quits, exitAfterScreenshot, whenRequestsEnd, urlAfterLogin] {
+                    if (options.search)
+                        MZRSearchViewController::openSearchWithTerm(options.searchTerm);
+                    const bool waits = urlAfterLogin || options.search;
+                    withSampleLists([quits, exitAfterScreenshot, whenRequestsEnd, waits] {
                         if (!quits)
                             return;
-                        // The URL's screen shows once its requests have ended.
-                        if (urlAfterLogin)
+                        // The URL's screen or the search shows once its requests have ended.
+                        if (waits)
                             whenRequestsEnd([exitAfterScreenshot] { exitAfterScreenshot(0); });
                         else
                             exitAfterScreenshot(0);
@@ -365,11 +368,14 @@ int runApp(int argc, char* argv[])
             });
     } else if (!options.screenshotPath.isEmpty()) {
         QTimer::singleShot(0, &app, [exitAfterScreenshot]() { exitAfterScreenshot(0); });
-    } else if (sampleLists > 0) {
+    } else if (sampleLists > 0 || options.search) {
+        // A run that stays open searches once, after its first set-up, as a scripted run does.
         auto* observer = new QObject(&app);
         platform::NotificationCenter::defaultCenter().addObserver(
-            observer, MZRBackendLoadingFinishedNotification, [observer, withSampleLists](const platform::Notification&) {
+            observer, MZRBackendLoadingFinishedNotification, [observer, &options, withSampleLists](const platform::Notification&) {
                 platform::NotificationCenter::defaultCenter().removeObserver(observer);
+                if (options.search)
+                    MZRSearchViewController::openSearchWithTerm(options.searchTerm);
                 withSampleLists([] {});
             });
     }

@@ -104,7 +104,14 @@ platform::ui::SearchBar* MZRModalSearchSideMenuContainerViewController_iPad::sea
 void MZRModalSearchSideMenuContainerViewController_iPad::updateSearchBarFrame()
 {
     platform::ui::SearchBar* bar = searchBar();
-    bar->setFrame(QRectF(bar->frame().topLeft(), mzr_searchBarSizeForTraitCollection(platform::Device::isLandscape(), false)));
+    const QSizeF size = mzr_searchBarSizeForTraitCollection(platform::Device::isLandscape(), false);
+    if (bar->frame().size() == size)
+        return;
+    bar->setFrame(QRectF(bar->frame().topLeft(), size));
+    // A turn lays the navigation bar out before this step: kept at that origin, the wider
+    // field would reach past the right edge and the narrower one end mid-bar.
+    if (platform::ui::View* navigationBar = bar->superview())
+        navigationBar->setNeedsLayout();
 }
 
 void MZRModalSearchSideMenuContainerViewController_iPad::viewWillTransitionToSize(const QSizeF& size,

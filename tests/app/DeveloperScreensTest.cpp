@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -530,6 +531,69 @@ TEST(DeveloperScreensProgram, TheArticleListSamplesArePicturedWithTheirFirstPage
         EXPECT_FALSE(QImage(shot).isNull());
         EXPECT_FALSE(backend.requestsTo("/rest/navigation/articles").empty());
     }
+}
+
+// A run that stays open, as in a window of its own, searched only when it was to quit after
+// its set-up: the term waits for the set-up there too, on the phone's search tab as in the
+// tablet's modal search.
+TEST(DeveloperScreensProgram, ARunThatStaysOpenSearchesItsTermOnEachDevice)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only developer builds search from the command line";
+#endif
+    const QList<QStringList> devices{{}, {QStringLiteral("--idiom"), QStringLiteral("pad"), QStringLiteral("--landscape")}};
+    testsupport::LocalBackend backend;
+    for (const QStringList& device : devices) {
+        SCOPED_TRACE(device.isEmpty() ? "phone" : "tablet");
+        backend.clearRequests();
+        QTemporaryDir home;
+        QProcess shop;
+        apptest::startShop(shop, home.path(), backend, device + QStringList{QStringLiteral("--search"), QStringLiteral("Sommer")});
+        ASSERT_TRUE(shop.waitForStarted());
+        const auto searched = [&backend] {
+            for (const samplebackend::RecordedRequest& request : backend.requestsTo("/rest/suche/v1")) {
+                if (QString::fromStdString(request.query).contains(QStringLiteral("Sommer")))
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(testsupport::runUntil(searched, 30000)) << shop.readAllStandardError().right(2000).toStdString();
+        EXPECT_EQ(shop.state(), QProcess::Running) << "the run ended by itself";
+        shop.kill();
+        shop.waitForFinished();
+    }
+}
+
+// With a login, the term waits for it, so the search shows what the user logged in sees.
+TEST(DeveloperScreensProgram, ARunThatLogsInAndStaysOpenSearchesItsTermOnceLoggedIn)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "only developer builds log in from the command line";
+#endif
+    if (!testsupport::privateKeyringSession())
+        GTEST_SKIP() << "a login needs the test command's own keyring";
+    testsupport::LocalBackend backend;
+    QTemporaryDir home;
+    QProcess shop;
+    apptest::startShop(shop, home.path(), backend,
+                       {QStringLiteral("--login-as"), QStringLiteral("kunde"), QStringLiteral("--search"), QStringLiteral("Sommer")},
+                       {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")});
+    ASSERT_TRUE(shop.waitForStarted());
+    const auto searched = [&backend] {
+        for (const samplebackend::RecordedRequest& request : backend.requests()) {
+            if (request.path == "/rest/suche/v1" && QString::fromStdString(request.query).contains(QStringLiteral("Sommer")))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(testsupport::runUntil(searched, 30000)) << shop.readAllStandardError().right(2000).toStdString();
+    const std::vector<samplebackend::RecordedRequest> requests = backend.requests();
+    const auto isSearch = [](const samplebackend::RecordedRequest& request) { return request.path == "/rest/suche/v1"; };
+    const auto isToken = [](const samplebackend::RecordedRequest& request) { return request.path == "/oauth/token"; };
+    EXPECT_LT(std::find_if(requests.begin(), requests.end(), isToken), std::find_if(requests.begin(), requests.end(), isSearch))
+        << "searched before the login";
+    shop.kill();
+    shop.waitForFinished();
 }
 
 } // namespace

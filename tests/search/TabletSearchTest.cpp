@@ -33,6 +33,7 @@
 #include "ui/CollectionView.h"
 #include "ui/PopoverPresentationController.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/SearchBar.h"
 #include "ui/KeyboardNotifications.h"
@@ -446,6 +447,28 @@ TEST_F(TabletSearch, BothTabBarsKeepToTheBottomEdgeOverTurnsMadeWhileTheSearchIs
     modal->cancel();
     settle();
     EXPECT_EQ(tabBar->tabBar()->frame(), QRectF(0, 768 - height, 1024, height));
+}
+
+// The field took its new width after the turn had laid the bar out, and kept that
+// layout's origin: in portrait it ended mid-bar, back in landscape past the right edge.
+TEST_F(TabletSearch, TheSearchFieldEndsAtTheBarsRightEdgeOverTurnsMadeWhileTheSearchIsUp)
+{
+    open(QStringLiteral("Sommer"));
+    platform::ui::SearchBar* field = top()->searchBar();
+    const double margin = platform::ui::NavigationBar::kCustomViewMargin;
+    shoptest::OrientationScope orientation(platform::Device::Orientation::Landscape);
+    for (const QSizeF size : {QSizeF(768, 1024), QSizeF(1024, 768), QSizeF(768, 1024), QSizeF(1024, 768)}) {
+        SCOPED_TRACE(size.width() > size.height() ? "landscape" : "portrait");
+        ASSERT_TRUE(window.rotate());
+        window.layoutIfNeeded();
+        settle();
+        ASSERT_EQ(window.bounds().size(), size);
+        const platform::ui::View* bar = field->superview();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->bounds().width(), size.width());
+        EXPECT_EQ(field->frame().width(), size.width() > size.height() ? 300 : 200);
+        EXPECT_EQ(field->frame().right(), size.width() - margin);
+    }
 }
 
 TEST_F(TabletSearch, WithoutHitsTheMenuOffersOnlyTheMainCategoriesAndAnyDropsAFilter)

@@ -333,12 +333,17 @@ void MZRShopArticleCollectionViewController::viewWillTransitionToSize(const QSiz
     // The item in the middle of the visible area, to be found there again afterwards.
     const QRectF visible = collection->bounds().marginsRemoved(collection->contentInset());
     const IndexPath anchor = collection->indexPathForItemAtPoint(visible.center());
-    coordinator.animateAlongsideTransition([self = QPointer(this), anchor] {
+    // A list at its top stays there: its middle article, centred again in rows of another
+    // width, would cut the first row.
+    const bool atTop = collection->contentOffset().y() <= -collection->contentInset().top();
+    coordinator.animateAlongsideTransition([self = QPointer(this), anchor, atTop] {
         if (!self)
             return;
         CollectionView* view = self->collectionView();
         view->collectionViewLayout()->invalidateLayout();
-        if (!anchor.isEmpty())
+        if (atTop)
+            view->setContentOffset(QPointF(view->contentOffset().x(), -view->contentInset().top()));
+        else if (!anchor.isEmpty())
             view->scrollToItemAtIndexPath(anchor, CollectionView::ScrollPositionCenteredVertically, false);
     });
 }

@@ -39,6 +39,16 @@ protected:
         view->layoutIfNeeded();
         return view->indexPathForItemAtPoint(view->contentOffset() + QPointF(10, view->contentInset().top()));
     }
+    // The list's host turned to `size`, as the window turns it.
+    static void turn(const Shown& shown, const QSizeF& size)
+    {
+        platform::ui::TransitionCoordinator coordinator;
+        shown.list->viewWillTransitionToSize(size, coordinator);
+        shown.host->view()->setFrame(QRectF(shown.host->view()->frame().topLeft(), size));
+        coordinator.runAlongsideSteps();
+        coordinator.runCompletions();
+        shown.list->collectionView()->layoutIfNeeded();
+    }
 };
 
 // Hears the list's selections.
@@ -423,23 +433,15 @@ TEST_F(ArticleCollectionScreen, ASizeChangeKeepsTheMiddleArticleInTheMiddle)
     MZRUserSettings().setLayoutMode(0);
     Shown shown = show(kLargeCategory);
     CollectionView* view = shown.list->collectionView();
-    const auto turn = [&](const QSizeF& size) {
-        platform::ui::TransitionCoordinator coordinator;
-        shown.list->viewWillTransitionToSize(size, coordinator);
-        shown.host->view()->setFrame(QRectF(shown.host->view()->frame().topLeft(), size));
-        coordinator.runAlongsideSteps();
-        coordinator.runCompletions();
-        view->layoutIfNeeded();
-    };
     const auto visibleMiddle = [view] { return view->bounds().marginsRemoved(view->contentInset()).center(); };
     const QSizeF portrait = shown.host->view()->frame().size();
     const QSizeF landscape(portrait.height(), portrait.width());
 
     // Still empty: nothing to keep.
     const QPointF emptyOffset = view->contentOffset();
-    turn(landscape);
+    turn(shown, landscape);
     EXPECT_EQ(view->contentOffset(), emptyOffset);
-    turn(portrait);
+    turn(shown, portrait);
 
     ASSERT_TRUE(loaded(shown, 20));
     shown.articles->loadMore();
@@ -451,6 +453,25 @@ TEST_F(ArticleCollectionScreen, ASizeChangeKeepsTheMiddleArticleInTheMiddle)
     const IndexPath middle = view->indexPathForItemAtPoint(visibleMiddle());
     ASSERT_FALSE(middle.isEmpty());
 
-    turn(landscape);
+    turn(shown, landscape);
     EXPECT_NEAR(view->layoutAttributesForItemAtIndexPath(middle)->frame.center().y(), visibleMiddle().y(), 0.5);
+}
+
+// Kept in the middle, an article further down than the first rows came up after a turn and
+// back: a list at its top showed its first row cut. At its top it stays there.
+TEST_F(ArticleCollectionScreen, AListAtItsTopStaysAtItsTopOverATurnAndBack)
+{
+    MZRUserSettings().setLayoutMode(0);
+    Shown shown = show(kLargeCategory);
+    ASSERT_TRUE(loaded(shown, 20));
+    CollectionView* view = shown.list->collectionView();
+    view->layoutIfNeeded();
+    const double top = -view->contentInset().top();
+    ASSERT_EQ(view->contentOffset().y(), top);
+    const QSizeF portrait = shown.host->view()->frame().size();
+    for (const QSizeF& size : {QSizeF(portrait.height(), portrait.width()), portrait}) {
+        turn(shown, size);
+        EXPECT_EQ(view->contentOffset().y(), -view->contentInset().top()) << size.width() << "x" << size.height();
+    }
+    EXPECT_EQ(topLeftItem(*shown.list), IndexPath::forItem(0, 0));
 }
