@@ -53,6 +53,7 @@
 #include "foundation/UserDefaults.h"
 #include "location/SystemPositionSource.h"
 #include "net/InOrderResults.h"
+#include "net/NetworkAccess.h"
 #include "net/SingleInstanceChannel.h"
 #include "ui/ApplicationLifecycle.h"
 #include "ui/Font.h"
@@ -60,6 +61,7 @@
 #include "ui/NavigationController.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
@@ -94,6 +96,10 @@ int runApp(int argc, char* argv[])
     // The browser engine of the web screens shares its contexts; asked before the app is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The process-wide network manager (with its cache and cookie jar) goes after every
+    // screen and service that sends through it and before the application object, on its
+    // thread: freed later by the statics' teardown, it and its replies outlive Qt's network.
+    const auto sharedManagerGoes = qScopeGuard([] { platform::net::NetworkAccess::setSharedManager(nullptr); });
     // Qt's font database needs the application object: with it made, the worker goes on to
     // fill it and find the system family. Waited for before the application goes.
     const auto fontDatabase
