@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -560,22 +561,26 @@ TEST_F(ShopWebPageTest, ALogoutEndsTheShopPagesSessionForLaterStarts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir home;
         // The engine writes its cookies and cache to disk at its end when its machine lets
-        // it: a start that ended too soon for that is followed by another.
-        bool kept = false;
+        // it: a pair of starts that ended too soon for that is followed by another, in a
+        // home of its own, as what the first pair did keep would answer the next one's
+        // requests.
+        std::unique_ptr<QTemporaryDir> kept;
         for (int start = 0; start < 5 && !kept; ++start) {
+            auto tried = std::make_unique<QTemporaryDir>();
             backend.clearRequests();
-            ASSERT_EQ(runWebSession(home.path(), backend.port(),
+            ASSERT_EQ(runWebSession(tried->path(), backend.port(),
                                     {QStringLiteral("visit:/web/de/cart?remember=1"), QStringLiteral("visit:") + kKeptPage})
                           .first,
                       0);
-            ASSERT_EQ(runWebSession(home.path(), backend.port(), {QStringLiteral("visit:/web/de/help"), QStringLiteral("visit:") + kKeptPage}).first, 0);
+            ASSERT_EQ(runWebSession(tried->path(), backend.port(), {QStringLiteral("visit:/web/de/help"), QStringLiteral("visit:") + kKeptPage}).first, 0);
             ASSERT_EQ(requestsTo("/web/de/help").size(), 1u);
-            kept = requestsTo("/web/de/help")[0].header("Cookie").find("shopSession=") != std::string::npos
-                   && requestsTo(kKeptPath).size() == 1;
+            if (requestsTo("/web/de/help")[0].header("Cookie").find("shopSession=") != std::string::npos
+                && requestsTo(kKeptPath).size() == 1)
+                kept = std::move(tried);
         }
         ASSERT_TRUE(kept) << "the engine keeps the session and the page across starts";
+        const QTemporaryDir& home = *kept;
 
         const auto [status, output] = runWebSession(home.path(), backend.port(), c.logoutRun);
         ASSERT_EQ(status, 0);
