@@ -45,6 +45,8 @@
 
 #include "SyntheticTap.h"
 
+#include <functional>
+
 using platform::ui::TabBarController;
 using platform::ui::ViewController;
 using searchtest::SearchTest;
@@ -112,6 +114,20 @@ protected:
         settle();
         if (!term.isEmpty()) {
             ASSERT_TRUE(waitFor([this] { return root()->isInAfterSearchNavigation(); }));
+        }
+    }
+    // Turns the tablet four times from landscape, portrait first, and checks each size with
+    // `check` once the turn has settled.
+    void turnFourTimes(const std::function<void(const QSizeF&)>& check)
+    {
+        shoptest::OrientationScope orientation(platform::Device::Orientation::Landscape);
+        for (const QSizeF size : {QSizeF(768, 1024), QSizeF(1024, 768), QSizeF(768, 1024), QSizeF(1024, 768)}) {
+            SCOPED_TRACE(size.width() > size.height() ? "landscape" : "portrait");
+            ASSERT_TRUE(window.rotate());
+            window.layoutIfNeeded();
+            settle();
+            ASSERT_EQ(window.bounds().size(), size);
+            check(size);
         }
     }
     bool isUp() const { return modal->presentingViewController() != nullptr; }
@@ -433,17 +449,11 @@ TEST_F(TabletSearch, TheDisplayCentresTheHistoryAndKeepsTheGridAboveTheBarOverRo
 TEST_F(TabletSearch, BothTabBarsKeepToTheBottomEdgeOverTurnsMadeWhileTheSearchIsUp)
 {
     open(QStringLiteral("Sommer"));
-    shoptest::OrientationScope orientation(platform::Device::Orientation::Landscape);
     const double height = TabBarController::kTabBarHeight;
-    for (const QSizeF size : {QSizeF(768, 1024), QSizeF(1024, 768), QSizeF(768, 1024), QSizeF(1024, 768)}) {
-        SCOPED_TRACE(size.width() > size.height() ? "landscape" : "portrait");
-        ASSERT_TRUE(window.rotate());
-        window.layoutIfNeeded();
-        settle();
-        ASSERT_EQ(window.bounds().size(), size);
+    turnFourTimes([&](const QSizeF& size) {
         EXPECT_EQ(modal->tabBar()->frame(), QRectF(0, size.height() - height, size.width(), height));
         EXPECT_EQ(tabBar->tabBar()->frame(), QRectF(0, size.height() - height, size.width(), height));
-    }
+    });
     modal->cancel();
     settle();
     EXPECT_EQ(tabBar->tabBar()->frame(), QRectF(0, 768 - height, 1024, height));
@@ -456,19 +466,13 @@ TEST_F(TabletSearch, TheSearchFieldEndsAtTheBarsRightEdgeOverTurnsMadeWhileTheSe
     open(QStringLiteral("Sommer"));
     platform::ui::SearchBar* field = top()->searchBar();
     const double margin = platform::ui::NavigationBar::kCustomViewMargin;
-    shoptest::OrientationScope orientation(platform::Device::Orientation::Landscape);
-    for (const QSizeF size : {QSizeF(768, 1024), QSizeF(1024, 768), QSizeF(768, 1024), QSizeF(1024, 768)}) {
-        SCOPED_TRACE(size.width() > size.height() ? "landscape" : "portrait");
-        ASSERT_TRUE(window.rotate());
-        window.layoutIfNeeded();
-        settle();
-        ASSERT_EQ(window.bounds().size(), size);
+    turnFourTimes([&](const QSizeF& size) {
         const platform::ui::View* bar = field->superview();
         ASSERT_NE(bar, nullptr);
         ASSERT_EQ(bar->bounds().width(), size.width());
         EXPECT_EQ(field->frame().width(), size.width() > size.height() ? 300 : 200);
         EXPECT_EQ(field->frame().right(), size.width() - margin);
-    }
+    });
 }
 
 TEST_F(TabletSearch, WithoutHitsTheMenuOffersOnlyTheMainCategoriesAndAnyDropsAFilter)
