@@ -595,6 +595,19 @@ void MZRInspirationCollectionViewController::showFloatingAlertForLoginState()
     }
 }
 
+namespace {
+
+// The set-up's end asks for the banner more than once; building its view again each time
+// costs a start some milliseconds and changes nothing on screen.
+bool showsOnly(const GVKFloatingAlertsViewController& alerts, const GVKFloatingAlert& alert)
+{
+    const QList<GVKFloatingAlert> shown = alerts.floatingAlerts();
+    return shown.size() == 1 && shown.front().identifier() == alert.identifier() && shown.front().title() == alert.title()
+        && shown.front().message() == alert.message();
+}
+
+} // namespace
+
 void MZRInspirationCollectionViewController::showLoginFloatingAlert()
 {
     GVKFloatingAlertsViewController* alerts = floatingAlertsViewController();
@@ -603,6 +616,8 @@ void MZRInspirationCollectionViewController::showLoginFloatingAlert()
     GVKFloatingAlert alert(kMZRInspirationLoginFloatingAlert);
     alert.setTitle(platform::localizedString(QStringLiteral("account_settings_login_alert_title")));
     alert.setMessage(platform::localizedString(QStringLiteral("account_settings_login_alert_message")));
+    if (showsOnly(*alerts, alert))
+        return;
     alert.setClosable(true);
     alert.setActions({std::make_shared<GVKFloatingAlertAction>(
         platform::localizedString(QStringLiteral("account_settings_login_alert_action_title")),
@@ -630,6 +645,8 @@ void MZRInspirationCollectionViewController::showFavouriteFloatingAlert()
     GVKFloatingAlert alert(kMZRInspirationFavoriteFloatingAlert);
     alert.setTitle(platform::localizedString(QStringLiteral("inspiration_login_floating_alert_title")));
     alert.setMessage(platform::localizedString(QStringLiteral("inspiration_favourite_floating_alert_message")));
+    if (showsOnly(*alerts, alert))
+        return;
     alert.setImage(platform::ui::Image::imageNamed(QStringLiteral("favicon_blue")));
     alert.setClosable(true);
     alerts->removeAllFloatingAlerts();

@@ -5,6 +5,7 @@
 
 #include "GVKFloatingAlert.h"
 #include "GVKFloatingAlertMZRAddition.h"
+#include "GVKFloatingAlertView.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRAllFavoritesCollectionViewController.h"
 #include "MZRAppURLTargets.h"
@@ -60,6 +61,8 @@
 #include "ui/SearchBar.h"
 #include "ui/TabBarController.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QUrlQuery>
 
 namespace {
@@ -508,6 +511,22 @@ TEST_F(InspirationSelectionTest, AFavoriteIsOfferedForRemovalOnlyWhenTheBackendD
     EXPECT_EQ(requestsTo(kFavoriteBooksellerPath), 0);
     ASSERT_TRUE(settle([&] { return !page()->isModuleLoading(failed); }));
     EXPECT_EQ(top(), static_cast<platform::ui::ViewController*>(root.data())) << "a tap while loading does nothing";
+}
+
+TEST_F(InspirationSelectionTest, ABannerAskedForAgainWhileItIsShownKeepsItsView)
+{
+    showFilled();
+    GVKFloatingAlertsViewController* alerts = page()->floatingAlertsViewController();
+    ASSERT_EQ(alerts->floatingAlertViews().size(), 1);
+    const QPointer<GVKFloatingAlertView> shown = alerts->floatingAlertViews().first();
+    // The set-up's end asks for the banner twice: once as the page fills, once as its
+    // modules are asked for.
+    page()->showFloatingAlertForLoginState();
+    page()->loadUnloadedData();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_EQ(alerts->floatingAlertViews().size(), 1);
+    EXPECT_EQ(alerts->floatingAlertViews().first(), shown.data());
 }
 
 TEST_F(InspirationSelectionTest, TheBannerFitsTheLoginStateAndClosingItIsForGood)
