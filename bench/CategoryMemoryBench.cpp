@@ -25,6 +25,8 @@
 #include "SampleBackend.h"
 
 #include "foundation/Device.h"
+#include "foundation/HeapReserve.h"
+#include "net/InOrderResults.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/NavigationController.h"
@@ -199,7 +201,13 @@ int main(int argc, char** argv)
         else if (std::strncmp(argv[i], "--port=", 7) == 0)
             port = std::atoi(argv[i] + 7);
     }
-    if (!category.isEmpty())
+    if (!category.isEmpty()) {
+        // The heap as the app's start sets it up, first as there: its threads share two
+        // arenas, and its reserve is mapped. With the allocator's defaults each thread kept
+        // an arena of its own, holding what it freed, which the app's runs never do.
+        platform::HeapReserve::prepare(4 << 20, &platform::net::InOrderResults::reader());
+        platform::net::InOrderResults::prepareReader();
         return bench::runScreenProgram(argc, argv, [&] { return scrollCategory(category, port); });
+    }
     return bench::runScreenBenchmarks(argc, argv);
 }

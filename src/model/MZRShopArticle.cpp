@@ -128,7 +128,7 @@ std::shared_ptr<MZRShopArticle> MZRShopArticle::createWithArticleId(const QVaria
     auto article = std::make_shared<MZRShopArticle>();
     article->m_artikelId = mzr_number::isNumber(articleId) ? articleId : QVariant();
     article->m_ean = ean;
-    article->m_coverbild = coverImageURL;
+    article->setCoverbild(coverImageURL);
     article->m_titel = title;
     return article;
 }
@@ -154,16 +154,21 @@ QVariant MZRShopArticle::originalPrice() const
 
 void MZRShopArticle::setLinkedArticles(const MZRShopArticleList& articles)
 {
-    m_linkedArticles = articles;
-    m_otherLinkedArticles.clear();
+    if (articles.empty() && !carriesExtras())
+        return;
+    Extras& extra = extras();
+    extra.m_linkedArticles = articles;
+    extra.m_otherLinkedArticles.clear();
     for (const auto& article : articles)
         if (article && !sameIdentifier(article->m_artikelId, m_artikelId))
-            m_otherLinkedArticles.push_back(article);
+            extra.m_otherLinkedArticles.push_back(article);
 }
 
 void MZRShopArticle::setArticleSamples(const MZRShopArticleSampleSet& samples)
 {
-    m_articleSamples = mzr_unionOfSamples({}, samples);
+    if (samples.empty() && !carriesExtras())
+        return;
+    extras().m_articleSamples = mzr_unionOfSamples({}, samples);
 }
 
 // --- derived values
@@ -182,14 +187,14 @@ bool MZRShopArticle::isPurchasableable() const
 
 bool MZRShopArticle::readingSamplesAvailable() const
 {
-    return std::any_of(m_articleSamples.cbegin(), m_articleSamples.cend(), [](const auto& sample) {
+    return std::any_of(extra().m_articleSamples.cbegin(), extra().m_articleSamples.cend(), [](const auto& sample) {
         return sample->sampleType() == MZRShopArticleSample::SampleTypeReadingSample;
     });
 }
 
 bool MZRShopArticle::trailerAvailable() const
 {
-    return std::any_of(m_articleSamples.cbegin(), m_articleSamples.cend(), [](const auto& sample) {
+    return std::any_of(extra().m_articleSamples.cbegin(), extra().m_articleSamples.cend(), [](const auto& sample) {
         return sample->sampleType() == MZRShopArticleSample::SampleTypeTrailer;
     });
 }
@@ -387,6 +392,34 @@ const MZRShopArticle::Details& MZRShopArticle::noDetails()
     return none;
 }
 
+const MZRShopArticle::Extras& MZRShopArticle::noExtras()
+{
+    static const Extras none;
+    return none;
+}
+
+// A table entry for a member of the extras, made when the value is set.
+template <auto Member> MZRJSONProperty MZRShopArticle::extraProperty(const QString& name)
+{
+    using Value = typename mzr_json::detail::MemberTraits<decltype(Member)>::ValueType;
+    return {name,
+            [](MZRJSONMappable& object, const QVariant& value) {
+                Value converted{};
+                if (!mzr_json::convert(value, converted))
+                    return false;
+                static_cast<MZRShopArticle&>(object).extras().*Member = std::move(converted);
+                return true;
+            },
+            true,
+            [](MZRJSONMappable& object, const QJsonValue& value, QString& text) {
+                Value converted{};
+                if (!mzr_json::convertJSON(value, text, converted))
+                    return false;
+                static_cast<MZRShopArticle&>(object).extras().*Member = std::move(converted);
+                return true;
+            }};
+}
+
 // A table entry for a member of the details, made when the value is set.
 template <auto Member> MZRJSONProperty MZRShopArticle::detailProperty(const QString& name)
 {
@@ -422,9 +455,9 @@ const MZRJSONPropertyTable& MZRShopArticle::jsonPropertyTable()
         mzr_jsonProperty<&A::m_verkaufspreis>(kVerkaufspreisKey),
         mzr_jsonProperty<&A::m_currency>(QStringLiteral("currency")),
         mzr_jsonProperty<&A::m_streichpreis>(kStreichpreisKey),
-        mzr_jsonProperty<&A::m_streichpreisBegruendung>(QStringLiteral("streichpreisBegruendung")),
+        extraProperty<&A::Extras::m_streichpreisBegruendung>(QStringLiteral("streichpreisBegruendung")),
         mzr_jsonProperty<&A::m_priceFixing>(QStringLiteral("priceFixing")),
-        mzr_jsonProperty<&A::m_coverbild>(QStringLiteral("coverbild")),
+        mzr_jsonSetterProperty<&A::setCoverbild>(QStringLiteral("coverbild")),
         mzr_jsonProperty<&A::m_coverbildWidth>(QStringLiteral("coverbildWidth")),
         mzr_jsonProperty<&A::m_coverbildHeight>(QStringLiteral("coverbildHeight")),
         detailProperty<&A::Details::m_herstellerVerlag>(QStringLiteral("herstellerVerlag")),
@@ -489,7 +522,7 @@ const MZRJSONPropertyTable& MZRShopArticle::jsonPropertyTable()
         detailProperty<&A::Details::m_abopreis>(kAbopreisKey),
         mzr_jsonProperty<&A::m_hasDovavurazuConnections>(QStringLiteral("hasDovavurazuConnections")),
         mzr_jsonProperty<&A::m_werkId>(QStringLiteral("werkId")),
-        mzr_jsonProperty<&A::m_alleinstellungsMerkmal>(QStringLiteral("alleinstellungsMerkmal")),
+        extraProperty<&A::Extras::m_alleinstellungsMerkmal>(QStringLiteral("alleinstellungsMerkmal")),
         mzr_jsonProperty<&A::m_gruppierungsMerkmal>(QStringLiteral("gruppierungsMerkmal")),
         detailProperty<&A::Details::m_publisher>(QStringLiteral("publisher")),
     };
@@ -573,7 +606,8 @@ Configuration::TransformBlock MZRShopArticle::linkedArticlesMappingBlock()
         MZRShopArticleSampleSet gathered;
         for (const auto& format : articles)
             gathered = mzr_unionOfSamples(gathered, format->articleSamples());
-        article.m_articleSamples = mzr_unionOfSamples(article.m_articleSamples, gathered);
+        if (!gathered.empty())
+            article.extras().m_articleSamples = mzr_unionOfSamples(article.articleSamples(), gathered);
         return QVariant::fromValue(articles);
     };
 }
@@ -674,8 +708,9 @@ Configuration::AttributeBlock MZRShopArticle::articleSamplesMappingBlock()
         auto& article = static_cast<MZRShopArticle&>(object);
         if (!value.isArray())
             return;
-        article.m_articleSamples = mzr_unionOfSamples(
-            article.m_articleSamples, MZRShopArticleSample::mzr_arrayOfObjectsWithJSONArray(value.toArray()));
+        const MZRShopArticleSampleSet samples = MZRShopArticleSample::mzr_arrayOfObjectsWithJSONArray(value.toArray());
+        if (!samples.empty())
+            article.extras().m_articleSamples = mzr_unionOfSamples(article.articleSamples(), samples);
     };
 }
 
@@ -865,26 +900,31 @@ void MZRShopArticle::setHasDovavurazuConnections(bool value)
 
 void MZRShopArticle::addHasDovavurazuConnectionsObserver(QObject* context, std::function<void()> observer)
 {
-    m_hasDovavurazuConnectionsObservers.push_back({context, std::move(observer)});
+    extras().m_hasDovavurazuConnectionsObservers.push_back({context, std::move(observer)});
 }
 
 void MZRShopArticle::removeHasDovavurazuConnectionsObservers(const QObject* context)
 {
-    std::erase_if(m_hasDovavurazuConnectionsObservers,
+    if (!carriesExtras())
+        return;
+    std::erase_if(extras().m_hasDovavurazuConnectionsObservers,
                   [context](const FlagObserver& entry) { return !entry.context || entry.context == context; });
 }
 
 qsizetype MZRShopArticle::hasDovavurazuConnectionsObserverCount() const
 {
-    return std::count_if(m_hasDovavurazuConnectionsObservers.begin(), m_hasDovavurazuConnectionsObservers.end(),
+    const auto& observers = extra().m_hasDovavurazuConnectionsObservers;
+    return std::count_if(observers.begin(), observers.end(),
                          [](const FlagObserver& entry) { return !entry.context.isNull(); });
 }
 
 void MZRShopArticle::notifyHasDovavurazuConnectionsObservers()
 {
-    std::erase_if(m_hasDovavurazuConnectionsObservers, [](const FlagObserver& entry) { return !entry.context; });
+    if (!carriesExtras())
+        return;
+    std::erase_if(extras().m_hasDovavurazuConnectionsObservers, [](const FlagObserver& entry) { return !entry.context; });
     // A copy: an observer may add or remove observations while it is told.
-    const auto observers = m_hasDovavurazuConnectionsObservers;
+    const auto observers = extras().m_hasDovavurazuConnectionsObservers;
     for (const auto& entry : observers)
         if (entry.context)
             entry.observer();
@@ -915,8 +955,8 @@ ArchiveField numberField(const QString& key)
         }};
 }
 
-template <const QString& (MZRShopArticle::*Get)() const, void (MZRShopArticle::*Set)(const QString&)>
-ArchiveField textField(const QString& key)
+// Get returns the text or a reference to it.
+template <auto Get, void (MZRShopArticle::*Set)(const QString&)> ArchiveField textField(const QString& key)
 {
     return {
         key,

@@ -78,8 +78,8 @@ public:
     void setVerkaufspreis(const QString& text) { m_verkaufspreis = text; }
     const QString& streichpreis() const { return m_streichpreis; }
     void setStreichpreis(const QString& text) { m_streichpreis = text; }
-    const QString& streichpreisBegruendung() const { return m_streichpreisBegruendung; }
-    void setStreichpreisBegruendung(const QString& text) { m_streichpreisBegruendung = text; }
+    const QString& streichpreisBegruendung() const { return extra().m_streichpreisBegruendung; }
+    void setStreichpreisBegruendung(const QString& text) { extras().m_streichpreisBegruendung = text; }
     const QString& abopreis() const { return detail().m_abopreis; }
     void setAbopreis(const QString& text) { details().m_abopreis = text; }
     std::optional<qint64> currentPriceCents() const { return m_currentPriceCents; }
@@ -98,8 +98,8 @@ public:
     bool priceFixing() const { return m_priceFixing; }
     void setPriceFixing(bool priceFixing) { m_priceFixing = priceFixing; }
 
-    const QString& coverbild() const { return m_coverbild; }
-    void setCoverbild(const QString& coverbild) { m_coverbild = coverbild; }
+    QString coverbild() const { return QString::fromUtf8(m_coverbild); }
+    void setCoverbild(const QString& coverbild) { m_coverbild = coverbild.toUtf8(); }
     double coverbildWidth() const { return m_coverbildWidth; }
     void setCoverbildWidth(double width) { m_coverbildWidth = width; }
     double coverbildHeight() const { return m_coverbildHeight; }
@@ -200,8 +200,8 @@ public:
     void setAvailableInCloud(bool available) { m_availableInCloud = available; }
     const QVariant& werkId() const { return m_werkId; }
     void setWerkId(const QVariant& werkId) { m_werkId = werkId; }
-    const QString& alleinstellungsMerkmal() const { return m_alleinstellungsMerkmal; }
-    void setAlleinstellungsMerkmal(const QString& text) { m_alleinstellungsMerkmal = text; }
+    const QString& alleinstellungsMerkmal() const { return extra().m_alleinstellungsMerkmal; }
+    void setAlleinstellungsMerkmal(const QString& text) { extras().m_alleinstellungsMerkmal = text; }
     // Read through "identNr", "text" and "ordnungsNummer".
     const QJsonObject& gruppierungsMerkmal() const { return m_gruppierungsMerkmal; }
     void setGruppierungsMerkmal(const QJsonObject& feature) { m_gruppierungsMerkmal = feature; }
@@ -219,12 +219,12 @@ public:
     const std::vector<std::shared_ptr<MZRArticleReview>>& reviews() const { return detail().m_reviews; }
     void setReviews(const std::vector<std::shared_ptr<MZRArticleReview>>& reviews) { details().m_reviews = reviews; }
     // All formats of the work, this article included; also sets `otherLinkedArticles`.
-    const MZRShopArticleList& linkedArticles() const { return m_linkedArticles; }
+    const MZRShopArticleList& linkedArticles() const { return extra().m_linkedArticles; }
     void setLinkedArticles(const MZRShopArticleList& articles);
-    const MZRShopArticleList& otherLinkedArticles() const { return m_otherLinkedArticles; }
+    const MZRShopArticleList& otherLinkedArticles() const { return extra().m_otherLinkedArticles; }
     const MZRShopArticleList& complementingArticles() const { return detail().m_complementingArticles; }
     void setComplementingArticles(const MZRShopArticleList& articles) { details().m_complementingArticles = articles; }
-    const MZRShopArticleSampleSet& articleSamples() const { return m_articleSamples; }
+    const MZRShopArticleSampleSet& articleSamples() const { return extra().m_articleSamples; }
     // Kept as a set: each kind-and-URL once.
     void setArticleSamples(const MZRShopArticleSampleSet& samples);
     const QList<QUrl>& articleImageURLs() const { return detail().m_articleImageURLs; }
@@ -252,6 +252,8 @@ public:
     // Whether anything only a full record carries (see Details) has been set: a list's
     // record sets none of it.
     bool carriesDetails() const { return m_details.get() != nullptr; }
+    // Whether anything of Extras has been set: most records of a list set none of it.
+    bool carriesExtras() const { return m_extras.get() != nullptr; }
 
     // --- derived on every call
     bool hasDiscount() const { return !m_streichpreis.isNull(); }
@@ -259,7 +261,7 @@ public:
     bool isPurchasableable() const;
     bool readingSamplesAvailable() const;
     bool trailerAvailable() const;
-    bool multipleFormatsAvailable() const { return !m_otherLinkedArticles.empty(); }
+    bool multipleFormatsAvailable() const { return !extra().m_otherLinkedArticles.empty(); }
     bool hasAudioSamples() const;
     std::vector<std::shared_ptr<MZRArticleReview>> booksellerReviews() const;
     std::vector<std::shared_ptr<MZRArticleReview>> customerReviews() const;
@@ -368,37 +370,53 @@ private:
         QString m_abopreis;
         QString m_publisher;
     };
-    // Copies of an article copy its details.
-    class DetailsHolder {
+    struct FlagObserver {
+        QPointer<QObject> context;
+        std::function<void()> observer;
+    };
+    // What some records of a list carry and most do not: the other formats of the work, the
+    // samples, a discount's reason, what sets a format apart, and the flag's observers (only
+    // an article's page observes it). Made when the first of it is set.
+    struct Extras {
+        QString m_streichpreisBegruendung;
+        QString m_alleinstellungsMerkmal;
+        MZRShopArticleList m_linkedArticles;
+        MZRShopArticleList m_otherLinkedArticles;
+        MZRShopArticleSampleSet m_articleSamples;
+        std::vector<FlagObserver> m_hasDovavurazuConnectionsObservers;
+    };
+    // A part made when first written; copies of an article copy it.
+    template <class Part> class LazyPart {
     public:
-        DetailsHolder() = default;
-        DetailsHolder(const DetailsHolder& other)
-            : m_details(other.m_details ? std::make_unique<Details>(*other.m_details) : nullptr)
-        {
-        }
-        DetailsHolder& operator=(const DetailsHolder& other)
+        LazyPart() = default;
+        LazyPart(const LazyPart& other) : m_part(other.m_part ? std::make_unique<Part>(*other.m_part) : nullptr) {}
+        LazyPart& operator=(const LazyPart& other)
         {
             if (this != &other)
-                m_details = other.m_details ? std::make_unique<Details>(*other.m_details) : nullptr;
+                m_part = other.m_part ? std::make_unique<Part>(*other.m_part) : nullptr;
             return *this;
         }
-        DetailsHolder(DetailsHolder&&) noexcept = default;
-        DetailsHolder& operator=(DetailsHolder&&) noexcept = default;
-        const Details* get() const { return m_details.get(); }
-        Details& made()
+        LazyPart(LazyPart&&) noexcept = default;
+        LazyPart& operator=(LazyPart&&) noexcept = default;
+        const Part* get() const { return m_part.get(); }
+        Part& made()
         {
-            if (!m_details)
-                m_details = std::make_unique<Details>();
-            return *m_details;
+            if (!m_part)
+                m_part = std::make_unique<Part>();
+            return *m_part;
         }
 
     private:
-        std::unique_ptr<Details> m_details;
+        std::unique_ptr<Part> m_part;
     };
     const Details& detail() const { return m_details.get() ? *m_details.get() : noDetails(); }
     Details& details() { return m_details.made(); }
     static const Details& noDetails();
     template <auto Member> static MZRJSONProperty detailProperty(const QString& name);
+    const Extras& extra() const { return m_extras.get() ? *m_extras.get() : noExtras(); }
+    Extras& extras() { return m_extras.made(); }
+    static const Extras& noExtras();
+    template <auto Member> static MZRJSONProperty extraProperty(const QString& name);
 
     QVariant m_artikelId;
     QString m_titel;
@@ -411,7 +429,8 @@ private:
     QString m_currencyISOCode;
     QString m_streichpreis;
     bool m_priceFixing = false;
-    QString m_coverbild;
+    // UTF-8: an address is ASCII, and a list holds thousands of them.
+    QByteArray m_coverbild;
     double m_coverbildWidth = 0;
     double m_coverbildHeight = 0;
     QStringList m_autorInterpret;
@@ -419,9 +438,6 @@ private:
     QVariant m_rating;
     QVariant m_numberOfRatings;
     QString m_ean;
-    MZRShopArticleList m_linkedArticles;
-    MZRShopArticleList m_otherLinkedArticles;
-    MZRShopArticleSampleSet m_articleSamples;
     MZRShopType m_shopType = MZRShopTypeNone;
     bool m_deprecated = false;
     bool m_hasReadingSamples = false;
@@ -430,15 +446,9 @@ private:
     bool m_availableViaSubscription = false;
     bool m_availableInCloud = false;
     bool m_hasDovavurazuConnections = false;
-    struct FlagObserver {
-        QPointer<QObject> context;
-        std::function<void()> observer;
-    };
-    std::vector<FlagObserver> m_hasDovavurazuConnectionsObservers;
     QVariant m_werkId;
     QVariant m_shopID;
-    QString m_alleinstellungsMerkmal;
     QJsonObject m_gruppierungsMerkmal;
-    QString m_streichpreisBegruendung;
-    DetailsHolder m_details;
+    LazyPart<Details> m_details;
+    LazyPart<Extras> m_extras;
 };

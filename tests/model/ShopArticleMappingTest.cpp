@@ -8,6 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using modeltest::articleRecord;
@@ -418,4 +421,76 @@ TEST(ShopArticleMapping, AListsRecordsKeepNoDetailsAndShareTheirRepeatedTexts)
     copy.setSubtitle(QStringLiteral("Erzählung"));
     EXPECT_EQ(book->subtitle(), "Roman");
     EXPECT_EQ(copy.translator(), QStringList{"Marta Klee"});
+}
+
+// What most articles of a list lack (other formats, samples, a discount's reason, what sets a
+// format apart, observers of the flag) is held apart and made only when set: each field reads
+// back as set, a copy has its own, and an article of a list without them holds none.
+TEST(ShopArticleMapping, FieldsMostListedArticlesLackReadBackAsSet)
+{
+    modeltest::ModelEnvironment environment("DE");
+    const auto formats = MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(
+        QJsonArray{QJsonObject{{"artikelId", 7}}, QJsonObject{{"artikelId", 8}}});
+    const auto samples = article(1001)->articleSamples();
+    ASSERT_FALSE(samples.empty());
+    QObject observer;
+    struct Case {
+        const char* field;
+        std::function<void(MZRShopArticle&)> set;
+        std::function<bool(const MZRShopArticle&)> readsAsSet;
+    };
+    const Case cases[] = {
+        {"streichpreisBegruendung", [](MZRShopArticle& a) { a.setStreichpreisBegruendung("UVP"); },
+         [](const MZRShopArticle& a) { return a.streichpreisBegruendung() == "UVP"; }},
+        {"alleinstellungsMerkmal", [](MZRShopArticle& a) { a.setAlleinstellungsMerkmal("Großdruck"); },
+         [](const MZRShopArticle& a) { return a.alleinstellungsMerkmal() == "Großdruck"; }},
+        {"linkedArticles", [&formats](MZRShopArticle& a) { a.setLinkedArticles(formats); },
+         [](const MZRShopArticle& a) {
+             return ids(a.linkedArticles()) == QList<qint64>{7, 8} && ids(a.otherLinkedArticles()) == QList<qint64>{8}
+                    && a.multipleFormatsAvailable();
+         }},
+        {"articleSamples", [&samples](MZRShopArticle& a) { a.setArticleSamples(samples); },
+         [&samples](const MZRShopArticle& a) {
+             return a.articleSamples().size() == samples.size() && a.readingSamplesAvailable();
+         }},
+        {"observers", [&observer](MZRShopArticle& a) { a.addHasDovavurazuConnectionsObserver(&observer, [] {}); },
+         [](const MZRShopArticle& a) { return a.hasDovavurazuConnectionsObserverCount() == 1; }},
+    };
+    for (const Case& c : cases) {
+        MZRShopArticle a;
+        a.setArtikelId(QVariant::fromValue<qint64>(7));
+        EXPECT_FALSE(c.readsAsSet(a)) << c.field;
+        c.set(a);
+        EXPECT_TRUE(c.readsAsSet(a)) << c.field;
+        EXPECT_TRUE(a.carriesExtras()) << c.field;
+        const MZRShopArticle copy(a);
+        a.setStreichpreisBegruendung("Neu");
+        a.setLinkedArticles({});
+        EXPECT_TRUE(c.readsAsSet(copy)) << c.field << ": the copy keeps its own";
+        EXPECT_FALSE(copy.carriesDetails()) << c.field;
+    }
+
+    // An address of a cover reads back as set, letters beyond ASCII too.
+    MZRShopArticle covered;
+    covered.setCoverbild(QStringLiteral("https://bilder.example.org/Die-Bücher-Straße.jpg"));
+    EXPECT_EQ(covered.coverbild(), QStringLiteral("https://bilder.example.org/Die-Bücher-Straße.jpg"));
+    EXPECT_FALSE(covered.carriesExtras());
+    covered.setCoverbild(QString());
+    EXPECT_TRUE(covered.coverbild().isEmpty());
+
+    // A list's record without them holds none; one with formats and samples holds them.
+    const MZRShopArticleList listed = MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(
+        modeltest::fixtureObject(QStringLiteral("navigation-articles.json")).value("artikelliste").toArray());
+    const auto lacksExtras = [](const MZRShopArticle& a) {
+        return a.linkedArticles().empty() && a.articleSamples().empty() && a.alleinstellungsMerkmal().isEmpty()
+               && a.streichpreisBegruendung().isEmpty();
+    };
+    for (const auto& each : listed) {
+        EXPECT_EQ(each->carriesExtras(), !lacksExtras(*each)) << each->artikelId().toLongLong();
+        for (const auto& format : each->linkedArticles())
+            EXPECT_EQ(format->carriesExtras(), !lacksExtras(*format)) << "format " << format->artikelId().toLongLong();
+    }
+    const auto plain = std::find_if(listed.begin(), listed.end(), [](const auto& a) { return a->artikelId().toLongLong() == 2001; });
+    ASSERT_NE(plain, listed.end());
+    EXPECT_FALSE((*plain)->carriesExtras());
 }

@@ -2,9 +2,10 @@
 
 #include "ui/CollectionViewLayout.h"
 
-#include <QHash>
 #include <QMarginsF>
 #include <QSizeF>
+
+#include <vector>
 
 namespace platform::ui {
 
@@ -47,9 +48,25 @@ private:
     QSizeF m_headerReferenceSize;
     QSizeF m_footerReferenceSize;
 
-    QList<LayoutAttributesPtr> m_attributes;
-    QHash<IndexPath, qsizetype> m_cellIndex;
-    QHash<QString, QHash<IndexPath, qsizetype>> m_supplementaryIndex;
+    // Where each element goes, in layout order. A long list has thousands of them, so each
+    // keeps only its frame and its path; attributes are made when they are asked for.
+    enum class Kind : quint8 { Cell, Header, Footer };
+    struct Place {
+        QRectF frame;
+        qint32 section = 0;
+        qint32 item = 0;
+        Kind kind = Kind::Cell;
+    };
+    struct SectionPlaces {
+        qsizetype header = -1;
+        qsizetype firstCell = 0;
+        qsizetype cells = 0;
+        qsizetype footer = -1;
+    };
+    LayoutAttributesPtr attributesAt(qsizetype index) const;
+
+    std::vector<Place> m_places;
+    std::vector<SectionPlaces> m_sections;
     QSizeF m_contentSize;
     double m_preparedWidth = -1;
     double m_tallestElement = 0;

@@ -341,6 +341,54 @@ TEST_F(CollectionViewTest, PlacesHeadersFootersAndSectionInsets)
     EXPECT_EQ(view->contentSize().height(), 198 + 30 + 5 + 44 + 15 + 60);
 }
 
+// Each element is found by its own path and kind only; a path or kind the layout does not
+// hold finds nothing.
+TEST_F(CollectionViewTest, TheLayoutFindsEachElementByItsPathAndKindAndNothingElse)
+{
+    layout->setHeaderReferenceSize(QSizeF(0, 30));
+    layout->setItemSize(QSizeF(300, 44));
+    numbers.sections = {2, 0, 1};
+    view->reloadData();
+    view->layoutIfNeeded();
+
+    const QString& header = CollectionView::elementKindSectionHeader;
+    const QString& footer = CollectionView::elementKindSectionFooter;
+    struct Case {
+        const char* what;
+        LayoutAttributesPtr found;
+        std::optional<QRectF> frame;
+    };
+    const Case cases[] = {
+        {"the second item", layout->layoutAttributesForItemAtIndexPath({0, 1}), QRectF(0, 74, 300, 44)},
+        {"the item of the third section", layout->layoutAttributesForItemAtIndexPath({2, 0}), QRectF(0, 178, 300, 44)},
+        {"an item past its section's end", layout->layoutAttributesForItemAtIndexPath({0, 2}), std::nullopt},
+        {"an item of an empty section", layout->layoutAttributesForItemAtIndexPath({1, 0}), std::nullopt},
+        {"an item of no section", layout->layoutAttributesForItemAtIndexPath({3, 0}), std::nullopt},
+        {"a path of one index", layout->layoutAttributesForItemAtIndexPath(IndexPath{0}), std::nullopt},
+        {"a path of three indexes", layout->layoutAttributesForItemAtIndexPath({0, 1, 0}), std::nullopt},
+        {"the empty section's header", layout->layoutAttributesForSupplementaryViewOfKind(header, {1, 0}),
+         QRectF(0, 118, 320, 30)},
+        {"a header at an item's path", layout->layoutAttributesForSupplementaryViewOfKind(header, {0, 1}), std::nullopt},
+        {"a footer no section has", layout->layoutAttributesForSupplementaryViewOfKind(footer, {0, 0}), std::nullopt},
+        {"a kind the layout does not make", layout->layoutAttributesForSupplementaryViewOfKind("Badge", {0, 0}),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.found != nullptr, c.frame.has_value()) << c.what;
+        if (c.found) {
+            EXPECT_EQ(c.found->frame, *c.frame) << c.what;
+        }
+    }
+    const auto headerAttributes = layout->layoutAttributesForSupplementaryViewOfKind(header, {2, 0});
+    ASSERT_TRUE(headerAttributes);
+    EXPECT_EQ(headerAttributes->representedElementCategory, CollectionViewLayoutAttributes::ElementCategory::SupplementaryView);
+    EXPECT_EQ(headerAttributes->representedElementKind, header);
+    EXPECT_EQ(headerAttributes->indexPath, IndexPath::forItem(0, 2));
+    const auto item = layout->layoutAttributesForItemAtIndexPath({2, 0});
+    EXPECT_EQ(item->representedElementCategory, CollectionViewLayoutAttributes::ElementCategory::Cell);
+    EXPECT_TRUE(item->representedElementKind.isEmpty());
+}
+
 // A tall item reaches into rectangles that begin below the rest of its row.
 TEST_F(CollectionViewTest, ARectangleMeetsEveryItemThatReachesIntoItHoweverHighItsRowBegins)
 {
