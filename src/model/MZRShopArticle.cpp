@@ -398,8 +398,7 @@ const MZRShopArticle::Extras& MZRShopArticle::noExtras()
     return none;
 }
 
-// A table entry for a member of the extras, made when the value is set.
-template <auto Member> MZRJSONProperty MZRShopArticle::extraProperty(const QString& name)
+template <auto Part, auto Member> MZRJSONProperty MZRShopArticle::partProperty(const QString& name)
 {
     using Value = typename mzr_json::detail::MemberTraits<decltype(Member)>::ValueType;
     return {name,
@@ -407,7 +406,7 @@ template <auto Member> MZRJSONProperty MZRShopArticle::extraProperty(const QStri
                 Value converted{};
                 if (!mzr_json::convert(value, converted))
                     return false;
-                static_cast<MZRShopArticle&>(object).extras().*Member = std::move(converted);
+                (static_cast<MZRShopArticle&>(object).*Part)().*Member = std::move(converted);
                 return true;
             },
             true,
@@ -415,29 +414,7 @@ template <auto Member> MZRJSONProperty MZRShopArticle::extraProperty(const QStri
                 Value converted{};
                 if (!mzr_json::convertJSON(value, text, converted))
                     return false;
-                static_cast<MZRShopArticle&>(object).extras().*Member = std::move(converted);
-                return true;
-            }};
-}
-
-// A table entry for a member of the details, made when the value is set.
-template <auto Member> MZRJSONProperty MZRShopArticle::detailProperty(const QString& name)
-{
-    using Value = typename mzr_json::detail::MemberTraits<decltype(Member)>::ValueType;
-    return {name,
-            [](MZRJSONMappable& object, const QVariant& value) {
-                Value converted{};
-                if (!mzr_json::convert(value, converted))
-                    return false;
-                static_cast<MZRShopArticle&>(object).details().*Member = std::move(converted);
-                return true;
-            },
-            true,
-            [](MZRJSONMappable& object, const QJsonValue& value, QString& text) {
-                Value converted{};
-                if (!mzr_json::convertJSON(value, text, converted))
-                    return false;
-                static_cast<MZRShopArticle&>(object).details().*Member = std::move(converted);
+                (static_cast<MZRShopArticle&>(object).*Part)().*Member = std::move(converted);
                 return true;
             }};
 }

@@ -412,11 +412,20 @@ private:
     const Details& detail() const { return m_details.get() ? *m_details.get() : noDetails(); }
     Details& details() { return m_details.made(); }
     static const Details& noDetails();
-    template <auto Member> static MZRJSONProperty detailProperty(const QString& name);
+    // A table entry for a member of a part (`details`, `extras`), the part made when the
+    // value is set.
+    template <auto Part, auto Member> static MZRJSONProperty partProperty(const QString& name);
+    template <auto Member> static MZRJSONProperty detailProperty(const QString& name)
+    {
+        return partProperty<&MZRShopArticle::details, Member>(name);
+    }
     const Extras& extra() const { return m_extras.get() ? *m_extras.get() : noExtras(); }
     Extras& extras() { return m_extras.made(); }
     static const Extras& noExtras();
-    template <auto Member> static MZRJSONProperty extraProperty(const QString& name);
+    template <auto Member> static MZRJSONProperty extraProperty(const QString& name)
+    {
+        return partProperty<&MZRShopArticle::extras, Member>(name);
+    }
 
     QVariant m_artikelId;
     QString m_titel;
