@@ -499,15 +499,10 @@ double bareRequestsMicroseconds(QNetworkAccessManager& manager, int port,
     }
     watch.stop();
     const int expected = int(articles.size());
-    watch.start();
-    if (!bench::runUntil([&] { return answered == expected; }))
-        qFatal("the bare availability requests were not all answered");
-    for (int turn = 0; turn < 3; ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    watch.stop();
+    const double answers = settledMicroseconds([&] { return answered == expected; });
     if (available != expected)
         qFatal("a bare availability answer had no state");
-    return watch.microseconds();
+    return watch.microseconds() + answers;
 }
 
 void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
