@@ -156,12 +156,12 @@ void MZRShopArticle::setLinkedArticles(const MZRShopArticleList& articles)
 {
     if (articles.empty() && !carriesExtras())
         return;
-    Extras& extra = extras();
-    extra.m_linkedArticles = articles;
-    extra.m_otherLinkedArticles.clear();
+    Extras& part = extras();
+    part.m_linkedArticles = articles;
+    part.m_otherLinkedArticles.clear();
     for (const auto& article : articles)
         if (article && !sameIdentifier(article->m_artikelId, m_artikelId))
-            extra.m_otherLinkedArticles.push_back(article);
+            part.m_otherLinkedArticles.push_back(article);
 }
 
 void MZRShopArticle::setArticleSamples(const MZRShopArticleSampleSet& samples)
