@@ -44,7 +44,6 @@
 #include "NavigationRoutes.h"
 
 #include "foundation/Device.h"
-#include "net/Reachability.h"
 #include "ui/NavigationController.h"
 #include "ui/PageViewController.h"
 #include "ui/View.h"
@@ -269,16 +268,9 @@ Steps swipeAlongTheList(const std::shared_ptr<MZRShopCategoryCollectionViewDataS
 }
 
 struct Fixture {
-    Fixture()
-        : previousMonitor(platform::net::Reachability::setShared(
-              platform::net::Reachability::fixed(platform::net::Reachability::Status::ReachableViaWiFi)))
-    {
-        list = loadedList();
-    }
-    ~Fixture() { platform::net::Reachability::setShared(previousMonitor); }
+    Fixture() { list = loadedList(); }
 
     bench::LocalShopEnvironment& environment = bench::sharedFixture<bench::LocalShopEnvironment>();
-    std::shared_ptr<platform::net::Reachability> previousMonitor;
     std::shared_ptr<MZRShopCategoryCollectionViewDataSource> list;
 };
 

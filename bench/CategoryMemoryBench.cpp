@@ -27,6 +27,7 @@
 #include "foundation/Device.h"
 #include "foundation/HeapReserve.h"
 #include "net/InOrderResults.h"
+#include "net/Reachability.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/NavigationController.h"
@@ -63,6 +64,11 @@ long ownPeakKilobytes()
 // The child: the screen over the category, scrolled to the end; prints what it measured.
 int scrollCategory(const QString& categoryId, int port)
 {
+    // A second after the backend is set up the process loads the system's network monitor,
+    // with its libraries (some 3 MB resident): only a run that lasts longer, the long one,
+    // would hold it. Its cost is the app's, not the list's, so neither run has it.
+    platform::net::Reachability::setShared(
+        platform::net::Reachability::fixed(platform::net::Reachability::Status::ReachableViaWiFi));
     MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
     MZRCoreDataController::defaultController().setupAutoMigratingCoreDataStack();
     MZRTestDebugSettings::sharedInstance().setBackendEnvironment(MZRBackendEnvironmentLocal);

@@ -13,6 +13,8 @@
 namespace bench {
 
 LocalShopEnvironment::LocalShopEnvironment()
+    : previousMonitor(platform::net::Reachability::setShared(
+          platform::net::Reachability::fixed(platform::net::Reachability::Status::ReachableViaWiFi)))
 {
     backend.start();
     MZRCoreDataController::setDefaultController(std::make_shared<MZRCoreDataController>());
@@ -33,6 +35,7 @@ LocalShopEnvironment::~LocalShopEnvironment()
 {
     MZRBootstrap::resetBootstrap();
     MZRMandant::setApplicationMandant(nullptr);
+    platform::net::Reachability::setShared(previousMonitor);
 }
 
 std::shared_ptr<MZRShopCategory> freshManySubcategoriesCategory()

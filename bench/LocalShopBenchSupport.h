@@ -4,6 +4,8 @@
 // bootstrap loaded and the German tenant chosen, and its category of 2,000 subcategories.
 #include "SampleBackend.h"
 
+#include "net/Reachability.h"
+
 #include <memory>
 
 class MZRShopCategory;
@@ -13,6 +15,9 @@ namespace bench {
 struct LocalShopEnvironment {
     LocalShopEnvironment();
     ~LocalShopEnvironment();
+    // Made first: a system monitor would load its plugins a second after the backend is
+    // set up (some 8 ms and 3 MB resident), in whichever timed part runs then.
+    std::shared_ptr<platform::net::Reachability> previousMonitor;
     samplebackend::SampleBackend backend;
 };
 

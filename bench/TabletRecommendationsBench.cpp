@@ -34,7 +34,6 @@
 #include "SampleBackend.h"
 
 #include "foundation/Device.h"
-#include "net/Reachability.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/ViewController.h"
@@ -259,8 +258,6 @@ void BM_TabletRecommendationsPanel(benchmark::State& state)
     const auto previousIdiom = platform::Device::idiom();
     platform::Device::setIdiom(platform::Device::Idiom::Pad);
     auto& environment = bench::sharedFixture<bench::LocalShopEnvironment>();
-    const auto previousMonitor = platform::net::Reachability::setShared(
-        platform::net::Reachability::fixed(platform::net::Reachability::Status::ReachableViaWiFi));
     QImage canvas(gridFrame().size().toSize(), QImage::Format_ARGB32_Premultiplied);
     // Warm: connections open, fonts and the backend's answers made once.
     runPanel(canvas);
@@ -324,7 +321,6 @@ void BM_TabletRecommendationsPanel(benchmark::State& state)
     state.counters["bookseller_picture_requests"] = panelRequests.booksellerPictures;
     state.counters["panel_cover_requests"] = panelRequests.covers;
     state.counters["baseline_cover_requests"] = baselineRequests.covers;
-    platform::net::Reachability::setShared(previousMonitor);
     platform::Device::setIdiom(previousIdiom);
 }
 BENCHMARK(BM_TabletRecommendationsPanel)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -39,7 +39,6 @@
 #include "MZRWishlistViewController.h"
 
 #include "foundation/Device.h"
-#include "net/Reachability.h"
 #include "ui/CollectionView.h"
 #include "ui/Font.h"
 #include "ui/Window.h"
@@ -509,10 +508,6 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
 {
     // A Release build trusts no backend on this machine; this one is ours.
     MZRConfiguration::setLoopbackTrustedForTesting(true);
-    // The process loads the system's network monitor once, a second after the backend is
-    // set up: some 8 ms that would land in whichever part of a round runs then.
-    const auto previousMonitor = platform::net::Reachability::setShared(
-        platform::net::Reachability::fixed(platform::net::Reachability::Status::ReachableViaWiFi));
     auto& environment = bench::sharedFixture<bench::LocalShopEnvironment>();
     const auto articles = books();
     MZRArticleList::defaultWishlist().setArticles(articles);
@@ -588,7 +583,6 @@ void BM_WishlistPageScrollAgainstListView(benchmark::State& state)
     state.counters["book_rows_drawn"] = lastOurs.rowsDrawn;
     state.counters["availability_requests_down"] = double(lastOurs.requestsDown);
     state.counters["availability_requests_after_back"] = double(lastOurs.requestsBack);
-    platform::net::Reachability::setShared(previousMonitor);
 }
 BENCHMARK(BM_WishlistPageScrollAgainstListView)->Unit(benchmark::kMillisecond)->Iterations(5);
 
