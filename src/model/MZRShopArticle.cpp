@@ -152,6 +152,18 @@ QVariant MZRShopArticle::originalPrice() const
     return m_originalPriceCents ? QVariant(double(*m_originalPriceCents) / 100.0) : QVariant();
 }
 
+void MZRShopArticle::setCoverbild(const QString& coverbild)
+{
+    // An address is ASCII: Latin-1 takes its length; UTF-8 reserves three bytes a character,
+    // kept for the record's life unless squeezed.
+    if (QtPrivate::isAscii(coverbild)) {
+        m_coverbild = coverbild.toLatin1();
+    } else {
+        m_coverbild = coverbild.toUtf8();
+        m_coverbild.squeeze();
+    }
+}
+
 void MZRShopArticle::setLinkedArticles(const MZRShopArticleList& articles)
 {
     if (articles.empty() && !carriesExtras())
@@ -725,7 +737,10 @@ MZRShopArticle::personsMappingBlockWithTargetKeyPath(QStringList& (*target)(MZRS
                 names.append(name);
         };
         if (value.isArray()) {
-            for (const QJsonValue& person : value.toArray())
+            // Reserved, so that the list a record keeps has no room to grow.
+            const QJsonArray people = value.toArray();
+            names.reserve(people.size());
+            for (const QJsonValue& person : people)
                 appendName(person);
         } else if (target(article).isEmpty()) {
             appendName(value);

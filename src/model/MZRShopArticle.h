@@ -99,7 +99,7 @@ public:
     void setPriceFixing(bool priceFixing) { m_priceFixing = priceFixing; }
 
     QString coverbild() const { return QString::fromUtf8(m_coverbild); }
-    void setCoverbild(const QString& coverbild) { m_coverbild = coverbild.toUtf8(); }
+    void setCoverbild(const QString& coverbild);
     double coverbildWidth() const { return m_coverbildWidth; }
     void setCoverbildWidth(double width) { m_coverbildWidth = width; }
     double coverbildHeight() const { return m_coverbildHeight; }
