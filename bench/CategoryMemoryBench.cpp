@@ -6,7 +6,9 @@
 // do, as Linux carries the high-water mark of the process it was started from (this one,
 // with the backend and its answers) over the exec. The backend runs here, so its answers
 // are not in the figure. Counters: both peaks in MB and their ratio
-// (aim: at most 1.2), the articles loaded and the most cells alive in the long list.
+// (aim: at most 1.2), the articles loaded and the most cells alive in the long list; beside
+// them the floor of a list that keeps every record (the short screen holding the long list's
+// records as well) and its ratio to the short run.
 // It talks to the local backend, so it needs a developer build.
 #include "BenchSupport.h"
 #include "ScreenBenchSupport.h"
@@ -61,8 +63,23 @@ long ownPeakKilobytes()
     qFatal("no VmHWM in /proc/self/status");
 }
 
-// The child: the screen over the category, scrolled to the end; prints what it measured.
-int scrollCategory(const QString& categoryId, int port)
+// Every page of a category loaded by the list's own data source, as the screen loads them, and
+// held as it holds them; no screen shows them.
+std::shared_ptr<MZRShopCategoryCollectionViewDataSource> loadedRecords(const QString& categoryId)
+{
+    auto records = std::make_shared<MZRShopCategoryCollectionViewDataSource>(
+        MZRShopCategory::categoryWithIdAndName(categoryId, QStringLiteral("Sortiment")));
+    do {
+        records->loadMore();
+        if (!bench::runUntil([&] { return !records->isLoadingMore(); }))
+            qFatal("a page of category %s did not load", qPrintable(categoryId));
+    } while (records->isMoreDataAvailable());
+    return records;
+}
+
+// The child: the screen over the category, scrolled to the end; prints what it measured. With
+// `recordsOf`, it holds besides the records of that category as its list would.
+int scrollCategory(const QString& categoryId, int port, const QString& recordsOf)
 {
     // A second after the backend is set up the process loads the system's network monitor,
     // with its libraries (some 3 MB resident): only a run that lasts longer, the long one,
@@ -82,6 +99,7 @@ int scrollCategory(const QString& categoryId, int port)
         if (mandant->isMandantWithIdentifier(QStringLiteral("DE")))
             MZRMandant::setApplicationMandant(mandant);
 
+    const auto records = recordsOf.isEmpty() ? nullptr : loadedRecords(recordsOf);
     auto* screen = new MZRWebShopCategoryDetailViewController(
         MZRShopCategory::categoryWithIdAndName(categoryId, QStringLiteral("Sortiment")));
     screen->setExclusiveLayoutMode(true);
@@ -123,7 +141,8 @@ int scrollCategory(const QString& categoryId, int port)
         bench::runUntil([&settling] { return settling.elapsed() > 500; });
         articles = list->displayData().size();
     }
-    std::printf("maxrss_kb %ld articles %lld cells %d\n", ownPeakKilobytes(), static_cast<long long>(articles), mostCells);
+    std::printf("maxrss_kb %ld articles %lld cells %d records %lld\n", ownPeakKilobytes(), static_cast<long long>(articles),
+                mostCells, static_cast<long long>(records ? records->displayData().size() : 0));
     std::fflush(stdout);
     MZRBootstrap::resetBootstrap();
     MZRMandant::setApplicationMandant(nullptr);
@@ -138,9 +157,10 @@ struct ChildRun {
     double megabytes = 0;
     long long articles = 0;
     int cells = 0;
+    long long records = 0;
 };
 
-ChildRun runChild(const char* categoryId)
+ChildRun runChild(const char* categoryId, const char* recordsOf = nullptr)
 {
     const int port = bench::sharedFixture<StartedBackend>().port();
     QTemporaryDir home;
@@ -151,8 +171,11 @@ ChildRun runChild(const char* categoryId)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--category-child=%1").arg(QLatin1String(categoryId)), QStringLiteral("--port=%1").arg(port)});
+    QStringList arguments{QStringLiteral("--category-child=%1").arg(QLatin1String(categoryId)),
+                          QStringLiteral("--port=%1").arg(port)};
+    if (recordsOf)
+        arguments << QStringLiteral("--records-of=%1").arg(QLatin1String(recordsOf));
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     bool done = false;
     QObject::connect(&child, &QProcess::finished, [&done] { done = true; });
     QElapsedTimer waited;
@@ -164,9 +187,9 @@ ChildRun runChild(const char* categoryId)
         qFatal("the run over category %s failed", categoryId);
     ChildRun run;
     long kilobytes = 0;
-    if (std::sscanf(child.readAllStandardOutput().constData(), "maxrss_kb %ld articles %lld cells %d", &kilobytes,
-                    &run.articles, &run.cells)
-        != 3)
+    if (std::sscanf(child.readAllStandardOutput().constData(), "maxrss_kb %ld articles %lld cells %d records %lld",
+                    &kilobytes, &run.articles, &run.cells, &run.records)
+        != 4)
         qFatal("the run over category %s printed no figures", categoryId);
     run.megabytes = double(kilobytes) / 1024.0;
     return run;
@@ -175,21 +198,34 @@ ChildRun runChild(const char* categoryId)
 void BM_LongCategoryMemoryAgainstShort(benchmark::State& state)
 {
     std::vector<double> ratios;
+    std::vector<double> floorRatios;
     double longPeak = 0;
     double shortPeak = 0;
+    double floorPeak = 0;
     ChildRun longRun;
+    ChildRun floorRun;
     for (auto _ : state) {
         longRun = runChild(samplebackend::kLargeCategoryId);
         const ChildRun shortRun = runChild(samplebackend::kSwipeCategoryId);
+        // The floor of a list that keeps every record: the short screen, holding besides the
+        // long list's records as its data source keeps them.
+        floorRun = runChild(samplebackend::kSwipeCategoryId, samplebackend::kLargeCategoryId);
         longPeak += longRun.megabytes;
         shortPeak += shortRun.megabytes;
+        floorPeak += floorRun.megabytes;
         ratios.push_back(longRun.megabytes / shortRun.megabytes);
+        floorRatios.push_back(floorRun.megabytes / shortRun.megabytes);
     }
+    if (floorRun.records != longRun.articles)
+        qFatal("the floor held %lld records, the long list %lld", floorRun.records, longRun.articles);
     std::sort(ratios.begin(), ratios.end());
+    std::sort(floorRatios.begin(), floorRatios.end());
     const double iterations = double(state.iterations());
     state.counters["long_max_rss_mb"] = longPeak / iterations;
     state.counters["short_max_rss_mb"] = shortPeak / iterations;
+    state.counters["records_floor_max_rss_mb"] = floorPeak / iterations;
     state.counters["long_per_short"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["records_floor_per_short"] = floorRatios.empty() ? 0 : floorRatios[floorRatios.size() / 2];
     state.counters["long_articles"] = double(longRun.articles);
     state.counters["long_most_live_cells"] = longRun.cells;
 }
@@ -200,10 +236,13 @@ BENCHMARK(BM_LongCategoryMemoryAgainstShort)->Unit(benchmark::kMillisecond)->Ite
 int main(int argc, char** argv)
 {
     QString category;
+    QString recordsOf;
     int port = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--category-child=", 17) == 0)
             category = QString::fromLatin1(argv[i] + 17);
+        else if (std::strncmp(argv[i], "--records-of=", 13) == 0)
+            recordsOf = QString::fromLatin1(argv[i] + 13);
         else if (std::strncmp(argv[i], "--port=", 7) == 0)
             port = std::atoi(argv[i] + 7);
     }
@@ -213,7 +252,7 @@ int main(int argc, char** argv)
         // an arena of its own, holding what it freed, which the app's runs never do.
         platform::HeapReserve::prepare(4 << 20, &platform::net::InOrderResults::reader());
         platform::net::InOrderResults::prepareReader();
-        return bench::runScreenProgram(argc, argv, [&] { return scrollCategory(category, port); });
+        return bench::runScreenProgram(argc, argv, [&] { return scrollCategory(category, port, recordsOf); });
     }
     return bench::runScreenBenchmarks(argc, argv);
 }

@@ -101,6 +101,6 @@ aim "JSON to articles, added to the parse" "<= 1.5" mzr-bench 'BM_ArticleListMap
 aim "radial graph layout pass with its frame" "<= 2" mzr-graph-bench . pass_per_moves
 aim "scanner reading road" "<= 1.25" mzr-scanner-bench . reader_per_bare
 aim "category of 10,000 against 200, max RSS" "<= 1.2" mzr-category-memory-bench . long_per_short \
-    long_max_rss_mb short_max_rss_mb
+    long_max_rss_mb short_max_rss_mb records_floor_per_short records_floor_max_rss_mb
 peak_memory
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
