@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <utility>
 
 using platform::ui::Button;
 using platform::ui::Label;
@@ -105,11 +106,24 @@ void MZRWishlistArticleListCellView::updateConstraints()
     setNeedsLayout();
 }
 
+MZRWishlistArticleListCellView::ContentChanges::ContentChanges(MZRWishlistArticleListCellView& row)
+    : m_row(row)
+{
+    ++m_row.m_contentChangesOpen;
+}
+
+MZRWishlistArticleListCellView::ContentChanges::~ContentChanges()
+{
+    if (--m_row.m_contentChangesOpen == 0 && std::exchange(m_row.m_contentChangedMeanwhile, false))
+        m_row.contentChanged();
+}
+
 void MZRWishlistArticleListCellView::updateAvailability()
 {
     const bool shown = article() && article()->shopType() == MZRShopTypeBooks && MZRStoreInfo::selectedStore();
     if (m_storeAvailabilityContainer->isHidden() == !shown)
         return;
+    const ContentChanges changes(*this);
     m_storeAvailabilityContainer->setHidden(!shown);
     // The row's texts get the room back, or give it up.
     setNeedsLayout();
@@ -141,8 +155,17 @@ void MZRWishlistArticleListCellView::setAvailabilityText(const QString& text)
     contentChanged();
 }
 
+void MZRWishlistArticleListCellView::setAvailability(uint availability, const QString& text)
+{
+    const ContentChanges changes(*this);
+    setAvailability(availability);
+    setAvailabilityText(text);
+}
+
 void MZRWishlistArticleListCellView::updateSubviews()
 {
+    // The list row lays itself out as it fills: one new name for both.
+    const ContentChanges changes(*this);
     MZRShopArticleListCellView::updateSubviews();
     contentChanged();
 }
@@ -158,6 +181,10 @@ void MZRWishlistArticleListCellView::coverImageViewDidFinishLoading(MZRArticleCo
 
 void MZRWishlistArticleListCellView::contentChanged()
 {
+    if (m_contentChangesOpen > 0) {
+        m_contentChangedMeanwhile = true;
+        return;
+    }
     update();
     const QString text = accessibleText();
     if (text != accessibleName())

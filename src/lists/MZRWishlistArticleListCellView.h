@@ -56,6 +56,21 @@ public:
     uint availability() const;
     void setAvailability(uint availability);
     void setAvailabilityText(const QString& text);
+    // Both, as a fill or an answer sets them: the row says its new texts once.
+    void setAvailability(uint availability, const QString& text);
+
+    // Changes made while one is alive (a fill sets texts, lays the row out, sets its
+    // availability) give the row its new accessible name once, as the last one ends.
+    class ContentChanges {
+    public:
+        explicit ContentChanges(MZRWishlistArticleListCellView& row);
+        ~ContentChanges();
+        ContentChanges(const ContentChanges&) = delete;
+        ContentChanges& operator=(const ContentChanges&) = delete;
+
+    private:
+        MZRWishlistArticleListCellView& m_row;
+    };
     // Move-to-cart button and its separator only for an article that can be bought.
     void toggleShoppingButtonVisibility();
 
@@ -94,6 +109,8 @@ private:
     platform::ui::View* m_contentModel = nullptr;
     MZRTurningImageView* m_checkingSpinner = nullptr;
     bool m_formatsLinePressed = false;
+    int m_contentChangesOpen = 0;
+    bool m_contentChangedMeanwhile = false;
     double m_horizontalDynamicLayoutConstraints = 10;
     double m_verticlaDynamicLayoutConstraints = 12;
 };

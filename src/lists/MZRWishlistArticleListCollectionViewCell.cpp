@@ -22,6 +22,7 @@ MZRWishlistArticleListCellView* MZRWishlistArticleListCollectionViewCell::wishli
 
 void MZRWishlistArticleListCollectionViewCell::prepareWithObject(const QVariant& object)
 {
+    const MZRWishlistArticleListCellView::ContentChanges changes(*wishlistArticleView());
     MZRShopArticleListCollectionViewCell::prepareWithObject(object);
     wishlistArticleView()->updateAvailability();
     wishlistArticleView()->toggleShoppingButtonVisibility();

@@ -159,14 +159,13 @@ platform::ui::CollectionViewCell* MZRWishlistCollectionViewDataSource::cellForIt
     MZRWishlistArticleListCellView* row = listCell->wishlistArticleView();
     row->setWishlistCellDelegate(this);
     if (const std::optional<Availability> cached = availabilityForIndexPath(indexPath)) {
-        row->setAvailability(cached->state);
-        row->setAvailabilityText(cached->text);
+        row->setAvailability(cached->state, cached->text);
         return cell;
     }
     // The grid finds this cell only once it is returned: a reused row would show another
     // article's or store's state until the answer came.
-    row->setAvailability(MZRStoreAvailabilityStateView::kStoreAvailabilityChecking);
-    row->setAvailabilityText(platform::localizedString(QStringLiteral("wishlist_store_availability_state_checking")));
+    row->setAvailability(MZRStoreAvailabilityStateView::kStoreAvailabilityChecking,
+                         platform::localizedString(QStringLiteral("wishlist_store_availability_state_checking")));
     checkAvailabilityOfArticleAtIndexPath(indexPath);
     return cell;
 }
@@ -285,8 +284,8 @@ void MZRWishlistCollectionViewDataSource::setAvailability(const std::shared_ptr<
     if ((store ? integerString(store->storeId()) : QString()) != storeId)
         return;
     if (MZRWishlistArticleListCellView* row = visibleRowOfArticle(article)) {
-        row->setAvailability(availability.state);
-        row->setAvailabilityText(availability.text);
+        const MZRWishlistArticleListCellView::ContentChanges changes(*row);
+        row->setAvailability(availability.state, availability.text);
         row->updateAvailability();
     }
 }
