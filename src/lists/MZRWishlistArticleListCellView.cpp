@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <utility>
 
 using platform::ui::Button;
 using platform::ui::Label;
