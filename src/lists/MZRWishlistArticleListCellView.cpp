@@ -327,13 +327,16 @@ void MZRWishlistArticleListCellView::layoutSubviews()
 
 void MZRWishlistArticleListCellView::drawRect(QPainter& painter, const QRectF& rect)
 {
-    Q_UNUSED(rect);
     // Each view of the model at its place in the row's pixels, as Qt would paint it shown.
     const double scale = platform::Device::scale();
     painter.save();
     painter.scale(1 / scale, 1 / scale);
     for (View* view : m_contentModel->subviews()) {
         if (view->isHidden())
+            continue;
+        // Only what the repaint reaches: a turning icon or an answer repaints a small part
+        // of the row. A view's subviews stay within it; only its own turn reaches out.
+        if (!(view->rotation() == 0 ? view->frame() : view->transformedFrame()).intersects(rect))
             continue;
         painter.save();
         painter.translate(view->pos());

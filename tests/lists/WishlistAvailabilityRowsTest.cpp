@@ -1,4 +1,5 @@
 #include "MZRArchivedUserSettings.h"
+#include "MZRArticleCoverImageView.h"
 #include "MZRShopArticle.h"
 #include "MZRShopArticleListCellView.h"
 #include "MZRStoreAvailabilityStateView.h"
@@ -14,11 +15,14 @@
 #include "SyntheticTap.h"
 #include "TestSupport.h"
 
+#include "foundation/Device.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <memory>
 
@@ -292,6 +296,48 @@ TEST_F(WishlistAvailabilityRows, OnlyARunningCheckShowsItsTurningIconWhereTheRow
     EXPECT_FALSE(row->storeAvailabilityView()->storeAvailabilityStatusImageView()->isTurning());
     row->setAvailability(2);
     EXPECT_FALSE(row->checkingSpinner()->isVisibleTo(row));
+}
+
+TEST_F(WishlistAvailabilityRows, APartOfTheRowRepaintedLooksAsInTheWholeRow)
+{
+    // A turning icon or an answer repaints a small part of the row, which then paints only
+    // the views that part reaches: nothing the part shows may go missing, the cover's
+    // turned stand-in included.
+    MZRStoreInfo::setMainStore(store(4711));
+    MZRWishlistArticleListCollectionViewCell cell(QRectF(QPointF(0, 0), MZRWishlistArticleListCollectionViewCell::defaultCellSize()));
+    MZRWishlistArticleListCellView* row = cell.wishlistArticleView();
+    auto book = article(MZRShopTypeBooks);
+    book->setAutorInterpret({QStringLiteral("Hanna Berg")});
+    cell.prepareWithObject(QVariant::fromValue(book));
+    row->setAvailability(1, QStringLiteral("1 Stück"));
+    cell.layoutIfNeeded();
+    row->checkingSpinner()->stopSpinning();
+
+    const double scale = platform::Device::scale();
+    const QSize pixels = (row->bounds().size() * scale).toSize();
+    QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    row->render(&whole);
+    const QRectF cover = row->coverImageView()->frame();
+    const QRectF light = row->storeAvailabilityView()->storeAvailabilityStatusImageView()->frame().translated(
+        row->storeAvailabilityContainer()->frame().topLeft() + row->storeAvailabilityView()->frame().topLeft());
+    const struct {
+        const char* what;
+        QRectF part;
+    } parts[] = {
+        {"the availability's light", light},
+        {"the cover's edge", QRectF(cover.right() - 4, cover.top(), 8, cover.height())},
+        {"the title's line", row->titleLabel()->frame()},
+        {"a strip across the row", QRectF(0, row->bounds().height() / 2 - 3, row->bounds().width(), 6)},
+    };
+    for (const auto& c : parts) {
+        const QRect region = QRectF(c.part.topLeft() * scale, c.part.size() * scale).toAlignedRect().intersected(whole.rect());
+        ASSERT_FALSE(region.isEmpty()) << c.what;
+        QImage part(pixels, QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::transparent);
+        row->render(&part, region.topLeft(), QRegion(region));
+        EXPECT_TRUE(part.copy(region) == whole.copy(region)) << c.what;
+    }
 }
 
 TEST_F(WishlistAvailabilityRows, ATapOnTheOtherFormatsLineTheRowDrawsAsksForTheFormats)
