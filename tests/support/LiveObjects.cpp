@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <mutex>
+
 // Qt's table of hooks for object tools (stable since Qt 5.4): slot 3 is called as every
 // QObject is made, slot 4 as it goes.
 extern quintptr Q_CORE_EXPORT qtHookData[];
@@ -11,12 +13,16 @@ namespace testsupport {
 namespace {
 constexpr int kAddObjectHook = 3;
 constexpr int kRemoveObjectHook = 4;
+// Held by the hooks while they use the current record, and by its end: another thread's
+// object made just as the record ends must not write into a record already gone.
+std::mutex s_lock;
 LiveObjects* s_current = nullptr;
 using ObjectHook = void (*)(QObject*);
 } // namespace
 
 LiveObjects::LiveObjects()
 {
+    std::lock_guard lock(s_lock);
     Q_ASSERT(!s_current);
     s_current = this;
     m_previousAdd = qtHookData[kAddObjectHook];
@@ -27,6 +33,7 @@ LiveObjects::LiveObjects()
 
 LiveObjects::~LiveObjects()
 {
+    std::lock_guard lock(s_lock);
     qtHookData[kAddObjectHook] = m_previousAdd;
     qtHookData[kRemoveObjectHook] = m_previousRemove;
     s_current = nullptr;
@@ -34,28 +41,30 @@ LiveObjects::~LiveObjects()
 
 void LiveObjects::added(QObject* object)
 {
-    LiveObjects* self = s_current;
-    if (!self)
-        return;
+    quintptr previous = 0;
     {
-        std::lock_guard lock(self->m_mutex);
-        self->m_objects.emplace(object, std::this_thread::get_id());
+        std::lock_guard lock(s_lock);
+        if (!s_current)
+            return;
+        s_current->m_objects.emplace(object, std::this_thread::get_id());
+        previous = s_current->m_previousAdd;
     }
-    if (self->m_previousAdd)
-        reinterpret_cast<ObjectHook>(self->m_previousAdd)(object);
+    if (previous)
+        reinterpret_cast<ObjectHook>(previous)(object);
 }
 
 void LiveObjects::removed(QObject* object)
 {
-    LiveObjects* self = s_current;
-    if (!self)
-        return;
+    quintptr previous = 0;
     {
-        std::lock_guard lock(self->m_mutex);
-        self->m_objects.erase(object);
+        std::lock_guard lock(s_lock);
+        if (!s_current)
+            return;
+        s_current->m_objects.erase(object);
+        previous = s_current->m_previousRemove;
     }
-    if (self->m_previousRemove)
-        reinterpret_cast<ObjectHook>(self->m_previousRemove)(object);
+    if (previous)
+        reinterpret_cast<ObjectHook>(previous)(object);
 }
 
 namespace {
@@ -76,7 +85,7 @@ bool isOfClass(const QObject* object, const char* className)
 
 int LiveObjects::count(const char* className)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(s_lock);
     int found = 0;
     const std::thread::id here = std::this_thread::get_id();
     for (const auto& [object, maker] : m_objects) {

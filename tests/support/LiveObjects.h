@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QObject>
 
-#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -27,7 +26,6 @@ private:
     static void added(QObject* object);
     static void removed(QObject* object);
 
-    std::mutex m_mutex;
     std::unordered_map<QObject*, std::thread::id> m_objects;
     quintptr m_previousAdd = 0;
     quintptr m_previousRemove = 0;
