@@ -335,8 +335,10 @@ void MZRWishlistArticleListCellView::drawRect(QPainter& painter, const QRectF& r
         if (view->isHidden())
             continue;
         // Only what the repaint reaches: a turning icon or an answer repaints a small part
-        // of the row. A view's subviews stay within it; only its own turn reaches out.
-        if (!(view->rotation() == 0 ? view->frame() : view->transformedFrame()).intersects(rect))
+        // of the row. A view's subviews stay within it; only its own turn reaches out, and
+        // its place in whole pixels may round past its frame.
+        const QRectF reach = view->rotation() == 0 ? view->frame() : view->transformedFrame();
+        if (!reach.adjusted(-1, -1, 1, 1).intersects(rect))
             continue;
         painter.save();
         painter.translate(view->pos());
