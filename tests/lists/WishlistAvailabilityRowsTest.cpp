@@ -311,7 +311,6 @@ TEST_F(WishlistAvailabilityRows, APartOfTheRowRepaintedLooksAsInTheWholeRow)
     cell.prepareWithObject(QVariant::fromValue(book));
     row->setAvailability(1, QStringLiteral("1 Stück"));
     cell.layoutIfNeeded();
-    row->checkingSpinner()->stopSpinning();
 
     const double scale = platform::Device::scale();
     const QSize pixels = (row->bounds().size() * scale).toSize();
