@@ -89,6 +89,15 @@ bool isOrIsIn(const QWidget* widget, const QWidget* view)
 
 class WishlistAvailabilityRows : public ::testing::Test {
 protected:
+    // The cell's row, given a book with its author.
+    static MZRWishlistArticleListCellView* filledWithABook(MZRWishlistArticleListCollectionViewCell& cell)
+    {
+        auto book = article(MZRShopTypeBooks);
+        book->setAutorInterpret({QStringLiteral("Hanna Berg")});
+        cell.prepareWithObject(QVariant::fromValue(book));
+        return cell.wishlistArticleView();
+    }
+
     testsupport::TemporaryHome home{true};
     InstalledTheme theme;
 };
@@ -219,10 +228,7 @@ TEST_F(WishlistAvailabilityRows, TheRowPaintsItsTextsShowsOnlyItsButtonsAndNames
 {
     MZRStoreInfo::setMainStore(store(4711));
     MZRWishlistArticleListCollectionViewCell cell(QRectF(QPointF(0, 0), MZRWishlistArticleListCollectionViewCell::defaultCellSize()));
-    MZRWishlistArticleListCellView* row = cell.wishlistArticleView();
-    auto book = article(MZRShopTypeBooks);
-    book->setAutorInterpret({QStringLiteral("Hanna Berg")});
-    cell.prepareWithObject(QVariant::fromValue(book));
+    MZRWishlistArticleListCellView* row = filledWithABook(cell);
     row->setAvailability(1);
     row->setAvailabilityText(QStringLiteral("1 Stück"));
     cell.layoutIfNeeded();
@@ -305,10 +311,7 @@ TEST_F(WishlistAvailabilityRows, APartOfTheRowRepaintedLooksAsInTheWholeRow)
     // turned stand-in included.
     MZRStoreInfo::setMainStore(store(4711));
     MZRWishlistArticleListCollectionViewCell cell(QRectF(QPointF(0, 0), MZRWishlistArticleListCollectionViewCell::defaultCellSize()));
-    MZRWishlistArticleListCellView* row = cell.wishlistArticleView();
-    auto book = article(MZRShopTypeBooks);
-    book->setAutorInterpret({QStringLiteral("Hanna Berg")});
-    cell.prepareWithObject(QVariant::fromValue(book));
+    MZRWishlistArticleListCellView* row = filledWithABook(cell);
     row->setAvailability(1, QStringLiteral("1 Stück"));
     cell.layoutIfNeeded();
 
