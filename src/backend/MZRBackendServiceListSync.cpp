@@ -10,6 +10,7 @@
 #include "MZRShopArticle.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUserAuthenticationManager.h"
+#include "MZRUserProfile.h"
 #include "MZRUtils.h"
 #include "MZRWebService.h"
 
@@ -55,24 +56,43 @@ Articles articlesOfItems(const MZRArticleListItems& items)
 struct ListSession {
     quint64 login = 0;
     quint64 lists = 0;
+    // The logged-in account's id; empty when nobody is logged in or it is not known.
+    QString account;
 };
+
+QString loggedInAccount()
+{
+    if (!MZRBackendService::isUserAuthenticated())
+        return {};
+    const auto profile = MZRBackendService::userProfile();
+    return profile ? profile->userId() : QString();
+}
 
 ListSession currentListSession()
 {
-    return {MZRUserAuthenticationManager::loginSession(), MZRBackendService::localListsGeneration()};
+    return {MZRUserAuthenticationManager::loginSession(), MZRBackendService::localListsGeneration(), loggedInAccount()};
 }
 
-// Whether the user who started a list's request has logged out since (or another has
-// logged in), or the lists were cleared for another tenant: its answer must not reach the
-// local lists, which belong to the device or the other tenant now.
-bool loginEndedSince(const ListSession& session)
+bool listsLeftBy(const ListSession& session, bool sameAccountKeepsThem)
 {
     const ListSession now = currentListSession();
-    if (session.login == now.login && session.lists == now.lists)
+    const bool sameLogin = session.login == now.login
+                        || (sameAccountKeepsThem && !session.account.isEmpty() && session.account == now.account);
+    if (sameLogin && session.lists == now.lists)
         return false;
     MZR_LOG(QStringLiteral("a list answer of an ended login or tenant is not applied"));
     return true;
 }
+
+// Whether the user who started a list's request has logged out since (or another has
+// logged in, or the same one again), or the lists were cleared for another tenant: its
+// answer must not reach the local lists, which belong to the device or the other tenant now.
+bool loginEndedSince(const ListSession& session) { return listsLeftBy(session, false); }
+
+// The same for a change of one article, save that a new login of the same account keeps
+// the lists it changes: the login form shown when a token cannot be renewed sends the change
+// again once the user has logged in, after that login's sync, and the change is theirs.
+bool changedListsLeftSince(const ListSession& session) { return listsLeftBy(session, true); }
 
 // Downloads a list and replaces the local one; amounts are paired with their articles by id.
 void fetchList(MZRArticleList& list, void (*request)(MZRWebService::ObjectCompletion), const char* what, Completion completion)
@@ -159,7 +179,7 @@ void addOnline(const std::shared_ptr<MZRShopArticle>& article, MZRArticleList& t
             call(completion, false, error);
             return;
         }
-        if (loginEndedSince(session)) {
+        if (changedListsLeftSince(session)) {
             call(completion, true, error);
             return;
         }
@@ -191,7 +211,7 @@ void removeFromList(const std::shared_ptr<MZRShopArticle>& article, MZRArticleLi
     }
     const ListSession session = currentListSession();
     auto done = [article, &list, toast, fromCart, session, completion](bool success, const platform::Error& error) {
-        if (success && loginEndedSince(session)) {
+        if (success && changedListsLeftSince(session)) {
             call(completion, true, error);
             return;
         }

@@ -5,6 +5,7 @@
 #include "MZRBackendService.h"
 #include "MZRFavorite.h"
 #include "MZRFavorites.h"
+#include "ListRoutes.h"
 #include "MZRLoginFormPresenter.h"
 #include "MZRWebService.h"
 
@@ -125,6 +126,65 @@ TEST_F(ForcedLoginTest, AFailedRefreshLogsOutAndClearsTheListsOnlyWhenAFormWasSh
         EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), c.listsStay ? 2u : 0u);
         EXPECT_EQ(MZRArticleList::defaultWishlist().contentCount(), c.listsStay ? 1u : 0u);
         EXPECT_EQ(MZRFavorites().mzr_favorites().size(), 1u) << "the favourites always stay";
+
+        MZRBackendService::clearLocalUserDataWithOptions(0xFFFFFFFF);
+        backend.clearFaults();
+    }
+}
+
+// The form shown when the token cannot be renewed sends a list change again once the user
+// has logged in there, after that login's sync: the change reaches the device's lists as it
+// reached the account's.
+TEST_F(ForcedLoginTest, AListChangeSentAgainAfterTheFormsLoginReachesTheLocalLists)
+{
+    using Positions = samplebackend::ListStore::Positions;
+    const std::string user = "buchhandel@test.mzr-shop.example";
+    form->user = [](std::function<void(bool)> done) {
+        MZRBackendService::authenticateWithUsernamePassword(QStringLiteral("buchhandel@test.mzr-shop.example"),
+                                                           QStringLiteral("buch2026!"),
+                                                           [done](bool success, const Error&) { done(success); });
+    };
+    const auto idsOf = [](MZRArticleList& list) {
+        QList<qint64> ids;
+        for (const auto& item : list.listItems())
+            ids << item->article()->artikelId().toLongLong();
+        return ids;
+    };
+    MZRArticleList& cart = MZRArticleList::defaultShoppingCart();
+    MZRArticleList& wishlist = MZRArticleList::defaultWishlist();
+    struct Case {
+        const char* what;
+        bool remove; // else the cart's article goes to the wish list
+        Positions wishlistAfter;
+    };
+    for (const Case& c : {Case{"moved from the cart to the wish list", false, {{6, 1}}},
+                          Case{"removed from the wish list", true, {}}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(login());
+        backend.lists().setCart(user, c.remove ? Positions{} : Positions{{6, 1}});
+        backend.lists().setWishlist(user, c.remove ? Positions{{7, 1}} : Positions{});
+        if (c.remove)
+            wishlist.addArticle(article(7));
+        else
+            cart.addArticle(article(6));
+        backend.oauth().expireAllAccessTokens();
+        backend.addFault({.path = "/oauth/token", .status = 400, .body = R"({"error":"invalid_grant"})"});
+        const int shownBefore = form->shown;
+
+        std::optional<bool> changed;
+        const auto completion = [&changed](bool success, const Error&) { changed = success; };
+        if (c.remove)
+            MZRBackendService::removeArticleFromWishlist(article(7), completion);
+        else
+            MZRBackendService::addArticleToWishlist(article(6), completion);
+        ASSERT_TRUE(testsupport::runUntil([&changed] { return changed.has_value(); }, 15000));
+        testsupport::drainEvents();
+        EXPECT_EQ(form->shown, shownBefore + 1);
+        EXPECT_TRUE(*changed);
+        EXPECT_EQ(backend.lists().cart(user), Positions{}) << "a moved article leaves the cart";
+        EXPECT_EQ(backend.lists().wishlist(user), c.wishlistAfter);
+        EXPECT_EQ(idsOf(cart), QList<qint64>{});
+        EXPECT_EQ(idsOf(wishlist), c.wishlistAfter.empty() ? QList<qint64>{} : QList<qint64>{6}) << "the device's list as the account's";
 
         MZRBackendService::clearLocalUserDataWithOptions(0xFFFFFFFF);
         backend.clearFaults();
