@@ -314,6 +314,9 @@ void MZRCodeScannerComponentViewController::finishLookup(const QString& code,
     m_lookupInFlight = false;
     if (articles.size() == 1) {
         const std::shared_ptr<MZRShopArticle>& article = articles.front();
+        // The graph's scanner may have stored a find while this screen was away: the new one
+        // goes on the stored list, not on the one last shown.
+        loadPersistedArticles();
         addArticleToResults(article);
         MZRUsageEventReporter::logCustomEvent(QStringLiteral("Article scan successfull"),
                                               {{QStringLiteral("EAN-Code"), code},

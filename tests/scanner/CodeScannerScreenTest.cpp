@@ -314,6 +314,24 @@ TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
     }
 }
 
+// A find stored by another screen (the graph's scanner) while this one is away stays when a
+// lookup of this one is answered after it.
+TEST_F(CodeScannerScreen, ALookupAnsweredWhileAwayKeepsWhatWasStoredMeanwhile)
+{
+    MZRCodeScannerComponentViewController::persistArticles(fetch({"1001"}));
+    playCode("4000000041016");
+    showScreen();
+    backend.addFault({.path = "/rest/articles/ean/4000000041016/detail", .hold = true});
+    film(screen->scannerView()); // takes the code and starts the lookup
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    Articles meanwhile = MZRCodeScannerComponentViewController::storedArticles();
+    meanwhile.push_back(fetch({"2001"}).front());
+    MZRCodeScannerComponentViewController::persistArticles(meanwhile);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([&] { return screen->activityIndicatorContainerView()->isHidden(); }));
+    EXPECT_EQ(storedIds(), QStringList({"4101", "1001", "2001"}));
+}
+
 // A screen presented over the scanner, by its stack (as the reading sample) or by the
 // screen (as the format picker), covers it without its leaving: the camera stops as if it
 // had gone, a code taken before it stopped is not looked up, neither a restart after a
