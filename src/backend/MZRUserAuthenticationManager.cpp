@@ -231,12 +231,15 @@ void MZRUserAuthenticationManager::grantFinished(const OAuthCredential& credenti
                             return;
                         }
                         // Another user's login ends as a logout would: the shop's session
-                        // and pages kept for that user go, and the server forgets the token.
+                        // and pages kept for that user go, the server forgets the token, and
+                        // that user's lists and histories leave the device (the login's sync
+                        // would otherwise put them into the new account).
                         const bool anotherUser = announce && replaced.profile && replaced.credential
                                                  && !sameUser(*replaced.profile, *profile);
                         if (anotherUser && !alive.expired()) {
                             sendRevokeRequestWithToken(replaced.credential->refreshToken);
                             MZRUtils::endWebSession();
+                            MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
                         }
                         completion({});
                         if (announce)

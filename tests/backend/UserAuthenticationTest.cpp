@@ -223,9 +223,10 @@ TEST_F(UserAuthenticationTest, LogoutRevokesForgetsAndAnnouncesTheUserWhoLeft)
 }
 
 // A login over another user's ends that user's session as a logout would: the server
-// forgets the refresh token it replaces, the shop pages' cookie goes, and the announcement
-// names who was replaced. A login of the same user again (told by the account's id, whatever
-// name a page gave) keeps all of it.
+// forgets the refresh token it replaces, the shop pages' cookie and that user's lists go
+// (the login's sync would put them into the new account), and the announcement names who
+// was replaced. A login of the same user again (told by the account's id, whatever name a
+// page gave) keeps all of it.
 TEST_F(UserAuthenticationTest, ALoginOverAnotherUserEndsTheirSessionAndTheSameUsersKeepsIt)
 {
     const QString kunde = QStringLiteral("kunde@test.mzr-shop.example");
@@ -266,9 +267,12 @@ TEST_F(UserAuthenticationTest, ALoginOverAnotherUserEndsTheirSessionAndTheSameUs
         QNetworkCookie webLogin("shopSession", "s3cret");
         webLogin.setDomain("127.0.0.1");
         cookies.insertCookie(webLogin);
+        if (MZRArticleList::defaultShoppingCart().contentCount() == 0)
+            MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(6, QString(), QString(), "Titel"));
         step.login();
         EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
         EXPECT_EQ(cookies.cookies().isEmpty(), step.anotherUser);
+        EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), step.anotherUser ? 0u : 1u);
     }
     EXPECT_EQ(replaced, (QStringList{"-", "-", kunde, "-", bookseller}));
     // Every revocation went out before its login's completion: the last one awaited has
