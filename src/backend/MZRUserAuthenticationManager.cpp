@@ -168,6 +168,16 @@ std::optional<OAuthCredential> MZRUserAuthenticationManager::account() const
     return m_oAuth2Manager ? m_credential : std::nullopt;
 }
 
+QString MZRUserAuthenticationManager::loggedInAccount() const
+{
+    if (!account())
+        return {};
+    const auto profile = MZRArchivedUserSettings().userProfile();
+    if (!profile)
+        return {};
+    return profile->userId().isEmpty() ? profile->loginName().toCaseFolded() : profile->userId();
+}
+
 QString MZRUserAuthenticationManager::deviceId() const { return platform::Device::identifierForVendor(); }
 
 QString MZRUserAuthenticationManager::tokenURLString() const

@@ -77,6 +77,8 @@ public:
     // For the REST pipeline.
     QString bearerAccessToken() const override;
     void logoutAndClearLocalDataWithOptions(quint32 options) override;
+    quint64 currentLoginSession() const override { return loginSession(); }
+    QString loggedInAccount() const override;
 
 private:
     // What a stored credential took the place of.

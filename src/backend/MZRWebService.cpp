@@ -119,8 +119,11 @@ struct PipelineRequest {
     QUrl parsedURL;
     // Refresh-and-resend rounds already spent: a request gets one, then its 401 stands.
     int refreshResends = 0;
-    // The access token the last attempt carried.
+    // The access token the last attempt carried, and the login and account it was sent for
+    // (the account only with a token).
     QString sentBearerToken;
+    quint64 sentLoginSession = 0;
+    QString sentAccount;
 };
 
 // Written out only where it is read (a trust check, a failure's log line): most requests
@@ -298,6 +301,16 @@ bool mayResend(const PipelineRequest& request, const HTTPURLResponse& response, 
     return status == 500 || status == 502 || status == 503 || status == 504;
 }
 
+// Whether the login a request was last sent under has ended for another: a logout, or
+// another user's login. The same user's new login keeps it.
+bool senderHasLeft(const PipelineRequest& request)
+{
+    const MZRWebServiceAuthentication& authentication = MZRWebServiceAuthentication::shared();
+    if (request.sentLoginSession == authentication.currentLoginSession())
+        return false;
+    return request.sentAccount.isEmpty() || request.sentAccount != authentication.loggedInAccount();
+}
+
 void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<QPair<QByteArray, QByteArray>>& headers,
                    const HTTPURLResponse& response, const Error& error)
 {
@@ -313,6 +326,13 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
     MZR_LOG_ERROR(QStringLiteral("ResponseError %1 %2").arg(error.domain()).arg(error.code()));
     MZR_LOG_ERROR(QStringLiteral("oAthError %1").arg(utf8OrEmpty(error.userInfo().value(platform::net::ResponseDataErrorKey).toByteArray())));
     if (response.statusCode() != 401 || request->refreshResends > 0) {
+        complete(request, kNoObject, response, error);
+        return;
+    }
+    // The user it was sent for has logged out or another has logged in since: its 401 is
+    // theirs, and neither a renewal nor a login form is asked for, nor does it go again
+    // under the login there is now.
+    if (!request->sentBearerToken.isEmpty() && senderHasLeft(*request)) {
         complete(request, kNoObject, response, error);
         return;
     }
@@ -344,7 +364,8 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
         const quint32 clearOptions = MZRWebServiceAuthentication::shared().canShowLoginForm() ? kLogoutClearOptions : 0;
         MZRWebServiceAuthentication::shared().forceAuthenticationCompletion([request, response, error, clearOptions](bool success) {
             MZR_LOG(QStringLiteral("authentication success: %1").arg(success ? 1 : 0));
-            if (success) {
+            // Sent for a user and another logged in on the form: not theirs to send.
+            if (success && (request->sentAccount.isEmpty() || !senderHasLeft(*request))) {
                 request->authenticatedRetry = false;
                 runPipeline(request);
                 return;
@@ -371,7 +392,10 @@ QByteArray verbBytes(const QString& method)
 
 void sendAttempt(const std::shared_ptr<PipelineRequest>& request, int attempt)
 {
-    request->sentBearerToken = request->authenticated ? MZRWebServiceAuthentication::shared().bearerAccessToken() : QString();
+    MZRWebServiceAuthentication& authentication = MZRWebServiceAuthentication::shared();
+    request->sentBearerToken = request->authenticated ? authentication.bearerAccessToken() : QString();
+    request->sentLoginSession = authentication.currentLoginSession();
+    request->sentAccount = request->sentBearerToken.isEmpty() ? QString() : authentication.loggedInAccount();
     const QList<QPair<QByteArray, QByteArray>> headers = headersFor(*request, request->sentBearerToken);
     platform::net::HTTPRequest http;
     http.method = verbBytes(request->method);

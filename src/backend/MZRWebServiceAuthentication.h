@@ -24,6 +24,10 @@ public:
     virtual bool canShowLoginForm() const { return true; }
     // Logs out and clears the local user data named by the bit mask.
     virtual void logoutAndClearLocalDataWithOptions(quint32 options) = 0;
+    // Changes at every login and logout.
+    virtual quint64 currentLoginSession() const { return 0; }
+    // Who is logged in (the account's id, else its login name); empty when nobody is.
+    virtual QString loggedInAccount() const { return {}; }
 
     static MZRWebServiceAuthentication& shared();
     // For tests; nullptr restores the user authentication manager.

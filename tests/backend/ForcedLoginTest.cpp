@@ -190,3 +190,65 @@ TEST_F(ForcedLoginTest, AListChangeSentAgainAfterTheFormsLoginReachesTheLocalLis
         backend.clearFaults();
     }
 }
+
+// A 401 that comes after its user has logged out, or after another user has logged in, is
+// theirs: no login form is asked for, and the request does not go again under the login
+// there is now.
+TEST_F(ForcedLoginTest, A401OfAUserWhoLeftAsksForNoLoginAndGoesNoMore)
+{
+    form->user = [](std::function<void(bool)> done) {
+        MZRUserAuthenticationManager::sharedUserAuthenticationManager().authenticateWithUsernamePassword(
+            "kunde@test.mzr-shop.example", "kunde2026", [done](const Error& error) { done(!error); });
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"logged out", [] { MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites); }},
+        {"another user logged in", [this] { ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(login());
+        backend.clearRequests();
+        backend.addFault({.path = "/rest/protected/ping", .hold = true});
+        Answer answer;
+        MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true,
+                                  [&answer](const QJsonValue&, const HTTPURLResponse& response, const Error& error) {
+                                      answer = {true, response, error};
+                                  });
+        ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/protected/ping") == 1; }));
+        c.meanwhile();
+        // The server has forgotten the token the request carried.
+        ASSERT_TRUE(testsupport::runUntil([this] { return backend.requestsTo("/oauth/revoke").size() == 1; }));
+        testsupport::drainEvents();
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(testsupport::runUntil([&answer] { return answer.done; }, 15000));
+        testsupport::drainEvents();
+        EXPECT_EQ(answer.response.statusCode(), 401);
+        EXPECT_EQ(form->shown, 0);
+        EXPECT_EQ(backend.requestsTo("/rest/protected/ping").size(), 1u);
+        backend.clearFaults();
+    }
+}
+
+// The form shown when a user's token cannot be renewed, and another user logs in there: the
+// request that asked for it was the first user's and does not go again for the second.
+TEST_F(ForcedLoginTest, AnotherUsersLoginOnTheFormDoesNotSendTheFirstUsersRequest)
+{
+    form->user = [](std::function<void(bool)> done) {
+        MZRUserAuthenticationManager::sharedUserAuthenticationManager().authenticateWithUsernamePassword(
+            "kunde@test.mzr-shop.example", "kunde2026", [done](const Error& error) { done(!error); });
+    };
+    ASSERT_FALSE(login());
+    backend.oauth().expireAllAccessTokens();
+    backend.addFault({.path = "/oauth/token", .status = 400, .body = R"({"error":"invalid_grant"})"});
+    backend.clearRequests();
+
+    const Answer answer = askAsTheUser();
+    EXPECT_EQ(form->shown, 1);
+    EXPECT_EQ(answer.response.statusCode(), 401);
+    EXPECT_EQ(backend.requestsTo("/rest/protected/ping").size(), 1u);
+    EXPECT_TRUE(MZRBackendService::isUserAuthenticated()) << "the new login stays";
+}
