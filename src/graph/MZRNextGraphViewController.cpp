@@ -29,6 +29,7 @@
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
+#include "net/URLError.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -351,8 +352,12 @@ void MZRNextGraphViewController::centreLoaded(unsigned generation, const std::sh
         m_nextGraphView->reloadData();
         for (std::size_t i = 0; i < m_rootItem->children().size(); ++i)
             loadChildrenOfNode(m_rootItem->childAt(i));
-    } else if (error) {
-        showLoadFailureFloatingAlert(error);
+    } else {
+        // An answer without the asked work's record (or without a tree) is a failed load
+        // too, or the screen would stay empty, or show the last work under the new one.
+        showLoadFailureFloatingAlert(error ? error
+                                           : platform::net::makeURLError(platform::net::URLErrorCannotParseResponse, QUrl(),
+                                                                         QStringLiteral("no tree of the asked work")));
     }
 }
 
@@ -499,7 +504,11 @@ void MZRNextGraphViewController::openDetailViewForArticle(const std::shared_ptr<
 
 void MZRNextGraphViewController::selectItemAtIndexPath(const IndexPath& indexPath)
 {
-    m_article = shopArticleOf(nodeAtIndexPath(indexPath));
+    // A work the answer named without its record shows nothing to go to: the tap stays.
+    std::shared_ptr<MZRShopArticle> article = shopArticleOf(nodeAtIndexPath(indexPath));
+    if (!article)
+        return;
+    m_article = std::move(article);
     // The item's view is still the graph's: the tree goes, its views stay until the reload.
     GVKNetworkGraphItemView* itemView = m_nextGraphView->itemViewAtIndexPath(indexPath);
     m_rootItem = nullptr;

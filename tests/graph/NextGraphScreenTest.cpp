@@ -326,6 +326,15 @@ TEST_F(NextGraphScreenTest, AWorkWithoutArticleIsNeverLeftOut)
     ASSERT_TRUE(outer);
     ASSERT_TRUE(outer->article());
     EXPECT_TRUE(outer->readingSampleButton()->isHidden());
+
+    // A tap on the work without article goes nowhere: the graph stays as it is.
+    const qsizetype asked = askedWorks().size();
+    graph()->selectItemAtIndexPath(IndexPath{0, 0, 0});
+    settle();
+    EXPECT_FALSE(screen->isReloading());
+    ASSERT_TRUE(screen->rootItem());
+    EXPECT_EQ(workOf(*screen->rootItem()), QStringLiteral("700"));
+    EXPECT_EQ(askedWorks().size(), asked);
 }
 
 // Sizes by depth and device, and each item view's insets and shadow; the larger bottom
@@ -533,6 +542,11 @@ TEST_F(NextGraphScreenTest, AFailedLoadShowsItsAlertAndItsRetryAsksAgain)
         {"connection dropped", {.path = kLinkedWorksPath, .count = -1, .drop = true}, true},
         {"HTTP 503", {.path = kLinkedWorksPath, .count = -1, .status = 503}, false},
         {"JSON cut short", {.path = kLinkedWorksPath, .count = -1, .body = R"({"werk": {"werkId": 500, )"}, false},
+        // The asked work without its record, and no tree at all: no error, yet no graph.
+        {"the asked work without its record",
+         {.path = kLinkedWorksPath, .count = -1, .body = R"({"articleList":[],"parent":500,"children":[]})"},
+         false},
+        {"no tree", {.path = kLinkedWorksPath, .count = -1, .body = "null"}, false},
         // Asked for 500, answered with 612's tree: a fault of the data like any other.
         {"another work's tree",
          {.path = kLinkedWorksPath,
