@@ -604,6 +604,8 @@ TEST_F(ShopWebPageTest, ALogoutEmptiesTheSitesStorageWithoutAnOpenPage)
     // The same shop at another port: another site.
     samplebackend::SampleBackend other;
     ASSERT_TRUE(other.start(0));
+    const QString storeVia = QStringLiteral("storeVia:/web/de/help>//%1/web/de/help").arg(other.port());
+    const QString storedOther = QStringLiteral("stored://%1/web/de/help").arg(other.port());
     struct Case {
         const char* name;
         QList<QStringList> runs; // the last one prints what it found
@@ -614,6 +616,12 @@ TEST_F(ShopWebPageTest, ALogoutEmptiesTheSitesStorageWithoutAnOpenPage)
         {"a logout in a run without the engine", {{store}, {QStringLiteral("logout")}, {stored}}, "stored=\n"},
         {"a logout in a run whose pages showed only another site",
          {{store}, {QStringLiteral("visit://%1/web/de/help").arg(other.port()), QStringLiteral("logout")}, {stored}},
+         "stored=\n"},
+        // A site a page went to by itself, not one the app loaded.
+        {"no logout, a site reached from a page", {{storeVia}, {storedOther}}, "stored=kept"},
+        {"a logout in the same run, a site reached from a page", {{storeVia, QStringLiteral("logout"), storedOther}}, "stored=\n"},
+        {"a logout in a later run, a site reached from a page",
+         {{storeVia}, {QStringLiteral("visit:/web/de/help"), QStringLiteral("logout")}, {storedOther}},
          "stored=\n"},
     };
     for (const Case& c : cases) {

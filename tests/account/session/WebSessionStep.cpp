@@ -3,13 +3,15 @@
 // program ends as the app does, or at once without closing anything ("crash").
 //
 //   mzr_web_session_step PORT STEP...
-//   STEP: visit:PATH | show:PATH | store:PATH | stored:PATH | logout | crash
+//   STEP: visit:PATH | show:PATH | store:PATH | storeVia:PATH>PATH | stored:PATH | logout | crash
 //   (PATH "//PORT/PATH" is a page of the backend at that port: another site)
 //
 // It prints "engine-loaded=0|1" before it ends; "show" shows the page in a window and
 // prints "window-made-anew=0|1": whether the window's native window changed with the page.
-// "store" visits the page and keeps a mark in the site's local storage; "stored" visits it
-// and prints "stored=MARK", the mark it finds (empty if none).
+// "store" visits the page and keeps a mark in the site's local storage; "storeVia" visits
+// the first page, goes from there to the second by the page's own script (as a link would)
+// and keeps the mark there; "stored" visits the page and prints "stored=MARK", the mark it
+// finds (empty if none).
 #include "MZRBackendService.h"
 #include "MZRBaseVUVITemplateViewController.h"
 #include "MZRBootstrap.h"
@@ -88,6 +90,25 @@ bool visitAndRun(int port, const QString& path, const QString& script, bool prin
     return true;
 }
 
+bool visitGoAndStore(int port, const QString& from, const QString& to)
+{
+    Page page;
+    page.setVuviTemplateURL(pageURL(port, from));
+    page.view();
+    page.viewWillAppear(false);
+    if (!testsupport::runUntil([&page] { return page.finishes == 1; }, kTimeoutMs))
+        return false;
+    const QUrl target = pageURL(port, to);
+    QWebEnginePage* engine = page.webView()->page();
+    engine->runJavaScript(QStringLiteral("location.href = '%1';").arg(target.toString(QUrl::FullyEncoded)));
+    if (!testsupport::runUntil([&] { return page.finishes == 2 && engine->url() == target; }, kTimeoutMs))
+        return false;
+    std::optional<QString> value;
+    engine->runJavaScript(QStringLiteral("localStorage.setItem('mark', 'kept'); 'kept'"),
+                          [&value](const QVariant& result) { value = result.toString(); });
+    return testsupport::runUntil([&value] { return value.has_value(); }, kTimeoutMs);
+}
+
 bool show(int port, const QString& path)
 {
     auto* page = new Page;
@@ -158,6 +179,10 @@ int main(int argc, char* argv[])
                 return 3;
         } else if (step.startsWith(QLatin1String("store:"))) {
             if (!visitAndRun(port, step.mid(6), QStringLiteral("localStorage.setItem('mark', 'kept'); 'kept'"), false))
+                return 3;
+        } else if (step.startsWith(QLatin1String("storeVia:"))) {
+            const QStringList paths = step.mid(9).split(u'>');
+            if (paths.size() != 2 || !visitGoAndStore(port, paths[0], paths[1]))
                 return 3;
         } else if (step.startsWith(QLatin1String("stored:"))) {
             if (!visitAndRun(port, step.mid(7), QStringLiteral("localStorage.getItem('mark') || ''"), true))
