@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using platform::ui::AttributedString;
 using platform::ui::Label;
@@ -81,14 +82,19 @@ std::optional<AttributedString> MZRArticleDetailPriceComponentView::formattedOri
 
 std::optional<qint64> MZRArticleDetailPriceComponentView::savingsPercent(const MZRShopArticle& article)
 {
-    // Without a strike price above 0 there is nothing to divide by.
+    // Without a strike price above 0 there is nothing to divide by, and one not above the
+    // price saves nothing.
     const auto current = article.currentPriceCents();
     const auto original = article.originalPriceCents();
-    if (!current || !original || *original <= 0)
+    if (!current || !original || *current < 0 || *original <= *current)
         return std::nullopt;
     // 100 x (1 - current / original), truncated toward zero; in whole cents, so that
     // 8.00 instead of 10.00 saves 20 % and not the 19 % a binary fraction would give.
-    return 100 * (*original - *current) / *original;
+    const qint64 difference = *original - *current;
+    if (difference <= std::numeric_limits<qint64>::max() / 100)
+        return 100 * difference / *original;
+    // Amounts no price has, whose hundredfold does not fit: the fraction is near enough.
+    return qint64(100.0L * difference / *original);
 }
 
 void MZRArticleDetailPriceComponentView::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)

@@ -768,7 +768,11 @@ const Configuration& MZRShopArticle::mappingRules()
         const auto directors = [](MZRShopArticle& a) -> QStringList& { return a.details().m_director; };
         const auto actors = [](MZRShopArticle& a) -> QStringList& { return a.details().m_actors; };
         const auto composers = [](MZRShopArticle& a) -> QStringList& { return a.details().m_composer; };
-        c.addMappingFromAttributeKeyPath(kArtikelIdKey, kArtikelIdKey);
+        // Only a number names an article: true would read as article 1.
+        c.addMappingFromAttributeKeyPath(
+            kArtikelIdKey, kArtikelIdKey, [](MZRJSONMappable&, const QString&, const QString&, const QJsonValue& value) {
+                return value.isDouble() ? mzr_number::fromJSON(value) : mzr_JSONNull();
+            });
         c.setMappingForAttributeKeyPath(QStringLiteral("shop"), shopTypeMappingBlock());
         c.setMappingForAttributeKeyPath(QStringLiteral("herstellerVerlag"), publisherMappingBlock());
         c.setMappingForAttributeKeyPath(QStringLiteral("autorInterpret"), persons(authors));
@@ -868,7 +872,9 @@ void MZRShopArticle::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& d
     configuration.addMappingsFromConfiguration(mappingRules());
     MZRJSONMappable::mzr_updatePropertiesWithJSONDictionary(dictionary, configuration);
 
-    if (m_verkaufspreis == m_streichpreis)
+    // A strike price is one only above the price: the same, or lower, is no discount.
+    if (m_verkaufspreis == m_streichpreis
+        || (m_currentPriceCents && m_originalPriceCents && *m_originalPriceCents <= *m_currentPriceCents))
         m_streichpreis = QString();
     for (QString* text : {&m_onlineAvailabilityText, &m_verkaufspreis, &m_streichpreis, &m_currency,
                           &m_currencyISOCode, &m_medium})

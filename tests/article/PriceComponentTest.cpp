@@ -66,6 +66,9 @@ TEST_F(PriceComponent, StrikePriceSavingAndSpacingsFollowEachArticleOnOneCompone
         {"strike price 0", {"15,00 €", "0,00 €", {}, 1500, 0}, prefix + " 0,00 €", {}},
         {"no strike price number", {"15,00 €", "19,99 €", {}, 1500, {}}, prefix + " 19,99 €", {}},
         {"no current price number", {"15,00 €", "19,99 €", {}, {}, 1999}, prefix + " 19,99 €", {}},
+        // A strike price below the price saves nothing; amounts beyond 64 bits once a hundredfold.
+        {"strike price below the price", {"12,00 €", "10,00 €", {}, 1200, 1000}, prefix + " 10,00 €", {}},
+        {"a huge strike price", {"0,00 €", "1 €", {}, 0, 100'000'000'000'000'000}, prefix + " 1 €", savingText(100)},
     };
     MZRArticleDetailPriceComponentView price(QRectF(0, 0, 320, 0));
     for (const auto& c : cases) {

@@ -131,11 +131,12 @@ TEST(ShopArticleArchive, MissingAndMistypedKeysReadAsUnset)
 TEST(ShopArticleArchive, IdsTheMappingTookAsTrueOrFalseSurviveTheArchive)
 {
     modeltest::ModelEnvironment environment("DE");
-    // The mapping stores a usable value as the JSON gave it; the archive gives it back.
+    // The mapping stores a usable value as the JSON gave it (the article's own id only from
+    // a number); the archive gives it back.
     for (const bool value : {true, false}) {
         const auto article = MZRShopArticle::mzr_objectWithJSONDictionary(
-            QJsonObject{{QStringLiteral("artikelId"), value}, {QStringLiteral("werkId"), value}});
-        ASSERT_TRUE(article && article->artikelId().isValid() && article->werkId().isValid());
+            QJsonObject{{QStringLiteral("artikelId"), 7}, {QStringLiteral("werkId"), value}});
+        ASSERT_TRUE(article && article->werkId().isValid());
         const auto copy = roundTrip(*article);
         ASSERT_TRUE(copy);
         EXPECT_EQ(copy->artikelId(), article->artikelId());

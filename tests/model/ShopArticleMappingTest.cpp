@@ -177,6 +177,38 @@ TEST(ShopArticleMapping, AStrikePriceEqualToTheSellingPriceIsNoDiscount)
     EXPECT_TRUE(film->streichpreis().isNull());
     EXPECT_FALSE(film->hasDiscount());
     EXPECT_DOUBLE_EQ(film->originalPrice().toDouble(), 17.99);
+
+    // By amount as well: a strike price at or below the price is none.
+    const auto price = [](int cents) {
+        return QJsonObject{{"betrag", cents}, {"waehrung", QJsonObject{{"text", "EUR"}}}};
+    };
+    const struct {
+        int selling;
+        int strike;
+        bool discount;
+    } cases[] = {{1000, 1200, true}, {1200, 1000, false}, {1000, 1000, false}};
+    for (const auto& c : cases) {
+        MZRShopArticle a;
+        update(a, {{"verkaufspreis", price(c.selling)}, {"streichpreis", price(c.strike)}});
+        EXPECT_EQ(a.hasDiscount(), c.discount) << c.selling << " against " << c.strike;
+    }
+}
+
+// Only a JSON number names an article: a boolean would read as article 1 or 0.
+TEST(ShopArticleMapping, AnArticleIdIsOnlyANumber)
+{
+    for (const QJsonValue& id : {QJsonValue(true), QJsonValue(false), QJsonValue("1002")}) {
+        MZRShopArticle fresh;
+        update(fresh, {{"artikelId", id}});
+        EXPECT_FALSE(fresh.artikelId().isValid()) << mzr_descriptionOfJSONValue(id).toStdString();
+        MZRShopArticle known;
+        known.setArtikelId(1001);
+        update(known, {{"artikelId", id}});
+        EXPECT_EQ(known.artikelId().toLongLong(), 1001) << mzr_descriptionOfJSONValue(id).toStdString();
+    }
+    MZRShopArticle numbered;
+    update(numbered, {{"artikelId", 1003}});
+    EXPECT_EQ(numbered.artikelId().toLongLong(), 1003);
 }
 
 TEST(ShopArticleMapping, AvailabilityCodes)
