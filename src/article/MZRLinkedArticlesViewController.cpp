@@ -481,6 +481,16 @@ void MZRLinkedArticlesViewController::updateListButtons(MZRLinkedArticleTableVie
     cell.selectShoppingCartButton(MZRArticleList::defaultShoppingCart().containsArticle(format));
 }
 
+void MZRLinkedArticlesViewController::updateVisibleListButtons()
+{
+    // By each row's own format: the row that was tapped may show another by the answer.
+    for (platform::ui::TableViewCell* cell : m_tableView->visibleCells()) {
+        auto* row = qobject_cast<MZRLinkedArticleTableViewCell*>(cell);
+        if (const auto format = row ? articleAt(m_tableView->indexPathForCell(row)) : nullptr)
+            updateListButtons(*row, format);
+    }
+}
+
 View* MZRLinkedArticlesViewController::viewForHeaderInSection(platform::ui::TableView& tableView, qsizetype section)
 {
     const auto node = nodeAt(m_root->children().at(section));
@@ -570,11 +580,10 @@ void MZRLinkedArticlesViewController::linkedArticleCellDidTapWishlistButton(MZRL
     const auto format = articleAt(m_tableView->indexPathForCell(&cell));
     if (!format)
         return;
-    QPointer<MZRLinkedArticleTableViewCell> row(&cell);
     QPointer<MZRLinkedArticlesViewController> self(this);
-    mzr_addArticleToWishlistFromButton(*this, format, cell.wishlistButton(), [self, row, format](bool, const platform::Error&) {
-        if (self && row)
-            self->updateListButtons(*row, format);
+    mzr_addArticleToWishlistFromButton(*this, format, cell.wishlistButton(), [self](bool, const platform::Error&) {
+        if (self)
+            self->updateVisibleListButtons();
     });
 }
 
@@ -583,11 +592,9 @@ void MZRLinkedArticlesViewController::linkedArticleCellDidTapShoppingCartButton(
     const auto format = articleAt(m_tableView->indexPathForCell(&cell));
     if (!format)
         return;
-    QPointer<MZRLinkedArticleTableViewCell> row(&cell);
     QPointer<MZRLinkedArticlesViewController> self(this);
-    mzr_addArticleToShoppingCartFromButton(*this, format, cell.shoppingCartButton(),
-                                           [self, row, format](bool, const platform::Error&) {
-                                               if (self && row)
-                                                   self->updateListButtons(*row, format);
-                                           });
+    mzr_addArticleToShoppingCartFromButton(*this, format, cell.shoppingCartButton(), [self](bool, const platform::Error&) {
+        if (self)
+            self->updateVisibleListButtons();
+    });
 }

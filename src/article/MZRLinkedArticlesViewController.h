@@ -146,6 +146,8 @@ private:
     void layoutContent();
     double sectionHeaderHeight(qsizetype section) const;
     double footnoteHeight(double width) const;
+    // The list buttons of the rows shown, each by its own format's lists.
+    void updateVisibleListButtons();
     std::shared_ptr<MZRShopArticle> articleAt(const platform::ui::IndexPath& indexPath) const;
     void updateListButtons(MZRLinkedArticleTableViewCell& cell, const std::shared_ptr<MZRShopArticle>& article);
 

@@ -194,6 +194,44 @@ TEST_F(FormatPicker, GroupsCollapseAndAChoiceComesBeforeTheClosing)
     EXPECT_FALSE(navigation->presentedViewController());
 }
 
+// A row's list button answered after the row went to another format (its group closed and
+// opened again meanwhile): every row's buttons show its own format's lists.
+TEST_F(FormatPicker, AListAnswerAfterItsRowWentToAnotherFormatLeavesEveryRowRight)
+{
+    ASSERT_TRUE(login());
+    const auto article = work(3, {{2, "m", group(7, "Zwei", 2), "z1"}, {3, "m", group(7, "Zwei", 2), "z2"},
+                                  {4, "m", group(8, "Eins", 1), "e1"}, {5, "m", group(8, "Eins", 1), "e2"}});
+    auto* picker = MZRLinkedArticlesViewController::linkedArticlesControllerWithArticle(article);
+    picker->presentModalOnViewController(*navigation);
+    window.layoutIfNeeded();
+    platform::ui::TableView* table = picker->tableView();
+    ASSERT_TRUE(table);
+    const auto rowAt = [table](const platform::ui::IndexPath& indexPath) {
+        return qobject_cast<MZRLinkedArticleTableViewCell*>(table->cellForRowAtIndexPath(indexPath));
+    };
+    auto* tapped = rowAt({0, 0});
+    ASSERT_TRUE(tapped);
+    const std::string path = "/rest/de/wishlist/2/";
+    backend.addFault({.path = path, .method = "PUT", .hold = true});
+    picker->linkedArticleCellDidTapWishlistButton(*tapped);
+    ASSERT_TRUE(waitFor([&] { return backend.openRequestsTo(path) == 1; }));
+    picker->sectionHeaderTapAction(0);
+    picker->sectionHeaderTapAction(0);
+    table->finishRowAnimation();
+    window.layoutIfNeeded();
+    ASSERT_EQ(rowAt({0, 1}), tapped) << "the tapped row shows the other format now";
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(waitFor([] { return MZRArticleList::defaultWishlist().contentCount() == 1; }));
+    settle();
+    const platform::ui::Image selected = platform::ui::Image::imageNamed(QStringLiteral("ic_merkzettel_select"));
+    for (const platform::ui::IndexPath& indexPath : {platform::ui::IndexPath{0, 0}, platform::ui::IndexPath{0, 1}}) {
+        auto* row = rowAt(indexPath);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->wishlistButton()->imageForState(platform::ui::Button::Normal) == selected, indexPath.row() == 0)
+            << "row " << indexPath.row();
+    }
+}
+
 // A table of one section shows no collapse mark and keeps its rows when its header is
 // tapped; with two sections each header has its mark.
 TEST_F(FormatPicker, ASingleSectionCannotCollapse)
