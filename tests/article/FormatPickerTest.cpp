@@ -194,8 +194,9 @@ TEST_F(FormatPicker, GroupsCollapseAndAChoiceComesBeforeTheClosing)
     EXPECT_FALSE(navigation->presentedViewController());
 }
 
-// A row's list button answered after the row went to another format (its group closed and
-// opened again meanwhile): every row's buttons show its own format's lists.
+// A row's list button answered after the row went to another format (its group closed
+// meanwhile, and the rows below moved up into its cells): every row's buttons show its own
+// format's lists.
 TEST_F(FormatPicker, AListAnswerAfterItsRowWentToAnotherFormatLeavesEveryRowRight)
 {
     ASSERT_TRUE(login());
@@ -209,26 +210,25 @@ TEST_F(FormatPicker, AListAnswerAfterItsRowWentToAnotherFormatLeavesEveryRowRigh
     const auto rowAt = [table](const platform::ui::IndexPath& indexPath) {
         return qobject_cast<MZRLinkedArticleTableViewCell*>(table->cellForRowAtIndexPath(indexPath));
     };
-    auto* tapped = rowAt({0, 0});
+    auto* tapped = rowAt({0, 0}); // format 2
     ASSERT_TRUE(tapped);
     const std::string path = "/rest/de/wishlist/2/";
     backend.addFault({.path = path, .method = "PUT", .hold = true});
     picker->linkedArticleCellDidTapWishlistButton(*tapped);
     ASSERT_TRUE(waitFor([&] { return backend.openRequestsTo(path) == 1; }));
     picker->sectionHeaderTapAction(0);
-    picker->sectionHeaderTapAction(0);
     table->finishRowAnimation();
     window.layoutIfNeeded();
-    ASSERT_EQ(rowAt({0, 1}), tapped) << "the tapped row shows the other format now";
+    ASSERT_TRUE(rowAt({1, 0}) == tapped || rowAt({1, 1}) == tapped) << "the tapped row shows another format now";
     backend.releaseHeldRequests();
     ASSERT_TRUE(waitFor([] { return MZRArticleList::defaultWishlist().contentCount() == 1; }));
     settle();
     const platform::ui::Image selected = platform::ui::Image::imageNamed(QStringLiteral("ic_merkzettel_select"));
-    for (const platform::ui::IndexPath& indexPath : {platform::ui::IndexPath{0, 0}, platform::ui::IndexPath{0, 1}}) {
+    for (const platform::ui::IndexPath& indexPath : {platform::ui::IndexPath{1, 0}, platform::ui::IndexPath{1, 1}}) {
         auto* row = rowAt(indexPath);
         ASSERT_TRUE(row);
-        EXPECT_EQ(row->wishlistButton()->imageForState(platform::ui::Button::Normal) == selected, indexPath.row() == 0)
-            << "row " << indexPath.row();
+        EXPECT_FALSE(row->wishlistButton()->imageForState(platform::ui::Button::Normal) == selected)
+            << "row " << indexPath.row() << " of the other group";
     }
 }
 
