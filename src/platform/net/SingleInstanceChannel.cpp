@@ -111,6 +111,11 @@ QString SingleInstanceChannel::defaultServerName()
 
 bool SingleInstanceChannel::sendToRunningInstance(const QString& serverName, const QStringList& urls, int timeoutMs)
 {
+    return send(serverName, urls, timeoutMs) == Sent::Taken;
+}
+
+SingleInstanceChannel::Sent SingleInstanceChannel::send(const QString& serverName, const QStringList& urls, int timeoutMs)
+{
     QByteArray message;
     for (const QString& text : urls) {
         const QUrl url(text);
@@ -121,31 +126,38 @@ bool SingleInstanceChannel::sendToRunningInstance(const QString& serverName, con
     message += '\n';
     if (message.size() > kMaximumMessageSize) {
         MZR_LOG_ERROR(QStringLiteral("The URLs for the running app are too long to hand over"));
-        return false;
+        return Sent::NotTaken;
     }
 
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return false;
+        return Sent::NotTaken;
     if (!peerIsThisUser(socket)) {
         MZR_LOG_ERROR(QStringLiteral("%1 belongs to another user; nothing handed over").arg(socket.fullServerName()));
-        return false;
+        return Sent::NotTaken;
     }
     socket.write(message);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-            return false;
+            return Sent::NotTaken;
     }
     QByteArray answer;
+    bool timedOut = false;
     while (answer.size() < kAcknowledgement.size()) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime()))) {
+            timedOut = socket.error() == QLocalSocket::SocketTimeoutError;
             break;
+        }
         answer += socket.read(kAcknowledgement.size() - answer.size());
     }
     socket.disconnectFromServer();
-    return answer == kAcknowledgement;
+    if (answer == kAcknowledgement)
+        return Sent::Taken;
+    // Written to a live instance of this user that has not answered in time (its main
+    // thread is busy): the message waits in its socket and is read once its loop runs.
+    return timedOut && answer.isEmpty() ? Sent::Unanswered : Sent::NotTaken;
 }
 
 bool SingleInstanceChannel::listen(const QString& serverName)
@@ -175,11 +187,13 @@ bool SingleInstanceChannel::listen(const QString& serverName)
 
 bool SingleInstanceChannel::handOverOrListen(const QString& serverName, const QStringList& urls)
 {
-    if (sendToRunningInstance(serverName, urls))
+    // A message a busy instance has not answered is still its: sent again, it would be
+    // opened twice, and this start must not go on beside that instance either.
+    if (send(serverName, urls) != Sent::NotTaken)
         return true;
     if (listen(serverName))
         return false;
-    return sendToRunningInstance(serverName, urls);
+    return send(serverName, urls) != Sent::NotTaken;
 }
 
 bool SingleInstanceChannel::isListening() const { return m_server && m_server->isListening(); }

@@ -54,6 +54,11 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
+    // What became of a message: taken (answered), written to a live instance that has not
+    // answered yet, or not handed over (nobody there, another user's socket, too long).
+    enum class Sent { Taken, Unanswered, NotTaken };
+    static Sent send(const QString& serverName, const QStringList& urls, int timeoutMs = 1000);
+
     void acceptConnections();
     void readFrom(QLocalSocket* socket);
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -135,6 +136,31 @@ TEST_F(SingleInstanceChannelTest, TheFirstStartListensAndALaterOneHandsOver)
     testsupport::runUntil([&]() { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000);
     EXPECT_TRUE(later.get());
     EXPECT_EQ(received, QStringList{QStringLiteral("mzrshop://cart")});
+}
+
+// A running instance whose main thread is busy past the second start's wait for an answer
+// still gets the URL once, and the second start ends instead of running beside it.
+TEST_F(SingleInstanceChannelTest, ASecondStartMeetingABusyInstanceHandsItsURLOverOnceAndEnds)
+{
+    for (const int stallMs : {1500, 2500}) {
+        SCOPED_TRACE(stallMs);
+        received.clear();
+        activations = 0;
+        ASSERT_TRUE(channel.listen(serverName));
+        auto later = std::async(std::launch::async, [this]() {
+            SingleInstanceChannel second;
+            const bool handedOver = second.handOverOrListen(serverName, {QStringLiteral("mzrshop://cart")});
+            return handedOver && !second.isListening();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(stallMs));
+        testsupport::runUntil([&]() { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000);
+        EXPECT_TRUE(later.get());
+        testsupport::runUntil([this]() { return activations > 0; }, 5000);
+        testsupport::drainEvents();
+        EXPECT_EQ(received, QStringList{QStringLiteral("mzrshop://cart")});
+        EXPECT_EQ(activations, 1);
+        channel.close();
+    }
 }
 
 TEST_F(SingleInstanceChannelTest, WithoutARunningInstanceSendingFailsAtOnce)
