@@ -70,8 +70,9 @@ bool visit(int port, const QString& path)
     return testsupport::runUntil([&page] { return page.finishes == 1; }, kTimeoutMs);
 }
 
-// Visits the page and runs `script` in it, printing "stored=" and its value when `print`.
-bool visitAndRun(int port, const QString& path, const QString& script, bool print)
+// Visits the page and runs `script` in it, printing "stored=" and its value when `print`;
+// with `goTo`, first goes from the page to that one by the page's own script.
+bool visitAndRun(int port, const QString& path, const QString& script, bool print, const QString& goTo = {})
 {
     Page page;
     page.setVuviTemplateURL(pageURL(port, path));
@@ -79,8 +80,15 @@ bool visitAndRun(int port, const QString& path, const QString& script, bool prin
     page.viewWillAppear(false);
     if (!testsupport::runUntil([&page] { return page.finishes == 1; }, kTimeoutMs))
         return false;
+    QWebEnginePage* engine = page.webView()->page();
+    if (!goTo.isEmpty()) {
+        const QUrl target = pageURL(port, goTo);
+        engine->runJavaScript(QStringLiteral("location.href = '%1';").arg(target.toString(QUrl::FullyEncoded)));
+        if (!testsupport::runUntil([&] { return page.finishes == 2 && engine->url() == target; }, kTimeoutMs))
+            return false;
+    }
     std::optional<QString> value;
-    page.webView()->page()->runJavaScript(script, [&value](const QVariant& result) { value = result.toString(); });
+    engine->runJavaScript(script, [&value](const QVariant& result) { value = result.toString(); });
     if (!testsupport::runUntil([&value] { return value.has_value(); }, kTimeoutMs))
         return false;
     if (print) {
@@ -88,25 +96,6 @@ bool visitAndRun(int port, const QString& path, const QString& script, bool prin
         std::fflush(stdout);
     }
     return true;
-}
-
-bool visitGoAndStore(int port, const QString& from, const QString& to)
-{
-    Page page;
-    page.setVuviTemplateURL(pageURL(port, from));
-    page.view();
-    page.viewWillAppear(false);
-    if (!testsupport::runUntil([&page] { return page.finishes == 1; }, kTimeoutMs))
-        return false;
-    const QUrl target = pageURL(port, to);
-    QWebEnginePage* engine = page.webView()->page();
-    engine->runJavaScript(QStringLiteral("location.href = '%1';").arg(target.toString(QUrl::FullyEncoded)));
-    if (!testsupport::runUntil([&] { return page.finishes == 2 && engine->url() == target; }, kTimeoutMs))
-        return false;
-    std::optional<QString> value;
-    engine->runJavaScript(QStringLiteral("localStorage.setItem('mark', 'kept'); 'kept'"),
-                          [&value](const QVariant& result) { value = result.toString(); });
-    return testsupport::runUntil([&value] { return value.has_value(); }, kTimeoutMs);
 }
 
 bool show(int port, const QString& path)
@@ -173,16 +162,18 @@ int main(int argc, char* argv[])
     MZRConfiguration::setLoopbackTrustedForTesting(true);
     const QStringList arguments = QCoreApplication::arguments();
     const int port = arguments.value(1).toInt();
+    const QString storeMark = QStringLiteral("localStorage.setItem('mark', 'kept'); 'kept'");
     for (const QString& step : arguments.mid(2)) {
         if (step.startsWith(QLatin1String("visit:"))) {
             if (!visit(port, step.mid(6)))
                 return 3;
         } else if (step.startsWith(QLatin1String("store:"))) {
-            if (!visitAndRun(port, step.mid(6), QStringLiteral("localStorage.setItem('mark', 'kept'); 'kept'"), false))
+            if (!visitAndRun(port, step.mid(6), storeMark, false))
                 return 3;
         } else if (step.startsWith(QLatin1String("storeVia:"))) {
             const QStringList paths = step.mid(9).split(u'>');
-            if (paths.size() != 2 || !visitGoAndStore(port, paths[0], paths[1]))
+            if (paths.size() != 2
+                || !visitAndRun(port, paths[0], storeMark, false, paths[1]))
                 return 3;
         } else if (step.startsWith(QLatin1String("stored:"))) {
             if (!visitAndRun(port, step.mid(7), QStringLiteral("localStorage.getItem('mark') || ''"), true))
