@@ -140,8 +140,21 @@ void MZRWebService::sendReviewForArticleId(const QVariant& articleId, const QStr
                            {QStringLiteral("bewertung"), QString::number(rating * 10)},
                            {QStringLiteral("text"), text},
                            {QStringLiteral("titel"), title}};
-    performPOST(serviceURL(QStringLiteral("restReviewsServiceURL"), {QStringLiteral("artikel"), idText(articleId)}), body,
-                {}, true, [completion](const QJsonValue&, const platform::net::HTTPURLResponse&, const platform::Error& error) {
+    const QUrl url = serviceURL(QStringLiteral("restReviewsServiceURL"), {QStringLiteral("artikel"), idText(articleId)});
+    // Without the service (a tenant without it, an id that makes no path) nothing is sent:
+    // a failure, not the empty success the pipeline gives a request without an address,
+    // or the form would close as if the review had gone.
+    if (url.isEmpty()) {
+        const platform::Error error = platform::net::makeURLError(platform::net::URLErrorBadURL, url,
+                                                                  QStringLiteral("no reviews service"));
+        platform::dispatchMainAsync([completion, error] {
+            if (completion)
+                completion(false, error);
+        });
+        return;
+    }
+    performPOST(url, body, {}, true,
+                [completion](const QJsonValue&, const platform::net::HTTPURLResponse&, const platform::Error& error) {
                     if (error) {
                         MZR_LOG_ERROR(QStringLiteral("%1 %2: %3\n%4")
                                           .arg(error.domain())

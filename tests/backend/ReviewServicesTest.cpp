@@ -71,6 +71,26 @@ TEST_F(ReviewServicesTest, RejectedReviewFailsWithTheServersStatus)
     EXPECT_EQ(failure.userInfo().value(platform::net::ResponseDataErrorKey).toByteArray(), "{\"fehler\":\"doppelt\"}");
 }
 
+// A tenant without the reviews service sends nothing, and says so: the form keeps the text.
+TEST_F(ReviewServicesTest, AReviewWithoutItsServiceFailsAndSendsNothing)
+{
+    ASSERT_FALSE(login());
+    servicetest::removeServiceFromBootstrap(backend, QStringLiteral("restReviewsServiceURL"));
+    backend.clearRequests();
+    bool done = false;
+    bool succeeded = true;
+    Error failure;
+    MZRBackendService::sendReview(reviewWithStars(3), [&](bool success, const Error& error) {
+        succeeded = success;
+        failure = error;
+        done = true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
+    EXPECT_FALSE(succeeded);
+    EXPECT_TRUE(failure);
+    EXPECT_TRUE(backend.requestsTo("/rest/reviews/artikel/1001").empty());
+}
+
 TEST_F(ReviewServicesTest, ArticleReviewsComeFromTheWorkWhenTheArticleNamesOne)
 {
     struct Case {

@@ -165,7 +165,7 @@ void ServiceTest::settle()
     });
 }
 
-void ServiceTest::removeServiceFromBootstrap(const QString& serviceKey)
+void removeServiceFromBootstrap(const testsupport::LocalBackend& backend, const QString& serviceKey)
 {
     QFile file(QString::fromStdString(backend.defaultDataDirectory() + "/bootstrap.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -60,6 +60,9 @@ std::shared_ptr<TestKeychain> sessionKeychain();
 // Points the app at the local backend and loads its bootstrap document afresh, running
 // the event loop with `run`; false when no document was loaded.
 bool loadLocalBootstrap(const testsupport::LocalBackend& backend, const std::function<bool(std::function<bool()>)>& run);
+// The local backend's bootstrap document with `serviceKey` taken out of every link list,
+// installed as the current one.
+void removeServiceFromBootstrap(const testsupport::LocalBackend& backend, const QString& serviceKey);
 
 class ServiceTest : public ::testing::Test {
 protected:
@@ -80,9 +83,7 @@ protected:
     // Runs until no request of the REST pipeline is under way and what followed has run.
     void settle();
 
-    // The bootstrap document of the local backend with `serviceKey` taken out of every
-    // link list, installed as the current one.
-    void removeServiceFromBootstrap(const QString& serviceKey);
+    void removeServiceFromBootstrap(const QString& serviceKey) { servicetest::removeServiceFromBootstrap(backend, serviceKey); }
 
     std::vector<samplebackend::RecordedRequest> requestsTo(const std::string& path) const { return backend.requestsTo(path); }
 
