@@ -129,7 +129,10 @@ void MZRArticleDetailAudioSamplesTableViewController::playerStatusChanged(AudioP
         MZR_LOG(QStringLiteral("Ready to play"));
         if (m_currentTrack) {
             updatePlayerDuration();
-            m_player->play();
+            // The player says so once loaded and again once buffered: a sample paused
+            // meanwhile stays paused, as its row shows.
+            if (!m_currentCell || m_currentCell->state() == MZRAudioSampleTableViewCell::Playing)
+                m_player->play();
         }
         break;
     case AudioPlayerStatus::Unknown:

@@ -141,6 +141,27 @@ TEST_F(AudioSamples, EachMediumHasAHeaderNamingItsDiscOrCassetteAndTheListIsAsTa
     EXPECT_EQ(fontClass(*row(0, 0)->trackNameLabel()), QStringLiteral("FB1"));
 }
 
+// A sample paused before the player has it (or between its two reports that it is ready)
+// stays paused: the player says it is ready once loaded and again once buffered.
+TEST_F(AudioSamples, ASamplePausedBeforeItIsReadyStaysPaused)
+{
+    show(fullRecord(2201));
+    Cell* a = row(0, 0);
+    tapRow(0, 0);
+    ASSERT_TRUE(player);
+    tapRow(0, 0);
+    ASSERT_EQ(a->state(), Cell::Paused);
+    for (const char* report : {"loaded", "buffered"}) {
+        player->sendReady(1.5);
+        EXPECT_FALSE(player->isPlaying()) << report;
+        EXPECT_EQ(a->state(), Cell::Paused) << report;
+    }
+    EXPECT_DOUBLE_EQ(a->playerControl()->duration(), 1.5) << "the length is taken all the same";
+    tapRow(0, 0);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(a->state(), Cell::Playing);
+}
+
 TEST_F(AudioSamples, OneSamplePlaysAtATimeAndPausesAndResumesWhereItWas)
 {
     show(fullRecord(2201));
