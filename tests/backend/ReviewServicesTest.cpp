@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <optional>
 
 using platform::Error;
 
@@ -27,6 +28,19 @@ protected:
         review->setText(QStringLiteral("Sehr zu empfehlen"));
         review->setRating(stars);
         return review;
+    }
+    struct Sent {
+        bool success = true;
+        Error error;
+    };
+    // Sends a three-star review and waits for its answer.
+    Sent sendAReview()
+    {
+        std::optional<Sent> sent;
+        MZRBackendService::sendReview(reviewWithStars(3),
+                                      [&sent](bool success, const Error& error) { sent = Sent{success, error}; });
+        EXPECT_TRUE(testsupport::runUntil([&sent] { return sent.has_value(); }));
+        return sent.value_or(Sent{});
     }
 };
 
@@ -57,18 +71,10 @@ TEST_F(ReviewServicesTest, RejectedReviewFailsWithTheServersStatus)
 {
     ASSERT_FALSE(login());
     backend.addFault({.path = "/rest/reviews/artikel/1001", .method = "POST", .status = 400, .body = "{\"fehler\":\"doppelt\"}"});
-    bool done = false;
-    bool succeeded = true;
-    Error failure;
-    MZRBackendService::sendReview(reviewWithStars(3), [&](bool success, const Error& error) {
-        succeeded = success;
-        failure = error;
-        done = true;
-    });
-    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
-    EXPECT_FALSE(succeeded);
-    EXPECT_TRUE(failure);
-    EXPECT_EQ(failure.userInfo().value(platform::net::ResponseDataErrorKey).toByteArray(), "{\"fehler\":\"doppelt\"}");
+    const Sent sent = sendAReview();
+    EXPECT_FALSE(sent.success);
+    EXPECT_TRUE(sent.error);
+    EXPECT_EQ(sent.error.userInfo().value(platform::net::ResponseDataErrorKey).toByteArray(), "{\"fehler\":\"doppelt\"}");
 }
 
 // A tenant without the reviews service sends nothing, and says so: the form keeps the text.
@@ -77,17 +83,9 @@ TEST_F(ReviewServicesTest, AReviewWithoutItsServiceFailsAndSendsNothing)
     ASSERT_FALSE(login());
     servicetest::removeServiceFromBootstrap(backend, QStringLiteral("restReviewsServiceURL"));
     backend.clearRequests();
-    bool done = false;
-    bool succeeded = true;
-    Error failure;
-    MZRBackendService::sendReview(reviewWithStars(3), [&](bool success, const Error& error) {
-        succeeded = success;
-        failure = error;
-        done = true;
-    });
-    ASSERT_TRUE(testsupport::runUntil([&done] { return done; }));
-    EXPECT_FALSE(succeeded);
-    EXPECT_TRUE(failure);
+    const Sent sent = sendAReview();
+    EXPECT_FALSE(sent.success);
+    EXPECT_TRUE(sent.error);
     EXPECT_TRUE(backend.requestsTo("/rest/reviews/artikel/1001").empty());
 }
 
