@@ -10,7 +10,6 @@
 #include "MZRShopArticle.h"
 #include "MZRTestDebugSettings.h"
 #include "MZRUserAuthenticationManager.h"
-#include "MZRUserProfile.h"
 #include "MZRUtils.h"
 #include "MZRWebService.h"
 
@@ -56,21 +55,14 @@ Articles articlesOfItems(const MZRArticleListItems& items)
 struct ListSession {
     quint64 login = 0;
     quint64 lists = 0;
-    // The logged-in account's id; empty when nobody is logged in or it is not known.
+    // Who was logged in; empty when nobody was.
     QString account;
 };
 
-QString loggedInAccount()
-{
-    if (!MZRBackendService::isUserAuthenticated())
-        return {};
-    const auto profile = MZRBackendService::userProfile();
-    return profile ? profile->userId() : QString();
-}
-
 ListSession currentListSession()
 {
-    return {MZRUserAuthenticationManager::loginSession(), MZRBackendService::localListsGeneration(), loggedInAccount()};
+    return {MZRUserAuthenticationManager::loginSession(), MZRBackendService::localListsGeneration(),
+            MZRUserAuthenticationManager::sharedUserAuthenticationManager().loggedInAccount()};
 }
 
 bool listsLeftBy(const ListSession& session, bool sameAccountKeepsThem)
