@@ -232,5 +232,5 @@ void MZRGenericCodeScannerViewController::scannerViewDidReadCode(const MZRMachin
         startScanning();
         return;
     }
-    didReadCode(code.stringValue());
+    didReadCode(code.lookupValue());
 }

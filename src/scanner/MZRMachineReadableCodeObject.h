@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 
@@ -27,6 +28,39 @@ public:
     }
 
     const QString& stringValue() const { return m_stringValue; }
+    // The number an article is looked up by: a UPC-E code's UPC-A (the eight digits of its
+    // short form are no EAN-8, and may be another article's), every other code as read.
+    QString lookupValue() const
+    {
+        return m_type == platform::capture::BarcodeFormat::UPCE ? upcAFromUpcE(m_stringValue) : m_stringValue;
+    }
+    // The twelve digits of the UPC-A that an eight-digit UPC-E (number system 0 or 1, six
+    // digits, check digit) stands for; anything else as it is.
+    static QString upcAFromUpcE(const QString& upcE)
+    {
+        static const QRegularExpression form(QStringLiteral("^[01][0-9]{7}$"));
+        if (!form.match(upcE).hasMatch())
+            return upcE;
+        const QString d = upcE.mid(1, 6);
+        QString middle;
+        switch (d.at(5).digitValue()) {
+        case 0:
+        case 1:
+        case 2:
+            middle = d.left(2) + d.at(5) + QStringLiteral("0000") + d.mid(2, 3);
+            break;
+        case 3:
+            middle = d.left(3) + QStringLiteral("00000") + d.mid(3, 2);
+            break;
+        case 4:
+            middle = d.left(4) + QStringLiteral("00000") + d.at(4);
+            break;
+        default:
+            middle = d.left(5) + QStringLiteral("0000") + d.at(5);
+            break;
+        }
+        return upcE.at(0) + middle + upcE.at(7);
+    }
     platform::capture::BarcodeFormat type() const { return m_type; }
     const QList<QPointF>& corners() const { return m_corners; }
     QSizeF captureSize() const { return m_captureSize; }

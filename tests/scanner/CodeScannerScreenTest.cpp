@@ -12,6 +12,7 @@
 #include "MZRCodeScannerResultsCollectionViewCell.h"
 #include "MZRCodeScannerResultsCollectionViewController.h"
 #include "MZRCodeScannerResultsPagingDataSource.h"
+#include "MZRMachineReadableCodeObject.h"
 #include "MZRScanResultsContainerView.h"
 #include "MZRToastView.h"
 #include "MZRUserSettings.h"
@@ -234,6 +235,37 @@ TEST_F(CodeScannerScreen, TheRoadOfARead)
         backend.clearFaults();
     }
     ASSERT_FALSE(reporter->events.isEmpty());
+}
+
+// A UPC-E symbol holds the short form of a UPC-A: the lookup asks for the UPC-A, which a
+// record carries as its EAN-13; its eight digits would be asked for as an EAN-8, another
+// article's number.
+TEST(MachineReadableCode, AUPCECodeIsLookedUpByItsUPCA)
+{
+    const struct {
+        const char* upcE;
+        const char* upcA;
+    } cases[] = {{"01234565", "012345000065"}, {"04252614", "042100005264"}, {"01234505", "012000003455"},
+                 {"01234535", "012300000455"}, {"01234545", "012340000055"},
+                 // Not the form of a UPC-E: as it is.
+                 {"21234565", "21234565"}, {"0123456", "0123456"}};
+    for (const auto& c : cases) {
+        const MZRMachineReadableCodeObject code(QString::fromLatin1(c.upcE), platform::capture::BarcodeFormat::UPCE, {}, {});
+        EXPECT_EQ(code.lookupValue(), QString::fromLatin1(c.upcA)) << c.upcE;
+    }
+    const MZRMachineReadableCodeObject ean8(QStringLiteral("01234565"), platform::capture::BarcodeFormat::EAN8, {}, {});
+    EXPECT_EQ(ean8.lookupValue(), QStringLiteral("01234565")) << "an EAN-8 stays";
+}
+
+TEST_F(CodeScannerScreen, AFilmedUPCECodeIsAskedForByItsUPCA)
+{
+    camera->setPictures(
+        {testsupport::codePicture(scannerscreens::kFrameSize, {{ZXing::BarcodeFormat::UPCE, "01234565", QRect(220, 160, 200, 150)}})});
+    showScreen();
+    film(screen->scannerView());
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(backend.requestsTo("/rest/articles/ean/012345000065/detail").size(), 1u);
+    EXPECT_EQ(eanRequests(), 1);
 }
 
 TEST_F(CodeScannerScreen, AFoundArticleIsReportedWithItsTitleAndId)
