@@ -697,3 +697,34 @@ TEST_F(ShopWebPageTest, TheTimeOutPageNeverLoadsAndTheAlertShowsAboveTheModalPag
 }
 
 } // namespace
+
+// A page the app loaded with the user's token keeps it in its history entry: after a
+// logout, going back in a page still open sends no request with it.
+TEST_F(ShopWebPageTest, GoingBackInAnOpenPageAfterALogoutSendsNoToken)
+{
+    const std::string path = "/web/de/account/kMZRAccountSettingsCrossLinkOrderState";
+    ASSERT_TRUE(login());
+    backend.clearRequests();
+    auto* page = show(new RecordingPage);
+    page->setVuviTemplateURL(pageURL(QString::fromStdString(path)));
+    page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
+    page->viewWillAppear(false);
+    ASSERT_TRUE(waitForLoadEnd(page));
+    ASSERT_EQ(requestsTo(path).size(), 1u);
+    ASSERT_FALSE(requestsTo(path)[0].header("Authorization").empty());
+    // The page goes on by itself, as by a link.
+    const QUrl help = pageURL(QStringLiteral("/web/de/help"));
+    page->webView()->page()->runJavaScript(QStringLiteral("location.href = '%1';").arg(help.toString()));
+    ASSERT_TRUE(testsupport::runUntil([page, help] { return page->webView()->page()->url() == help && loaded(page); },
+                                      kPageTimeoutMs));
+
+    MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+    ASSERT_TRUE(testsupport::runUntil([] { return !platform::web::WebProfile::isDeleting(); }, kPageTimeoutMs));
+    page->webView()->page()->runJavaScript(QStringLiteral("history.back();"));
+    // A request that would come, comes within this time.
+    testsupport::runUntil([&] { return requestsTo(path).size() > 1; }, 1500);
+    testsupport::drainEvents();
+    const auto requests = requestsTo(path);
+    for (std::size_t i = 1; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].header("Authorization"), "") << "the page asked for again with the old token";
+}

@@ -80,7 +80,8 @@ public:
     // cache with the first load); afterwards it does nothing.
     virtual void deleteHttpCacheBeforeFirstLoad() = 0;
     // From now on pages use a new, empty HTTP cache (in a folder of its own, deleted at
-    // the next start); loads under way are stopped, as they would never end.
+    // the next start); loads under way are stopped, as they would never end, and the open
+    // pages forget their history (whose entries keep the headers they were loaded with).
     virtual void renewHttpCache() = 0;
     // Empties the web storage (local and session): before the first load as files; after
     // it, by a script in each page and in an empty page of each site shown, in this start

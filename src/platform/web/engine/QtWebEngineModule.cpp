@@ -403,9 +403,14 @@ public:
     void renewHttpCache() override
     {
         // A load under way would never end: the connections it waits on go with the cache.
+        // The pages' history goes too: an entry the app loaded keeps the headers it was
+        // loaded with (the user's token among them), and going back to it would send them
+        // again for whoever uses the app now.
         for (const QPointer<QWebEnginePage>& page : std::as_const(m_pages)) {
-            if (page)
-                page->triggerAction(QWebEnginePage::Stop);
+            if (!page)
+                continue;
+            page->triggerAction(QWebEnginePage::Stop);
+            page->history()->clear();
         }
         QWebEngineProfile* shared = profile();
         shared->setCachePath(m_baseCachePath + QStringLiteral("-session-%1").arg(++m_cacheSessions));
