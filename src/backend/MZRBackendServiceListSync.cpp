@@ -67,10 +67,11 @@ ListSession currentListSession()
 
 bool listsLeftBy(const ListSession& session, bool sameAccountKeepsThem)
 {
-    const ListSession now = currentListSession();
-    const bool sameLogin = session.login == now.login
-                        || (sameAccountKeepsThem && !session.account.isEmpty() && session.account == now.account);
-    if (sameLogin && session.lists == now.lists)
+    // The stored profile is read only when the login changed and the account may decide.
+    const bool sameLogin = session.login == MZRUserAuthenticationManager::loginSession()
+                        || (sameAccountKeepsThem && !session.account.isEmpty()
+                            && session.account == MZRUserAuthenticationManager::sharedUserAuthenticationManager().loggedInAccount());
+    if (sameLogin && session.lists == MZRBackendService::localListsGeneration())
         return false;
     MZR_LOG(QStringLiteral("a list answer of an ended login or tenant is not applied"));
     return true;

@@ -4,9 +4,10 @@
 
 #include <QList>
 #include <QPointF>
-#include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
+
+#include <algorithm>
 
 // One code as the camera delivered it: its text and its corners, P0 top left, P1 bottom
 // left, P2 bottom right, P3 top right, in the coordinates of the capture (frame pixels of
@@ -38,8 +39,9 @@ public:
     // digits, check digit) stands for; anything else as it is.
     static QString upcAFromUpcE(const QString& upcE)
     {
-        static const QRegularExpression form(QStringLiteral("^[01][0-9]{7}$"));
-        if (!form.match(upcE).hasMatch())
+        const bool form = upcE.size() == 8 && (upcE.at(0) == u'0' || upcE.at(0) == u'1')
+                       && std::all_of(upcE.cbegin(), upcE.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!form)
             return upcE;
         const QString d = upcE.mid(1, 6);
         QString middle;

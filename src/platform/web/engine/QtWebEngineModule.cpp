@@ -204,9 +204,6 @@ public:
         auto* requests = new MainFrameRequests(std::move(callbacks.sendMainFrameRequest), m_page);
         m_page->setUrlRequestInterceptor(requests);
         m_connections[0] = QObject::connect(m_page, &QWebEnginePage::loadStarted, m_page, std::move(callbacks.loadStarted));
-        // A site the page goes to by itself (a link, a form, a redirect) may keep storage
-        // too, which a logout must find.
-        m_connections[2] = QObject::connect(m_page, &QWebEnginePage::urlChanged, m_page, [this](const QUrl& url) { m_willLoad(url); });
         m_connections[1] = QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_page,
                          [requests, page = m_page, forgetBlank = madeAhead,
                           ended = std::move(callbacks.loadEnded)](const QWebEngineLoadingInfo& info) mutable {
@@ -235,6 +232,9 @@ public:
                                  break;
                              }
                          });
+        // A site the page goes to by itself (a link, a form, a redirect) may keep storage
+        // too, which a logout must find.
+        m_connections[2] = QObject::connect(m_page, &QWebEnginePage::urlChanged, m_page, [this](const QUrl& url) { m_willLoad(url); });
     }
 
     ~EnginePage() override
