@@ -404,9 +404,10 @@ void MZRStoreSelectionTableViewController::searchBarSearchButtonClicked(platform
     MZRBackendService::storeSearchRequestWithSearchTerm(
         searchBar.text(), [weakSelf, searchNumber](const Stores& stores, const platform::Error& error) {
             // A newer search, an emptied field or the end of the search mode came since.
-            if (!weakSelf || searchNumber != weakSelf->m_searchNumber || error)
+            if (!weakSelf || searchNumber != weakSelf->m_searchNumber)
                 return;
-            weakSelf->setStoresOfDataSource(*weakSelf->m_searchDataSource, stores, true);
+            // A failed search leaves no older search's stores under the new term.
+            weakSelf->setStoresOfDataSource(*weakSelf->m_searchDataSource, error ? Stores() : stores, true);
             weakSelf->MZRBaseTableViewController::reloadData();
         });
 }

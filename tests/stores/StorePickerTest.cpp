@@ -384,4 +384,23 @@ TEST_F(StorePickerTest, AnAnswerToAnOlderSearchLandsNowhere)
     EXPECT_EQ(idsIn(*picker->searchDataSource()), (QList<qint64>{610}));
 }
 
+TEST_F(StorePickerTest, AFailedSearchLeavesNoStoresOfTheSearchBefore)
+{
+    present(article);
+    ASSERT_TRUE(loaded());
+    platform::ui::SearchBar* bar = picker->searchBar();
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    bar->setText(QStringLiteral("münster"));
+    picker->searchBarSearchButtonClicked(*bar);
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return !idsIn(*picker->searchDataSource()).isEmpty(); }));
+
+    backend.addFault({.path = "/rest/stores/search", .count = -1, .status = 500});
+    bar->setText(QStringLiteral("Graz"));
+    picker->searchBarSearchButtonClicked(*bar);
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return requestsTo("/rest/stores/search").size() == 2; }));
+    settle();
+    EXPECT_TRUE(idsIn(*picker->searchDataSource()).isEmpty());
+    EXPECT_TRUE(picker->isSearchResultsController());
+}
+
 } // namespace
