@@ -143,7 +143,10 @@ public:
     // Logged out: stored locally, (true, none) at once.
     static void setUserMainStore(const std::shared_ptr<MZRStoreInfo>& store, MZRSuccessCompletion completion);
     // Stores the main store (none removes it), stamps the date and posts the notification.
-    static void setMainStoreAndNotify(const std::shared_ptr<MZRStoreInfo>& store);
+    // A new main store drops the store picked for availability checks unless it is kept.
+    enum class KeptTemporaryStore { No, Yes };
+    static void setMainStoreAndNotify(const std::shared_ptr<MZRStoreInfo>& store,
+                                      KeptTemporaryStore kept = KeptTemporaryStore::No);
     // Refreshes when there is no stamp or it is at least `interval` seconds away.
     static void updateMainStoreMetadataIfTimeIntervalPassed(double interval);
     // The account's main store (logged in) or the local one, fetched again and stored. The

@@ -1,5 +1,6 @@
 // The store part of the backend facade: lookups, availability and the user's main store.
 #include "MZRBackendService.h"
+#include "MZRArchivedUserSettings.h"
 #include "MZRUtils.h"
 
 #include "MZRDateAddition.h"
@@ -63,7 +64,12 @@ void refreshMainStoreWithId(const QString& storeId, quint64 settingsAtStart)
             MZR_LOG(QStringLiteral("error on updating store information for store with id %1").arg(storeId));
             return;
         }
-        MZRBackendService::setMainStoreAndNotify(store);
+        // The same store refreshed is no new choice: the store picked for availability
+        // checks stays, as it is read again by those the notification wakes.
+        const auto before = MZRStoreInfo::mainStore();
+        const bool sameStore = store && before && before->isSameStore(*store);
+        MZRBackendService::setMainStoreAndNotify(store, sameStore ? MZRBackendService::KeptTemporaryStore::Yes
+                                                                : MZRBackendService::KeptTemporaryStore::No);
         if (store)
             return;
         MZRServiceAlert::show({platform::localizedString(QStringLiteral("response_error_main_store_vanished")), QString(),
@@ -150,10 +156,14 @@ void MZRBackendService::setUserMainStore(const std::shared_ptr<MZRStoreInfo>& st
     });
 }
 
-void MZRBackendService::setMainStoreAndNotify(const std::shared_ptr<MZRStoreInfo>& store)
+void MZRBackendService::setMainStoreAndNotify(const std::shared_ptr<MZRStoreInfo>& store, KeptTemporaryStore kept)
 {
     ++g_mainStoreSettings;
+    const MZRArchivedUserSettings settings;
+    const auto temporary = kept == KeptTemporaryStore::Yes ? settings.selectedTemporaryStore() : nullptr;
     MZRStoreInfo::setMainStore(store);
+    if (temporary)
+        settings.setSelectedTemporaryStore(temporary);
     platform::UserDefaults::standardUserDefaults().setObject(kMZRLastMainStoreUpdateDate, platform::Clock::current().now());
     QVariantMap userInfo;
     if (const auto stored = MZRStoreInfo::mainStore())

@@ -1,5 +1,6 @@
 #include "ServiceTestSupport.h"
 
+#include "MZRArchivedUserSettings.h"
 #include "MZRBackendService.h"
 #include "MZRGeoLocationManager.h"
 #include "MZRServiceAlert.h"
@@ -10,6 +11,7 @@
 #include "MZRErrorTypes.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "net/URLError.h"
 
@@ -434,6 +436,38 @@ TEST_F(StoreServicesTest, ARefreshAnsweredAfterTheUserChoseAnotherStoreLeavesThe
         EXPECT_EQ(mainStoreId(), 4712);
         EXPECT_TRUE(alerts.empty());
         backend.clearFaults();
+    }
+}
+
+// The store picked for availability checks outlives a refresh that finds the same main
+// store, at every start and at the locator's appearance; a new main store drops it.
+TEST_F(StoreServicesTest, TheStorePickedForChecksOutlivesARefreshOfTheSameMainStore)
+{
+    const struct {
+        const char* name;
+        bool loggedIn; // the account names 4712
+        qint64 selected;
+    } cases[] = {{"the same store", false, 610}, {"the account's other store", true, 4712}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MZRStoreInfo::setMainStore(storeWithId(4711));
+        MZRArchivedUserSettings().setSelectedTemporaryStore(storeWithId(610));
+        if (c.loggedIn) {
+            ASSERT_TRUE(login());
+        }
+        // Those the notification wakes ask for the store to check in.
+        QList<qint64> seen;
+        int observer = 0;
+        platform::NotificationCenter::defaultCenter().addObserver(&observer, MZRMainStoreChangeNotification,
+                                                                 [&seen](const platform::Notification&) {
+                                                                     seen << MZRStoreInfo::selectedStore()->storeId().toLongLong();
+                                                                 });
+        MZRBackendService::updateMainStoreMetadata();
+        const bool notified = runUntil([&] { return !seen.isEmpty(); });
+        platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+        ASSERT_TRUE(notified);
+        EXPECT_EQ(seen, QList<qint64>{c.selected});
+        EXPECT_EQ(MZRStoreInfo::selectedStore()->storeId().toLongLong(), c.selected);
     }
 }
 
