@@ -61,7 +61,6 @@ platform::ui::CollectionViewCell* MZRAuthorArticlesCollectionViewDataSource::cel
             preparing->prepareWithObject(objectForIndexPath(indexPath));
     }
     // Otherwise the footer would spin for good: only the pager would ask for more.
-    if (infiniteScrolling() && isMoreDataAvailable() && displayData().size() == indexPath.item() + 1)
-        loadMore();
+    loadMoreIfLastItem(indexPath);
     return cell;
 }

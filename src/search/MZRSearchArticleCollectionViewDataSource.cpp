@@ -79,7 +79,6 @@ platform::ui::CollectionViewCell* MZRSearchArticleCollectionViewDataSource::cell
             if (auto* positioned = dynamic_cast<MZRCollectionViewCellPosition*>(cell))
                 positioned->setCollectionViewPosition(static_cast<quint64>(indexPath.item()) + 1);
     }
-    if (infiniteScrolling() && isMoreDataAvailable() && displayData().size() == indexPath.item() + 1)
-        loadMore();
+    loadMoreIfLastItem(indexPath);
     return cell;
 }

@@ -344,7 +344,14 @@ void MZRSearchDisplayViewController::loadMoreFinished(const platform::Notificati
     const platform::Error error = notification.userInfo.value(MZRNotificationErrorKey).value<platform::Error>();
     if (error)
         MZR_LOG_ERROR(QStringLiteral("Error after search: %1").arg(error.localizedDescription()));
-    else
+    // The page of a search the user left by emptying the field: the history keeps the
+    // preselection, not the options of a list no longer shown.
+    if (m_isShowingSearchHistory && !m_isInAfterSearchNavigation) {
+        if (m_delegate)
+            m_delegate->searchDisplayViewControllerDidEndSearch(*this);
+        return;
+    }
+    if (!error)
         m_isInAfterSearchNavigation = true;
     updateSearchOptions();
     if (m_delegate)

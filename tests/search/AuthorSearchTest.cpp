@@ -5,6 +5,7 @@
 #include "MZRAuthorArticlesSideMenuContainerViewController_iPad.h"
 #include "MZRAuthorArticlesSideMenuTableViewController_iPad.h"
 #include "MZRBaseSearchViewController_iPad.h"
+#include "MZRLoadMoreFooterView.h"
 #include "MZRScopeBar.h"
 #include "MZRScopeButton.h"
 #include "MZRShopArticleCollectionViewController.h"
@@ -14,6 +15,7 @@
 #include "MZRUserSettings.h"
 #include "MZRUtils.h"
 
+#include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/NavigationController.h"
 
@@ -141,6 +143,21 @@ TEST_F(AuthorSearch, ShowingTheLastCellLoadsTheNextPage)
     window.layoutIfNeeded();
     ASSERT_TRUE(waitFor([&] { return source->displayData().size() > shown; }));
     EXPECT_EQ(lastQuery().value("seite"), "2");
+
+    // A page that fails is not asked for again by the list's own last cell, made again by
+    // the reload after the failure: the footer's button retries.
+    backend.addFault({.path = kExpert, .count = -1, .status = 500});
+    backend.clearRequests();
+    const qsizetype two = source->displayData().size();
+    grid->scrollToItemAtIndexPath(platform::ui::IndexPath::forItem(two - 1, 0), platform::ui::CollectionView::ScrollPositionBottom);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return !requestsTo(kExpert).empty() && source->loadMoreFooterView()
+                                         && !source->loadMoreFooterView()->loadMoreButton()->isHidden(); }));
+    // The client asks once more by itself before it reports a failure.
+    const std::size_t asked = requestsTo(kExpert).size();
+    testsupport::runUntil([&] { return requestsTo(kExpert).size() > asked; }, 500);
+    EXPECT_EQ(requestsTo(kExpert).size(), asked);
+    EXPECT_EQ(lastQuery().value("seite"), "3");
 }
 
 // Before the first answer the menu offers no sort; after each page it shows hits, sorts

@@ -3,6 +3,7 @@
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRErrorTypes.h"
 #include "MZRFilter.h"
+#include "MZRLoadMoreFooterView.h"
 #include "MZRSearchArticleCollectionViewDataSource.h"
 #include "MZRSearchPagingController.h"
 #include "MZRSearchResultsCollectionViewController.h"
@@ -15,6 +16,8 @@
 #include "foundation/LocalizedStrings.h"
 #include "net/OperationQueue.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/CollectionView.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 
 using searchtest::SearchTest;
@@ -187,6 +190,28 @@ TEST_F(ResultSearch, AFurtherPageThatFailsOrComesEmptyLeavesTheArticlesShown)
     EXPECT_EQ(shownArticles(), firstPage);
     EXPECT_TRUE(listShown());
     EXPECT_FALSE(textShown());
+}
+
+// The grid reloads after a failed further page and makes its last cell again, which asks
+// for that page no more: the footer's button retries.
+TEST_F(ResultSearch, AFailedFurtherPageIsNotAskedForAgainByTheLastCell)
+{
+    window.makeKeyAndVisible();
+    searchAndWait(QStringLiteral("Sommer"));
+    const auto source = results->searchDataSource();
+    ASSERT_TRUE(source->isMoreDataAvailable());
+    backend.addFault({.path = "/rest/suche/v1", .count = -1, .status = 500});
+    backend.clearRequests();
+    platform::ui::CollectionView* grid = results->articleDisplayViewController()->articleCollectionViewController()->collectionView();
+    grid->scrollToItemAtIndexPath(platform::ui::IndexPath::forItem(shownArticles() - 1, 0),
+                                  platform::ui::CollectionView::ScrollPositionBottom);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return !requestsTo("/rest/suche/v1").empty() && source->loadMoreFooterView()
+                                         && !source->loadMoreFooterView()->loadMoreButton()->isHidden(); }));
+    // The client asks once more by itself before it reports a failure.
+    const std::size_t asked = requestsTo("/rest/suche/v1").size();
+    testsupport::runUntil([&] { return requestsTo("/rest/suche/v1").size() > asked; }, 500);
+    EXPECT_EQ(requestsTo("/rest/suche/v1").size(), asked);
 }
 
 TEST_F(ResultSearch, PagingKeepsCountsForEqualQueriesAndOffersOfTheLastAnswer)

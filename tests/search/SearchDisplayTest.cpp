@@ -180,6 +180,20 @@ TEST_F(SearchDisplay, ClearingTheTextBringsTheHistoryAndThePreselectionBack)
     EXPECT_TRUE(paging->availableFilterOptions().empty()) << "the last result's options are forgotten";
     EXPECT_EQ(display()->searchOptionsBar()->scopes().allKeys(),
               (QList<QString>{kMZRSearchScopeCategories, kMZRSearchScopeSorting}));
+
+    // A search still out when the field is emptied: its page, when it comes, leaves the
+    // history with the preselection.
+    backend.addFault({.path = "/rest/suche/v1", .hold = true});
+    type("Herbst");
+    display()->searchBarSearchButtonClicked(bar());
+    ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/suche/v1") == 1; }));
+    type("");
+    backend.releaseHeldRequests();
+    settleAll();
+    EXPECT_TRUE(display()->isShowingSearchHistory());
+    EXPECT_FALSE(display()->isInAfterSearchNavigation());
+    EXPECT_EQ(display()->searchOptionsBar()->scopes().allKeys(),
+              (QList<QString>{kMZRSearchScopeCategories, kMZRSearchScopeSorting}));
 }
 
 // Emptying the field closes the suggestions with the history; the next text shows them

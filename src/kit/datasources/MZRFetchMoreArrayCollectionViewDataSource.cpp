@@ -105,10 +105,15 @@ platform::ui::CollectionViewCell* MZRFetchMoreArrayCollectionViewDataSource::cel
 {
     platform::ui::CollectionViewCell* cell =
         MZRArrayCollectionViewDataSource::cellForItemAtIndexPath(collectionView, indexPath);
+    loadMoreIfLastItem(indexPath);
+    return cell;
+}
+
+void MZRFetchMoreArrayCollectionViewDataSource::loadMoreIfLastItem(const platform::ui::IndexPath& indexPath)
+{
     const bool last = displayData().size() == indexPath.item() + 1;
     if (last && infiniteScrolling() && !m_pausedAfterFailure && isMoreDataAvailable())
         loadMore();
-    return cell;
 }
 
 platform::ui::CollectionReusableView* MZRFetchMoreArrayCollectionViewDataSource::viewForSupplementaryElementOfKind(

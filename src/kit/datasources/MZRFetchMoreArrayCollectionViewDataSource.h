@@ -80,6 +80,9 @@ public:
         const platform::ui::IndexPath& indexPath) override;
 
 protected:
+    // For the cell at `indexPath` just provided: the next page when it is the last cell of
+    // an endless list with more to come, unless a failed page waits for its retry.
+    void loadMoreIfLastItem(const platform::ui::IndexPath& indexPath);
     // Requests the page after the last one and calls the completion with its answer on
     // a later turn of the main queue (typically through a paging controller).
     virtual void loadNextPage(LoadMoreCompletionHandler completion);
