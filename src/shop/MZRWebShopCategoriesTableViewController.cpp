@@ -13,6 +13,7 @@
 #include "ui/Color.h"
 #include "ui/TableView.h"
 
+#include <algorithm>
 #include <utility>
 
 using platform::ui::Color;
@@ -61,11 +62,14 @@ MZRWebShopCategoriesTableViewController::CategoryPtr MZRWebShopCategoriesTableVi
 void MZRWebShopCategoriesTableViewController::setSelectedCategory(const CategoryPtr& category)
 {
     // With the tree loaded, the header lists the main categories once the page appears
-    // (before the tree, a choice has nothing to be chosen from and is dropped).
-    if (tableHeaderView()->dataSource().empty() && MZRShopCategory::rootCategory()) {
+    // (before the tree, a choice has nothing to be chosen from and is dropped). A header
+    // that still lists a tree made before the present one does not know the choice yet.
+    const auto& listed = tableHeaderView()->dataSource();
+    if (MZRShopCategory::rootCategory() && std::find(listed.cbegin(), listed.cend(), category) == listed.cend()) {
         m_wantedCategory = category;
         return;
     }
+    m_wantedCategory = nullptr;
     tableHeaderView()->setSelectedCategory(category);
 }
 

@@ -3,9 +3,11 @@
 #include "MZRAlertController.h"
 #include "MZRAppURLTargets.h"
 #include "MZRBackendService.h"
+#include "MZRBootstrapSettings.h"
 #include "MZRFavorite.h"
 #include "MZRFilter.h"
 #include "MZRFilterElement.h"
+#include "MZRModelEnvironment.h"
 #include "MZROptionsController.h"
 #include "MZRPageTracking.h"
 #include "MZRShopArticleDisplayView.h"
@@ -85,7 +87,7 @@ void MZRWebShopCategoryDetailViewController::setup(std::shared_ptr<MZRShopCatego
     const quint64 mode = MZRUserSettings().layoutMode();
 
     m_categoryDataSource = dataSource ? std::move(dataSource) : std::make_shared<MZRShopCategoryCollectionViewDataSource>(m_category);
-    if (const auto sort = activeSortOption())
+    if (const auto sort = MZRSortOption::activeSortOptionCategory())
         m_categoryDataSource->setSortOption(sort->parameterValue());
     m_categoryDataSource->setCellReuseIdentifier(
         MZRShopArticleCollectionViewController::defaultCellClassForLayoutMode(mode).reuseIdentifier);
@@ -225,7 +227,15 @@ void MZRWebShopCategoryDetailViewController::toggleContentLayoutAction()
 
 std::shared_ptr<MZRSortOption> MZRWebShopCategoryDetailViewController::activeSortOption() const
 {
-    return MZRSortOption::activeSortOptionCategory();
+    // The sort the list asks for: one opened with a sort of its own (an inspiration's
+    // module), or left before the sort of every list changed, keeps its own.
+    const auto shared = MZRSortOption::activeSortOptionCategory();
+    const QString own = m_categoryDataSource ? m_categoryDataSource->sortOption() : QString();
+    if (own.isEmpty() || (shared && shared->parameterValue() == own))
+        return shared;
+    const auto settings = MZRModelEnvironment::applicationSettings();
+    const auto listed = settings ? settings->sortOptionForParameterValue(own) : nullptr;
+    return listed ? listed : shared;
 }
 
 void MZRWebShopCategoryDetailViewController::updateScopesWithCategory(const std::shared_ptr<MZRShopCategory>& category)

@@ -42,6 +42,10 @@ void MZRWebShopCategoryTreeLoader::loadCategoryTreeIfNeeded()
         }
     } else {
         removeOfflineAlert();
+        // The tree may have come while the screen was away and did not hear it: its
+        // loading cover goes with the tree.
+        if (m_screen)
+            mzr_hideActivityIndicator(*m_screen);
     }
     observe();
 }

@@ -190,6 +190,26 @@ TEST_F(CategoryListScreenTest, OnlyAnotherSortOptionReloadsAndBecomesTheSortOfEv
     EXPECT_TRUE(bar(shown)->scopeButton(kMZRScopeSorting)->titleForState(platform::ui::Button::Normal).startsWith("Preis aufsteigend"));
 }
 
+// A list opened with a sort of its own (an inspiration's module) names and ticks that
+// sort, and the sort of every list is a change for it.
+TEST_F(CategoryListScreenTest, AListWithASortOfItsOwnShowsItAndTakesTheSharedOneAsAChange)
+{
+    const QString shared = MZRSortOption::activeSortOptionCategory()->parameterValue();
+    ASSERT_NE(shared, "Preis_asc");
+    const Shown shown = showCategory("100101", [](auto& screen) { screen.categoryDataSource()->setSortOption("Preis_asc"); });
+    ASSERT_TRUE(firstPageShown(shown));
+    EXPECT_EQ(lastArticleRequest().queryItemValue("sortierung"), "Preis_asc");
+    EXPECT_TRUE(bar(shown)->scopeButton(kMZRScopeSorting)->titleForState(platform::ui::Button::Normal).startsWith("Preis aufsteigend"));
+
+    shown.screen->didSelectScope(*bar(shown), kMZRScopeSorting);
+    auto* sheet = qobject_cast<MZRSimpleOptionsTableViewController*>(openSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->currentSelectedOptions(), QSet<QString>{"Preis_asc"});
+    sheet->optionsChangedBlock()({shared});
+    ASSERT_TRUE(firstPageShown(shown));
+    EXPECT_EQ(lastArticleRequest().queryItemValue("sortierung"), shared);
+}
+
 TEST_F(CategoryListScreenTest, TheFilterSheetListsTheGroupsAndSendsOnlyChosenValues)
 {
     const Shown shown = showCategory("100101");

@@ -280,6 +280,27 @@ TEST_F(StartPageTest, AMainCategoryChosenBeforeTheTabFirstAppearsIsTheOneItShows
     EXPECT_EQ(tracking->pages.size(), 1) << tracking->pages.join(u' ').toStdString();
 }
 
+// The tree made again (another shop country) while the tab is away: a main category
+// chosen from the new tree before the tab is back is the one it shows.
+TEST_F(StartPageTest, AMainCategoryOfATreeMadeAgainWhileTheTabWasAwayIsTheOneItShows)
+{
+    showPage();
+    ASSERT_TRUE(waitForRowsOf("100"));
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    const auto before = MZRShopCategory::findCategoryWithID("200");
+    bool treeDone = false;
+    MZRBackendService::initCategoryTreeWithCompletion([&treeDone](bool, const platform::Error&) { treeDone = true; });
+    ASSERT_TRUE(waitFor([&] { return treeDone; }));
+    const auto chosen = MZRShopCategory::findCategoryWithID("200");
+    ASSERT_TRUE(chosen);
+    ASSERT_NE(chosen, before) << "the tree's objects are new";
+    ASSERT_TRUE(page->setValueForKey("selectedCategory", QVariant::fromValue(chosen)));
+    navigation->popViewController(false);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(waitForRowsOf("200"));
+    EXPECT_EQ(page->selectedCategory()->categoryId(), "200");
+}
+
 TEST_F(StartPageTest, ChoosingAnotherMainCategoryReportsItsPageViewAndReloadsTheRows)
 {
     showPage();

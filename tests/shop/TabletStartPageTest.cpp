@@ -301,6 +301,21 @@ TEST_F(ColdStartTabletStartPageTest, WithoutATreeTheColumnsWaitAndAChoiceMadeMea
     EXPECT_EQ(rowIds(right()), (QStringList{"202", "201"}));
 }
 
+// The tree that comes while another screen is in front is not heard: back on the page,
+// its loading cover goes and the columns fill.
+TEST_F(ColdStartTabletStartPageTest, ATreeThatCameWhileThePageWasAwayShowsWhenItIsBack)
+{
+    showPage();
+    ASSERT_TRUE(isShowingActivityIndicator(*page));
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    ASSERT_TRUE(waitFor([] { return bool(MZRShopCategory::rootCategory()); }));
+    settle();
+    navigation->popViewController(false);
+    window.layoutIfNeeded();
+    EXPECT_FALSE(isShowingActivityIndicator(*page));
+    EXPECT_TRUE(waitForColumnsOf("100"));
+}
+
 TEST_F(ColdStartTabletStartPageTest, AFailedTreeShowsTheOfflineAlertAboveTheColumnsWhoseRetryLoadsTheTree)
 {
     // The tree request and its resend fail.
