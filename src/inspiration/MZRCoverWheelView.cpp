@@ -212,9 +212,9 @@ void MZRCoverWheelView::collectionViewDidSelectItemAtIndex(int index)
     if (count == 0)
         return;
     if (isZoomed()) {
+        // A copy at either end stands for its article: the wheel comes to rest on that.
         index -= copiesAtEachEnd();
-        if (index < 0)
-            index += count;
+        index = ((index % count) + count) % count;
         scrollToItemAtIndex(index, true);
     }
     const std::shared_ptr<MZRShopArticle> article = (*m_items)[size_t(((index % count) + count) % count)];

@@ -353,12 +353,14 @@ void MZRInspirationCollectionViewController::loadUnloadedData()
         if (!m_delaysActivityIndicator)
             mzr_showActivityIndicator(*this);
         MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(
-            [self = QPointer(this)](bool, const platform::Error&) {
+            [self = QPointer(this)](bool success, const platform::Error&) {
                 if (!self)
                     return;
                 self->m_isReloadingInspiration = false;
                 mzr_hideActivityIndicator(*self);
-                if (self->hasData())
+                // The banner takes the place of every alert: after a failure the failure's
+                // alert with its retry stays.
+                if (success && self->hasData())
                     self->showFloatingAlertForLoginState();
                 self->reloadData();
                 self->reportIfSettled();

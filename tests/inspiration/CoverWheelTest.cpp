@@ -215,6 +215,11 @@ TEST_F(CoverWheelTest, WrapsAtBothEndsAndACopyTellsItsArticle)
     EXPECT_EQ(recorder.chosen[1], (*items)[0]);
     EXPECT_EQ(recorder.chosen[2], (*items)[0]);
     EXPECT_EQ(wheel->selectedItem(), 0);
+    // A trailing copy past the first (index 26 shows article 1) brings that article to rest.
+    wheel->collectionViewDidSelectItemAtIndex(26);
+    EXPECT_EQ(recorder.chosen.back(), (*items)[1]);
+    EXPECT_EQ(wheel->selectedItem(), 1);
+    ASSERT_TRUE(testsupport::runUntil([&] { return offset() == wheel->offsetForItemAtIndex(1); }));
 
     // The end of a swipe between two covers settles on the nearer.
     view->setContentOffset(QPointF(minimum + 3 * 86 + 50, 0));

@@ -404,6 +404,22 @@ TEST_F(InspirationPageTest, TheSetUpsEndDecidesWhatShowsAndWhatRetryDoes)
     ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
     EXPECT_EQ(requestsTo(kInspirationPath), configurationRequests + 1);
     EXPECT_TRUE(alerts().isEmpty());
+
+    // A retry that fails again keeps the failure's alert with its retry, also where the
+    // login banner would show after a load that worked.
+    MZRUserSettings().setInspirationLoginInfoDismissed(false);
+    backend.addFault({.path = kInspirationPath, .count = -1, .status = 500});
+    postBackendFinished(MZRBackendService::backendErrorWithUnderLyingError({}, 1));
+    ASSERT_EQ(alerts().size(), 1);
+    retry(alerts().first());
+    ASSERT_TRUE(runUntil([this] {
+        home.jumpOverShortDelay(2.5);
+        return !page()->isReloadingInspiration();
+    }));
+    ASSERT_FALSE(alerts().isEmpty());
+    for (const GVKFloatingAlert& alert : alerts())
+        EXPECT_EQ(alert.title(), platform::localizedString("offline_no_service_title"));
+    backend.clearFaults();
 }
 
 // Only a configuration load that got no answer asks the user to check the connection; a
