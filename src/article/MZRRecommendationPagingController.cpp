@@ -11,7 +11,7 @@ MZRRecommendationPagingController::~MZRRecommendationPagingController() = defaul
 
 quint64 MZRRecommendationPagingController::totalNumberOfItems() const
 {
-    return pagingData ? quint64(std::max<qint64>(0, pagingData->totalNumberOfItems())) : 0;
+    return pagingData ? quint64(std::max<qint64>(0, pagingData->totalNumberOfItems())) + m_leadingItems : 0;
 }
 
 void MZRRecommendationPagingController::reset()
@@ -19,6 +19,7 @@ void MZRRecommendationPagingController::reset()
     MZRBasePagingController::reset();
     // Links of an earlier article would pick the booksellers shown for the next one.
     m_internalWzwLinks.clear();
+    m_leadingItems = 0;
     ++m_generation;
 }
 
@@ -54,6 +55,7 @@ void MZRRecommendationPagingController::nextShopArticlesWithCompletion(Completio
                     article->setHasDovavurazuConnections(!links.empty());
                     for (const auto& complementing : article->complementingArticles())
                         items.append(QVariant::fromValue(complementing));
+                    self->m_leadingItems = quint64(items.size());
                 }
                 for (const auto& recommended : *group)
                     items.append(QVariant::fromValue(recommended));

@@ -25,7 +25,8 @@ public:
     const std::shared_ptr<MZRShopArticle>& article() const { return m_article; }
     void setArticle(std::shared_ptr<MZRShopArticle> article) { m_article = std::move(article); }
     const Links& wzwLinks() const { return m_internalWzwLinks; }
-    // The server's total of the last page; 0 before the first.
+    // The server's total of the last page with the complementing articles page 1 put in
+    // front: the items a list of every page holds; 0 before the first.
     quint64 totalNumberOfItems() const;
 
     // Items are MZRShopArticle pointers; none (and the error) for an answer without a list.
@@ -37,4 +38,5 @@ private:
     std::shared_ptr<MZRShopArticle> m_article;
     Links m_internalWzwLinks;
     quint64 m_generation = 0;
+    quint64 m_leadingItems = 0;
 };

@@ -384,7 +384,7 @@ TEST_F(RecommendationSources, TheTabletPagesInTheRecommendationsWithTheComplemen
     ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
     ASSERT_EQ(source.displayData().size(), 21);
     EXPECT_EQ(ids(source.displayData()).mid(0, 2), (QList<qint64>{11, 900001}));
-    EXPECT_EQ(source.totalNumberOfItems(), 30u);
+    EXPECT_EQ(source.totalNumberOfItems(), 31u) << "the server's 30 and the complementing article";
     EXPECT_TRUE(source.isMoreDataAvailable());
     EXPECT_TRUE(shown->hasDovavurazuConnections());
     EXPECT_EQ(servicetest::queryOf(requestsTo(kRecommendations).at(0)).value("artikelProSeite"), "20");
@@ -406,6 +406,7 @@ TEST_F(RecommendationSources, TheTabletPagesInTheRecommendationsWithTheComplemen
     EXPECT_TRUE(source.wzwLinks().empty());
     EXPECT_FALSE(source.wzwLinkForArticle(linked));
     EXPECT_EQ(source.pagingController()->lastLoadedPage, 0);
+    EXPECT_EQ(source.totalNumberOfItems(), 0u);
 }
 
 // The recommendations are the group "empfehlungen": a group beside them ("aehnlich", whose

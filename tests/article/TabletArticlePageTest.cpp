@@ -388,12 +388,13 @@ TEST_F(TabletRecommendationsPanel, RowsNeededFollowTheServersTotalAndNeverDivide
     Panel panel;
     panel.setupWithArticle(articletest::fixtureArticle(1001));
     ASSERT_TRUE(loadPage(panel));
-    ASSERT_EQ(panel.dataSource()->totalNumberOfItems(), 30u);
+    // The server's 30 and the complementing article before them.
+    ASSERT_EQ(panel.dataSource()->totalNumberOfItems(), 31u);
     struct Case {
         quint64 cellsPerRow;
         int rows;
     };
-    for (const Case& c : QList<Case>{{6, 5}, {4, 8}, {30, 1}, {0, 30}}) {
+    for (const Case& c : QList<Case>{{6, 6}, {4, 8}, {31, 1}, {30, 2}, {0, 31}}) {
         panel.dataSource()->setNumberOfArticleCellsInRow(c.cellsPerRow);
         EXPECT_EQ(panel.numberOfRowsNeeded(), c.rows) << c.cellsPerRow << " per row";
     }
@@ -537,6 +538,45 @@ TEST_F(TabletRecommendationsGrid, ATapOpensTheSwipeScreenOverTheRecommendationsI
     shown->setRootViewController(nullptr);
 }
 
+// The complementing articles lead the list: the swipe screen over it reaches its last
+// recommendation, and a tap on that one opens it.
+TEST_F(TabletRecommendationsGrid, TheSwipeScreenReachesTheLastRecommendationBehindTheComplementingArticles)
+{
+    struct RestoredPager {
+        ~RestoredPager() { MZRArticleFeatureHooks::shared().makeArticlePager = previous; }
+        decltype(MZRArticleFeatureHooks::makeArticlePager) previous = MZRArticleFeatureHooks::shared().makeArticlePager;
+    } restored;
+    MZRArticleDetailPageSlideViewController::installArticlePager();
+    platform::ui::ViewController* screen = nullptr;
+    Panel* panel = shownPanel(&screen);
+    auto* pages = static_cast<platform::ui::NavigationController*>(screen);
+    auto article = articletest::fixtureArticle(1001);
+    ASSERT_FALSE(article->complementingArticles().empty());
+    panel->setupWithArticle(article);
+    while (panel->dataSource()->displayData().isEmpty() || panel->dataSource()->isMoreDataAvailable())
+        ASSERT_TRUE(loadPage(*panel));
+    const QVariantList items = panel->dataSource()->displayData();
+    EXPECT_EQ(panel->dataSource()->totalNumberOfItems(), quint64(items.size()));
+    panel->setRecommendationViewState(2);
+    panel->updateVisibleItems();
+    shown->layoutIfNeeded();
+    const qsizetype last = items.size() - 1;
+    platform::ui::CollectionView* grid = panel->collectionView();
+    grid->scrollToItemAtIndexPath(platform::ui::IndexPath::forItem(last, 0), platform::ui::CollectionView::ScrollPositionBottom);
+    shown->layoutIfNeeded();
+    platform::ui::CollectionViewCell* cell = grid->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(last, 0));
+    ASSERT_TRUE(cell);
+    testsupport::tap(cell);
+    auto* wrapper = qobject_cast<MZRBaseSearchViewController_iPad*>(pages->topViewController());
+    ASSERT_TRUE(wrapper);
+    auto* pager = qobject_cast<MZRArticleDetailPageSlideViewController*>(wrapper->contentController());
+    ASSERT_TRUE(pager);
+    ASSERT_TRUE(pager->pageViewController()->displayedArticleViewController());
+    EXPECT_EQ(pager->pageViewController()->displayedArticleViewController()->article(), items.at(last).value<std::shared_ptr<MZRShopArticle>>());
+    settle();
+    shown->setRootViewController(nullptr);
+}
+
 TEST_F(TabletRecommendationsGrid, TheMaximizedGridHasALoadingFooterWhileTheServiceHasAFurtherPage)
 {
     Panel* panel = shownPanel();
@@ -556,7 +596,8 @@ TEST_F(TabletRecommendationsGrid, TheMaximizedGridHasALoadingFooterWhileTheServi
     platform::ui::CollectionView* grid = panel->collectionView();
     grid->setContentOffset(grid->maximumContentOffset());
     shown->layoutIfNeeded();
-    ASSERT_TRUE(waitFor([&] { return panel->dataSource()->totalNumberOfItems() == 30 && !panel->dataSource()->isMoreDataAvailable(); }));
+    // The server's 30 and the complementing article before them.
+    ASSERT_TRUE(waitFor([&] { return panel->dataSource()->totalNumberOfItems() == 31 && !panel->dataSource()->isMoreDataAvailable(); }));
     settle();
     shown->layoutIfNeeded();
     EXPECT_EQ(requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size(), 2u);
