@@ -24,6 +24,8 @@ void MZRReviewTableDataSource::setInitialNumberOfReviews(unsigned number)
 {
     m_initialNumberOfReviews = number;
     m_currentNumberOfRows = number;
+    // A list filled again for another article starts over under the first heading.
+    updateHeading();
 }
 
 bool MZRReviewTableDataSource::canLoadMore() const { return qsizetype(m_currentNumberOfRows) < displayData().size(); }
@@ -33,6 +35,11 @@ void MZRReviewTableDataSource::loadMore()
     if (!canLoadMore())
         return;
     m_currentNumberOfRows += m_numberOfReviewsToLoad;
+    updateHeading();
+}
+
+void MZRReviewTableDataSource::updateHeading()
+{
     if (m_headerLabel)
         m_headerLabel->setText(platform::localizedString(m_currentNumberOfRows < 2 ? QStringLiteral("article_detail_bookseller_tip")
                                                                                    : QStringLiteral("article_detail_bookseller_tips")));

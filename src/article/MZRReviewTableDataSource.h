@@ -32,7 +32,8 @@ public:
     const std::shared_ptr<MZRArticleReview>& expandedReview() const { return m_expandedReview; }
     void setExpandedReview(const std::shared_ptr<MZRArticleReview>& review) { m_expandedReview = review; }
 
-    // The list's heading; loadMore() writes it, nothing else does. None: nothing is written.
+    // The list's heading, singular or plural by the rows shown: loadMore() and a new first
+    // number of rows write it. None: nothing is written.
     platform::ui::Label* headerLabel() const { return m_headerLabel.data(); }
     void setHeaderLabel(platform::ui::Label* label) { m_headerLabel = label; }
 
@@ -53,6 +54,7 @@ public:
                                                        const platform::ui::IndexPath& indexPath) override;
 
 private:
+    void updateHeading();
     void showStoreNameInCell(platform::ui::TableViewCell* cell, const std::shared_ptr<MZRArticleReview>& review);
 
     unsigned m_initialNumberOfReviews = 0;

@@ -229,6 +229,8 @@ TEST_F(ReviewLists, AnotherArticleStartsTheListOver)
 
     list->setupWithArticle(articleWith(booksellers(5), 3));
     EXPECT_EQ(rows(list), 1) << "the next article starts with the first step";
+    ASSERT_TRUE(list->headerLabel());
+    EXPECT_EQ(list->headerLabel()->text(), platform::localizedString("article_detail_bookseller_tip")) << "and its heading";
     list->setupWithArticle(nullptr);
     EXPECT_EQ(rows(list), 0);
 }
