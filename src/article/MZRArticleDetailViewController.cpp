@@ -112,6 +112,14 @@ void MZRArticleDetailViewController::viewWillAppear(bool animated)
     }
 }
 
+void MZRArticleDetailViewController::prepareForReuse()
+{
+    MZRArticleDetailBaseViewController::prepareForReuse();
+    m_scrollViewContentOffset = QPointF();
+    if (m_contentView)
+        m_contentView->contentScrollView()->setContentOffset(m_contentView->contentScrollView()->minimumContentOffset());
+}
+
 void MZRArticleDetailViewController::viewWillDisappear(bool animated)
 {
     MZRArticleDetailBaseViewController::viewWillDisappear(animated);

@@ -25,6 +25,8 @@ public:
     void updateViewVisibilities() override;
     void updateContainerHeights() override;
     void hideContent(bool hide) override;
+    // The next article starts at its top, not at the place kept for the one shown before.
+    void prepareForReuse() override;
     // The cart item and the bookseller's options, no favourite.
     quint32 mzr_navigationBarItems() const override { return 6; }
     // The proposal is not taken: the scroll view runs under the bars without insets.

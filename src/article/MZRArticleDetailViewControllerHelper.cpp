@@ -16,6 +16,7 @@
 #include "MZRArchivedUserSettings.h"
 #include "MZRArticleImagesViewController.h"
 #include "MZRArticleList.h"
+#include "MZRBackendNotifications.h"
 #include "MZRBackendService.h"
 #include "MZRFetchMoreArrayCollectionViewDataSource.h"
 #include "MZRLoadMoreFooterView.h"
@@ -159,7 +160,7 @@ void MZRArticleDetailViewControllerHelper::articleDidChange()
     m_articleMissingAlertWaits = false;
 }
 
-void MZRArticleDetailViewControllerHelper::loadMoreFinished(const platform::Notification&)
+void MZRArticleDetailViewControllerHelper::loadMoreFinished(const platform::Notification& notification)
 {
     auto* page = detailViewController();
     const auto source = m_dataSource.lock();
@@ -180,6 +181,13 @@ void MZRArticleDetailViewControllerHelper::loadMoreFinished(const platform::Noti
         }
     } else {
         MZR_LOG_ERROR(QStringLiteral("Could not find article with index %1 in dataSource").arg(index));
+        // The list's page failed: the page waiting for its article says so, and the
+        // alert's retry asks the list again.
+        const platform::Error error = notification.userInfo.value(MZRNotificationErrorKey).value<platform::Error>();
+        if (error && !page->article()) {
+            mzr_hideActivityIndicator(*m_page);
+            showLoadFailureFloatingAlert(error);
+        }
     }
 }
 

@@ -220,6 +220,12 @@ void MZRArticleDetailViewController_iPad::prepareForReuse()
     MZRArticleDetailBaseViewController::prepareForReuse();
     if (auto* panel = recommendationsPanel())
         panel->setupWithArticle(nullptr);
+    // The next article starts at the top of both columns.
+    if (tabletView()) {
+        for (platform::ui::ScrollView* scrollView : {static_cast<platform::ui::ScrollView*>(m_contentView->contentScrollView()),
+                                                      static_cast<platform::ui::ScrollView*>(tabletView()->rightContentScrollView())})
+            scrollView->setContentOffset(scrollView->minimumContentOffset());
+    }
 }
 
 void MZRArticleDetailViewController_iPad::setViewContentInsetWithProposedInsets(const QMarginsF& insets)

@@ -3,8 +3,12 @@
 #include "ArticleListFixture.h"
 #include "ArticlePageFixture.h"
 
+#include "GVKFloatingAlert.h"
+#include "GVKFloatingAlertsViewController.h"
+#include "MZRArticleDetailContentScrollView.h"
 #include "MZRArticleDetailPageSlideViewController.h"
 #include "MZRArticleDetailReviewTableViewController.h"
+#include "MZRArticleDetailView.h"
 #include "MZRArticleDetailViewControllerHelper.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRShopArticleDisplayViewController.h"
@@ -167,6 +171,38 @@ TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndGetsItsArticleWhenTheListLoa
     EXPECT_EQ(screen->title(), QStringLiteral("21 / 200"));
 }
 
+// The list's next page fails while a page waits past the loaded end: the page says so,
+// and its retry asks the list again and shows the article.
+TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndWhoseListPageFailsSaysSoAndItsRetryLoadsIt)
+{
+    monitor->setStatus(Reachability::Status::ReachableViaWWAN);
+    auto* screen = new MZRArticleDetailPageSlideViewController(list, 19);
+    navigation->pushViewController(screen, false);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(hasFullRecord(shownPage(screen)));
+    settle();
+    backend.clearRequests();
+    backend.addFault({.path = articlelists::kArticlesPath, .count = -1, .status = 503});
+
+    ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
+        platform::ui::PageViewController::NavigationDirection::Forward));
+    MZRArticleDetailBaseViewController* waiting = shownPage(screen);
+    ASSERT_TRUE(waiting);
+    ASSERT_EQ(waiting->pageIndex(), 20);
+    ASSERT_TRUE(waitFor([&] { return !requestsTo(articlelists::kArticlesPath).empty() && !list->isLoadingMore(); }));
+    settle();
+    const QList<GVKFloatingAlert> alerts = waiting->floatingAlertsViewController()->floatingAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_FALSE(waiting->article());
+
+    backend.clearFaults();
+    ASSERT_FALSE(alerts.first().actions().isEmpty());
+    alerts.first().actions().first()->actionBlock()([] {});
+    ASSERT_TRUE(hasFullRecord(waiting));
+    EXPECT_EQ(waiting->article()->artikelId().toLongLong(), swipeArticleId(20));
+    EXPECT_TRUE(waiting->floatingAlertsViewController()->floatingAlerts().isEmpty());
+}
+
 // A page leaves the window while its record is on its way and is reused for another
 // article: the late record must not land on it, and its new article loads.
 TEST_F(ArticleSwipeScreenTest, AReusedPageShowsItsNewArticleNotTheLateRecordOfTheOldOne)
@@ -191,6 +227,37 @@ TEST_F(ArticleSwipeScreenTest, AReusedPageShowsItsNewArticleNotTheLateRecordOfTh
     ASSERT_TRUE(hasFullRecord(slow));
     EXPECT_EQ(slow->article()->artikelId().toLongLong(), swipeArticleId(4));
     EXPECT_EQ(slow->pageIndex(), 4);
+}
+
+// A page scrolled down and then reused from the pool shows its next article from the top,
+// not at the place it kept for the article it showed.
+TEST_F(ArticleSwipeScreenTest, AReusedPageShowsItsNewArticleFromTheTop)
+{
+    monitor->setStatus(Reachability::Status::ReachableViaWWAN);
+    auto* screen = new MZRArticleDetailPageSlideViewController(list, 0);
+    navigation->pushViewController(screen, false);
+    window.layoutIfNeeded();
+    MZRArticleDetailBaseViewController* first = shownPage(screen);
+    ASSERT_TRUE(first && hasFullRecord(first));
+    settle();
+    window.layoutIfNeeded();
+    platform::ui::ScrollView* scroll = first->contentView()->contentScrollView();
+    ASSERT_GT(scroll->maximumContentOffset().y(), 600);
+    scroll->setContentOffset(QPointF(0, 600));
+
+    MZRArticleDetailPageViewController* pager = screen->pageViewController();
+    for (const qsizetype index : {5, 6, 7}) {
+        screen->setSelectedArticleIndex(index, false);
+        settle();
+    }
+    const qsizetype reusedAt = pager->currentArticleControllers().key(first, -1);
+    ASSERT_GT(reusedAt, 0) << "the first page went to the pool and came back";
+    screen->setSelectedArticleIndex(reusedAt, false);
+    ASSERT_TRUE(hasFullRecord(first));
+    settle();
+    window.layoutIfNeeded();
+    EXPECT_EQ(first->article()->artikelId().toLongLong(), swipeArticleId(reusedAt));
+    EXPECT_EQ(scroll->contentOffset(), scroll->minimumContentOffset());
 }
 
 // The pager gives the page past the loaded end a page from its pool, whose record of its
