@@ -3,6 +3,7 @@
 #include "MZRAlertController.h"
 #include "MZRAppearance.h"
 #include "MZRBackendService.h"
+#include "MZRBootstrap.h"
 #include "MZRCoreDataController.h"
 #include "MZRListToasts.h"
 #include "MZRLoginTableViewController.h"
@@ -121,9 +122,16 @@ bool MZRAppDelegate::openURL(const QString& url, const QString& sourceApplicatio
 {
     if (mzr_trackingApplicationOpenURL(url, sourceApplication, annotation))
         return true;
-    if (schemeOfURL(url) == MZRUtils::appURLScheme())
-        return mzr_handleAppURL(url);
-    return false;
+    if (schemeOfURL(url) != MZRUtils::appURLScheme())
+        return false;
+    // A URL handed over while the set-up runs, or before one brought the bootstrap, waits
+    // for its end as a launch URL does: shown before, the tenant's arrival would pop it.
+    if (MZRBackendService::isSetupRunning() || !MZRBootstrap::applicationBootstrap()) {
+        m_urlToHandle = url;
+        MZRBackendService::setupBackend();
+        return true;
+    }
+    return mzr_handleAppURL(url);
 }
 
 void MZRAppDelegate::handlePendingAppURL()

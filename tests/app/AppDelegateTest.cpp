@@ -189,6 +189,37 @@ TEST_F(AppDelegateTest, ALaunchURLWaitsForASetUpThatLoadsTheBootstrapAndIsHandle
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+// A URL handed over by a second start while the set-up runs, or before any brought the
+// bootstrap, waits for the set-up's end as a launch URL does.
+TEST_F(AppDelegateTest, AURLHandedOverDuringTheSetUpWaitsForItsEnd)
+{
+    showTabBar();
+    int finished = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRBackendLoadingFinishedNotification, [&finished](const platform::Notification&) { ++finished; });
+    backend.addFault({.path = "/rest/de/inspiration", .count = -1, .body = "{}"});
+    const QString url = appURL(QStringLiteral("article/12345?action=show"));
+
+    MZRBootstrap::resetBootstrap();
+    MZRBackendService::setupBackend();
+    ASSERT_TRUE(MZRBackendService::isSetupRunning());
+    EXPECT_TRUE(delegate->openURL(url));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(testsupport::runUntil([&] { return finished == 1; }, 15000));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("article 12345 depth=1")});
+
+    // No bootstrap and no set-up running: the URL starts one.
+    opened.clear();
+    MZRBootstrap::resetBootstrap();
+    EXPECT_TRUE(delegate->openURL(url));
+    EXPECT_TRUE(MZRBackendService::isSetupRunning());
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(testsupport::runUntil([&] { return finished == 2; }, 15000));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("article 12345 depth=1")});
+    EXPECT_TRUE(delegate->urlToHandle().isEmpty());
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 TEST_F(AppDelegateTest, EveryActivationStartsTheSetUpAndReportsAnActiveUser)
 {
     showTabBar();
