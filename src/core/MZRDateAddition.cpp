@@ -33,11 +33,16 @@ QString mzr_httpDateString(const QDateTime& date)
 
 QDateTime mzr_dateFromHTTPDateString(const QString& text)
 {
-    QDateTime date = QLocale::c().toDateTime(text, kHTTPDateFormat);
-    if (!date.isValid())
+    // Day and time read apart and joined as UTC: read whole, the GMT wall time is taken as
+    // a local one first, and one inside the local clock's spring-forward hour does not exist.
+    static const qsizetype length = QStringLiteral("Sun, 06 Nov 1994 08:49:37 GMT").size();
+    if (text.size() != length || !text.endsWith(QLatin1String(" GMT")) || text.at(16) != u' ')
         return {};
-    date.setTimeSpec(Qt::UTC); // the text is GMT: keep the wall time, not the local one
-    return date;
+    const QDate day = QLocale::c().toDate(text.left(16), QStringLiteral("ddd, dd MMM yyyy"));
+    const QTime time = QLocale::c().toTime(text.mid(17, 8), QStringLiteral("HH:mm:ss"));
+    if (!day.isValid() || !time.isValid())
+        return {};
+    return QDateTime(day, time, Qt::UTC);
 }
 
 QDateTime mzr_dateFromUNIXTimeStamp(double milliseconds)

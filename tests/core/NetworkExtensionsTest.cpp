@@ -4,7 +4,11 @@
 #include "MZRErrorTypes.h"
 #include "MZRQueryParameters.h"
 
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 TEST(QueryParameters, AddingKeepsTheQueryAndEncodesEachComponent)
 {
@@ -109,6 +113,23 @@ TEST(DateAddition, HTTPDatesAndUnixTimeStamps)
     EXPECT_EQ(mzr_dateFromHTTPDateString("Sun, 06 Nov 1994 08:49:37 GMT"), date);
     EXPECT_FALSE(mzr_dateFromHTTPDateString("1994-11-06T08:49:37Z").isValid());
     EXPECT_FALSE(mzr_dateFromHTTPDateString("").isValid());
+    EXPECT_FALSE(mzr_dateFromHTTPDateString("Mon, 06 Nov 1994 08:49:37 GMT").isValid()) << "not that day's name";
+    EXPECT_FALSE(mzr_dateFromHTTPDateString("Sun, 06 Nov 1994 08:49:37 CET").isValid());
+    EXPECT_FALSE(mzr_dateFromHTTPDateString("Sun, 06 Nov 1994 25:49:37 GMT").isValid());
+    {
+        // A GMT time inside the local clock's spring-forward hour is a time all the same.
+        const QByteArray previous = qgetenv("TZ");
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        EXPECT_EQ(mzr_dateFromHTTPDateString("Sun, 31 Mar 2024 01:30:00 GMT"), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
+        EXPECT_EQ(mzr_dateFromHTTPDateString("Sun, 31 Mar 2024 02:30:00 GMT"), QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC));
+        if (had)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
     EXPECT_EQ(mzr_dateFromUNIXTimeStamp(1400000000000.0), QDateTime(QDate(2014, 5, 13), QTime(16, 53, 20), Qt::UTC));
     EXPECT_EQ(mzr_dateFromUNIXTimeStamp(1400000000250.0).time().msec(), 250);
 }
