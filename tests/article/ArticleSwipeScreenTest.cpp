@@ -105,6 +105,18 @@ protected:
     {
         return waitFor([page] { return page->helper() && page->helper()->hasFullMetaData(); });
     }
+    // On a mobile network (one page ready each side), opened at `index` with its record in.
+    MZRArticleDetailPageSlideViewController* openOnMobileAt(qsizetype index)
+    {
+        monitor->setStatus(Reachability::Status::ReachableViaWWAN);
+        auto* screen = new MZRArticleDetailPageSlideViewController(list, index);
+        navigation->pushViewController(screen, false);
+        window.layoutIfNeeded();
+        EXPECT_TRUE(hasFullRecord(shownPage(screen)));
+        settle();
+        backend.clearRequests();
+        return screen;
+    }
 
     std::shared_ptr<Reachability> monitor = Reachability::fixed(Reachability::Status::ReachableViaWiFi);
     std::shared_ptr<Reachability> previousMonitor = Reachability::setShared(monitor);
@@ -148,13 +160,7 @@ TEST_F(ArticleSwipeScreenTest, ATapInAnArticleListOpensTheSwipeScreenAtThatArtic
 // asks the list for its next page, once, and shows its article when the page arrives.
 TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndGetsItsArticleWhenTheListLoadsIt)
 {
-    monitor->setStatus(Reachability::Status::ReachableViaWWAN);
-    auto* screen = new MZRArticleDetailPageSlideViewController(list, 19);
-    navigation->pushViewController(screen, false);
-    window.layoutIfNeeded();
-    ASSERT_TRUE(hasFullRecord(shownPage(screen)));
-    settle();
-    backend.clearRequests();
+    auto* screen = openOnMobileAt(19);
 
     ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
         platform::ui::PageViewController::NavigationDirection::Forward));
@@ -175,13 +181,7 @@ TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndGetsItsArticleWhenTheListLoa
 // and its retry asks the list again and shows the article.
 TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndWhoseListPageFailsSaysSoAndItsRetryLoadsIt)
 {
-    monitor->setStatus(Reachability::Status::ReachableViaWWAN);
-    auto* screen = new MZRArticleDetailPageSlideViewController(list, 19);
-    navigation->pushViewController(screen, false);
-    window.layoutIfNeeded();
-    ASSERT_TRUE(hasFullRecord(shownPage(screen)));
-    settle();
-    backend.clearRequests();
+    auto* screen = openOnMobileAt(19);
     backend.addFault({.path = articlelists::kArticlesPath, .count = -1, .status = 503});
 
     ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
@@ -233,13 +233,9 @@ TEST_F(ArticleSwipeScreenTest, AReusedPageShowsItsNewArticleNotTheLateRecordOfTh
 // not at the place it kept for the article it showed.
 TEST_F(ArticleSwipeScreenTest, AReusedPageShowsItsNewArticleFromTheTop)
 {
-    monitor->setStatus(Reachability::Status::ReachableViaWWAN);
-    auto* screen = new MZRArticleDetailPageSlideViewController(list, 0);
-    navigation->pushViewController(screen, false);
-    window.layoutIfNeeded();
+    auto* screen = openOnMobileAt(0);
     MZRArticleDetailBaseViewController* first = shownPage(screen);
-    ASSERT_TRUE(first && hasFullRecord(first));
-    settle();
+    ASSERT_TRUE(first && first->helper()->hasFullMetaData());
     window.layoutIfNeeded();
     platform::ui::ScrollView* scroll = first->contentView()->contentScrollView();
     ASSERT_GT(scroll->maximumContentOffset().y(), 600);

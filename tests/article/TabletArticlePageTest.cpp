@@ -504,22 +504,31 @@ protected:
         shown->layoutIfNeeded();
         return panel;
     }
+    // The panel at the root of a navigation stack, its taps opening the app's swipe screen.
+    Panel* shownPanelOpeningPages(platform::ui::NavigationController** pages)
+    {
+        MZRArticleDetailPageSlideViewController::installArticlePager();
+        platform::ui::ViewController* screen = nullptr;
+        Panel* panel = shownPanel(&screen);
+        *pages = static_cast<platform::ui::NavigationController*>(screen);
+        return panel;
+    }
+    void TearDown() override
+    {
+        MZRArticleFeatureHooks::shared().makeArticlePager = previousPager;
+        TabletRecommendationsPanel::TearDown();
+    }
     static qsizetype cells(Panel* panel) { return panel->collectionView()->numberOfItemsInSection(0); }
 
     platform::ui::Window* shown = nullptr;
     MZRRecommendationHeaderView_iPad* header = nullptr;
+    decltype(MZRArticleFeatureHooks::makeArticlePager) previousPager = MZRArticleFeatureHooks::shared().makeArticlePager;
 };
 
 TEST_F(TabletRecommendationsGrid, ATapOpensTheSwipeScreenOverTheRecommendationsInTheSearchWrapper)
 {
-    struct RestoredPager {
-        ~RestoredPager() { MZRArticleFeatureHooks::shared().makeArticlePager = previous; }
-        decltype(MZRArticleFeatureHooks::makeArticlePager) previous = MZRArticleFeatureHooks::shared().makeArticlePager;
-    } restored;
-    MZRArticleDetailPageSlideViewController::installArticlePager();
-    platform::ui::ViewController* screen = nullptr;
-    Panel* panel = shownPanel(&screen);
-    auto* pages = static_cast<platform::ui::NavigationController*>(screen);
+    platform::ui::NavigationController* pages = nullptr;
+    Panel* panel = shownPanelOpeningPages(&pages);
     panel->setupWithArticle(articletest::fixtureArticle(1001));
     ASSERT_TRUE(loadPage(*panel));
     shown->layoutIfNeeded();
@@ -542,14 +551,8 @@ TEST_F(TabletRecommendationsGrid, ATapOpensTheSwipeScreenOverTheRecommendationsI
 // recommendation, and a tap on that one opens it.
 TEST_F(TabletRecommendationsGrid, TheSwipeScreenReachesTheLastRecommendationBehindTheComplementingArticles)
 {
-    struct RestoredPager {
-        ~RestoredPager() { MZRArticleFeatureHooks::shared().makeArticlePager = previous; }
-        decltype(MZRArticleFeatureHooks::makeArticlePager) previous = MZRArticleFeatureHooks::shared().makeArticlePager;
-    } restored;
-    MZRArticleDetailPageSlideViewController::installArticlePager();
-    platform::ui::ViewController* screen = nullptr;
-    Panel* panel = shownPanel(&screen);
-    auto* pages = static_cast<platform::ui::NavigationController*>(screen);
+    platform::ui::NavigationController* pages = nullptr;
+    Panel* panel = shownPanelOpeningPages(&pages);
     auto article = articletest::fixtureArticle(1001);
     ASSERT_FALSE(article->complementingArticles().empty());
     panel->setupWithArticle(article);
