@@ -430,7 +430,15 @@ void answered(const std::shared_ptr<PipelineRequest>& request, int attempt,
         return;
     }
     if (attempt == 1 && mayResend(*request, response, error)) {
-        platform::dispatchMainAfter(kRetryInterval, [request]() { sendAttempt(request, 2); });
+        platform::dispatchMainAfter(kRetryInterval, [request, headers, response, error]() {
+            // Sent for a user who has logged out or been replaced since: it would go again
+            // under the login there is now. It ends with its first failure.
+            if (!request->sentBearerToken.isEmpty() && senderHasLeft(*request)) {
+                handleFailure(request, headers, response, error);
+                return;
+            }
+            sendAttempt(request, 2);
+        });
         return;
     }
     handleFailure(request, headers, response, error);

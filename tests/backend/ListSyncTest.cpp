@@ -322,6 +322,39 @@ TEST_F(ListSyncTest, ListChangesAreSentOnceMoreAfterATransportFailureOrServerErr
     EXPECT_EQ(backend.lists().wishlist(kUser), (Positions{{3, 1}}));
 }
 
+// A change that failed for a user who has logged out, or been replaced, since is not sent
+// again under the login there is now.
+TEST_F(ListSyncTest, AChangeIsNotSentAgainForAUserWhoHasLeft)
+{
+    const std::string other = "kunde@test.mzr-shop.example";
+    const std::string path = "/rest/de/wishlist/4/";
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"logged out", [] { MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites); }},
+        {"another user logged in", [this] { ASSERT_FALSE(login(QStringLiteral("kunde@test.mzr-shop.example"), QStringLiteral("kunde2026"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(login());
+        backend.lists().setWishlist(other, {{4, 1}});
+        backend.clearRequests();
+        backend.addFault({.path = path, .method = "DELETE", .status = 503});
+        std::optional<bool> succeeded;
+        MZRWebService::deleteArticlesFromWishlist(articlesOf({4}), [&succeeded](bool success, const Error&) { succeeded = success; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return backend.requestsTo(path).size() == 1; }));
+        c.meanwhile();
+        ASSERT_TRUE(runUntilPassingResendDelays([&succeeded] { return succeeded.has_value(); }));
+        testsupport::drainEvents();
+        EXPECT_FALSE(*succeeded);
+        EXPECT_EQ(backend.requestsTo(path).size(), 1u);
+        EXPECT_EQ(backend.lists().wishlist(other), (Positions{{4, 1}}));
+        backend.clearFaults();
+    }
+}
+
 TEST_F(ListSyncTest, TheAnonymousCartIsNotSentTwice)
 {
     backend.addFault({.path = "/rest/de/cart/1/1", .method = "PUT", .drop = true});
