@@ -45,7 +45,13 @@ QNetworkCacheMetaData metaDataWithHeaders(const QUrl& url, const QList<QPair<QBy
 {
     QNetworkCacheMetaData metaData;
     metaData.setUrl(url);
-    metaData.setRawHeaders(headers);
+    // A cookie a host sent with its image is a session's secret: it stays off the disk.
+    QList<QPair<QByteArray, QByteArray>> kept = headers;
+    kept.removeIf([](const QPair<QByteArray, QByteArray>& field) {
+        return field.first.compare("Set-Cookie", Qt::CaseInsensitive) == 0
+            || field.first.compare("Set-Cookie2", Qt::CaseInsensitive) == 0;
+    });
+    metaData.setRawHeaders(kept);
     metaData.setSaveToDisk(true);
     const QDateTime expires = mzr_dateFromHTTPDateString(QString::fromLatin1(headerValue(metaData, "Expires")));
     if (expires.isValid())

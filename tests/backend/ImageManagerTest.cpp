@@ -118,6 +118,21 @@ TEST_F(ImageManagerTest, AFirstLoadAsksPlainlyAndTheNextComesFromMemory)
     EXPECT_EQ(requestsTo("/images/covers/1001.jpg").size(), 1u);
 }
 
+// A cookie sent with an image is no part of what the cache writes to disk.
+TEST_F(ImageManagerTest, ACookieSentWithAnImageStaysOutOfTheCache)
+{
+    const QUrl cover = url("/images/covers/1003.jpg?cookie=shopSession%3Ds3cret");
+    ASSERT_FALSE(load(cover).error);
+    const auto hasCookie = [&] {
+        for (const auto& [name, value] : cache->cachedResponse(cover).metaData.rawHeaders())
+            if (name.toLower().startsWith("set-cookie") || value.contains("s3cret"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(cache->cachedResponse(cover).isValid());
+    EXPECT_FALSE(hasCookie());
+}
+
 TEST_F(ImageManagerTest, WithoutAnImageViewTheCompletionStillGetsTheImage)
 {
     const Loaded loaded = load(url("/images/covers/1006.png"));

@@ -5,8 +5,9 @@
 // not older than the image. An article image looks like a book cover: its own colours and
 // its title. "/images/broken/..." answers as a JPEG whose bytes are no image.
 //
-// Query parameters for tests: "maxAge" (seconds until "Expires", default 3600) and
-// "lastModified" (seconds since 1970; default 2025-01-01).
+// Query parameters for tests: "maxAge" (seconds until "Expires", default 3600),
+// "lastModified" (seconds since 1970; default 2025-01-01) and "cookie" (a "Set-Cookie" of
+// that value, as a host of the shop's domain may send with an image).
 #include "RouteContext.h"
 
 #include <httplib.h>
@@ -188,6 +189,8 @@ void answerImage(const httplib::Request& req, httplib::Response& res, const Enco
     res.set_header("Expires", httpDate(now.addSecs(maxAge)));
     res.set_header("Last-Modified", httpDate(lastModified));
     res.set_header("Cache-Control", "max-age=" + std::to_string(maxAge));
+    if (req.has_param("cookie"))
+        res.set_header("Set-Cookie", req.get_param_value("cookie") + "; Path=/; HttpOnly");
     const QDateTime since = parseHTTPDate(req.get_header_value("If-Modified-Since"));
     if (since.isValid() && since >= lastModified) {
         res.status = 304;
