@@ -84,6 +84,19 @@ bool carriesAuthorization(const QList<QPair<QByteArray, QByteArray>>& headerFiel
 
 } // namespace
 
+bool answerIsCutShort(const QByteArray& method, int status, const QByteArray& contentLength,
+                      const QByteArray& contentEncoding, qint64 bodySize)
+{
+    if (method == "HEAD" || status < 200 || status == 204 || status == 304)
+        return false;
+    const QByteArray encoding = contentEncoding.trimmed();
+    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
+        return false;
+    bool valid = false;
+    const qint64 declared = contentLength.trimmed().toLongLong(&valid);
+    return valid && declared > bodySize;
+}
+
 void HTTPRequestJob::Handle::cancel()
 {
     if (!m_state || m_state->finished)
@@ -147,14 +160,21 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
         // status line arrived (a dropped or truncated answer); HTTP error statuses, which
         // Qt also reports as errors (400 even as a protocol one), are answers.
         const int qtError = int(reply->error());
-        const bool transportFailure = (qtError > 0 && qtError < 100) || reply->error() == QNetworkReply::ProtocolFailure;
+        const bool cutShort = status.isValid()
+                           && answerIsCutShort(reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray(),
+                                               status.toInt(), reply->rawHeader("Content-Length"),
+                                               reply->rawHeader("Content-Encoding"), body.size());
+        const bool transportFailure = (qtError > 0 && qtError < 100) || reply->error() == QNetworkReply::ProtocolFailure || cutShort;
         if (status.isValid() && !state->timedOut && !transportFailure) {
             HTTPURLResponse response(reply->url(), status.toInt(), reply->rawHeaderPairs());
             state->finish(body, response, Error());
             return;
         }
-        const int code = urlErrorCode(reply->error(), state->timedOut);
-        state->finish({}, {}, makeURLError(code, reply->request().url(), reply->errorString()));
+        // Cut short without a word from the engine: the connection was lost all the same.
+        const bool lost = cutShort && reply->error() == QNetworkReply::NoError && !state->timedOut;
+        const int code = lost ? int(URLErrorNetworkConnectionLost) : urlErrorCode(reply->error(), state->timedOut);
+        state->finish({}, {}, makeURLError(code, reply->request().url(),
+                                           lost ? QStringLiteral("the answer ended before its declared length") : reply->errorString()));
     });
     state->deferCompletion = false;
     return handle;

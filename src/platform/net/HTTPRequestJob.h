@@ -30,6 +30,13 @@ struct HTTPRequest {
     bool bypassCache = false;
 };
 
+// An answer whose body ends before the length its header declares was cut off, however
+// the engine reported it (a connection dropped right after the header is now and then
+// reported without error). Not so for answers without a body (HEAD, 1xx, 204, 304), nor
+// for one sent compressed: its declared length is the compressed one.
+bool answerIsCutShort(const QByteArray& method, int status, const QByteArray& contentLength,
+                      const QByteArray& contentEncoding, qint64 bodySize);
+
 // One HTTP exchange on the manager it is given. The completion gets the body, the
 // answer (null when none came) and a transport error; an HTTP error status is an answer,
 // not an error, at this level. It runs on the main queue, never inside send().

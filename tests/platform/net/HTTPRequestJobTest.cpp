@@ -104,6 +104,35 @@ TEST(HTTPRequestJob, TransportFailuresMapToURLErrorCodes)
     }
 }
 
+// The engine now and then reports an answer whose connection dropped right after its header
+// without an error: a body shorter than its declared length counts as a lost connection.
+TEST(HTTPRequestJob, AnAnswerEndingBeforeItsDeclaredLengthWasCutShort)
+{
+    struct Case {
+        const char* what;
+        QByteArray method;
+        int status;
+        QByteArray length;
+        QByteArray encoding;
+        qint64 body;
+        bool cutShort;
+    };
+    const Case cases[] = {
+        {"nothing after the header", "DELETE", 200, "1024", "", 0, true},
+        {"half the body", "GET", 200, "1024", "identity", 512, true},
+        {"an error status's body cut off", "PUT", 503, " 20 ", "", 3, true},
+        {"the whole body", "GET", 200, "1024", "", 1024, false},
+        {"no declared length", "GET", 200, "", "", 0, false},
+        {"a length that is no number", "GET", 200, "many", "", 0, false},
+        {"a HEAD request", "HEAD", 200, "1024", "", 0, false},
+        {"no content", "DELETE", 204, "10", "", 0, false},
+        {"not modified", "GET", 304, "1024", "", 0, false},
+        {"sent compressed: the length is the compressed one", "GET", 200, "40", "gzip", 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::net::answerIsCutShort(c.method, c.status, c.length, c.encoding, c.body), c.cutShort) << c.what;
+}
+
 TEST(HTTPRequestJob, TimeOutAndCancelEndTheJob)
 {
     testsupport::LocalBackend backend;
