@@ -213,8 +213,12 @@ void MZRSideMenuTableViewController_iPad::showFilterOptionsForScopeCell(MZRWebSh
     // The filter's own pointer keeps its elements reachable until the delegate's reload.
     const QPointer<MZRSideMenuTableViewController_iPad> table(this);
     const QPointer<MZRSimpleOptionsTableViewController> weakPicker(picker);
-    picker->setOptionsChangedBlock([table, weakPicker, filter, initiallySelected](const QSet<QString>& keys) {
-        if (table && !keys.isEmpty() && keys != initiallySelected) {
+    // A choice is told when it differs from the last one told: a first value taken back
+    // before the picker closes is a change too.
+    auto told = std::make_shared<QSet<QString>>(initiallySelected);
+    picker->setOptionsChangedBlock([table, weakPicker, filter, told](const QSet<QString>& keys) {
+        if (table && !keys.isEmpty() && keys != *told) {
+            *told = keys;
             const QString chosen = *keys.begin();
             const auto elements = filter->elements();
             if (chosen == MZRFilterOptionAny) {

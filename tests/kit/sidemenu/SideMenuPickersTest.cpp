@@ -148,6 +148,17 @@ TEST_F(SideMenuPickers, AnyRemovesOnlyThatFilterAndTheSameChoiceOnlyCloses)
     EXPECT_EQ(filterChanges[0], (Filters{{"SPRACHE", "vDeutsch"}}));
     EXPECT_EQ(menu->currentFilterOptions(), (Filters{{"SPRACHE", "vDeutsch"}}));
     advance(0.5);
+
+    // A value taken back to the one the picker opened with, before it closes, is told too.
+    picker = openFilter(format);
+    ASSERT_EQ(picker->currentSelectedOptions(), QSet<QString>{"0"});
+    pick(picker, 2);
+    advance(0.1);
+    pick(picker, 1);
+    ASSERT_EQ(filterChanges.size(), 3u);
+    EXPECT_EQ(filterChanges[1], (Filters{{"SPRACHE", "vDeutsch"}, {"FORMAT", "vB"}}));
+    EXPECT_EQ(filterChanges[2], (Filters{{"SPRACHE", "vDeutsch"}, {"FORMAT", "vA"}}));
+    advance(0.5);
 }
 
 TEST_F(SideMenuPickers, CategoryAndPriceFiltersKeepTheirOwnKeys)
