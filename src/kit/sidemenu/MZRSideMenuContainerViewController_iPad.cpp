@@ -3,6 +3,7 @@
 #include "MZRSideMenuContainerViewControllerDelegate_iPad.h"
 #include "MZRSideMenuContainerView_iPad.h"
 
+#include "foundation/MainQueue.h"
 #include "ui/Button.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TapGestureRecognizer.h"
@@ -107,8 +108,23 @@ void MZRSideMenuContainerViewController_iPad::setSliderPanelDisabled(bool disabl
     if (disabled == m_sliderPanelDisabled)
         return;
     m_sliderPanelDisabled = disabled;
-    if (disabled)
+    if (disabled && contentView()->isAnimationRunning()) {
+        // A slide under way takes no request: a panel sliding open would stay open over
+        // content that takes no touches, with gestures and button gone. It closes once the
+        // slide has ended, if still disabled then.
+        const QPointer<MZRSideMenuContainerViewController_iPad> self(this);
+        connect(contentView(), &MZRSideMenuContainerView_iPad::optionSliderSlideEnded, this, [self] {
+            // After the slide's own end has run, not inside it.
+            platform::dispatchMainAsync([self] {
+                if (!self || !self->m_sliderPanelDisabled)
+                    return;
+                self->contentView()->setOptionSliderViewHidden(true);
+                self->contentView()->openOptionSliderButton()->setHidden(true);
+            });
+        }, Qt::SingleShotConnection);
+    } else if (disabled) {
         contentView()->setOptionSliderViewHidden(true);
+    }
     contentView()->openOptionSliderButton()->setHidden(disabled);
 }
 

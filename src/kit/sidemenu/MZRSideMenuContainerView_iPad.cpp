@@ -153,6 +153,7 @@ void MZRSideMenuContainerView_iPad::setOptionSliderViewHidden(bool hidden, bool 
                 self->setNeedsLayout();
             }
             self->m_animationRunning = false;
+            Q_EMIT self->optionSliderSlideEnded();
         });
 }
 

@@ -58,6 +58,8 @@ public:
 Q_SIGNALS:
     // The pinned state changed (the phone platform's change notice of "isOptionSliderViewPinned").
     void optionSliderViewPinnedChanged(bool pinned);
+    // A slide of the panel has ended (finished or cut short); requests may come again.
+    void optionSliderSlideEnded();
 
 protected:
     void layoutSubviews() override;

@@ -177,6 +177,30 @@ TEST_F(SideMenuContainer, ARequestDuringASlideIsDroppedAndADisabledPanelIgnoresG
     EXPECT_TRUE(area->openOptionSliderButton()->isHidden());
 }
 
+// Disabled while it slides open (a load failed meanwhile), the panel closes once the slide
+// has ended: the content takes touches again.
+TEST_F(SideMenuContainer, APanelDisabledWhileItSlidesOpenClosesWhenTheSlideEnds)
+{
+    swipe(80);
+    advance(0.1);
+    ASSERT_TRUE(area->isAnimationRunning());
+    container->setSliderPanelDisabled(true);
+    settle();
+    EXPECT_FALSE(area->isAnimationRunning());
+    EXPECT_EQ(state(), "Closed");
+    EXPECT_TRUE(area->contentViewContainer()->isUserInteractionEnabled());
+    EXPECT_TRUE(area->openOptionSliderButton()->isHidden());
+
+    // Enabled again before the slide ends: it stays open as the user slid it.
+    container->setSliderPanelDisabled(false);
+    swipe(80);
+    advance(0.1);
+    container->setSliderPanelDisabled(true);
+    container->setSliderPanelDisabled(false);
+    settle();
+    EXPECT_EQ(state(), "Open");
+}
+
 TEST_F(SideMenuContainer, PanelAndContentTakeTheirPlacesInEachState)
 {
     View* panel = area->optionSliderViewContainer();
