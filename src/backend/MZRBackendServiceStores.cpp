@@ -1,8 +1,8 @@
 // The store part of the backend facade: lookups, availability and the user's main store.
 #include "MZRBackendService.h"
-#include "MZRArchivedUserSettings.h"
 #include "MZRUtils.h"
 
+#include "MZRArchivedUserSettings.h"
 #include "MZRDateAddition.h"
 #include "MZRGeoLocationManager.h"
 #include "MZRServiceAlert.h"

@@ -311,6 +311,13 @@ bool senderHasLeft(const PipelineRequest& request)
     return request.sentAccount.isEmpty() || request.sentAccount != authentication.loggedInAccount();
 }
 
+// Sent with a user's token, and that user has left since: neither a renewal, a form nor a
+// second send may take it on under the login there is now.
+bool sentForAUserWhoHasLeft(const PipelineRequest& request)
+{
+    return !request.sentBearerToken.isEmpty() && senderHasLeft(request);
+}
+
 void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<QPair<QByteArray, QByteArray>>& headers,
                    const HTTPURLResponse& response, const Error& error)
 {
@@ -332,7 +339,7 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
     // The user it was sent for has logged out or another has logged in since: its 401 is
     // theirs, and neither a renewal nor a login form is asked for, nor does it go again
     // under the login there is now.
-    if (!request->sentBearerToken.isEmpty() && senderHasLeft(*request)) {
+    if (sentForAUserWhoHasLeft(*request)) {
         complete(request, kNoObject, response, error);
         return;
     }
@@ -433,7 +440,7 @@ void answered(const std::shared_ptr<PipelineRequest>& request, int attempt,
         platform::dispatchMainAfter(kRetryInterval, [request, headers, response, error]() {
             // Sent for a user who has logged out or been replaced since: it would go again
             // under the login there is now. It ends with its first failure.
-            if (!request->sentBearerToken.isEmpty() && senderHasLeft(*request)) {
+            if (sentForAUserWhoHasLeft(*request)) {
                 handleFailure(request, headers, response, error);
                 return;
             }
