@@ -12,6 +12,7 @@
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/TransitionCoordinator.h"
 
+#include <QEvent>
 #include <QPointer>
 
 #include <cmath>
@@ -49,6 +50,7 @@ void MZRArticleDetailRecommendationsComponentViewController::viewDidLoad()
 {
     platform::ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(platform::ui::Color::clearColor());
+    view()->installEventFilter(this);
     m_displayViewController = new MZRArticleDetailRecommendationsDisplayViewController(MZRShopType(6));
     m_displayViewController->setDataSource(dataSource());
     addChildViewController(m_displayViewController);
@@ -63,6 +65,17 @@ void MZRArticleDetailRecommendationsComponentViewController::viewDidLoad()
         if (m_delegate)
             m_delegate->recommendationsComponentViewControllerDidLoadRecommendations(*this, true);
     });
+}
+
+bool MZRArticleDetailRecommendationsComponentViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // A page that did not hear of a turn (a neighbour in the pager, one covered or in
+    // another tab) gets its new width all the same: the rows are counted again for it.
+    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view() && !dataSource()->displayData().isEmpty()
+        && numberOfArticleCellsInRowForWidth(MZRUtils::transformedSizeFromView(view()).width())
+               != dataSource()->numberOfArticleCellsInRow())
+        reloadData();
+    return platform::ui::ViewController::eventFilter(watched, event);
 }
 
 void MZRArticleDetailRecommendationsComponentViewController::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)

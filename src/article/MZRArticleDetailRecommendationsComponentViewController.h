@@ -54,6 +54,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MZRArticleDetailRecommendationsComponentViewControllerDelegate* m_delegate = nullptr;

@@ -193,3 +193,28 @@ TEST_F(PhoneRecommendations, ATapOpensTheSwipeScreenOverTheRecommendationsAtTheT
     EXPECT_EQ(pager->selectedArticleIndex(), 2);
     settle();
 }
+
+TEST_F(PhoneRecommendations, APageCoveredWhileTheWindowTurnedCountsItsRowsForItsNewWidth)
+{
+    auto* page = openLoaded(1001);
+    ASSERT_NE(page, nullptr);
+    auto* component = page->recommendationsComponent();
+    platform::ui::CollectionView* grid = component->collectionView();
+    ASSERT_TRUE(waitFor([&] { return component->dataSource()->displayData().size() == 13; }));
+    window.layoutIfNeeded();
+    ASSERT_EQ(grid->numberOfItemsInSection(0), 6);
+
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    window.layoutIfNeeded();
+    window.setFrame(QRectF(0, 0, 667, 375));
+    window.layoutIfNeeded();
+    navigation->popViewController(false);
+    window.layoutIfNeeded();
+
+    const quint64 fits = component->numberOfArticleCellsInRowForWidth(component->view()->bounds().width());
+    EXPECT_GT(fits, 3u);
+    EXPECT_EQ(component->dataSource()->numberOfArticleCellsInRow(), fits);
+    EXPECT_EQ(grid->numberOfItemsInSection(0), qsizetype(2 * fits));
+    EXPECT_DOUBLE_EQ(grid->contentSize().height(), 2 * 155 + 15);
+    settle();
+}

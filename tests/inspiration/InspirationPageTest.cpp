@@ -507,6 +507,24 @@ TEST_F(InspirationPageTest, ASetUpThatFailedElsewhereStillFillsThePage)
         collection().cellForItemAtIndexPath(IndexPath::forItem(0, sectionOf("modul_recommendations")))));
 }
 
+// A turn while another screen covered the page counts when the page shows again: its rows
+// are of the width it then has, not of the one it had before.
+TEST_F(InspirationPageTest, APageCoveredWhileTheWindowTurnedFillsItsRowsForItsNewWidth)
+{
+    showFilled();
+    const qsizetype recommendations = sectionOf("modul_recommendations");
+    root->navigationController()->pushViewController(new platform::ui::ViewController, false);
+    window->layoutIfNeeded();
+    window->setFrame(QRectF(0, 0, 667, 375));
+    window->layoutIfNeeded();
+    root->navigationController()->popViewController(false);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    window->layoutIfNeeded();
+    EXPECT_EQ(collection().numberOfItemsInSection(recommendations), qsizetype(cellsInRow(667, 10)));
+    EXPECT_EQ(itemSize(recommendations).width(), std::floor((667 - 20) / double(cellsInRow(667, 10))));
+}
+
 TEST_F(InspirationPageTest, ChangedFavoritesReloadTheConfigurationWithALateSpinner)
 {
     showFilled();

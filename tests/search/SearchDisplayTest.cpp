@@ -27,6 +27,7 @@
 #include "net/Reachability.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
+#include "ui/TabBarController.h"
 #include "ui/TableView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -61,6 +62,30 @@ protected:
         return searchScreen->articleSearchDisplayController()->searchDisplayViewController();
     }
     MZRSearchDisplayViewController* display() const { return displayOf(screen); }
+
+    // The field fills the bar up to the cart, a margin short of it.
+    void expectFieldBeforeCart(const char* step) const
+    {
+        SCOPED_TRACE(step);
+        const platform::ui::BarButtonItem* cart = screen->navigationItem()->rightBarButtonItem();
+        ASSERT_TRUE(cart && cart->customView()) << "the phone's bar shows the cart";
+        platform::ui::View* bar = screen->searchBar()->superview();
+        ASSERT_NE(bar, nullptr);
+        bar->layoutIfNeeded();
+        const QRectF field = screen->searchBar()->frame();
+        const QRectF cartFrame = cart->customView()->frame();
+        EXPECT_EQ(field.left(), 8);
+        EXPECT_EQ(cartFrame.right(), bar->bounds().right() - 8);
+        EXPECT_EQ(cartFrame.left() - field.right(), 8);
+    }
+    void turn(bool landscape)
+    {
+        platform::Device::setOrientation(landscape ? platform::Device::Orientation::Landscape
+                                                   : platform::Device::Orientation::Portrait);
+        window.setFrame(QRectF(0, 0, landscape ? 667 : 375, landscape ? 375 : 667));
+        window.layoutIfNeeded();
+        settleAll();
+    }
     platform::ui::SearchBar& bar() const { return *display()->searchBar(); }
 
     // Runs the event loop until every search and suggestion has ended, without moving
@@ -465,26 +490,6 @@ TEST_F(SearchDisplay, ASubcategoryOpensAScreenHalfASecondLaterThatSearchesIt)
 // portrait one; a turn while another screen is shown counts when the field shows again.
 TEST_F(SearchDisplay, TheFieldEndsAMarginBeforeTheCartAfterATurnAndBack)
 {
-    const platform::ui::BarButtonItem* cart = screen->navigationItem()->rightBarButtonItem();
-    ASSERT_TRUE(cart && cart->customView()) << "the phone's bar shows the cart";
-    const auto expectFieldBeforeCart = [&](const char* step) {
-        SCOPED_TRACE(step);
-        platform::ui::View* bar = screen->searchBar()->superview();
-        ASSERT_NE(bar, nullptr);
-        bar->layoutIfNeeded();
-        const QRectF field = screen->searchBar()->frame();
-        const QRectF cartFrame = cart->customView()->frame();
-        EXPECT_EQ(field.left(), 8);
-        EXPECT_EQ(cartFrame.right(), bar->bounds().right() - 8);
-        EXPECT_EQ(cartFrame.left() - field.right(), 8);
-    };
-    const auto turn = [this](bool landscape) {
-        platform::Device::setOrientation(landscape ? platform::Device::Orientation::Landscape
-                                                   : platform::Device::Orientation::Portrait);
-        window.setFrame(QRectF(0, 0, landscape ? 667 : 375, landscape ? 375 : 667));
-        window.layoutIfNeeded();
-        settleAll();
-    };
     expectFieldBeforeCart("portrait");
     turn(true);
     expectFieldBeforeCart("landscape");
@@ -500,6 +505,27 @@ TEST_F(SearchDisplay, TheFieldEndsAMarginBeforeTheCartAfterATurnAndBack)
     expectFieldBeforeCart("turned while covered");
     turn(false);
     expectFieldBeforeCart("back");
+}
+
+TEST_F(SearchDisplay, TheFieldEndsAMarginBeforeTheCartAfterATurnWhileItsTabWasAway)
+{
+    // The search in a tab of its own, beside another.
+    auto* tabs = new platform::ui::TabBarController;
+    screen = new MZRSearchViewController;
+    navigation = new platform::ui::NavigationController(screen);
+    tabs->setViewControllers({navigation, new platform::ui::ViewController});
+    window.setRootViewController(tabs);
+    window.layoutIfNeeded();
+    settleAll();
+    turn(true);
+    expectFieldBeforeCart("landscape");
+
+    tabs->setSelectedIndex(1);
+    turn(false);
+    tabs->setSelectedIndex(0);
+    window.layoutIfNeeded();
+    settleAll();
+    expectFieldBeforeCart("turned on another tab");
 }
 
 TEST_F(SearchDisplay, TheRootKeepsItsFieldAfterAMainCategoryChoice)

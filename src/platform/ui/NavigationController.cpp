@@ -153,6 +153,10 @@ void NavigationController::replaceStack(const QList<ViewController*>& controller
     if (animated && operation != Operation::None && m_delegate && isViewLoaded())
         animator = m_delegate->animationControllerForOperation(*this, operation, oldTop, newTop);
 
+    // A screen covered while the window turned kept its old size: it has the new one before
+    // it hears it will appear.
+    if (newTop && newTop != oldTop && isViewLoaded() && newTop->isViewLoaded())
+        newTop->view()->setFrame(contentFrame());
     transition(oldTop, newTop, animated, [&] {
         // Re-adding in the new order is what orders the children.
         for (ViewController* controller : old)
@@ -291,12 +295,17 @@ void NavigationController::layoutContent()
 {
     if (!isViewLoaded())
         return;
-    const QRectF bounds = view()->bounds();
     m_navigationBar->setHidden(m_navigationBarHidden);
-    m_navigationBar->setFrame(QRectF(0, 0, bounds.width(), kNavigationBarHeight));
-    const double top = m_navigationBarHidden || m_navigationBar->isTranslucent() ? 0 : kNavigationBarHeight;
+    m_navigationBar->setFrame(QRectF(0, 0, view()->bounds().width(), kNavigationBarHeight));
     if (m_shownTop && m_shownTop->isViewLoaded())
-        m_shownTop->view()->setFrame(QRectF(0, top, bounds.width(), std::max(0.0, bounds.height() - top)));
+        m_shownTop->view()->setFrame(contentFrame());
+}
+
+QRectF NavigationController::contentFrame()
+{
+    const QRectF bounds = view()->bounds();
+    const double top = m_navigationBarHidden || m_navigationBar->isTranslucent() ? 0 : kNavigationBarHeight;
+    return QRectF(0, top, bounds.width(), std::max(0.0, bounds.height() - top));
 }
 
 void NavigationController::updateNavigationBar()

@@ -107,6 +107,8 @@ private:
                       QList<ViewController*>* removed = nullptr);
     void showTop();
     void layoutContent();
+    // Where the top screen's view goes; the view must be loaded.
+    QRectF contentFrame();
     void updateNavigationBar();
     void deleteLaterUnlessTaken(const QList<ViewController*>& controllers);
     void runCustomTransition(std::shared_ptr<ViewControllerAnimatedTransitioning> animator, ViewController* from,

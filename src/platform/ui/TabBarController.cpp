@@ -193,13 +193,18 @@ void TabBarController::showSelected()
 
     View* container = view();
     ViewController* previous = m_displayed;
+    const QRectF contentFrame(0, 0, container->bounds().width(),
+                              container->bounds().height() - m_tabBar->frame().height());
+    // A tab away while the window turned kept its old size: it has the new one before it
+    // hears it will appear, as what it reads then is laid out for it.
+    if (shown && shown->isViewLoaded())
+        shown->view()->setFrame(contentFrame);
     transition(previous, shown, false, [&] {
         if (previous && previous->isViewLoaded() && previous->view()->superview() == container)
             previous->view()->removeFromSuperview();
         if (shown) {
             View* content = shown->view();
-            const QRectF bounds = container->bounds();
-            content->setFrame(QRectF(0, 0, bounds.width(), bounds.height() - m_tabBar->frame().height()));
+            content->setFrame(contentFrame);
             content->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
             container->insertSubview(content, 0);
         }

@@ -39,9 +39,16 @@ public:
             [this] { m_log->append(QStringLiteral("completion ") + m_name); });
     }
     QList<QSizeF> sizes;
+    // The width of the view each time the screen hears it will appear.
+    QList<double> appearingWidths;
 
 protected:
     void loadView() override { setView(new ProbeView(m_name, m_log)); }
+    void viewWillAppear(bool animated) override
+    {
+        ViewController::viewWillAppear(animated);
+        appearingWidths.append(view()->bounds().width());
+    }
 
 private:
     QString m_name;
@@ -93,6 +100,28 @@ TEST_F(SizeTransition, ShownScreensHearOfTheNewSizeOnceAndTheirStepsRunAfterTheN
     // The presented screen hears of it inside its presenter's call, before the presenter adds its steps.
     EXPECT_EQ(log.mid(2), (QStringList{"alongside presented 480", "alongside top 480", "completion presented",
                                        "completion top"}));
+}
+
+TEST_F(SizeTransition, AScreenAwayWhileTheWindowTurnedHasItsNewSizeBeforeItHearsItWillAppear)
+{
+    // Both have been shown once, so their views are laid out for the upright window.
+    tabs->setSelectedIndex(1);
+    tabs->setSelectedIndex(0);
+    auto* navigation = qobject_cast<NavigationController*>(tabs->viewControllers().value(0));
+    navigation->popViewController(false);
+    navigation->pushViewController(top, false);
+    window.layoutIfNeeded();
+    hidden->appearingWidths.clear();
+    otherTab->appearingWidths.clear();
+
+    window.setFrame(QRectF(0, 0, 480, 320));
+    window.layoutIfNeeded();
+
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(otherTab->appearingWidths, QList<double>{480}) << "in a tab not selected";
+    tabs->setSelectedIndex(0);
+    navigation->popViewController(false);
+    EXPECT_EQ(hidden->appearingWidths, QList<double>{480}) << "covered by the top of its stack";
 }
 
 TEST_F(SizeTransition, AWindowResizedByTheDesktopTellsItsScreensToo)
