@@ -27,6 +27,13 @@ void MZRArticlePagingController::setFilterOptions(const std::optional<QVariantMa
     m_filterOptions = filterOptions;
 }
 
+MZRArticlePagingController::~MZRArticlePagingController()
+{
+    // Its asker has gone too: no completion is owed.
+    if (m_request)
+        m_request->cancel();
+}
+
 void MZRArticlePagingController::setSortOption(const QString& sortOption)
 {
     supersede();

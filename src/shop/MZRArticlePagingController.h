@@ -26,6 +26,8 @@ class MZRArticlePagingController : public MZRBasePagingController,
                                    public std::enable_shared_from_this<MZRArticlePagingController> {
 public:
     static std::shared_ptr<MZRArticlePagingController> create() { return std::make_shared<MZRArticlePagingController>(); }
+    // The request out goes with the list: its category may be shown by another.
+    ~MZRArticlePagingController() override;
 
     const std::shared_ptr<MZRShopCategory>& category() const { return m_category; }
     // Another object (even with the same id) resets; the same object changes nothing.

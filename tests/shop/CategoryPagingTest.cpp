@@ -252,6 +252,26 @@ TEST_F(CategoryPagingTest, AnAnswerToAnOlderQueryIsDropped)
     }
 }
 
+// The category outlives its list (it is the shop's tree's): a page still out when the
+// list closed rewrites nothing of it, as a list opened on it again meanwhile shows its own.
+TEST_F(CategoryPagingTest, AListClosedWhileItsPageIsOutLeavesItsCategoryAlone)
+{
+    const auto category = MZRShopCategory::categoryWithIdAndName(QStringLiteral("100101"), QStringLiteral("Krimis"));
+    QObject observer;
+    int changes = 0;
+    category->addChangeObserver(&observer, [&changes](MZRShopCategory::ObservedKey) { ++changes; });
+    {
+        auto source = std::make_shared<MZRShopCategoryCollectionViewDataSource>(category);
+        source->setFilterOptions(QVariantMap{{QStringLiteral("P2"), QStringLiteral("0-10")}});
+        source->loadMore();
+        ASSERT_TRUE(source->isLoading());
+    }
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(backend.requestsTo(kArticlesPath).size(), 1u);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(category->sortOptions().empty());
+}
+
 TEST_F(CategoryPagingTest, EveryAskGetsItsAnswer)
 {
     struct Answer {
