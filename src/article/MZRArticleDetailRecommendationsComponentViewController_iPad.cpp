@@ -105,15 +105,6 @@ void MZRArticleDetailRecommendationsComponentViewController_iPad::setupRecommend
     updateVisibleItems();
 }
 
-void MZRArticleDetailRecommendationsComponentViewController_iPad::willDisplayCell(platform::ui::CollectionView&,
-                                                                                  platform::ui::CollectionViewCell&,
-                                                                                  const platform::ui::IndexPath& indexPath)
-{
-    if (indexPath.item() + 1 >= m_dataSource->displayData().size() && m_dataSource->isMoreDataAvailable()
-        && !m_dataSource->isLoadingMore())
-        m_dataSource->loadMore();
-}
-
 void MZRArticleDetailRecommendationsComponentViewController_iPad::didSelectItemAtIndexPath(platform::ui::CollectionView&,
                                                                                            const platform::ui::IndexPath& indexPath)
 {

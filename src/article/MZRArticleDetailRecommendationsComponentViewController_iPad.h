@@ -60,9 +60,6 @@ public:
     int numberOfRowsNeeded() const;
     // The grid, made once the panel has an article and its view.
     platform::ui::CollectionView* collectionView() const { return m_collectionView; }
-    // The last loaded cell shown asks for the next page while the service has one.
-    void willDisplayCell(platform::ui::CollectionView& collectionView, platform::ui::CollectionViewCell& cell,
-                         const platform::ui::IndexPath& indexPath) override;
     platform::ui::View* collectionContainerView() const { return m_container; }
     // A tapped recommendation opens the swipe screen over the recommendations at it.
     void didSelectItemAtIndexPath(platform::ui::CollectionView& collectionView,

@@ -609,6 +609,32 @@ TEST_F(TabletRecommendationsGrid, TheMaximizedGridHasALoadingFooterWhileTheServi
     shown->setRootViewController(nullptr);
 }
 
+// A failed further page waits for the footer's button: the reload after the failure shows
+// the last cell again, and that asks nothing.
+TEST_F(TabletRecommendationsGrid, AFailedFurtherPageIsNotAskedForAgainByTheLastCell)
+{
+    Panel* panel = shownPanel();
+    panel->setupWithArticle(articletest::fixtureArticle(1001));
+    ASSERT_TRUE(loadPage(*panel));
+    panel->setRecommendationViewState(2);
+    panel->updateVisibleItems();
+    shown->layoutIfNeeded();
+    backend.addFault({.path = "/rest/recommendations/mzr-wzwempfehlungen", .count = -1, .status = 503});
+
+    platform::ui::CollectionView* grid = panel->collectionView();
+    grid->setContentOffset(grid->maximumContentOffset());
+    shown->layoutIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size() >= 2 && !panel->dataSource()->isLoadingMore(); }));
+    settle();
+    const std::size_t asked = requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size();
+    for (int turn = 0; turn < 4; ++turn) {
+        settle();
+        shown->layoutIfNeeded();
+    }
+    EXPECT_EQ(requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size(), asked);
+    shown->setRootViewController(nullptr);
+}
+
 TEST_F(TabletRecommendationsGrid, ATurnCutsAGridAResetOpenedBackToTwoRows)
 {
     Panel* panel = shownPanel();
