@@ -115,6 +115,10 @@ void MZRArticleDetailViewController::viewWillAppear(bool animated)
 void MZRArticleDetailViewController::prepareForReuse()
 {
     MZRArticleDetailBaseViewController::prepareForReuse();
+    // The grid would show the article before's recommendations, and load them again if the
+    // page came on screen before its next record.
+    if (auto* component = recommendationsComponent())
+        component->setupWithArticle(nullptr);
     m_scrollViewContentOffset = QPointF();
     if (m_contentView)
         m_contentView->contentScrollView()->setContentOffset(m_contentView->contentScrollView()->minimumContentOffset());

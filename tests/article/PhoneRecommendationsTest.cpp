@@ -194,6 +194,29 @@ TEST_F(PhoneRecommendations, ATapOpensTheSwipeScreenOverTheRecommendationsAtTheT
     settle();
 }
 
+// A page taken out of service drops its recommendations and loads none for the article it
+// showed, as when it comes on screen before its next record.
+TEST_F(PhoneRecommendations, APageOutOfServiceShowsAndLoadsNoRecommendations)
+{
+    auto* page = openLoaded(1001);
+    ASSERT_NE(page, nullptr);
+    auto* component = page->recommendationsComponent();
+    platform::ui::CollectionView* grid = component->collectionView();
+    ASSERT_TRUE(waitFor([&] { return component->dataSource()->displayData().size() == 13; }));
+    window.layoutIfNeeded();
+    ASSERT_GT(grid->numberOfItemsInSection(0), 0);
+    const std::size_t asked = requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size();
+
+    page->prepareForReuse();
+    settle();
+    window.layoutIfNeeded();
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 0);
+    component->dataSource()->loadMore();
+    settle();
+    EXPECT_EQ(requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size(), asked);
+    EXPECT_TRUE(component->dataSource()->displayData().isEmpty());
+}
+
 TEST_F(PhoneRecommendations, APageCoveredWhileTheWindowTurnedCountsItsRowsForItsNewWidth)
 {
     auto* page = openLoaded(1001);
