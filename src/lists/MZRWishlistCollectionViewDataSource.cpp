@@ -30,6 +30,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 using platform::ui::CollectionView;
 using platform::ui::IndexPath;
@@ -462,12 +463,23 @@ void MZRWishlistCollectionViewDataSource::recommendationCellView(MZRRecommendati
 
 void MZRWishlistCollectionViewDataSource::loadMorvinNextRecommendations()
 {
-    if (!needsRecoUpdate())
-        return;
     std::vector<ArticlePtr> articles;
     for (const QVariant& object : displayData())
         if (const auto article = articleOf(object))
             articles.push_back(article);
+    // A list emptied by the account, a logout or another user's login shows nothing of the
+    // works it held, as one whose last row was removed; an answer still out is dropped.
+    if (articles.empty()) {
+        ++m_recoGeneration;
+        m_numberOfMorvinNextRecos = 0;
+        m_reviewerIds.clear();
+        if (!std::exchange(m_morvinNextRecommendedArticles, {}).empty() && m_delegate)
+            m_delegate->wishlistCollectionViewDataSourceDidLoadMorvinNextRecommendations(*this);
+        recommendationLoadEnded();
+        return;
+    }
+    if (!needsRecoUpdate())
+        return;
     // A later load replaces one still out.
     const quint64 generation = ++m_recoGeneration;
     m_recoLoading = true;

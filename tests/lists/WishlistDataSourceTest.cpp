@@ -267,4 +267,45 @@ TEST_F(WishlistDataSource, RemovalsAskForRecommendationsAgainAndTheLastOneEmptie
     EXPECT_EQ(source.numberOfMorvinNextCells(), 0);
 }
 
+// However the list was emptied, the row of its works goes with it (after a logout or
+// another user's login they were the last user's).
+TEST_F(WishlistDataSource, AnEmptiedWishlistDropsItsRecommendationRow)
+{
+    const struct {
+        const char* name;
+        std::function<void()> empty;
+    } cases[] = {
+        {"emptied in the account",
+         [this] {
+             ASSERT_TRUE(login());
+             backend.lists().setWishlist(kUser, {});
+             servicetest::NotificationRecorder finished(MZRLoadMoreFinishedNotification);
+             source.updateWishlistDataUseUpdateInterval(false);
+             ASSERT_TRUE(runUntil([&finished] { return finished.count() == 1; }));
+             settle();
+         }},
+        {"the local lists cleared",
+         [this] {
+             MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataWishlist);
+             load();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        home.clock().advance(5);
+        show({article(1001, 100)});
+        source.setMaxNumberOfMorvinNextArticlesInRow(3);
+        answerRecommendations({{100, 2001, {77}}});
+        loadRecommendations();
+        ASSERT_EQ(source.morvinNextRecommendedArticles().size(), 1u);
+        const int loaded = delegate.recommendationsLoaded;
+
+        c.empty();
+        EXPECT_TRUE(source.displayData().isEmpty());
+        EXPECT_TRUE(source.morvinNextRecommendedArticles().empty());
+        EXPECT_EQ(source.numberOfMorvinNextCells(), 0);
+        EXPECT_EQ(delegate.recommendationsLoaded, loaded + 1) << "the page drops the row";
+    }
+}
+
 } // namespace
