@@ -86,6 +86,8 @@ void MZRWebShopCategoryTreeLoader::categoryTreeLoadingFinished(const platform::N
     } else if (error.isValid()) {
         if (GVKFloatingAlertsViewController* alerts = m_delegate.categoryTreeFloatingAlertsViewController()) {
             const GVKFloatingAlert alert = failureAlert(error.value<platform::Error>());
+            // A failure of another kind has an alert of its own: the earlier one goes.
+            removeOfflineAlert();
             m_offlineAlertIdentifier = alert.identifier();
             alerts->pushFloatingAlert(alert);
             // Above the page's content.

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using platform::ui::IndexPath;
 using CategoryPtr = std::shared_ptr<MZRShopCategory>;
 
@@ -431,6 +433,35 @@ TEST_F(ColdStartPageTest, WithoutABootstrapDocumentTheRetrySetsUpAgainAndFillsTh
     EXPECT_TRUE(MZRBootstrap::applicationBootstrap());
     EXPECT_TRUE(alerts.floatingAlerts().isEmpty());
     EXPECT_FALSE(isShowingActivityIndicator(table()));
+}
+
+// A retry that fails another way replaces the alert, and the retry that loads takes it
+// away: no alert of an earlier failure stays over the loaded page.
+TEST_F(ColdStartPageTest, ARetryThatFailsAnotherWayShowsOneAlertAndTheLoadTakesItAway)
+{
+    backend.addFault({.path = "/rest/de/navigation/tree", .count = 2, .drop = true});
+    showPage();
+    ASSERT_TRUE(waitFor([&] { return !page->isLoadingFirstContent(); }));
+    GVKFloatingAlertsViewController& alerts = *table().floatingAlertsViewController();
+    ASSERT_EQ(alerts.floatingAlerts().size(), 1);
+    const QString offline = alerts.floatingAlerts().first().title();
+
+    backend.clearFaults();
+    backend.addFault({.path = "/rest/de/navigation/tree", .count = 2, .status = 500});
+    alerts.performFloatingAlertAction(alerts.floatingAlerts().first().actions().first());
+    const auto serviceAlert = [&]() -> std::optional<GVKFloatingAlert> {
+        for (const GVKFloatingAlert& alert : alerts.floatingAlerts())
+            if (alert.title() != offline)
+                return alert;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor([&] { return serviceAlert().has_value(); }));
+    EXPECT_EQ(alerts.floatingAlerts().size(), 1) << "the server answered: the lost connection's alert goes";
+
+    backend.clearFaults();
+    alerts.performFloatingAlertAction(serviceAlert()->actions().first());
+    ASSERT_TRUE(waitForRowsOf("100"));
+    EXPECT_TRUE(alerts.floatingAlerts().isEmpty());
 }
 
 TEST_F(ColdStartPageTest, ATreeThatGotNoAnswerShowsTheOfflineAlert)
