@@ -474,6 +474,9 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
     };
     auto import = std::make_shared<Import>();
     import->completion = std::move(completion);
+    // Lists cleared during a lookup (another tenant, a logout) are someone else's by its answer.
+    const quint64 lists = localListsGeneration();
+    const auto listsKept = [lists] { return lists == localListsGeneration(); };
 
     // A key without a value (the null marker) carries no list and is ignored.
     const QVariant cartValue = parameters.value(MZRNUTSShoppingCartKey);
@@ -490,10 +493,10 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
             MZRArticleList::defaultShoppingCart().removeAllArticles();
         } else {
             ++import->pending;
-            MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, amounts, import](const Articles& articles, const platform::Error& error) {
+            MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, amounts, import, listsKept](const Articles& articles, const platform::Error& error) {
                 if (articles.empty())
                     MZR_LOG_ERROR(QStringLiteral("Could not fetch list meta data for articles %1: %2").arg(ids.join(u','), error.localizedDescription()));
-                else
+                else if (listsKept())
                     MZRArticleList::defaultShoppingCart().setArticlesWithAmount(articles, amounts);
                 if (error && !import->error)
                     import->error = error;
@@ -506,10 +509,10 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
         const QStringList ids = callbackListItems(wishlistValue.toString());
         if (!ids.isEmpty()) {
             ++import->pending;
-            MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, import](const Articles& articles, const platform::Error& error) {
+            MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, import, listsKept](const Articles& articles, const platform::Error& error) {
                 if (articles.empty())
                     MZR_LOG_ERROR(QStringLiteral("Could not fetch list meta data for articles %1: %2").arg(ids.join(u','), error.localizedDescription()));
-                else
+                else if (listsKept())
                     MZRArticleList::defaultWishlist().addArticles(articles);
                 if (error && !import->error)
                     import->error = error;

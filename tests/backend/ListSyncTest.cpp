@@ -417,6 +417,29 @@ TEST_F(ListSyncTest, CallbackImportReplacesTheCartAndAddsToTheWishlist)
     EXPECT_EQ(wishlist().listItems().size(), 3u);
 }
 
+// The lists cleared while the articles of a page's lists are looked up (another tenant, a
+// logout) belong to someone else by the answer: the page's articles stay out of them.
+TEST_F(ListSyncTest, CallbackImportLeavesListsClearedDuringItsLookupAlone)
+{
+    std::vector<std::function<void()>> held;
+    MZRModelEnvironment::setListMetaDataProvider([&held](const QStringList& ids, MZRModelEnvironment::ArticlesCompletion completion) {
+        std::vector<std::shared_ptr<MZRShopArticle>> articles;
+        for (const QString& id : ids)
+            articles.push_back(article(id.toLongLong()));
+        held.push_back([completion, articles] { completion(articles, {}); });
+    });
+    bool done = false;
+    MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(
+        {{MZRNUTSShoppingCartKey, "123.1"}, {MZRNUTSWishlistCartKey, "5"}}, [&](bool, const Error&) { done = true; });
+    ASSERT_EQ(held.size(), 2u);
+    MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
+    for (const auto& answer : held)
+        answer();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(contentOf(cart()), Positions{});
+    EXPECT_EQ(contentOf(wishlist()), Positions{});
+}
+
 // A page may send any amount and any number of articles: amounts stay within 1 and the
 // most per article, and a list longer than a cart holds changes neither list.
 TEST_F(ListSyncTest, CallbackImportKeepsAmountsAndListsWithinBounds)
