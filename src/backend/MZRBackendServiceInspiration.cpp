@@ -75,9 +75,27 @@ public:
     std::shared_ptr<InspirationRequest> keptForTheAnswer;
 };
 
+namespace {
+
+QString currentTenantId()
+{
+    const auto mandant = MZRMandant::applicationMandant();
+    return mandant ? mandant->mandantIdString() : QString();
+}
+
+} // namespace
+
 void MZRBackendService::initInspirationWithCompletion(SuccessCompletion completion)
 {
-    MZRWebService::inspirationConfigurationsWithCompletion([completion](const QJsonValue& object, const platform::Error& requestError) {
+    const QString tenant = currentTenantId();
+    MZRWebService::inspirationConfigurationsWithCompletion([completion, tenant](const QJsonValue& object, const platform::Error& requestError) {
+        // Asked for another shop than the one now chosen: the switch has taken its own.
+        if (tenant != currentTenantId()) {
+            MZR_LOG(QStringLiteral("an inspiration answer of another tenant is not taken"));
+            if (completion)
+                completion(true, {});
+            return;
+        }
         takeInspiration(object, requestError, completion);
     });
 }

@@ -213,6 +213,20 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
         complete(completion, false, {});
         return;
     }
+    // Switches may overlap (the sheet closed and opened again while one loads): only the
+    // last one started acts on its answers, and a rollback goes back to the tenant whose
+    // tree is built, the one before the first switch still loading.
+    static quint64 started = 0;
+    static quint64 lastEnded = 0;
+    static std::shared_ptr<MZRMandant> settled;
+    if (lastEnded == started)
+        settled = previous;
+    const quint64 thisSwitch = ++started;
+    const auto overtaken = [thisSwitch] { return thisSwitch != started; };
+    const auto rollBack = [thisSwitch] {
+        lastEnded = thisSwitch;
+        MZRMandant::setApplicationMandant(settled);
+    };
     MZRMandant::setApplicationMandant(mandant);
     // The shop pages' login, and the pages kept for it, belong to the tenant it was made
     // in; it ends before any page of the new tenant loads, also when the switch is rolled
@@ -221,21 +235,30 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
     // The new tree is built, and the user's local data cleared, only once the
     // inspiration has loaded too: a switch that is rolled back leaves the previous
     // tenant's tree and the user's lists in place.
-    MZRWebService::categoryTreeWithStartId({}, 3, [previous, completion](const QJsonValue& tree, const Error& error) {
+    MZRWebService::categoryTreeWithStartId({}, 3, [thisSwitch, overtaken, rollBack, completion](const QJsonValue& tree, const Error& error) {
+        if (overtaken()) {
+            complete(completion, false, {});
+            return;
+        }
         if (!tree.isObject()) {
             MZR_LOG_ERROR(QStringLiteral("Loading the category tree of the new tenant failed: %1").arg(mzr_failureReason(error, tree)));
             Error failure;
             takeTree(tree, error, &failure);
-            MZRMandant::setApplicationMandant(previous);
+            rollBack();
             complete(completion, false, failure);
             return;
         }
-        initInspirationWithCompletion([previous, completion, tree](bool success, const Error& inspirationError) {
+        initInspirationWithCompletion([thisSwitch, overtaken, rollBack, completion, tree](bool success, const Error& inspirationError) {
+            if (overtaken()) {
+                complete(completion, false, {});
+                return;
+            }
             if (!success) {
-                MZRMandant::setApplicationMandant(previous);
+                rollBack();
                 complete(completion, false, inspirationError);
                 return;
             }
+            lastEnded = thisSwitch;
             // The login stays; the backend decides whether its token serves the new tenant.
             clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
             Error unused;

@@ -3,7 +3,9 @@
 #include "MZRArchivedUserSettings.h"
 #include "MZRArticleList.h"
 #include "MZRBackendService.h"
+#include "MZRBootstrap.h"
 #include "MZRErrorTypes.h"
+#include "MZRInspirationConfiguration.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
 #include "MZRUserAuthenticationManager.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <optional>
 #include <utility>
 
 using platform::Error;
@@ -232,6 +235,66 @@ TEST_F(BackendSetupTest, AFailedSwitchBringsThePreviousTenantBackWithItsTree)
         // The user's lists belong to the tenant that is current: nothing was cleared.
         EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 1u) << c.name;
     }
+}
+
+// A switch still loading when the user switched again ends as nothing: a failure does not
+// roll back over the newer switch, a success builds no tree of its own.
+TEST_F(BackendSetupTest, AnOvertakenSwitchLeavesTheNewerOneAlone)
+{
+    const struct {
+        const char* name;
+        samplebackend::Fault held;
+    } cases[] = {
+        {"it fails", {.path = "/rest/at/navigation/tree", .status = 400, .hold = true}},
+        {"it loads", {.path = "/rest/at/navigation/tree", .hold = true}},
+    };
+    setup();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(switchTo("DE").first || MZRMandant::applicationMandant()->isMandantWithIdentifier("DE"));
+        backend.clearFaults();
+        backend.addFault(c.held);
+        std::optional<bool> overtaken;
+        MZRBackendService::setMandant(mandant("AT"), [&](bool success, const Error&) { overtaken = success; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo("/rest/at/navigation/tree") == 1; }));
+        ASSERT_TRUE(switchTo("CH").first);
+        const QString chTree = rootName();
+        MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(12, {}, {}, {}));
+
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(testsupport::runUntil([&] { return overtaken.has_value(); }));
+        EXPECT_FALSE(*overtaken);
+        EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("CH"));
+        EXPECT_EQ(rootName(), chTree);
+        EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 1u) << "the lists are the new tenant's";
+    }
+}
+
+// An inspiration asked for before a switch answers for the shop left: the switch has taken
+// the new shop's own.
+TEST_F(BackendSetupTest, AnInspirationAskedBeforeASwitchIsNotTakenAfterIt)
+{
+    setup();
+    backend.addFault({.path = "/rest/de/inspiration", .hold = true});
+    bool ended = false;
+    MZRBackendService::initInspirationWithCompletion([&](bool, const Error&) { ended = true; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo("/rest/de/inspiration") == 1; }));
+    ASSERT_TRUE(switchTo("AT").first);
+    // The configurations by their objects.
+    const auto configurations = [] {
+        QList<const void*> objects;
+        for (const QVariant& each : MZRBootstrap::applicationBootstrap()->inspirationConfigurations())
+            objects << each.value<std::shared_ptr<MZRInspirationConfiguration>>().get();
+        return objects;
+    };
+    const QList<const void*> shown = configurations();
+    ASSERT_FALSE(shown.isEmpty());
+    servicetest::NotificationRecorder notices(MZRInspirationLoadingFinishedNotification);
+
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }));
+    EXPECT_EQ(notices.count(), 0);
+    EXPECT_EQ(configurations(), shown);
 }
 
 TEST_F(BackendSetupTest, EveryFailedStepLogsOneLineNamingItAndWhy)
