@@ -269,7 +269,23 @@ void MZRViewController::resetAllViewControllers()
     }
 }
 
-void MZRViewController::userDidLoggedIn(const platform::Notification&) { loginStateChanged(); }
+void MZRViewController::userDidLoggedIn(const platform::Notification& notification)
+{
+    // Another user over the one logged in: the screens opened for that one (a bookseller's
+    // menu greeting them, their lists pushed) go, as a logout would take them.
+    if (notification.object.toMap().contains(MZRUserLoggedInReplacedUserProfileKey)) {
+        QList<platform::ui::ViewController*> controllers = viewControllers();
+        for (qsizetype i = 0; i < controllers.size(); ++i) {
+            if (rootIdentifier(controllers.at(i)) == kBooksellerMenuIdentifier) {
+                controllers.removeAt(i);
+                setViewControllers(controllers);
+                break;
+            }
+        }
+        resetAllViewControllers();
+    }
+    loginStateChanged();
+}
 
 void MZRViewController::userDidLoggedOut(const platform::Notification&) { loginStateChanged(); }
 

@@ -203,6 +203,23 @@ TEST_F(RootTabBarTest, ACustomerLoginAddsNothingAndResetsNothing)
     EXPECT_EQ(tab(tabBar, kInspiration)->viewControllers().size(), 2);
 }
 
+// A login over the logged-in user: the same user keeps the screens, another one gets none
+// of the first one's (their bookseller menu, what they had opened).
+TEST_F(RootTabBarTest, AnotherUsersLoginOverTheLoggedInOneResetsTheTabsAsALogoutWould)
+{
+    MZRViewController& tabBar = showTabBar();
+    ASSERT_FALSE(login());
+    pushScreen(*tab(tabBar, kInspiration));
+
+    ASSERT_FALSE(login());
+    EXPECT_EQ(tab(tabBar, kInspiration)->viewControllers().size(), 2) << "the same user again";
+    EXPECT_TRUE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
+
+    ASSERT_FALSE(login(QStringLiteral("kunde@test.mzr-shop.example"), QStringLiteral("kunde2026")));
+    EXPECT_EQ(tab(tabBar, kInspiration)->viewControllers().size(), 1) << "another user";
+    EXPECT_FALSE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
+}
+
 TEST_F(RootTabBarTest, ARearrangedOrderIsSavedWithoutTheDeveloperAndBooksellerTabs)
 {
     MZRViewController& tabBar = showTabBar();
