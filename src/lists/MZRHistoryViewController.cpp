@@ -9,6 +9,7 @@
 #include "MZRLoadMoreFooterView.h"
 #include "MZRShopArticleDisplayView.h"
 
+#include "foundation/MainQueue.h"
 #include "ui/IndexPath.h"
 
 MZRHistoryViewController::MZRHistoryViewController(QObject* parent)
@@ -44,6 +45,15 @@ void MZRHistoryViewController::viewDidLoad()
     m_historyDataSource->loadMore();
     // Back from the pager, the list scrolls to the article shown last.
     setShouldScrollToArticle(true);
+    // A history cleared while the page shows (a logout, another user's login) takes its
+    // rows; looked at on the next turn, after a deletion of the page's own has ended.
+    connect(&MZRArticleList::defaultArticleHistory(), &MZRArticleList::listItemsChanged, this, [self = QPointer(this)] {
+        platform::dispatchMainAsync([self] {
+            if (self && self->isAppearing() && MZRArticleList::defaultArticleHistory().listItems().empty()
+                && !self->m_historyDataSource->displayData().isEmpty())
+                self->historyCollectionViewController()->reloadData();
+        });
+    });
 }
 
 void MZRHistoryViewController::viewWillAppear(bool animated)

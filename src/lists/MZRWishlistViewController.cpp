@@ -10,6 +10,8 @@
 #include "MZRWishlistToolbar.h"
 
 #include "MZRArchivedUserSettings.h"
+#include "MZRArticleList.h"
+#include "MZRBackendService.h"
 #include "MZRUserSettings.h"
 
 #include "foundation/LocalizedStrings.h"
@@ -74,6 +76,17 @@ void MZRWishlistViewController::viewDidLoad()
     contentView()->removeScopeView();
     setShouldScrollToArticle(false);
     setupToolbar();
+    // Lists cleared while the page shows (a logout, another user's login, another shop):
+    // the rows were of the lists that went, and nothing else would draw the page again.
+    m_listsGeneration = MZRBackendService::localListsGeneration();
+    connect(&MZRArticleList::defaultWishlist(), &MZRArticleList::listItemsChanged, this, [this] {
+        const quint64 lists = MZRBackendService::localListsGeneration();
+        if (lists == m_listsGeneration)
+            return;
+        m_listsGeneration = lists;
+        if (isAppearing())
+            wishlistCollectionViewController()->loadUnloadedData();
+    });
 }
 
 void MZRWishlistViewController::setupToolbar()
@@ -93,6 +106,7 @@ void MZRWishlistViewController::setupToolbar()
 void MZRWishlistViewController::viewWillAppear(bool animated)
 {
     MZRShopArticleDisplayViewController::viewWillAppear(animated);
+    m_listsGeneration = MZRBackendService::localListsGeneration();
     wishlistCollectionViewController()->reloadData();
     m_layoutMode = MZRUserSettings().layoutMode();
     if (m_toolbar)

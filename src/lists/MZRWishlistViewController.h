@@ -89,6 +89,8 @@ private:
     std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> m_morvinNextRecosPagingDataSource;
     MZRWishlistToolbar* m_toolbar = nullptr;
     quint64 m_layoutMode = 0;
+    // The local lists' generation the page last drew: a clear while it shows redraws it.
+    quint64 m_listsGeneration = 0;
     bool m_loadingFirstContent = true;
     bool m_listLoaded = false;
 };

@@ -143,6 +143,18 @@ TEST_F(HistoryPage, LoadMoreShowsTheNextBatchUntilAllAreThereAndEachAppearanceSt
     EXPECT_EQ(source->increment(), 1);
 }
 
+// A history cleared while the page shows (a logout, another user's login) takes its rows.
+TEST_F(HistoryPage, AHistoryClearedWhileThePageShowsTakesItsRows)
+{
+    MZRArticleList::defaultArticleHistory().setListItems(dated(3, 100, now(), 3600));
+    showPage();
+    ASSERT_EQ(shownArticles().size(), 3);
+
+    MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataHistories);
+    testsupport::drainEvents();
+    EXPECT_TRUE(shownArticles().isEmpty());
+}
+
 TEST_F(HistoryPage, AnAppearanceRefreshesTheArticlesOnlyWhenTheListIsAMinuteOld)
 {
     const struct {

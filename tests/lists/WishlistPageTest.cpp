@@ -209,6 +209,22 @@ TEST_F(WishlistPage, ASecondTapOnItsOwnTabDownloadsTheListWhateverItsAge)
     ASSERT_TRUE(runUntil([this] { return wishlistDownloads() == 1; }));
 }
 
+// The lists cleared while the page shows (here a logout) take its rows at once: they were
+// of the lists that went, and a page already shown hears no appearance.
+TEST_F(WishlistPage, ListsClearedWhileThePageShowsTakeItsRows)
+{
+    ASSERT_TRUE(login());
+    wishlist().setArticles({article(1001, 100), article(1002, 100)});
+    showPage();
+    ASSERT_TRUE(runUntil([this] { return source().displayData().size() == 2; }));
+    settle();
+
+    MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+    ASSERT_TRUE(runUntil([this] { return source().displayData().isEmpty(); }));
+    settle();
+    EXPECT_EQ(rowsOnScreen(), 0);
+}
+
 TEST_F(WishlistPage, AStoreChosenWhileTheListDownloadsKeepsTheDownload)
 {
     ASSERT_TRUE(login());
