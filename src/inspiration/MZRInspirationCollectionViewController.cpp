@@ -566,7 +566,7 @@ void MZRInspirationCollectionViewController::showLoadFailureFloatingAlertForErro
     if (!alerts)
         return;
     const int code = int(error.code());
-    alerts->pushFloatingAlert(mzr_floatingAlertForLoadError(error, [self = QPointer(this), code](GVKFloatingAlertAction::Completion done) {
+    const GVKFloatingAlert alert = mzr_floatingAlertForLoadError(error, [self = QPointer(this), code](GVKFloatingAlertAction::Completion done) {
         if (done)
             done();
         if (!self)
@@ -577,7 +577,12 @@ void MZRInspirationCollectionViewController::showLoadFailureFloatingAlertForErro
         } else {
             self->loadUnloadedData();
         }
-    }));
+    });
+    // A failure of another kind than the one shown replaces its alert.
+    for (const GVKFloatingAlert& earlier : {mzr_offlineFloatingAlertWithRetryActionBlock({}), mzr_loadErrorFloatingAlertWithRetryActionBlock({})})
+        if (earlier.identifier() != alert.identifier())
+            alerts->removeFloatingAlertWithIdentifier(earlier.identifier());
+    alerts->pushFloatingAlert(alert);
 }
 
 // --- Sections

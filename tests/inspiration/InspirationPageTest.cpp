@@ -462,6 +462,30 @@ TEST_F(InspirationPageTest, AFailedConfigurationIsOfflineOnlyWithoutAnAnswer)
     backend.clearFaults();
 }
 
+// A load that fails another way than the one before replaces its alert: the page never says
+// both that the connection is lost and that the server failed.
+TEST_F(InspirationPageTest, AFailureOfAnotherKindReplacesTheFailureAlert)
+{
+    ASSERT_TRUE(loadConfiguration());
+    show();
+    postBackendFinished();
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    for (const samplebackend::Fault& fault : {samplebackend::Fault{.path = kInspirationPath, .count = -1, .drop = true},
+                                              samplebackend::Fault{.path = kInspirationPath, .count = -1, .status = 500}}) {
+        backend.clearFaults();
+        backend.addFault(fault);
+        bool done = false;
+        MZRBackendService::initInspirationWithCompletion([&done](bool, const platform::Error&) { done = true; });
+        ASSERT_TRUE(runUntil([&] {
+            home.jumpOverShortDelay(2.5);
+            return done;
+        }));
+    }
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts()[0].title(), platform::localizedString("offline_no_service_title"));
+    backend.clearFaults();
+}
+
 TEST_F(InspirationPageTest, ARetryAfterAFailedSetUpSetsUpAgainAndFillsThePage)
 {
     // A first start that never reached the bootstrap: nothing is loaded.
