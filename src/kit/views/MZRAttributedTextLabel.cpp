@@ -1,5 +1,7 @@
 #include "MZRAttributedTextLabel.h"
 
+#include "MZRTruncateToWidth.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -59,7 +61,8 @@ AttributedString truncatedTail(const AttributedString& text, double width, doubl
         else
             high = middle - 1;
     }
-    qsizetype length = low;
+    // Cut between whole characters: half an emoji or a flag draws as a stray glyph.
+    qsizetype length = mzr_graphemeBoundaryAtOrBefore(plain, low);
     while (length > 0 && plain.at(length - 1).isSpace())
         --length;
     return cutWithEllipsis(text, length);

@@ -1,6 +1,7 @@
 #include "InstalledTheme.h"
 #include "GVKTheming.h"
 #include "MZRAttributedTextLabel.h"
+#include "MZRTruncateToWidth.h"
 #include "MZRAutoLayoutLabel.h"
 #include "MZRBorderedButton.h"
 #include "MZRExpandableLabel.h"
@@ -124,6 +125,28 @@ TEST(AttributedTextLabel, PlainTextGivenThroughAPlainLabelReplacesTheRuns)
     EXPECT_TRUE(label.attributedText().isEmpty());
     EXPECT_EQ(MZRUtils::sizeForLabel(label, QSizeF(1e6, 1e6)),
               MZRUtils::sizeForText(QStringLiteral("34,00 €"), label.font(), QSizeF(1e6, 1e6)));
+}
+
+// A tail cut where the room ends keeps whole characters: a flag or an emoji is never halved.
+TEST(AttributedTextLabel, ATruncatedTailEndsBetweenWholeCharacters)
+{
+    QString name = QStringLiteral("Lena Hartmann ");
+    for (int i = 0; i < 4; ++i)
+        name += QStringLiteral("\U0001F1E9\U0001F1EA\U0001F1E6\U0001F1F9\U0001F1E8\U0001F1ED\U0001F4DA");
+    MZRAttributedTextLabel label;
+    label.setFont(platform::ui::Font::systemFontOfSize(12));
+    label.setNumberOfLines(2);
+    label.setLineBreakMode(platform::ui::Label::LineBreakMode::TruncateTail);
+    label.setAttributedText(platform::ui::AttributedString(name, {}));
+    for (int width = 40; width <= 200; width += 2) {
+        SCOPED_TRACE(width);
+        label.setFrame(QRectF(0, 0, width, 2 * label.font().lineHeight()));
+        QString shown = label.displayedAttributedText().string();
+        if (!shown.endsWith(QChar(0x2026)))
+            continue;
+        shown.chop(1);
+        EXPECT_EQ(mzr_graphemeBoundaryAtOrBefore(name, shown.size()), shown.size());
+    }
 }
 
 TEST_F(ExpandableLabel, ATextOfExactlyTheMaximumStaysPlainWhateverTheTaps)
