@@ -157,8 +157,9 @@ bool MZRComplexOptionsTableViewController::shouldHighlightRowAtIndexPath(TableVi
 void MZRComplexOptionsTableViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    // A disabled list takes no choice, whoever asks.
-    if (!m_enabled)
+    // A disabled list takes no choice, whoever asks; nor does one whose values are already
+    // sliding in over it (it stays under the finger while they do).
+    if (!m_enabled || (navigationController() && navigationController()->topViewController() != this))
         return;
     const qsizetype groups = options().count();
     if (indexPath.row() < groups)

@@ -207,6 +207,17 @@ TEST_F(ComplexOptionList, GroupTitlesLeaveTheirGreyWhenTheListIsEnabledAgain)
 }
 
 // The second level comes in from the right over 0.6 s; the way back is the plain pop.
+// The first level stays under the finger while the values slide in: a second tap on the
+// group opens nothing more (a second copy would show the old choice under the new one).
+TEST_F(ComplexOptionList, ASecondTapDuringTheSlideOpensNothingMore)
+{
+    tapRow(1);
+    advance(0.1);
+    tapRow(1);
+    advance(0.6);
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
 TEST_F(ComplexOptionList, ThePushSlidesForSixTenthsOfASecond)
 {
     EXPECT_EQ(navigation->delegate(), list);
