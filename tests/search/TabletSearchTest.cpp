@@ -345,6 +345,25 @@ TEST_F(TabletSearch, OpeningFromAnotherTabPopsTheLevelsLeftAndStartsUnpinnedAfte
     EXPECT_FALSE(rootMenu()->pinButton()->isSelected());
 }
 
+// A search asked for from a screen pushed inside the open search (the graph's shop search)
+// goes back to the root and searches the term there.
+TEST_F(TabletSearch, ATermAskedForFromAScreenInsideTheOpenSearchIsSearchedAtItsRoot)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    modal->pushViewController(new platform::ui::ViewController, false);
+    settle();
+    backend.clearRequests();
+
+    wrapper->openSearchWithInitialTerm(QStringLiteral("Fjord"));
+    window.layoutIfNeeded();
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_TRUE(isUp());
+    EXPECT_EQ(modal->viewControllers().size(), 1);
+    EXPECT_EQ(root()->searchText(), QStringLiteral("Fjord"));
+    EXPECT_EQ(lastSearch().value(QStringLiteral("suchbegriff")), QStringLiteral("Fjord"));
+}
+
 // A fresh home: pinned, refine closed, subcategories open; the category list before a
 // search cannot close and shows no reset and no hit count.
 TEST_F(TabletSearch, BeforeASearchTheMenuListsTheMainCategoriesWithAMovingCheckmark)

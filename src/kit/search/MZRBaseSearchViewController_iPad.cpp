@@ -181,9 +181,17 @@ void MZRBaseSearchViewController_iPad::searchForTerm(const QString& term) { open
 void MZRBaseSearchViewController_iPad::openSearchWithInitialTerm(const QString& term)
 {
     MZRModalSearchNavigationController* modal = modalSearch();
-    // Up already (opened from another tab's field), it stays as it is.
-    if (!modal || modal->presentingViewController())
+    if (!modal)
         return;
+    // Up already, it stays as it is; a term asked for from a screen pushed inside it (the
+    // graph's shop search, say) is searched at its root, which the pop shows again.
+    if (modal->presentingViewController()) {
+        if (!term.isEmpty() && modal->viewControllers().size() > 1) {
+            modal->setInitialSearchTerm(term);
+            modal->popToRootViewController(false);
+        }
+        return;
+    }
     modal->popToRootViewController(false);
     modal->setModalDelegate(this);
     modal->setInitialSearchTerm(term);
