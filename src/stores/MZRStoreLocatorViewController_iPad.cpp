@@ -5,7 +5,12 @@
 #include "MZRStoreRegionsTableViewController.h"
 #include "MZRUserSettings.h"
 
+#include "MZRMandant.h"
+
 #include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/SearchBar.h"
+#include "ui/SearchController.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/SplitViewController.h"
@@ -73,6 +78,7 @@ MZRStoreLocatorViewController_iPad::MZRStoreLocatorViewController_iPad(QObject* 
 
 MZRStoreLocatorViewController_iPad::~MZRStoreLocatorViewController_iPad()
 {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (m_menu)
         m_menu->setDelegate(nullptr);
 }
@@ -125,6 +131,34 @@ void MZRStoreLocatorViewController_iPad::viewDidLoad()
 
     m_menu->setSelectedNavigationItem(0);
     didSelectNavigationItem(nullptr, 0);
+    // The panes live as long as the tab, which a shop switch only returns to its root: a
+    // region's stores, a store search or the stores nearby would stay the shop left's, and
+    // a store picked there that shop's.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRApplicationMandantChangedNotification, [self = QPointer(this)](const platform::Notification&) {
+            if (self)
+                self->mandantDidChange();
+        });
+}
+
+void MZRStoreLocatorViewController_iPad::mandantDidChange()
+{
+    // The regions load at each appearance: those shown already, not uncovered by the pop,
+    // load here.
+    const bool regionsShown = m_regions && m_regions->isViewLoaded() && m_regions->isAppearing();
+    for (platform::ui::NavigationController* pane : {m_nextStoresDetailViewController.data(), m_allStoresDetailViewController.data()})
+        if (pane)
+            pane->popToRootViewController(false);
+    if (m_regions) {
+        if (platform::ui::SearchBar* bar = m_regions->searchBar(); bar && !bar->text().isEmpty()) {
+            bar->setText(QString());
+            m_regions->searchBarTextDidChange(*bar, QString());
+        }
+        if (regionsShown)
+            m_regions->reloadData();
+    }
+    if (m_nearby && m_nearby->isViewLoaded())
+        m_nearby->reloadData();
 }
 
 QList<platform::ui::ViewController*> MZRStoreLocatorViewController_iPad::shownChildViewControllers() const

@@ -57,6 +57,8 @@ protected:
 
 private:
     void paneDidLoad(qsizetype item);
+    // Another shop: the panes drop what they show of the shop left.
+    void mandantDidChange();
 
     QPointer<platform::ui::SplitViewController> m_splitViewController;
     QPointer<platform::ui::NavigationController> m_masterViewController;

@@ -3,6 +3,7 @@
 #include "InstalledTheme.h"
 #include "MZRArrayTableViewDataSource.h"
 #include "MZRGeoLocationManager.h"
+#include "MZRMandant.h"
 #include "MZRNestedArrayTableViewDataSource.h"
 #include "MZRStoreInfo.h"
 #include "MZRStoreInfoGeoLocationTableViewController.h"
@@ -15,12 +16,14 @@
 
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/SearchBar.h"
+#include "ui/SearchController.h"
 #include "ui/SplitViewController.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
@@ -133,6 +136,32 @@ TEST_F(TabletStoreLocatorTest, EachChoiceShowsItsPaneAndIsStored)
     testsupport::tap(menu->headerView()->mainStoreSelectorButton());
     EXPECT_EQ(pane(), screen->nextStoresDetailViewController());
     EXPECT_EQ(menu->tableView()->indexPathForSelectedRow(), IndexPath::forRow(0, 0));
+    settle();
+}
+
+// Another shop: a region's stores and a store search of the shop left go, and the stores
+// nearby load again, though the tab itself is only returned to its root.
+TEST_F(TabletStoreLocatorTest, AnotherShopEmptiesThePanesOfTheShopLeft)
+{
+    show();
+    settle();
+    choose(1);
+    auto* regions = screen->regionsViewController();
+    ASSERT_TRUE(runUntil([&] { return !regions->isLoading() && !regions->dataSource()->displayData().isEmpty(); }));
+    regions->didSelectRowAtIndexPath(*regions->tableView(), IndexPath::forRow(0, 0));
+    ASSERT_EQ(screen->allStoresDetailViewController()->viewControllers().size(), 2);
+    regions->searchBar()->setText(QStringLiteral("Wien"));
+    regions->searchBarTextDidChange(*regions->searchBar(), QStringLiteral("Wien"));
+    settle();
+    const std::size_t nearbyLoads = backend.requests().size();
+
+    platform::NotificationCenter::defaultCenter().post(MZRApplicationMandantChangedNotification, nullptr,
+                                                       {{QStringLiteral("mandant"), QVariant::fromValue(MZRMandant::applicationMandant())}});
+    EXPECT_EQ(screen->allStoresDetailViewController()->viewControllers().size(), 1);
+    EXPECT_TRUE(regions->searchBar()->text().isEmpty());
+    EXPECT_FALSE(regions->searchController()->isActive());
+    EXPECT_TRUE(runUntil([&] { return backend.requests().size() >= nearbyLoads + 2; }))
+        << "the stores nearby and the regions load again";
     settle();
 }
 
