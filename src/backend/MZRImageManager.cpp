@@ -442,6 +442,9 @@ void MZRImageManager::loadBooksellerProfileImageForBookseller(const MZRReviewer&
     // A path below the pictures, never text of a URL: no scheme, host or way up.
     const QUrl url = mzr_URLByAppendingRelativePath(service, reviewer.profilImageUrl());
     if (url.isEmpty()) {
+        // The view waits for nothing now: an earlier picture still on its way is not this one.
+        if (imageView)
+            imageView->setProperty(kRequestedURLProperty, QString());
         if (completion)
             completion(Image(), mzr_invalidPathSegmentError(reviewer.profilImageUrl()));
         return;

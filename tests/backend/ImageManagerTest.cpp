@@ -286,6 +286,26 @@ TEST_F(ImageManagerTest, AViewShowsTheImageOfTheURLItWasLastGiven)
     EXPECT_EQ(view.image(), current);
 }
 
+// A view given a bookseller whose picture path is refused shows no picture of the one before,
+// whose answer was still on its way.
+TEST_F(ImageManagerTest, ARefusedAvatarPathLeavesTheViewWaitingForNoEarlierPicture)
+{
+    backend.addFault({.path = "/images/booksellers/77.png", .count = 1, .delayMs = 300});
+    ImageView view;
+    MZRReviewer before;
+    before.setProfilImageUrl(QStringLiteral("77.png"));
+    manager().loadBooksellerProfileImageForBookseller(before, &view, {});
+    MZRReviewer now;
+    now.setProfilImageUrl(QStringLiteral("../x.png"));
+    manager().loadBooksellerProfileImageForBookseller(now, &view, {});
+    // The same picture asked without a view ends with the one on its way.
+    Loaded same;
+    manager().loadBooksellerProfileImageForBookseller(before, nullptr, same.completion());
+    ASSERT_TRUE(runUntil([&] { return same.calls > 0; }));
+    ASSERT_FALSE(same.image.isNull());
+    EXPECT_TRUE(view.image().isNull());
+}
+
 TEST_F(ImageManagerTest, BooksellerAvatars)
 {
     const struct {
