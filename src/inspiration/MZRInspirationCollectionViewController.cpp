@@ -91,6 +91,8 @@ MZRInspirationCollectionViewController::MZRInspirationCollectionViewController(
 MZRInspirationCollectionViewController::~MZRInspirationCollectionViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_morvinNextTeaserCell)
+        m_morvinNextTeaserCell->searchBar()->setDelegate(nullptr);
 }
 
 void MZRInspirationCollectionViewController::viewDidLoad()
@@ -727,6 +729,7 @@ platform::ui::CollectionViewCell* MZRInspirationCollectionViewController::cellFo
             const MZRUserSettings settings;
             teaser->setCollapsed(settings.dovavurazuModuleCollapsed());
             teaser->searchBar()->setText(settings.lastMorvinNextSearchTerm());
+            teaser->searchBar()->setDelegate(this);
         }
         break;
     default:

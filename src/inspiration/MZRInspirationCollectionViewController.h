@@ -10,6 +10,7 @@
 
 #include "foundation/Error.h"
 #include "foundation/NotificationCenter.h"
+#include "ui/SearchBar.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -59,7 +60,8 @@ class MZRInspirationCollectionViewController : public MZRBaseCollectionViewContr
                                                public MZRMorvinNextSearchDidSelectArticle,
                                                public MZRMorvinNextSearchDidSearchForTerm,
                                                public MZRMorvinNextSearchStartSortimentSearch,
-                                               public MZRMorvinNextSearchDidStartScanner {
+                                               public MZRMorvinNextSearchDidStartScanner,
+                                               public platform::ui::SearchBarDelegate {
     Q_OBJECT
 
 public:
@@ -167,6 +169,10 @@ public:
     void morvinNextSearchViewControllerStartSortimentSearchWithTerm(MZRMorvinNextSearchViewController& controller,
                                                                     const QString& term) override;
     void didStartScannerInMorvinNextSearchViewController(MZRMorvinNextSearchViewController& controller) override;
+    // The teaser's field: what is typed there is the term its search starts with, kept over
+    // the page's reloads as the graph search's last one; Return starts that search.
+    void searchBarTextDidChange(platform::ui::SearchBar& searchBar, const QString& text) override;
+    void searchBarSearchButtonClicked(platform::ui::SearchBar& searchBar) override;
 
     // The article pages' sources, one per origin, kept while their pages may show.
     const std::shared_ptr<MZRInspirationDetailPagesDataSource>& coverWeelDetailPagesDataSource();

@@ -685,6 +685,13 @@ void MZRInspirationCollectionViewController::showMorvinNextSearch()
     search->setMorvinNextSearchDelegate(this);
 }
 
+void MZRInspirationCollectionViewController::searchBarTextDidChange(platform::ui::SearchBar&, const QString& text)
+{
+    MZRUserSettings().setLastMorvinNextSearchTerm(text);
+}
+
+void MZRInspirationCollectionViewController::searchBarSearchButtonClicked(platform::ui::SearchBar&) { showMorvinNextSearch(); }
+
 void MZRInspirationCollectionViewController::showMorvinNextScanner() { push(*this, new MZRNextScanViewController); }
 
 void MZRInspirationCollectionViewController::showMorvinNextHelp() { push(*this, MZRNextHelpViewController::controller()); }

@@ -55,6 +55,8 @@
 #include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
 #include "net/Reachability.h"
+#include "MZRMorvinNextSearchBar.h"
+
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewLayout.h"
@@ -62,7 +64,9 @@
 #include "ui/TabBarController.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QUrlQuery>
 
 namespace {
@@ -558,6 +562,33 @@ TEST_F(InspirationSelectionTest, TheBannerFitsTheLoginStateAndClosingItIsForGood
     EXPECT_EQ(alerts().first().identifier(), kMZRInspirationFavoriteFloatingAlert);
     page()->didCloseFloatingAlert(*page()->floatingAlertsViewController(), &alerts().first());
     EXPECT_TRUE(MZRUserSettings().inspirationFavouriteInfoDismissed());
+}
+
+// What is typed into the teaser's field outlives the page's reload (a turn, a screen pushed
+// and popped) and Return opens the graph's search with it.
+TEST_F(InspirationSelectionTest, TextTypedIntoTheTeaserStaysAndReturnOpensTheSearchWithIt)
+{
+    showFilled();
+    collection().scrollToItemAtIndexPath(IndexPath::forItem(0, sectionOf("modul_next")),
+                                         platform::ui::CollectionView::ScrollPositionCenteredVertically);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(page()->morvinNextTeaserCell());
+    QTest::keyClicks(page()->morvinNextTeaserCell()->searchBar()->lineEdit(), QStringLiteral("Harry"));
+
+    page()->reloadData();
+    window->layoutIfNeeded();
+    MZRMorvinNextTeaserCollectionViewCell* teaser = page()->morvinNextTeaserCell();
+    ASSERT_TRUE(teaser);
+    EXPECT_EQ(teaser->searchBar()->text(), QStringLiteral("Harry"));
+
+    QTest::keyClick(teaser->searchBar()->lineEdit(), Qt::Key_Return);
+    auto* presented = qobject_cast<platform::ui::NavigationController*>(page()->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto* search = qobject_cast<MZRMorvinNextSearchViewController*>(presented->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->searchBar()->text(), QStringLiteral("Harry"));
+    page()->dismissViewController();
+    settle([] { return true; });
 }
 
 TEST_F(InspirationSelectionTest, TheTeaserTogglesInAnimationAndOpensTheGraphsSearch)
