@@ -236,6 +236,13 @@ void MZRStoreRegionsTableViewController::setSearchbarPlaceholderWithMandant(cons
 void MZRStoreRegionsTableViewController::searchBarTextDidChange(platform::ui::SearchBar&, const QString& text)
 {
     const bool active = !text.isEmpty();
+    // A cleared field takes its term's stores along, and drops an answer still on its way:
+    // typing again would show them under the new text.
+    if (!active) {
+        ++m_searchNumber;
+        if (m_searchResults)
+            m_searchResults->setStoreInfoData({});
+    }
     m_searchController->setActive(active);
     TableView* table = tableView();
     if (active)

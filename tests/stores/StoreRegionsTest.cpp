@@ -349,6 +349,33 @@ TEST_F(StoreRegionsTest, SearchResultsLieOverTheListInTheServersOrder)
     EXPECT_TRUE(table()->isScrollEnabled());
 }
 
+// A cleared field takes its term's stores along, those still on their way too: typing again
+// shows none of them before the next search.
+TEST_F(StoreRegionsTest, AClearedFieldTakesItsTermsStoresAlong)
+{
+    const struct {
+        const char* name;
+        bool onItsWay;
+    } cases[] = {{"shown", false}, {"still on its way", true}};
+    show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        if (c.onItsWay)
+            backend.addFault({.path = "/rest/stores/search", .count = 1, .delayMs = 300});
+        search(QStringLiteral("Buchhandlung"));
+        if (!c.onItsWay) {
+            ASSERT_TRUE(runUntil([&] { return !results()->storeInfoData().empty(); }));
+        }
+        type(QString());
+        type(QStringLiteral("G"));
+        ASSERT_TRUE(runUntil([&] { return requestsTo("/rest/stores/search").size() == 1; }));
+        settle();
+        EXPECT_TRUE(results()->storeInfoData().empty());
+        type(QString());
+    }
+}
+
 // Every region opens, one without stores too: its count says what the list will hold.
 TEST_F(StoreRegionsTest, ARegionOpensItsStores)
 {
