@@ -25,6 +25,17 @@ using platform::Error;
 
 namespace {
 
+// The tenant a next start chooses.
+void storeTenant(const std::shared_ptr<MZRMandant>& mandant)
+{
+    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    if (mandant)
+        defaults.setObject(kMZRApplicationMandantKey, mandant->mandantId());
+    else
+        defaults.removeObjectForKey(kMZRApplicationMandantKey);
+    defaults.save();
+}
+
 bool gSetupRunning = false;
 
 std::function<void()>& pendingAppURLHandler()
@@ -222,12 +233,25 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
     if (lastEnded == started)
         settled = previous;
     const quint64 thisSwitch = ++started;
-    const auto overtaken = [thisSwitch] { return thisSwitch != started; };
+    // By a newer switch, or by a set-up that chose the stored tenant again meanwhile.
+    const QString tenant = mandant->mandantIdString();
+    const auto overtaken = [thisSwitch, tenant] {
+        const auto current = MZRMandant::applicationMandant();
+        return thisSwitch != started || !current || current->mandantIdString() != tenant;
+    };
+    // Overtaken by a set-up, it is still the last one started: it has ended all the same.
+    const auto endOvertaken = [thisSwitch] {
+        if (thisSwitch == started)
+            lastEnded = thisSwitch;
+    };
     const auto rollBack = [thisSwitch] {
         lastEnded = thisSwitch;
         MZRMandant::setApplicationMandant(settled);
     };
     MZRMandant::setApplicationMandant(mandant);
+    // Stored, the tenant stays the one whose lists the device holds until this switch has
+    // cleared them: a switch cut short by a quit starts again in that shop, with its lists.
+    storeTenant(settled);
     // The shop pages' login, and the pages kept for it, belong to the tenant it was made
     // in; it ends before any page of the new tenant loads, also when the switch is rolled
     // back.
@@ -235,8 +259,9 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
     // The new tree is built, and the user's local data cleared, only once the
     // inspiration has loaded too: a switch that is rolled back leaves the previous
     // tenant's tree and the user's lists in place.
-    MZRWebService::categoryTreeWithStartId({}, 3, [thisSwitch, overtaken, rollBack, completion](const QJsonValue& tree, const Error& error) {
+    MZRWebService::categoryTreeWithStartId({}, 3, [thisSwitch, overtaken, endOvertaken, rollBack, completion](const QJsonValue& tree, const Error& error) {
         if (overtaken()) {
+            endOvertaken();
             complete(completion, false, {});
             return;
         }
@@ -248,8 +273,9 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
             complete(completion, false, failure);
             return;
         }
-        initInspirationWithCompletion([thisSwitch, overtaken, rollBack, completion, tree](bool success, const Error& inspirationError) {
+        initInspirationWithCompletion([thisSwitch, overtaken, endOvertaken, rollBack, completion, tree](bool success, const Error& inspirationError) {
             if (overtaken()) {
+                endOvertaken();
                 complete(completion, false, {});
                 return;
             }
@@ -261,6 +287,7 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
             lastEnded = thisSwitch;
             // The login stays; the backend decides whether its token serves the new tenant.
             clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
+            storeTenant(MZRMandant::applicationMandant());
             Error unused;
             takeTree(tree, {}, &unused);
             complete(completion, true, inspirationError);

@@ -270,6 +270,39 @@ TEST_F(BackendSetupTest, AnOvertakenSwitchLeavesTheNewerOneAlone)
     }
 }
 
+// A switch cut short by a quit: the next start is in the shop whose lists the device holds.
+TEST_F(BackendSetupTest, ASwitchCutShortStartsAgainInTheShopOfTheListsKept)
+{
+    setup();
+    MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(12, {}, {}, {}));
+    backend.addFault({.path = "/rest/at/navigation/tree", .hold = true});
+    std::optional<bool> switched;
+    MZRBackendService::setMandant(mandant("AT"), [&](bool success, const Error&) { switched = success; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo("/rest/at/navigation/tree") == 1; }));
+    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("AT")) << "the running app is in the new shop";
+
+    home.relaunch();
+    MZRArticleList::resetDefaultLists();
+    MZRMandant::loadMandantFromDefaults();
+    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE"));
+    EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 1u);
+    // The switch's answers, come after the start chose again, change nothing.
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([&] { return switched.has_value(); }));
+    EXPECT_FALSE(*switched);
+    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE"));
+}
+
+// A switch that ends stores the new shop with the lists it cleared.
+TEST_F(BackendSetupTest, ASwitchThatEndsIsWhereTheNextStartIs)
+{
+    setup();
+    ASSERT_TRUE(switchTo("AT").first);
+    home.relaunch();
+    MZRMandant::loadMandantFromDefaults();
+    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("AT"));
+}
+
 // An inspiration asked for before a switch answers for the shop left: the switch has taken
 // the new shop's own.
 TEST_F(BackendSetupTest, AnInspirationAskedBeforeASwitchIsNotTakenAfterIt)
