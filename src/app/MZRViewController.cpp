@@ -16,6 +16,7 @@
 #include "MZRUserAuthenticationManager.h"
 #include "MZRUserProfile.h"
 #include "MZRUserSettings.h"
+#include "MZRUtils.h"
 
 #include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
@@ -146,7 +147,9 @@ void MZRViewController::viewDidLoad()
 
 QList<platform::ui::ViewController*> MZRViewController::arrangedTabViewControllers()
 {
-    QStringList names = MZRUserSettings().userTabOrder();
+    // The tablet offers no rearranging: an order stored is the phone's (both share one
+    // settings file here), whose screens are not the tablet's.
+    QStringList names = MZRUtils::isDeviceiPad() ? QStringList() : MZRUserSettings().userTabOrder();
     if (names.isEmpty())
         names = MZRConfiguration::defaultConfiguration().defaultTabOrder();
     // Without any order there are no tabs at all, not even the developer tab.

@@ -394,6 +394,8 @@ TEST_F(RootTabBarTest, AScrollingScreenGetsRoomForTheTabBarEachTimeItAppears)
 
 TEST_F(RootTabBarTest, TheTabletOffersNoRearrangingAndMakesItsOwnDeveloperTab)
 {
+    // An order rearranged on the phone names the phone's screens.
+    MZRUserSettings().setUserTabOrder({kSearch, QStringLiteral("MZRWebShopViewController"), kInspiration});
     platform::Device::setIdiom(platform::Device::Idiom::Pad);
     MZRViewController& tabBar = showTabBar<MZRViewController_iPad>();
     platform::Device::setIdiom(platform::Device::Idiom::Phone);
