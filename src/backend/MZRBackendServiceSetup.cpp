@@ -25,17 +25,6 @@ using platform::Error;
 
 namespace {
 
-// The tenant a next start chooses.
-void storeTenant(const std::shared_ptr<MZRMandant>& mandant)
-{
-    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
-    if (mandant)
-        defaults.setObject(kMZRApplicationMandantKey, mandant->mandantId());
-    else
-        defaults.removeObjectForKey(kMZRApplicationMandantKey);
-    defaults.save();
-}
-
 bool gSetupRunning = false;
 
 std::function<void()>& pendingAppURLHandler()
@@ -251,7 +240,7 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
     MZRMandant::setApplicationMandant(mandant);
     // Stored, the tenant stays the one whose lists the device holds until this switch has
     // cleared them: a switch cut short by a quit starts again in that shop, with its lists.
-    storeTenant(settled);
+    MZRMandant::storeForTheNextStart(settled);
     // The shop pages' login, and the pages kept for it, belong to the tenant it was made
     // in; it ends before any page of the new tenant loads, also when the switch is rolled
     // back.
@@ -287,7 +276,7 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
             lastEnded = thisSwitch;
             // The login stays; the backend decides whether its token serves the new tenant.
             clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
-            storeTenant(MZRMandant::applicationMandant());
+            MZRMandant::storeForTheNextStart(MZRMandant::applicationMandant());
             Error unused;
             takeTree(tree, {}, &unused);
             complete(completion, true, inspirationError);

@@ -98,16 +98,21 @@ void MZRMandant::setApplicationMandant(const std::shared_ptr<MZRMandant>& mandan
     if (mandant == currentSlot())
         return;
     currentSlot() = mandant;
+    storeForTheNextStart(mandant);
+    QVariantMap userInfo;
+    if (mandant)
+        userInfo.insert(QStringLiteral("mandant"), QVariant::fromValue(mandant));
+    platform::NotificationCenter::defaultCenter().post(MZRApplicationMandantChangedNotification, nullptr, userInfo);
+}
+
+void MZRMandant::storeForTheNextStart(const std::shared_ptr<MZRMandant>& mandant)
+{
     platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
     if (mandant)
         defaults.setObject(kMZRApplicationMandantKey, mandant->mandantId());
     else
         defaults.removeObjectForKey(kMZRApplicationMandantKey);
     defaults.save();
-    QVariantMap userInfo;
-    if (mandant)
-        userInfo.insert(QStringLiteral("mandant"), QVariant::fromValue(mandant));
-    platform::NotificationCenter::defaultCenter().post(MZRApplicationMandantChangedNotification, nullptr, userInfo);
 }
 
 void MZRMandant::loadMandantFromDefaults()

@@ -43,6 +43,8 @@ public:
     static std::shared_ptr<MZRMandant> applicationMandant();
     // Persists the id (or removes it for none) and announces a change of object.
     static void setApplicationMandant(const std::shared_ptr<MZRMandant>& mandant);
+    // The tenant a next start chooses (none: the default one), without changing the current.
+    static void storeForTheNextStart(const std::shared_ptr<MZRMandant>& mandant);
     // The stored tenant when the bootstrap still offers it, else the default one.
     static void loadMandantFromDefaults();
     // The first tenant of the device's country, else the first German one.

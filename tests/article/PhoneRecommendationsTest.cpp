@@ -33,6 +33,15 @@ protected:
             return nullptr;
         return page;
     }
+    // Article 1001's page with its 13 recommendations in and laid out.
+    MZRArticleDetailViewController* openWithRecommendations()
+    {
+        auto* page = openLoaded(1001);
+        if (!page || !waitFor([&] { return page->recommendationsComponent()->dataSource()->displayData().size() == 13; }))
+            return nullptr;
+        window.layoutIfNeeded();
+        return page;
+    }
 };
 
 TEST_F(PhoneRecommendations, TwoRowsUntilTheButtonThenAll)
@@ -198,12 +207,10 @@ TEST_F(PhoneRecommendations, ATapOpensTheSwipeScreenOverTheRecommendationsAtTheT
 // showed, as when it comes on screen before its next record.
 TEST_F(PhoneRecommendations, APageOutOfServiceShowsAndLoadsNoRecommendations)
 {
-    auto* page = openLoaded(1001);
+    auto* page = openWithRecommendations();
     ASSERT_NE(page, nullptr);
     auto* component = page->recommendationsComponent();
     platform::ui::CollectionView* grid = component->collectionView();
-    ASSERT_TRUE(waitFor([&] { return component->dataSource()->displayData().size() == 13; }));
-    window.layoutIfNeeded();
     ASSERT_GT(grid->numberOfItemsInSection(0), 0);
     const std::size_t asked = requestsTo("/rest/recommendations/mzr-wzwempfehlungen").size();
 
@@ -219,12 +226,10 @@ TEST_F(PhoneRecommendations, APageOutOfServiceShowsAndLoadsNoRecommendations)
 
 TEST_F(PhoneRecommendations, APageCoveredWhileTheWindowTurnedCountsItsRowsForItsNewWidth)
 {
-    auto* page = openLoaded(1001);
+    auto* page = openWithRecommendations();
     ASSERT_NE(page, nullptr);
     auto* component = page->recommendationsComponent();
     platform::ui::CollectionView* grid = component->collectionView();
-    ASSERT_TRUE(waitFor([&] { return component->dataSource()->displayData().size() == 13; }));
-    window.layoutIfNeeded();
     ASSERT_EQ(grid->numberOfItemsInSection(0), 6);
 
     navigation->pushViewController(new platform::ui::ViewController, false);

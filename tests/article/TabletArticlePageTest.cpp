@@ -504,6 +504,18 @@ protected:
         shown->layoutIfNeeded();
         return panel;
     }
+    // A shown panel with article 1001's first page, opened to all its rows.
+    Panel* shownMaximizedPanel()
+    {
+        Panel* panel = shownPanel();
+        panel->setupWithArticle(articletest::fixtureArticle(1001));
+        if (!loadPage(*panel))
+            return nullptr;
+        panel->setRecommendationViewState(2);
+        panel->updateVisibleItems();
+        shown->layoutIfNeeded();
+        return panel;
+    }
     // The panel at the root of a navigation stack, its taps opening the app's swipe screen.
     Panel* shownPanelOpeningPages(platform::ui::NavigationController** pages)
     {
@@ -582,12 +594,8 @@ TEST_F(TabletRecommendationsGrid, TheSwipeScreenReachesTheLastRecommendationBehi
 
 TEST_F(TabletRecommendationsGrid, TheMaximizedGridHasALoadingFooterWhileTheServiceHasAFurtherPage)
 {
-    Panel* panel = shownPanel();
-    panel->setupWithArticle(articletest::fixtureArticle(1001));
-    ASSERT_TRUE(loadPage(*panel));
-    panel->setRecommendationViewState(2);
-    panel->updateVisibleItems();
-    shown->layoutIfNeeded();
+    Panel* panel = shownMaximizedPanel();
+    ASSERT_TRUE(panel);
     const auto footer = [&] {
         return panel->collectionView()->collectionViewLayout()->layoutAttributesForSupplementaryViewOfKind(
             platform::ui::CollectionView::elementKindSectionFooter, platform::ui::IndexPath::forItem(0, 0));
@@ -613,12 +621,8 @@ TEST_F(TabletRecommendationsGrid, TheMaximizedGridHasALoadingFooterWhileTheServi
 // the last cell again, and that asks nothing.
 TEST_F(TabletRecommendationsGrid, AFailedFurtherPageIsNotAskedForAgainByTheLastCell)
 {
-    Panel* panel = shownPanel();
-    panel->setupWithArticle(articletest::fixtureArticle(1001));
-    ASSERT_TRUE(loadPage(*panel));
-    panel->setRecommendationViewState(2);
-    panel->updateVisibleItems();
-    shown->layoutIfNeeded();
+    Panel* panel = shownMaximizedPanel();
+    ASSERT_TRUE(panel);
     backend.addFault({.path = "/rest/recommendations/mzr-wzwempfehlungen", .count = -1, .status = 503});
 
     platform::ui::CollectionView* grid = panel->collectionView();

@@ -61,6 +61,16 @@ Positions contentOf(MZRArticleList& list)
 
 class ListSyncTest : public BackendServiceFixture {
 protected:
+    // Every article lookup answers only when the test calls its entry in `held`.
+    static void holdArticleLookups(std::vector<std::function<void()>>& held)
+    {
+        MZRModelEnvironment::setListMetaDataProvider([&held](const QStringList& ids, MZRModelEnvironment::ArticlesCompletion completion) {
+            std::vector<std::shared_ptr<MZRShopArticle>> articles;
+            for (const QString& id : ids)
+                articles.push_back(article(id.toLongLong()));
+            held.push_back([completion, articles] { completion(articles, {}); });
+        });
+    }
     // Both lists of the account downloaded, the cart's answer held until the test lets it go.
     bool startSyncWithTheCartHeld(std::optional<bool>& synced)
     {
@@ -422,12 +432,7 @@ TEST_F(ListSyncTest, CallbackImportReplacesTheCartAndAddsToTheWishlist)
 TEST_F(ListSyncTest, CallbackImportLeavesListsClearedDuringItsLookupAlone)
 {
     std::vector<std::function<void()>> held;
-    MZRModelEnvironment::setListMetaDataProvider([&held](const QStringList& ids, MZRModelEnvironment::ArticlesCompletion completion) {
-        std::vector<std::shared_ptr<MZRShopArticle>> articles;
-        for (const QString& id : ids)
-            articles.push_back(article(id.toLongLong()));
-        held.push_back([completion, articles] { completion(articles, {}); });
-    });
+    holdArticleLookups(held);
     bool done = false;
     MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(
         {{MZRNUTSShoppingCartKey, "123.1"}, {MZRNUTSWishlistCartKey, "5"}}, [&](bool, const Error&) { done = true; });
@@ -503,12 +508,7 @@ TEST_F(ListSyncTest, DownloadOlderThanAnUploadDoesNotOverwriteTheList)
     ASSERT_FALSE(login());
     // The download's article lookup is held until the online addition has ended.
     std::vector<std::function<void()>> held;
-    MZRModelEnvironment::setListMetaDataProvider([&held](const QStringList& ids, MZRModelEnvironment::ArticlesCompletion completion) {
-        std::vector<std::shared_ptr<MZRShopArticle>> articles;
-        for (const QString& id : ids)
-            articles.push_back(article(id.toLongLong()));
-        held.push_back([completion, articles] { completion(articles, {}); });
-    });
+    holdArticleLookups(held);
     backend.lists().setCart(kUser, {{5, 1}});
     bool fetched = false;
     MZRBackendService::fetchShoppingCartWithCompletion([&](bool, const Error&) { fetched = true; });

@@ -160,6 +160,19 @@ protected:
         ASSERT_FALSE(alert.actions().isEmpty());
         alert.actions().first()->actionBlock()([] {});
     }
+    // The configuration loaded once more with only `fault` on the backend, to its end; the
+    // client asks once more after a short wait, which the clock jumps over.
+    bool loadInspirationWith(const samplebackend::Fault& fault)
+    {
+        backend.clearFaults();
+        backend.addFault(fault);
+        bool done = false;
+        MZRBackendService::initInspirationWithCompletion([&done](bool, const platform::Error&) { done = true; });
+        return runUntil([&] {
+            home.jumpOverShortDelay(2.5);
+            return done;
+        });
+    }
     static unsigned cellsInRow(double width, double margin)
     {
         return unsigned(std::floor((width - 2 * margin) / MZRShopArticleGridCollectionViewCell::defaultCellSize(MZRShopTypeBooks).width()));
@@ -443,15 +456,7 @@ TEST_F(InspirationPageTest, AFailedConfigurationIsOfflineOnlyWithoutAnAnswer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         page()->floatingAlertsViewController()->removeAllFloatingAlerts();
-        backend.clearFaults();
-        backend.addFault(c.fault);
-        bool done = false;
-        MZRBackendService::initInspirationWithCompletion([&done](bool, const platform::Error&) { done = true; });
-        // The client asks once more after a short wait: the clock jumps over it.
-        ASSERT_TRUE(runUntil([&] {
-            home.jumpOverShortDelay(2.5);
-            return done;
-        }));
+        ASSERT_TRUE(loadInspirationWith(c.fault));
         ASSERT_EQ(alerts().size(), 1);
         EXPECT_EQ(alerts()[0].title(), c.offline ? mzr_offlineFloatingAlertWithRetryActionBlock({}).title()
                                                  : platform::localizedString("offline_no_service_title"));
@@ -471,16 +476,8 @@ TEST_F(InspirationPageTest, AFailureOfAnotherKindReplacesTheFailureAlert)
     postBackendFinished();
     ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
     for (const samplebackend::Fault& fault : {samplebackend::Fault{.path = kInspirationPath, .count = -1, .drop = true},
-                                              samplebackend::Fault{.path = kInspirationPath, .count = -1, .status = 500}}) {
-        backend.clearFaults();
-        backend.addFault(fault);
-        bool done = false;
-        MZRBackendService::initInspirationWithCompletion([&done](bool, const platform::Error&) { done = true; });
-        ASSERT_TRUE(runUntil([&] {
-            home.jumpOverShortDelay(2.5);
-            return done;
-        }));
-    }
+                                              samplebackend::Fault{.path = kInspirationPath, .count = -1, .status = 500}})
+        ASSERT_TRUE(loadInspirationWith(fault));
     ASSERT_EQ(alerts().size(), 1);
     EXPECT_EQ(alerts()[0].title(), platform::localizedString("offline_no_service_title"));
     backend.clearFaults();
