@@ -437,13 +437,15 @@ void MZRSearchDisplayViewController::searchBarSelectedMandantChanged(platform::u
 
 void MZRSearchDisplayViewController::searchAutoSuggestWithTerm(const QString& term)
 {
-    m_lastAutoSuggestSearchTerm = term;
     auto operation = std::make_shared<MZRAutoSuggestOperation>();
     operation->setSearchTerm(term);
     QPointer<MZRSearchDisplayViewController> self(this);
-    operation->setFinishBlock([self](const QList<QVariantMap>& suggestions) {
+    operation->setFinishBlock([self, term](const QList<QVariantMap>& suggestions) {
         if (!self)
             return;
+        // The term of the suggestions the list holds: a request cancelled before its answer
+        // leaves the older ones, which are not this term's.
+        self->m_lastAutoSuggestSearchTerm = term;
         MZRSearchAutoSuggestTableViewController* list = self->m_autoSuggestTableViewController;
         list->setAutoSuggestResults(suggestions);
         list->tableView()->reloadData();

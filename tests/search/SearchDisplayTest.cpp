@@ -259,6 +259,28 @@ TEST_F(SearchDisplay, ASuggestionAnswerOnItsWayIsDroppedWhenTheTextGetsTooShort)
     }
 }
 
+// The suggestions shown again on activation are those of the text in the field: a request
+// for a newer text that was cancelled leaves the older ones loaded, but not for this text.
+TEST_F(SearchDisplay, ActiveAgainTheFieldShowsOnlyTheSuggestionsOfItsOwnText)
+{
+    type("Somme");
+    advance(0.4);
+    ASSERT_EQ(suggestQueries(), QStringList{"Somme"});
+    backend.addFault({.path = "/rest/suggest", .hold = true});
+    type("Herbst");
+    home.clock().advance(0.4);
+    ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/suggest") == 1; }));
+    display()->cancelPendingSuggestions();
+    backend.releaseHeldRequests();
+    settleAll();
+
+    display()->setIsActive(false);
+    display()->setIsActive(true);
+    settleAll();
+    EXPECT_EQ(suggestQueries(), (QStringList{"Somme", "Herbst", "Herbst"}));
+    EXPECT_EQ(display()->autoSuggestTableViewController()->autoSuggestResults().value(0).value("name"), "Herbst Roman");
+}
+
 TEST_F(SearchDisplay, TheSearchButtonSearchesShortTermsAndSavesThem)
 {
     ASSERT_TRUE(bar().becomeFirstResponder());
