@@ -451,6 +451,9 @@ void MZRSearchDisplayViewController::didChangeMainCategoryFilter()
         m_resetSearchOnSelection = false;
         m_currentCategoryName.clear();
         beginSearchWithSearchText(searchText(), false);
+        // Already in the preselection form (the field emptied), nothing else rebuilds the
+        // scopes: the bar would name the category before while the search asks this one.
+        updateSearchOptions();
         return;
     }
     rootDisplay->setSelectedSearchOptions(options);

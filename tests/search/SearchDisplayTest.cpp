@@ -582,6 +582,22 @@ TEST_F(SearchDisplay, TheRootKeepsItsFieldAfterAMainCategoryChoice)
     }
 }
 
+// A main category chosen in the preselection bar names itself there, also when the sheet's
+// back arrow was tapped earlier and the sheet then left without a choice.
+TEST_F(SearchDisplay, APreselectionChoiceAfterTheSheetWasLeftNamesItsCategory)
+{
+    display()->selectedSearchOptions().insert(kMZRSearchScopeCategories, "4711");
+    searchAndWait("Sommer");
+    display()->setResetSearchOnSelection(true);
+    type("");
+    settleAll();
+    display()->simpleOptionChosen(kMZRSearchScopeCategories, "815", "eBooks");
+    settleAll();
+    MZRScopeButton* scope = display()->searchOptionsBar()->scopeButton(kMZRSearchScopeCategories);
+    ASSERT_TRUE(scope);
+    EXPECT_TRUE(scope->currentTitle().startsWith(display()->nameOfCatalogWithFilterId("815"))) << scope->currentTitle().toStdString();
+}
+
 // The glue shows the area in front of the host and gives it the focus, and hides it
 // without: at each change, and only then.
 TEST_F(SearchDisplay, TheAreaShowsHidesAndShowsAgainInFront)
