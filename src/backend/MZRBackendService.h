@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MZRNextTreeNode;
@@ -22,7 +23,6 @@ class MZRFavorite;
 class MZRPagingInfo;
 class MZRReviewer;
 class MZRShopArticle;
-#include <optional>
 
 class MZRMandant;
 class MZRShopCategory;
@@ -69,6 +69,9 @@ public:
     // the running one posts the notification for both.
     static void setupBackend();
     static bool isSetupRunning();
+    // The user info of the last set-up's end as announced; none before the first end (and
+    // after a reset). A screen made after it learns what its notice said.
+    static std::optional<QVariantMap> lastSetupEnd();
     static void setupAppFoundationCompletion(SuccessCompletion completion);
     static void initCategoryTreeAndInspirationIfNeededWithCompletion(SuccessCompletion completion);
     // The tree to depth 3; a call while it loads joins that load (one request, one

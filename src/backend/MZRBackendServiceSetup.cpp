@@ -26,6 +26,13 @@ using platform::Error;
 namespace {
 
 bool gSetupRunning = false;
+std::optional<QVariantMap> gLastSetupEnd;
+
+void postSetupEnd(const QVariantMap& userInfo)
+{
+    gLastSetupEnd = userInfo;
+    platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification, nullptr, userInfo);
+}
 
 std::function<void()>& pendingAppURLHandler()
 {
@@ -74,6 +81,8 @@ void MZRBackendService::setPendingAppURLHandler(std::function<void()> handler) {
 
 bool MZRBackendService::isSetupRunning() { return gSetupRunning; }
 
+std::optional<QVariantMap> MZRBackendService::lastSetupEnd() { return gLastSetupEnd; }
+
 void MZRBackendService::setupBackend()
 {
     if (gSetupRunning)
@@ -84,8 +93,7 @@ void MZRBackendService::setupBackend()
         if (error) {
             MZR_LOG_ERROR(QStringLiteral("Loading the bootstrap document failed: %1").arg(mzr_failureReason(error)));
             gSetupRunning = false;
-            postFinished(MZRBackendLoadingFinishedNotification,
-                         {{MZRNotificationResultsKey, false},
+            postSetupEnd({{MZRNotificationResultsKey, false},
                           {MZRNotificationErrorKey, QVariant::fromValue(backendErrorWithUnderLyingError(error, 2))}});
             return;
         }
@@ -100,7 +108,7 @@ void MZRBackendService::setupBackend()
             QVariantMap userInfo{{MZRNotificationResultsKey, success}};
             if (foundationError)
                 userInfo.insert(MZRNotificationErrorKey, QVariant::fromValue(foundationError));
-            postFinished(MZRBackendLoadingFinishedNotification, userInfo);
+            postSetupEnd(userInfo);
         });
     });
 }
@@ -286,6 +294,7 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
 
 void MZRBackendService::resetBackend(std::function<void()> loggedOut)
 {
+    gLastSetupEnd.reset();
     // Logging out clears only for a user who is logged in; a reset clears in any case.
     if (isUserAuthenticated()) {
         logoutAndClearLocalDataWithOptions(0xFFFFFFFF, std::move(loggedOut));

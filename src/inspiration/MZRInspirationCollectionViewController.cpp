@@ -118,6 +118,18 @@ void MZRInspirationCollectionViewController::viewDidLoad()
                        [this](const platform::Notification&) { categoryTreeFinishedAction(); });
     center.addObserver(this, MZRBackendLoadingFinishedNotification,
                        [this](const platform::Notification& notification) { backendLoadingFinishedAction(notification); });
+    // A page made after the set-up ended (its tab not the first one) heard no notice, and a
+    // set-up that finds its documents fresh posts none: it takes the last one's word.
+    if (!MZRBackendService::isSetupRunning() && MZRBackendService::lastSetupEnd())
+        platform::dispatchMainAsync([self = QPointer(this)] {
+            const std::optional<QVariantMap> ended = MZRBackendService::lastSetupEnd();
+            if (!self || self->m_initialLoadingFinished || !ended || MZRBackendService::isSetupRunning())
+                return;
+            platform::Notification notice;
+            notice.name = MZRBackendLoadingFinishedNotification;
+            notice.userInfo = *ended;
+            self->backendLoadingFinishedAction(notice);
+        });
     // A login in the banner's form (or anywhere) swaps the banner at once, not only at the
     // next appearance.
     for (const QString& name : {MZRUserLoggedInNotification, MZRUserLoggedOutNotification})

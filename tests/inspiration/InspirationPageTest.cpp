@@ -528,6 +528,22 @@ TEST_F(InspirationPageTest, ASetUpThatFailedElsewhereStillFillsThePage)
         collection().cellForItemAtIndexPath(IndexPath::forItem(0, sectionOf("modul_recommendations")))));
 }
 
+// A page first shown after the set-up ended (its tab not the first one) takes the set-up's
+// end as it was announced: it fills, and no spinner waits for a notice that has gone.
+TEST_F(InspirationPageTest, APageFirstShownAfterTheSetUpEndedFillsWithoutASpinner)
+{
+    MZRBootstrap::resetBootstrap();
+    MZRBackendService::setupBackend();
+    ASSERT_TRUE(runUntil([] { return !MZRBackendService::isSetupRunning(); }));
+    ASSERT_TRUE(MZRBackendService::lastSetupEnd().has_value());
+
+    show();
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    home.clock().advance(2.1);
+    EXPECT_FALSE(indicatorShown(*page()));
+    EXPECT_GT(collection().numberOfSections(), 0);
+}
+
 // A turn while another screen covered the page counts when the page shows again: its rows
 // are of the width it then has, not of the one it had before.
 TEST_F(InspirationPageTest, APageCoveredWhileTheWindowTurnedFillsItsRowsForItsNewWidth)
