@@ -10,6 +10,7 @@
 #include "ui/IndexPath.h"
 #include "ui/View.h"
 
+#include <algorithm>
 #include <utility>
 
 using platform::ui::PageViewController;
@@ -109,7 +110,9 @@ MZRArticleDetailPageViewController::Page* MZRArticleDetailPageViewController::di
 qsizetype MZRArticleDetailPageViewController::lastIndex() const
 {
     const auto source = m_dataSource.lock();
-    const quint64 total = source ? source->totalNumberOfItems() : 0;
+    // A list holds at least what it has loaded: one handed over before its first page (an
+    // inspiration module's articles) has no total yet.
+    const quint64 total = source ? std::max<quint64>(source->totalNumberOfItems(), quint64(source->displayData().size())) : 0;
     return total > 0 ? qsizetype(total) - 1 : 0;
 }
 

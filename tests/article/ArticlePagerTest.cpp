@@ -228,6 +228,16 @@ TEST_F(ArticlePagerTest, TheWindowFollowsTheNetworkAndEachNewPageLoadsOnce)
 
 // A pager shown at its first move on Wi-Fi: without the whole window the first swipe would
 // make the page after its neighbour inside the swipe.
+// A list handed over before its first page (an inspiration module's articles: no total yet)
+// opens at the article tapped, among the ones it holds.
+TEST_F(ArticlePagerTest, AListWithoutItsTotalYetOpensAtTheArticleTapped)
+{
+    show(std::make_shared<FakeList>(0, 5, false), 2, Reachability::Status::ReachableViaWWAN);
+    EXPECT_EQ(pager->selectedArticleIndex(), 2);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->article()->artikelId().toLongLong(), 1002);
+}
+
 TEST_F(ArticlePagerTest, TheFirstMoveFillsTheWindowAsWideAsTheNetworkAllows)
 {
     monitor->setStatus(Reachability::Status::ReachableViaWiFi);
