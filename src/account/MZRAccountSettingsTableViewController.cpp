@@ -60,11 +60,23 @@ void MZRAccountSettingsTableViewController::viewDidLoad()
     // A tenant switched from the login form or the tenant list: new rows and logo.
     platform::NotificationCenter::defaultCenter().addObserver(
         this, MZRApplicationMandantChangedNotification, [this](const platform::Notification&) { mandantChanged(); });
+    // A login that ends after its form was closed (or a logout from elsewhere) comes while
+    // the tab shows, with no appearance to follow it.
+    for (const QString& name : {MZRUserLoggedInNotification, MZRUserLoggedOutNotification})
+        platform::NotificationCenter::defaultCenter().addObserver(this, name, [this](const platform::Notification&) {
+            if (isAppearing())
+                followLoginState();
+        });
 }
 
 void MZRAccountSettingsTableViewController::viewWillAppear(bool animated)
 {
     MZRBaseNavigationItemTableViewController::viewWillAppear(animated);
+    followLoginState();
+}
+
+void MZRAccountSettingsTableViewController::followLoginState()
+{
     const auto profile = MZRBackendService::userProfile();
     const bool sameName = m_userNameItem && !m_userNameItem->text().isNull() && profile
                           && m_userNameItem->text() == profile->loginName();

@@ -61,6 +61,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // Rows for the login state and name as they are now; rebuilt when the name changed.
+    void followLoginState();
     void addLoggedInRows();
     void addLoggedOutRows();
     void pushLoginBanner();

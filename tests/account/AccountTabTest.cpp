@@ -210,6 +210,23 @@ TEST_F(AccountTabTest, LoggedOutTheBannerLogsInAndRebuildsNeverStackBanners)
     EXPECT_TRUE(rowWithIdentifier(table, kMZRAccountSettingsCrossLinkBonuscard)) << "AT's card row";
 }
 
+// A login or logout that ends while the tab shows, with no appearance (a login whose form
+// was closed before it ended, a logout from elsewhere), switches the rows all the same.
+TEST_F(AccountTabTest, ALoginStateChangedWhileTheTabShowsSwitchesItsRows)
+{
+    MZRAccountSettingsTableViewController* table = showTab();
+    ASSERT_EQ(table->navigationState(), MZRAccountSettingsTableViewController::NavigationStateLoggedOut);
+    ASSERT_TRUE(login());
+    testsupport::drainEvents();
+    EXPECT_EQ(table->navigationState(), MZRAccountSettingsTableViewController::NavigationStateLoggedIn);
+    for (const GVKFloatingAlert& alert : table->floatingAlertsViewController()->floatingAlerts())
+        EXPECT_NE(alert.identifier(), kMZRFALoginIdentifier);
+
+    MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+    testsupport::drainEvents();
+    EXPECT_EQ(table->navigationState(), MZRAccountSettingsTableViewController::NavigationStateLoggedOut);
+}
+
 // A new login name rebuilds at the next appearance; the same name does not.
 TEST_F(AccountTabTest, AChangedLoginNameRebuildsAtTheNextAppearance)
 {
