@@ -49,9 +49,17 @@ QString MZRShoppingCartViewController::vuviTemplateURLString() const
     return MZRBaseVUVITemplateViewController::vuviTemplateURLString();
 }
 
+void MZRShoppingCartViewController::viewWillAppear(bool animated)
+{
+    if (isViewLoaded() && urlRequest() && !m_pageLoggedIn && MZRBackendService::isUserAuthenticated())
+        setMustReloadTemplateOnViewWillAppear(true);
+    MZRBaseVUVITemplateViewController::viewWillAppear(animated);
+}
+
 void MZRShoppingCartViewController::reloadTemplate()
 {
     m_didStartCheckout = false;
+    m_pageLoggedIn = MZRBackendService::isUserAuthenticated();
     m_anonymousShoppingCartURL.clear();
     const quint64 generation = ++m_reloadGeneration;
     if (MZRBackendService::isUserAuthenticated()) {
@@ -101,6 +109,9 @@ void MZRShoppingCartViewController::didHandleCallbackURL(const QString& urlText,
     // also after a call-back that changed nothing.
     if (m_callbacksInHandling > 0 && --m_callbacksInHandling == 0)
         m_receivedCartUpdateFromVUVICallback = false;
+    // A login made on the page is the page's own session: its forms stay.
+    if (MZRNUTSCallBackManager::hostOfURLText(urlText) == MZRNUTSCallBackLoginSuccessfull && error.isNull())
+        m_pageLoggedIn = true;
     if (MZRNUTSCallBackManager::hostOfURLText(urlText) == MZRNUTSCallBackCheckoutSuccessful) {
         m_didStartCheckout = false;
         m_finishedCheckoutInLastSession = true;

@@ -41,6 +41,9 @@ public:
 
     // The cart tab, phone and tablet, in the screen registry.
     static void registerTabScreens();
+    // A guest's page loaded before a login is loaded again for the user: the login may keep
+    // the cart's count, which alone would not mark the page.
+    void viewWillAppear(bool animated) override;
 
 protected:
     void viewDidLoad() override;
@@ -51,6 +54,8 @@ private:
 
     QString m_anonymousShoppingCartURL;
     bool m_didStartCheckout = false;
+    // The page shown was loaded for a logged-in user, or the user logged in on it.
+    bool m_pageLoggedIn = false;
     bool m_receivedCartUpdateFromVUVICallback = false;
     bool m_finishedCheckoutInLastSession = false;
     // Call-backs handed to the manager whose handling has not ended: their own changes

@@ -222,6 +222,28 @@ TEST_F(CartPageTest, TheLoadedPageDependsOnTheLoginAndTheLocalCart)
 // The first form submission after a load starts a checkout, once; a link does not.
 // "checkoutSuccessful" reports the purchase, and choosing the tab from another one later
 // reloads the page.
+// A guest's page shown before a login is loaded for the user when the tab shows again,
+// also when the login kept the cart's count (which alone marks no outside change): a
+// checkout there would order on the guest's cart.
+TEST_F(CartPageTest, AGuestsPageIsLoadedForTheUserAfterALoginThatKeptTheCount)
+{
+    MZRArticleList::defaultShoppingCart().addArticle(article(1001));
+    auto* page = showCart();
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    ASSERT_TRUE(QUrlQuery(page->webView()->url()).hasQueryItem(QStringLiteral("anonym")));
+
+    backend.lists().setCart("kunde@test.mzr-shop.example", {});
+    ASSERT_TRUE(login());
+    ASSERT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 1u);
+    backend.clearRequests();
+    page->viewWillAppear(false);
+    waitUntilSettled(page);
+    const auto pages = cartPageRequests();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].hasHeader("authorization"));
+    EXPECT_FALSE(QUrlQuery(page->webView()->url()).hasQueryItem(QStringLiteral("anonym")));
+}
+
 TEST_F(CartPageTest, CheckoutEventsFollowFormsReloadsAndTheShopsCallBack)
 {
     auto* page = showCart();
