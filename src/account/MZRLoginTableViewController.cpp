@@ -15,6 +15,7 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "net/URLError.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/NavigationController.h"
@@ -65,6 +66,7 @@ MZRLoginTableViewController::MZRLoginTableViewController(TableView::Style style,
 
 MZRLoginTableViewController::~MZRLoginTableViewController()
 {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     forgetPassword();
     // Gone without a word (a shop page's "closeWebview" closes the whole sheet, a sheet
     // beneath goes with this one): whoever waits for the login must not wait for good.
@@ -129,6 +131,15 @@ void MZRLoginTableViewController::viewDidLoad()
     source.addNavigationItemWithTitle(localizedString(QStringLiteral("account_login_register_new_account_button_title")), kDisclosureType, 1)
         ->setIdentifier(kMZRRegisterAccountNavigationItem);
     tableView()->reloadData();
+    // The tenant may change while the form shows (its list left during a switch, a switch
+    // rolled back): the row names the shop the login goes to.
+    platform::NotificationCenter::defaultCenter().addObserver(this, MZRApplicationMandantChangedNotification,
+                                                              [this](const platform::Notification&) {
+                                                                  if (const auto current = MZRMandant::applicationMandant())
+                                                                      m_mandantItem->setImage(current->mandantImage());
+                                                                  navigationDataSource()->updateTableItem(m_mandantItem);
+                                                                  tableView()->reloadData();
+                                                              });
 }
 
 void MZRLoginTableViewController::viewWillAppear(bool animated)

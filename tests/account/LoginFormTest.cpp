@@ -408,6 +408,24 @@ TEST_F(LoginFormTest, ATenantChosenFromTheFormBecomesItsRowAndTellsItsDelegate)
     EXPECT_TRUE(answers.empty());
 }
 
+// The tenant list left with its back button while its switch loads: the form's row follows
+// the switch all the same, as the login is sent for the tenant the switch made current.
+TEST_F(LoginFormTest, TheTenantRowFollowsASwitchWhoseListWasLeftBeforeItEnded)
+{
+    auto* form = present();
+    ASSERT_TRUE(form);
+    select(form, kMandantRow);
+    auto* list = qobject_cast<MZRMandantSelectionTableViewController*>(form->navigationController()->topViewController());
+    ASSERT_TRUE(list);
+    list->didSelectRowAtIndexPath(*list->tableView(), IndexPath::forRow(1, 0));
+    form->navigationController()->popViewController(false);
+    ASSERT_TRUE(testsupport::runUntil([] {
+        return MZRMandant::applicationMandant()->isMandantWithIdentifier(QStringLiteral("AT")) && !MZRBackendService::isSetupRunning();
+    }));
+    settle();
+    EXPECT_EQ(form->mandantItem()->image().qimage(), mandant(QStringLiteral("AT"))->mandantImage().qimage());
+}
+
 // The authentication manager shows this form; forms stack on the topmost screen; with
 // nothing to show it on, the block hears no on the next turn.
 TEST_F(LoginFormTest, TheForcedLoginShowsTheFormOnTheTopmostScreenOrSaysNoAtOnce)
