@@ -278,13 +278,10 @@ void MZRViewController::userDidLoggedIn(const platform::Notification& notificati
     // menu greeting them, their lists pushed) go, as a logout would take them.
     if (notification.object.toMap().contains(MZRUserLoggedInReplacedUserProfileKey)) {
         QList<platform::ui::ViewController*> controllers = viewControllers();
-        for (qsizetype i = 0; i < controllers.size(); ++i) {
-            if (rootIdentifier(controllers.at(i)) == kBooksellerMenuIdentifier) {
-                controllers.removeAt(i);
-                setViewControllers(controllers);
-                break;
-            }
-        }
+        if (controllers.removeIf([](platform::ui::ViewController* controller) {
+                return rootIdentifier(controller) == kBooksellerMenuIdentifier;
+            }) > 0)
+            setViewControllers(controllers);
         resetAllViewControllers();
     }
     loginStateChanged();

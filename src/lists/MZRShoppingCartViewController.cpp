@@ -51,7 +51,7 @@ QString MZRShoppingCartViewController::vuviTemplateURLString() const
 
 void MZRShoppingCartViewController::viewWillAppear(bool animated)
 {
-    if (isViewLoaded() && urlRequest() && !m_pageLoggedIn && MZRBackendService::isUserAuthenticated())
+    if (urlRequest() && !m_pageLoggedIn && MZRBackendService::isUserAuthenticated())
         setMustReloadTemplateOnViewWillAppear(true);
     MZRBaseVUVITemplateViewController::viewWillAppear(animated);
 }

@@ -106,7 +106,6 @@ void MZRWishlistViewController::setupToolbar()
 void MZRWishlistViewController::viewWillAppear(bool animated)
 {
     MZRShopArticleDisplayViewController::viewWillAppear(animated);
-    m_listsGeneration = MZRBackendService::localListsGeneration();
     wishlistCollectionViewController()->reloadData();
     m_layoutMode = MZRUserSettings().layoutMode();
     if (m_toolbar)
