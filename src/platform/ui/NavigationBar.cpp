@@ -38,6 +38,7 @@ namespace platform::ui {
 
 namespace {
 constexpr double kTitleMargin = 8;
+constexpr double kBackArrowToTitle = 6;
 } // namespace
 
 NavigationBar::NavigationBar(const QRectF& frame) : View(frame)
@@ -94,7 +95,11 @@ void NavigationBar::itemsChanged()
         // An explicit back item without a title shows the arrow alone.
         const bool arrowOnly = back && title.isEmpty();
         m_backButton->setTitle(arrowOnly ? QString() : title.isEmpty() ? kDefaultBackTitle : title);
-        m_backButton->setImage(arrowOnly ? backArrowImage() : Image());
+        // The arrow tells a back button from a title; its text, if any, follows it.
+        m_backButton->setImage(backArrowImage());
+        const double gap = arrowOnly ? 0 : kBackArrowToTitle;
+        m_backButton->setTitleEdgeInsets(QMarginsF(gap, 0, -gap, 0));
+        m_backButton->setContentEdgeInsets(QMarginsF(8, 0, 8 + gap, 0));
         // An explicit tint of the back item colours the back button; without one the
         // button keeps what the bar and the appearance give it.
         static const QString kTintFromItem = QStringLiteral("platform.ui.backTintFromItem");

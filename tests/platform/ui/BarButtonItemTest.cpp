@@ -3,6 +3,7 @@
 
 #include "ui/BarButton.h"
 #include "ui/BarButtonItem.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -70,6 +71,15 @@ TEST_F(BarItems, TheLeftSideShowsTheLeftItemOrABackButtonNamedAfterTheItemBelow)
     EXPECT_EQ(bar.backButton()->currentTitle(), "Start");
     below.setBackBarButtonItem(new BarButtonItem(QStringLiteral("Zurück zum Start")));
     EXPECT_EQ(bar.backButton()->currentTitle(), "Zurück zum Start");
+    // Without its arrow a titled back button reads as the screen's title.
+    bar.layoutIfNeeded();
+    bar.backButton()->layoutIfNeeded();
+    ASSERT_FALSE(bar.backButton()->currentImage().isNull());
+    const QRectF arrow = bar.backButton()->imageView()->frame();
+    const QRectF words = bar.backButton()->titleLabel()->frame();
+    EXPECT_GT(arrow.left(), 0) << "off the bar's edge";
+    EXPECT_GE(words.left(), arrow.right() + 4) << "the title follows the arrow";
+    EXPECT_LE(words.right(), bar.backButton()->bounds().right()) << "and fits the button";
 
     auto* close = new BarButtonItem(BarButtonItem::SystemItem::Stop);
     top.setLeftBarButtonItem(close);
