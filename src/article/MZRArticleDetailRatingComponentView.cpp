@@ -30,7 +30,7 @@ void MZRArticleDetailRatingComponentView::setupWithArticle(const std::shared_ptr
     if (!article) {
         return;
     }
-    m_ratingBar->setRatingValue(static_cast<int>(std::max<qint64>(0, mzr_number::integerValue(article->rating()))));
+    m_ratingBar->setRatingValue(MZRRatingBar::wholeStars(article->rating()));
     const qint64 count = mzr_number::integerValue(article->numberOfRatings());
     m_numberOfRatingsLabel->setText(QStringLiteral("(%1 %2)").arg(QString::number(count),
                                                                   platform::localizedString(QStringLiteral("article_ratings"))));

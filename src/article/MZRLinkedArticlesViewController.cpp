@@ -360,7 +360,7 @@ void MZRLinkedArticlesViewController::viewDidLoad()
         if (int(m_article->shopType()) == 5 && !m_article->actors().isEmpty())
             m_authorLabel->setText(platform::localizedString(QStringLiteral("generic_with")) + QStringLiteral(" ")
                                    + m_article->actors().join(QStringLiteral(", ")));
-        m_ratingBar->setRatingValue(int(mzr_number::integerValue(m_article->rating())));
+        m_ratingBar->setRatingValue(MZRRatingBar::wholeStars(m_article->rating()));
         const qint64 ratings = mzr_number::integerValue(m_article->numberOfRatings());
         m_ratingBarCountLabel->setText(QStringLiteral("(%1 %2)").arg(
             QString::number(ratings), platform::localizedString(QStringLiteral("article_ratings"))));

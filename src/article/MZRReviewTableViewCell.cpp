@@ -100,7 +100,7 @@ void MZRReviewTableViewCell::prepareWithObject(const QVariant& object)
     m_titleLabel->setText(review->title());
     m_reviewTextLabel->setDelegate(this);
     m_reviewTextLabel->setText(review->previewText());
-    m_ratingBar->setRatingValue(int(mzr_number::integerValue(review->rating())));
+    m_ratingBar->setRatingValue(MZRRatingBar::wholeStars(review->rating()));
     const auto info = review->attributedReviewerInfoStringWithPrimaryFontClass(fontClass(*m_reviewerInfoLabel),
                                                                                 fontClass(*m_reviewerInfoLabel2));
     static_cast<MZRAttributedTextLabel*>(m_reviewerInfoLabel)->setAttributedText(info.value_or(platform::AttributedString()));

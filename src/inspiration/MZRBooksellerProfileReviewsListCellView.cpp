@@ -70,7 +70,7 @@ void MZRBooksellerProfileReviewsListCellView::updateSubviews()
     m_reviewTextLabel->setTruncatedLength(landscape ? kLandscapeTruncatedLength : kTruncatedLength);
     m_reviewTextLabel->setExpanded(false);
     m_reviewTextLabel->setText(review ? review->previewText() : QString());
-    m_reviewerRatingBar->setRatingValue(review ? int(std::trunc(review->rating().toDouble())) : 0);
+    m_reviewerRatingBar->setRatingValue(review ? MZRRatingBar::wholeStars(review->rating()) : 0);
     setNeedsLayout();
 }
 

@@ -86,7 +86,7 @@ void MZRBooksellerReviewViewController::viewDidLoad()
     m_ratingBar->setEmptyStarImageName(MZRRatingBar::kDefaultEmptyStarImageName);
     const MZRArticleReview* review = m_review.get();
     m_titleLabel->setText(review ? review->title() : QString());
-    m_ratingBar->setRatingValue(review ? int(std::trunc(review->rating().toDouble())) : 0);
+    m_ratingBar->setRatingValue(review ? MZRRatingBar::wholeStars(review->rating()) : 0);
     m_dateLabel->setText(review ? QStringLiteral("%1 %2").arg(platform::localizedString(QStringLiteral("generic_date_on")),
                                                               mzr_dateString(review->date()))
                                 : QString());

@@ -1,5 +1,7 @@
 #include "MZRRatingBar.h"
 
+#include <cmath>
+
 using platform::ui::Image;
 
 MZRRatingBar::MZRRatingBar()
@@ -51,6 +53,15 @@ Image MZRRatingBar::emptyStarImage() const
     if (m_emptyStarImage.isNull())
         m_emptyStarImage = Image::imageNamed(m_emptyStarImageName);
     return m_emptyStarImage;
+}
+
+int MZRRatingBar::wholeStars(const QVariant& rating)
+{
+    bool ok = false;
+    const double value = rating.toDouble(&ok);
+    if (!ok || !(value >= 1))
+        return 0;
+    return int(std::floor(std::min(value, double(kStarCount))));
 }
 
 QSizeF MZRRatingBar::sizeThatFits(const QSizeF&) const

@@ -23,6 +23,11 @@ public:
     // Zero frame; owners call sizeToFit().
     MZRRatingBar(const QString& fullStarImageName, const QString& emptyStarImageName, double starSpacing);
 
+    // The whole stars of a rating as an answer gives it: 3.9 shows three; nothing, no
+    // number or less than one none; more than five the five a bar has room for (a wild
+    // value would otherwise ask for as many stars).
+    static int wholeStars(const QVariant& rating);
+
     int ratingValue() const { return m_ratingValue; }
     // Redraws, also when the value is unchanged.
     void setRatingValue(int value);

@@ -17,20 +17,6 @@ using platform::ui::Color;
 using platform::ui::Label;
 using platform::ui::View;
 
-namespace {
-
-// The whole stars of a rating: 3.9 shows three, nothing or less than one none.
-int wholeStars(const QVariant& rating)
-{
-    bool ok = false;
-    const double value = rating.toDouble(&ok);
-    if (!ok || !(value >= 1))
-        return 0;
-    return int(std::floor(std::min(value, double(MZRRatingBar::kStarCount))));
-}
-
-} // namespace
-
 MZRShopArticleGridCellView::MZRShopArticleGridCellView(const QRectF& frame)
     : MZRShopArticleGridCellView(frame, new MZRArticleCoverImageView(QRectF(), nullptr))
 {
@@ -97,7 +83,7 @@ void MZRShopArticleGridCellView::updateSubviews()
     const MZRShopArticle* shopArticle = article().get();
     m_metaDataViewContainer->setHidden(shopArticle && shopArticle->deprecated());
     m_coverImageView->setArticle(article());
-    const int stars = shopArticle ? wholeStars(shopArticle->rating()) : 0;
+    const int stars = shopArticle ? MZRRatingBar::wholeStars(shopArticle->rating()) : 0;
     m_ratingBar->setRatingValue(stars);
     // Shown by the layout pass, which knows whether the price leaves room: a bar shown here,
     // halfway through the binding, would lay the window out before the price is set.

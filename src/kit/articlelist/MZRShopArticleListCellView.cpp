@@ -168,7 +168,7 @@ void MZRShopArticleListCellView::updateSubviews()
     const MZRShopArticle* shopArticle = article().get();
     m_coverImageView->setArticle(article());
     m_titleLabel->setText(shopArticle ? shopArticle->titel() : QString());
-    m_ratingBar->setRatingValue(shopArticle ? int(std::trunc(shopArticle->rating().toDouble())) : 0);
+    m_ratingBar->setRatingValue(shopArticle ? MZRRatingBar::wholeStars(shopArticle->rating()) : 0);
     m_formatLabel->setText(shopArticle ? shopArticle->formatDisplayString() : QString());
     updateFormatsLabel();
     m_authorLabel->setText(shopArticle ? authorLine(*shopArticle) : QString());

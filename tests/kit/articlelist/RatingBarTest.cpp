@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using platform::ui::Image;
 
 namespace {
@@ -53,6 +55,18 @@ TEST(RatingBar, RatingFillsThatManyStarsThenEmptyOnesUpToFive)
         EXPECT_EQ(fullX, c.fullX) << "rating " << c.rating;
         EXPECT_EQ(emptyX, c.emptyX) << "rating " << c.rating;
     }
+}
+
+TEST(RatingBar, ARatingFromAnAnswerGivesTheWholeStarsABarHas)
+{
+    const std::pair<QVariant, int> cases[] = {
+        {QVariant(), 0},         {QStringLiteral("viele"), 0}, {0.9, 0}, {-3, 0},
+        {3.9, 3},                {QStringLiteral("4"), 4},     {5, 5},   {7, 5},
+        {1e10, 5},               {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 5},
+    };
+    for (const auto& [rating, stars] : cases)
+        EXPECT_EQ(MZRRatingBar::wholeStars(rating), stars) << rating.toString().toStdString();
 }
 
 TEST(RatingBar, FitsFiveStarsAndFourGapsAndCentresTheRowInATallerView)
