@@ -34,8 +34,13 @@ QString MZRArticleDetailPayBackComponentView::formattedPoints(qint64 points)
 
 QString MZRArticleDetailPayBackComponentView::paybackText(const QJsonObject& result, bool priceFixing, bool tablet)
 {
-    const qint64 total = result.value(QStringLiteral("totalPoints")).toInteger();
-    const qint64 spend = result.value(QStringLiteral("spendPoints")).toInteger();
+    const QJsonValue totalValue = result.value(QStringLiteral("totalPoints"));
+    const QJsonValue spendValue = result.value(QStringLiteral("spendPoints"));
+    // An answer without its numbers says nothing of the points: no line, not "0 points".
+    if (!spendValue.isDouble() || (!priceFixing && !totalValue.isDouble()))
+        return {};
+    const qint64 total = totalValue.toInteger();
+    const qint64 spend = spendValue.toInteger();
     QString collect;
     if (!priceFixing) {
         collect = QStringLiteral("%1 %2").arg(

@@ -14,6 +14,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "ui/ColumnView.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,20 @@ TEST_F(ArticleComponents, LoyaltyPointsAreGroupedByDotsAndTheFixedPriceCollectsN
     EXPECT_EQ(MZRArticleDetailPayBackComponentView::paybackText(many, false, true),
               "2.000 " + tr("article_detail_payback_collect_multi") + "\n5 " + cash);
     EXPECT_EQ(MZRArticleDetailPayBackComponentView::paybackText(many, true, false), "5 " + cash);
+
+    // An answer without its numbers gives no line rather than "0 points".
+    const QJsonObject without[] = {
+        {},
+        {{"totalPoints", QJsonValue::Null}, {"spendPoints", QJsonValue::Null}},
+        {{"totalPoints", "12"}, {"spendPoints", "1234"}},
+        {{"spendPoints", 5}},
+        {{"fehler", "nicht verfügbar"}},
+    };
+    for (const QJsonObject& answer : without)
+        EXPECT_EQ(MZRArticleDetailPayBackComponentView::paybackText(answer, false, false), QString())
+            << QJsonDocument(answer).toJson().toStdString();
+    EXPECT_EQ(MZRArticleDetailPayBackComponentView::paybackText({{"spendPoints", 5}}, true, false), "5 " + cash)
+        << "a fixed price collects nothing, so needs no total";
 }
 
 // A page reused for another article drops the points answer of the one before.
