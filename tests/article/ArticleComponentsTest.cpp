@@ -10,6 +10,7 @@
 #include "MZRArticleDetailUserButtonsComponentView.h"
 #include "GVKTheming.h"
 #include "MZRMandant.h"
+#include "MZRRatingBar.h"
 
 #include "foundation/LocalizedStrings.h"
 #include "ui/ColumnView.h"
@@ -389,6 +390,23 @@ TEST_F(ArticleComponents, TheRatingCountShowsOnlyForRatingsAndNeverBelowNought)
         const qint64 count = std::max(c.count, 0);
         for (const QVariant& number : {article->numberOfRatings(), article->pageCount(), article->mediaCount()})
             EXPECT_EQ(mzr_number::integerValue(number), count) << "counts below 0 are 0";
+    }
+}
+
+// A wild average from the server asked the bar for as many stars as it said: a billion
+// took all memory. The bar shows at most its five.
+TEST_F(ArticleComponents, AnAverageBeyondFiveShowsFiveStars)
+{
+    for (const char* average : {"70", "1e10"}) {
+        SCOPED_TRACE(average);
+        const auto article = articleFromJSON(
+            QStringLiteral(R"({"artikelId":52,"bewertungsStatistik":{"durchschnittsbewertung":%1,"anzahlBewertungen":3}})")
+                .arg(QLatin1String(average))
+                .toUtf8()
+                .constData());
+        MZRArticleDetailRatingComponentView rating;
+        rating.setupWithArticle(article);
+        EXPECT_EQ(rating.ratingBar()->ratingValue(), 5);
     }
 }
 
