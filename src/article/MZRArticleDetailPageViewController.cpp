@@ -110,9 +110,13 @@ MZRArticleDetailPageViewController::Page* MZRArticleDetailPageViewController::di
 qsizetype MZRArticleDetailPageViewController::lastIndex() const
 {
     const auto source = m_dataSource.lock();
+    if (!source)
+        return 0;
     // A list holds at least what it has loaded: one handed over before its first page (an
-    // inspiration module's articles) has no total yet.
-    const quint64 total = source ? std::max<quint64>(source->totalNumberOfItems(), quint64(source->displayData().size())) : 0;
+    // inspiration module's articles) has no total yet. A list with nothing more to load ends
+    // at what it has, whatever total its server gave: pages past it would wait for good.
+    const auto loaded = quint64(source->displayData().size());
+    const quint64 total = source->isMoreDataAvailable() ? std::max<quint64>(source->totalNumberOfItems(), loaded) : loaded;
     return total > 0 ? qsizetype(total) - 1 : 0;
 }
 

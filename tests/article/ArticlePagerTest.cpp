@@ -363,6 +363,8 @@ TEST_F(ArticlePagerTest, TheEndOfTheLoadedPartOffersOnePageThatWaits)
         {"all loaded, more said", 20, 20, true, 19, 20, {20}},
         {"all loaded", 20, 20, false, 19, std::nullopt, {}},
         {"first page", 20, 20, false, 0, 1, {}},
+        // A reviewer's count above the articles the catalogue still has: the list is done.
+        {"a total the list cannot deliver", 100, 20, false, 19, std::nullopt, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
