@@ -487,7 +487,8 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
             const QStringList idAndAmount = item.split(MZRNUTSAmountSeparator);
             const QString id = idAndAmount.first();
             ids << id;
-            amounts.insert(id.toLongLong(), callbackAmount(idAndAmount.last()));
+            // An item without its amount is one copy; its id is no amount.
+            amounts.insert(id.toLongLong(), idAndAmount.size() > 1 ? callbackAmount(idAndAmount.last()) : 1);
         }
         if (ids.isEmpty()) {
             MZRArticleList::defaultShoppingCart().removeAllArticles();

@@ -471,6 +471,7 @@ TEST_F(ListSyncTest, CallbackImportKeepsAmountsAndListsWithinBounds)
         {"the most", QStringLiteral("15.%1").arg(most), {}, true, 1, most},
         {"negative", QStringLiteral("15.-3"), {}, true, 1, 1},
         {"zero", QStringLiteral("15.0"), {}, true, 1, 1},
+        {"an article without its amount", QStringLiteral("15"), {}, true, 1, 1},
         {"a full cart", items(longest), {}, true, std::size_t(longest), 2},
         {"one article too many", items(longest + 1), {}, false, 0, 0},
         {"a million articles", items(1000000), {}, false, 0, 0},
