@@ -125,8 +125,10 @@ SingleInstanceChannel::Sent SingleInstanceChannel::send(const QString& serverNam
     }
     message += '\n';
     if (message.size() > kMaximumMessageSize) {
+        // The running app still comes forward, without them: refused, this start would
+        // go on as a second app beside it.
         MZR_LOG_ERROR(QStringLiteral("The URLs for the running app are too long to hand over"));
-        return Sent::NotTaken;
+        message = "\n";
     }
 
     QDeadlineTimer deadline(timeoutMs);

@@ -138,6 +138,24 @@ TEST_F(SingleInstanceChannelTest, TheFirstStartListensAndALaterOneHandsOver)
     EXPECT_EQ(received, QStringList{QStringLiteral("mzrshop://cart")});
 }
 
+// A link too long for a message still ends the second start: the running app comes
+// forward without it, rather than a second app starting beside it.
+TEST_F(SingleInstanceChannelTest, ASecondStartWithALinkTooLongToHandOverBringsTheRunningOneForwardAndEnds)
+{
+    ASSERT_FALSE(channel.handOverOrListen(serverName, {QStringLiteral("mzrshop://article/1")}));
+    const QString tooLong = QStringLiteral("mzrshop://article/1?action=show&x=") + QString(70 * 1024, u'a');
+    auto later = std::async(std::launch::async, [this, tooLong]() {
+        SingleInstanceChannel second;
+        const bool handedOver = second.handOverOrListen(serverName, {tooLong});
+        return handedOver && !second.isListening();
+    });
+    testsupport::runUntil([&]() { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000);
+    EXPECT_TRUE(later.get());
+    testsupport::runUntil([this]() { return activations > 0; }, 5000);
+    EXPECT_EQ(activations, 1);
+    EXPECT_TRUE(received.isEmpty());
+}
+
 // A running instance whose main thread is busy past the second start's wait for an answer
 // still gets the URL once, and the second start ends instead of running beside it.
 TEST_F(SingleInstanceChannelTest, ASecondStartMeetingABusyInstanceHandsItsURLOverOnceAndEnds)
