@@ -243,11 +243,12 @@ void MZRUserAuthenticationManager::grantFinished(const OAuthCredential& credenti
                         // Another user's login ends as a logout would: the shop's session
                         // and pages kept for that user go, the server forgets the token, and
                         // that user's lists and histories leave the device (the login's sync
-                        // would otherwise put them into the new account).
-                        const bool anotherUser = announce && replaced.profile && replaced.credential
-                                                 && !sameUser(*replaced.profile, *profile);
+                        // would otherwise put them into the new account). The stored profile
+                        // says whose they are, also when the keyring lost that user's token.
+                        const bool anotherUser = announce && replaced.profile && !sameUser(*replaced.profile, *profile);
                         if (anotherUser && !alive.expired()) {
-                            sendRevokeRequestWithToken(replaced.credential->refreshToken);
+                            if (replaced.credential)
+                                sendRevokeRequestWithToken(replaced.credential->refreshToken);
                             MZRUtils::endWebSession();
                             MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
                         }

@@ -248,20 +248,35 @@ TEST_F(UserAuthenticationTest, ALoginOverAnotherUserEndsTheirSessionAndTheSameUs
         replaced << (profile ? profile->loginName() : QStringLiteral("-"));
     });
     auto& cookies = platform::net::HTTPCookieStorage::sharedHTTPCookieStorage();
+    // The keyring emptied under a logged-in user (reset, or its entry deleted): the next
+    // start finds that user's profile, and lists, without a token.
+    std::shared_ptr<platform::keychain::Keychain> keyringBefore;
+    const auto loseTheCredential = [&] {
+        keyringBefore = platform::keychain::Keychain::setShared(platform::keychain::Keychain::makeMemory());
+        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+        waitForStore();
+        ASSERT_FALSE(MZRBackendService::isUserAuthenticated());
+        ASSERT_TRUE(MZRArchivedUserSettings().userProfile());
+    };
     struct Step {
         const char* name;
         std::function<void()> login;
         bool anotherUser;
+        std::function<void()> before = {};
     } const steps[] = {
         {"first login", [&] { ASSERT_FALSE(login(kunde, "kunde2026")); }, false},
         {"the same user again", [&] { ASSERT_FALSE(login(kunde, "kunde2026")); }, false},
         {"another user by a page's code", [&] { codeLogin(bookseller, QStringLiteral("Buchhändler")); }, true},
         {"the same user under the name of the form", [&] { ASSERT_FALSE(login(bookseller, "buch2026!")); }, false},
         {"another user by the form", [&] { ASSERT_FALSE(login(kunde, "kunde2026")); }, true},
+        {"another user after the keyring lost the first one's token", [&] { ASSERT_FALSE(login(bookseller, "buch2026!")); },
+         true, loseTheCredential},
     };
     QStringList replacedTokens;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        if (step.before)
+            step.before();
         if (manager().account() && step.anotherUser)
             replacedTokens << manager().account()->refreshToken;
         QNetworkCookie webLogin("shopSession", "s3cret");
@@ -274,7 +289,7 @@ TEST_F(UserAuthenticationTest, ALoginOverAnotherUserEndsTheirSessionAndTheSameUs
         EXPECT_EQ(cookies.cookies().isEmpty(), step.anotherUser);
         EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), step.anotherUser ? 0u : 1u);
     }
-    EXPECT_EQ(replaced, (QStringList{"-", "-", kunde, "-", bookseller}));
+    EXPECT_EQ(replaced, (QStringList{"-", "-", kunde, "-", bookseller, kunde}));
     // Every revocation went out before its login's completion: the last one awaited has
     // come after any that should not have been sent.
     ASSERT_TRUE(runUntil([&] { return backend.requestsTo("/oauth/revoke").size() >= 2; }));
@@ -282,8 +297,10 @@ TEST_F(UserAuthenticationTest, ALoginOverAnotherUserEndsTheirSessionAndTheSameUs
     QStringList revoked;
     for (const auto& request : backend.requestsTo("/oauth/revoke"))
         revoked << formOf(request).value("token");
-    EXPECT_EQ(revoked, replacedTokens);
+    EXPECT_EQ(revoked, replacedTokens) << "a lost token is not revoked";
     platform::NotificationCenter::defaultCenter().removeObserver(&owner);
+    if (keyringBefore)
+        platform::keychain::Keychain::setShared(keyringBefore);
 }
 
 TEST_F(UserAuthenticationTest, ClearingByMaskKeepsWhatTheMaskKeeps)
