@@ -278,6 +278,51 @@ TEST_F(CoverImageViewsTest, ThePlaceholderIsTurnedInsideItsBackdropWithTitleAbov
     EXPECT_TRUE(placeholder->titleLabel()->text().isEmpty());
 }
 
+// A phone's audio grid draws its card some 80 x 70 points: a long title measured without a
+// limit started above the card and lost its beginning, a long author list ran past its end.
+TEST_F(CoverImageViewsTest, ALongTitleOrAuthorListStaysInItsHalfOfThePlaceholderAndEndsWithAnEllipsis)
+{
+    const QString compound = QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänswitwenrente");
+    struct Case {
+        const char* name;
+        QString title;
+        QStringList authors;
+        bool cut;
+    } const cases[] = {
+        {"short", QStringLiteral("Meer"), {QStringLiteral("Ana Ruiz")}, false},
+        {"a long title", QStringLiteral("Die Geschichte vom Leuchtturmwärter, der jeden Abend das Meer zählte und nie fertig wurde"),
+         {QStringLiteral("Ana Ruiz")}, true},
+        {"one long word", compound + QStringLiteral(" ") + compound, {QStringLiteral("Ana Ruiz")}, true},
+        {"twelve authors", QStringLiteral("Meer"),
+         QStringList(12, QStringLiteral("Hanna Lindqvist")), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = article(1001, "", c.title);
+        made->setAutorInterpret(c.authors);
+        MZRArticleCoverImageView view(QRectF(0, 0, 90, 80), made);
+        view.layoutIfNeeded();
+        MZRPlaceholderImageView* placeholder = view.placeholderView();
+        placeholder->layoutIfNeeded();
+        const double half = placeholder->bounds().height() / 2;
+        const QRectF title = placeholder->titleLabel()->frame();
+        const QRectF authors = placeholder->authorLabel()->frame();
+        EXPECT_GE(title.top(), 0);
+        EXPECT_NEAR(title.bottom(), half - 2, 1e-9);
+        EXPECT_NEAR(authors.top(), half + 2, 1e-9);
+        EXPECT_LE(authors.bottom(), placeholder->bounds().height());
+        // What is cut is what the whole text would need beyond the room it got.
+        const auto needs = [](const platform::ui::Label& label) {
+            return platform::ui::Label::textSize(label.text(), label.font(), label.bounds().width(), 0,
+                                                 platform::ui::Label::LineBreakMode::WordWrap)
+                .height();
+        };
+        const bool cut = needs(*placeholder->titleLabel()) > title.height() + 0.5
+                      || needs(*placeholder->authorLabel()) > authors.height() + 0.5;
+        EXPECT_EQ(cut, c.cut);
+    }
+}
+
 TEST_F(CoverImageViewsTest, AGamesPlaceholderPutInPlaceShowsTheMedium)
 {
     MZRArticleCoverImageView view(QRectF(0, 0, 100, 155));
