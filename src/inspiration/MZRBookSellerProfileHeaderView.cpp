@@ -12,6 +12,8 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewLayout.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -169,6 +171,12 @@ void MZRBookSellerProfileHeaderView::invalidateHeight()
 {
     m_heightCache.clear();
     setNeedsLayout();
+    // The list sized the header as it laid out; a store that answers later brings lines
+    // the header must grow by, or its last lines and the toggle fall below its edge.
+    auto* list = qobject_cast<platform::ui::CollectionView*>(superview());
+    if (list && list->collectionViewLayout() && bounds().height() > 0
+        && std::abs(heightThatFits(bounds().width()) - bounds().height()) > 0.5)
+        list->collectionViewLayout()->invalidateLayout();
 }
 
 double MZRBookSellerProfileHeaderView::heightThatFits(double width) const

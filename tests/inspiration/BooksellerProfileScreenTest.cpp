@@ -304,6 +304,29 @@ TEST_F(BooksellerProfileScreenTest, TheReviewsTitleAndToggleShowOnlyWithReviewsA
     }
 }
 
+// A store that answers after the list laid out its header brings two lines: the header
+// grows by them instead of pushing its reviews title and toggle below its edge.
+TEST_F(BooksellerProfileScreenTest, AStoreThatAnswersLateGrowsTheHeader)
+{
+    backend.addFault({.path = "/rest/stores/info/4711", .count = -1, .delayMs = 600});
+    openById("77");
+    ASSERT_TRUE(runJumpingResends([&] {
+        return hasReviewer() && !profile()->reviewsDataSource()->isLoadingMore() && profile()->reviewsDataSource()->headerView()
+            && !profile()->reviewsDataSource()->displayData().isEmpty();
+    }));
+    window->layoutIfNeeded();
+    MZRBookSellerProfileHeaderView* header = profile()->reviewsDataSource()->headerView();
+    ASSERT_FALSE(header->storeInfo()) << "laid out before the store answered";
+    const double before = header->frame().height();
+    ASSERT_TRUE(runUntil([&] { return header->storeInfo() != nullptr; }));
+    testsupport::runUntilMainQueueIdle();
+    window->layoutIfNeeded();
+    EXPECT_GT(header->frame().height(), before);
+    EXPECT_EQ(header->frame().height(), header->heightThatFits(header->bounds().width()));
+    const QRectF toggle = profile()->reviewsDataSource()->layoutToggleButton()->frame();
+    EXPECT_LE(toggle.bottom(), header->bounds().height()) << "the toggle stays inside the header";
+}
+
 TEST_F(BooksellerProfileScreenTest, TheHintFollowsEveryPageWithTheNameUntilClosedOnce)
 {
     MZRUserSettings().setBooksellerProfileInfoDismissed(false);
