@@ -62,9 +62,10 @@ void MZRBooksellerProfileReviewsListCellView::updateSubviews()
     const auto& reviews = article() ? article()->reviews() : std::vector<std::shared_ptr<MZRArticleReview>>();
     const MZRArticleReview* review = reviews.empty() ? nullptr : reviews.front().get();
     titleLabel()->setText(review ? review->title() : QString());
-    m_dateLabel->setText(review ? QStringLiteral("%1 %2").arg(platform::localizedString(QStringLiteral("generic_date_on")),
-                                                              mzr_dateString(review->date()))
-                                : QString());
+    m_dateLabel->setText(review && review->date().isValid()
+                             ? QStringLiteral("%1 %2").arg(platform::localizedString(QStringLiteral("generic_date_on")),
+                                                           mzr_dateString(review->date()))
+                             : QString());
     const bool landscape = MZRUtils::isInLandscapeOrientation();
     m_reviewTextLabel->setMaxAllowedLength(landscape ? kLandscapeMaxAllowedLength : kMaxAllowedLength);
     m_reviewTextLabel->setTruncatedLength(landscape ? kLandscapeTruncatedLength : kTruncatedLength);

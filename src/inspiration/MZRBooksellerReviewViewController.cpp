@@ -87,9 +87,11 @@ void MZRBooksellerReviewViewController::viewDidLoad()
     const MZRArticleReview* review = m_review.get();
     m_titleLabel->setText(review ? review->title() : QString());
     m_ratingBar->setRatingValue(review ? MZRRatingBar::wholeStars(review->rating()) : 0);
-    m_dateLabel->setText(review ? QStringLiteral("%1 %2").arg(platform::localizedString(QStringLiteral("generic_date_on")),
-                                                              mzr_dateString(review->date()))
-                                : QString());
+    // A review without its date says nothing of it, not a bare "am".
+    m_dateLabel->setText(review && review->date().isValid()
+                             ? QStringLiteral("%1 %2").arg(platform::localizedString(QStringLiteral("generic_date_on")),
+                                                           mzr_dateString(review->date()))
+                             : QString());
     // The text keeps the theme's font, colour and line spacing of its label.
     m_reviewTextLabel->setAttributedText(gvk_attributedStringWithFontName(review ? review->text() : QString(),
                                                                           fontClass(*m_reviewTextLabel)));

@@ -44,10 +44,12 @@ MZRArticleReview::attributedReviewerInfoStringWithPrimaryFontClass(const QString
         line.append(attributedStringWithFontClass(
             platform::localizedString(QStringLiteral("generic_by"), QString()) + QLatin1Char(' '), secondaryFontClass));
     line.append(attributedStringWithFontClass(m_reviewer->name(), primaryFontClass));
-    line.append(attributedStringWithFontClass(
-        QStringLiteral(" %1 %2").arg(platform::localizedString(QStringLiteral("generic_date_on"), QString()),
-                                     mzr_dateString(m_date)),
-        secondaryFontClass));
+    // A review without its date ends with the name, not with a bare "am".
+    if (m_date.isValid())
+        line.append(attributedStringWithFontClass(
+            QStringLiteral(" %1 %2").arg(platform::localizedString(QStringLiteral("generic_date_on"), QString()),
+                                         mzr_dateString(m_date)),
+            secondaryFontClass));
     return line;
 }
 

@@ -61,6 +61,13 @@ TEST_F(BooksellerReviewSheetTest, StarsDateAndTheWholeTextInItsFontClass)
     EXPECT_EQ(sheet.reviewTextLabel()->attributedText().string(), text);
     EXPECT_FALSE(fontClass(*sheet.reviewTextLabel()).isEmpty());
     EXPECT_FALSE(sheet.reviewTextLabel()->isTruncated()) << "the whole text shows";
+
+    // A review without its date shows no date line, not a bare "am".
+    MZRBooksellerReviewViewController undated(
+        MZRArticleReview::mzr_objectWithJSONDictionary(QJsonObject{{"titel", "Kurz"}, {"text", "Text"}, {"bewertung", 30}}));
+    undated.view()->setFrame(QRectF(0, 0, 540, 600));
+    undated.view()->layoutIfNeeded();
+    EXPECT_TRUE(undated.dateLabel()->text().isEmpty());
 }
 
 } // namespace

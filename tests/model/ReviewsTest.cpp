@@ -70,6 +70,16 @@ TEST(ReviewMapping, AnonymousBooksellerLinesLoseTheirPrefixAfterTheFirst)
     EXPECT_EQ(review->attributedReviewerInfoStringWithPrimaryFontClass("FName", "FDate")->string(),
               "Ihre Buchhandlung am " + date);
     EXPECT_FALSE(fixtureReviews()[2]->attributedReviewerInfoStringWithPrimaryFontClass("FName", "FDate"));
+
+    // Without its date the line ends with the name, not with a bare "am".
+    for (const QJsonValue& date : {QJsonValue(), QJsonValue(QJsonValue::Null), QJsonValue("gestern")}) {
+        QJsonObject record{{"titel", "x"}, {"bewerterProfil", QJsonObject{{"identNr", 7}, {"name", "Lesefuchs"}, {"buchHaendler", false}}}};
+        if (!date.isUndefined())
+            record.insert("angelegtAm", date);
+        const auto undated = MZRArticleReview::mzr_objectWithJSONDictionary(record);
+        ASSERT_TRUE(undated->attributedReviewerInfoStringWithPrimaryFontClass("FName", "FDate"));
+        EXPECT_EQ(undated->attributedReviewerInfoStringWithPrimaryFontClass("FName", "FDate")->string(), "Lesefuchs");
+    }
 }
 
 TEST(ReviewMapping, CustomerWithoutNameAndNamedCustomer)
