@@ -122,7 +122,9 @@ void MZRArticleDetailPageSlideViewController::updateNavigationItem()
     if (wrapper)
         wrapper->updateNavigationItem();
     const auto source = m_dataSource.lock();
-    const quint64 total = source ? source->totalNumberOfItems() : 0;
+    // The count the pages reach, so the last page is not "90 / 100"; a list without a total
+    // of its own (an inspiration module's) has no title.
+    const quint64 total = source && source->totalNumberOfItems() != 0 ? pageViewController()->numberOfArticles() : 0;
     const QString position = QString::number(pageViewController()->selectedArticleIndex() + 1);
     QString title;
     if (!MZRUtils::isDeviceiPad()) {

@@ -107,7 +107,7 @@ MZRArticleDetailPageViewController::Page* MZRArticleDetailPageViewController::di
     return page && page->pageIndex() == m_selectedArticleIndex ? page : nullptr;
 }
 
-qsizetype MZRArticleDetailPageViewController::lastIndex() const
+quint64 MZRArticleDetailPageViewController::numberOfArticles() const
 {
     const auto source = m_dataSource.lock();
     if (!source)
@@ -116,7 +116,12 @@ qsizetype MZRArticleDetailPageViewController::lastIndex() const
     // inspiration module's articles) has no total yet. A list with nothing more to load ends
     // at what it has, whatever total its server gave: pages past it would wait for good.
     const auto loaded = quint64(source->displayData().size());
-    const quint64 total = source->isMoreDataAvailable() ? std::max<quint64>(source->totalNumberOfItems(), loaded) : loaded;
+    return source->isMoreDataAvailable() ? std::max<quint64>(source->totalNumberOfItems(), loaded) : loaded;
+}
+
+qsizetype MZRArticleDetailPageViewController::lastIndex() const
+{
+    const quint64 total = numberOfArticles();
     return total > 0 ? qsizetype(total) - 1 : 0;
 }
 

@@ -71,6 +71,9 @@ public:
     void setDelegate(MZRArticleDetailPageViewControllerDelegate* delegate) { m_delegate = delegate; }
 
     qsizetype selectedArticleIndex() const { return m_selectedArticleIndex; }
+    // The articles the pages reach: what the list has loaded, and while it can load more,
+    // its total when that is larger.
+    quint64 numberOfArticles() const;
     void setSelectedArticleIndex(qsizetype index) { setSelectedArticleIndex(index, false); }
     // Shows the item's page; nothing when the list has no such item.
     void setSelectedArticleIndex(qsizetype index, bool animated);

@@ -487,6 +487,7 @@ TEST_F(ArticlePagerTest, TheSwipeScreenTitleIsThePositionInTheList)
         quint64 total;
         bool wrapped;
         QString title;
+        bool more = true;
     };
     const QString by = platform::localizedString(QStringLiteral("generic_by"));
     const Case cases[] = {
@@ -494,11 +495,14 @@ TEST_F(ArticlePagerTest, TheSwipeScreenTitleIsThePositionInTheList)
         {platform::Device::Idiom::Pad, 120, false, QStringLiteral("3 %1 120").arg(by)},
         {platform::Device::Idiom::Pad, 120, true, QStringLiteral("3 %1 120").arg(by)},
         {platform::Device::Idiom::Phone, 0, false, QString()},
+        // The count the pages reach: a total the list cannot deliver, or one below what it holds.
+        {platform::Device::Idiom::Phone, 100, false, QStringLiteral("3 / 20"), false},
+        {platform::Device::Idiom::Phone, 10, false, QStringLiteral("3 / 20")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
         testsupport::IdiomScope idiom(c.idiom);
-        const auto source = std::make_shared<FakeList>(c.total, 20, true);
+        const auto source = std::make_shared<FakeList>(c.total, 20, c.more);
         auto* screen = swipeScreen(source, 2);
         ShownIndices shownIndices;
         screen->setDelegate(&shownIndices);
@@ -600,7 +604,7 @@ TEST_F(ArticlePagerTest, ComingBackLoadsMoreOnlyWhenTheListCanAndIsIdle)
         testsupport::drainEvents();
         Q_EMIT platform::ui::ApplicationLifecycle::shared().didBecomeActive();
         EXPECT_EQ(source->requests, c.requests);
-        EXPECT_EQ(screen->title(), QStringLiteral("1 / 100"));
+        EXPECT_EQ(screen->title(), c.more ? QStringLiteral("1 / 100") : QStringLiteral("1 / 20")) << "the count the pages reach";
         // Hidden, it does not listen.
         window.setRootViewController(nullptr);
         Q_EMIT platform::ui::ApplicationLifecycle::shared().didBecomeActive();
