@@ -334,12 +334,21 @@ void CarouselView::snapAfterDrag(const QPointF& proposed, const QPointF& velocit
 
 void CarouselView::mousePressEvent(QMouseEvent* event)
 {
+    // Only the left button taps, as on every control.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
     m_pressPoint = pointFromWidgetPosition(event->position());
     event->accept();
 }
 
 void CarouselView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
     const QPointF point = pointFromWidgetPosition(event->position());
     event->accept();
     if (m_dragging || QLineF(point, m_pressPoint).length() > kTapSlop)

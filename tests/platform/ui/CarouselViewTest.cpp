@@ -3,7 +3,10 @@
 #include "SyntheticTap.h"
 #include "TestSupport.h"
 
+#include "foundation/Device.h"
+
 #include <QImage>
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -107,6 +110,18 @@ TEST_F(CarouselViewTest, InsetsBoundTheDragRangeAndATapTellsTheTopItem)
     EXPECT_EQ(taps.at(0).at(0).toInt(), 1);
     testsupport::tap(carousel, QPointF(50 + 70, 100));
     EXPECT_EQ(taps.size(), 1) << "the gap between two items";
+
+    // Only the left button taps, as on every other control: a right or middle click on an
+    // item opens nothing.
+    const QPointF onItem = (QPointF(50 + 80 + 30, 100) - carousel->bounds().topLeft()) * platform::Device::scale();
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QMouseEvent press(QEvent::MouseButtonPress, onItem, carousel->mapToGlobal(onItem), button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(carousel, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, onItem, carousel->mapToGlobal(onItem), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(carousel, &release);
+    }
+    EXPECT_EQ(taps.size(), 1);
 }
 
 TEST_F(CarouselViewTest, AFlingComesToRestAtTheTargetHookAndSaysSo)
