@@ -950,11 +950,45 @@ bool View::endEditing()
     return false;
 }
 
+namespace {
+
+// The view a press reached first (the frontmost under the pointer), and that press, which
+// then goes up to its ancestors while they ignore it.
+QPointer<View>& firstPressedView()
+{
+    static QPointer<View> view;
+    return view;
+}
+
+const QEvent*& lastPress()
+{
+    static const QEvent* event = nullptr;
+    return event;
+}
+
+} // namespace
+
 bool View::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::ParentChange)
         updateOpaquePainting();
+    if (type == QEvent::MouseButtonPress) {
+        View* first = firstPressedView();
+        if (lastPress() != event || !first || !isAncestorOf(first)) {
+            firstPressedView() = this;
+            lastPress() = event;
+        }
+    } else if (type == QEvent::MouseButtonDblClick) {
+        // A double click's first click may have opened a screen or closed an alert, and
+        // nothing animates here: the second press lands on what is under the pointer now,
+        // which was never pressed. Only the pressed view, its parts or its ancestors take it.
+        View* first = firstPressedView();
+        if (!first || (first != this && !isAncestorOf(first) && !first->isAncestorOf(this))) {
+            event->accept();
+            return true;
+        }
+    }
     // The second press of a quick double click comes as a double click: a press too.
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     const bool mouse = press || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;

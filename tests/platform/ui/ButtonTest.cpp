@@ -6,6 +6,9 @@
 #include "ui/Label.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 using platform::ui::Button;
@@ -90,6 +93,44 @@ TEST_F(ButtonTap, AnActionWithAContextStopsWithIt)
     testsupport::tap(button);
     EXPECT_EQ(contextActions, 1);
     EXPECT_EQ(actions, 2);
+}
+
+// A desktop's double click: the first click's action may show another control under the
+// pointer at once (a screen pushed, an alert closed), and the second press must not press it.
+TEST_F(ButtonTap, TheSecondClickOfADoubleClickPressesOnlyWhatTheFirstPressed)
+{
+    auto* below = new Button(Button::ButtonType::System, button->frame());
+    below->setTitle(QStringLiteral("Weiter"));
+    int belowActions = 0;
+    below->addTarget([&] { ++belowActions; });
+    root.insertSubview(below, 0);
+    const auto doubleClickAt = [this](const QPointF& point) {
+        const QPoint pixel = (point * platform::Device::scale()).toPoint();
+        QWidget* frontmost = root.childAt(pixel);
+        ASSERT_TRUE(frontmost);
+        const QPointF local = frontmost->mapFrom(&root, pixel);
+        QMouseEvent second(QEvent::MouseButtonDblClick, local, frontmost->mapToGlobal(local), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frontmost, &second);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, frontmost->mapToGlobal(local), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frontmost, &release);
+    };
+    const QPointF centre = button->frame().center();
+
+    // The same button stays: the second click is a second tap.
+    testsupport::tap(&root, centre);
+    doubleClickAt(centre);
+    EXPECT_EQ(actions, 2);
+
+    // The first click takes the button away: the one now under the pointer was never pressed.
+    button->addTarget([this] { button->setHidden(true); });
+    testsupport::tap(&root, centre);
+    ASSERT_TRUE(button->isHidden());
+    doubleClickAt(centre);
+    EXPECT_EQ(belowActions, 0);
+    testsupport::tap(&root, centre);
+    EXPECT_EQ(belowActions, 1) << "a click of its own presses it";
 }
 
 TEST(ButtonState, TitlesFallBackToTheNormalState)
