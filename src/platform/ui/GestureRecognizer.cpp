@@ -66,6 +66,11 @@ void GestureRecognizer::handleMouseEvent(const QMouseEvent& event)
         if (!m_tracking)
             return;
         m_tracking = false;
+        // Judged as a lift there, the far point read as a long swipe.
+        if (global == cancelledTouchPosition()) {
+            touchCancelled();
+            return;
+        }
         m_currentGlobal = global;
         touchEnded(pointInView(m_startGlobal), pointInView(global));
         return;

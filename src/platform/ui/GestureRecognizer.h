@@ -41,6 +41,9 @@ public:
     // The same touch may arrive once per widget it passes on its way to the parents;
     // a repeat changes nothing.
     void handleMouseEvent(const QMouseEvent& event);
+    // Where a release lands that ends a touch without lifting it: a scroll view that took
+    // the finger over for scrolling lets the pressed control go with one.
+    static QPointF cancelledTouchPosition() { return QPointF(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX); }
 
 Q_SIGNALS:
     void recognized(platform::ui::GestureRecognizer* recognizer);
@@ -50,6 +53,8 @@ protected:
     virtual void touchBegan(const QPointF& /*start*/) {}
     virtual void touchMoved(const QPointF& start, const QPointF& current) = 0;
     virtual void touchEnded(const QPointF& start, const QPointF& end) = 0;
+    // The touch ended without being lifted (a scroll view took it over): nothing is recognized.
+    virtual void touchCancelled() {}
     // Emits recognized() at most once per touch.
     void recognize();
 

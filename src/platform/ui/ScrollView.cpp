@@ -1,6 +1,7 @@
 #include "ui/ScrollView.h"
 
 #include "foundation/Device.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/ScrollViewDelegate.h"
 
 #include <QApplication>
@@ -198,7 +199,7 @@ void ScrollView::cancelPressInside()
     // scroller holds presses back) ends far outside it, so the control lets go
     // without acting. Sent straight to the widgets, past the scroller's gesture.
     QWidget* target = childAt(m_pressPosition.toPoint());
-    const QPointF outside(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+    const QPointF outside = GestureRecognizer::cancelledTouchPosition();
     for (QWidget* widget = target; widget && widget != this; widget = widget->parentWidget()) {
         QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, outside, Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);

@@ -69,6 +69,12 @@ void TapGestureRecognizer::touchEnded(const QPointF& start, const QPointF& end)
         fail();
 }
 
+void TapGestureRecognizer::touchCancelled()
+{
+    m_movedTooFar = false;
+    fail();
+}
+
 void TapGestureRecognizer::tapped()
 {
     if (++m_tapCount < m_tapsRequired) {

@@ -39,6 +39,7 @@ protected:
     void touchBegan(const QPointF& start) override;
     void touchMoved(const QPointF& start, const QPointF& current) override;
     void touchEnded(const QPointF& start, const QPointF& end) override;
+    void touchCancelled() override;
 
 private:
     void tapped();

@@ -1,10 +1,13 @@
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
 #include "ui/ScrollViewDelegate.h"
+#include "ui/SwipeGestureRecognizer.h"
 
 #include "TestSupport.h"
 
 #include <QLineEdit>
+#include <QScroller>
+#include <QScrollerProperties>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,6 +77,43 @@ TEST_F(ScrollViewTest, ScrollRectToVisibleMovesAsLittleAsNeeded)
         scrollView->scrollRectToVisible(c.rect);
         EXPECT_EQ(scrollView->contentOffset(), c.expected) << c.rect.y();
     }
+}
+
+// A slow drag hands its press to the control under it; when the content then scrolls, the
+// control is let go with a release far outside. The recognizers above (the tablet's side
+// panel closes on a left swipe) took that release for a lift there: a long swipe.
+TEST_F(ScrollViewTest, ASlowDragThatScrollsIsNoSwipeForTheViewsAbove)
+{
+    auto* left = new platform::ui::SwipeGestureRecognizer;
+    left->setDirection(platform::ui::SwipeGestureRecognizer::Left);
+    int swipes = 0;
+    QObject::connect(left, &platform::ui::GestureRecognizer::recognized, [&] { ++swipes; });
+    root->addGestureRecognizer(left);
+    auto* button = new Button(Button::ButtonType::System, QRectF(10, 60, 300, 80));
+    scrollView->addSubview(button);
+    QScroller* scroller = QScroller::scroller(scrollView);
+    QScrollerProperties properties = scroller->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.0);
+    scroller->setScrollerProperties(properties);
+
+    // Pressed where the point's x is larger than its y, as in most of a panel.
+    QPoint point = button->mapFrom(root, QPoint(200, 100));
+    QTest::mousePress(button, Qt::LeftButton, {}, point);
+    for (int step = 0; step < 10; ++step) {
+        point.ry() -= 6;
+        QTest::mouseMove(button, point);
+    }
+    EXPECT_TRUE(testsupport::runUntil([&] { return scrollView->contentOffset().y() > 0; }));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, point);
+    scroller->stop();
+    EXPECT_EQ(swipes, 0);
+
+    // A real swipe still is one.
+    scrollView->setScrollEnabled(false);
+    QTest::mousePress(root, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(root, QPoint(200, 305));
+    QTest::mouseRelease(root, Qt::LeftButton, {}, QPoint(100, 305));
+    EXPECT_EQ(swipes, 1);
 }
 
 TEST_F(ScrollViewTest, ADragThatStartsOnAButtonScrollsWithoutPressingIt)
