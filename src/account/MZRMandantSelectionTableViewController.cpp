@@ -12,6 +12,8 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 #include "ui/View.h"
 
 #include <QPointer>
@@ -188,8 +190,16 @@ void MZRMandantSelectionTableViewController::switchToMandant(const std::shared_p
     m_switching = true;
     mzr_showActivityIndicatorWithTransparentBackground(*this);
     view()->setUserInteractionEnabled(false);
+    // The old shop's lists stay until the switch has succeeded: leaving the list (back, or
+    // the sheet's close) would let a login upload them to the new shop's account, or let
+    // additions be made that the switch then clears.
+    QPointer<platform::ui::NavigationBar> bar = navigationController() ? navigationController()->navigationBar() : nullptr;
+    if (bar)
+        bar->setUserInteractionEnabled(false);
     QPointer<MZRMandantSelectionTableViewController> self(this);
-    MZRBackendService::setMandant(mandant, [self, completion](bool success, const platform::Error&) {
+    MZRBackendService::setMandant(mandant, [self, bar, completion](bool success, const platform::Error&) {
+        if (bar)
+            bar->setUserInteractionEnabled(true);
         if (self) {
             self->m_switching = false;
             mzr_hideActivityIndicator(*self);

@@ -9,8 +9,11 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/BarButton.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
 #include <QPointer>
@@ -157,9 +160,20 @@ TEST_F(MandantSelectionTest, EachKindOfLocalDataAsksFirstAndCancellingChangesNot
     EXPECT_FALSE(shown(list->alertController())) << "nothing to lose, nothing to ask";
     EXPECT_TRUE(spinning(list));
     EXPECT_FALSE(list->view()->isUserInteractionEnabled()) << "no second switch while one runs";
+    // Nor a way out while the old shop's lists wait to be cleared.
+    platform::ui::BarButton* back = m_navigation->navigationBar()->backButton();
+    ASSERT_FALSE(back->isHidden());
+    platform::ui::View* screen = m_navigation->view();
+    const QPointF onBack = back->convertPointToView(back->bounds().center(), screen);
+    testsupport::tap(screen, onBack);
+    testsupport::drainEvents();
+    EXPECT_EQ(m_navigation->topViewController(), list);
     ASSERT_TRUE(switchEnded(list));
     EXPECT_FALSE(spinning(list));
     EXPECT_TRUE(list->view()->isUserInteractionEnabled());
+    testsupport::tap(screen, onBack);
+    testsupport::drainEvents();
+    EXPECT_NE(m_navigation->topViewController(), list) << "back works again once the switch has ended";
     ASSERT_EQ(delegate.told.size(), 1u);
     EXPECT_EQ(delegate.told[0], mandant(QStringLiteral("AT")));
     EXPECT_TRUE(isCurrent(QStringLiteral("AT")));
