@@ -40,7 +40,24 @@ MZRSearchDisplayViewController_iPad::MZRSearchDisplayViewController_iPad(platfor
 {
 }
 
-MZRSearchDisplayViewController_iPad::~MZRSearchDisplayViewController_iPad() = default;
+MZRSearchDisplayViewController_iPad::~MZRSearchDisplayViewController_iPad()
+{
+    deleteMadeEntities();
+    for (const auto& element : m_preselectionCategories)
+        if (element)
+            element->mzr_deleteEntity();
+}
+
+void MZRSearchDisplayViewController_iPad::deleteMadeEntities()
+{
+    for (const auto& element : m_unlinkedSubcategories)
+        if (element)
+            element->mzr_deleteEntity();
+    m_unlinkedSubcategories.clear();
+    if (m_onlyCategoriesFilter)
+        m_onlyCategoriesFilter->mzr_deleteEntity();
+    m_onlyCategoriesFilter.reset();
+}
 
 MZRModalSearchSideMenuTableViewController_iPad* MZRSearchDisplayViewController_iPad::sideMenuTableViewController() const
 {
@@ -129,6 +146,7 @@ void MZRSearchDisplayViewController_iPad::updateSearchOptions()
     if (menu)
         menu->setIsInAfterSearchNavigation(isInAfterSearchNavigation());
     setupPreselectionCategories();
+    deleteMadeEntities();
     if (isInAfterSearchNavigation()) {
         const auto paging = searchResultsViewController()->searchDataSource()->pagingController();
         if (paging->searchOptions() && paging->searchOptions()->contains(kMZRSearchScopeCategories))
@@ -149,8 +167,11 @@ void MZRSearchDisplayViewController_iPad::updateSearchOptions()
                 continue;
             filter->setName(platform::localizedString(QStringLiteral("search_option_categories_title")));
             for (const auto& element : filter->elements())
-                if (element && !element->activeValue())
-                    subcategories.append(QVariant::fromValue(element));
+                if (element) {
+                    m_unlinkedSubcategories.push_back(element);
+                    if (!element->activeValue())
+                        subcategories.append(QVariant::fromValue(element));
+                }
             auto elements = filter->elementsSet();
             while (!elements.isEmpty())
                 elements.removeObjectAtIndex(elements.count() - 1);
@@ -169,6 +190,7 @@ void MZRSearchDisplayViewController_iPad::updateSearchOptions()
         if (paging->totalNumberOfArticles() == 0 && menu) {
             // With no hits the menu offers only another main category.
             auto only = MZRFilter::insertInManagedObjectContext(MZRCoreDataController::defaultController().defaultManagedObjectContext());
+            m_onlyCategoriesFilter = only;
             only->setName(platform::localizedString(QStringLiteral("search_option_categories_title")));
             only->setParameterName(kMZRSearchScopeCategories);
             bool marked = false;

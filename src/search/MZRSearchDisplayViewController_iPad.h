@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class MZRFilter;
 class MZRFilterElement;
 class MZRModalSearchSideMenuTableViewController_iPad;
 class MZRSortOption;
@@ -66,4 +67,9 @@ private:
     QMarginsF m_contentInsets;
     std::vector<std::shared_ptr<MZRSortOption>> m_preselectionSortOptions;
     std::vector<std::shared_ptr<MZRFilterElement>> m_preselectionCategories;
+    // Taken out of the answer's category group for the menu's subcategories, and the group
+    // made when nothing was found: the store holds them until the next update deletes them.
+    std::vector<std::shared_ptr<MZRFilterElement>> m_unlinkedSubcategories;
+    std::shared_ptr<MZRFilter> m_onlyCategoriesFilter;
+    void deleteMadeEntities();
 };

@@ -7,7 +7,10 @@
 #include "MZRShopArticle.h"
 #include "MZRSortOption.h"
 
-MZRSearchPagingController::~MZRSearchPagingController() = default;
+#include <algorithm>
+
+// The groups live in the shared object store: whoever drops them deletes them there.
+MZRSearchPagingController::~MZRSearchPagingController() { resetAvailableSearchAndFilterOptions(); }
 
 void MZRSearchPagingController::setSearchTerm(const std::optional<QString>& term)
 {
@@ -30,11 +33,24 @@ qint64 MZRSearchPagingController::totalNumberOfArticles() const
     return pagingData ? pagingData->totalNumberOfItems() : 0;
 }
 
-void MZRSearchPagingController::resetAvailableSearchAndFilterOptions()
+void MZRSearchPagingController::deleteFilters(const Filters& filters)
 {
-    for (const auto& filter : m_availableFilterOptions)
+    for (const auto& filter : filters)
         if (filter)
             filter->mzr_deleteEntity();
+}
+
+void MZRSearchPagingController::setAvailableFilterOptions(Filters filters)
+{
+    for (const auto& filter : m_availableFilterOptions)
+        if (filter && std::find(filters.begin(), filters.end(), filter) == filters.end())
+            filter->mzr_deleteEntity();
+    m_availableFilterOptions = std::move(filters);
+}
+
+void MZRSearchPagingController::resetAvailableSearchAndFilterOptions()
+{
+    deleteFilters(m_availableFilterOptions);
     m_availableFilterOptions.clear();
     m_availableSortOptions.clear();
 }
@@ -76,6 +92,8 @@ void MZRSearchPagingController::nextShopArticlesWithCompletion(Completion comple
                     if (self && self->m_generation == generation)
                         self->searchFinishedWithResults(articles, pagingInfo, sortOptions, filters,
                                                         self->savesActiveSortOption(), error);
+                    else if (filters)
+                        deleteFilters(*filters);
                     QVariantList items;
                     if (articles)
                         for (const auto& article : *articles)
@@ -92,8 +110,11 @@ void MZRSearchPagingController::searchFinishedWithResults(const std::optional<Ar
                                                           bool saveActiveSortOption, const platform::Error& error)
 {
     (void)error;
-    if (!results)
+    if (!results) {
+        if (filterOptions)
+            deleteFilters(*filterOptions);
         return;
+    }
     ++lastLoadedPage;
     pagingData = pagingInfo;
     resetAvailableSearchAndFilterOptions();

@@ -37,14 +37,16 @@ public:
 
     const SortOptions& availableSortOptions() const { return m_availableSortOptions; }
     void setAvailableSortOptions(SortOptions options) { m_availableSortOptions = std::move(options); }
-    // Entities of the object store, deleted when the next answer comes.
+    // Entities of the object store, deleted when the next answer comes or the controller goes;
+    // groups left out by a new list are deleted there.
     const Filters& availableFilterOptions() const { return m_availableFilterOptions; }
-    void setAvailableFilterOptions(Filters filters) { m_availableFilterOptions = std::move(filters); }
+    void setAvailableFilterOptions(Filters filters);
     // The server's total of the last answer; 0 before the first.
     qint64 totalNumberOfArticles() const;
 
     // Deletes the kept filter groups from the store and forgets both kept lists.
     void resetAvailableSearchAndFilterOptions();
+    static void deleteFilters(const Filters& filters);
 
     // Page lastLoadedPage + 1 of the current term and options.
     void nextShopArticlesWithCompletion(Completion completion) override;

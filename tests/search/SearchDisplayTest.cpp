@@ -1,6 +1,7 @@
 #include "SearchFixture.h"
 
 #include "MZRAppearance.h"
+#include "MZRCoreDataController.h"
 #include "MZRLocalizedFormat.h"
 #include "MZRFilter.h"
 #include "MZRFilterElement.h"
@@ -467,6 +468,44 @@ TEST_F(SearchDisplay, FiltersBlacklistedForTheMainCategoryAreNotOffered)
     settleAll();
     EXPECT_FALSE(offered().contains("filterFORMAT"));
     EXPECT_TRUE(offered().contains("filterPREIS"));
+}
+
+// The groups of an answer live in the shared object store: those the screen leaves out, and
+// a whole screen's when it goes, are deleted there, so searching does not fill it up.
+TEST_F(SearchDisplay, FilterGroupsLeaveTheStoreWithTheBlacklistAndWithTheirScreen)
+{
+    const auto* store = MZRCoreDataController::defaultController().defaultManagedObjectContext();
+    ASSERT_TRUE(store);
+    const auto offered = [this] {
+        return display()->searchResultsViewController()->searchDataSource()->pagingController()->availableFilterOptions();
+    };
+    // Groups and elements in the store against those the root's search offers.
+    const auto expectOnlyTheOffered = [&](const char* when) {
+        std::size_t elements = 0;
+        for (const auto& filter : offered())
+            elements += filter->elements().size();
+        EXPECT_EQ(store->countForEntityForName(QStringLiteral("MZRFilter")), offered().size()) << when;
+        EXPECT_EQ(store->countForEntityForName(QStringLiteral("MZRFilterElement")), elements) << when;
+    };
+    display()->selectedSearchOptions().insert(kMZRSearchScopeCategories, "1001");
+    searchAndWait("Sommer");
+    ASSERT_FALSE(offered().empty());
+    expectOnlyTheOffered("a first answer");
+    display()->simpleOptionChosen(kMZRSearchScopeCategories, "1002", "Bereich 1002");
+    settleAll();
+    expectOnlyTheOffered("a blacklisted group left out");
+
+    auto* sub = new MZRSearchViewController;
+    sub->setInitialSearchOptions({{kMZRSearchScopeCategories, "1001"}, {"filterKATEGORIEN_2", "101"}});
+    sub->setInitialSearchTerm("Sommer");
+    navigation->pushViewController(sub, false);
+    window.layoutIfNeeded();
+    settleAll();
+    ASSERT_GT(store->countForEntityForName(QStringLiteral("MZRFilter")), offered().size()) << "the screen above has its own";
+    navigation->popViewController(false);
+    settleAll();
+    testsupport::drainEvents();
+    expectOnlyTheOffered("the screen above gone");
 }
 
 TEST_F(SearchDisplay, ASubcategoryOpensAScreenHalfASecondLaterThatSearchesIt)

@@ -1,6 +1,7 @@
 #include "SearchFixture.h"
 
 #include "MZRArticleList.h"
+#include "MZRCoreDataController.h"
 #include "MZRBaseSearchViewController_iPad.h"
 #include "MZRBaseViewController.h"
 #include "MZRFilter.h"
@@ -518,6 +519,31 @@ TEST_F(TabletSearch, WithoutHitsTheMenuOffersOnlyTheMainCategoriesAndAnyDropsAFi
     EXPECT_FALSE(lastSearch().contains("filterPREIS"));
     EXPECT_FALSE(lastSearch().contains("filterFORMAT"));
     EXPECT_FALSE(lastSearch().contains(kCategory));
+}
+
+// The menu's groups and categories live in the shared object store: each answer's update
+// deletes what the one before made there (the subcategories taken out of the answer's group,
+// the group made when nothing was found), so searching again does not fill it up.
+TEST_F(TabletSearch, SearchingAgainLeavesNoMoreGroupsOrCategoriesInTheStore)
+{
+    const auto* store = MZRCoreDataController::defaultController().defaultManagedObjectContext();
+    ASSERT_TRUE(store);
+    const auto stored = [store] {
+        return std::pair(store->countForEntityForName(QStringLiteral("MZRFilter")),
+                         store->countForEntityForName(QStringLiteral("MZRFilterElement")));
+    };
+    for (const QString& term : {QStringLiteral("nichts"), QStringLiteral("Sommer")}) {
+        SCOPED_TRACE(term.toStdString());
+        open(term);
+        ASSERT_TRUE(waitForSearch());
+        settle();
+        const auto once = stored();
+        backend.clearRequests();
+        root()->filterOptionsChanged(QHash<QString, QString>{{QStringLiteral("filterSPRACHE"), QStringLiteral("de")}});
+        ASSERT_TRUE(waitForSearch());
+        settle();
+        EXPECT_EQ(stored(), once);
+    }
 }
 
 TEST_F(TabletSearch, TheModalSearchIsKnownByItsClassNameAndTheBarTakesTheFocusOncePerOpening)
