@@ -58,7 +58,23 @@ void MZRTurningImageView::startSpinning()
     if (m_spinning)
         return;
     m_spinning = true;
-    TurningClock::shared().add(this);
+    // Only a view on screen wakes the clock: a row put back in its list's pool hidden,
+    // still checking, would otherwise keep it ticking for the rest of the session.
+    if (isVisible())
+        TurningClock::shared().add(this);
+}
+
+void MZRTurningImageView::showEvent(QShowEvent* event)
+{
+    platform::ui::ImageView::showEvent(event);
+    if (m_spinning)
+        TurningClock::shared().add(this);
+}
+
+void MZRTurningImageView::hideEvent(QHideEvent* event)
+{
+    platform::ui::ImageView::hideEvent(event);
+    TurningClock::shared().remove(this);
 }
 
 void MZRTurningImageView::stopSpinning()

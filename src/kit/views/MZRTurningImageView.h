@@ -41,6 +41,8 @@ public:
 
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void cutStep();

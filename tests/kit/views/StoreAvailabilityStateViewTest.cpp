@@ -120,6 +120,32 @@ TEST_F(StoreAvailabilityStateView, WithoutTitleTheRowHasNoTitleLabelAndIsOneLine
     EXPECT_GT(plain->storeAvailabilityLabel()->frame().left(), plain->storeAvailabilityStatusImageView()->frame().right());
 }
 
+// A spinner whose row is put away hidden (a list's pool) keeps spinning, but only one on
+// screen keeps the clock ticking: it starts again where it is shown.
+TEST_F(StoreAvailabilityStateView, OnlyASpinnerOnScreenKeepsTheClockTicking)
+{
+    platform::ui::View list;
+    list.setFrame(QRectF(0, 0, 40, 40));
+    auto* row = new platform::ui::View;
+    row->setFrame(QRectF(0, 0, 40, 40));
+    list.addSubview(row);
+    auto* icon = new MZRTurningImageView;
+    icon->setFrame(QRectF(0, 0, 20, 20));
+    row->addSubview(icon);
+    const std::size_t idle = home.clock().pendingCount();
+    icon->startSpinning();
+    EXPECT_EQ(home.clock().pendingCount(), idle) << "not on screen yet";
+    list.show();
+    EXPECT_GT(home.clock().pendingCount(), idle);
+    row->setHidden(true);
+    EXPECT_TRUE(icon->isSpinning());
+    EXPECT_EQ(home.clock().pendingCount(), idle) << "put away hidden";
+    row->setHidden(false);
+    EXPECT_GT(home.clock().pendingCount(), idle) << "shown again";
+    icon->stopSpinning();
+    EXPECT_EQ(home.clock().pendingCount(), idle);
+}
+
 TEST_F(StoreAvailabilityStateView, ATurningStepEndsOnTheClockOrIsCutOnTheNextTurn)
 {
     MZRTurningImageView icon;
