@@ -63,12 +63,13 @@ bool holdsToast(const platform::ui::View& target)
 
 void wait(platform::ui::View* target, MZRToastView* toast, double duration, QPointF offset)
 {
-    std::vector<WaitingToast>& waiting = waitingToasts();
-    const bool watched = std::any_of(waiting.begin(), waiting.end(),
-                                     [target](const WaitingToast& entry) { return entry.target == target; });
-    waiting.push_back({target, toast, duration, offset});
-    if (watched)
+    waitingToasts().push_back({target, toast, duration, offset});
+    // Watched once in its life: a window's root view lives as long as the app, and a
+    // connection for each burst of toasts would pile up on it.
+    static const QString kWatched = QStringLiteral("mzr.toastsWaitForIt");
+    if (target->associatedValue(kWatched).toBool())
         return;
+    target->setAssociatedValue(kWatched, true);
     // Toasts waiting for a view that goes go with it.
     QObject::connect(target, &QObject::destroyed, [target] {
         std::vector<WaitingToast>& list = waitingToasts();

@@ -107,6 +107,26 @@ TEST_F(Toasts, ToastsComingWhileOneShowsFollowItOneByOneInTheirOrder)
     EXPECT_TRUE(toasts().isEmpty());
 }
 
+// A view watched for its end once, however many bursts of toasts wait for it.
+TEST_F(Toasts, BurstsOfToastsWatchTheirViewOnce)
+{
+    class Watched : public platform::ui::View {
+    public:
+        using View::View;
+        int endListeners() const { return receivers(SIGNAL(destroyed(QObject*))); }
+    };
+    auto* target = new Watched(QRectF(0, 0, 200, 200));
+    root->view()->addSubview(target);
+    const int before = target->endListeners();
+    for (int burst = 0; burst < 3; ++burst) {
+        MZRToastView::presentToastWithTitle(QStringLiteral("Erster"), 1.0, QPointF(), target, false);
+        MZRToastView::presentToastWithTitle(QStringLiteral("Zweiter"), 1.0, QPointF(), target, false);
+        advance(4.0);
+        ASSERT_TRUE(toastsOn(target).isEmpty()) << "burst " << burst;
+    }
+    EXPECT_EQ(target->endListeners(), before + 1);
+}
+
 // A toast deleted by someone else makes room for the next one too; toasts waiting for a
 // view that goes go with it.
 TEST_F(Toasts, AWaitingToastFollowsADeletedOneAndGoesWithItsView)
