@@ -25,11 +25,14 @@
 #include "web/WebProfile.h"
 #include "web/WebView.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 #include <memory>
 #include <optional>
@@ -465,6 +468,11 @@ TEST_F(ShopWebPageTest, ALogoutATenantSwitchAndAnotherUsersLoginEndTheShopPagesS
         m_window.reset();
         backend.clearRequests();
     }
+    // Each end gave the engine a new cache folder; only the one it left last stays beside it.
+    const QFileInfo current(platform::web::WebProfile::shared()->cachePath());
+    const QString base = current.fileName().section(QStringLiteral("-session-"), 0, 0);
+    const QStringList kept = current.dir().entryList({base + QStringLiteral("-session-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_LE(kept.size(), 2) << kept.join(QStringLiteral(", ")).toStdString();
 }
 
 // A page the shop let the engine keep for one user is asked for again for the next one

@@ -413,6 +413,11 @@ public:
             page->history()->clear();
         }
         QWebEngineProfile* shared = profile();
+        // The folder before the one left is no longer the engine's (the one left may still
+        // be closing): it goes now, so a run with many logouts keeps two, not one each.
+        if (!m_leftCachePath.isEmpty())
+            QDir(m_leftCachePath).removeRecursively();
+        m_leftCachePath = shared->cachePath();
         shared->setCachePath(m_baseCachePath + QStringLiteral("-session-%1").arg(++m_cacheSessions));
     }
 
@@ -575,6 +580,7 @@ private:
     QPointer<QWebEngineProfile> m_profile;
     QString m_baseCachePath;
     int m_cacheSessions = 0;
+    QString m_leftCachePath;
     QList<QPointer<QWebEnginePage>> m_pages;
     struct {
         QPointer<QWebEngineView> view;
