@@ -188,6 +188,8 @@ void MZRBonuscardViewController::viewDidLoad()
     root->addSubview(m_barcodeContainerView);
     m_barcodeImageView = new ImageView;
     m_barcodeImageView->setContentMode(View::ContentMode::Center);
+    // Bars a till can read: black and white at any screen density, never grey edges.
+    m_barcodeImageView->setSmoothsScaling(false);
     m_barcodeImageView->setBackgroundColor(Color::whiteColor());
     m_barcodeContainerView->addSubview(m_barcodeImageView);
     m_bonuscardNumberLabel = new Label;

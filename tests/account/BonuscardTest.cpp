@@ -14,6 +14,8 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+#include <QSet>
+
 #include <ZXing/ReadBarcode.h>
 
 #include <QLocale>
@@ -98,6 +100,18 @@ TEST_F(BonuscardTest, ACardShowsItsNumberAndBarcodeDrawnOncePerNumber)
     EXPECT_TRUE(card->noCardInfoView()->isHidden());
     EXPECT_EQ(decoded(card->barcodeImageView()->image().qimage()), "9276001234567890");
     EXPECT_EQ(card->barcodeImageView()->frame().width(), 320);
+    // On screens of any density the bars stay black and white.
+    for (const double ratio : {1.0, 1.5, 2.0, 3.0}) {
+        const QSizeF size = card->barcodeImageView()->bounds().size() * ratio;
+        QImage shown(size.toSize(), QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        card->barcodeImageView()->render(&shown);
+        QSet<int> greys;
+        for (int y = 0; y < shown.height(); y += 7)
+            for (int x = 0; x < shown.width(); ++x)
+                greys.insert(qGray(shown.pixel(x, y)));
+        EXPECT_EQ(greys, (QSet<int>{0, 255})) << "ratio " << ratio;
+    }
     EXPECT_EQ(card->barcodeRenderCount(), 1);
 
     card->fetchBonuscardNumber();

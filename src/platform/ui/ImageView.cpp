@@ -153,6 +153,15 @@ QRectF ImageView::imageRect() const
     return contentRect(m_image.size(), bounds(), contentMode());
 }
 
+void ImageView::setSmoothsScaling(bool smooths)
+{
+    if (smooths == m_smoothsScaling)
+        return;
+    m_smoothsScaling = smooths;
+    m_drawn = {};
+    setNeedsDisplay();
+}
+
 void ImageView::drawRect(QPainter& painter, const QRectF&)
 {
     if (m_image.isNull())
@@ -160,6 +169,14 @@ void ImageView::drawRect(QPainter& painter, const QRectF&)
     const bool asTemplate = m_image.renderingMode() == Image::RenderingMode::AlwaysTemplate;
     const Color tint = asTemplate ? tintColor() : Color();
     const QRectF target = imageRect();
+    if (!m_smoothsScaling && !tint.isValid()) {
+        m_drawn = {};
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(target, m_image.qimage());
+        painter.restore();
+        return;
+    }
     const QTransform device = painter.deviceTransform();
     const QSize pixels(qRound(target.width() * device.m11()), qRound(target.height() * device.m22()));
     // Turned or mirrored, or drawn at the picture's own size untinted: nothing to keep.

@@ -51,6 +51,12 @@ public:
     // Where the current image lands.
     QRectF imageRect() const;
 
+    // Whether a picture drawn at another size than its own is smoothed (the default) or
+    // takes each pixel from the nearest source pixel, as a barcode must to stay black and
+    // white on a screen of any density.
+    bool smoothsScaling() const { return m_smoothsScaling; }
+    void setSmoothsScaling(bool smooths);
+
 Q_SIGNALS:
     // A different image was set (none included), by code or by a loader.
     void imageChanged();
@@ -76,6 +82,7 @@ private:
     Alignment m_alignment = AlignmentCenter;
     bool m_scalesUp = false;
     bool m_scalesDown = false;
+    bool m_smoothsScaling = true;
 };
 
 } // namespace platform::ui
