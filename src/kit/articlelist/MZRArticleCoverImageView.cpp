@@ -96,9 +96,10 @@ void MZRArticleCoverImageView::updateSubviews()
 
 QSize MZRArticleCoverImageView::coverPixelBox() const
 {
-    // The bounds: a cover frame fitted to the image (a book's) lies within them.
-    const QSizeF points = bounds().size() * platform::Device::scale();
-    return points.isEmpty() ? QSize() : QSize(qCeil(points.width()), qCeil(points.height()));
+    // The bounds: a cover frame fitted to the image (a book's) lies within them. In the
+    // screen's pixels: the layer below the platform's scale is the window system's own.
+    const QSizeF pixels = bounds().size() * platform::Device::scale() * devicePixelRatioF();
+    return pixels.isEmpty() ? QSize() : QSize(qCeil(pixels.width()), qCeil(pixels.height()));
 }
 
 void MZRArticleCoverImageView::loadCover()

@@ -3,6 +3,7 @@
 #include "foundation/Device.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
@@ -118,7 +119,9 @@ Image Image::imageNamed(const QString& name)
 
     // Main thread only. Hits only: resources registered later must still be found after a miss.
     static QHash<QString, Image> cache;
-    const double wanted = Device::scale() >= 2 ? 2.0 : 1.0;
+    // The platform's scale times the window system's own: a desktop of high density.
+    const double density = Device::scale() * (qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    const double wanted = density >= 2 ? 2.0 : 1.0;
     // Screens ask for their icons each time they appear: no number formatting here.
     const QString cacheKey = base + (wanted >= 2 ? QLatin1String("@2") : QLatin1String("@1"));
     if (const auto hit = cache.constFind(cacheKey); hit != cache.constEnd())

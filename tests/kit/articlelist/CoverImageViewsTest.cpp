@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QtMath>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -366,17 +369,24 @@ TEST_F(CoverImageViewsTest, Screenshot)
 }
 
 // A grid of small covers holds small covers: the view asks for its cover at the pixels it
-// draws, and the loader's memory holds those (their bytes counted), not the picture as
-// decoded (120 x 180 here). A view made larger asks again rather than drawing it blurred.
+// draws, on a screen of high density too (the program runs again with QT_SCALE_FACTOR=2),
+// and the loader's memory holds those (their bytes counted), not the picture as decoded
+// (120 x 180 here). A view made larger asks again rather than drawing it blurred.
 TEST_F(CoverImageViewsTest, ACoverIsHeldAtTheSizeItIsDrawnAndAskedAgainWhenItGrows)
 {
+    const double ratio = qApp->devicePixelRatio();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        ASSERT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+    const auto pixels = [ratio](int width, int height) { return QSize(qCeil(width * ratio), qCeil(height * ratio)); };
+    const auto bytes = [](QSize size) { return qint64(size.width()) * size.height() * 4; };
     MZRImageManager& images = MZRImageManager::sharedInstance();
     MZRArticleCoverImageView view(QRectF(0, 0, 40, 60));
     view.setArticle(article(1001, "/images/covers/1001.jpg"));
     ASSERT_TRUE(runUntil([&] { return showsCover(view); }));
-    EXPECT_EQ(view.coverImageView()->image().qimage().size(), QSize(40, 60));
+    EXPECT_EQ(view.coverImageView()->image().qimage().size(), pixels(40, 60));
     EXPECT_EQ(view.coverImageView()->image().size(), QSizeF(120, 180)) << "drawn in the same place";
-    EXPECT_EQ(images.memoryCacheCost(), 40 * 60 * 4);
+    EXPECT_EQ(images.memoryCacheCost(), bytes(pixels(40, 60)));
 
     // A new cell gets its article before its frame.
     MZRArticleCoverImageView unsized;
@@ -384,10 +394,13 @@ TEST_F(CoverImageViewsTest, ACoverIsHeldAtTheSizeItIsDrawnAndAskedAgainWhenItGro
     unsized.setFrame(QRectF(0, 0, 40, 60));
     unsized.layoutIfNeeded();
     ASSERT_TRUE(runUntil([&] { return showsCover(unsized); }));
-    EXPECT_EQ(unsized.coverImageView()->image().qimage().size(), QSize(40, 60));
-    EXPECT_EQ(images.memoryCacheCost(), 2 * 40 * 60 * 4) << "the decoded picture is not kept";
+    EXPECT_EQ(unsized.coverImageView()->image().qimage().size(), pixels(40, 60));
+    EXPECT_EQ(images.memoryCacheCost(), 2 * bytes(pixels(40, 60))) << "the decoded picture is not kept";
 
     view.setFrame(QRectF(0, 0, 80, 120));
     view.layoutIfNeeded();
-    EXPECT_TRUE(runUntil([&] { return view.coverImageView()->image().qimage().size() == QSize(80, 120); }));
+    // Never more than the picture has.
+    EXPECT_TRUE(runUntil([&] {
+        return view.coverImageView()->image().qimage().size() == pixels(80, 120).boundedTo(QSize(120, 180));
+    }));
 }
