@@ -348,7 +348,9 @@ void MZRArticleDetailBaseViewController::connectActions()
 void MZRArticleDetailBaseViewController::viewWillAppear(bool animated)
 {
     MZRBaseViewController::viewWillAppear(animated);
-    if (m_helper && !m_helper->hasFullMetaData()) {
+    // A page whose load failed keeps its notice and retry uncovered: no load is under way
+    // that would take the spinner away again.
+    if (m_helper && !m_helper->hasFullMetaData() && !m_helper->showsLoadFailure()) {
         mzr_showActivityIndicator(*this);
     }
     updateWishlistAndShopingCartButtonIfNeeded();

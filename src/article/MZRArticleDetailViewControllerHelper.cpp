@@ -211,10 +211,12 @@ void MZRArticleDetailViewControllerHelper::showLoadFailureFloatingAlert(const pl
         alerts->pushFloatingAlert(alert);
     }
     page->hideContent(true);
+    m_showsLoadFailure = true;
 }
 
 void MZRArticleDetailViewControllerHelper::hideLoadFailureFloatingAlert()
 {
+    m_showsLoadFailure = false;
     auto* page = detailViewController();
     if (!page) {
         return;

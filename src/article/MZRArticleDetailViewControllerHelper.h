@@ -56,6 +56,8 @@ public:
     // A failed load's notice: the offline alert when no answer came, else the load-error alert.
     void showLoadFailureFloatingAlert(const platform::Error& error);
     void hideLoadFailureFloatingAlert();
+    // The failed load's notice is up: no load runs until its retry.
+    bool showsLoadFailure() const { return m_showsLoadFailure; }
     // A page out of sight (a swipe page loaded ahead) keeps the alert until it appears.
     void showArticleDoesNotExistError();
     void showArticleDoesNotExistErrorIfWaiting();
@@ -110,6 +112,7 @@ private:
     bool m_hasFullMetaData = false;
     bool m_articleMissingAlertWaits = false;
     bool m_isLoadingFullMetaData = false;
+    bool m_showsLoadFailure = false;
     // The picker does not own its delegate: a helper that goes first unhooks itself.
     QPointer<MZRStoreSelectionTableViewController> m_storePicker;
     // Which load is the page's own; a change of article ends the one under way.

@@ -6,6 +6,8 @@
 #include "MZRArticleDetailViewController.h"
 #include "MZRArticleImagesViewController.h"
 #include "MZRNotImplemented.h"
+#include "MZRViewControllerActivityIndicator.h"
+#include "ui/ActivityIndicatorView.h"
 
 #include "ArticleRoutes.h"
 
@@ -91,6 +93,16 @@ TEST_F(ArticlePageLoading, AFailedLoadShowsTheOfflineAlertAndItsRetryAsksAgain)
     EXPECT_TRUE(testsupport::screenshot(&window, testsupport::screenshotPath(QStringLiteral("mzr-article-offline.png"))));
     EXPECT_FALSE(page->helper()->hasFullMetaData());
     EXPECT_TRUE(historyIds().empty());
+
+    // Shown again (back from a screen above it), the notice and its retry stay uncovered.
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    settle();
+    navigation->popViewController(false);
+    settle();
+    ASSERT_EQ(navigation->topViewController(), page);
+    const auto* spinner = MZRViewControllerActivityIndicator::existingFor(*page);
+    EXPECT_FALSE(spinner && spinner->activityIndicatorContainerView() && spinner->activityIndicatorContainerView()->superview());
+    ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
 
     // Another notice beside it goes too: a later load clears them all.
     page->floatingAlertsViewController()->pushFloatingAlert(GVKFloatingAlert(QStringLiteral("other")));
