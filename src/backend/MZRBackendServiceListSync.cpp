@@ -160,9 +160,8 @@ void moveToLocalList(const std::shared_ptr<MZRShopArticle>& article, MZRArticleL
 void addOnline(const std::shared_ptr<MZRShopArticle>& article, MZRArticleList& target, MZRArticleList& other,
                bool toCart, Completion completion)
 {
-    const bool onOther = other.containsArticle(article);
     const ListSession session = currentListSession();
-    auto done = [article, &target, toCart, onOther, session, completion](bool success, const platform::Error& error) {
+    auto done = [article, &target, &other, toCart, session, completion](bool success, const platform::Error& error) {
         if (!success) {
             MZR_LOG_ERROR(QStringLiteral("%1: %2")
                               .arg(toCart ? QStringLiteral("Error adding article to online shopping cart")
@@ -178,7 +177,9 @@ void addOnline(const std::shared_ptr<MZRShopArticle>& article, MZRArticleList& t
         }
         ++uploadsOf(target);
         target.addArticle(article);
-        if (!onOther) {
+        // Read now, not when asked: an addition to the other list answered meanwhile (both
+        // buttons tapped at once) is taken off again, so the article is never on both.
+        if (!other.containsArticle(article)) {
             call(completion, true, error);
             return;
         }

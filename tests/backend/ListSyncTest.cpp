@@ -253,6 +253,33 @@ TEST_F(ListSyncTest, AddingAWishlistArticleToTheCartTakesItOffTheWishlistOnlineA
     EXPECT_EQ(toasts, (QStringList{"article_button_remove_from_wishlist_success 3 at 0"}));
 }
 
+// Both buttons tapped before either answer: the article ends on one list, here and on the
+// account, whichever answer comes first.
+TEST_F(ListSyncTest, AdditionsToBothListsAtOnceLeaveTheArticleOnOne)
+{
+    ASSERT_FALSE(login());
+    for (const bool cartFirst : {true, false}) {
+        SCOPED_TRACE(cartFirst ? "cart first" : "wish list first");
+        int answered = 0;
+        const auto count = [&answered](bool, const Error&) { ++answered; };
+        if (cartFirst) {
+            MZRBackendService::addArticleToShoppingCart(article(7), count);
+            MZRBackendService::addArticleToWishlist(article(7), count);
+        } else {
+            MZRBackendService::addArticleToWishlist(article(7), count);
+            MZRBackendService::addArticleToShoppingCart(article(7), count);
+        }
+        ASSERT_TRUE(testsupport::runUntil([&answered] { return answered == 2; }));
+        testsupport::drainEvents();
+        EXPECT_NE(cart().containsArticle(article(7)), wishlist().containsArticle(article(7)));
+        EXPECT_NE(backend.lists().cart(kUser).empty(), backend.lists().wishlist(kUser).empty());
+        backend.lists().setCart(kUser, {});
+        backend.lists().setWishlist(kUser, {});
+        cart().setListItems({});
+        wishlist().setListItems({});
+    }
+}
+
 TEST_F(ListSyncTest, LoggedOutMoveChangesOnlyLocalListsWithTheSecondToastThreeSecondsLater)
 {
     wishlist().addArticle(article(3));
