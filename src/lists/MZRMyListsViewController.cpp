@@ -74,13 +74,25 @@ void MZRMyListsViewController::viewDidLoad()
     updateTabTitles();
 }
 
+void MZRMyListsViewController::setInitialTab(const QString& initialTab)
+{
+    m_initialTab = initialTab;
+    if (isViewLoaded() && view()->isVisible())
+        selectInitialTab();
+}
+
+void MZRMyListsViewController::selectInitialTab()
+{
+    if (m_initialTab.isNull() || !m_pagingTabViewController)
+        return;
+    m_pagingTabViewController->setSelectedIndex(m_initialTab == kWishlistTab ? kWishlistPage : kHistoryPage);
+    m_initialTab = QString();
+}
+
 void MZRMyListsViewController::viewWillAppear(bool animated)
 {
     MZRBaseViewController::viewWillAppear(animated);
-    if (!m_initialTab.isNull()) {
-        m_pagingTabViewController->setSelectedIndex(m_initialTab == kWishlistTab ? kWishlistPage : kHistoryPage);
-        m_initialTab = QString();
-    }
+    selectInitialTab();
     QObject::disconnect(m_wishlistCount);
     m_wishlistCount = MZRArticleList::defaultWishlist().observeContentCount(
         this, [this](quint64 count) { updateWishlistTabTitleWithNumber(qint64(qMin<quint64>(count, quint64(INT64_MAX)))); });

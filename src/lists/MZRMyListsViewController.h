@@ -27,9 +27,10 @@ public:
     // Both idioms' tab screens, for the root tab bar.
     static void registerTabScreens();
 
-    // A null string keeps the page shown; read and cleared at the next appearance.
+    // A null string keeps the page shown; read and cleared at the next appearance, or at
+    // once on a screen already shown (the go-to pops to it before it sets the value).
     QString initialTab() const { return m_initialTab; }
-    void setInitialTab(const QString& initialTab) { m_initialTab = initialTab; }
+    void setInitialTab(const QString& initialTab);
 
     // Made with the view.
     GVKPagingTabViewController* pagingTabViewController() const { return m_pagingTabViewController; }
@@ -50,6 +51,7 @@ private:
     // not only the faint line under them, say which page is shown.
     void updateTabTitles();
 
+    void selectInitialTab();
     QString m_initialTab;
     QPointer<GVKPagingTabViewController> m_pagingTabViewController;
     QPointer<platform::ui::ViewController> m_historyViewController;

@@ -14,6 +14,14 @@ MZRMyListsViewController* MZRMyListsViewController_iPad::myListsViewController()
     return qobject_cast<MZRMyListsViewController*>(contentController());
 }
 
+void MZRMyListsViewController_iPad::setInitialTab(const QString& initialTab)
+{
+    m_initialTab = initialTab;
+    // Already shown: handed on at once, as no appearance follows.
+    if (MZRMyListsViewController* child = myListsViewController(); child && isViewLoaded() && view()->isVisible())
+        child->setValueForKey(QStringLiteral("initialTab"), std::exchange(m_initialTab, QString()));
+}
+
 void MZRMyListsViewController_iPad::viewWillAppear(bool animated)
 {
     MZRBaseSearchViewController_iPad::viewWillAppear(animated);

@@ -16,7 +16,7 @@ public:
     explicit MZRMyListsViewController_iPad(QObject* parent = nullptr);
 
     QString initialTab() const { return m_initialTab; }
-    void setInitialTab(const QString& initialTab) { m_initialTab = initialTab; }
+    void setInitialTab(const QString& initialTab);
 
     MZRMyListsViewController* myListsViewController() const;
 

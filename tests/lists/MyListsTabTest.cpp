@@ -178,6 +178,26 @@ TEST_F(MyListsTab, TheGoToPicksThePageAtTheNextAppearanceOnce)
     }
 }
 
+// The go-to pops to the tab's root before it sets the value: a root already shown then
+// (the tab was the selected one) has no appearance left to read it, so it takes it at once,
+// from a screen pushed inside the tab as from the history page itself.
+TEST_F(MyListsTab, AGoToWithinTheShownTabSelectsThePageAtOnce)
+{
+    for (const bool pushed : {true, false}) {
+        SCOPED_TRACE(pushed ? "from a screen inside the tab" : "from the history page");
+        showTab();
+        tabScreen->pagingTabViewController()->setSelectedIndex(MZRMyListsViewController::kHistoryPage);
+        if (pushed)
+            navigation->pushViewController(new platform::ui::ViewController, false);
+        navigation->popToRootViewController(false);
+        container->setValuesForKeysWithDictionary({{QStringLiteral("initialTab"), MZRMyListsViewController::kWishlistTab}});
+        EXPECT_EQ(selectedPage(), MZRMyListsViewController::kWishlistPage);
+        EXPECT_TRUE(tabScreen->initialTab().isNull());
+        leaveAndComeBack();
+        EXPECT_EQ(selectedPage(), MZRMyListsViewController::kWishlistPage);
+    }
+}
+
 TEST_F(MyListsTab, TheTabletKeepsTheUsersPageAfterAGoTo)
 {
     testsupport::IdiomScope pad(platform::Device::Idiom::Pad);
