@@ -109,7 +109,14 @@ void MZRWebService::listMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompl
                        const QJsonValue lead = record.toObject().value(QLatin1String("fuehrenderArtikel"));
                        records.append(lead.isObject() ? lead : record);
                    }
-                   completion(mapRecords(records), error);
+                   // A record without a numeric id does not map to an article: the lists
+                   // pair articles and amounts by id, and such records would all become
+                   // one entry of id 0 that replaces a list and is sent back as such.
+                   auto articles = mapRecords(records);
+                   std::erase_if(articles, [](const std::shared_ptr<MZRShopArticle>& article) {
+                       return !article || !article->artikelId().isValid();
+                   });
+                   completion(articles, error);
                });
 }
 

@@ -118,6 +118,19 @@ TEST_F(ArticleMetaDataTest, EachListRecordIsMappedByItsOwnShape)
     }
 }
 
+// Lists pair articles with their amounts by id: a record without a numeric id (a text id,
+// none, an error object in place of a record) is no article of a list answer.
+TEST_F(ArticleMetaDataTest, ListRecordsWithoutANumericIdAreLeftOut)
+{
+    backend.addFault({.path = "/rest/articles/1001,1101",
+                      .status = 200,
+                      .body = R"([{"artikelId":"1001","titel":"Text"},{"titel":"Ohne"},{"fehler":"unbekannt"},)"
+                              R"({"artikelId":1101,"titel":"Der Winter am See"}])"});
+    const ArticlesResult result = run([](auto done) { MZRWebService::listMetaDataOfArticlesWithIds({"1001", "1101"}, done); });
+    EXPECT_EQ(titles(result), QStringList{"Der Winter am See"});
+    EXPECT_FALSE(result.error);
+}
+
 struct UpdateResult {
     bool done = false;
     std::shared_ptr<MZRShopArticle> article;
