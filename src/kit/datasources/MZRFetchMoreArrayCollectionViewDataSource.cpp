@@ -153,8 +153,10 @@ void MZRFetchMoreArrayCollectionViewDataSource::finishPage(const QVariantList& i
     if (m_loadMoreFooterView)
         m_loadMoreFooterView->stopProgress();
     // The list reloads after a failed page and makes its last cell again, which must not
-    // ask for the page at once, and again after each failure, for as long as it fails.
-    m_pausedAfterFailure = bool(error);
+    // ask for the page at once, and again after each failure, for as long as it fails. A
+    // page that brought nothing yet says there is more is no progress either: asked for at
+    // once, such answers would follow each other without end.
+    m_pausedAfterFailure = bool(error) || items.isEmpty();
 
     qulonglong state = 0;
     if (displayData().isEmpty())

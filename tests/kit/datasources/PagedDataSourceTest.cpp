@@ -269,31 +269,41 @@ TEST_F(PagedCollection, TheLastCellLoadsTheNextPageOnlyWhenMoreDataIsThere)
 }
 
 // A failed page is followed by the list's reload, which makes the last cell again: it asks
-// for no page at once (each failure would ask again, for as long as the server fails). The
-// footer stops spinning and offers its button, whose tap asks again; a page that comes
-// brings endless loading back.
-TEST_F(PagedCollection, AFailedPageIsNotAskedForAgainByTheReloadThatFollowsIt)
+// for no page at once (each failure would ask again, for as long as the server fails). So
+// does a page that brings nothing while the server still says there is more (each such
+// answer would ask again, without end). The footer stops spinning and offers its button,
+// whose tap asks again; a page that comes brings endless loading back.
+TEST_F(PagedCollection, AFailedOrEmptyPageIsNotAskedForAgainByTheReloadThatFollowsIt)
 {
-    source.moreAvailable = true;
-    show(5);
-    ASSERT_EQ(source.requests.size(), 1);
-    source.requests.takeFirst()({}, offline);
-    view->reloadData();
-    view->layoutIfNeeded();
-    EXPECT_TRUE(source.requests.isEmpty());
-    MZRLoadMoreFooterView* footer = source.loadMoreFooterView();
-    ASSERT_TRUE(footer);
-    EXPECT_FALSE(footer->activityIndicator()->isAnimating());
-    ASSERT_FALSE(footer->loadMoreButton()->isHidden());
+    const struct {
+        const char* name;
+        platform::Error error;
+    } cases[] = {{"a failed page", offline}, {"an empty page", platform::Error()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        source.requests.clear();
+        source.resetData();
+        source.moreAvailable = true;
+        show(5);
+        ASSERT_EQ(source.requests.size(), 1);
+        source.requests.takeFirst()({}, c.error);
+        view->reloadData();
+        view->layoutIfNeeded();
+        EXPECT_TRUE(source.requests.isEmpty());
+        MZRLoadMoreFooterView* footer = source.loadMoreFooterView();
+        ASSERT_TRUE(footer);
+        EXPECT_FALSE(footer->activityIndicator()->isAnimating());
+        ASSERT_FALSE(footer->loadMoreButton()->isHidden());
 
-    testsupport::tap(footer->loadMoreButton());
-    ASSERT_EQ(source.requests.size(), 1);
-    source.requests.takeFirst()(numbers(5, 5), platform::Error());
-    view->reloadData();
-    view->layoutIfNeeded();
-    EXPECT_EQ(source.requests.size(), 1) << "the new last cell asks for the next page";
-    ASSERT_TRUE(source.loadMoreFooterView());
-    EXPECT_TRUE(source.loadMoreFooterView()->loadMoreButton()->isHidden());
+        testsupport::tap(footer->loadMoreButton());
+        ASSERT_EQ(source.requests.size(), 1);
+        source.requests.takeFirst()(numbers(5, 5), platform::Error());
+        view->reloadData();
+        view->layoutIfNeeded();
+        EXPECT_EQ(source.requests.size(), 1) << "the new last cell asks for the next page";
+        ASSERT_TRUE(source.loadMoreFooterView());
+        EXPECT_TRUE(source.loadMoreFooterView()->loadMoreButton()->isHidden());
+    }
 }
 
 TEST_F(PagedCollection, ButtonModeShowsTheLoadMoreTitleAndATapLoadsWhenMoreDataIsThere)
