@@ -64,6 +64,13 @@ void refreshMainStoreWithId(const QString& storeId, quint64 settingsAtStart)
             MZR_LOG(QStringLiteral("error on updating store information for store with id %1").arg(storeId));
             return;
         }
+        // Only the store asked for: a record without its number (or another's) would leave
+        // a main store that no refresh and no availability check can name again.
+        if (store && storeIdText(*store) != storeId) {
+            MZR_LOG_ERROR(QStringLiteral("the record for main store %1 names store \"%2\": the stored store stays")
+                              .arg(storeId, storeIdText(*store)));
+            return;
+        }
         // The same store refreshed is no new choice: the store picked for availability
         // checks stays, as it is read again by those the notification wakes.
         const auto before = MZRStoreInfo::mainStore();

@@ -390,6 +390,11 @@ TEST_F(StoreServicesTest, OnlyADefiniteAnswerRemovesTheMainStore)
         {"failure with a body", 4711, [this] { backend.addFault(Fault{"/rest/stores/info/4711", "", 1, 404}); }, false},
         {"refused", 4711, [this] { backend.addFault(Fault{"/rest/stores/info/4711", "", 1, 403}); }, false},
         {"dropped", 4711, [this] { backend.addFault(Fault{"/rest/stores/info/4711", "", 2, 0, 0, "", "application/json", false, true}); }, false},
+        // A record that is not the store asked for would strip the main store of its number.
+        {"a record with its number as text", 4711,
+         [this] { backend.addFault(Fault{"/rest/stores/info/4711", "", 1, 200, 0, R"({"sapFilialnummer":"4711","name":"X"})"}); }, false},
+        {"another store's record", 4711,
+         [this] { backend.addFault(Fault{"/rest/stores/info/4711", "", 1, 200, 0, R"({"sapFilialnummer":4712,"name":"X"})"}); }, false},
         // Last: the bootstrap stays without the service.
         {"no store service", 5, [this] { removeServiceFromBootstrap("restStoreInfoURL"); }, false},
     };
