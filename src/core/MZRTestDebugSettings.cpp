@@ -40,9 +40,19 @@ QString MZRTestDebugSettings::nameOfBackendEnvironment(unsigned environment)
 
 unsigned MZRTestDebugSettings::backendEnvironment()
 {
-    if (m_backendEnvironment == 0)
-        m_backendEnvironment = unsigned(std::max<qint64>(0, UserDefaults::standardUserDefaults().integerForKey(kBackendEnvironmentKey)));
+#ifndef MZR_DEVELOPER_BUILD
+    // Only a developer build chooses its backend, and only it can choose again: a choice a
+    // developer build stored in the same settings is not this build's.
+    return MZRBackendEnvironmentLive;
+#else
+    if (m_backendEnvironment == 0) {
+        const qint64 stored = UserDefaults::standardUserDefaults().integerForKey(kBackendEnvironmentKey);
+        // A value no build names (a damaged file, a newer version) would leave every start
+        // without a bootstrap address: it is the live backend.
+        m_backendEnvironment = stored > 0 && stored <= MZRBackendEnvironmentLocal ? unsigned(stored) : MZRBackendEnvironmentLive;
+    }
     return m_backendEnvironment;
+#endif
 }
 
 void MZRTestDebugSettings::setBackendEnvironment(unsigned environment)

@@ -4,6 +4,7 @@
 #include "MZRTestDebugSettings.h"
 
 #include "foundation/Device.h"
+#include "foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,20 @@ TEST_F(ConfigurationTest, BootstrapURLPerEnvironment)
     EXPECT_EQ(config.bootstrapURLForEnvironment(5).toString(), "http://127.0.0.1:40123/rest/bootstrap");
     MZRTestDebugSettings::sharedInstance().setCustomBootstrapURLString({});
     EXPECT_TRUE(config.bootstrapURLForEnvironment(4).isEmpty());
+}
+
+// The stored choice of a developer build; a value no build names is the live backend.
+TEST_F(ConfigurationTest, TheStoredBackendEnvironmentIsOneThatExists)
+{
+    const struct {
+        qint64 stored;
+        unsigned read;
+    } cases[] = {{1, 1}, {5, 5}, {6, 0}, {99, 0}, {-3, 0}};
+    for (const auto& c : cases) {
+        home.defaults().setInteger(QStringLiteral("kMZRBackendEnvironmentPreverencesKey"), c.stored);
+        MZRTestDebugSettings::setSharedInstance(nullptr);
+        EXPECT_EQ(MZRTestDebugSettings::sharedInstance().backendEnvironment(), c.read) << c.stored;
+    }
 }
 
 TEST_F(ConfigurationTest, SortOptionsComeFromTheLoadedBootstrapUnlessItHasNone)
