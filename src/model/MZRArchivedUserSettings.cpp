@@ -31,6 +31,7 @@ const QString kOldIsBooksellerKey = QStringLiteral("UserIsBookseller");
     {kSelectedStoreKey, kTemporaryStoreKey, kUserProfileKey, kScanResultsKey});
 
 constexpr double kTemporaryStoreLifetime = 3600.0;
+constexpr qint64 kTemporaryStoreStampStep = 60;
 
 // List rows ask for the selected store several times each, and decoding its archive is
 // dear: each archive read is decoded once, until the stored bytes change. Callers get a
@@ -93,8 +94,11 @@ std::shared_ptr<MZRStoreInfo> MZRArchivedUserSettings::selectedTemporaryStore() 
         return nullptr;
     }
     auto store = decodedTemporaryStore().storeOf(defaults().dataForKey(kTemporaryStoreKey));
-    if (store)
-        defaults().setObject(kTemporaryStoreTimestampKey, platform::Clock::current().now());
+    // The hour slides with each reading, to the minute: rows read the store many times a
+    // scroll step, and each new stamp would write the whole settings file again.
+    const QDateTime now = platform::Clock::current().now();
+    if (store && (!stamp.isValid() || stamp.secsTo(now) >= kTemporaryStoreStampStep))
+        defaults().setObject(kTemporaryStoreTimestampKey, now);
     return store;
 }
 

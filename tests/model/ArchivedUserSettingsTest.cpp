@@ -27,7 +27,7 @@ const QString kStampKey = QStringLiteral("MZRUserDefaultsSelectedTemporaryStoreT
 
 } // namespace
 
-TEST(ArchivedUserSettings, TemporaryStoreSlidesItsHourOnEveryReading)
+TEST(ArchivedUserSettings, TemporaryStoreSlidesItsHourWithReadingsToTheMinute)
 {
     testsupport::TemporaryHome home(true);
     MZRArchivedUserSettings settings;
@@ -38,6 +38,14 @@ TEST(ArchivedUserSettings, TemporaryStoreSlidesItsHourOnEveryReading)
     ASSERT_TRUE(read);
     EXPECT_EQ(read->storeId().toLongLong(), 7);
     EXPECT_EQ(home.defaults().dateForKey(kStampKey), home.clock().now()) << "reading moves the stamp to now";
+    // To the minute: readings in between (rows read it many times a scroll step) write nothing.
+    const QDateTime moved = home.clock().now();
+    home.clock().advance(59);
+    ASSERT_TRUE(settings.selectedTemporaryStore());
+    EXPECT_EQ(home.defaults().dateForKey(kStampKey), moved);
+    home.clock().advance(1);
+    ASSERT_TRUE(settings.selectedTemporaryStore());
+    EXPECT_EQ(home.defaults().dateForKey(kStampKey), home.clock().now());
 
     home.clock().advance(3600);
     EXPECT_FALSE(settings.selectedTemporaryStore());
