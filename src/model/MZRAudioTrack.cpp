@@ -19,7 +19,10 @@ const MZRJSONMappingConfiguration::TransformBlock& MZRAudioTrack::sampleURLMappi
         if (!value.isString())
             return mzr_JSONNull();
         const QUrl url(value.toString().trimmed(), QUrl::StrictMode);
-        if (!url.isValid() || url.isRelative())
+        // A sample is a web address: the player opens whatever it is given, a local file or
+        // any scheme its back end knows.
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")) || url.host().isEmpty())
             return mzr_JSONNull();
         return url;
     };

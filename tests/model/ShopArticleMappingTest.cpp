@@ -331,6 +331,19 @@ TEST(ShopArticleMapping, TracksWithoutSamplesOrMediumNumbers)
     MZRShopArticle a;
     update(a, {{"tracks", QJsonArray{QJsonObject{{"titel", "x"}, {"probe", QJsonObject{{"url", 5}}}}}}});
     EXPECT_FALSE(a.hasAudioSamples());
+
+    // A sample is a web address: the player would open a local file or any other scheme.
+    const struct {
+        const char* url;
+        bool sample;
+    } cases[] = {{"https://hoerprobe.example.org/1.mp3", true}, {"HTTP://hoerprobe.example.org/1.mp3", true},
+                 {"file:///home/kunde/.ssh/id_rsa", false}, {"qrc:/sounds/x.mp3", false},
+                 {"rtsp://hoerprobe.example.org/1", false}, {"https:///1.mp3", false}};
+    for (const auto& c : cases) {
+        MZRShopArticle withSample;
+        update(withSample, {{"tracks", QJsonArray{QJsonObject{{"titel", "x"}, {"probe", QJsonObject{{"url", c.url}}}}}}});
+        EXPECT_EQ(withSample.hasAudioSamples(), c.sample) << c.url;
+    }
 }
 
 TEST(ShopArticleMapping, ToysGamesAndFilms)
