@@ -18,15 +18,20 @@ void MZRMyListsViewController_iPad::setInitialTab(const QString& initialTab)
 {
     m_initialTab = initialTab;
     // Already shown: handed on at once, as no appearance follows.
-    if (MZRMyListsViewController* child = myListsViewController(); child && isViewLoaded() && view()->isVisible())
+    if (isViewLoaded() && view()->isVisible())
+        handOnInitialTab();
+}
+
+void MZRMyListsViewController_iPad::handOnInitialTab()
+{
+    // Handed on once, as the phone reads it once: a later appearance keeps the page the
+    // user chose. The child selects the page in its own appearance, or at once when shown.
+    if (MZRMyListsViewController* child = myListsViewController(); child && !m_initialTab.isNull())
         child->setValueForKey(QStringLiteral("initialTab"), std::exchange(m_initialTab, QString()));
 }
 
 void MZRMyListsViewController_iPad::viewWillAppear(bool animated)
 {
     MZRBaseSearchViewController_iPad::viewWillAppear(animated);
-    // Handed on once, as the phone reads it once: a later appearance keeps the page the
-    // user chose. The child selects the page in its own appearance, which follows.
-    if (MZRMyListsViewController* child = myListsViewController(); child && !m_initialTab.isNull())
-        child->setValueForKey(QStringLiteral("initialTab"), std::exchange(m_initialTab, QString()));
+    handOnInitialTab();
 }

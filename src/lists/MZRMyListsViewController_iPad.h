@@ -24,5 +24,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void handOnInitialTab();
+
     QString m_initialTab;
 };

@@ -40,20 +40,28 @@ MZRSearchDisplayViewController_iPad::MZRSearchDisplayViewController_iPad(platfor
 {
 }
 
+namespace {
+
+// Deleted ones stay valid while the side menu still shows them.
+void deleteElements(std::vector<std::shared_ptr<MZRFilterElement>>& elements)
+{
+    for (const auto& element : elements)
+        if (element)
+            element->mzr_deleteEntity();
+    elements.clear();
+}
+
+} // namespace
+
 MZRSearchDisplayViewController_iPad::~MZRSearchDisplayViewController_iPad()
 {
     deleteMadeEntities();
-    for (const auto& element : m_preselectionCategories)
-        if (element)
-            element->mzr_deleteEntity();
+    deleteElements(m_preselectionCategories);
 }
 
 void MZRSearchDisplayViewController_iPad::deleteMadeEntities()
 {
-    for (const auto& element : m_unlinkedSubcategories)
-        if (element)
-            element->mzr_deleteEntity();
-    m_unlinkedSubcategories.clear();
+    deleteElements(m_unlinkedSubcategories);
     if (m_onlyCategoriesFilter)
         m_onlyCategoriesFilter->mzr_deleteEntity();
     m_onlyCategoriesFilter.reset();
@@ -120,11 +128,7 @@ void MZRSearchDisplayViewController_iPad::didDisplaySearchSubcategory()
 
 void MZRSearchDisplayViewController_iPad::setupPreselectionCategories()
 {
-    // Deleted ones stay valid while the side menu still shows them.
-    for (const auto& element : m_preselectionCategories)
-        if (element)
-            element->mzr_deleteEntity();
-    m_preselectionCategories.clear();
+    deleteElements(m_preselectionCategories);
     platform::store::ManagedObjectContext* context = MZRCoreDataController::defaultController().defaultManagedObjectContext();
     const auto make = [context](const QString& name, const QString& value) {
         auto element = MZRFilterElement::insertInManagedObjectContext(context);

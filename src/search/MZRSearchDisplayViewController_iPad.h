@@ -61,6 +61,8 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
+    void deleteMadeEntities();
+
     bool m_searchBarShouldBecomeFirstResponder = true;
     QPointer<platform::ui::ViewController> m_sideMenuTableViewController;
     QString m_currentCategoryFilterID;
@@ -71,5 +73,4 @@ private:
     // made when nothing was found: the store holds them until the next update deletes them.
     std::vector<std::shared_ptr<MZRFilterElement>> m_unlinkedSubcategories;
     std::shared_ptr<MZRFilter> m_onlyCategoriesFilter;
-    void deleteMadeEntities();
 };

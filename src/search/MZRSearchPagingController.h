@@ -46,7 +46,6 @@ public:
 
     // Deletes the kept filter groups from the store and forgets both kept lists.
     void resetAvailableSearchAndFilterOptions();
-    static void deleteFilters(const Filters& filters);
 
     // Page lastLoadedPage + 1 of the current term and options.
     void nextShopArticlesWithCompletion(Completion completion) override;
@@ -68,6 +67,8 @@ protected:
                                            answer);
 
 private:
+    static void deleteFilters(const Filters& filters);
+
     std::optional<QString> m_searchTerm;
     std::optional<QVariantMap> m_searchOptions;
     SortOptions m_availableSortOptions;
