@@ -652,6 +652,31 @@ bool View::fillsBackground(const QPainter& painter) const
     return m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0 && !turnedBackgroundChangesNothing(painter);
 }
 
+bool View::paintsOpaqueBackground() const
+{
+    return m_backgroundColor.isValid() && m_backgroundColor.alpha() >= 1 && m_cornerRadius <= 0 && m_alpha >= 1
+           && m_rotation == 0;
+}
+
+QRegion View::opaqueSubviewCover(int levels) const
+{
+    // Qt paints every visible child after its parent; a view painted by its superview's
+    // painter (unshown, or turned) has each subview that is not hidden painted so.
+    const bool shown = isVisible();
+    QRegion cover;
+    for (const QObject* child : children()) {
+        const auto* view = qobject_cast<const View*>(child);
+        if (!view || view->isWindow() || view->isHidden() || (shown && !view->isVisible()) || view->graphicsEffect()
+            || !view->mask().isEmpty())
+            continue;
+        if (view->paintsOpaqueBackground())
+            cover += view->geometry();
+        else if (levels > 1 && !view->children().isEmpty())
+            cover += view->opaqueSubviewCover(levels - 1).translated(view->pos());
+    }
+    return cover & rect();
+}
+
 void View::paintContent(QPainter& painter, const QRectF& dirty)
 {
     if (fillsBackground(painter)) {
@@ -662,7 +687,16 @@ void View::paintContent(QPainter& painter, const QRectF& dirty)
             painter.setBrush(m_backgroundColor.toQColor());
             painter.drawRoundedRect(QRectF(rect()), radius, radius);
         } else {
-            painter.fillRect(rect(), m_backgroundColor.toQColor());
+            // Rows that fill their own background cover most of a list: what they cover is
+            // painted over anyway (three levels reach a row in its cell).
+            const QColor color = m_backgroundColor.toQColor();
+            const QRegion cover = m_rotation == 0 && !children().isEmpty() ? opaqueSubviewCover(3) : QRegion();
+            if (cover.isEmpty()) {
+                painter.fillRect(rect(), color);
+            } else {
+                for (const QRect& part : QRegion(rect()) - cover)
+                    painter.fillRect(part, color);
+            }
         }
     }
     const double scale = Device::scale();

@@ -273,6 +273,11 @@ private:
     void paintContent(QPainter& painter, const QRectF& dirty);
     // A background to fill: set, not clear, and not one a turn would paint again.
     bool fillsBackground(const QPainter& painter) const;
+    // Whether the view fills its whole rect with an opaque colour before anything else.
+    bool paintsOpaqueBackground() const;
+    // The part of the rect that subviews painted after it cover with opaque backgrounds of
+    // their own, `levels` deep, in the widget's pixels.
+    QRegion opaqueSubviewCover(int levels) const;
     // Whether the turned background would only repaint the superview's own.
     bool turnedBackgroundChangesNothing(const QPainter& painter) const;
     // This view and its visible subviews through the painter, set to the view's pixels:

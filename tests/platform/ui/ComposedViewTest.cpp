@@ -297,3 +297,48 @@ TEST(ComposedView, AViewOfSubviewsOnlyStillPaintsItsBackgroundAndSubviews)
         EXPECT_EQ(shot.pixelColor(int(30 * s), int(12 * s)), c.top) << c.name;
     }
 }
+
+// A background is left out only under subviews that paint theirs opaque over it: whatever
+// else stands on it (hidden, see-through, rounded, clipped away, half-shown) leaves no hole.
+TEST(ComposedView, ABackgroundUnderOpaqueSubviewsLeavesNoHoleAnywhereElse)
+{
+    const double s = platform::Device::scale();
+    const Color green = Color::greenColor();
+    for (const bool shown : {true, false}) {
+        View root(QRectF(0, 0, 200, 100));
+        root.setBackgroundColor(Color::whiteColor());
+        // A row in a cell, as in a list: two levels down, partly out of its cell.
+        auto* cell = new View(QRectF(0, 0, 100, 40));
+        auto* row = new View(QRectF(0, 0, 100, 60));
+        row->setBackgroundColor(green);
+        cell->addSubview(row);
+        root.addSubview(cell);
+        const auto add = [&root](const QRectF& frame, const Color& color) {
+            auto* view = new View(frame);
+            view->setBackgroundColor(color);
+            root.addSubview(view);
+            return view;
+        };
+        add(QRectF(110, 0, 40, 40), green)->setHidden(true);
+        add(QRectF(160, 0, 40, 40), Color::blackColor())->setAlpha(0.5);
+        add(QRectF(110, 50, 40, 40), green.withAlphaComponent(0.5f));
+        View* rounded = add(QRectF(160, 50, 40, 40), green);
+        rounded->setCornerRadius(15);
+        rounded->setClipsToBounds(true);
+        if (shown)
+            root.show();
+        QImage picture(root.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::red);
+        root.render(&picture);
+        const auto at = [&](double x, double y) { return picture.pixelColor(int(x * s), int(y * s)); };
+        const char* how = shown ? "shown" : "painted by a superview";
+        EXPECT_EQ(at(50, 20), QColor(Qt::green)) << how << ": the row";
+        EXPECT_EQ(at(50, 50), QColor(Qt::white)) << how << ": the row out of its cell";
+        EXPECT_EQ(at(130, 20), QColor(Qt::white)) << how << ": under a hidden view";
+        EXPECT_EQ(at(180, 20).red(), at(180, 20).green()) << how << ": half-black over white is grey";
+        EXPECT_GT(at(130, 70).red(), 100) << how << ": half-green over white";
+        EXPECT_EQ(at(130, 70).red(), at(130, 70).blue()) << how << ": half-green over white";
+        EXPECT_EQ(at(161, 51), QColor(Qt::white)) << how << ": outside a rounded view's corner";
+        EXPECT_EQ(at(180, 70), QColor(Qt::green)) << how << ": inside the rounded view";
+    }
+}
