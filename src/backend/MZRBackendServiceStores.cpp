@@ -26,12 +26,13 @@ namespace {
 constexpr int kStoreSearchMaximum = 100;
 constexpr int kNoLocationErrorCode = 4;
 constexpr int kMissingArticleErrorCode = 3;
+constexpr int kMissingStoreErrorCode = 5;
 
 // The store's number as its decimal text; an empty text (refused by the services) when
 // the store has none.
 QString storeIdText(const MZRStoreInfo& store)
 {
-    return store.storeId().isValid() ? QString::number(mzr_number::integerValue(store.storeId())) : QStringLiteral("");
+    return mzr_number::isNumber(store.storeId()) ? QString::number(mzr_number::integerValue(store.storeId())) : QStringLiteral("");
 }
 
 // A store service that answers 404 without a body says the store does not exist.
@@ -149,6 +150,12 @@ void MZRBackendService::setUserMainStore(const std::shared_ptr<MZRStoreInfo>& st
             completion(false, {});
         return;
     }
+    if (storeIdText(*store).isEmpty()) {
+        // A record without a store number could never be asked for or recognised again.
+        if (completion)
+            platform::dispatchMainAsync([completion] { completion(false, backendErrorWithUnderLyingError({}, kMissingStoreErrorCode)); });
+        return;
+    }
     if (!isUserAuthenticated()) {
         setMainStoreAndNotify(store);
         if (completion)
@@ -211,6 +218,13 @@ void MZRBackendService::availabilityOfArticleWithId(const QString& articleId, co
                 completion(MZRStoreAvailabilityUnknown, QVariant(),
                            backendErrorWithUnderLyingError({}, kMissingArticleErrorCode));
             });
+        return;
+    }
+    if (storeId.isEmpty()) {
+        // A store record without a number names no store to ask: undetermined, as the
+        // service says when asked without one, and later, as an answer would come.
+        if (completion)
+            platform::dispatchMainAsync([completion] { completion(MZRStoreAvailabilityUnknown, QVariant(), {}); });
         return;
     }
     MZRWebService::availabilityOfArticleWithId(articleId, ean, storeId, [completion](const QJsonValue& answer, const Error& error) {

@@ -11,6 +11,11 @@ public:
     // Numbers; invalid when unknown.
     const QVariant& regionId() const { return m_regionId; }
     void setRegionId(const QVariant& regionId) { m_regionId = regionId; }
+    // The number as the services take it; empty (refused by them) when there is none.
+    QString regionIdText() const
+    {
+        return mzr_number::isNumber(m_regionId) ? QString::number(mzr_number::integerValue(m_regionId)) : QStringLiteral("");
+    }
     const QString& countryIdentifier() const { return m_countryIdentifier; }
     void setCountryIdentifier(const QString& country) { m_countryIdentifier = country; }
     const QString& name() const { return m_name; }

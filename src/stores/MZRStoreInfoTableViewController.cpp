@@ -93,7 +93,7 @@ void MZRStoreInfoTableViewController::reloadDataWithRegion(const std::shared_ptr
     setFooterHidden(true);
     QPointer<MZRStoreInfoTableViewController> weakSelf(this);
     MZRBackendService::storesInRegionWithId(
-        QString::number(region->regionId().toLongLong()), [weakSelf, region](const Stores& stores, const platform::Error& error) {
+        region->regionIdText(), [weakSelf, region](const Stores& stores, const platform::Error& error) {
             if (!weakSelf)
                 return;
             MZRStoreInfoTableViewController* self = weakSelf.data();

@@ -158,7 +158,7 @@ void MZRStoreSelectionTableViewController::reloadData()
 {
     if (m_regionInfo) {
         QPointer<MZRStoreSelectionTableViewController> weakSelf(this);
-        MZRBackendService::storesInRegionWithId(QString::number(m_regionInfo->regionId().toLongLong()),
+        MZRBackendService::storesInRegionWithId(m_regionInfo->regionIdText(),
                                                 [weakSelf](const Stores& stores, const platform::Error& error) {
                                                     if (!weakSelf)
                                                         return;

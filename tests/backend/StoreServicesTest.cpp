@@ -143,6 +143,20 @@ TEST_F(StoreServicesTest, RegionsAndTheStoresOfOne)
 
 // Each region's count is the number of stores its own request lists, and each lies in
 // one of the shop's countries.
+TEST_F(StoreServicesTest, ARegionIsAskedForByItsNumberOnly)
+{
+    const struct {
+        QVariant id;
+        QString text;
+    } cases[] = {{qint64(12), "12"}, {12.0, "12"}, {QVariant(), ""}, {QStringLiteral("12"), ""}};
+    for (const auto& c : cases) {
+        MZRStoreRegionInfo region;
+        region.setRegionId(c.id);
+        EXPECT_EQ(region.regionIdText(), c.text) << c.id.toString().toStdString();
+        EXPECT_FALSE(region.regionIdText().isNull()) << "a null text would be taken for no question at all";
+    }
+}
+
 TEST_F(StoreServicesTest, EachRegionCountsTheStoresItListsInAShopCountry)
 {
     bool done = false;
@@ -261,6 +275,7 @@ TEST_F(StoreServicesTest, AvailabilityInOneStore)
         {"2001", "9783000020019", "4711", 0, 5, 0},     // "gruen"
         {"1001", "", "4711", 3, QVariant(), 3},         // no EAN: no statement, nothing is asked
         {"", "9783000010010", "4711", 3, QVariant(), 3}, // no article id
+        {"1001", "9783000010010", "", 3, QVariant(), 0}, // a store record without a number
     };
     for (const auto& c : cases) {
         backend.clearRequests();
@@ -283,6 +298,8 @@ TEST_F(StoreServicesTest, AvailabilityInOneStore)
         if (c.errorCode) {
             EXPECT_EQ(error.domain(), kMZRBackendServiceErrorDomain);
             EXPECT_TRUE(error.userInfo().isEmpty());
+            EXPECT_TRUE(backend.requests().empty());
+        } else if (c.store.isEmpty()) {
             EXPECT_TRUE(backend.requests().empty());
         } else {
             const auto query = queryOf(requestsTo(("/rest/availability/store/" + c.store).toStdString()).at(0));
@@ -323,6 +340,36 @@ TEST_F(StoreServicesTest, SettingTheMainStoreWhileLoggedOutStaysOnTheDevice)
     EXPECT_EQ(changes.last().userInfo.value("storeInfo").value<std::shared_ptr<MZRStoreInfo>>()->storeId().toInt(), 4711);
     settle();
     EXPECT_TRUE(backend.requests().empty());
+}
+
+TEST_F(StoreServicesTest, AStoreWithoutANumberNeverBecomesTheMainStore)
+{
+    MZRBackendService::setUserMainStore(storeWithId(4711), {});
+    for (const bool loggedIn : {false, true}) {
+        if (loggedIn) {
+            ASSERT_TRUE(login());
+        }
+        for (const QVariant& id : {QVariant(), QVariant(QStringLiteral("4712"))}) {
+            settle();
+            backend.clearRequests();
+            const qint64 before = mainStoreId();
+            NotificationRecorder changes(MZRMainStoreChangeNotification);
+            auto store = storeWithId(0);
+            store->setStoreId(id);
+            bool answered = false;
+            MZRBackendService::setUserMainStore(store, [&](bool success, const Error& error) {
+                EXPECT_FALSE(success);
+                EXPECT_EQ(error.domain(), kMZRBackendServiceErrorDomain);
+                answered = true;
+            });
+            EXPECT_FALSE(answered) << "never inside the call";
+            ASSERT_TRUE(runUntil([&] { return answered; }));
+            EXPECT_EQ(mainStoreId(), before) << "logged in: " << loggedIn;
+            EXPECT_NE(before, 0);
+            EXPECT_EQ(changes.count(), 0);
+            EXPECT_TRUE(backend.requests().empty());
+        }
+    }
 }
 
 TEST_F(StoreServicesTest, SettingTheMainStoreWhileLoggedInGoesToTheAccountFirst)
