@@ -70,7 +70,8 @@ bool listsLeftBy(const ListSession& session, bool sameAccountKeepsThem)
     // The stored profile is read only when the login changed and the account may decide.
     const bool sameLogin = session.login == MZRUserAuthenticationManager::loginSession()
                         || (sameAccountKeepsThem && !session.account.isEmpty()
-                            && session.account == MZRUserAuthenticationManager::sharedUserAuthenticationManager().loggedInAccount());
+                            && MZRWebServiceAuthentication::isSameAccount(
+                                session.account, MZRUserAuthenticationManager::sharedUserAuthenticationManager().loggedInAccount()));
     if (sameLogin && session.lists == MZRBackendService::localListsGeneration())
         return false;
     MZR_LOG(QStringLiteral("a list answer of an ended login or tenant is not applied"));

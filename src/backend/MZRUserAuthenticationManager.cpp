@@ -83,9 +83,8 @@ void postWithProfile(const QString& name, const std::shared_ptr<MZRUserProfile>&
 // The account's id when both have one (the token endpoint names it), else the login name.
 bool sameUser(const MZRUserProfile& a, const MZRUserProfile& b)
 {
-    if (!a.userId().isEmpty() && !b.userId().isEmpty())
-        return a.userId() == b.userId();
-    return a.loginName().compare(b.loginName(), Qt::CaseInsensitive) == 0;
+    return MZRWebServiceAuthentication::isSameAccount(MZRWebServiceAuthentication::accountOf(a.userId(), a.loginName()),
+                                                      MZRWebServiceAuthentication::accountOf(b.userId(), b.loginName()));
 }
 
 } // namespace
@@ -175,7 +174,7 @@ QString MZRUserAuthenticationManager::loggedInAccount() const
     const auto profile = MZRArchivedUserSettings().userProfile();
     if (!profile)
         return {};
-    return profile->userId().isEmpty() ? profile->loginName().toCaseFolded() : profile->userId();
+    return accountOf(profile->userId(), profile->loginName());
 }
 
 QString MZRUserAuthenticationManager::deviceId() const { return platform::Device::identifierForVendor(); }

@@ -308,7 +308,7 @@ bool senderHasLeft(const PipelineRequest& request)
     const MZRWebServiceAuthentication& authentication = MZRWebServiceAuthentication::shared();
     if (request.sentLoginSession == authentication.currentLoginSession())
         return false;
-    return request.sentAccount.isEmpty() || request.sentAccount != authentication.loggedInAccount();
+    return request.sentAccount.isEmpty() || !MZRWebServiceAuthentication::isSameAccount(request.sentAccount, authentication.loggedInAccount());
 }
 
 // Sent with a user's token, and that user has left since: neither a renewal, a form nor a

@@ -17,3 +17,27 @@ std::shared_ptr<MZRWebServiceAuthentication> MZRWebServiceAuthentication::setSha
 {
     return platform::SharedInstance<MZRWebServiceAuthentication>::replace(std::move(authentication));
 }
+
+namespace {
+
+constexpr QChar kAccountSeparator = u'\n';
+
+} // namespace
+
+QString MZRWebServiceAuthentication::accountOf(const QString& userId, const QString& loginName)
+{
+    return userId + kAccountSeparator + loginName.toCaseFolded();
+}
+
+bool MZRWebServiceAuthentication::isSameAccount(const QString& a, const QString& b)
+{
+    const qsizetype aSplit = a.indexOf(kAccountSeparator);
+    const qsizetype bSplit = b.indexOf(kAccountSeparator);
+    if (aSplit < 0 || bSplit < 0)
+        return a == b;
+    const QStringView aId = QStringView(a).left(aSplit);
+    const QStringView bId = QStringView(b).left(bSplit);
+    if (!aId.isEmpty() && !bId.isEmpty())
+        return aId == bId;
+    return QStringView(a).mid(aSplit + 1) == QStringView(b).mid(bSplit + 1);
+}

@@ -26,8 +26,14 @@ public:
     virtual void logoutAndClearLocalDataWithOptions(quint32 options) = 0;
     // Changes at every login and logout.
     virtual quint64 currentLoginSession() const { return 0; }
-    // Who is logged in (the account's id, else its login name); empty when nobody is.
+    // Who is logged in, to be compared with isSameAccount (the account's id and its login
+    // name); empty when nobody is.
     virtual QString loggedInAccount() const { return {}; }
+    // Whether two accounts of loggedInAccount() are one: by id when both name one (a
+    // refresh's answer may name none), else by login name in any case.
+    static bool isSameAccount(const QString& a, const QString& b);
+    // The account text of an id and a login name.
+    static QString accountOf(const QString& userId, const QString& loginName);
 
     static MZRWebServiceAuthentication& shared();
     // For tests; nullptr restores the user authentication manager.

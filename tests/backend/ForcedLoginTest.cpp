@@ -1,12 +1,14 @@
 #include "BackendServiceFixture.h"
 #include "OAuthServer.h"
 
+#include "MZRArchivedUserSettings.h"
 #include "MZRArticleList.h"
 #include "MZRBackendService.h"
 #include "MZRFavorite.h"
 #include "MZRFavorites.h"
 #include "ListRoutes.h"
 #include "MZRLoginFormPresenter.h"
+#include "MZRUserProfile.h"
 #include "MZRWebService.h"
 
 using platform::Error;
@@ -251,4 +253,34 @@ TEST_F(ForcedLoginTest, AnotherUsersLoginOnTheFormDoesNotSendTheFirstUsersReques
     EXPECT_EQ(answer.response.statusCode(), 401);
     EXPECT_EQ(backend.requestsTo("/rest/protected/ping").size(), 1u);
     EXPECT_TRUE(MZRBackendService::isUserAuthenticated()) << "the new login stays";
+}
+
+// A refresh's answer may name no account id, and the login on the form names it again: the
+// same user all the same, whose request goes again.
+TEST_F(ForcedLoginTest, TheSameUsersLoginOnTheFormSendsTheRequestAgainWhetherOrNotAnIdWasKnown)
+{
+    for (const bool idKnown : {true, false}) {
+        form->user = [](std::function<void(bool)> done) {
+            MZRUserAuthenticationManager::sharedUserAuthenticationManager().authenticateWithUsernamePassword(
+                "buchhandel@test.mzr-shop.example", "buch2026!", [done](const Error& error) { done(!error); });
+        };
+        form->shown = 0;
+        ASSERT_FALSE(login());
+        const MZRArchivedUserSettings settings;
+        auto profile = settings.userProfile();
+        ASSERT_TRUE(profile && !profile->userId().isEmpty());
+        if (!idKnown) {
+            profile->setUserId(QString());
+            settings.setUserProfile(profile);
+        }
+        backend.oauth().expireAllAccessTokens();
+        backend.addFault({.path = "/oauth/token", .status = 400, .body = R"({"error":"invalid_grant"})"});
+        backend.clearRequests();
+
+        const Answer answer = askAsTheUser();
+        EXPECT_EQ(form->shown, 1) << "id known: " << idKnown;
+        EXPECT_EQ(answer.response.statusCode(), 200) << "id known: " << idKnown;
+        EXPECT_EQ(backend.requestsTo("/rest/protected/ping").size(), 2u) << "id known: " << idKnown;
+        backend.clearFaults();
+    }
 }
