@@ -373,7 +373,22 @@ void MZRArticleDetailBaseViewController::viewDidAppear(bool animated)
         if (self && self->m_onScreen && self->m_helper)
             self->m_helper->saveArticleToHistory();
     });
+    // A pager's page filled before it was shown had no stack to title.
+    if (m_article && !m_contentView->contentContainerView()->isHidden())
+        titleNextBackButton();
     reloadRecommendations();
+}
+
+void MZRArticleDetailBaseViewController::titleNextBackButton()
+{
+    platform::ui::NavigationController* navigation = navigationController();
+    platform::ui::ViewController* last = navigation ? navigation->viewControllers().value(navigation->viewControllers().size() - 1) : nullptr;
+    if (!last)
+        return;
+    const QString title = m_article ? m_article->titel() : QString();
+    platform::ui::NavigationItem* item = last->navigationItem();
+    if (!item->backBarButtonItem() || item->backBarButtonItem()->title() != title)
+        item->setBackBarButtonItem(new platform::ui::BarButtonItem(title));
 }
 
 void MZRArticleDetailBaseViewController::viewWillDisappear(bool animated)
@@ -453,11 +468,8 @@ void MZRArticleDetailBaseViewController::successfullyLoadedFullMetaData()
     updateVatInfo();
     updateContainerHeights();
     updateAudioBookSection();
-    if (auto* navigation = navigationController()) {
-        if (platform::ui::ViewController* last = navigation->viewControllers().value(navigation->viewControllers().size() - 1)) {
-            last->navigationItem()->setBackBarButtonItem(
-                new platform::ui::BarButtonItem(m_article ? m_article->titel() : QString()));
-        }
+    if (navigationController()) {
+        titleNextBackButton();
         reloadRecommendations();
     }
     flashButtons();

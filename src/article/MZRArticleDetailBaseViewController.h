@@ -130,6 +130,8 @@ public:
     std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> recommendationsDataSource() const;
     // Pulses the graph, reading-sample and audio-sample buttons that show 0.5 s later.
     void flashButtons();
+    // The next pushed screen's back button names the article (the stack's top item).
+    void titleNextBackButton();
     void selectedMainStoreChanged(const platform::Notification& notification);
     void didBecomeActive();
     // Whether the bookseller reviews list can load more.

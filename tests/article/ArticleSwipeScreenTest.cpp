@@ -21,7 +21,9 @@
 #include "MZRLoadMoreFooterView.h"
 
 #include "ui/AlertController.h"
+#include "ui/BarButtonItem.h"
 #include "ui/IndexPath.h"
+#include "ui/NavigationItem.h"
 #include "ui/PageViewController.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +308,7 @@ TEST_F(ArticleSwipeScreenTest, TheShownPageActsOnTheSwipeScreensNavigationStack)
     ASSERT_TRUE(first);
     ASSERT_TRUE(hasFullRecord(first));
     EXPECT_EQ(first->navigationController(), navigation);
+    settle();
 
     ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
         platform::ui::PageViewController::NavigationDirection::Forward));
@@ -314,6 +317,18 @@ TEST_F(ArticleSwipeScreenTest, TheShownPageActsOnTheSwipeScreensNavigationStack)
     ASSERT_TRUE(hasFullRecord(second));
     EXPECT_EQ(second->navigationController(), navigation);
     EXPECT_FALSE(first->navigationController()) << "a page out of sight acts on nothing";
+    // The page next in line filled itself before it was shown, without a stack to title.
+    const auto backTitle = [this] {
+        const platform::ui::BarButtonItem* back = navigation->topViewController()->navigationItem()->backBarButtonItem();
+        return back ? back->title() : QString();
+    };
+    EXPECT_EQ(backTitle(), second->article()->titel()) << "a screen pushed from the page names its article";
+    ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
+        platform::ui::PageViewController::NavigationDirection::Reverse));
+    ASSERT_EQ(shownPage(screen), first);
+    EXPECT_EQ(backTitle(), first->article()->titel());
+    ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
+        platform::ui::PageViewController::NavigationDirection::Forward));
     EXPECT_TRUE(second->helper()->showFullscreenImagesWithMinimumSize(QSizeF(100, 150)));
     EXPECT_TRUE(navigation->presentedViewController());
 }
