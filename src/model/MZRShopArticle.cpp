@@ -200,7 +200,8 @@ bool MZRShopArticle::isPurchasableable() const
 bool MZRShopArticle::readingSamplesAvailable() const
 {
     return std::any_of(extra().m_articleSamples.cbegin(), extra().m_articleSamples.cend(), [](const auto& sample) {
-        return sample->sampleType() == MZRShopArticleSample::SampleTypeReadingSample;
+        // Without an address there is nothing the reader could open.
+        return sample->sampleType() == MZRShopArticleSample::SampleTypeReadingSample && !sample->sampleURL().isEmpty();
     });
 }
 

@@ -104,6 +104,7 @@ TEST(NextArticle, ReadingSamplesAreThoseOfTypeOne)
     } cases[] = {
         {R"([{"typ": "trailer", "url": "t"}, {"typ": "epub", "url": "e"}, {"typ": "pdf", "url": "p"}])", true},
         {R"([{"sampleType": 1, "sampleURL": "e"}])", true},
+        {R"([{"typ": "epub"}, {"typ": "pdf", "url": ""}])", false}, // nothing a reader could open
         {R"([{"typ": "trailer", "url": "t"}, {"typ": "mp3", "url": "m"}])", false},
         {R"([{"typ": "unbekannt", "url": "u"}])", false},
         {R"([])", false},

@@ -269,6 +269,22 @@ TEST(ShopArticleMapping, FormatsOfTheWorkShareTheirSamplesOnce)
     EXPECT_EQ(ids(book->complementingArticles()), QList<qint64>{1101}) << "only links of type \"ergaenzt\"";
 }
 
+TEST(ShopArticleMapping, AReadingSampleWithoutAnAddressIsNone)
+{
+    modeltest::ModelEnvironment environment("DE");
+    const struct {
+        QJsonArray samples;
+        bool reading;
+    } cases[] = {
+        {QJsonArray{QJsonObject{{"typ", "epub"}, {"url", "https://leseprobe.example.org/1/l.epub"}}}, true},
+        {QJsonArray{QJsonObject{{"typ", "epub"}}, QJsonObject{{"typ", "pdf"}, {"url", ""}}}, false},
+    };
+    for (const auto& c : cases) {
+        const auto a = MZRShopArticle::mzr_objectWithJSONDictionary({{"artikelId", 1}, {"proben", c.samples}});
+        EXPECT_EQ(a->hasReadingSamples(), c.reading) << QJsonDocument(c.samples).toJson().toStdString();
+    }
+}
+
 TEST(ShopArticleMapping, MappingTheDetailRecordAgainAddsNoSamples)
 {
     const QJsonObject record = articleRecord(kArticles, 1001);
