@@ -221,7 +221,7 @@ void MZRMorvinNextSearchViewController::loadMoreFinished(const platform::Notific
     const auto error = notification.userInfo.value(MZRNotificationErrorKey).value<platform::Error>();
     // A blank term is refused before any request; anything else did not reach the catalogue.
     if (error && error.domain() != QLatin1String("kMZRArticleSearchErrorDomain"))
-        MZRToastView::presentGenericOfflineToast();
+        MZRToastView::presentLoadFailureToastForError(error);
 }
 
 void MZRMorvinNextSearchViewController::searchBarTextDidChange(platform::ui::SearchBar& searchBar, const QString& text)

@@ -247,21 +247,42 @@ TEST_F(MorvinNextSearch, PicksTheFooterButtonAndTheCloseButtonGoToTheDelegateTha
     EXPECT_EQ(recorder.calls.size(), 3);
 }
 
+// A lost connection says so; a server's fault says the service is out of reach, not that
+// the device is offline.
 TEST_F(MorvinNextSearch, AFailedSearchKeepsTheListAndTellsTheUserTheCatalogueIsOutOfReach)
 {
-    auto* search = open("Sommer", true);
-    ASSERT_TRUE(answered(search));
-    const QStringList before = titles(search);
-    ASSERT_EQ(before.size(), 2);
+    const struct {
+        samplebackend::Fault fault;
+        const char* toast;
+    } cases[] = {
+        {{.path = kSearchPath, .count = -1, .drop = true}, "generic_no_connection"}, // resends fail too
+        {{.path = kSearchPath, .count = -1, .status = 500}, "offline_no_service_title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toast);
+        backend.clearFaults();
+        events.clear();
+        auto* search = open("Sommer", true);
+        ASSERT_TRUE(answered(search));
+        const QStringList before = titles(search);
+        ASSERT_EQ(before.size(), 2);
+        for (MZRToastView* toast : window->findChildren<MZRToastView*>())
+            delete toast;
 
-    backend.addFault({.path = kSearchPath, .count = -1, .drop = true}); // resends fail too
-    search->searchBar()->setText("Möwen");
-    search->searchBarSearchButtonClicked(*search->searchBar());
-    ASSERT_TRUE(answered(search));
-    EXPECT_EQ(titles(search), before) << "not shown as \"no results\"";
-    EXPECT_DOUBLE_EQ(footerHeight(search), 90);
-    EXPECT_TRUE(toastShown());
-    EXPECT_EQ(events.size(), 1) << "no usage event for a failure";
+        backend.addFault(c.fault);
+        search->searchBar()->setText("Möwen");
+        search->searchBarSearchButtonClicked(*search->searchBar());
+        ASSERT_TRUE(answered(search));
+        EXPECT_EQ(titles(search), before) << "not shown as \"no results\"";
+        EXPECT_DOUBLE_EQ(footerHeight(search), 90);
+        QStringList toasts;
+        for (MZRToastView* toast : window->findChildren<MZRToastView*>())
+            toasts << toast->title();
+        EXPECT_EQ(toasts, QStringList{platform::localizedString(QString::fromLatin1(c.toast))});
+        EXPECT_EQ(events.size(), 1) << "no usage event for a failure";
+        search->close();
+        ASSERT_TRUE(runUntilMainQueueIdle());
+    }
 }
 
 TEST_F(MorvinNextSearch, AnAnswerForAnEarlierTermNeverReplacesTheCurrentOne)
