@@ -204,10 +204,18 @@ void PageViewController::linkCurrent()
         return;
     unlinkShownChildViewController(m_linked);
     m_linked = nullptr;
-    if (m_current && !m_current->parentViewController()) {
+    if (m_current && (!m_current->parentViewController() || m_current->parentViewController() == this)) {
         linkShownChildViewController(m_current);
         m_linked = m_current;
     }
+}
+
+void PageViewController::linkComing(ViewController* page)
+{
+    // A page coming on screen reads the screens above it (its bars, its insets) as it
+    // hears it will appear: it is the pager's child by then, as the leaving one still is.
+    if (page && page != m_current && !page->parentViewController())
+        linkShownChildViewController(page);
 }
 
 void PageViewController::takeFocusFrom(ViewController* page)
@@ -250,6 +258,7 @@ void PageViewController::setViewControllers(const QList<ViewController*>& viewCo
         const QScopedValueRollback replacing(m_replacingPages, true);
         QScroller::scroller(m_scrollView)->stop();
     }
+    linkComing(next);
     transition(previous, next, false, [&] {
         m_current = next;
         linkCurrent();
@@ -313,6 +322,7 @@ void PageViewController::settle(ViewController* target)
     QPointer<ViewController> previous = m_current;
     const bool completed = target != previous;
     if (completed) {
+        linkComing(target);
         transition(previous, target, true, [&] {
             m_current = target;
             linkCurrent();

@@ -123,6 +123,8 @@ private:
     // The shown page is the pager's child, as its navigation and tab bar are found
     // through it; its owner stays whoever made it.
     void linkCurrent();
+    // The page about to be shown becomes the pager's child before its appearance begins.
+    void linkComing(ViewController* page);
 
     PageViewControllerDataSource* m_dataSource = nullptr;
     PageViewControllerDelegate* m_delegate = nullptr;

@@ -25,10 +25,15 @@ namespace {
 
 class Page : public ViewController {
 public:
+    void viewWillAppear(bool) override { parentWhenComing = parentViewController(); }
     void viewDidAppear(bool) override { ++appeared; }
+    void viewWillDisappear(bool) override { parentWhenLeaving = parentViewController(); }
     void viewDidDisappear(bool) override { ++disappeared; }
     int appeared = 0;
     int disappeared = 0;
+    // Where the page stood as it heard it would appear or disappear.
+    ViewController* parentWhenComing = nullptr;
+    ViewController* parentWhenLeaving = nullptr;
 };
 
 // Pages in a row; `count` of them are offered as neighbours.
@@ -133,6 +138,9 @@ TEST_F(PageViewControllerTest, ArrowKeysPageAndOnlyTheShownPageAppears)
     EXPECT_EQ(row.pages[0]->disappeared, 1);
     EXPECT_EQ(row.pages[1]->appeared, 1);
     EXPECT_EQ(row.pages[2]->appeared, 0) << "a neighbour waiting beside the page never appears";
+    EXPECT_EQ(row.pages[1]->parentWhenComing, &pager) << "the pager's child before it hears it will appear";
+    EXPECT_EQ(row.pages[0]->parentWhenLeaving, &pager);
+    EXPECT_FALSE(row.pages[0]->parentViewController());
     EXPECT_DOUBLE_EQ(pager.scrollView()->contentOffset().x(), 320);
 
     pressKey(Qt::Key_Left);
