@@ -168,6 +168,19 @@ QFont Font::toQFont() const
     return font;
 }
 
-double Font::lineHeight() const { return QFontMetricsF(toQFont()).lineSpacing(); }
+double Font::lineHeight() const
+{
+    // Rows measure their fonts at every fill, and a font's metrics do not change once the
+    // database is loaded: each font is measured once per thread.
+    thread_local QHash<QString, double> measured;
+    const QString key = family() + QChar(u'\x1f') + QString::number(m_pointSize) + QChar(u'\x1f')
+                        + QChar(char16_t(u'0' + int(m_weight))) + QChar(m_italic ? u'i' : u'r');
+    const auto it = measured.constFind(key);
+    if (it != measured.constEnd())
+        return *it;
+    const double height = QFontMetricsF(toQFont()).lineSpacing();
+    measured.insert(key, height);
+    return height;
+}
 
 } // namespace platform::ui

@@ -336,6 +336,22 @@ TEST(Font, OnePointIsOneLogicalPixel)
 
 } // namespace
 
+// Line heights are kept per font: each size, weight, slant and family keeps its own.
+TEST(Font, EachFontsLineHeightIsItsEnginesOwn)
+{
+    const QString serif = QStringLiteral("DejaVu Serif");
+    const QList<Font> fonts = {Font::systemFontOfSize(12),       Font::systemFontOfSize(30),
+                               Font::boldSystemFontOfSize(30),   Font(serif, 30, Font::Weight::Regular, true),
+                               Font(serif, 30),                  Font(serif, 30.4),
+                               Font::systemFontOfSize(12)};
+    for (int round = 0; round < 2; ++round) {
+        for (const Font& font : fonts)
+            EXPECT_DOUBLE_EQ(font.lineHeight(), QFontMetricsF(font.toQFont()).lineSpacing())
+                << font.family().toStdString() << " " << font.pointSize() << " round " << round;
+    }
+    EXPECT_GT(Font::systemFontOfSize(30).lineHeight(), Font::systemFontOfSize(12).lineHeight());
+}
+
 TEST(Label, AOneLineLabelShrinksItsTextToFitDownToItsMinimumScale)
 {
     platform::ui::Label label;
