@@ -84,7 +84,13 @@ MZRStoreSelectionTableViewController* MZRStoreSelectionTableViewController::pres
     picker->setDelegate(delegate);
     // Phone and tablet alike name the article: an empty bar would leave the sheet unexplained.
     picker->setTitle(article ? article->titel() : platform::localizedString(QStringLiteral("store_selector_title")));
-    presenting.presentViewController(new MZRFormSheetViewController(picker));
+    auto* sheet = new MZRFormSheetViewController(picker);
+    presenting.presentViewController(sheet);
+    // A screen that presents something already refuses the sheet, which nothing would own.
+    if (presenting.presentedViewController() != sheet) {
+        delete sheet;
+        return nullptr;
+    }
     return picker;
 }
 

@@ -221,6 +221,19 @@ TEST_F(StorePickerTest, TheSheetNamesTheArticleAndTheRowsCarrySmallTintedMarks)
     Device::setIdiom(previousIdiom);
 }
 
+TEST_F(StorePickerTest, ASheetRefusedByABusyScreenIsNotLeftBehind)
+{
+    present(article);
+    ASSERT_TRUE(loaded());
+    QPointer<platform::ui::ViewController> shown = root->presentedViewController();
+
+    QPointer<MZRStoreSelectionTableViewController> second =
+        MZRStoreSelectionTableViewController::presentForArticle(*root, article, &delegate);
+    EXPECT_FALSE(second) << "nothing is handed out for a sheet that never showed";
+    EXPECT_EQ(root->presentedViewController(), shown.data()) << "the sheet on screen stays";
+    EXPECT_TRUE(picker) << "the first picker is untouched";
+}
+
 TEST_F(StorePickerTest, RegionsArrivingLaterCheckNoRowAgain)
 {
     backend.addFault({.path = "/rest/stores/regions", .count = 1, .delayMs = 400});
