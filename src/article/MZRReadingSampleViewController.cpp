@@ -30,7 +30,7 @@ MZRReadingSampleViewController::readingSampleOfArticle(const std::shared_ptr<MZR
     if (!article)
         return nullptr;
     for (const auto& sample : article->articleSamples()) {
-        if (sample && sample->sampleType() == MZRShopArticleSample::SampleTypeReadingSample && !sample->sampleURL().isEmpty())
+        if (sample && sample->isOpenableReadingSample())
             return sample;
     }
     return nullptr;

@@ -32,7 +32,7 @@ constexpr int kMissingStoreErrorCode = 5;
 // the store has none.
 QString storeIdText(const MZRStoreInfo& store)
 {
-    return mzr_number::isNumber(store.storeId()) ? QString::number(mzr_number::integerValue(store.storeId())) : QStringLiteral("");
+    return mzr_number::integerText(store.storeId());
 }
 
 // A store service that answers 404 without a body says the store does not exist.

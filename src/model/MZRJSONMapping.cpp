@@ -84,6 +84,8 @@ bool isNumber(const QVariant& value) { return platform::isNumber(value); }
 
 qint64 integerValue(const QVariant& value) { return platform::integerFromNumber(value).value_or(0); }
 
+QString integerText(const QVariant& value) { return isNumber(value) ? QString::number(integerValue(value)) : QStringLiteral(""); }
+
 } // namespace mzr_number
 
 MZRJSONPropertyTable::MZRJSONPropertyTable(std::initializer_list<MZRJSONProperty> properties)

@@ -41,6 +41,9 @@ bool isNumber(const QVariant& value);
 // The integer value, fractions cut off toward zero; 0 for nil, for non-numbers and for
 // numbers no integer holds (1e300, NaN), which are damaged.
 qint64 integerValue(const QVariant& value);
+// The decimal text of a number, as the services take an id; empty (refused by them) for
+// anything else.
+QString integerText(const QVariant& value);
 } // namespace mzr_number
 
 // How a mapped value goes into a property of type T. The value is either the raw JSON

@@ -59,8 +59,7 @@ void MZRNextArticle::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& d
 bool MZRNextArticle::readingSamplesAvailable() const
 {
     return std::any_of(m_articleSamples.cbegin(), m_articleSamples.cend(), [](const auto& sample) {
-        // Without an address there is nothing the reader could open.
-        return sample->sampleType() == MZRShopArticleSample::SampleTypeReadingSample && !sample->sampleURL().isEmpty();
+        return sample->isOpenableReadingSample();
     });
 }
 

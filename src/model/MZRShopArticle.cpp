@@ -200,8 +200,7 @@ bool MZRShopArticle::isPurchasableable() const
 bool MZRShopArticle::readingSamplesAvailable() const
 {
     return std::any_of(extra().m_articleSamples.cbegin(), extra().m_articleSamples.cend(), [](const auto& sample) {
-        // Without an address there is nothing the reader could open.
-        return sample->sampleType() == MZRShopArticleSample::SampleTypeReadingSample && !sample->sampleURL().isEmpty();
+        return sample->isOpenableReadingSample();
     });
 }
 

@@ -30,6 +30,8 @@ public:
     void setSampleType(quint64 sampleType) { m_sampleType = sampleType; }
     const QString& sampleURL() const { return m_sampleURL; }
     void setSampleURL(const QString& sampleURL) { m_sampleURL = sampleURL; }
+    // A reading sample the reader can open: without an address there is nothing to open.
+    bool isOpenableReadingSample() const { return m_sampleType == SampleTypeReadingSample && !m_sampleURL.isEmpty(); }
 
     bool isEqualToSample(const MZRShopArticleSample& other) const;
     friend bool operator==(const MZRShopArticleSample& a, const MZRShopArticleSample& b)

@@ -12,10 +12,7 @@ public:
     const QVariant& regionId() const { return m_regionId; }
     void setRegionId(const QVariant& regionId) { m_regionId = regionId; }
     // The number as the services take it; empty (refused by them) when there is none.
-    QString regionIdText() const
-    {
-        return mzr_number::isNumber(m_regionId) ? QString::number(mzr_number::integerValue(m_regionId)) : QStringLiteral("");
-    }
+    QString regionIdText() const { return mzr_number::integerText(m_regionId); }
     const QString& countryIdentifier() const { return m_countryIdentifier; }
     void setCountryIdentifier(const QString& country) { m_countryIdentifier = country; }
     const QString& name() const { return m_name; }
