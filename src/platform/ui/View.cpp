@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -436,8 +437,13 @@ void View::layoutIfNeeded()
     }
     if (m_subtreeNeedsLayout) {
         m_subtreeNeedsLayout = false;
-        const QList<View*> views = subviews();
-        const QList<QPointer<View>> guarded(views.begin(), views.end());
+        // Guarded, as a subview's layout may delete its siblings; kept on the stack, as
+        // every pass walks the marked path down the whole tree.
+        QVarLengthArray<QPointer<View>, 16> guarded;
+        for (QObject* child : children()) {
+            if (auto* view = qobject_cast<View*>(child); view && !view->isWindow())
+                guarded.append(view);
+        }
         for (const QPointer<View>& subview : guarded) {
             if (subview && subview->superview() == this)
                 subview->layoutIfNeeded();
