@@ -82,9 +82,10 @@ QUrl mzr_URLByAddingParameters(const QUrl& url, const QVariantMap& parameters, b
             addPair(it.key(), it.value());
         }
     }
-    const QString base = url.toString(QUrl::FullyEncoded);
-    const QString joined = base + (base.contains(u'?') ? u'&' : u'?') + pairs.join(u'&');
-    const QUrl result(joined, QUrl::StrictMode);
+    // Only the query is parsed again: a request's whole address cost twice as much.
+    const QString query = url.query(QUrl::FullyEncoded);
+    QUrl result(url);
+    result.setQuery(query.isEmpty() ? pairs.join(u'&') : query + u'&' + pairs.join(u'&'), QUrl::StrictMode);
     return result.isValid() ? result : QUrl();
 }
 

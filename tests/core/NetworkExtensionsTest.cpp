@@ -16,6 +16,9 @@ TEST(QueryParameters, AddingKeepsTheQueryAndEncodesEachComponent)
     EXPECT_EQ(mzr_URLByAddingParameters(withQuery, {{"b", 2}}).toString(), "https://shop.example/a?a=1&b=2");
     EXPECT_EQ(mzr_URLByAddingParameters(QUrl("https://shop.example/a"), {{"b", 2}}).toString(), "https://shop.example/a?b=2");
     EXPECT_EQ(mzr_URLByAddingParameters(withQuery, {}), withQuery);
+    EXPECT_EQ(mzr_URLByAddingParameters(QUrl("https://shop.example/a?a=1#oben"), {{"b", 2}}).toString(),
+              "https://shop.example/a?a=1&b=2#oben")
+        << "the parameters go into the query, not behind the fragment";
 
     const QUrl encoded = mzr_URLByAddingParameters(QUrl("https://shop.example/"),
                                                    {{"q", "Harry Potter & more=x?/+:#"}, {"k y", "ä"}});
