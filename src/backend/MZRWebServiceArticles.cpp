@@ -158,8 +158,12 @@ void MZRWebService::fullMetaDataOfArticlesWithURL(const QUrl& url, ArticlesCompl
                        completion(mapRecords(json.toArray()), error);
                    } else if (response.statusCode() == 404) {
                        completion({}, {}); // no article matched
-                   } else {
+                   } else if (error) {
                        completion({}, error);
+                   } else {
+                       // A success that brought no list would read as "no such article".
+                       completion({}, platform::net::makeURLError(platform::net::URLErrorCannotParseResponse, url,
+                                                                  QStringLiteral("the detail answer is no list")));
                    }
                });
 }

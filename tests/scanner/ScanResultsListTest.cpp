@@ -114,10 +114,13 @@ TEST_F(ScanResultsRefresh, AFailureChangesNeitherListNorDate)
     malformed.body = "{\"not\": an array";
     samplebackend::Fault lost;
     lost.drop = true;
+    samplebackend::Fault noList;
+    noList.body = "{}";
     const std::vector<Case> cases = {
         // Only a failure without an answer is a lost connection.
         {"server error", serverError, noService},
         {"malformed body", malformed, noService},
+        {"a success that is no list", noList, noService},
         {"lost connection", lost, offline},
     };
     platform::ui::Window window;
