@@ -267,8 +267,9 @@ QRectF MZRCodeScannerComponentViewController::resultsRectForCurrentState() const
 
 void MZRCodeScannerComponentViewController::startScanning()
 {
-    // Never for a screen that is not shown or whose camera the results cover.
-    if (!isAppearing() || (m_resultsContainerView && m_resultsContainerView->isFullscreen()))
+    // Never for a screen that is not shown or whose camera the results cover; during a
+    // lookup the answer restarts it.
+    if (!isAppearing() || (m_resultsContainerView && m_resultsContainerView->isFullscreen()) || m_lookupInFlight)
         return;
     // Under a presented screen the camera waits for it to go.
     if (!isShownOnTop()) {

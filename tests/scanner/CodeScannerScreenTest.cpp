@@ -346,6 +346,37 @@ TEST_F(CodeScannerScreen, NoFrameIsReadAfterLeavingDuringALookup)
     }
 }
 
+// Back in front before the lookup's answer, the camera waits for it: filming under the veil
+// took the same code again and looked it up twice.
+TEST_F(CodeScannerScreen, BackBeforeTheAnswerTheCameraWaitsForIt)
+{
+    playCode("4000000041016");
+    for (const char* c : {"background", "another screen"}) {
+        SCOPED_TRACE(c);
+        screen = new MZRCodeScannerComponentViewController;
+        showScreen();
+        MZRScannerView* camera = screen->scannerView();
+        backend.addFault({.path = "/rest/articles/ean/4000000041016/detail", .hold = true});
+        film(camera); // takes the code and starts the lookup
+        if (std::string(c) == "background") {
+            Q_EMIT platform::ui::ApplicationLifecycle::shared().didEnterBackground();
+            Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
+        } else {
+            navigation->pushViewController(new platform::ui::ViewController, false);
+            navigation->popViewController(false);
+            testsupport::drainEvents();
+        }
+        expectTheCameraStaysOff(camera);
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(answered());
+        home.clock().advance(MZRCodeScannerComponentViewController::kRestartDelay);
+        testsupport::drainEvents();
+        EXPECT_TRUE(camera->isScanning()) << "a second after the answer";
+        EXPECT_EQ(backend.requestCountTo("/rest/articles/ean/4000000041016/detail"), 1u);
+        backend.clearRequests();
+    }
+}
+
 // A find stored by another screen (the graph's scanner) while this one is away stays when a
 // lookup of this one is answered after it.
 TEST_F(CodeScannerScreen, ALookupAnsweredWhileAwayKeepsWhatWasStoredMeanwhile)
