@@ -567,9 +567,11 @@ void MZRInspirationCollectionViewController::updateViewAfterLoadingWithNotificat
         m_needsInspirationReload = false;
         m_lastReloadDate = platform::Clock::current().now();
     }
-    m_subModuleData.clear();
-    if (!setUpOrLoadFailed)
+    // A failure keeps the configuration shown, and with it what its modules loaded.
+    if (!setUpOrLoadFailed) {
+        m_subModuleData.clear();
         loadUnloadedData();
+    }
     reloadData();
     reportIfSettled();
 }
@@ -592,10 +594,10 @@ void MZRInspirationCollectionViewController::showLoadFailureFloatingAlertForErro
             self->loadUnloadedData();
         }
     });
-    // A failure of another kind than the one shown replaces its alert.
+    // The last failure's alert replaces the one shown, of the same kind too: the retry must
+    // be the last failure's (a set-up again after a set-up that worked would do nothing).
     for (const GVKFloatingAlert& earlier : {mzr_offlineFloatingAlertWithRetryActionBlock({}), mzr_loadErrorFloatingAlertWithRetryActionBlock({})})
-        if (earlier.identifier() != alert.identifier())
-            alerts->removeFloatingAlertWithIdentifier(earlier.identifier());
+        alerts->removeFloatingAlertWithIdentifier(earlier.identifier());
     alerts->pushFloatingAlert(alert);
 }
 

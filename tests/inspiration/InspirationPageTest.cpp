@@ -14,6 +14,7 @@
 #include "MZRInspirationViewController.h"
 #include "MZRInspirationViewController_iPad.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
+#include "MZRViewControllerActivityIndicator.h"
 
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
@@ -433,6 +434,48 @@ TEST_F(InspirationPageTest, TheSetUpsEndDecidesWhatShowsAndWhatRetryDoes)
     for (const GVKFloatingAlert& alert : alerts())
         EXPECT_EQ(alert.title(), platform::localizedString("offline_no_service_title"));
     backend.clearFaults();
+}
+
+// After a failed set-up, a set-up that worked and a configuration load that failed the same
+// way, the alert's retry is the last failure's: it loads the configuration again instead of
+// covering the page with a spinner for a set-up that has nothing to do.
+TEST_F(InspirationPageTest, TheRetryShownIsThatOfTheLastFailure)
+{
+    showFilled();
+    postBackendFinished(MZRBackendService::backendErrorWithUnderLyingError({}, 2));
+    postBackendFinished(MZRBackendService::backendErrorWithUnderLyingError({}, 1));
+    ASSERT_EQ(alerts().size(), 1);
+    const int configurationRequests = requestsTo(kInspirationPath);
+    retry(alerts().first());
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    EXPECT_EQ(requestsTo(kInspirationPath), configurationRequests + 1);
+    const auto* spinner = MZRViewControllerActivityIndicator::existingFor(*page());
+    EXPECT_FALSE(spinner && spinner->activityIndicatorContainerView() && spinner->activityIndicatorContainerView()->superview());
+}
+
+// A failure keeps what the page shows: the backend keeps the configuration it had, and
+// nothing would load the modules again.
+TEST_F(InspirationPageTest, AFailureKeepsTheLoadedModules)
+{
+    showFilled();
+    const qsizetype recommendations = sectionOf("modul_recommendations");
+    ASSERT_GE(recommendations, 0);
+    const auto shownCell = [&] {
+        const auto attributes = collection().collectionViewLayout()->layoutAttributesForItemAtIndexPath(
+            IndexPath::forItem(0, recommendations));
+        collection().setContentOffset(QPointF(0, attributes ? attributes->frame.top() : 0));
+        window->layoutIfNeeded();
+        return collection().cellForItemAtIndexPath(IndexPath::forItem(0, recommendations));
+    };
+    ASSERT_TRUE(qobject_cast<MZRShopArticleGridCollectionViewCell*>(shownCell()));
+    for (const int code : {1, 2}) {
+        SCOPED_TRACE(code);
+        const int articleRequests = articleRequestsFor("110");
+        postBackendFinished(MZRBackendService::backendErrorWithUnderLyingError({}, code));
+        testsupport::drainEvents();
+        EXPECT_TRUE(qobject_cast<MZRShopArticleGridCollectionViewCell*>(shownCell()));
+        EXPECT_EQ(articleRequestsFor("110"), articleRequests);
+    }
 }
 
 // Only a configuration load that got no answer asks the user to check the connection; a
