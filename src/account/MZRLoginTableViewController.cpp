@@ -149,7 +149,9 @@ void MZRLoginTableViewController::viewWillAppear(bool animated)
     const bool swiss = mandant && mandant->isMandantWithIdentifier(kMZRMandantCH);
     m_usernameItem->setPlaceholder(localizedString(swiss ? QStringLiteral("account_login_username_textfield_placeholder_ch")
                                                          : QStringLiteral("account_login_username_textfield_placeholder")));
-    if (const auto profile = MZRArchivedUserSettings().userProfile(); profile && !profile->loginName().isEmpty())
+    // Only into an empty field: back from a page of the form, a name typed stays.
+    if (const auto profile = MZRArchivedUserSettings().userProfile();
+        profile && !profile->loginName().isEmpty() && m_usernameItem->text().isEmpty())
         m_usernameItem->setText(profile->loginName());
     tableView()->reloadRowsAtIndexPaths({m_usernameItem->indexPath()});
 }

@@ -192,6 +192,18 @@ TEST_F(LoginFormTest, ThePlaceholderFollowsTheTenantAndTheStoredNameFillsTheFiel
     MZRArchivedUserSettings().setUserProfile(profile);
     form->viewWillAppear(false);
     EXPECT_EQ(form->usernameItem()->text(), QStringLiteral("getippt")) << "an empty stored name touches nothing";
+
+    // Back from a page of the form, a name typed stays: the stored one would go out with the
+    // password typed for the other.
+    profile->setLoginName(QStringLiteral("erste@test.mzr-shop.example"));
+    MZRArchivedUserSettings().setUserProfile(profile);
+    type(form, kUsernameRow, QStringLiteral("zweite@test.mzr-shop.example"));
+    select(form, kLostPasswordRow);
+    ASSERT_NE(form->navigationController()->topViewController(), form);
+    form->navigationController()->popViewController(false);
+    testsupport::drainEvents();
+    EXPECT_EQ(form->usernameItem()->text(), QStringLiteral("zweite@test.mzr-shop.example"));
+    EXPECT_EQ(textCell(form, kUsernameRow)->textInputLabel()->text(), QStringLiteral("zweite@test.mzr-shop.example"));
 }
 
 // A failed login keeps the form with what was typed and calls nobody: 400 means wrong
