@@ -50,7 +50,7 @@ QString MZRAccountSettingsCrossLinkViewController::viewControllerIdentifier() co
 
 void MZRAccountSettingsCrossLinkViewController::didHandleCallbackURL(const QString& urlText, const platform::Error&)
 {
-    const QString host = MZRNUTSCallBackManager::hostOfURLText(urlText);
+    const QString host = MZRNUTSCallBackManager::effectiveHost(urlText);
     if (host != MZRNUTSCallBackLoginSuccessfull && host != MZRNUTSCallBackChangeUserName)
         return;
     if (platform::ui::NavigationController* navigation = navigationController()) {

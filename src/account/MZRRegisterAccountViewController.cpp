@@ -15,7 +15,8 @@ quint64 MZRRegisterAccountViewController::supportedAuthenticationOptions() const
 
 void MZRRegisterAccountViewController::didHandleCallbackURL(const QString& urlText, const platform::Error& error)
 {
-    if (MZRNUTSCallBackManager::hostOfURLText(urlText) != MZRNUTSCallBackLoginSuccessfull)
+    // Read as the call-back manager read it: a time-out path makes it a session's end.
+    if (MZRNUTSCallBackManager::effectiveHost(urlText) != MZRNUTSCallBackLoginSuccessfull)
         return;
     if (m_delegate)
         m_delegate->didRegisterUser(*this, error.isNull());

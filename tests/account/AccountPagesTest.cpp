@@ -100,6 +100,28 @@ TEST_F(AccountTest, AccountPagesTakeTheTenantsAddressAndTheirAuthentication)
     EXPECT_EQ(restore->vuviTemplateURL().path(), QStringLiteral("/web/password-reset"));
 }
 
+// A call-back that the call-back manager takes for a session's end (a time-out path in it)
+// is no registration to the registration page either, whatever its host says: the form would
+// close and tell its waiter "logged in" for a login that never happened.
+TEST(RegistrationCallBacks, ThePageReadsACallBackAsTheManagerDoes)
+{
+    const struct {
+        const char* url;
+        QList<bool> reports;
+    } cases[] = {
+        {"dodazazuvev://loginSuccessful", {true}},
+        {"dodazazuvev://loginSuccessful?ziel=/home/show/", {}},
+        {"dodazazuvev://closeWebview", {}},
+    };
+    for (const auto& c : cases) {
+        RecordingRegistrationDelegate delegate;
+        MZRRegisterAccountViewController page;
+        page.setDelegate(&delegate);
+        page.didHandleCallbackURL(QString::fromLatin1(c.url), {});
+        EXPECT_EQ(delegate.reports, c.reports) << c.url;
+    }
+}
+
 // A new user name made on the account page is stored and the page closes itself.
 TEST_F(AccountTest, AChangedUserNameIsStoredAndClosesThePage)
 {
