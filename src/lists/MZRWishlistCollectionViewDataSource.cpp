@@ -482,6 +482,7 @@ void MZRWishlistCollectionViewDataSource::loadMorvinNextRecommendations()
         return;
     // A later load replaces one still out.
     const quint64 generation = ++m_recoGeneration;
+    m_recoLoadAsked = platform::Clock::current().now();
     m_recoLoading = true;
     std::weak_ptr<MZRWishlistCollectionViewDataSource*> weak = m_self;
     MZRBackendService::recommendedArticlesForArticles(
@@ -530,7 +531,8 @@ void MZRWishlistCollectionViewDataSource::recommendationLinksArrived(const std::
 void MZRWishlistCollectionViewDataSource::recommendedArticlesArrived(
     const std::vector<MZRMorvinNextRecommendation>& recommendations)
 {
-    m_morvinNextRecoUpdateDate = platform::Clock::current().now();
+    // Books added while the answer was on its way are not in it: they ask again next time.
+    m_morvinNextRecoUpdateDate = m_recoLoadAsked;
     m_morvinNextRecommendedArticles.clear();
     m_reviewerIds.clear();
     for (const auto& recommendation : recommendations) {

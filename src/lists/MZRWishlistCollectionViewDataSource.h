@@ -180,6 +180,8 @@ private:
     quint64 m_loadGeneration = 0;
     // Drops the answer of a recommendation load that a later one replaced.
     quint64 m_recoGeneration = 0;
+    // When the load of that generation asked: the list it was asked for is the list of then.
+    QDateTime m_recoLoadAsked;
     bool m_recoLoading = false;
     std::function<void()> m_recommendationLoadEnded;
     std::shared_ptr<MZRWishlistCollectionViewDataSource*> m_self;

@@ -239,6 +239,23 @@ TEST_F(WishlistDataSource, AnAnswerWithoutLinksOrAFailedLookupKeepsTheShownRowAn
     EXPECT_GT(source.morvinNextRecoUpdateDate(), loaded);
 }
 
+// A book added while the recommendations were on their way is not in what they were asked
+// for: the row counts as made when it was asked, so the next load asks again.
+TEST_F(WishlistDataSource, AWishAddedWhileTheRecommendationsLoadIsAskedForNextTime)
+{
+    show({article(5011, 501)});
+    source.setMaxNumberOfMorvinNextArticlesInRow(3);
+    answerRecommendations({{501, 2001, {77}}});
+    backend.addFault({.path = kRecommendationPath, .hold = true});
+    source.loadMorvinNextRecommendations();
+    home.clock().advance(5);
+    wishlist().addArticle(article(5021, 502));
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([this] { return delegate.recommendationsLoaded == 1; }));
+    settle();
+    EXPECT_TRUE(source.needsRecoUpdate());
+}
+
 TEST_F(WishlistDataSource, RemovalsAskForRecommendationsAgainAndTheLastOneEmptiesTheRow)
 {
     show({article(1001, 100), article(1002, 100)});
