@@ -547,7 +547,8 @@ void MZRCodeScannerComponentViewController::buttonClickedOnCell(MZRCodeScannerRe
         // Opened only with the detail record: without it the reader would have no sample.
         MZRBackendService::updateArticleWithFullMetaData(
             article, [self](const std::shared_ptr<MZRShopArticle>& filled, const platform::Error& error, bool applied) {
-                if (!self)
+                // A screen left meanwhile (an article opened, another tab) gets no reader over it.
+                if (!self || !self->isShownOnTop())
                     return;
                 if (error || !applied) {
                     if (error)
@@ -578,6 +579,8 @@ void MZRCodeScannerComponentViewController::buttonClickedOnCell(MZRCodeScannerRe
                 if (!self)
                     return;
                 mzr_hideActivityIndicator(*self->resultsCollectionViewController());
+                if (!self->isShownOnTop())
+                    return;
                 if (error || !applied) {
                     if (error)
                         MZRToastView::presentLoadFailureToastForError(error);

@@ -810,4 +810,42 @@ TEST_F(CodeScannerScreen, CardButtons)
     }
 }
 
+// A detail record that comes after the screen was left (an article opened meanwhile) opens
+// neither the reader nor the format picker over what shows now.
+TEST_F(CodeScannerScreen, ADetailRecordAnsweredAfterTheScreenWasLeftOpensNothing)
+{
+    QStringList opened;
+    MZRArticleFeatureHooks& hooks = MZRArticleFeatureHooks::shared();
+    hooks.showModalReadingSample = [&](const std::shared_ptr<MZRShopArticle>&, platform::ui::ViewController&) {
+        opened << QStringLiteral("reader");
+    };
+    hooks.presentFormatPicker = [&](const std::shared_ptr<MZRShopArticle>&, platform::ui::ViewController&, bool,
+                                    MZRArticleFeatureHooks::FormatPickerCompletion) { opened << QStringLiteral("picker"); };
+    showScreen();
+    for (const quint64 button : {MZRCodeScannerResultsButtonTypeReadingSample, MZRCodeScannerResultsButtonTypeWishlist}) {
+        SCOPED_TRACE(button);
+        auto article = MZRShopArticle::createWithArticleId(4001, QString(), QString(), QStringLiteral("Artikel"));
+        article->setHasReadingSamples(true);
+        article->setHasMultipleFormats(true);
+        screen->addArticleToResults(article);
+        window->layoutIfNeeded();
+        auto* cell = qobject_cast<MZRCodeScannerResultsCollectionViewCell*>(
+            screen->resultsCollectionViewController()->collectionView()->cellForItemAtIndexPath(platform::ui::IndexPath::forItem(0, 0)));
+        ASSERT_TRUE(cell);
+        backend.addFault({.path = "/rest/articles/4001/detail", .delayMs = 200});
+        screen->buttonClickedOnCell(*cell, button);
+        navigation->pushViewController(new platform::ui::ViewController, false);
+        ASSERT_TRUE(runUntil([&] {
+            return backend.requestCountTo("/rest/articles/4001/detail") == 1 && MZRWebService::networkActivityCount() == 0;
+        }));
+        testsupport::drainEvents();
+        EXPECT_TRUE(opened.isEmpty());
+        navigation->popViewController(false);
+        testsupport::drainEvents();
+        backend.clearFaults();
+        backend.clearRequests();
+        screen->removeAllArticles();
+    }
+}
+
 } // namespace
