@@ -10,6 +10,7 @@
 #include "MZRShopWebPages.h"
 #include "MZRTextFieldNavigationTableViewCell.h"
 #include "MZRUserProfile.h"
+#include "MZRUserAuthenticationManager.h"
 #include "MZRUtils.h"
 #include "MZRViewControllerActivityIndicator.h"
 
@@ -139,6 +140,13 @@ void MZRLoginTableViewController::viewDidLoad()
                                                                       m_mandantItem->setImage(current->mandantImage());
                                                                   navigationDataSource()->updateTableItem(m_mandantItem);
                                                                   tableView()->reloadData();
+                                                              });
+    // A login made on a page of the form that was left before it ended (the registration
+    // page's code login) closes the form as the page would have.
+    platform::NotificationCenter::defaultCenter().addObserver(this, MZRUserLoggedInNotification,
+                                                              [this](const platform::Notification&) {
+                                                                  if (!m_loggingIn)
+                                                                      closeViewControllerWithLoginSuccess(true);
                                                               });
 }
 
@@ -274,8 +282,11 @@ void MZRLoginTableViewController::loginWithUserNamePassword(const QString& userN
 
 void MZRLoginTableViewController::closeViewControllerWithLoginSuccess(bool success)
 {
+    if (m_closed)
+        return;
     platform::ui::NavigationController* navigation = navigationController();
     if (navigation && navigation->presentingViewController()) {
+        m_closed = true;
         forgetPassword();
         // Taken now: the form is gone by the time the dismissal has ended.
         AuthenticationCompletion block = std::exchange(m_authenticationCompletionBlock, nullptr);
@@ -284,6 +295,7 @@ void MZRLoginTableViewController::closeViewControllerWithLoginSuccess(bool succe
                 block(success);
         });
     } else if (navigation && navigation->topViewController() == this) {
+        m_closed = true;
         forgetPassword();
         AuthenticationCompletion block = std::exchange(m_authenticationCompletionBlock, nullptr);
         navigation->popViewController(true);

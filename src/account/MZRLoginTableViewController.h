@@ -104,5 +104,7 @@ private:
     std::shared_ptr<MZRNavigationTableCellItem> m_usernameItem;
     std::shared_ptr<MZRAlertController> m_loginErrorAlertController;
     bool m_loggingIn = false;
+    // Dismissed or popped: the form answers once.
+    bool m_closed = false;
     QPointer<MZRRegisterAccountViewController> m_registerAccountPage;
 };

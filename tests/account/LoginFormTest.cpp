@@ -387,6 +387,27 @@ TEST_F(LoginFormTest, ACodeLoginOnTheRegistrationPageClosesTheWholeFormWithYes)
     EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
 }
 
+// The registration page left while its code login is on its way: the login that then comes
+// closes the form with a yes all the same.
+TEST_F(LoginFormTest, ACodeLoginEndingAfterTheRegistrationPageWasLeftClosesTheFormWithYes)
+{
+    auto* form = present();
+    ASSERT_TRUE(form);
+    select(form, kRegisterRow);
+    auto* page = qobject_cast<MZRBaseVUVITemplateViewController*>(form->navigationController()->topViewController());
+    ASSERT_TRUE(page);
+    backend.addFault({.path = "/oauth/token", .delayMs = 300});
+    const std::string code = backend.oauth().issueAuthorizationCode(kUser.toStdString());
+    page->handleVUVICallBackURL(QStringLiteral("dodazazuvev://loginSuccessful?authCode=%1&username=kunde%2540test.mzr-shop.example")
+                                    .arg(QString::fromStdString(code)));
+    form->navigationController()->popViewController(false);
+    ASSERT_TRUE(testsupport::runUntil([this] { return !answers.empty(); }, 15000));
+    testsupport::drainEvents();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_FALSE(m_tabBar->presentedViewController());
+    EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+}
+
 TEST_F(LoginFormTest, TheLostPasswordRowPushesTheRestorePage)
 {
     auto* form = present();
