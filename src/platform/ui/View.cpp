@@ -188,11 +188,18 @@ void View::applyGeometry()
 {
     const View* parent = superview();
     const QRect rect = pixelRectForFrame(m_frame, parent ? parent->m_boundsOrigin : QPointF());
-    // A window's position is the window system's business; only its size is ours.
-    if (isWindow())
+    // A window's position is the window system's business; only its size is ours. Rows
+    // filled and placed again mostly land where they were: Qt's own check of that costs
+    // more than this one, and an unchanged size keeps its mask.
+    if (isWindow()) {
+        if (rect.size() == size())
+            return;
         resize(rect.size());
-    else
+    } else {
+        if (rect == geometry())
+            return;
         setGeometry(rect);
+    }
     updateMask();
 }
 
