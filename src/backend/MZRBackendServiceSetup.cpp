@@ -283,7 +283,9 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
             }
             lastEnded = thisSwitch;
             // The login stays; the backend decides whether its token serves the new tenant.
-            clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
+            // A switch back to the shop of the lists, while a switch away loaded, keeps them.
+            if (!settled || settled->mandantIdString() != MZRMandant::applicationMandant()->mandantIdString())
+                clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
             MZRMandant::storeForTheNextStart(MZRMandant::applicationMandant());
             Error unused;
             takeTree(tree, {}, &unused);

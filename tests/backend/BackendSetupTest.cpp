@@ -270,6 +270,27 @@ TEST_F(BackendSetupTest, AnOvertakenSwitchLeavesTheNewerOneAlone)
     }
 }
 
+// Back to the shop of the lists while a switch away still loads: the lists are that shop's,
+// and the switch back keeps them.
+TEST_F(BackendSetupTest, ASwitchBackToTheShopOfTheListsWhileAnotherLoadsKeepsThem)
+{
+    setup();
+    ASSERT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE"));
+    MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(12, {}, {}, {}));
+    backend.addFault({.path = "/rest/at/navigation/tree", .hold = true});
+    std::optional<bool> away;
+    MZRBackendService::setMandant(mandant("AT"), [&](bool success, const Error&) { away = success; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo("/rest/at/navigation/tree") == 1; }));
+
+    ASSERT_TRUE(switchTo("DE").first);
+    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE"));
+    EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 1u);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([&] { return away.has_value(); }));
+    EXPECT_FALSE(*away);
+    EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 1u);
+}
+
 // A switch cut short by a quit: the next start is in the shop whose lists the device holds.
 TEST_F(BackendSetupTest, ASwitchCutShortStartsAgainInTheShopOfTheListsKept)
 {
