@@ -241,8 +241,11 @@ void MZRArticleDetailPageViewController::didMoveToArticleDetailViewController(Pa
     if (page && !page->article()) {
         if (!m_observingLoadMore) {
             m_observingLoadMore = true;
+            // The pager's own list only: other lists load too (a leaving page's
+            // recommendations), and taken for this one they ended the wait before its answer.
             platform::NotificationCenter::defaultCenter().addObserver(
-                this, MZRLoadMoreFinishedNotification, [this](const platform::Notification&) { loadMoreFinished(); });
+                this, MZRLoadMoreFinishedNotification, [this](const platform::Notification&) { loadMoreFinished(); },
+                m_dataSource.lock().get());
         }
         // The page's helper asks the list for the page of items it waits for (once, the
         // list keeps one request out) and takes its article when it arrives.

@@ -416,6 +416,11 @@ TEST_F(ArticlePagerTest, APageWithoutArticleAsksForMoreAndThePagerWaitsForTheLoa
     EXPECT_EQ(waiting->reloads, 1) << "the page is told to get its article";
     EXPECT_EQ(recorder.displayed, QList<qsizetype>{20});
     EXPECT_FALSE(after()) << "nothing after the waiting page yet";
+    // Another list's load (a page's recommendations, emptied as it leaves) is not the one
+    // the pager waits for.
+    const int otherList = 0;
+    platform::NotificationCenter::defaultCenter().post(MZRLoadMoreFinishedNotification, &otherList);
+    EXPECT_EQ(recorder.displayed, QList<qsizetype>{20});
 
     // The list grows; the page's helper would now take item 20. The pager asks again for
     // the neighbours and tells the screen, once.
