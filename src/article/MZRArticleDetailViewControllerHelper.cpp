@@ -30,6 +30,7 @@
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "foundation/LocalizedStrings.h"
+#include "net/URLError.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/NavigationBar.h"
@@ -181,10 +182,14 @@ void MZRArticleDetailViewControllerHelper::loadMoreFinished(const platform::Noti
         }
     } else {
         MZR_LOG_ERROR(QStringLiteral("Could not find article with index %1 in dataSource").arg(index));
-        // The list's page failed: the page waiting for its article says so, and the
-        // alert's retry asks the list again.
-        const platform::Error error = notification.userInfo.value(MZRNotificationErrorKey).value<platform::Error>();
-        if (error && !page->article()) {
+        // The list's page failed, or brought nothing for this place: the page waiting for
+        // its article says so (no load follows by itself), and the alert's retry asks the
+        // list again.
+        platform::Error error = notification.userInfo.value(MZRNotificationErrorKey).value<platform::Error>();
+        if (!page->article()) {
+            if (!error)
+                error = platform::net::makeURLError(platform::net::URLErrorCannotParseResponse, QUrl(),
+                                                    QStringLiteral("the list brought no article for this place"));
             mzr_hideActivityIndicator(*m_page);
             showLoadFailureFloatingAlert(error);
         }

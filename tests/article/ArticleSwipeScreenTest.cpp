@@ -12,6 +12,7 @@
 #include "MZRArticleDetailViewControllerHelper.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRShopArticleDisplayViewController.h"
+#include "MZRViewControllerActivityIndicator.h"
 
 #include "NavigationRoutes.h"
 
@@ -203,6 +204,30 @@ TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndWhoseListPageFailsSaysSoAndI
     ASSERT_TRUE(hasFullRecord(waiting));
     EXPECT_EQ(waiting->article()->artikelId().toLongLong(), swipeArticleId(20));
     EXPECT_TRUE(waiting->floatingAlertsViewController()->floatingAlerts().isEmpty());
+}
+
+// A list page that brings nothing for the waiting page, without failing, says so as a
+// failed one does: no load follows by itself, and the spinner turned for good.
+TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndThatTheListsAnswerDoesNotReachSaysSo)
+{
+    auto* screen = openOnMobileAt(19);
+    backend.addFault({.path = articlelists::kArticlesPath, .count = 1, .body = "{\"artikelliste\": []}"});
+    ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
+        platform::ui::PageViewController::NavigationDirection::Forward));
+    MZRArticleDetailBaseViewController* waiting = shownPage(screen);
+    ASSERT_TRUE(waiting);
+    ASSERT_EQ(waiting->pageIndex(), 20);
+    ASSERT_TRUE(waitFor([&] { return !requestsTo(articlelists::kArticlesPath).empty() && !list->isLoadingMore(); }));
+    settle();
+    const QList<GVKFloatingAlert> alerts = waiting->floatingAlertsViewController()->floatingAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_FALSE(waiting->article());
+    const auto* spinner = MZRViewControllerActivityIndicator::existingFor(*waiting);
+    EXPECT_FALSE(spinner && spinner->activityIndicatorContainerView() && spinner->activityIndicatorContainerView()->superview());
+
+    ASSERT_FALSE(alerts.first().actions().isEmpty());
+    alerts.first().actions().first()->actionBlock()([] {});
+    EXPECT_TRUE(hasFullRecord(waiting)) << "the retry asks the list again";
 }
 
 // A page leaves the window while its record is on its way and is reused for another
