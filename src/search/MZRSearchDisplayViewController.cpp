@@ -125,6 +125,13 @@ void MZRSearchDisplayViewController::viewDidLoad()
     setupSearchOptionsBar();
     if (m_searchBar)
         m_searchBar->setDelegate(this);
+    // Heard while away too: a first page that came meanwhile left the options of before the
+    // search over its results, for good.
+    const auto source = searchResultsViewController()->searchDataSource();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, MZRLoadMoreFinishedNotification,
+        [this](const platform::Notification& notification) { loadMoreFinished(notification); },
+        static_cast<const MZRFetchMoreArrayCollectionViewDataSource*>(source.get()));
 }
 
 QList<platform::ui::ViewController*> MZRSearchDisplayViewController::shownChildViewControllers() const
@@ -146,11 +153,6 @@ void MZRSearchDisplayViewController::viewWillAppear(bool animated)
     setLayoutToggleButtonState(grid->layoutMode());
     if (m_searchOptionsBar)
         m_searchOptionsBar->setImage(layoutImageForContentViewLayout(m_layoutToggleButtonState), kMZRScopeLayout, false);
-    const auto source = searchResultsViewController()->searchDataSource();
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, MZRLoadMoreFinishedNotification,
-        [this](const platform::Notification& notification) { loadMoreFinished(notification); },
-        static_cast<const MZRFetchMoreArrayCollectionViewDataSource*>(source.get()));
 }
 
 void MZRSearchDisplayViewController::viewDidAppear(bool animated)
@@ -164,7 +166,6 @@ void MZRSearchDisplayViewController::viewWillDisappear(bool animated)
 {
     MZRBaseViewController::viewWillDisappear(animated);
     cancelAllAutoSuggestOperations();
-    platform::NotificationCenter::defaultCenter().removeObserver(this, MZRLoadMoreFinishedNotification);
 }
 
 QString MZRSearchDisplayViewController::searchText() const

@@ -222,6 +222,27 @@ TEST_F(SearchDisplay, ClearingTheTextBringsTheHistoryAndThePreselectionBack)
               (QList<QString>{kMZRSearchScopeCategories, kMZRSearchScopeSorting}));
 }
 
+// A search's first page that comes while another screen covers the search brings the options
+// of after the search all the same.
+TEST_F(SearchDisplay, AFirstPageThatComesWhileTheSearchIsAwayBringsItsOptions)
+{
+    backend.addFault({.path = "/rest/suche/v1", .hold = true});
+    type("Sommer");
+    display()->searchBarSearchButtonClicked(bar());
+    ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/suche/v1") == 1; }));
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([this] { return requestsTo("/rest/suche/v1").size() == 1; }));
+    settleAll();
+    navigation->popViewController(false);
+    window.layoutIfNeeded();
+    settleAll();
+    EXPECT_TRUE(display()->isInAfterSearchNavigation());
+    EXPECT_NE(display()->searchOptionsBar()->scopes().allKeys(),
+              (QList<QString>{kMZRSearchScopeCategories, kMZRSearchScopeSorting}))
+        << "the options of before the search";
+}
+
 // Emptying the field closes the suggestions with the history; the next text shows them
 // again, in front of the history.
 TEST_F(SearchDisplay, ClearingTheTextClosesTheSuggestionsUntilTheNextText)
