@@ -112,6 +112,13 @@ std::shared_ptr<MZRBackendService::InspirationRequest> MZRBackendService::reques
             return;
         if (request->taker) {
             const auto kept = std::move(request->keptForTheAnswer);
+            // The shop was switched meanwhile: the switch has taken its own.
+            if (!request->mandant || request->mandant->mandantIdString() != currentTenantId()) {
+                MZR_LOG(QStringLiteral("an inspiration answer of another tenant is not taken"));
+                if (*request->taker)
+                    (*request->taker)(true, {});
+                return;
+            }
             takeInspiration(object, requestError, *request->taker);
             return;
         }

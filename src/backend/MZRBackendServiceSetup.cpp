@@ -196,14 +196,25 @@ void MZRBackendService::loadCategoryTree(SuccessCompletion completion, std::func
         load->whenATreeCame.push_back(std::move(whenATreeCame));
     if (joining)
         return;
-    MZRWebService::categoryTreeWithStartId({}, 3, [](const QJsonValue& tree, const Error& error) {
+    const auto tenantId = [] {
+        const auto mandant = MZRMandant::applicationMandant();
+        return mandant ? mandant->mandantIdString() : QString();
+    };
+    MZRWebService::categoryTreeWithStartId({}, 3, [tenantId, askedFor = tenantId()](const QJsonValue& tree, const Error& error) {
         for (const auto& told : std::exchange(load->whenATreeCame, {}))
             if (tree.isObject())
                 told();
         // Those told of the tree find the login state as the credential read left it.
-        MZRUserAuthenticationManager::whenCredentialKnown([tree, error] {
+        MZRUserAuthenticationManager::whenCredentialKnown([tree, error, tenantId, askedFor] {
             const std::vector<SuccessCompletion> completions = std::move(load->completions);
             load.reset();
+            // The shop was switched meanwhile: the switch has built its own tree.
+            if (askedFor != tenantId()) {
+                MZR_LOG(QStringLiteral("a category tree of another tenant is not taken"));
+                for (const SuccessCompletion& each : completions)
+                    complete(each, true, {});
+                return;
+            }
             Error failure;
             const bool built = takeTree(tree, error, &failure);
             if (!built)

@@ -328,12 +328,6 @@ TEST_F(BackendSetupTest, ASwitchThatEndsIsWhereTheNextStartIs)
 // the new shop's own.
 TEST_F(BackendSetupTest, AnInspirationAskedBeforeASwitchIsNotTakenAfterIt)
 {
-    setup();
-    backend.addFault({.path = "/rest/de/inspiration", .hold = true});
-    bool ended = false;
-    MZRBackendService::initInspirationWithCompletion([&](bool, const Error&) { ended = true; });
-    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo("/rest/de/inspiration") == 1; }));
-    ASSERT_TRUE(switchTo("AT").first);
     // The configurations by their objects.
     const auto configurations = [] {
         QList<const void*> objects;
@@ -341,14 +335,47 @@ TEST_F(BackendSetupTest, AnInspirationAskedBeforeASwitchIsNotTakenAfterIt)
             objects << each.value<std::shared_ptr<MZRInspirationConfiguration>>().get();
         return objects;
     };
-    const QList<const void*> shown = configurations();
-    ASSERT_FALSE(shown.isEmpty());
-    servicetest::NotificationRecorder notices(MZRInspirationLoadingFinishedNotification);
+    const struct {
+        const char* name;
+        std::string held;
+        bool withoutTree; // the tree loads first, the inspiration is asked ahead of its end
+    } cases[] = {
+        {"the inspiration alone", "/rest/de/inspiration", false},
+        {"the inspiration asked ahead", "/rest/de/inspiration", true},
+        {"the tree", "/rest/de/navigation/tree", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup();
+        if (!MZRMandant::applicationMandant()->isMandantWithIdentifier("DE")) {
+            ASSERT_TRUE(switchTo("DE").first);
+        }
+        backend.clearFaults();
+        backend.addFault({.path = c.held, .hold = true});
+        bool ended = false;
+        if (c.withoutTree) {
+            MZRShopCategory::mzr_deleteAllEntities();
+            MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion([&](bool, const Error&) { ended = true; });
+        } else {
+            MZRBackendService::initInspirationWithCompletion([&](bool, const Error&) { ended = true; });
+        }
+        ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo(c.held) == 1; }));
+        ASSERT_TRUE(switchTo("AT").first);
+        const QList<const void*> shown = configurations();
+        ASSERT_FALSE(shown.isEmpty());
+        const QString tree = rootName();
+        servicetest::NotificationRecorder notices(MZRInspirationLoadingFinishedNotification);
 
-    backend.releaseHeldRequests();
-    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }));
-    EXPECT_EQ(notices.count(), 0);
-    EXPECT_EQ(configurations(), shown);
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(testsupport::runUntil([&] { return ended; }));
+        testsupport::drainEvents();
+        EXPECT_EQ(rootName(), tree) << "the tree of the shop switched to";
+        // The tree's own completion loads the inspiration of the shop it finds.
+        if (c.held != "/rest/de/navigation/tree") {
+            EXPECT_EQ(notices.count(), 0);
+            EXPECT_EQ(configurations(), shown);
+        }
+    }
 }
 
 TEST_F(BackendSetupTest, EveryFailedStepLogsOneLineNamingItAndWhy)
