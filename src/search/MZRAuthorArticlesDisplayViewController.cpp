@@ -159,5 +159,8 @@ void MZRAuthorArticlesDisplayViewController::setViewContentInsetWithProposedInse
 void MZRAuthorArticlesDisplayViewController::viewWillAppear(bool animated)
 {
     MZRShopArticleDisplayViewController::viewWillAppear(animated);
+    // A first page that came while the screen was away was not heard: its scopes now.
+    if (!m_authorArticlesDataSource->displayData().isEmpty())
+        updateScopes();
     updateLayoutButton();
 }

@@ -42,6 +42,9 @@ void MZRAuthorArticlesSideMenuContainerViewController_iPad::viewDidLoad()
 void MZRAuthorArticlesSideMenuContainerViewController_iPad::viewWillAppear(bool animated)
 {
     MZRSideMenuContainerViewController_iPad::viewWillAppear(animated);
+    // A page that came while the screen was away was not heard: the menu catches up.
+    if (!m_articlesController->authorArticlesDataSource()->displayData().isEmpty())
+        updateSideMenu();
     platform::NotificationCenter::defaultCenter().addObserver(
         this, MZRLoadMoreFinishedNotification,
         [this](const platform::Notification& notification) { loadMoreFinished(notification); },
@@ -58,6 +61,11 @@ void MZRAuthorArticlesSideMenuContainerViewController_iPad::viewWillDisappear(bo
 void MZRAuthorArticlesSideMenuContainerViewController_iPad::loadMoreFinished(const platform::Notification& notification)
 {
     Q_UNUSED(notification);
+    updateSideMenu();
+}
+
+void MZRAuthorArticlesSideMenuContainerViewController_iPad::updateSideMenu()
+{
     const auto& source = m_articlesController->authorArticlesDataSource();
     m_sideMenu->setTotalNumberOfArticles(qint64(source->totalNumberOfItems()));
     const auto active = m_articlesController->activeSortOption();

@@ -29,6 +29,10 @@ public:
 
     void loadMoreFinished(const platform::Notification& notification);
 
+    // The hits, the active sort and the sorts offered, from the list.
+
+    void updateSideMenu();
+
     void didChangeSortOption(MZRSideMenuTableViewController_iPad& controller, const QString& sortOption) override;
     void pinnedStateChanged(MZRSideMenuTableViewController_iPad& controller, bool pinned) override;
     void layoutButtonModeDidChange(MZRSideMenuTableViewController_iPad& controller, uint state) override;

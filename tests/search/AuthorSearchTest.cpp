@@ -18,6 +18,7 @@
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
 
 using searchtest::SearchTest;
 
@@ -196,6 +197,48 @@ TEST_F(AuthorSearch, TheTabletMenuFollowsEveryPageAndPinningIsTheSearchSetting)
 
     // Outside a tab bar controller the grid leaves room below.
     EXPECT_EQ(container->articlesController()->articleCollectionViewController()->collectionViewContentInsetOffset().bottom(), 56);
+}
+
+// A first page that comes while another tab shows: back on the list, its sort and layout
+// are offered (phone) and its menu counts its hits and offers its sorts (tablet).
+TEST_F(AuthorSearch, AFirstPageThatCameWhileTheListWasAwayBringsItsOptions)
+{
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "tablet" : "phone");
+        std::optional<testsupport::IdiomScope> idiom;
+        if (pad) {
+            idiom.emplace(platform::Device::Idiom::Pad);
+            window.setFrame(QRectF(0, 0, 1024, 768));
+        }
+        backend.addFault({.path = kExpert, .hold = true});
+        auto* screen = MZRAuthorArticlesDisplayViewController::authorArticlesScreen(QStringLiteral("Autorin 5"), 0);
+        auto* tabs = new platform::ui::TabBarController;
+        tabs->setViewControllers({new platform::ui::NavigationController(screen), new platform::ui::ViewController});
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        window.layoutIfNeeded();
+        ASSERT_TRUE(waitFor([this] { return backend.openRequestsTo(kExpert) == 1; }));
+        tabs->setSelectedIndex(1);
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(waitFor([this] { return requestsTo(kExpert).size() == 1; }));
+        settle();
+        tabs->setSelectedIndex(0);
+        window.layoutIfNeeded();
+        settle();
+        if (auto* wrapper = qobject_cast<MZRBaseSearchViewController_iPad*>(screen)) {
+            auto* container = qobject_cast<MZRAuthorArticlesSideMenuContainerViewController_iPad*>(wrapper->contentController());
+            ASSERT_TRUE(container);
+            EXPECT_GT(container->sideMenuTableViewController()->totalNumberOfArticles(), 0);
+            EXPECT_FALSE(container->sideMenuTableViewController()->sortOptions().empty());
+        } else {
+            auto* list = qobject_cast<MZRAuthorArticlesDisplayViewController*>(screen);
+            ASSERT_TRUE(list);
+            EXPECT_TRUE(scope(list, kMZRAuthorScopeSorting).isValid());
+        }
+        window.setRootViewController(nullptr);
+        backend.clearFaults();
+        backend.clearRequests();
+    }
 }
 
 } // namespace
