@@ -340,7 +340,8 @@ void booksellerAction(ViewController& controller)
     // account may do.
     MZRBackendService::checkIfIsEligibleForReadingCopyForArticle(
         article, [screen = QPointer<ViewController>(&controller), article](bool eligible, const QString&, const platform::Error&) {
-            if (!screen)
+            // A screen left meanwhile gets no sheet: it would wait there, hidden.
+            if (!screen || !screen->isAppearing())
                 return;
             auto sheet = MZRActionSheetController::controllerWithTitle(QString(), QString());
             sheet->addActionWithTitleWithSyle(

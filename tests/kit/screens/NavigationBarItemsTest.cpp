@@ -15,6 +15,7 @@
 #include "MZRShoppingCartBarButtonItem.h"
 #include "MZRToastView.h"
 #include "MZRUserProfile.h"
+#include "MZRWebService.h"
 
 #include "SyntheticTap.h"
 #include "TestSupport.h"
@@ -446,6 +447,19 @@ TEST_F(BooksellerSheet, WithoutAReadingCopyToOrderOnlyEditAndCancel)
     auto* edit = qobject_cast<MZRPlaceholderViewController*>(navigation->topViewController());
     ASSERT_NE(edit, nullptr) << "a stand-in until the bookseller's page is there";
     EXPECT_EQ(edit->title(), "Der Process");
+}
+
+// The answer that comes after the screen was left opens no sheet on it: the sheet would wait
+// there, hidden, and keep the screen from presenting anything else.
+TEST_F(BooksellerSheet, AnAnswerAfterTheScreenWasLeftOpensNoSheet)
+{
+    screen->article = article(1001, qint64(500), QStringLiteral("Das Schloss %1"));
+    testsupport::tap(booksellerBarItem(*screen)->customView());
+    screen->navigationController()->pushViewController(new ViewController, false);
+    ASSERT_TRUE(testsupport::runUntil([] { return MZRWebService::networkActivityCount() == 0; }));
+    testsupport::drainEvents();
+    EXPECT_EQ(mzr_actionSheetController(*screen), nullptr);
+    EXPECT_FALSE(screen->presentedViewController());
 }
 
 TEST_F(BooksellerSheet, AnEligibleArticleOffersTheReadingCopyAndToastsTheOutcome)
