@@ -120,6 +120,23 @@ protected:
         backend.clearRequests();
         return screen;
     }
+    // Opened at the last article loaded, swiped to the page past the loaded end, with
+    // `fault` on the list's next page; the waiting page once the list's answer is in.
+    MZRArticleDetailBaseViewController* swipePastTheLoadedEnd(const samplebackend::Fault& fault)
+    {
+        auto* screen = openOnMobileAt(19);
+        backend.addFault(fault);
+        if (!screen->pageViewController()->pageViewController()->showNeighbour(
+                platform::ui::PageViewController::NavigationDirection::Forward))
+            return nullptr;
+        MZRArticleDetailBaseViewController* waiting = shownPage(screen);
+        if (!waiting || waiting->pageIndex() != 20)
+            return nullptr;
+        if (!waitFor([&] { return !requestsTo(articlelists::kArticlesPath).empty() && !list->isLoadingMore(); }))
+            return nullptr;
+        settle();
+        return waiting;
+    }
 
     std::shared_ptr<Reachability> monitor = Reachability::fixed(Reachability::Status::ReachableViaWiFi);
     std::shared_ptr<Reachability> previousMonitor = Reachability::setShared(monitor);
@@ -184,16 +201,9 @@ TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndGetsItsArticleWhenTheListLoa
 // and its retry asks the list again and shows the article.
 TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndWhoseListPageFailsSaysSoAndItsRetryLoadsIt)
 {
-    auto* screen = openOnMobileAt(19);
-    backend.addFault({.path = articlelists::kArticlesPath, .count = -1, .status = 503});
-
-    ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
-        platform::ui::PageViewController::NavigationDirection::Forward));
-    MZRArticleDetailBaseViewController* waiting = shownPage(screen);
+    MZRArticleDetailBaseViewController* waiting =
+        swipePastTheLoadedEnd({.path = articlelists::kArticlesPath, .count = -1, .status = 503});
     ASSERT_TRUE(waiting);
-    ASSERT_EQ(waiting->pageIndex(), 20);
-    ASSERT_TRUE(waitFor([&] { return !requestsTo(articlelists::kArticlesPath).empty() && !list->isLoadingMore(); }));
-    settle();
     const QList<GVKFloatingAlert> alerts = waiting->floatingAlertsViewController()->floatingAlerts();
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_FALSE(waiting->article());
@@ -210,15 +220,9 @@ TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndWhoseListPageFailsSaysSoAndI
 // failed one does: no load follows by itself, and the spinner turned for good.
 TEST_F(ArticleSwipeScreenTest, APagePastTheLoadedEndThatTheListsAnswerDoesNotReachSaysSo)
 {
-    auto* screen = openOnMobileAt(19);
-    backend.addFault({.path = articlelists::kArticlesPath, .count = 1, .body = "{\"artikelliste\": []}"});
-    ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
-        platform::ui::PageViewController::NavigationDirection::Forward));
-    MZRArticleDetailBaseViewController* waiting = shownPage(screen);
+    MZRArticleDetailBaseViewController* waiting =
+        swipePastTheLoadedEnd({.path = articlelists::kArticlesPath, .count = 1, .body = "{\"artikelliste\": []}"});
     ASSERT_TRUE(waiting);
-    ASSERT_EQ(waiting->pageIndex(), 20);
-    ASSERT_TRUE(waitFor([&] { return !requestsTo(articlelists::kArticlesPath).empty() && !list->isLoadingMore(); }));
-    settle();
     const QList<GVKFloatingAlert> alerts = waiting->floatingAlertsViewController()->floatingAlerts();
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_FALSE(waiting->article());
