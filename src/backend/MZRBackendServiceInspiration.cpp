@@ -77,25 +77,26 @@ public:
 
 namespace {
 
-QString currentTenantId()
+// An answer asked for another tenant than the one now chosen is not taken: the switch has
+// loaded its own. It completes as a success, so a set-up it belonged to reports no failure.
+bool askedForAnotherTenant(const QString& askedFor, const MZRBackendService::SuccessCompletion& completion)
 {
-    const auto mandant = MZRMandant::applicationMandant();
-    return mandant ? mandant->mandantIdString() : QString();
+    if (askedFor == MZRMandant::applicationMandantIdString())
+        return false;
+    MZR_LOG(QStringLiteral("an inspiration answer of another tenant is not taken"));
+    if (completion)
+        completion(true, {});
+    return true;
 }
 
 } // namespace
 
 void MZRBackendService::initInspirationWithCompletion(SuccessCompletion completion)
 {
-    const QString tenant = currentTenantId();
+    const QString tenant = MZRMandant::applicationMandantIdString();
     MZRWebService::inspirationConfigurationsWithCompletion([completion, tenant](const QJsonValue& object, const platform::Error& requestError) {
-        // Asked for another shop than the one now chosen: the switch has taken its own.
-        if (tenant != currentTenantId()) {
-            MZR_LOG(QStringLiteral("an inspiration answer of another tenant is not taken"));
-            if (completion)
-                completion(true, {});
+        if (askedForAnotherTenant(tenant, completion))
             return;
-        }
         takeInspiration(object, requestError, completion);
     });
 }
@@ -112,13 +113,8 @@ std::shared_ptr<MZRBackendService::InspirationRequest> MZRBackendService::reques
             return;
         if (request->taker) {
             const auto kept = std::move(request->keptForTheAnswer);
-            // The shop was switched meanwhile: the switch has taken its own.
-            if (!request->mandant || request->mandant->mandantIdString() != currentTenantId()) {
-                MZR_LOG(QStringLiteral("an inspiration answer of another tenant is not taken"));
-                if (*request->taker)
-                    (*request->taker)(true, {});
+            if (askedForAnotherTenant(request->mandant ? request->mandant->mandantIdString() : QString(), *request->taker))
                 return;
-            }
             takeInspiration(object, requestError, *request->taker);
             return;
         }

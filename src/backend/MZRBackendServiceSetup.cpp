@@ -196,20 +196,16 @@ void MZRBackendService::loadCategoryTree(SuccessCompletion completion, std::func
         load->whenATreeCame.push_back(std::move(whenATreeCame));
     if (joining)
         return;
-    const auto tenantId = [] {
-        const auto mandant = MZRMandant::applicationMandant();
-        return mandant ? mandant->mandantIdString() : QString();
-    };
-    MZRWebService::categoryTreeWithStartId({}, 3, [tenantId, askedFor = tenantId()](const QJsonValue& tree, const Error& error) {
+    MZRWebService::categoryTreeWithStartId({}, 3, [askedFor = MZRMandant::applicationMandantIdString()](const QJsonValue& tree, const Error& error) {
         for (const auto& told : std::exchange(load->whenATreeCame, {}))
             if (tree.isObject())
                 told();
         // Those told of the tree find the login state as the credential read left it.
-        MZRUserAuthenticationManager::whenCredentialKnown([tree, error, tenantId, askedFor] {
+        MZRUserAuthenticationManager::whenCredentialKnown([tree, error, askedFor] {
             const std::vector<SuccessCompletion> completions = std::move(load->completions);
             load.reset();
             // The shop was switched meanwhile: the switch has built its own tree.
-            if (askedFor != tenantId()) {
+            if (askedFor != MZRMandant::applicationMandantIdString()) {
                 MZR_LOG(QStringLiteral("a category tree of another tenant is not taken"));
                 for (const SuccessCompletion& each : completions)
                     complete(each, true, {});
@@ -295,7 +291,7 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
             lastEnded = thisSwitch;
             // The login stays; the backend decides whether its token serves the new tenant.
             // A switch back to the shop of the lists, while a switch away loaded, keeps them.
-            if (!settled || settled->mandantIdString() != MZRMandant::applicationMandant()->mandantIdString())
+            if (!settled || settled->mandantIdString() != MZRMandant::applicationMandantIdString())
                 clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
             MZRMandant::storeForTheNextStart(MZRMandant::applicationMandant());
             Error unused;

@@ -93,6 +93,12 @@ QString MZRMandant::mandantIdString() const { return mzr_descriptionOfJSONValue(
 
 std::shared_ptr<MZRMandant> MZRMandant::applicationMandant() { return currentSlot(); }
 
+QString MZRMandant::applicationMandantIdString()
+{
+    const auto mandant = currentSlot();
+    return mandant ? mandant->mandantIdString() : QString();
+}
+
 void MZRMandant::setApplicationMandant(const std::shared_ptr<MZRMandant>& mandant)
 {
     if (mandant == currentSlot())

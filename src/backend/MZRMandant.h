@@ -41,6 +41,8 @@ public:
     QString mandantIdString() const;
 
     static std::shared_ptr<MZRMandant> applicationMandant();
+    // The current tenant's id as decimal text; empty without one.
+    static QString applicationMandantIdString();
     // Persists the id (or removes it for none) and announces a change of object.
     static void setApplicationMandant(const std::shared_ptr<MZRMandant>& mandant);
     // The tenant a next start chooses (none: the default one), without changing the current.

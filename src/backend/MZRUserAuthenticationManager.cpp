@@ -184,11 +184,7 @@ QString MZRUserAuthenticationManager::tokenURLString() const
     return mzr_serviceURL(QStringLiteral("restOAuthLoginURL")).toString(QUrl::FullyEncoded);
 }
 
-QString MZRUserAuthenticationManager::mandantIdString() const
-{
-    const auto mandant = MZRMandant::applicationMandant();
-    return mandant ? mandant->mandantIdString() : QString();
-}
+QString MZRUserAuthenticationManager::mandantIdString() const { return MZRMandant::applicationMandantIdString(); }
 
 void MZRUserAuthenticationManager::authenticateWithUsernamePassword(const QString& username, const QString& password,
                                                                     Completion completion)

@@ -30,7 +30,6 @@ public:
     void loadMoreFinished(const platform::Notification& notification);
 
     // The hits, the active sort and the sorts offered, from the list.
-
     void updateSideMenu();
 
     void didChangeSortOption(MZRSideMenuTableViewController_iPad& controller, const QString& sortOption) override;

@@ -103,6 +103,19 @@ protected:
     {
         return testsupport::runUntil([form] { return !form->isLoggingIn(); }, 15000);
     }
+    // The registration page, pushed onto the form by its row; null if it did not come.
+    static MZRBaseVUVITemplateViewController* openRegistrationPage(MZRLoginTableViewController* form)
+    {
+        select(form, kRegisterRow);
+        return qobject_cast<MZRBaseVUVITemplateViewController*>(form->navigationController()->topViewController());
+    }
+    // The call-back of a registration page's successful code login of the test user.
+    QString codeLoginCallback()
+    {
+        const std::string code = backend.oauth().issueAuthorizationCode(kUser.toStdString());
+        return QStringLiteral("dodazazuvev://loginSuccessful?authCode=%1&username=kunde%2540test.mzr-shop.example")
+            .arg(QString::fromStdString(code));
+    }
     static MZRFormSheetViewController* sheetOf(MZRLoginTableViewController* form)
     {
         return qobject_cast<MZRFormSheetViewController*>(form->navigationController());
@@ -328,8 +341,7 @@ TEST_F(LoginFormTest, AFormThatGoesAnyOtherWaySaysNoOnce)
     } cases[] = {
         {"closeWebview on the registration page",
          [](MZRLoginTableViewController* form) {
-             select(form, kRegisterRow);
-             auto* page = qobject_cast<MZRBaseVUVITemplateViewController*>(form->navigationController()->topViewController());
+             auto* page = openRegistrationPage(form);
              ASSERT_TRUE(page);
              page->handleVUVICallBackURL(QStringLiteral("dodazazuvev://closeWebview"));
          },
@@ -362,8 +374,7 @@ TEST_F(LoginFormTest, ACodeLoginOnTheRegistrationPageClosesTheWholeFormWithYes)
 {
     auto* form = present();
     ASSERT_TRUE(form);
-    select(form, kRegisterRow);
-    auto* page = qobject_cast<MZRBaseVUVITemplateViewController*>(form->navigationController()->topViewController());
+    auto* page = openRegistrationPage(form);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->viewControllerIdentifier(), QStringLiteral("MZRRegisterAccountViewController"));
     EXPECT_EQ(page->supportedAuthenticationOptions(), quint64(MZRNUTSAuthenticationOptionAppCredentials));
@@ -377,9 +388,7 @@ TEST_F(LoginFormTest, ACodeLoginOnTheRegistrationPageClosesTheWholeFormWithYes)
     EXPECT_TRUE(answers.empty()) << "a failed code login says nothing";
     EXPECT_EQ(form->navigationController()->topViewController(), page);
 
-    const std::string code = backend.oauth().issueAuthorizationCode(kUser.toStdString());
-    page->handleVUVICallBackURL(QStringLiteral("dodazazuvev://loginSuccessful?authCode=%1&username=kunde%2540test.mzr-shop.example")
-                                    .arg(QString::fromStdString(code)));
+    page->handleVUVICallBackURL(codeLoginCallback());
     ASSERT_TRUE(testsupport::runUntil([this] { return !answers.empty(); }, 15000));
     testsupport::drainEvents();
     EXPECT_EQ(answers, std::vector<bool>{true});
@@ -393,13 +402,10 @@ TEST_F(LoginFormTest, ACodeLoginEndingAfterTheRegistrationPageWasLeftClosesTheFo
 {
     auto* form = present();
     ASSERT_TRUE(form);
-    select(form, kRegisterRow);
-    auto* page = qobject_cast<MZRBaseVUVITemplateViewController*>(form->navigationController()->topViewController());
+    auto* page = openRegistrationPage(form);
     ASSERT_TRUE(page);
     backend.addFault({.path = "/oauth/token", .delayMs = 300});
-    const std::string code = backend.oauth().issueAuthorizationCode(kUser.toStdString());
-    page->handleVUVICallBackURL(QStringLiteral("dodazazuvev://loginSuccessful?authCode=%1&username=kunde%2540test.mzr-shop.example")
-                                    .arg(QString::fromStdString(code)));
+    page->handleVUVICallBackURL(codeLoginCallback());
     form->navigationController()->popViewController(false);
     ASSERT_TRUE(testsupport::runUntil([this] { return !answers.empty(); }, 15000));
     testsupport::drainEvents();

@@ -334,12 +334,23 @@ void View::sendSubviewToBack(View* view)
         view->lower();
 }
 
+namespace {
+
+// A child that is a view of ours and not a window of its own.
+View* asSubview(QObject* child)
+{
+    auto* view = qobject_cast<View*>(child);
+    return view && !view->isWindow() ? view : nullptr;
+}
+
+} // namespace
+
 QList<View*> View::subviews() const
 {
     // Qt keeps children in stacking order, raise() and lower() included.
     QList<View*> views;
     for (QObject* child : children()) {
-        if (auto* view = qobject_cast<View*>(child); view && !view->isWindow())
+        if (View* view = asSubview(child))
             views.append(view);
     }
     return views;
@@ -448,7 +459,7 @@ void View::layoutIfNeeded()
         // every pass walks the marked path down the whole tree.
         QVarLengthArray<QPointer<View>, 16> guarded;
         for (QObject* child : children()) {
-            if (auto* view = qobject_cast<View*>(child); view && !view->isWindow())
+            if (View* view = asSubview(child))
                 guarded.append(view);
         }
         for (const QPointer<View>& subview : guarded) {
