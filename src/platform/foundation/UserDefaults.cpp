@@ -194,12 +194,16 @@ void UserDefaults::load()
     if (!QFile::exists(m_filePath)) {
         // A start that set a damaged file aside may have ended before the repaired one was
         // written: then only the copy of the last good save holds the values.
-        if (QFileInfo(copy).isFile() && loadFrom(copy) == Read::Loaded) {
+        const Read fromCopy = QFileInfo(copy).isFile() ? loadFrom(copy) : Read::Missing;
+        if (fromCopy == Read::Loaded) {
             MZR_LOG_ERROR(QStringLiteral("Settings file missing, restored from %1").arg(copy));
             m_dirty = true;
             repairArchives(copy, {});
             handOver();
         }
+        // It may hold them still: the next start tries again, and no save replaces it.
+        if (fromCopy == Read::Unreadable)
+            m_keepCopy = true;
         return;
     }
     // Something else in the file's place (a directory) is not read; the first save says
@@ -214,7 +218,7 @@ void UserDefaults::load()
         handOver();
         return;
     }
-    const Read fromCopy = QFileInfo(copy).isFile() ? loadFrom(copy) : Read::Unreadable;
+    const Read fromCopy = QFileInfo(copy).isFile() ? loadFrom(copy) : Read::Missing;
     if (fromCopy == Read::Loaded) {
         MZR_LOG_ERROR(QStringLiteral("Settings restored from %1").arg(copy));
         // Written back at once: until then only the copy holds them.
@@ -223,6 +227,8 @@ void UserDefaults::load()
         handOver();
         return;
     }
+    if (fromCopy == Read::Unreadable)
+        m_keepCopy = true; // as above
     m_storedValuesLost = true;
 }
 

@@ -102,7 +102,7 @@ public:
 private:
     void removeStaleTemporaryFiles();
     void load();
-    enum class Read { Loaded, Unreadable, Damaged };
+    enum class Read { Loaded, Unreadable, Damaged, Missing };
     // A damaged file is set aside.
     Read loadFrom(const QString& path);
     // Archives among the values that do not read are taken from `copy` (empty: none).

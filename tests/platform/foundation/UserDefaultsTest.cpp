@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -244,6 +247,74 @@ TEST(UserDefaults, AFileAndCopyBothDamagedStartEmptyAndSayOnceThatTheValuesAreLo
         EXPECT_EQ(QFile::exists(copy + ".damaged"), !c.copy.isNull());
         home.relaunch(); // nothing saved meanwhile
         EXPECT_FALSE(home.defaults().storedValuesLost()) << "told at the start that found the damage only";
+    }
+}
+
+namespace {
+
+// While it lives, files of mode 000 cannot be opened by this thread, also when it runs as
+// root: root's overrides of file permissions are left out of the thread's effective set.
+class NoPermissionOverrides {
+public:
+    NoPermissionOverrides()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~NoPermissionOverrides()
+    {
+        if (m_dropped)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
+} // namespace
+
+// A copy that cannot be read now (permissions, a passing I/O fault) may hold the last good
+// values still: the start goes on without them, and its saves leave the copy as it is.
+TEST(UserDefaults, ACopyThatCannotBeReadIsNotReplacedByTheNextSave)
+{
+    struct Case {
+        const char* what;
+        bool fileDamaged; // else the file is missing
+    };
+    const Case cases[] = {{"the file damaged", true}, {"the file missing", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TemporaryHome home;
+        home.defaults().setObject("login", QStringLiteral("kept"));
+        ASSERT_TRUE(home.defaults().synchronize());
+        const QString copy = UserDefaults::lastGoodCopyPath(home.settingsFile());
+        const QByteArray good = contentOf(copy);
+        ASSERT_FALSE(good.isEmpty());
+        if (c.fileDamaged)
+            damageInPlace(home.settingsFile(), "\xa5garbage");
+        else
+            ASSERT_TRUE(QFile::remove(home.settingsFile()));
+        ASSERT_TRUE(QFile::setPermissions(copy, QFile::Permissions()));
+        {
+            NoPermissionOverrides unreadable;
+            ASSERT_FALSE(QFile(copy).open(QIODevice::ReadOnly)) << "this machine lets the test read the copy";
+            home.relaunch();
+        }
+        EXPECT_TRUE(home.defaults().persistentDomain().isEmpty());
+        home.defaults().setObject("AppVersion", QStringLiteral("2.0"));
+        EXPECT_TRUE(home.defaults().synchronize());
+
+        ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+        EXPECT_EQ(contentOf(copy), good);
+        ASSERT_TRUE(QFile::remove(home.settingsFile()));
+        home.relaunch();
+        EXPECT_EQ(home.defaults().stringForKey("login"), QStringLiteral("kept")) << "a later start finds them";
     }
 }
 
