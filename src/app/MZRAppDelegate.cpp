@@ -127,6 +127,9 @@ bool MZRAppDelegate::openURL(const QString& url, const QString& sourceApplicatio
     // A URL handed over while the set-up runs, or before one brought the bootstrap, waits
     // for its end as a launch URL does: shown before, the tenant's arrival would pop it.
     if (MZRBackendService::isSetupRunning() || !MZRBootstrap::applicationBootstrap()) {
+        // Refused now as it would be then, and without taking a waiting URL's place.
+        if (!acceptsAppURL(url))
+            return false;
         m_urlToHandle = url;
         MZRBackendService::setupBackend();
         return true;

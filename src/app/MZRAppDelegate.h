@@ -87,6 +87,8 @@ public:
 private:
     // An id that is no plain decimal number counts as missing where `needsPlainNumber`.
     bool handleResourceURL(const QString& url, void (MZRAppDelegate::*show)(const QString&), bool needsPlainNumber);
+    // What mzr_handleAppURL() would answer, without opening anything.
+    bool acceptsAppURL(const QString& url);
     void handlePendingAppURL();
     // An alert at the first activation when the stored lists could not be read.
     void tellOfLostStoredValues();
@@ -94,4 +96,5 @@ private:
     QPointer<platform::ui::Window> m_window;
     QString m_urlToHandle;
     bool m_toldOfLostStoredValues = false;
+    bool m_onlyCheckingAppURL = false;
 };

@@ -12,6 +12,7 @@
 #include "foundation/Log.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 namespace {
@@ -64,8 +65,15 @@ bool MZRAppDelegate::handleResourceURL(const QString& url, void (MZRAppDelegate:
         MZR_LOG_ERROR(QStringLiteral("unknown action: %1").arg(action.isValid() ? action.toString() : QStringLiteral("(null)")));
         return false;
     }
-    (this->*show)(resourceId);
+    if (!m_onlyCheckingAppURL)
+        (this->*show)(resourceId);
     return true;
+}
+
+bool MZRAppDelegate::acceptsAppURL(const QString& url)
+{
+    const QScopedValueRollback checking(m_onlyCheckingAppURL, true);
+    return mzr_handleAppURL(url);
 }
 
 QString MZRAppDelegate::mzr_resourceIdFromURL(const QString& url) const

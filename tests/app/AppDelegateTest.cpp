@@ -190,7 +190,8 @@ TEST_F(AppDelegateTest, ALaunchURLWaitsForASetUpThatLoadsTheBootstrapAndIsHandle
 }
 
 // A URL handed over by a second start while the set-up runs, or before any brought the
-// bootstrap, waits for the set-up's end as a launch URL does.
+// bootstrap, waits for the set-up's end as a launch URL does; one the app would refuse is
+// refused at once.
 TEST_F(AppDelegateTest, AURLHandedOverDuringTheSetUpWaitsForItsEnd)
 {
     showTabBar();
@@ -217,6 +218,21 @@ TEST_F(AppDelegateTest, AURLHandedOverDuringTheSetUpWaitsForItsEnd)
     ASSERT_TRUE(testsupport::runUntil([&] { return finished == 2; }, 15000));
     EXPECT_EQ(opened, QStringList{QStringLiteral("article 12345 depth=1")});
     EXPECT_TRUE(delegate->urlToHandle().isEmpty());
+
+    // One the app does not open is refused at once and leaves the waiting one in its place.
+    opened.clear();
+    MZRBootstrap::resetBootstrap();
+    MZRBackendService::setupBackend();
+    EXPECT_TRUE(delegate->openURL(url));
+    for (const char* refused : {"store/7?action=show", "Article/1?action=show", "article?action=show", "article/1",
+                                "article/1?action=edit", "article/1x?action=show"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(delegate->openURL(appURL(QString::fromLatin1(refused))));
+        EXPECT_EQ(delegate->urlToHandle(), url);
+    }
+    EXPECT_TRUE(opened.isEmpty()) << "nothing shown while checking";
+    ASSERT_TRUE(testsupport::runUntil([&] { return finished == 3; }, 15000));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("article 12345 depth=1")});
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
