@@ -5,6 +5,7 @@
 #include "foundation/SharedInstance.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QLocale>
 
 #include <utility>
@@ -140,11 +141,11 @@ private:
 
 bool LocalizedStrings::parse(const QByteArray& text, QHash<QString, QString>* table, QString* error)
 {
-    QString decoded;
-    if (text.startsWith("\xff\xfe") || text.startsWith("\xfe\xff")) // UTF-16 with byte order mark
-        decoded = QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData() + 2), (text.size() - 2) / 2);
-    else
-        decoded = QString::fromUtf8(text);
+    // UTF-8, or UTF-16 in the order its byte order mark says.
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(text);
+    const bool utf16 = marked == QStringConverter::Utf16LE || marked == QStringConverter::Utf16BE;
+    QStringDecoder decoder(utf16 ? *marked : QStringConverter::Utf8);
+    const QString decoded = decoder.decode(text);
     QHash<QString, QString> parsed;
     if (!Parser(decoded).run(&parsed, error))
         return false;

@@ -31,6 +31,33 @@ plain_key = "Wert";
     EXPECT_EQ(table.value("semi;colon"), "a = b; c");
 }
 
+TEST(LocalizedStrings, AFileReadsTheSameInEachEncodingItMayComeIn)
+{
+    const QString text = QStringLiteral("/* Zeichen */\n\"a\" = \"b\\n\";\n\"umlaut\" = \"\u00e4 \u20ac\";\n");
+    QByteArray littleEndian("\xff\xfe", 2);
+    QByteArray bigEndian("\xfe\xff", 2);
+    for (const QChar c : text) {
+        littleEndian.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        bigEndian.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with its mark", "\xef\xbb\xbf" + text.toUtf8()},
+        {"UTF-16, little end first", littleEndian},
+        {"UTF-16, big end first", bigEndian},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QHash<QString, QString> table;
+        QString error;
+        ASSERT_TRUE(LocalizedStrings::parse(c.bytes, &table, &error)) << error.toStdString();
+        EXPECT_EQ(table, (QHash<QString, QString>{{"a", "b\n"}, {"umlaut", QStringLiteral("\u00e4 \u20ac")}}));
+    }
+}
+
 TEST(LocalizedStrings, BrokenFilesAreRefusedWithTheLine)
 {
     for (const QByteArray& text : QList<QByteArray>{"\"a\" = \"b\"", "\"a\" \"b\";", "\"a\" = \"unclosed;", "= \"b\";"}) {
