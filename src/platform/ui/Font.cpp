@@ -168,13 +168,29 @@ QFont Font::toQFont() const
     return font;
 }
 
+namespace {
+
+struct MeasuredFont {
+    QString family;
+    double pointSize;
+    int weight;
+    bool italic;
+    bool operator==(const MeasuredFont&) const = default;
+};
+
+size_t qHash(const MeasuredFont& font, size_t seed = 0)
+{
+    return qHashMulti(seed, font.family, font.pointSize, font.weight, font.italic);
+}
+
+} // namespace
+
 double Font::lineHeight() const
 {
     // Rows measure their fonts at every fill, and a font's metrics do not change once the
     // database is loaded: each font is measured once per thread.
-    thread_local QHash<QString, double> measured;
-    const QString key = family() + QChar(u'\x1f') + QString::number(m_pointSize) + QChar(u'\x1f')
-                        + QChar(char16_t(u'0' + int(m_weight))) + QChar(m_italic ? u'i' : u'r');
+    thread_local QHash<MeasuredFont, double> measured;
+    const MeasuredFont key{family(), m_pointSize, int(m_weight), m_italic};
     const auto it = measured.constFind(key);
     if (it != measured.constEnd())
         return *it;
