@@ -2,9 +2,12 @@
 #include "TestSupport.h"
 
 #include "net/HTTPRequestJob.h"
+#include "net/URLCache.h"
 #include "net/URLError.h"
 
+#include <QDateTime>
 #include <QNetworkAccessManager>
+#include <QNetworkCacheMetaData>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -183,6 +186,60 @@ TEST(HTTPRequestJob, ATokenOrAFormFollowsNoRedirectToAnotherOrigin)
         if (!c.followed) {
             EXPECT_NE(outcome.response.statusCode(), 200) << c.what;
         }
+    }
+}
+
+// The cache belongs to its callers (the image manager revalidates its covers itself): a job
+// neither answers from it, nor stores in it, nor drops what it holds, whatever the answer.
+TEST(HTTPRequestJob, TheManagersCacheNeitherAnswersNorStoresNorDropsAJobsRequest)
+{
+    testsupport::LocalBackend backend;
+    testsupport::TemporaryHome home;
+    QNetworkAccessManager manager;
+    auto* cache = new platform::net::URLCache(1 << 20, 1 << 20, home.path() + QStringLiteral("/cache"));
+    manager.setCache(cache); // the manager owns it
+    const auto keep = [cache](const QUrl& url) {
+        QNetworkCacheMetaData metaData;
+        metaData.setUrl(url);
+        metaData.setSaveToDisk(true);
+        metaData.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(1));
+        metaData.setRawHeaders({{"Content-Type", "application/json"}});
+        cache->storeResponse(metaData, "{\"cached\":true}");
+    };
+    const QUrl kept = backend.url("/echo");
+    struct Case {
+        const char* what;
+        QByteArray method;
+        int status; // of /echo
+        QUrl asked;
+    };
+    const Case cases[] = {
+        {"a GET answered", "GET", 0, kept},
+        {"a GET refused by the server", "GET", 503, kept},
+        {"a HEAD", "HEAD", 0, kept},
+        {"a GET led there by a redirect", "GET", 0, backend.url("/moved")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache->clear();
+        backend.clearRequests();
+        const bool redirected = c.asked != kept;
+        if (redirected)
+            backend.addFault({.path = "/moved", .status = 302, .body = "{}", .location = kept.toString().toStdString()});
+        else
+            keep(kept);
+        if (c.status)
+            backend.addFault({.path = "/echo", .status = c.status});
+        HTTPRequest request = get(c.asked);
+        request.method = c.method;
+        request.headerFields = {{"Authorization", "Bearer secret"}};
+        Outcome outcome;
+        send(manager, request, outcome);
+        ASSERT_TRUE(testsupport::runUntil([&] { return outcome.done; }));
+        EXPECT_FALSE(outcome.error);
+        EXPECT_EQ(backend.requestsTo("/echo").size(), 1u) << "asked of the server, not of the cache";
+        EXPECT_NE(outcome.body, "{\"cached\":true}");
+        EXPECT_EQ(cache->cachedResponse(kept).isValid(), !redirected) << "kept where it was, stored nowhere";
     }
 }
 
