@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QRegularExpression>
@@ -165,6 +166,12 @@ SingleInstanceChannel::Sent SingleInstanceChannel::send(const QString& serverNam
 bool SingleInstanceChannel::listen(const QString& serverName)
 {
     close();
+    // Starts at the same moment take turns from the question to the socket in place: else
+    // both find nobody, and the later one moves its socket over the earlier one's.
+    const QString socketPath = QFileInfo(serverName).isAbsolute() ? serverName : QDir::temp().filePath(serverName);
+    QLockFile turn(socketPath + QStringLiteral(".lock"));
+    if (!turn.tryLock(int(kSenderTimeout * 1000)))
+        MZR_LOG_ERROR(QStringLiteral("Another start of the app holds %1; listening all the same").arg(turn.fileName()));
     // Asked first: with access options Qt moves its new socket over any file of that
     // name, a live instance's included.
     QLocalSocket probe;

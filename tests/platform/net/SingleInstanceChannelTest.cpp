@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <future>
@@ -218,6 +219,43 @@ TEST_F(SingleInstanceChannelTest, ASecondInstanceNeverTakesOverALiveSocketButRep
     received.clear();
     EXPECT_TRUE(sendFromSecondStart({QStringLiteral("mzrshop://cart")}));
     EXPECT_EQ(received, QStringList{QStringLiteral("mzrshop://cart")});
+}
+
+// Two starts at the same moment (two links opened at once): one listens, never both, or
+// the second would take the first one's socket and both would write the settings.
+TEST_F(SingleInstanceChannelTest, OfTwoStartsAtTheSameMomentOneListens)
+{
+    constexpr int kRounds = 30;
+    int bothListened = 0;
+    int noneListened = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString name = directory.filePath(QStringLiteral("race-%1").arg(round));
+        std::atomic<int> go{0};
+        std::atomic<int> done{0};
+        bool listened[2] = {false, false};
+        std::thread threads[2];
+        for (int i = 0; i < 2; ++i) {
+            threads[i] = std::thread([&, i]() {
+                SingleInstanceChannel own;
+                ++go;
+                while (go.load() < 2) {
+                }
+                listened[i] = own.listen(name);
+                ++done;
+                // Both keep what they got until both have tried.
+                while (done.load() < 2) {
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        if (listened[0] && listened[1])
+            ++bothListened;
+        if (!listened[0] && !listened[1])
+            ++noneListened;
+    }
+    EXPECT_EQ(bothListened, 0) << "of " << kRounds;
+    EXPECT_EQ(noneListened, 0) << "of " << kRounds;
 }
 
 TEST_F(SingleInstanceChannelTest, DropsWhatIsNotAWellFormedMessageOfAbsoluteURLs)
