@@ -192,10 +192,19 @@ void MZRWishlistArticleListCellView::contentChanged()
 
 QString MZRWishlistArticleListCellView::accessibleText() const
 {
-    QStringList parts;
-    const auto add = [&parts](const Label* label) {
-        if (label && !label->isHidden() && !label->text().isEmpty())
-            parts << label->text();
+    // Written into one text: a row's fill asks for it anew.
+    QString text;
+    text.reserve(256);
+    const auto append = [&text](const QString& part) {
+        if (part.isEmpty())
+            return;
+        if (!text.isEmpty())
+            text += QLatin1String(", ");
+        text += part;
+    };
+    const auto add = [&append](const Label* label) {
+        if (label && !label->isHidden())
+            append(label->text());
     };
     add(titleLabel());
     add(authorLabel());
@@ -203,14 +212,13 @@ QString MZRWishlistArticleListCellView::accessibleText() const
     add(additionalFormatsLabel());
     add(publisherLabel());
     add(priceLabel());
-    if (!oldPriceLabel()->attributedText().isEmpty())
-        parts << oldPriceLabel()->attributedText().string();
+    append(oldPriceLabel()->attributedText().string());
     add(availabilityLabel());
     if (!m_storeAvailabilityContainer->isHidden()) {
         add(m_storeAvailabilityView->storeAvailabilityTitleLabel());
         add(m_storeAvailabilityView->storeAvailabilityLabel());
     }
-    return parts.join(QStringLiteral(", "));
+    return text;
 }
 
 void MZRWishlistArticleListCellView::updateCheckingSpinner()
