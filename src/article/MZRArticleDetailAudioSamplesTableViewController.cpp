@@ -10,6 +10,7 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 #include "media/SystemAudioPlayer.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -40,6 +41,7 @@ MZRArticleDetailAudioSamplesTableViewController::MZRArticleDetailAudioSamplesTab
 
 MZRArticleDetailAudioSamplesTableViewController::~MZRArticleDetailAudioSamplesTableViewController()
 {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (m_player) {
         m_player->setStatusHandler({});
         m_player->setEndHandler({});
@@ -59,6 +61,20 @@ void MZRArticleDetailAudioSamplesTableViewController::viewDidLoad()
     table->setRowHeight(MZRAudioSampleTableViewCell::kRowHeight);
     table->setBackgroundColor(platform::ui::Color::clearColor());
     table->setScrollEnabled(false);
+    // A screen presented over the page (the cover's pictures, the reading sample) covers
+    // it without the page disappearing: the sample stops as when the page is left.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::ui::ViewControllerDidPresentNotification, [this](const platform::Notification& notification) {
+            if (!m_currentTrack && !m_currentCell)
+                return;
+            for (const platform::ui::ViewController* screen = this; screen; screen = screen->parentViewController()) {
+                if (screen == notification.sender) {
+                    if (screen->presentedViewController() && screen->presentedViewController()->coversPresenter())
+                        stop();
+                    return;
+                }
+            }
+        });
 }
 
 void MZRArticleDetailAudioSamplesTableViewController::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)

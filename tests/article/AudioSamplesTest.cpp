@@ -13,6 +13,7 @@
 #include "SyntheticTap.h"
 #include "TestSupport.h"
 
+#include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "media/FakeAudioPlayer.h"
 #include "ui/Label.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using platform::media::FakeAudioPlayer;
+using platform::Device;
 using platform::ui::IndexPath;
 using Cell = MZRAudioSampleTableViewCell;
 
@@ -330,6 +332,53 @@ TEST_F(AudioSamplesOnThePage, ThePageSizesItsListAndLeavingItStopsTheSample)
     window.layoutIfNeeded();
     EXPECT_FALSE(player->isPlaying());
     EXPECT_FALSE(list->currentlyPlayingAudioTrack());
+}
+
+// A screen presented over the page covers it as a pushed one does: the sample stops. One
+// that leaves the page in view (the tablet's sheet, an alert's over-full-screen) lets it
+// play on.
+TEST_F(AudioSamplesOnThePage, AScreenPresentedOverThePageStopsTheSampleIfItCoversIt)
+{
+    using Style = platform::ui::ViewController::ModalPresentationStyle;
+    struct Case {
+        const char* what;
+        Device::Idiom idiom;
+        Style style;
+        bool presentedByThePage; // else by its navigation stack
+        bool stops;
+    };
+    const Case cases[] = {
+        {"full screen, by the stack", Device::Idiom::Phone, Style::FullScreen, false, true},
+        {"full screen, by the page", Device::Idiom::Phone, Style::FullScreen, true, true},
+        {"a sheet on the phone", Device::Idiom::Phone, Style::FormSheet, false, true},
+        {"a sheet on the tablet", Device::Idiom::Pad, Style::FormSheet, false, false},
+        {"over full screen", Device::Idiom::Phone, Style::OverFullScreen, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* page = open(QStringLiteral("2201"));
+        ASSERT_TRUE(loaded(page));
+        MZRArticleDetailAudioSamplesTableViewController* list = page->audioSamplesTableViewController();
+        ASSERT_TRUE(list);
+        list->tableView()->layoutIfNeeded();
+        list->didSelectRowAtIndexPath(*list->tableView(), IndexPath{0, 0});
+        ASSERT_TRUE(player && player->isPlaying());
+
+        auto* cover = new platform::ui::ViewController;
+        cover->setModalPresentationStyle(c.style);
+        platform::ui::ViewController* presenter = c.presentedByThePage ? static_cast<platform::ui::ViewController*>(page)
+                                                                       : navigation;
+        Device::setIdiom(c.idiom);
+        presenter->presentViewController(cover);
+        Device::setIdiom(Device::Idiom::Phone);
+        ASSERT_EQ(presenter->presentedViewController(), cover);
+        EXPECT_EQ(player->isPlaying(), !c.stops);
+        EXPECT_EQ(list->currentlyPlayingAudioTrack() != nullptr, !c.stops);
+        presenter->dismissViewController();
+        testsupport::drainEvents();
+        navigation->popToRootViewController(false);
+        testsupport::drainEvents();
+    }
 }
 
 TEST_F(AudioSamples, TheLocalBackendServesEachSampleAsAShortWavOverPlainHttp)

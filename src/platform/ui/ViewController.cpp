@@ -3,6 +3,7 @@
 #include "foundation/Device.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -345,9 +346,28 @@ void ViewController::presentViewController(ViewController* controller, std::func
         root->addSubview(shown);
         shown->layoutIfNeeded();
     });
+    NotificationCenter::defaultCenter().post(ViewControllerDidPresentNotification, this);
 
     if (completion)
         dispatchMainAsync(std::move(completion));
+}
+
+bool ViewController::coversPresenter() const
+{
+    switch (m_modalPresentationStyle) {
+    case ModalPresentationStyle::FullScreen:
+    case ModalPresentationStyle::CurrentContext:
+        return true;
+    case ModalPresentationStyle::PageSheet:
+    case ModalPresentationStyle::FormSheet:
+    case ModalPresentationStyle::Popover:
+        return !Device::isPad();
+    case ModalPresentationStyle::Custom:
+    case ModalPresentationStyle::OverFullScreen:
+    case ModalPresentationStyle::OverCurrentContext:
+        return false;
+    }
+    return false;
 }
 
 namespace {

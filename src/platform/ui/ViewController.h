@@ -25,6 +25,11 @@ class ViewControllerAnimatedTransitioning;
 class ViewControllerTransitioningDelegate;
 class View;
 
+// Posted by a controller that has just presented another (the sender). A presented screen
+// covers its presenter without the presenter disappearing: a screen that must stop
+// something when it is covered (a sound) listens for it.
+inline const QString ViewControllerDidPresentNotification = QStringLiteral("ViewControllerDidPresentNotification");
+
 // Holds one screen's root view and the screen's place among the others: the
 // controllers contained in it, the one that contains it, and the one it presents
 // modally.
@@ -158,6 +163,9 @@ public:
     // controller. The completion runs on the main queue once the controller is shown;
     // nothing waits for it (no nested event loop).
     void presentViewController(ViewController* controller, std::function<void()> completion = {});
+    // Whether its presentation hides the presenter from view: full screen, or a sheet or
+    // popover on the phone (over-full-screen, custom and the tablet's sheets let it show).
+    bool coversPresenter() const;
     // Sent to the presenting or the presented controller: takes the presented one
     // (and what it presents in turn) away and deletes it later. The completion runs on
     // the main queue after that.
