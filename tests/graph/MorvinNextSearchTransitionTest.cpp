@@ -194,20 +194,25 @@ TEST_F(SearchTransition, DismissingFliesTheSnapshotBackAndASecondPresentationReu
     EXPECT_TRUE(presented);
 }
 
+// A second one asked for meanwhile (close, then scan, tapped during the zoom) ends in the
+// same dismissal: each is told once, none is dropped.
 TEST_F(SearchTransition, ADismissalAskedForDuringTheZoomFollowsItsEnd)
 {
     open(Idiom::Phone);
-    present(field);
+    NavigationController* search = present(field);
     advance(0.1);
-    bool dismissed = false;
-    presenter->dismissViewController([&dismissed] { dismissed = true; });
+    int dismissed = 0;
+    int dismissedAgain = 0;
+    presenter->dismissViewController([&dismissed] { ++dismissed; });
     EXPECT_TRUE(presenter->presentedViewController()) << "the zoom runs on";
+    search->topViewController()->dismissViewController([&dismissedAgain] { ++dismissedAgain; });
 
     advance(0.5);
     EXPECT_TRUE(presented);
-    EXPECT_FALSE(dismissed);
+    EXPECT_EQ(dismissed, 0);
     advance(0.25);
-    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(dismissedAgain, 1);
     EXPECT_FALSE(presenter->presentedViewController());
     EXPECT_EQ(field->alpha(), 1);
 }

@@ -398,12 +398,20 @@ void ViewController::dismissViewController(std::function<void()> completion)
     }
     if (presented->m_beingDismissed)
         return;
-    // A dismissal asked for during the presentation's animation follows its end.
+    // A dismissal asked for during the presentation's animation follows its end; one
+    // asked for again meanwhile is the same dismissal, with each completion.
     if (presented->m_beingPresented) {
+        presented->m_completionAfterPresentation = [earlier = std::move(presented->m_completionAfterPresentation),
+                                                    completion = std::move(completion)] {
+            if (earlier)
+                earlier();
+            if (completion)
+                completion();
+        };
         presented->m_dismissalAfterPresentation = [self = QPointer<ViewController>(this),
-                                                   completion = std::move(completion)]() mutable {
-            if (self)
-                self->dismissViewController(std::move(completion));
+                                                   presented = QPointer<ViewController>(presented)] {
+            if (self && presented)
+                self->dismissViewController(std::exchange(presented->m_completionAfterPresentation, {}));
         };
         return;
     }

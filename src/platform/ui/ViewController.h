@@ -260,6 +260,8 @@ private:
     bool m_beingPresented = false;
     bool m_beingDismissed = false;
     std::function<void()> m_dismissalAfterPresentation;
+    // The completions of the dismissals asked for meanwhile, in their order.
+    std::function<void()> m_completionAfterPresentation;
 };
 
 } // namespace platform::ui
