@@ -41,6 +41,16 @@ quint64& uploadsOf(MZRArticleList& list)
     return &list == &MZRArticleList::defaultShoppingCart() ? cart : wishlist;
 }
 
+// Merges under way whose upload of the list is still to come. A download answered
+// meanwhile would replace what that upload is about to read and carry; the merge's own
+// download brings the account's list afterwards.
+int& uploadsAwaitedBy(MZRArticleList& list)
+{
+    static int cart = 0;
+    static int wishlist = 0;
+    return &list == &MZRArticleList::defaultShoppingCart() ? cart : wishlist;
+}
+
 Articles articlesOfItems(const MZRArticleListItems& items)
 {
     Articles articles;
@@ -113,6 +123,10 @@ void fetchList(MZRArticleList& list, void (*request)(MZRWebService::ObjectComple
         const auto isStale = [&list, uploadsAtStart, session] {
             if (loginEndedSince(session))
                 return true;
+            if (uploadsAwaitedBy(list) > 0) {
+                MZR_LOG(QStringLiteral("a download answered before a merge's upload is not applied"));
+                return true;
+            }
             if (uploadsOf(list) == uploadsAtStart)
                 return false;
             MZR_LOG(QStringLiteral("a download older than the last upload is not applied"));
@@ -245,8 +259,13 @@ void MZRBackendService::syncShoppingCartAndWishListWithMethod(int method, Succes
     auto cartStep = upload ? &syncShoppingCartWithCompletion : &fetchShoppingCartWithCompletion;
     auto wishlistStep = upload ? &syncWishlistWithCompletion : &fetchWishlistWithCompletion;
     const ListSession session = currentListSession();
+    // The wish list is read for its upload only once the cart's step has ended.
+    if (upload)
+        ++uploadsAwaitedBy(MZRArticleList::defaultWishlist());
     // The cart's error is not handed on, only its success.
-    cartStep([wishlistStep, session, completion](bool cartSucceeded, const platform::Error&) {
+    cartStep([upload, wishlistStep, session, completion](bool cartSucceeded, const platform::Error&) {
+        if (upload)
+            --uploadsAwaitedBy(MZRArticleList::defaultWishlist());
         if (loginEndedSince(session)) {
             call(completion, cartSucceeded, {});
             return;

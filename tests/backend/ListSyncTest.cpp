@@ -549,6 +549,43 @@ TEST_F(ListSyncTest, DownloadOlderThanAnUploadDoesNotOverwriteTheList)
     EXPECT_EQ(contentOf(cart()), (Positions{{6, 1}}));
 }
 
+// A login by code merges the guest's lists (the upload) while the page underneath asks
+// for the account's lists (a download): a download answered while the merge's wish-list
+// upload is still to come would empty what that upload is about to carry.
+TEST_F(ListSyncTest, ADownloadAnsweredBeforeAMergesWishListUploadLeavesTheGuestsWishesToIt)
+{
+    for (const Positions& accountWishes : {Positions{}, Positions{{7, 1}}}) {
+        SCOPED_TRACE(accountWishes.size());
+        ASSERT_FALSE(login());
+        backend.lists().setCart(kUser, {});
+        backend.lists().setWishlist(kUser, accountWishes);
+        cart().removeAllArticles();
+        wishlist().removeAllArticles();
+        cart().addArticle(article(1));
+        wishlist().addArticle(article(3));
+        backend.addFault({.path = "/rest/de/cart/1/1", .method = "PUT", .hold = true});
+        std::optional<bool> merged;
+        MZRBackendService::syncShoppingCartAndWishListWithMethod(0, [&merged](bool success, const Error&) { merged = success; });
+        ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/de/cart/1/1") == 1; }));
+        sync(1);
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(testsupport::runUntil([&merged] { return merged.has_value(); }));
+        testsupport::drainEvents();
+        EXPECT_TRUE(*merged);
+        Positions expected = accountWishes;
+        expected.emplace_back(3, 1);
+        std::sort(expected.begin(), expected.end());
+        Positions kept = backend.lists().wishlist(kUser);
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, expected);
+        Positions local = contentOf(wishlist());
+        std::sort(local.begin(), local.end());
+        EXPECT_EQ(local, expected);
+        MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+        testsupport::drainEvents();
+    }
+}
+
 TEST_F(ListSyncTest, AnswersThatComeAfterALogoutLeaveTheDeviceListsAlone)
 {
     ASSERT_FALSE(login());
