@@ -190,6 +190,7 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
         platform::net::HTTPRequest request;
         request.url = load->url;
         request.timeout = kTimeout;
+        request.bypassCache = true;
         request.headerFields.append(qMakePair(QByteArray("Accept"), QByteArray("image/*")));
         if (load->conditional)
             request.headerFields.append(qMakePair(QByteArray("If-Modified-Since"), headerValue(load->cached.metaData, "Date")));

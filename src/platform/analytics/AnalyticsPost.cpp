@@ -19,6 +19,7 @@ void postAndForget(const QUrl& url, const QByteArray& jsonBody, const QString& w
     request.headerFields = {{"Content-Type", "application/json"}};
     request.body = jsonBody;
     request.timeout = kTimeoutSeconds;
+    request.bypassCache = true;
     net::HTTPRequestJob::send(net::NetworkAccess::sharedManager(), request,
                               [what](const QByteArray&, const net::HTTPURLResponse& response, const Error& error) {
                                   if (!error.isNull())

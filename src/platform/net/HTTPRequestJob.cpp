@@ -56,23 +56,23 @@ QNetworkRequest prototypeRequest(const HTTPRequest& request)
 {
     struct Prototype {
         QList<QPair<QByteArray, QByteArray>> headerFields;
+        bool bypassCache = false;
         QNetworkRequest request;
         bool made = false;
     };
     static thread_local Prototype last;
-    if (last.made && last.headerFields == request.headerFields)
+    if (last.made && last.bypassCache == request.bypassCache && last.headerFields == request.headerFields)
         return last.request;
     QNetworkRequest made;
     for (const auto& [name, value] : request.headerFields)
         made.setRawHeader(name, value);
     made.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     made.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // The manager's cache neither answers nor stores a job's request, the GET a redirect
-    // makes of it neither: an answer for a token stays off the disk, and a caller that
-    // keeps the cache itself gets a 304 as it is.
-    made.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    made.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    last = {request.headerFields, made, true};
+    if (request.bypassCache) {
+        made.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        made.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    }
+    last = {request.headerFields, request.bypassCache, made, true};
     return made;
 }
 
@@ -133,17 +133,10 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
 
     // A request without a body goes out without an upload device: an empty one would
     // send "Content-Length: 0" and defer the start through Qt's upload machinery, which
-    // costs a bodiless GET as much as its whole exchange on loopback. A GET or HEAD goes
-    // out as such: any other verb makes the manager drop the URL's cached answer first.
-    QNetworkReply* reply = nullptr;
-    if (request.body.isEmpty() && request.method == "GET")
-        reply = manager.get(qrequest);
-    else if (request.body.isEmpty() && request.method == "HEAD")
-        reply = manager.head(qrequest);
-    else if (request.body.isEmpty() && request.method == "DELETE")
-        reply = manager.sendCustomRequest(qrequest, request.method);
-    else
-        reply = manager.sendCustomRequest(qrequest, request.method, request.body);
+    // costs a bodiless GET as much as its whole exchange on loopback.
+    const bool bodiless = request.body.isEmpty() && (request.method == "GET" || request.method == "DELETE" || request.method == "HEAD");
+    QNetworkReply* reply = bodiless ? manager.sendCustomRequest(qrequest, request.method)
+                                    : manager.sendCustomRequest(qrequest, request.method, request.body);
     state->reply = reply;
 
     if (request.timeout > 0) {
@@ -158,7 +151,7 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
         });
     }
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [state, reply, method = request.method]() {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [state, reply]() {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         // An aborted reply is closed; reading it would only warn.
@@ -168,7 +161,8 @@ HTTPRequestJob::Handle HTTPRequestJob::send(QNetworkAccessManager& manager, cons
         // Qt also reports as errors (400 even as a protocol one), are answers.
         const int qtError = int(reply->error());
         const bool cutShort = status.isValid()
-                           && answerIsCutShort(method, status.toInt(), reply->rawHeader("Content-Length"),
+                           && answerIsCutShort(reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray(),
+                                               status.toInt(), reply->rawHeader("Content-Length"),
                                                reply->rawHeader("Content-Encoding"), body.size());
         const bool transportFailure = (qtError > 0 && qtError < 100) || reply->error() == QNetworkReply::ProtocolFailure || cutShort;
         if (status.isValid() && !state->timedOut && !transportFailure) {

@@ -25,6 +25,9 @@ struct HTTPRequest {
     QByteArray body;
     // Seconds; 0 waits for ever.
     double timeout = 0;
+    // The caller keeps the URL cache itself (revalidation of its own): the manager's cache
+    // neither answers nor stores this request, and a 304 reaches the caller as it is.
+    bool bypassCache = false;
 };
 
 // An answer whose body ends before the length its header declares was cut off, however

@@ -4,6 +4,7 @@
 #include "net/HTTPCookieStorage.h"
 #include "net/URLCache.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
 
@@ -28,9 +29,12 @@ std::shared_ptr<QNetworkAccessManager> NetworkAccess::setSharedManager(std::shar
 void NetworkAccess::installURLCache(qint64 memoryBytes, qint64 diskBytes, const QString& diskPath)
 {
     const QString directory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u'/' + diskPath;
-    auto* cache = new URLCache(memoryBytes, diskBytes, directory);
-    URLCache::setShared(cache);
-    sharedManager().setCache(cache); // the manager owns it
+    // Not the manager's cache: its callers keep it themselves (the image manager
+    // revalidates its covers). Given to the manager, Qt dropped a cover's entry before
+    // each revalidation under a custom verb, and stored the answer of the GET a redirect
+    // makes of a request, one for a token too.
+    delete URLCache::shared();
+    URLCache::setShared(new URLCache(memoryBytes, diskBytes, directory, QCoreApplication::instance()));
 }
 
 } // namespace platform::net

@@ -19,8 +19,8 @@ class MadeAheadValue;
 namespace platform::net {
 
 // The shared URL cache: a small in-memory cache of recent answers in front of a disk
-// cache. Besides serving the network manager, it answers and stores responses directly
-// for callers that revalidate themselves (the image manager).
+// cache. It answers and stores responses for callers that revalidate themselves (the
+// image manager); the app's network manager does not use it.
 class URLCache : public QAbstractNetworkCache {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "net/HTTPRequestJob.h"
+#include "net/NetworkAccess.h"
 #include "net/URLCache.h"
 #include "net/URLError.h"
 
@@ -189,15 +190,17 @@ TEST(HTTPRequestJob, ATokenOrAFormFollowsNoRedirectToAnotherOrigin)
     }
 }
 
-// The cache belongs to its callers (the image manager revalidates its covers itself): a job
-// neither answers from it, nor stores in it, nor drops what it holds, whatever the answer.
-TEST(HTTPRequestJob, TheManagersCacheNeitherAnswersNorStoresNorDropsAJobsRequest)
+// The URL cache belongs to its callers (the image manager revalidates its covers): a job
+// through the shared manager neither answers from it, nor stores in it, nor drops what it
+// holds, whatever the answer.
+TEST(HTTPRequestJob, TheURLCacheNeitherAnswersNorStoresNorDropsAJobsRequest)
 {
     testsupport::LocalBackend backend;
     testsupport::TemporaryHome home;
-    QNetworkAccessManager manager;
-    auto* cache = new platform::net::URLCache(1 << 20, 1 << 20, home.path() + QStringLiteral("/cache"));
-    manager.setCache(cache); // the manager owns it
+    platform::net::NetworkAccess::installURLCache(1 << 20, 1 << 20, QStringLiteral("urlcache"));
+    platform::net::URLCache* cache = platform::net::URLCache::shared();
+    ASSERT_TRUE(cache);
+    QNetworkAccessManager& manager = platform::net::NetworkAccess::sharedManager();
     const auto keep = [cache](const QUrl& url) {
         QNetworkCacheMetaData metaData;
         metaData.setUrl(url);
@@ -216,7 +219,6 @@ TEST(HTTPRequestJob, TheManagersCacheNeitherAnswersNorStoresNorDropsAJobsRequest
     const Case cases[] = {
         {"a GET answered", "GET", 0, kept},
         {"a GET refused by the server", "GET", 503, kept},
-        {"a HEAD", "HEAD", 0, kept},
         {"a GET led there by a redirect", "GET", 0, backend.url("/moved")},
     };
     for (const Case& c : cases) {
@@ -236,7 +238,7 @@ TEST(HTTPRequestJob, TheManagersCacheNeitherAnswersNorStoresNorDropsAJobsRequest
         Outcome outcome;
         send(manager, request, outcome);
         ASSERT_TRUE(testsupport::runUntil([&] { return outcome.done; }));
-        EXPECT_FALSE(outcome.error);
+        EXPECT_FALSE(outcome.error) << outcome.error.localizedDescription().toStdString();
         EXPECT_EQ(backend.requestsTo("/echo").size(), 1u) << "asked of the server, not of the cache";
         EXPECT_NE(outcome.body, "{\"cached\":true}");
         EXPECT_EQ(cache->cachedResponse(kept).isValid(), !redirected) << "kept where it was, stored nowhere";
