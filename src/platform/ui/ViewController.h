@@ -25,9 +25,10 @@ class ViewControllerAnimatedTransitioning;
 class ViewControllerTransitioningDelegate;
 class View;
 
-// Posted by a controller that has just presented another (the sender). A presented screen
-// covers its presenter without the presenter disappearing: a screen that must stop
-// something when it is covered (a sound) listens for it.
+// Posted by a controller that has just presented another (the sender), save by a custom
+// presentation's animator, which never hides its presenter. A presented screen covers its
+// presenter without the presenter disappearing: a screen that must stop something when it
+// is covered (a sound) listens for it.
 inline const QString ViewControllerDidPresentNotification = QStringLiteral("ViewControllerDidPresentNotification");
 
 // Holds one screen's root view and the screen's place among the others: the
