@@ -19,6 +19,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QTest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -398,6 +399,49 @@ TEST_F(BaseWebScreenTest, NavigationsStayOnTheShop)
     ASSERT_TRUE(waitForLoadEnd());
     EXPECT_EQ(m_screen->finishes, finishes + 1);
     EXPECT_EQ(m_screen->webView()->url(), m_backend.url(QStringLiteral("/web/sample/page")));
+}
+
+// A link that asks for a new window is a link as any other: another host leaves for the
+// desktop's browser, the shop's own page loads in the view, whose requests are still
+// watched.
+TEST_F(BaseWebScreenTest, ALinkForANewWindowIsFollowedAsAnyLink)
+{
+    CountingWebScreen* screen = m_screen.release();
+    platform::ui::Window window;
+    window.setRootViewController(new MZRNavigationController(screen));
+    window.makeKeyAndVisible();
+    screen->setUrlRequest(request(QStringLiteral("/web/sample/elsewhere")));
+    ASSERT_TRUE(testsupport::runUntil([screen] { return !screen->webView()->isLoading() && !spinnerContainer(*screen); },
+                                      kPageTimeoutMs));
+    QWebEnginePage* page = screen->webView()->page();
+    // A user's click, which a page needs to open a window.
+    const auto click = [page](const QString& id) {
+        QWidget* view = QWebEngineView::forPage(page)->focusProxy();
+        ASSERT_TRUE(view);
+        QVariantList centre;
+        page->runJavaScript(QStringLiteral("(function () { var r = document.getElementById('%1').getBoundingClientRect();"
+                                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                .arg(id),
+                            [&centre](const QVariant& result) { centre = result.toList(); });
+        ASSERT_TRUE(testsupport::runUntil([&centre] { return centre.size() == 2; }, kPageTimeoutMs));
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(centre[0].toDouble()), int(centre[1].toDouble())));
+    };
+
+    click(QStringLiteral("outsideInNewWindow"));
+    ASSERT_TRUE(testsupport::runUntil([this] { return !m_opener->opened.isEmpty(); }, kPageTimeoutMs));
+    EXPECT_EQ(m_opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://outside.example/new?from=shop"))});
+    EXPECT_EQ(screen->webView()->page(), page) << "the page stays";
+
+    click(QStringLiteral("backInNewWindow"));
+    const QUrl shopPage = m_backend.url(QStringLiteral("/web/sample/page?window=new"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->webView()->url() == shopPage && !screen->webView()->isLoading(); },
+                                      kPageTimeoutMs));
+    EXPECT_EQ(m_backend.requestsTo("/web/sample/page").size(), 1u);
+    const auto refusals = [this] { return m_log.filter(QStringLiteral("refused")).size(); };
+    page->runJavaScript(QStringLiteral("var frame = document.createElement('iframe');"
+                                       "frame.src = 'https://outside.example/frame'; document.body.appendChild(frame);"));
+    EXPECT_TRUE(testsupport::runUntil([&] { return refusals() == 1; }, kPageTimeoutMs)) << "the page's checks go on";
+    EXPECT_EQ(m_opener->opened.size(), 1);
 }
 
 // The page runs down to the tab bar and no further: the tab bar controller lays its tabs

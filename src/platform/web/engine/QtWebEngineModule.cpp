@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QQuickWindow>
@@ -142,6 +144,19 @@ public:
 
     void setAcceptNavigation(Accept accept) { m_accept = std::move(accept); }
 
+    // A link or script that asked for a new window goes to `url` here instead, if the
+    // screen lets a link clicked here go there: the app shows one page at a time.
+    void followInPlace(const QUrl& url)
+    {
+        if (!m_accept || !m_accept(url, platform::web::NavigationType::LinkClicked, true))
+            return;
+        // A navigation of the page's own, which the screen is asked about again; not one
+        // the app starts, which would carry the app's headers.
+        const QByteArray quoted = QJsonDocument(QJsonArray{url.toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact);
+        runJavaScript(QStringLiteral("window.location.assign(%1[0]);").arg(QString::fromUtf8(quoted)),
+                      QWebEngineScript::ApplicationWorld);
+    }
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
@@ -154,9 +169,40 @@ protected:
         return m_accept(url, navigationType(type), isMainFrame);
     }
 
+    QWebEnginePage* createWindow(WebWindowType) override;
+
 private:
     Accept m_accept;
 };
+
+// The page a link or script gets when it asks for a new window: never shown, it hands its
+// first navigation to the page that asked and goes.
+class NewWindowRequest : public QWebEnginePage {
+public:
+    NewWindowRequest(QWebEngineProfile* profile, Page* opener) : QWebEnginePage(profile, opener), m_opener(opener) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        if (!isMainFrame || m_handedOver)
+            return false;
+        m_handedOver = true;
+        if (m_opener)
+            m_opener->followInPlace(url);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<Page> m_opener;
+    bool m_handedOver = false;
+};
+
+QWebEnginePage* Page::createWindow(WebWindowType)
+{
+    // A page made ahead opens nothing.
+    return m_accept ? new NewWindowRequest(profile(), this) : nullptr;
+}
 
 // A view with its page, before a screen takes it.
 struct BlankPage {
