@@ -116,6 +116,15 @@ protected:
         return QStringLiteral("dodazazuvev://loginSuccessful?authCode=%1&username=kunde%2540test.mzr-shop.example")
             .arg(QString::fromStdString(code));
     }
+    // Waits for the form's answer: a yes, the form gone and the user logged in.
+    void expectClosedWithALogin()
+    {
+        ASSERT_TRUE(testsupport::runUntil([this] { return !answers.empty(); }, 15000));
+        testsupport::drainEvents();
+        EXPECT_EQ(answers, std::vector<bool>{true});
+        EXPECT_FALSE(m_tabBar->presentedViewController());
+        EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+    }
     static MZRFormSheetViewController* sheetOf(MZRLoginTableViewController* form)
     {
         return qobject_cast<MZRFormSheetViewController*>(form->navigationController());
@@ -389,11 +398,7 @@ TEST_F(LoginFormTest, ACodeLoginOnTheRegistrationPageClosesTheWholeFormWithYes)
     EXPECT_EQ(form->navigationController()->topViewController(), page);
 
     page->handleVUVICallBackURL(codeLoginCallback());
-    ASSERT_TRUE(testsupport::runUntil([this] { return !answers.empty(); }, 15000));
-    testsupport::drainEvents();
-    EXPECT_EQ(answers, std::vector<bool>{true});
-    EXPECT_FALSE(m_tabBar->presentedViewController());
-    EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+    expectClosedWithALogin();
 }
 
 // The registration page left while its code login is on its way: the login that then comes
@@ -407,11 +412,7 @@ TEST_F(LoginFormTest, ACodeLoginEndingAfterTheRegistrationPageWasLeftClosesTheFo
     backend.addFault({.path = "/oauth/token", .delayMs = 300});
     page->handleVUVICallBackURL(codeLoginCallback());
     form->navigationController()->popViewController(false);
-    ASSERT_TRUE(testsupport::runUntil([this] { return !answers.empty(); }, 15000));
-    testsupport::drainEvents();
-    EXPECT_EQ(answers, std::vector<bool>{true});
-    EXPECT_FALSE(m_tabBar->presentedViewController());
-    EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+    expectClosedWithALogin();
 }
 
 TEST_F(LoginFormTest, TheLostPasswordRowPushesTheRestorePage)
