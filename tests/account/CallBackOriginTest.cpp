@@ -11,6 +11,7 @@
 
 #include "ui/NavigationController.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -232,6 +233,49 @@ TEST_F(CallBackOriginTest, CallBacksBegunElsewhereAreSwallowed)
     EXPECT_TRUE(m_log.linesWith(QStringLiteral("Callback:")).isEmpty());
     EXPECT_TRUE(requestsTo("/web/de/karussell-app/show/start").empty());
     EXPECT_FALSE(m_tabBar->presentedViewController()) << "no time-out alert";
+    EXPECT_FALSE(cartHoldsArticle(1001));
+}
+
+// A link that asks for a new window loads in the page itself only when the page's own
+// document asked: a frame of another host would borrow the page's origin, for a call-back
+// or for a shop page that raises one. A call-back asked for in a new window is never
+// carried out, not even the shop page's own. The page stays and nothing is requested.
+TEST_F(CallBackOriginTest, ANewWindowNeitherCarriesOutACallBackNorLendsThePageToAFrameElsewhere)
+{
+    RecordingPage* page = showShopPage(QStringLiteral("/web/shop/foreign"));
+    ASSERT_TRUE(waitForPage(page, QStringLiteral("Foreign call-backs")));
+    // The engine's module writes its own lines.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings << text;
+    });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const auto refusals = [] { return warnings.filter(QStringLiteral("Refused a new window")); };
+    struct Case {
+        const char* road;
+        const char* target;
+        const char* logged;
+    } const cases[] = {
+        {"newWindow", "roadFrame", "of kind dodazazuvev"},
+        {"linkNewWindow", "roadFrame", "that localhost asked for"},
+        {nullptr, "ownNewWindow", "of kind dodazazuvev"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road ? c.road : c.target);
+        const QString path = c.road ? QStringLiteral("/web/shop/foreign?road=%1").arg(QString::fromLatin1(c.road))
+                                    : QStringLiteral("/web/shop/foreign");
+        ASSERT_NO_FATAL_FAILURE(load(page, path, QStringLiteral("Foreign call-backs")));
+        const qsizetype refused = refusals().size();
+        ASSERT_NO_FATAL_FAILURE(clickInFrame(page, QString::fromLatin1(c.target)));
+        ASSERT_TRUE(runUntil([&] { return refusals().size() > refused || !page->asked.isEmpty(); }));
+        settle();
+        EXPECT_TRUE(page->asked.isEmpty()) << "carried out";
+        ASSERT_EQ(refusals().size(), refused + 1);
+        EXPECT_TRUE(refusals().constLast().contains(QString::fromLatin1(c.logged))) << refusals().constLast().toStdString();
+        EXPECT_EQ(page->webView()->url().path(), QStringLiteral("/web/shop/foreign")) << "the page stays";
+    }
+    EXPECT_TRUE(requestsTo("/web/shop/raises").empty());
     EXPECT_FALSE(cartHoldsArticle(1001));
 }
 

@@ -241,7 +241,9 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     // With "road", one more frame from "localhost" sends the whole page, at a click, into
     // a shop page that raises a call-back itself: by a link ("link"), by a link to a
     // redirect into the shop ("redirect"), by a form post to that page ("post") or to the
-    // shop's login ("login"); "ownPost" is the same post from the shop's own frame.
+    // shop's login ("login"); "ownPost" is the same post from the shop's own frame. The
+    // frame's link may also ask for a new window, to the call-back ("newWindow") or to the
+    // shop's page that raises one ("linkNewWindow"); so does the shop's own "ownNewWindow".
     const std::string foreignCallback = std::string(kScheme) + "syncShoppingCart?shoppingCart=1001.7&wishList=1002";
     server.Get("/web/shop/foreign", [foreignCallback](const httplib::Request& req, httplib::Response& res) {
         const std::string foreign = foreignBase(req);
@@ -251,7 +253,9 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
                            + link("redirected", foreign + "/web/shop/to-callback", "A site redirecting to a call-back")
                            + "<iframe id=\"ownFrame\" src=\"/web/shop/top-link\" " + frameStyle + "></iframe>"
                            + "<iframe id=\"foreignFrame\" src=\"" + foreign + "/web/shop/top-link\" " + frameStyle
-                           + "></iframe>";
+                           + "></iframe>"
+                           + "<p><a id=\"ownNewWindow\" target=\"_blank\" href=\"" + foreignCallback
+                           + "\">The shop's own call-back in a new window</a></p>";
         if (req.has_param("sandboxed"))
             body += "<iframe sandbox=\"allow-scripts allow-top-navigation\" src=\"" + foreign + "/web/shop/top-script"
                     + (req.get_param_value("sandboxed") == "timeout" ? "?timeout=1" : "") + "\" " + frameStyle
@@ -261,6 +265,10 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
             std::string source;
             if (road == "link" || road == "redirect")
                 source = foreign + "/web/shop/top-link?to=" + road;
+            else if (road == "newWindow")
+                source = foreign + "/web/shop/top-link?target=_blank";
+            else if (road == "linkNewWindow")
+                source = foreign + "/web/shop/top-link?to=link&target=_blank";
             else if (road == "post")
                 source = foreign + "/web/shop/top-form?action=raises";
             else if (road == "login")
@@ -276,14 +284,16 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
     });
     // A link over the whole frame, so a click anywhere in it follows the link: to the
     // call-back, or with "to" to the shop's page that raises one ("link") or to this
-    // host's redirect there ("redirect").
+    // host's redirect there ("redirect"); in the whole page, or with "target=_blank" in a
+    // new window.
     server.Get("/web/shop/top-link", [foreignCallback](const httplib::Request& req, httplib::Response& res) {
         const std::string to = req.get_param_value("to");
         const std::string target = to == "link"       ? shopBase(req) + "/web/shop/raises"
                                    : to == "redirect" ? std::string("/web/shop/to-raises")
                                                       : foreignCallback;
+        const std::string window = req.get_param_value("target") == "_blank" ? "_blank" : "_top";
         sendHTML(res, "Frame",
-                 "<a id=\"top\" target=\"_top\" href=\"" + target
+                 "<a id=\"top\" target=\"" + window + "\" href=\"" + target
                      + "\" style=\"position:fixed;left:0;top:0;right:0;bottom:0\">Update the cart</a>");
     });
     server.Get("/web/shop/to-raises", [](const httplib::Request& req, httplib::Response& res) {

@@ -133,6 +133,12 @@ private:
     QUrl m_unanswered;
 };
 
+// A site's storage, and what its documents may do, belong to its scheme, host and port.
+QUrl originOf(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+}
+
 class Page : public QWebEnginePage {
 public:
     using Accept = std::function<bool(const QUrl&, platform::web::NavigationType, bool)>;
@@ -144,10 +150,16 @@ public:
 
     void setAcceptNavigation(Accept accept) { m_accept = std::move(accept); }
 
-    // A link or script that asked for a new window goes to `url` here instead, if the
-    // screen lets a link clicked here go there: the app shows one page at a time.
-    void followInPlace(const QUrl& url)
+    // A link or script that asked for a new window goes to `url` here instead, if the page's
+    // own document asked and the screen lets a link clicked here go there: the app shows one
+    // page at a time. A frame of another site would otherwise borrow the page's origin.
+    void followInPlace(const QUrl& url, const QUrl& initiator)
     {
+        if (initiator.isEmpty() || originOf(initiator) != originOf(this->url())) {
+            qWarning("Refused a new window that %s asked for",
+                     initiator.host().isEmpty() ? "a frame without an origin" : qPrintable(initiator.host()));
+            return;
+        }
         if (!m_accept || !m_accept(url, platform::web::NavigationType::LinkClicked, true))
             return;
         // A navigation of the page's own, which the screen is asked about again; not one
@@ -175,26 +187,75 @@ private:
     Accept m_accept;
 };
 
-// The page a link or script gets when it asks for a new window: never shown, it hands its
-// first navigation to the page that asked and goes.
+// The page a link or script gets when it asks for a new window: never shown. Its first
+// request, which tells who asked, goes nowhere; the page that asked is handed its address.
 class NewWindowRequest : public QWebEnginePage {
 public:
-    NewWindowRequest(QWebEngineProfile* profile, Page* opener) : QWebEnginePage(profile, opener), m_opener(opener) {}
+    NewWindowRequest(QWebEngineProfile* profile, Page* opener) : QWebEnginePage(profile, opener), m_opener(opener)
+    {
+        settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
         if (!isMainFrame || m_handedOver)
             return false;
-        m_handedOver = true;
-        if (m_opener)
-            m_opener->followInPlace(url);
-        deleteLater();
-        return false;
+        // Only a web address is asked for, and only its request tells who asked: a
+        // call-back or an address of another kind is never carried out for a window.
+        const QString scheme = url.scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            m_handedOver = true;
+            qWarning("Refused a new window to an address of kind %s", qPrintable(scheme));
+            deleteLater();
+            return false;
+        }
+        // Set now: the engine gives the page the window's own contents after it was made,
+        // and an interceptor set before stays with the ones it had.
+        if (!m_firstRequest) {
+            m_firstRequest = new FirstRequest(this);
+            setUrlRequestInterceptor(m_firstRequest);
+        }
+        return true;
     }
 
 private:
+    class FirstRequest : public QWebEngineUrlRequestInterceptor {
+    public:
+        explicit FirstRequest(NewWindowRequest* page) : QWebEngineUrlRequestInterceptor(page), m_page(page) {}
+
+        void interceptRequest(QWebEngineUrlRequestInfo& info) override
+        {
+            if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+                return;
+            info.block(true);
+            // Out of the engine's call before the page that asked navigates.
+            QMetaObject::invokeMethod(
+                m_page,
+                [page = m_page, url = info.requestUrl(), initiator = info.initiator()] {
+                    if (page)
+                        page->handOver(url, initiator);
+                },
+                Qt::QueuedConnection);
+        }
+
+    private:
+        QPointer<NewWindowRequest> m_page;
+    };
+
+    void handOver(const QUrl& url, const QUrl& initiator)
+    {
+        if (m_handedOver)
+            return;
+        m_handedOver = true;
+        if (m_opener)
+            m_opener->followInPlace(url, initiator);
+        deleteLater();
+    }
+
     QPointer<Page> m_opener;
+    FirstRequest* m_firstRequest = nullptr;
     bool m_handedOver = false;
 };
 
@@ -209,12 +270,6 @@ struct BlankPage {
     QWebEngineView* view = nullptr;
     Page* page = nullptr;
 };
-
-// A site's storage belongs to its scheme, host and port.
-QUrl originOf(const QUrl& url)
-{
-    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-}
 
 BlankPage makeBlankPage(QWebEngineProfile* profile, QWidget* parent)
 {
