@@ -191,8 +191,11 @@ void MZRSearchDisplayViewController::updateSearchOptions()
             put(scopes, kMZRSearchScopeSorting, activeSort->name());
         if (!paging->availableFilterOptions().empty()) {
             put(scopes, kMZRSearchScopeFilter, platform::localizedString(QStringLiteral("filter_scope_name")));
-            if (paging->searchOptions() && paging->searchOptions()->contains(kMZRSearchScopeCategories))
-                m_selectedMainCategoryFilterId = paging->searchOptions()->value(kMZRSearchScopeCategories).toString();
+            // A search for any main category goes without the key: the one before must not
+            // keep hiding its filters.
+            if (paging->searchOptions())
+                m_selectedMainCategoryFilterId =
+                    paging->searchOptions()->value(kMZRSearchScopeCategories, kMZRSearchOptionAny).toString();
             QJsonArray blacklist;
             const auto bootstrap = MZRBootstrap::applicationBootstrap();
             if (bootstrap && bootstrap->applicationSettings())

@@ -153,8 +153,11 @@ void MZRSearchDisplayViewController_iPad::updateSearchOptions()
     deleteMadeEntities();
     if (isInAfterSearchNavigation()) {
         const auto paging = searchResultsViewController()->searchDataSource()->pagingController();
-        if (paging->searchOptions() && paging->searchOptions()->contains(kMZRSearchScopeCategories))
-            setSelectedMainCategoryFilterId(paging->searchOptions()->value(kMZRSearchScopeCategories).toString());
+        // A search for any main category goes without the key: the one before must not keep
+        // hiding its filters.
+        if (paging->searchOptions())
+            setSelectedMainCategoryFilterId(
+                paging->searchOptions()->value(kMZRSearchScopeCategories, kMZRSearchOptionAny).toString());
         QJsonArray blacklist;
         const auto bootstrap = MZRBootstrap::applicationBootstrap();
         if (bootstrap && bootstrap->applicationSettings())

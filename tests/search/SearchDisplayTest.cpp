@@ -489,6 +489,11 @@ TEST_F(SearchDisplay, FiltersBlacklistedForTheMainCategoryAreNotOffered)
     settleAll();
     EXPECT_FALSE(offered().contains("filterFORMAT"));
     EXPECT_TRUE(offered().contains("filterPREIS"));
+    // Any main category searches without one: what 1002 hides is offered again.
+    display()->simpleOptionChosen(kMZRSearchScopeCategories, kMZRSearchOptionAny, "Alle");
+    settleAll();
+    EXPECT_FALSE(lastSearch().contains(kMZRSearchScopeCategories));
+    EXPECT_TRUE(offered().contains("filterFORMAT"));
 }
 
 // The groups of an answer live in the shared object store: those the screen leaves out, and

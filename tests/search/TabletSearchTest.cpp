@@ -311,6 +311,17 @@ TEST_F(TabletSearch, AMainCategoryFromALevelSearchesAtTheRootAndResetAllGoesBack
     EXPECT_EQ(root()->currentCategoryFilterID(), "815");
     ASSERT_TRUE(waitForSearch());
 
+    const auto offersFormats = [this] {
+        for (const auto& filter : rootMenu()->filters())
+            if (filter && filter->parameterName() == "filterFORMAT")
+                return true;
+        return false;
+    };
+    modal->didChangeFilterOptions(*rootMenu(), QHash<QString, QString>{{kCategory, QStringLiteral("1002")}});
+    ASSERT_TRUE(waitFor([this] { return lastSearch().value(kCategory) == "1002"; }));
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_FALSE(offersFormats()) << "1002 hides the formats";
+
     backend.clearRequests();
     rootMenu()->resetButtonPressed();
     EXPECT_EQ(root()->currentCategoryFilterID(), "any");
@@ -325,6 +336,8 @@ TEST_F(TabletSearch, AMainCategoryFromALevelSearchesAtTheRootAndResetAllGoesBack
     for (const auto& query : firstPages())
         for (const QString& key : query.keys())
             EXPECT_FALSE(key.startsWith("filter") && key != "filterMANDANTEN") << key.toStdString();
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_TRUE(offersFormats()) << "any main category hides nothing";
 }
 
 TEST_F(TabletSearch, OpeningFromAnotherTabPopsTheLevelsLeftAndStartsUnpinnedAfterAnUnpin)
