@@ -69,6 +69,9 @@ void MZRFetchMoreArrayCollectionViewDataSource::resetData()
     m_pageInFlight = false;
     m_pausedAfterFailure = false;
     setDisplayData({});
+    // The list may show no footer after the reset, and nothing else would stop its spinner.
+    if (m_loadMoreFooterView)
+        m_loadMoreFooterView->stopProgress();
     m_loadMoreFooterView = nullptr;
     resetPaging();
 }

@@ -14,6 +14,8 @@
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewFlowLayout.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -304,6 +306,26 @@ TEST_F(PagedCollection, AFailedOrEmptyPageIsNotAskedForAgainByTheReloadThatFollo
         ASSERT_TRUE(source.loadMoreFooterView());
         EXPECT_TRUE(source.loadMoreFooterView()->loadMoreButton()->isHidden());
     }
+}
+
+// A reset (another sort, filter or term) may leave the list without a footer: the one that
+// spun goes back to the pool stopped, not turning unseen for as long as the list lives.
+TEST_F(PagedCollection, AResetStopsTheFootersSpinner)
+{
+    source.moreAvailable = true;
+    show(5);
+    QPointer<MZRLoadMoreFooterView> footer = source.loadMoreFooterView();
+    ASSERT_TRUE(footer);
+    ASSERT_TRUE(footer->activityIndicator()->isAnimating());
+
+    source.resetData();
+    source.moreAvailable = false;
+    // As the lists size it: no more to load, no footer.
+    layout->setFooterReferenceSize(QSizeF(320, 0));
+    show(3);
+    ASSERT_TRUE(footer);
+    EXPECT_FALSE(source.loadMoreFooterView());
+    EXPECT_FALSE(footer->activityIndicator()->isAnimating());
 }
 
 TEST_F(PagedCollection, ButtonModeShowsTheLoadMoreTitleAndATapLoadsWhenMoreDataIsThere)
