@@ -3,12 +3,14 @@
 #include "MZRArchivedUserSettings.h"
 #include "MZRBackendService.h"
 #include "MZRBaseSearchViewController_iPad.h"
+#include "MZRCodeScannerComponentViewController.h"
 #include "MZRMorvinNextSearchViewController.h"
 #include "MZRNextGraphViewController.h"
 #include "MZRShopArticle.h"
 #include "MZRToastView.h"
 #include "MZRUsageEventReporter.h"
 
+#include "foundation/NotificationCenter.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -45,6 +47,13 @@ void MZRNextScanViewController::didReadCode(const QString& code)
             if (self)
                 self->finishLookup(code, articles, error);
         });
+}
+
+void MZRNextScanViewController::startScanning()
+{
+    if (m_lookingUp)
+        return;
+    MZRGenericCodeScannerViewController::startScanning();
 }
 
 void MZRNextScanViewController::finishLookup(const QString& code,
@@ -94,6 +103,9 @@ void MZRNextScanViewController::persistResult(const std::shared_ptr<MZRShopArtic
         return;
     results.push_back(article);
     settings.setScanResults(results);
+    // The scanner tab's list shown meanwhile reads it again, else its next change would
+    // store the list without this find.
+    platform::NotificationCenter::defaultCenter().post(MZRScanResultsRefreshedNotification);
 }
 
 void MZRNextScanViewController::openNextGraphWithArticle(const std::shared_ptr<MZRShopArticle>& article)

@@ -35,6 +35,8 @@ public:
     ~MZRNextScanViewController() override;
 
     void didReadCode(const QString& code) override;
+    // During a lookup the camera waits for its answer: it would take the same code again.
+    void startScanning() override;
 
     // Appended at the end; an article already stored (same id) keeps its place and data.
     static void persistResult(const std::shared_ptr<MZRShopArticle>& article);

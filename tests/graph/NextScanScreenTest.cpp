@@ -220,6 +220,24 @@ TEST_F(NextScanScreen, ACodeOpensTheGraphOfItsFirstArticle)
     }
 }
 
+// Back in front before a lookup's answer, the camera waits for it: filming on, it would take
+// the code still in view and ask again.
+TEST_F(NextScanScreen, BackInFrontBeforeTheAnswerTheCameraWaitsForIt)
+{
+    show();
+    backend.addFault({.path = kSearchPath, .hold = true});
+    screen->scannerView()->stop();
+    screen->didReadCode(kArticle4101EAN);
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().didEnterBackground();
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
+    testsupport::drainEvents();
+    EXPECT_FALSE(screen->scannerView()->isScanning());
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([&] { return !screen->isLookingUp(); }));
+    EXPECT_EQ(requestsTo(kSearchPath).size(), 1u);
+    EXPECT_EQ(pushedGraphArticle(), "4101");
+}
+
 // Codes are data: whatever they hold reaches the catalogue search as the one value of "q",
 // from the lookup and from the search it opens.
 TEST_F(NextScanScreen, AScannedCodeReachesTheCatalogueAsOneValue)

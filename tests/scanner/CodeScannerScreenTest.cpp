@@ -8,6 +8,7 @@
 #include "MZRAlertController.h"
 #include "MZRArticlePagerStandIn.h"
 #include "MZRCodeScannerComponentViewController.h"
+#include "MZRNextScanViewController.h"
 #include "MZRCodeScannerResultsButtonContainerView.h"
 #include "MZRCodeScannerResultsCollectionViewCell.h"
 #include "MZRCodeScannerResultsCollectionViewController.h"
@@ -590,6 +591,22 @@ TEST_F(CodeScannerScreen, TheResultsKeepClearOfTheTabBar)
         EXPECT_EQ(grid->contentInset(), QMarginsF(0, 0, 0, expected));
         EXPECT_EQ(grid->scrollIndicatorInsets(), QMarginsF(0, 0, 0, expected));
     }
+}
+
+// A find the graph's scanner stores while this screen shows its list (the graph opened from
+// the tablet's search over this tab) is shown at once, and a removal after it keeps it.
+TEST_F(CodeScannerScreen, AFindOfTheGraphsScannerStaysWhenAnEntryIsRemovedAfterIt)
+{
+    MZRCodeScannerComponentViewController::persistArticles(fetch({"1001", "2001"}));
+    showScreen();
+    ASSERT_EQ(shownIds(), QStringList({"1001", "2001"}));
+    MZRNextScanViewController::persistResult(fetch({"4101"}).front());
+    testsupport::drainEvents();
+    EXPECT_EQ(shownIds(), QStringList({"1001", "2001", "4101"}));
+    screen->removeArticleAtIndex(1);
+    testsupport::drainEvents();
+    EXPECT_EQ(shownIds(), QStringList({"1001", "4101"}));
+    EXPECT_EQ(storedIds(), QStringList({"1001", "4101"}));
 }
 
 // The delete cell asks first, with the one question of the screen at every press.
