@@ -270,13 +270,14 @@ bool MZRInspirationCollectionViewController::isDataLoadedForSection(qsizetype se
     const auto module = moduleAtSection(section);
     if (!module || !isArticleModule(module->type()))
         return true;
-    return !subModuleDataForModule(module).empty();
+    return !subModuleDataForModule(module).empty() || m_emptyFavoriteModules.contains(module->serialId());
 }
 
 bool MZRInspirationCollectionViewController::hasLoadingDataFailedForFavoritesModule(
     const std::shared_ptr<MZRInspirationModule>& module) const
 {
-    return module && module->isFavoritesModule() && !isModuleLoading(module) && subModuleDataForModule(module).empty();
+    return module && module->isFavoritesModule() && !isModuleLoading(module) && subModuleDataForModule(module).empty()
+           && !m_emptyFavoriteModules.contains(module->serialId());
 }
 
 QString MZRInspirationCollectionViewController::sortOptionForModule(const std::shared_ptr<MZRInspirationModule>& module)
@@ -487,9 +488,15 @@ void MZRInspirationCollectionViewController::loadDataForModule(const std::shared
                 self->m_notFoundFavoriteModules.insert(key);
             else
                 self->m_notFoundFavoriteModules.remove(key);
+            // A bookseller who has reviewed nothing yet is no failure: a retry would bring
+            // the same.
+            if (reviewer && !error && articles.empty())
+                self->m_emptyFavoriteModules.insert(key);
+            else
+                self->m_emptyFavoriteModules.remove(key);
             if (!articles.empty())
                 self->storeContent(module, Articles(articles.begin(), articles.end()));
-            else
+            else if (!self->m_emptyFavoriteModules.contains(key))
                 MZR_LOG_ERROR(QStringLiteral("Could not load reviewed articles"));
             self->reloadSectionOfModule(module, section);
             self->reportIfSettled();
@@ -570,6 +577,7 @@ void MZRInspirationCollectionViewController::updateViewAfterLoadingWithNotificat
     // A failure keeps the configuration shown, and with it what its modules loaded.
     if (!setUpOrLoadFailed) {
         m_subModuleData.clear();
+        m_emptyFavoriteModules.clear();
         loadUnloadedData();
     }
     reloadData();
@@ -645,6 +653,8 @@ qsizetype MZRInspirationCollectionViewController::numberOfItemsInSection(Collect
     case MZRInspirationModuleTypeReviews:
     case MZRInspirationModuleTypeFavoriteBookseller:
     case MZRInspirationModuleTypeArticles: {
+        if (m_emptyFavoriteModules.contains(module->serialId()))
+            return 0;
         // No cell fits a row: one is shown all the same.
         const qsizetype shown = std::min<qsizetype>(qsizetype(subModuleDataForModule(module).size()),
                                                     qsizetype(std::max(1u, m_numberOfArticleCellsInRow)));

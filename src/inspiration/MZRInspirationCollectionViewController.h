@@ -266,4 +266,7 @@ private:
     std::shared_ptr<MZRBooksellerProfileReviewsCollectionViewDataSource> m_detailBooksellerDataSource;
     QPointer<MZRMorvinNextTeaserCollectionViewCell> m_morvinNextTeaserCell;
     QSet<quint64> m_notFoundFavoriteModules;
+    // Favourite booksellers found without a review yet: loaded, with nothing to show but
+    // their header.
+    QSet<quint64> m_emptyFavoriteModules;
 };

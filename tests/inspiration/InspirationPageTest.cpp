@@ -11,6 +11,7 @@
 #include "MZRInspirationCollectionViewController.h"
 #include "MZRInspirationModuleActivityIndicatorCell.h"
 #include "MZRInspirationModuleNotFoundCell.h"
+#include "MZRInspirationSectionHeaderView.h"
 #include "MZRInspirationViewController.h"
 #include "MZRInspirationViewController_iPad.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
@@ -311,6 +312,31 @@ TEST_F(InspirationPageTest, AFavoriteWhoseLoadFailedSaysSoAndOffersARetry)
             EXPECT_FALSE(after->showsRetry());
         }
     }
+}
+
+// A favourite bookseller who has reviewed nothing yet loaded well: the section shows its
+// header with the name and no placeholder, spinner or retry, and is not asked for again.
+TEST_F(InspirationPageTest, AFavoriteBooksellerWithoutReviewsShowsNoFailure)
+{
+    backend.addFault({.path = kFavoriteBooksellerPath,
+                      .count = -1,
+                      .body = R"({"identNr": 42, "name": "Lena Hartmann", "buchHaendler": true,)"
+                              R"( "bewertungen": {"bewertungen": [], "paging": {}}, "anzahlBewertungen": 0})"});
+    ASSERT_NO_FATAL_FAILURE(showFilled());
+    const qsizetype section = sectionOf("modul_favorite_bookseller");
+    ASSERT_GE(section, 0);
+    EXPECT_EQ(collection().numberOfItemsInSection(section), 0);
+    EXPECT_EQ(headerHeight(section), 56);
+    auto* header = static_cast<MZRInspirationSectionHeaderView*>(page()->viewForSupplementaryElementOfKind(
+        collection(), platform::ui::CollectionView::elementKindSectionHeader, IndexPath::forItem(0, section)));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->actionButton()->currentTitle(), platform::localizedString("generic_more_text")) << "no failure to explain";
+
+    const std::size_t asked = backend.requestCountTo(kFavoriteBooksellerPath);
+    page()->viewWillAppear(false);
+    testsupport::drainEvents();
+    EXPECT_EQ(backend.requestCountTo(kFavoriteBooksellerPath), asked) << "loaded, not asked again";
+    EXPECT_FALSE(page()->isModuleLoading(page()->bookInspirationModules().at(std::size_t(section))));
 }
 
 TEST_F(InspirationPageTest, TheTabletCentresTheAllFavoritesButtonAndUsesColumns)
