@@ -137,6 +137,14 @@ void MZRStoreInfoGeoLocationTableViewController::didFinishLoading(const Stores& 
     MZRBaseTableViewController::reloadData();
 }
 
+void MZRStoreInfoGeoLocationTableViewController::forgetStores()
+{
+    dataSource()->setDisplayData({});
+    invalidateRowHeights();
+    setHasLoadMoreButtonInFooter(false);
+    MZRBaseTableViewController::reloadData();
+}
+
 void MZRStoreInfoGeoLocationTableViewController::loadMore()
 {
     m_numberOfStoresToLoad += m_numberOfLoadMoreStores;

@@ -32,6 +32,9 @@ public:
     bool isLoading() const { return m_loading; }
     // Reloads an empty list that is not loading.
     void didBecomeActive();
+    // Drops the stores shown (another shop's): the next load starts as the first one did,
+    // and a failure of it says so instead of leaving them.
+    void forgetStores();
 
     // The store search failed: offline, or the server's fault (the load-error texts).
     void showServiceNotAvailableAlertAsToast(bool asToast, const platform::Error& error);

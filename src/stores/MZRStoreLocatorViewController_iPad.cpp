@@ -157,8 +157,10 @@ void MZRStoreLocatorViewController_iPad::mandantDidChange()
         if (regionsShown)
             m_regions->reloadData();
     }
-    if (m_nearby && m_nearby->isViewLoaded())
+    if (m_nearby && m_nearby->isViewLoaded()) {
+        m_nearby->forgetStores();
         m_nearby->reloadData();
+    }
 }
 
 QList<platform::ui::ViewController*> MZRStoreLocatorViewController_iPad::shownChildViewControllers() const

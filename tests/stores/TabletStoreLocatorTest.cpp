@@ -11,8 +11,10 @@
 #include "MZRStoreLocatorTableViewController_iPad.h"
 #include "MZRStoreLocatorViewController_iPad.h"
 #include "MZRStoreRegionsTableViewController.h"
+#include "MZRSystemGeoLocationManager.h"
 #include "MZRUserSettings.h"
 #include "SyntheticTap.h"
+#include "GVKFloatingAlertsViewController.h"
 
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
@@ -163,6 +165,45 @@ TEST_F(TabletStoreLocatorTest, AnotherShopEmptiesThePanesOfTheShopLeft)
     EXPECT_TRUE(runUntil([&] { return backend.requests().size() >= nearbyLoads + 2; }))
         << "the stores nearby and the regions load again";
     settle();
+}
+
+// The stores nearby of the shop left go with the switch, whatever the new shop's load
+// brings: a position that cannot be found, a store search that fails. Their failure is said
+// as at a first load, and no store of the shop left can be picked meanwhile.
+TEST_F(TabletStoreLocatorTest, AnotherShopDropsTheStoresNearbyWhateverTheirReloadBrings)
+{
+    const struct {
+        const char* name;
+        bool positionFails;
+        bool searchFails;
+    } cases[] = {{"no position", true, false}, {"the search fails", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show();
+        MZRStoreInfoGeoLocationTableViewController* nearby = screen->nearbyStoresViewController();
+        ASSERT_TRUE(nearby);
+        ASSERT_TRUE(runUntil([&] { return !nearby->isLoading() && nearby->hasData(); }));
+        if (c.positionFails)
+            MZRGeoLocationManager::setSharedLocationManager(std::make_shared<MZRFixedGeoLocationManager>(
+                platform::Error(kMZRLocationUnknownErrorDomain, 0)));
+        if (c.searchFails)
+            backend.addFault({.path = "/rest/stores/nearby", .count = -1, .status = 500});
+
+        platform::NotificationCenter::defaultCenter().post(MZRApplicationMandantChangedNotification, nullptr,
+                                                           {{QStringLiteral("mandant"), QVariant::fromValue(MZRMandant::applicationMandant())}});
+        EXPECT_FALSE(nearby->hasData()) << "gone at once";
+        ASSERT_TRUE(runUntil([&] { return !nearby->isLoading(); }));
+        settle();
+        EXPECT_FALSE(nearby->hasData());
+        ASSERT_TRUE(nearby->floatingAlertsViewController());
+        EXPECT_FALSE(nearby->floatingAlertsViewController()->floatingAlerts().empty()) << "the failure is said";
+
+        backend.clearFaults();
+        MZRGeoLocationManager::setSharedLocationManager(
+            std::make_shared<MZRFixedGeoLocationManager>(platform::location::Coordinate(51.96, 7.63)));
+        delete window;
+        window = nullptr;
+    }
 }
 
 // Each pane's bar has its title and the article search field; neither stands empty.
