@@ -4,6 +4,7 @@
 
 #include "GVKTheming.h"
 #include "MZRExpandableLabel.h"
+#include "MZRRecommendationCollectionDataSource.h"
 #include "MZRShopArticle.h"
 
 #include "foundation/Device.h"
@@ -158,16 +159,22 @@ MZRArticleDetailRecommendationsComponentViewController* MZRArticleDetailViewCont
 
 void MZRArticleDetailViewController::loadMoreRecommendations()
 {
-    if (auto* recommendations = recommendationsComponent())
+    if (auto* recommendations = recommendationsComponent()) {
         recommendations->loadMore();
+        // Rows that were all shown already leave the grid's height as it was, and only a
+        // new height would tell the page.
+        recommendationsComponentViewControllerDidLoadRecommendations(*recommendations, false);
+    }
 }
 
 void MZRArticleDetailViewController::recommendationsComponentViewControllerDidLoadRecommendations(
     MZRArticleDetailRecommendationsComponentViewController& component, bool needsDelay)
 {
     (void)needsDelay;
-    const bool nothing = component.collectionView()->numberOfItemsInSection(0) == 0;
-    m_loadMoreRecommendationsButton->setHidden(nothing || component.showAllRecommendations());
+    const qsizetype shown = component.collectionView()->numberOfItemsInSection(0);
+    // Everything loaded fits the two rows: there is nothing more to show.
+    const bool allShown = shown >= component.dataSource()->displayData().size();
+    m_loadMoreRecommendationsButton->setHidden(shown == 0 || allShown || component.showAllRecommendations());
     updateContainerHeights();
     if (m_keepsRecommendationsInView)
         showRecommendations();

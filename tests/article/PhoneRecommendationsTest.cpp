@@ -69,6 +69,20 @@ TEST_F(PhoneRecommendations, TwoRowsUntilTheButtonThenAll)
     EXPECT_DOUBLE_EQ(page->recommendationsView()->frame().height(), 5 * 155 + 4 * 15);
 }
 
+// A window wide enough for every loaded recommendation in the two rows offers no button:
+// it would show nothing more.
+TEST_F(PhoneRecommendations, TheButtonIsOfferedOnlyForMoreThanTheTwoRowsShow)
+{
+    // Seven or more per row: the 13 fit in two.
+    window.setFrame(QRectF(0, 0, 820, 667));
+    auto* page = openWithRecommendations();
+    ASSERT_NE(page, nullptr);
+    settle();
+    window.layoutIfNeeded();
+    EXPECT_EQ(page->recommendationsComponent()->collectionView()->numberOfItemsInSection(0), 13);
+    EXPECT_TRUE(page->loadMoreRecommendationsButton()->isHidden());
+}
+
 TEST_F(PhoneRecommendations, NothingToShowCollapsesTheGridAndHidesTheButton)
 {
     auto* page = openLoaded(1103);
