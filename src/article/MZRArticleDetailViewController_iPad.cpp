@@ -17,6 +17,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 MZRArticleDetailViewController_iPad::MZRArticleDetailViewController_iPad(QObject* parent)
     : MZRArticleDetailBaseViewController(parent)
 {
@@ -290,10 +292,11 @@ void MZRArticleDetailViewController_iPad::articleDetailReviewTableViewController
     m_contentView->layoutIfNeeded();
     platform::ui::TableView* table = list.tableView();
     const double top = table->convertPointToView(table->rectForRowAtIndexPath(indexPath).topLeft(), scrollView).y();
-    if (top < saved.y() || top >= saved.y() + scrollView->bounds().height())
-        scrollView->setContentOffset(QPointF(0, top));
-    else
-        scrollView->setContentOffset(saved);
+    const bool outOfView = top < saved.y() || top >= saved.y() + scrollView->bounds().height();
+    // A closed review shortens the column: neither place may lie past its new end.
+    const double lowest = scrollView->minimumContentOffset().y();
+    const double highest = std::max(lowest, scrollView->maximumContentOffset().y());
+    scrollView->setContentOffset(QPointF(saved.x(), std::clamp(outOfView ? top : saved.y(), lowest, highest)));
 }
 
 QStringList MZRArticleDetailViewController_iPad::actionNames() const

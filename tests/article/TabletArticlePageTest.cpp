@@ -207,7 +207,8 @@ TEST_F(TabletArticlePage, ADownloadNotBySubscriptionHidesItsBlockAndOtherShopTyp
 // Book 1101 has five customer reviews; the right column holds their list.
 TEST_F(TabletArticlePage, AnOpenedReviewKeepsTheRightColumnUnlessItsTopIsOutOfView)
 {
-    window.setFrame(QRectF(0, 0, 1024, 768));
+    // Low enough for the column to scroll past the review's top.
+    window.setFrame(QRectF(0, 0, 1024, 420));
     auto* page = qobject_cast<Page*>(open(1101));
     ASSERT_TRUE(page);
     ASSERT_TRUE(loaded(page));
@@ -225,7 +226,7 @@ TEST_F(TabletArticlePage, AnOpenedReviewKeepsTheRightColumnUnlessItsTopIsOutOfVi
     };
 
     // In view, a little under the column's top: the column stays.
-    const QPointF inView(0, std::max(0.0, top() - 100));
+    const QPointF inView(0, std::clamp(top() - 100, 0.0, scrollView->maximumContentOffset().y()));
     scrollView->setContentOffset(inView);
     ASSERT_GE(top(), scrollView->contentOffset().y());
     ASSERT_LT(top(), scrollView->contentOffset().y() + scrollView->bounds().height());
@@ -236,11 +237,32 @@ TEST_F(TabletArticlePage, AnOpenedReviewKeepsTheRightColumnUnlessItsTopIsOutOfVi
 
     // Its top above the column's top: the review starts at the top.
     const QPointF past(0, top() + 40);
+    ASSERT_LE(past.y(), scrollView->maximumContentOffset().y()) << "the column is long enough to scroll past the top";
     scrollView->setContentOffset(past);
-    ASSERT_EQ(scrollView->contentOffset(), past) << "the column is long enough to scroll past the top";
     toggle();
     EXPECT_EQ(list->contentHeight(), closed) << "the review closed";
     EXPECT_EQ(scrollView->contentOffset(), QPointF(0, top()));
+
+    // The last review closed in view with the column at its end (a taller window): the column
+    // shortens, and it stays within its content.
+    window.setFrame(QRectF(0, 0, 1024, 768));
+    window.layoutIfNeeded();
+    const platform::ui::IndexPath last = platform::ui::IndexPath::forRow(table->numberOfRowsInSection(0) - 1, 0);
+    const auto toggleLast = [&] {
+        auto* cell = qobject_cast<MZRReviewTableViewCell*>(table->cellForRowAtIndexPath(last));
+        ASSERT_TRUE(cell && cell->reviewTextLabel()->isExpandable());
+        testsupport::tap(cell->reviewTextLabel());
+        window.layoutIfNeeded();
+    };
+    scrollView->setContentOffset(scrollView->maximumContentOffset());
+    window.layoutIfNeeded();
+    ASSERT_NO_FATAL_FAILURE(toggleLast());
+    ASSERT_GT(list->contentHeight(), closed);
+    scrollView->setContentOffset(scrollView->maximumContentOffset());
+    window.layoutIfNeeded();
+    ASSERT_NO_FATAL_FAILURE(toggleLast());
+    EXPECT_EQ(list->contentHeight(), closed);
+    EXPECT_LE(scrollView->contentOffset().y(), scrollView->maximumContentOffset().y());
 }
 
 } // namespace
