@@ -176,6 +176,13 @@ void MZRArticleDetailViewController_iPad::reloadRecommendations()
         panel->loadIfEmpty();
 }
 
+void MZRArticleDetailViewController_iPad::updateViewVisibilities()
+{
+    MZRArticleDetailBaseViewController::updateViewVisibilities();
+    if (m_article && m_article->shopType() == MZRShopTypeAudioBookDownloads && m_article->availableViaSubscription())
+        m_onlineAvailabilityComponentView->setComponentViewHidden(false);
+}
+
 void MZRArticleDetailViewController_iPad::updateAudioBookSection()
 {
     if (!m_article || m_article->shopType() != MZRShopTypeAudioBookDownloads)

@@ -39,6 +39,8 @@ public:
     // The panel's first page, when it has none.
     void reloadRecommendations() override;
     void updateAudioBookSection() override;
+    // A download in the subscription shows its online line: the subscription notes stand there.
+    void updateViewVisibilities() override;
     QList<MZRArticleDetailComponentView*> componentViews() const override;
     // The panel goes with the column, its header too: no buttons over an empty panel.
     void hideContent(bool hide) override;

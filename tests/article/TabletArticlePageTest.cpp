@@ -13,8 +13,11 @@
 #include "MZRReviewTableViewCell.h"
 #include "MZRExpandableLabel.h"
 #include "MZRRecommendationViewState.h"
+#include "MZRArticleDetailOnlineAvailabilityComponentView.h"
 
 #include "foundation/Device.h"
+#include "foundation/LocalizedStrings.h"
+#include "ui/Label.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/NavigationController.h"
@@ -202,6 +205,23 @@ TEST_F(TabletArticlePage, ADownloadNotBySubscriptionHidesItsBlockAndOtherShopTyp
     other->setArticle(book);
     other->updateAudioBookSection();
     EXPECT_FALSE(other->audioBookDownloadComponentView()->componentViewHidden());
+}
+
+// Audio book 5101 is a download in the subscription: its online line shows the two
+// subscription notes, also once the page was shown again.
+TEST_F(TabletArticlePage, ADownloadInTheSubscriptionShowsItsNotesOnItsOnlineLine)
+{
+    window.setFrame(QRectF(0, 0, 1024, 768));
+    auto* page = qobject_cast<Page*>(open(5101));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loaded(page));
+    ASSERT_TRUE(page->article()->availableViaSubscription());
+    page->didDisplay();
+    window.layoutIfNeeded();
+    MZRArticleDetailOnlineAvailabilityComponentView* online = page->onlineAvailabilityComponentView();
+    EXPECT_FALSE(online->componentViewHidden());
+    EXPECT_EQ(online->onlineAvailabilityLabel()->text(), platform::localizedString("aritcle_detail_subscription_info_1")
+                                                             + platform::localizedString("aritcle_detail_subscription_info_2"));
 }
 
 // Book 1101 has five customer reviews; the right column holds their list.
