@@ -83,7 +83,9 @@ void MZRWebShopCategoryTreeLoader::categoryTreeLoadingFinished(const platform::N
         if (m_screen)
             mzr_hideActivityIndicator(*m_screen);
         m_delegate.categoryTreeDidLoad();
-    } else if (error.isValid()) {
+    } else if (error.isValid() && !MZRShopCategory::rootCategory()) {
+        // With a tree built (a switch to another shop taken back, a refresh) the page stays
+        // as it is: the alert's retry would load no tree, so nothing would take it away.
         if (GVKFloatingAlertsViewController* alerts = m_delegate.categoryTreeFloatingAlertsViewController()) {
             const GVKFloatingAlert alert = failureAlert(error.value<platform::Error>());
             // A failure of another kind has an alert of its own: the earlier one goes.

@@ -3,6 +3,7 @@
 #include "GVKFloatingAlert.h"
 #include "GVKFloatingAlertMZRAddition.h"
 #include "GVKFloatingAlertsViewController.h"
+#include "MZRBackendNotifications.h"
 #include "MZRBootstrap.h"
 #include "MZRMandant.h"
 #include "MZRNestedArrayTableViewDataSource.h"
@@ -22,6 +23,7 @@
 
 #include "analytics/PageTrackingClient.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/CollectionView.h"
 #include "ui/Label.h"
@@ -362,6 +364,22 @@ TEST_F(StartPageTest, TurningToLandscapeHidesTheSubcategoriesAndTheHeaderTakesFe
     table().tableView()->layoutIfNeeded();
     EXPECT_EQ(sectionIds(table()).size(), 2);
     EXPECT_EQ(header().frame().height(), portraitHeight);
+}
+
+// The failure of a tree asked for while one is built (a switch to another shop that failed
+// and was taken back) leaves the page shown as it is: no alert whose retry loads no tree.
+TEST_F(StartPageTest, ATreeFailureWhileATreeIsBuiltLeavesThePageWithoutAlert)
+{
+    showPage();
+    ASSERT_TRUE(waitForRowsOf("100"));
+    const auto sections = sectionIds(table());
+    platform::NotificationCenter::defaultCenter().post(
+        MZRCategoryTreeLoadingFinishedNotification, nullptr,
+        {{MZRNotificationErrorKey, QVariant::fromValue(platform::Error(QStringLiteral("NSURLErrorDomain"), -1009))}});
+    settle();
+    EXPECT_TRUE(table().floatingAlertsViewController()->floatingAlerts().isEmpty());
+    EXPECT_EQ(sectionIds(table()), sections);
+    EXPECT_FALSE(isShowingActivityIndicator(table()));
 }
 
 TEST_F(ColdStartPageTest, AFailedTreeShowsTheLoadErrorAlertWhoseRetryLoadsTheTree)
