@@ -149,10 +149,24 @@ void MZRSearchDisplayViewController_iPad::updateSearchOptions()
     MZRModalSearchSideMenuTableViewController_iPad* menu = sideMenuTableViewController();
     if (menu)
         menu->setIsInAfterSearchNavigation(isInAfterSearchNavigation());
-    setupPreselectionCategories();
-    deleteMadeEntities();
+    const auto paging = searchResultsViewController()->searchDataSource()->pagingController();
+    // The same answer updated again (a further page that failed, another main category
+    // asked for) keeps its rewritten group: made anew, its subcategories would be gone.
+    std::shared_ptr<MZRFilter> categoryGroup;
+    for (const auto& filter : paging->availableFilterOptions())
+        if (filter && filter->parameterName().startsWith(kCategoryFilterPrefix)) {
+            categoryGroup = filter;
+            break;
+        }
+    const bool rewritten = isInAfterSearchNavigation() && categoryGroup && categoryGroup == m_rewrittenCategoryGroup.lock();
+    if (!rewritten) {
+        setupPreselectionCategories();
+        deleteMadeEntities();
+    } else if (m_onlyCategoriesFilter) {
+        m_onlyCategoriesFilter->mzr_deleteEntity();
+        m_onlyCategoriesFilter.reset();
+    }
     if (isInAfterSearchNavigation()) {
-        const auto paging = searchResultsViewController()->searchDataSource()->pagingController();
         // A search for any main category goes without the key: the one before must not keep
         // hiding its filters.
         if (paging->searchOptions())
@@ -172,6 +186,15 @@ void MZRSearchDisplayViewController_iPad::updateSearchOptions()
         for (const auto& filter : filters) {
             if (!filter->parameterName().startsWith(kCategoryFilterPrefix))
                 continue;
+            if (rewritten) {
+                for (const auto& element : m_unlinkedSubcategories)
+                    if (element && !element->activeValue())
+                        subcategories.append(QVariant::fromValue(element));
+                for (const auto& category : m_preselectionCategories)
+                    category->setActiveValue(category->parameterValue() == m_currentCategoryFilterID);
+                break;
+            }
+            m_rewrittenCategoryGroup = filter;
             filter->setName(platform::localizedString(QStringLiteral("search_option_categories_title")));
             for (const auto& element : filter->elements())
                 if (element) {

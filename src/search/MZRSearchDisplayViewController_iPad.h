@@ -73,4 +73,7 @@ private:
     // made when nothing was found: the store holds them until the next update deletes them.
     std::vector<std::shared_ptr<MZRFilterElement>> m_unlinkedSubcategories;
     std::shared_ptr<MZRFilter> m_onlyCategoriesFilter;
+    // The answer's category group last rewritten (its subcategories taken out, the main
+    // categories put in): that is done once per answer.
+    std::weak_ptr<MZRFilter> m_rewrittenCategoryGroup;
 };

@@ -340,6 +340,27 @@ TEST_F(TabletSearch, AMainCategoryFromALevelSearchesAtTheRootAndResetAllGoesBack
     EXPECT_TRUE(offersFormats()) << "any main category hides nothing";
 }
 
+// A further page that fails updates the menu from the answer it has: its subcategories stay.
+TEST_F(TabletSearch, AFailedFurtherPageKeepsTheMenusSubcategories)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    const auto names = [this] {
+        QStringList shown;
+        for (const QVariant& element : rootMenu()->subcategories())
+            shown << element.value<std::shared_ptr<MZRFilterElement>>()->name();
+        return shown;
+    };
+    const QStringList before = names();
+    ASSERT_FALSE(before.isEmpty());
+    backend.addFault({.path = "/rest/suche/v1", .count = -1, .status = 500});
+    auto source = root()->searchResultsViewController()->searchDataSource();
+    source->loadMore();
+    ASSERT_TRUE(waitFor([&] { return !source->isLoadingMore(); }));
+    settle();
+    EXPECT_EQ(names(), before);
+}
+
 TEST_F(TabletSearch, OpeningFromAnotherTabPopsTheLevelsLeftAndStartsUnpinnedAfterAnUnpin)
 {
     open(QStringLiteral("Sommer"));
