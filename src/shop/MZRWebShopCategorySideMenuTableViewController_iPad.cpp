@@ -58,12 +58,26 @@ void MZRWebShopCategorySideMenuTableViewController_iPad::viewDidLoad()
     setFilters(m_category->filters());
     setSortOptions(m_category->sortOptions());
 
+    askForSubcategories();
+
+    m_category->addChangeObserver(this, [this](MZRShopCategory::ObservedKey key) { categoryDidChange(key); });
+}
+
+void MZRWebShopCategorySideMenuTableViewController_iPad::askForSubcategories()
+{
+    if (!m_category || m_hasSubcategories || m_askingForSubcategories)
+        return;
+    m_askingForSubcategories = true;
     const std::shared_ptr<MZRShopCategory> asked = m_category;
     MZRBackendService::subcategoriesOfCategory(
         asked, [self = QPointer(this), asked](const std::vector<std::shared_ptr<MZRShopCategory>>& subcategories,
                                               const platform::Error&) {
             if (!self || self->m_category != asked)
                 return;
+            self->m_askingForSubcategories = false;
+            if (subcategories.empty())
+                return;
+            self->m_hasSubcategories = true;
             QVariantList rows;
             rows.reserve(qsizetype(subcategories.size()));
             for (const auto& subcategory : subcategories)
@@ -71,13 +85,12 @@ void MZRWebShopCategorySideMenuTableViewController_iPad::viewDidLoad()
             self->setSubcategories(rows);
             self->reloadData();
         });
-
-    m_category->addChangeObserver(this, [this](MZRShopCategory::ObservedKey key) { categoryDidChange(key); });
 }
 
 void MZRWebShopCategorySideMenuTableViewController_iPad::viewWillAppear(bool animated)
 {
     MZRSideMenuTableViewController_iPad::viewWillAppear(animated);
+    askForSubcategories();
     const MZRUserSettings settings;
     setSectionExpandedStates({{FilterSection, settings.iPadSettingsSidepanelFilterOpen()},
                               {SubcategorySection, settings.iPadSettingsSidepanelSubcategoriesOpen()}});
@@ -111,4 +124,5 @@ void MZRWebShopCategorySideMenuTableViewController_iPad::applyCategoryChanges()
     if (std::exchange(m_totalChanged, false))
         setTotalNumberOfArticles(m_category->totalNumberOfArticlesValue());
     reloadData();
+    askForSubcategories();
 }

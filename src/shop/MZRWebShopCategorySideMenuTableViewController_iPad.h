@@ -33,6 +33,10 @@ protected:
 private:
     void categoryDidChange(MZRShopCategory::ObservedKey key);
     void applyCategoryChanges();
+    // Asks for the category's subcategories unless a list came or a question is out: one
+    // that failed or joined a load still running got none, and the next answer of the
+    // page, or the next appearance, asks again.
+    void askForSubcategories();
 
     std::shared_ptr<MZRShopCategory> m_category;
     QString m_activeSortOptionParameterValue;
@@ -40,4 +44,6 @@ private:
     bool m_filtersOrSortOptionsChanged = false;
     bool m_totalChanged = false;
     bool m_applyScheduled = false;
+    bool m_askingForSubcategories = false;
+    bool m_hasSubcategories = false;
 };

@@ -187,6 +187,22 @@ TEST_F(TabletCategoryListTest, TheMenuFollowsEachPageOfItsCategoryOnceAndOnlyThr
     EXPECT_TRUE(menu->tableView()->isUserInteractionEnabled());
 }
 
+// The menu's subcategories missed as the list opened (their request failed) are asked for
+// again with the list's next page, as the phone asks again at its next rebuild.
+TEST_F(TabletCategoryListTest, SubcategoriesMissedAtOpeningAreAskedForWithTheNextPage)
+{
+    backend.addFault({.path = "/rest/de/navigation/tree", .count = -1, .status = 500});
+    List* list = push("100101");
+    Menu* menu = list->sideMenuTableViewController();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->subcategories().isEmpty());
+    backend.clearFaults();
+
+    MZRBackendService::nextShopArticlesOfCategory(MZRShopCategory::findCategoryWithID("100101"), {}, QString(), 1, nullptr);
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(menu->subcategories().isEmpty());
+}
+
 TEST_F(TabletCategoryListTest, TheMenusChoicesAskForTheFirstPageAgain)
 {
     List* list = push("100101");
