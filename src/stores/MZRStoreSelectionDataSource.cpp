@@ -1,6 +1,7 @@
 #include "MZRStoreSelectionDataSource.h"
 
 #include "MZRBackendService.h"
+#include "MZRJSONMapping.h"
 #include "MZRShopArticle.h"
 #include "MZRStoreInfo.h"
 #include "MZRStoreSelectionTableViewCell.h"
@@ -98,7 +99,9 @@ void MZRStoreSelectionDataSource::checkAvailabilityOfArticleAtIndexPath(const In
     QPointer<TableView> table(&tableView);
     const quint64 generation = m_generation;
     MZRBackendService::availabilityOfArticleWithId(
-        QString::number(m_referenceArticle->artikelId().toLongLong()), m_referenceArticle->ean(), storeId,
+        // An article without an id is asked nothing and reads "no statement", as on its page;
+        // "0" would be asked and could read "available".
+        mzr_number::integerText(m_referenceArticle->artikelId()), m_referenceArticle->ean(), storeId,
         [this, alive, table, generation, storeId](int availability, const QVariant&, const platform::Error& error) {
             // Gone, or the rows were replaced since: the answer belongs to no row now.
             if (alive.expired() || generation != m_generation)

@@ -113,6 +113,21 @@ TEST_F(StoreAvailabilityRowsTest, AFailedCheckShowsUndeterminedAndIsNotRepeated)
     EXPECT_EQ(requestsTo("/rest/availability/store/4711").size(), asked);
 }
 
+// An article with a code but no id (as the page reads it: "no statement") is asked nothing
+// here either: asked as "0", the service would answer its standard light.
+TEST_F(StoreAvailabilityRowsTest, AnArticleWithoutAnIdIsNeverAskedAndReadsUndetermined)
+{
+    auto withoutId = std::make_shared<MZRShopArticle>();
+    withoutId->setEan("9783000010010");
+    useDataSource(withoutId);
+    showStores({4711, 4712});
+    ASSERT_TRUE(storetests::waitFor(home.clock(), [&] { return !cellAt(0)->showsSpinningAnimation() && !cellAt(1)->showsSpinningAnimation(); }));
+    settle();
+    EXPECT_EQ(availabilityRequests(), 0u);
+    EXPECT_EQ(cellAt(0)->availability(), 3u);
+    EXPECT_EQ(cellAt(1)->availability(), 3u);
+}
+
 TEST_F(StoreAvailabilityRowsTest, WithoutAnArticleNothingIsAskedAndNoIconShows)
 {
     useDataSource(nullptr);
