@@ -293,9 +293,11 @@ void QVSemiModalPresenter::dismissWithCompletion(std::function<void()> completio
         platform::dispatchMainAsync([slidOut] { slidOut(false); });
     }
 
+    // Cut short too: the overlay goes with the slide's end, which may come a millisecond
+    // before the fade's, and the close is done either way.
     auto faded = [self = QPointer<QVSemiModalPresenter>(this), completion = std::move(completion),
-                  dismissal](bool finished) {
-        if (!finished || !self)
+                  dismissal](bool) {
+        if (!self)
             return;
         platform::NotificationCenter::defaultCenter().post(kSemiModalDidHideNotification, &self->controller());
         if (completion)

@@ -236,6 +236,26 @@ TEST_F(SemiModal, ACloseDuringTheSlideOutWaitsForIt)
     delete next;
 }
 
+// The overlay's fade cut short (the slide's end takes the overlay away, and the two need not
+// end at the same millisecond): the close still completes, once, and says so.
+TEST_F(SemiModal, ACloseCompletesWhenTheOverlaysFadeIsCutShort)
+{
+    openWindow(QSizeF(375, 667));
+    ViewController* child = screen();
+    presentSemiViewController(*root, child, {}, {}, {});
+    advance(0.5);
+    int completed = 0;
+    dismissSemiModalViewWithCompletion(*root, [&] { ++completed; });
+    advance(0.1);
+    ASSERT_NE(overlay(), nullptr);
+    overlay()->removeFromSuperview();
+    advance(1.0);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(sheet(), nullptr);
+    delete child;
+}
+
 // One screen shown after another from the first one's dismiss block, as the option
 // sheets do with their one navigation controller: the second keeps its own dismiss block.
 TEST_F(SemiModal, AScreenPresentedFromTheDismissBlockClosesLikeAnyOther)
