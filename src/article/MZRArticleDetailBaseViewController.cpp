@@ -8,6 +8,7 @@
 #include "MZRAnimations.h"
 #include "MZRAppURLTargets.h"
 #include "MZRArticleFeatureHooks.h"
+#include "MZRLimitedRecommendationCollectionDataSource.h"
 #include "MZRLinkedArticlesViewController.h"
 #include "MZRReadingSampleViewController.h"
 #include "MZRArticleDetailViewController.h"
@@ -633,6 +634,11 @@ void MZRArticleDetailBaseViewController::reloadRecommendations()
     const auto source = recommendationsDataSource();
     if (display && source && source->displayData().isEmpty())
         display->articleCollectionViewController()->loadContentWithCompletion(nullptr);
+    // A failed answer shows the complementing articles alone: the list is not empty, and
+    // only this asks again.
+    else if (const auto limited = std::dynamic_pointer_cast<MZRLimitedRecommendationCollectionDataSource>(source);
+             limited && limited->lastLoadFailed())
+        limited->loadMore();
 }
 
 void MZRArticleDetailBaseViewController::flashButtons()

@@ -17,7 +17,7 @@ void MZRLimitedRecommendationCollectionDataSource::loadMore()
     // One request per article: a second call while it is out waits for its answer.
     if (m_loading)
         return;
-    if (article() && displayData().isEmpty()) {
+    if (article() && (displayData().isEmpty() || m_lastLoadFailed)) {
         loadRecommendations();
         return;
     }
@@ -29,6 +29,7 @@ void MZRLimitedRecommendationCollectionDataSource::resetPaging()
     MZRRecommendationCollectionDataSource::resetPaging();
     m_internalWzwLinks.clear();
     m_loading = false;
+    m_lastLoadFailed = false;
     ++m_generation;
 }
 
@@ -76,6 +77,7 @@ void MZRLimitedRecommendationCollectionDataSource::loadRecommendations()
             shown.append(recommended);
             source.setDisplayData(shown);
             source.m_internalWzwLinks = error ? Links() : links;
+            source.m_lastLoadFailed = bool(error);
             source.postFinished(userInfo);
         });
 }

@@ -12,9 +12,11 @@ public:
     MZRLimitedRecommendationCollectionDataSource();
     ~MZRLimitedRecommendationCollectionDataSource() override;
 
-    // Loads while nothing is shown; otherwise only posts the notification again.
+    // Loads while nothing is shown or the last answer failed (the complementing articles
+    // show then all the same); otherwise only posts the notification again.
     void loadMore() override;
     bool isLoadingRecommendations() const { return m_loading; }
+    bool lastLoadFailed() const { return m_lastLoadFailed; }
     quint64 totalNumberOfItems() const override { return quint64(displayData().size()); }
     Links wzwLinks() const override { return m_internalWzwLinks; }
 
@@ -28,5 +30,6 @@ private:
 
     Links m_internalWzwLinks;
     bool m_loading = false;
+    bool m_lastLoadFailed = false;
     quint64 m_generation = 0;
 };

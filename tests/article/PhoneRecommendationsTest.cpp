@@ -83,6 +83,29 @@ TEST_F(PhoneRecommendations, TheButtonIsOfferedOnlyForMoreThanTheTwoRowsShow)
     EXPECT_TRUE(page->loadMoreRecommendationsButton()->isHidden());
 }
 
+// A failed answer shows the complementing article alone, so the list is not empty: the page
+// asks again when it appears again, and the recommendations follow it.
+TEST_F(PhoneRecommendations, AFailedListIsAskedForAgainWhenThePageAppearsAgain)
+{
+    const std::string path = "/rest/recommendations/mzr-wzwempfehlungen";
+    backend.addFault({.path = path, .count = -1, .status = 500});
+    auto* page = openLoaded(1001);
+    ASSERT_NE(page, nullptr);
+    auto* component = page->recommendationsComponent();
+    ASSERT_TRUE(waitFor([&] { return !component->dataSource()->displayData().isEmpty(); }));
+    settle();
+    ASSERT_EQ(component->dataSource()->displayData().size(), 1) << "the complementing article alone";
+    backend.clearFaults();
+    const std::size_t asked = requestsTo(path).size();
+
+    navigation->pushViewController(new platform::ui::ViewController, false);
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitFor([&] { return component->dataSource()->displayData().size() == 13; }));
+    EXPECT_EQ(requestsTo(path).size(), asked + 1);
+    window.layoutIfNeeded();
+    EXPECT_EQ(component->collectionView()->numberOfItemsInSection(0), 6);
+}
+
 TEST_F(PhoneRecommendations, NothingToShowCollapsesTheGridAndHidesTheButton)
 {
     auto* page = openLoaded(1103);
