@@ -321,7 +321,9 @@ void MZRBaseVUVITemplateViewController::noteMainFrameRequest(const QUrl& url, co
     // A document the shop's trusted one began vouches for the next; the app's own load
     // starts afresh. A navigation from anywhere else may bring its document before its
     // load ends, so the rights go at once.
-    const bool trusted = shop && (startedByApp || (configuration.isShopWebPageURL(initiator) && m_documentMayChangeState));
+    const bool revisited = initiator.isEmpty() && m_trustedDocuments.contains(url.adjusted(QUrl::RemoveFragment));
+    const bool trusted =
+        shop && (startedByApp || revisited || (configuration.isShopWebPageURL(initiator) && m_documentMayChangeState));
     m_trustedLoadURL = QUrl();
     if (!trusted)
         m_documentMayChangeState = false;
@@ -367,6 +369,8 @@ void MZRBaseVUVITemplateViewController::webViewDidFinishLoad(platform::web::WebV
         m_documentMayChangeState = true;
         m_trustedLoadURL = QUrl();
     }
+    if (m_documentMayChangeState)
+        m_trustedDocuments.insert(webView.url().adjusted(QUrl::RemoveFragment));
     MZRBaseWebViewController::webViewDidFinishLoad(webView);
     dismissFloatingAlertError();
     if (MZRTestDebugSettings::sharedInstance().promptNUTSURLs()) {

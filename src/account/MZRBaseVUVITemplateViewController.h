@@ -7,6 +7,7 @@
 #include "MZRUserAuthenticationManager.h"
 
 #include <QString>
+#include <QSet>
 #include <QUrl>
 
 class GVKFloatingAlertsViewController;
@@ -129,6 +130,10 @@ private:
     // finished there (`m_trustedLoadURL`, its address).
     bool m_documentMayChangeState = false;
     QUrl m_trustedLoadURL;
+    // The addresses (without fragment) of the documents that held those rights here: a
+    // navigation the page's history or a reload makes (it names no origin) back to one of
+    // them brings that document again.
+    QSet<QUrl> m_trustedDocuments;
     void noteMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp);
     bool mayCarryOut(const QString& urlText, QString* refusal) const;
     void endFirstLoad();

@@ -385,6 +385,30 @@ TEST_F(CallBackOriginTest, TheInternalBrowsersPagesOnlyClose)
     EXPECT_TRUE(m_log.linesWith(QStringLiteral("Callback: dodazazuvev://sync")).isEmpty());
 }
 
+// The shop's page the app loaded, reloaded (the engine's menu offers it) is the same
+// document: its call-backs still drive the app.
+TEST_F(CallBackOriginTest, AShopPageReloadedStillDrivesTheApp)
+{
+    RecordingPage* page = showShopPage(QStringLiteral("/web/shop/foreign"));
+    ASSERT_TRUE(waitForPage(page, QStringLiteral("Foreign call-backs")));
+    QWebEnginePage* web = page->webView()->page();
+    bool marked = false;
+    web->runJavaScript(QStringLiteral("window.mzrEarlierDocument = true"), [&marked](const QVariant&) { marked = true; });
+    ASSERT_TRUE(runUntil([&marked] { return marked; }));
+    web->triggerAction(QWebEnginePage::Reload);
+    bool fresh = false;
+    ASSERT_TRUE(runUntil([&] {
+        web->runJavaScript(QStringLiteral("!window.mzrEarlierDocument && document.readyState === 'complete'"),
+                           [&fresh](const QVariant& result) { fresh = result.toBool(); });
+        return fresh && pageLoaded(page);
+    }));
+    settle();
+    click(page, QStringLiteral("own"));
+    ASSERT_TRUE(runUntil([&] { return !page->asked.isEmpty() || ignoredCallbacks() > 0; }));
+    EXPECT_EQ(page->asked, QStringList{QStringLiteral("syncShoppingCart")});
+    EXPECT_EQ(ignoredCallbacks(), 0);
+}
+
 // The shop page's own link and a click in its own frame still drive the app, as does
 // its redirect to its time-out page on a load it began (ShopWebPageTest).
 TEST_F(CallBackOriginTest, CallBacksTheShopPageBeganAreCarriedOut)
