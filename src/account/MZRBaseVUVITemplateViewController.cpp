@@ -278,13 +278,13 @@ bool MZRBaseVUVITemplateViewController::webViewShouldStartLoadWithRequest(platfo
 
 bool MZRBaseVUVITemplateViewController::webViewShouldSendMainFrameRequest(platform::web::WebView&, const QUrl& url,
                                                                            const QUrl& initiator, bool redirected,
-                                                                           bool startedByApp)
+                                                                           bool startedByApp, bool revisit)
 {
     const QUrl previous = std::exchange(m_mainFrameRequestURL, url);
     m_mainFrameInitiator = initiator;
     const QString urlText = MZRNUTSCallBackManager::callbackURLText(url);
     if (!MZRNUTSCallBackManager::isRequestVUVICallback(urlText)) {
-        noteMainFrameRequest(url, initiator, redirected, startedByApp);
+        noteMainFrameRequest(url, initiator, redirected, startedByApp, revisit);
         return true;
     }
     // Any site the page links to may answer with a redirect to a call-back, and a frame
@@ -304,7 +304,7 @@ bool MZRBaseVUVITemplateViewController::webViewShouldSendMainFrameRequest(platfo
 }
 
 void MZRBaseVUVITemplateViewController::noteMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected,
-                                                             bool startedByApp)
+                                                             bool startedByApp, bool revisit)
 {
     const MZRConfiguration& configuration = MZRConfiguration::defaultConfiguration();
     const bool shop = configuration.isShopWebPageURL(url);
@@ -321,7 +321,8 @@ void MZRBaseVUVITemplateViewController::noteMainFrameRequest(const QUrl& url, co
     // A document the shop's trusted one began vouches for the next; the app's own load
     // starts afresh. A navigation from anywhere else may bring its document before its
     // load ends, so the rights go at once.
-    const bool revisited = initiator.isEmpty() && m_trustedDocuments.contains(url.adjusted(QUrl::RemoveFragment));
+    // Only the engine's own steps: a sandboxed frame's navigation names no origin either.
+    const bool revisited = revisit && m_trustedDocuments.contains(url.adjusted(QUrl::RemoveFragment));
     const bool trusted =
         shop && (startedByApp || revisited || (configuration.isShopWebPageURL(initiator) && m_documentMayChangeState));
     m_trustedLoadURL = QUrl();

@@ -99,7 +99,7 @@ public:
     bool webViewShouldStartLoadWithRequest(platform::web::WebView& webView, const QUrl& url,
                                            platform::web::NavigationType type, bool isMainFrame) override;
     bool webViewShouldSendMainFrameRequest(platform::web::WebView& webView, const QUrl& url, const QUrl& initiator,
-                                           bool redirected, bool startedByApp) override;
+                                           bool redirected, bool startedByApp, bool revisit) override;
     void webViewDidFinishLoad(platform::web::WebView& webView) override;
     void webViewDidFailLoadWithError(platform::web::WebView& webView, const platform::Error& error) override;
 
@@ -131,10 +131,9 @@ private:
     bool m_documentMayChangeState = false;
     QUrl m_trustedLoadURL;
     // The addresses (without fragment) of the documents that held those rights here: a
-    // navigation the page's history or a reload makes (it names no origin) back to one of
-    // them brings that document again.
+    // reload or a step in the page's history back to one of them brings that document again.
     QSet<QUrl> m_trustedDocuments;
-    void noteMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp);
+    void noteMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp, bool revisit);
     bool mayCarryOut(const QString& urlText, QString* refusal) const;
     void endFirstLoad();
     void carryOutCallback(const QString& urlText);

@@ -29,9 +29,10 @@ public:
         // origin of the document that started the navigation, kept along its redirects
         // (empty for the app's own loads and for a document without an origin of its own,
         // such as a sandboxed frame), whether a server's redirect asked for it, and whether
-        // the navigation is one the app began (a load, not the page). False withholds it:
+        // the navigation is one the app began (a load, not the page), and whether it goes back
+        // to an entry of the page's history (a reload, back or forward). False withholds it:
         // the load ends as stopped and the page stays as it was.
-        std::function<bool(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp)>
+        std::function<bool(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp, bool revisit)>
             sendMainFrameRequest;
         std::function<void()> loadStarted;
         // A load of the main frame ended: `succeeded`, else cancelled (a stop or another

@@ -33,8 +33,9 @@ WebEnginePage& WebView::engine()
     callbacks.acceptNavigation = [this](const QUrl& url, NavigationType type, bool isMainFrame) {
         return acceptNavigationRequest(url, type, isMainFrame);
     };
-    callbacks.sendMainFrameRequest = [this](const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp) {
-        return shouldSendMainFrameRequest(url, initiator, redirected, startedByApp);
+    callbacks.sendMainFrameRequest = [this](const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp,
+                                            bool revisit) {
+        return shouldSendMainFrameRequest(url, initiator, redirected, startedByApp, revisit);
     };
     callbacks.loadStarted = [this] { loadStarted(); };
     callbacks.loadEnded = [this](bool succeeded, bool cancelled, int errorCode, const QString& errorText,
@@ -167,9 +168,11 @@ bool WebView::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
     return !m_delegate || m_delegate->webViewShouldStartLoadWithRequest(*this, url, type, isMainFrame);
 }
 
-bool WebView::shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp)
+bool WebView::shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp,
+                                         bool revisit)
 {
-    return !m_delegate || m_delegate->webViewShouldSendMainFrameRequest(*this, url, initiator, redirected, startedByApp);
+    return !m_delegate
+           || m_delegate->webViewShouldSendMainFrameRequest(*this, url, initiator, redirected, startedByApp, revisit);
 }
 
 void WebView::layoutSubviews()

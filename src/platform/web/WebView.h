@@ -78,7 +78,8 @@ protected:
     // Asks the delegate; a subclass may decide itself.
     virtual bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame);
     // Asks the delegate.
-    virtual bool shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp);
+    virtual bool shouldSendMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp,
+                                            bool revisit);
     void layoutSubviews() override;
     void didMoveToSuperview() override;
 

@@ -27,10 +27,11 @@ public:
     // started the navigation, kept along its redirects, empty for the view's own loads and
     // for a document without an origin of its own (a sandboxed frame); `redirected` when a
     // server's redirect asked for it; `startedByApp` when the navigation is the view's own
-    // load (loadRequest), along its redirects too. False withholds the request: the load
+    // load (loadRequest), along its redirects too; `revisit` when it goes back to an entry of
+    // the page's history (a reload, back or forward). False withholds the request: the load
     // stops and the page stays as it was.
     virtual bool webViewShouldSendMainFrameRequest(WebView& /*webView*/, const QUrl& /*url*/, const QUrl& /*initiator*/,
-                                                   bool /*redirected*/, bool /*startedByApp*/)
+                                                   bool /*redirected*/, bool /*startedByApp*/, bool /*revisit*/)
     {
         return true;
     }

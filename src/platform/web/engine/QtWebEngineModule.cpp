@@ -103,7 +103,7 @@ public:
 // navigation comes from the page at the address it shows, or after the load ended.
 class MainFrameRequests : public QWebEngineUrlRequestInterceptor {
 public:
-    using Send = std::function<bool(const QUrl&, const QUrl&, bool, bool)>;
+    using Send = std::function<bool(const QUrl&, const QUrl&, bool, bool, bool)>;
 
     MainFrameRequests(Send send, QWebEnginePage* page)
         : QWebEngineUrlRequestInterceptor(page), m_page(page), m_send(std::move(send))
@@ -122,7 +122,9 @@ public:
         m_unanswered = info.requestUrl();
         // The engine types only its own loads so; a page's navigations never are.
         const bool startedByApp = info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped;
-        if (!m_send(info.requestUrl(), info.initiator(), redirected, startedByApp))
+        const bool revisit = info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeReload
+                             || info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeBackForward;
+        if (!m_send(info.requestUrl(), info.initiator(), redirected, startedByApp, revisit))
             info.redirect(withheldURL());
     }
 
