@@ -75,6 +75,9 @@ bool isReadableArchive(const QVariant& value)
 // The file and the copy hold the login, the user and device ids and the lists.
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
+// The mark of a file written by a start that went without the stored values.
+const QString kRestoreFromCopyKey = QStringLiteral("$restoreFromLastGoodCopy");
+
 // The top-level map, each value measured by its encoded size as it is read. An oversized
 // value is decoded once, by the start that finds it: the file is then written again
 // without it, and a second walk over every value would cost each start a quarter more.
@@ -203,7 +206,7 @@ void UserDefaults::load()
         }
         // It may hold them still: the next start tries again, and no save replaces it.
         if (fromCopy == Read::Unreadable)
-            m_keepCopy = true;
+            m_keepCopy = m_restoreFromCopy = true;
         return;
     }
     // Something else in the file's place (a directory) is not read; the first save says
@@ -214,6 +217,8 @@ void UserDefaults::load()
     if (fromFile == Read::Unreadable)
         return;
     if (fromFile == Read::Loaded) {
+        if (m_values.remove(kRestoreFromCopyKey) > 0)
+            takeWhatTheCopyHolds(copy);
         repairArchives(m_filePath, copy);
         handOver();
         return;
@@ -228,8 +233,33 @@ void UserDefaults::load()
         return;
     }
     if (fromCopy == Read::Unreadable)
-        m_keepCopy = true; // as above
+        m_keepCopy = m_restoreFromCopy = true; // as above
     m_storedValuesLost = true;
+}
+
+void UserDefaults::takeWhatTheCopyHolds(const QString& copy)
+{
+    // Written again either way: with the values taken, or without the mark.
+    m_dirty = true;
+    QFile file(copy);
+    if (!QFileInfo(copy).isFile())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        MZR_LOG_ERROR(QStringLiteral("Cannot read settings file %1").arg(copy));
+        m_keepCopy = m_restoreFromCopy = true;
+        return;
+    }
+    const SettingsFile read = readSettings(file.readAll());
+    if (!read.readable)
+        return;
+    // What the start without them set since is newer.
+    QStringList taken;
+    for (auto it = read.values.cbegin(); it != read.values.cend(); ++it)
+        if (it.key() != kRestoreFromCopyKey && !m_values.contains(it.key())) {
+            m_values.insert(it.key(), it.value());
+            taken << it.key();
+        }
+    MZR_LOG_ERROR(QStringLiteral("Settings %1 restored from %2").arg(taken.join(QStringLiteral(", ")), copy));
 }
 
 UserDefaults::Read UserDefaults::loadFrom(const QString& path)
@@ -454,7 +484,14 @@ void UserDefaults::handOver()
         if (!alive.expired())
             noteResult(save, result.saved, result.error);
     };
-    QByteArray content = QCborValue::fromVariant(m_values).toCbor();
+    QByteArray content;
+    if (m_restoreFromCopy) {
+        QVariantMap marked = m_values;
+        marked.insert(kRestoreFromCopyKey, true);
+        content = QCborValue::fromVariant(marked).toCbor();
+    } else {
+        content = QCborValue::fromVariant(m_values).toCbor();
+    }
     if (m_keepCopy)
         m_saver->save(m_filePath, std::move(content), std::move(completion), kOwnerOnly);
     else

@@ -123,6 +123,11 @@ private:
     // Damaged values whose copy could not be read now: saves leave the copy as it is, for a
     // later start to take them from it.
     bool m_keepCopy = false;
+    // The whole start went without the stored values (the file damaged or missing, the
+    // copy out of reach): the file carries a mark, so that a later start whose file reads
+    // well still takes from the copy what this one could not.
+    bool m_restoreFromCopy = false;
+    void takeWhatTheCopyHolds(const QString& copy);
     // Saves handed to the queue, and the latest of them whose outcome is known.
     quint64 m_handedOver = 0;
     quint64 m_noted = 0;

@@ -281,7 +281,7 @@ private:
 
 // A copy that cannot be read now (permissions, a passing I/O fault) may hold the last good
 // values still: the start goes on without them, and its saves leave the copy as it is.
-TEST(UserDefaults, ACopyThatCannotBeReadIsNotReplacedByTheNextSave)
+TEST(UserDefaults, ACopyThatCannotBeReadIsNotReplacedAndALaterStartTakesItsValues)
 {
     struct Case {
         const char* what;
@@ -312,9 +312,15 @@ TEST(UserDefaults, ACopyThatCannotBeReadIsNotReplacedByTheNextSave)
 
         ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
         EXPECT_EQ(contentOf(copy), good);
-        ASSERT_TRUE(QFile::remove(home.settingsFile()));
+        // The file that start wrote reads well: the values still come back from the copy,
+        // beside what that start set.
         home.relaunch();
         EXPECT_EQ(home.defaults().stringForKey("login"), QStringLiteral("kept")) << "a later start finds them";
+        EXPECT_EQ(home.defaults().stringForKey("AppVersion"), QStringLiteral("2.0"));
+        EXPECT_EQ(home.defaults().persistentDomain().keys(), (QStringList{"AppVersion", "login"}));
+        EXPECT_TRUE(home.defaults().synchronize());
+        home.relaunch();
+        EXPECT_EQ(home.defaults().persistentDomain().keys(), (QStringList{"AppVersion", "login"})) << "kept since";
     }
 }
 
