@@ -319,6 +319,9 @@ std::shared_ptr<MZRShopCategory> MZRShopCategory::categoryForPreferenceKey(const
     if (!context)
         return nullptr;
     const QString storedId = platform::UserDefaults::standardUserDefaults().stringForKey(key);
+    // No such node in this shop's tree: a category without an id is not it.
+    if (storedId.isEmpty())
+        return nullptr;
     const CachedRoot cached = rootCache().value(key);
     if (auto category = cached.category.lock();
         category && cached.context == context && !category->isDeleted() && category->categoryId() == storedId)

@@ -96,6 +96,26 @@ TEST_F(CategoryTree, ARebuildLeavesNothingOfTheOldTree)
     EXPECT_FALSE(MZRShopCategory::bestsellerRootCategory()) << "but the old bestseller tree is gone";
 }
 
+// A shop whose tree never named a bestseller node has none, though the tree holds a node
+// without an id (an editorial child may): the unset key is no id of it.
+TEST_F(CategoryTree, WithoutAStoredBestsellerIdNoCategoryIsTheBestsellerRoot)
+{
+    QJsonObject document = modeltest::fixtureObject("navigation-tree.json");
+    QJsonArray children = document.value("subElemente").toArray();
+    children.removeAt(4);
+    QJsonObject editorial = children.at(4).toObject();
+    ASSERT_EQ(editorial.value("navigationsId").toString(), "500");
+    QJsonArray editorialChildren = editorial.value("subElemente").toArray();
+    editorialChildren.append(QJsonObject{{"bezeichnung", "Ohne Kennzahl"}, {"kategorie", false}});
+    editorial.insert("subElemente", editorialChildren);
+    children.replace(4, editorial);
+    document.insert("subElemente", children);
+    MZRShopCategory::createShopCategoriesWithDictionary(document);
+    ASSERT_TRUE(MZRShopCategory::rootCategory());
+    ASSERT_TRUE(home.defaults().stringForKey("kMZRBestsellerRootCategoryPeverencesKey").isEmpty());
+    EXPECT_FALSE(MZRShopCategory::bestsellerRootCategory());
+}
+
 TEST_F(CategoryTree, ADocumentThatIsNoObjectChangesNothing)
 {
     build();
