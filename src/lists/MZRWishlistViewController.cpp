@@ -130,7 +130,8 @@ void MZRWishlistViewController::didSelectViewControllerWithPreviousViewControlle
 void MZRWishlistViewController::didSelectArticleAtIndexPath(MZRShopArticleCollectionViewController& controller,
                                                             const QVariant& article, const platform::ui::IndexPath& indexPath)
 {
-    if (indexPath.section() != 1) {
+    m_pagerOverRecommendations = indexPath.section() == 1;
+    if (!m_pagerOverRecommendations) {
         MZRShopArticleDisplayViewController::didSelectArticleAtIndexPath(controller, article, indexPath);
         return;
     }
@@ -141,6 +142,14 @@ void MZRWishlistViewController::didSelectArticleAtIndexPath(MZRShopArticleCollec
     m_morvinNextRecosPagingDataSource->setDisplayData(recommended);
     m_morvinNextRecosPagingDataSource->setLimitOfFetchedArticles(quint64(recommended.size()));
     displayPageSlideViewControllerWithDataSource(m_morvinNextRecosPagingDataSource, indexPath.item());
+}
+
+void MZRWishlistViewController::didDisplayArticleAtIndex(platform::ui::ViewController& pager, qsizetype index)
+{
+    if (m_pagerOverRecommendations)
+        setSelectedArticle(nullptr);
+    else
+        MZRShopArticleDisplayViewController::didDisplayArticleAtIndex(pager, index);
 }
 
 void MZRWishlistViewController::collectionDataLoaded(MZRWishlistArticleCollectionViewController& controller)

@@ -57,6 +57,9 @@ public:
                                      const platform::ui::IndexPath& indexPath) override;
 
     void collectionDataLoaded(MZRWishlistArticleCollectionViewController& controller) override;
+    // A recommendation shown in the pager is no row of the list: nothing to scroll to on
+    // the way back.
+    void didDisplayArticleAtIndex(platform::ui::ViewController& pager, qsizetype index) override;
 
     void wishlistCollectionViewDatasourceDidPressStoreAvailabilityActionButton(
         MZRWishlistCollectionViewDataSource& dataSource) override;
@@ -93,4 +96,5 @@ private:
     quint64 m_listsGeneration = 0;
     bool m_loadingFirstContent = true;
     bool m_listLoaded = false;
+    bool m_pagerOverRecommendations = false;
 };

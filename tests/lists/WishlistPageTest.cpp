@@ -598,6 +598,10 @@ TEST_F(WishlistPage, TheRecommendationRowShowsWhatFitsAndItsPagerGoesThroughAllO
     EXPECT_EQ(m_page->morvinNextRecosPagingDataSource()->displayData().size(), 7);
     EXPECT_EQ(m_page->morvinNextRecosPagingDataSource()->limitOfFetchedArticles(), 7u);
     EXPECT_FALSE(m_page->isLoadingFirstContent()) << "the list and its recommendations have come";
+    // A recommendation paged to selects no row of the wish list to scroll back to (its index
+    // is no index of the list).
+    m_page->didDisplayArticleAtIndex(*pager, 0);
+    EXPECT_FALSE(m_page->selectedArticle()) << "not the wish list's first book";
 
     // The header's "more" opens the full list.
     m_page->navigationController()->popViewController(false);
