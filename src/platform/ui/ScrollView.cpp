@@ -162,7 +162,9 @@ bool ScrollView::event(QEvent* event)
     }
     case QEvent::Scroll: {
         auto* scroll = static_cast<QScrollEvent*>(event);
-        setContentOffset(scroll->contentPos() / scale);
+        // The scroller keeps the range it was given as the drag began: content that shrank
+        // meanwhile (a list reloaded during a fling) must not be scrolled past its new end.
+        setContentOffset(clampedOffset(scroll->contentPos() / scale));
         return true;
     }
     default:
@@ -186,6 +188,9 @@ void ScrollView::scrollerStateChanged(QScroller::State state)
         if (m_delegate)
             m_delegate->scrollViewWillBeginDragging(*this);
     }
+    // Content that shrank after the last step comes back within its end as it rests.
+    if (state == QScroller::Inactive && (wasDragging || wasDecelerating))
+        setContentOffset(clampedOffset(contentOffset()));
     if (wasDragging && !m_dragging && m_delegate)
         m_delegate->scrollViewDidEndDragging(*this, m_decelerating);
     if (wasDecelerating && state == QScroller::Inactive && m_delegate)

@@ -1,3 +1,4 @@
+#include "foundation/Device.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
 #include "ui/ScrollViewDelegate.h"
@@ -6,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QLineEdit>
+#include <QScrollEvent>
 #include <QScroller>
 #include <QScrollerProperties>
 #include <QTest>
@@ -56,6 +58,21 @@ TEST_F(ScrollViewTest, ContentAboveTheOriginShowsInsideTheTopInset)
     EXPECT_EQ(scrollView->hitTest(QPointF(10, -30)), strip);
     EXPECT_EQ(scrollView->minimumContentOffset(), QPointF(0, -40));
     EXPECT_EQ(scrollView->maximumContentOffset(), QPointF(0, 2000 - 480));
+}
+
+// The scroller goes on with the range it had when the drag began: content that shrinks
+// during a fling (a list reloaded meanwhile) comes to rest within its new end.
+TEST_F(ScrollViewTest, ContentThatShrinksWhileItGlidesStaysWithinItsNewEnd)
+{
+    const double scale = platform::Device::scale();
+    QScrollEvent moving(QPointF(0, 1200) * scale, QPointF(), QScrollEvent::ScrollUpdated);
+    QCoreApplication::sendEvent(scrollView, &moving);
+    ASSERT_EQ(scrollView->contentOffset(), QPointF(0, 1200));
+    scrollView->setContentSize(QSizeF(320, 600));
+    QScrollEvent further(QPointF(0, 1300) * scale, QPointF(), QScrollEvent::ScrollUpdated);
+    QCoreApplication::sendEvent(scrollView, &further);
+    EXPECT_EQ(scrollView->contentOffset(), scrollView->maximumContentOffset());
+    EXPECT_EQ(scrollView->maximumContentOffset(), QPointF(0, 600 - 480));
 }
 
 TEST_F(ScrollViewTest, ScrollRectToVisibleMovesAsLittleAsNeeded)
