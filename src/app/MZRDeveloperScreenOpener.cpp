@@ -35,6 +35,7 @@
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRNavigationController.h"
 #include "MZRRequestsSettled.h"
+#include "MZRWebService.h"
 #include "MZRSampleScreenRegistry.h"
 #include "MZRScannerSampleFullscreen.h"
 #include "MZRMorvinNextSearchSample.h"
@@ -272,8 +273,20 @@ void MZRDeveloperScreenOpener::open(MZRViewController& tabBar, Completion comple
         return;
     }
     if (!reporting) {
-        // It may ask for its content as it appears, without saying when that has come.
-        mzr_whenRequestsHaveSettled(this, [this] { finish(kStatusReady); }, kFirstLoadTimeout);
+        // It may ask for its content as it appears, without saying when that has come. Still
+        // asking after the time-out, it has not loaded: no picture of a spinner.
+        const QString name = m_screenName.isEmpty() ? mzr_classNameOfViewController(screen) : m_screenName;
+        mzr_whenRequestsHaveSettled(
+            this,
+            [this, name] {
+                if (MZRWebService::networkActivityCount() > 0)
+                    finish(kStatusFailed, QStringLiteral("%1 still had requests under way after %2 s.")
+                                              .arg(name)
+                                              .arg(kFirstLoadTimeout));
+                else
+                    finish(kStatusReady);
+            },
+            kFirstLoadTimeout);
         return;
     }
     if (!reporting->isLoadingFirstContent()) {

@@ -309,7 +309,10 @@ int runApp(int argc, char* argv[])
     const MZRDeveloperScreenOpener::Completion opened = [quits, exitAfterScreenshot](int status, const QString& message) {
         if (status != MZRDeveloperScreenOpener::kStatusReady) {
             std::fprintf(stderr, "%s\n", qPrintable(message));
-            QCoreApplication::exit(status);
+            // A run that stays open stays on what it opened, loaded or not; an unknown name
+            // opened nothing.
+            if (quits || status == MZRDeveloperScreenOpener::kStatusUnknownName)
+                QCoreApplication::exit(status);
         } else if (quits) {
             exitAfterScreenshot(0);
         }

@@ -18,6 +18,7 @@
 #include "MZRLoginTableViewController.h"
 #include "MZRMandantSelectionTableViewController.h"
 #include "MZRSampleScreenRegistry.h"
+#include "MZRWebService.h"
 #include "MZRShopCategory.h"
 #include "MZRShopCategoryCollectionViewDataSource.h"
 #include "MZRViewController_iPad.h"
@@ -288,6 +289,30 @@ TEST_F(DeveloperScreensTest, AScreenThatDoesNotReportItsLoadIsReadyOnceItsReques
     EXPECT_EQ(MZRImageManager::sharedInstance().loadsInFlight(), 0) << "ready before their covers";
     testsupport::drainEvents();
     MZRImageManager::setSharedInstance(previousImages);
+}
+
+// Its requests still under way after the time-out, such a screen has not loaded: it fails,
+// rather than being pictured as a spinner.
+TEST_F(DeveloperScreensTest, AScreenWhoseRequestsOutlastTheTimeOutFails)
+{
+    MZRViewController& tabBar = showTabBar();
+    backend.addFault({.path = "/rest/suche/experte/v1", .hold = true});
+    InstalledVirtualClock clock;
+    MZRDeveloperScreenOpener opener(QString(), QStringLiteral("MZRSearchSampleAuthor"));
+    Outcome outcome;
+    opener.open(tabBar, recordInto(outcome));
+    ASSERT_TRUE(opener.openedScreen());
+    ASSERT_TRUE(testsupport::runUntil([] { return MZRWebService::networkActivityCount() > 0; }));
+    for (int step = 0; step < 210 && outcome.calls == 0; ++step) {
+        (*clock).advance(0.1);
+        testsupport::drainEvents();
+    }
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(outcome.status, MZRDeveloperScreenOpener::kStatusFailed);
+    EXPECT_EQ(outcome.message, QStringLiteral("MZRSearchSampleAuthor still had requests under way after 20 s."));
+    backend.releaseHeldRequests();
+    EXPECT_TRUE(testsupport::runUntil([] { return MZRWebService::networkActivityCount() == 0; }));
+    testsupport::drainEvents();
 }
 
 // The category list sample is the screen the category's app URL opens on each device: the
