@@ -268,7 +268,8 @@ TEST_F(CallBackOriginTest, ANewWindowNeitherCarriesOutACallBackNorLendsThePageTo
         ASSERT_NO_FATAL_FAILURE(load(page, path, QStringLiteral("Foreign call-backs")));
         const qsizetype refused = refusals().size();
         ASSERT_NO_FATAL_FAILURE(clickInFrame(page, QString::fromLatin1(c.target)));
-        ASSERT_TRUE(runUntil([&] { return refusals().size() > refused || !page->asked.isEmpty(); }));
+        ASSERT_TRUE(testsupport::runUntil([&] { return refusals().size() > refused || !page->asked.isEmpty(); },
+                                          kPageTimeoutMs));
         settle();
         EXPECT_TRUE(page->asked.isEmpty()) << "carried out";
         ASSERT_EQ(refusals().size(), refused + 1);
@@ -389,22 +390,36 @@ TEST_F(CallBackOriginTest, TheInternalBrowsersPagesOnlyClose)
 // document: its call-backs still drive the app.
 TEST_F(CallBackOriginTest, AShopPageReloadedStillDrivesTheApp)
 {
-    RecordingPage* page = showShopPage(QStringLiteral("/web/shop/foreign"));
+    RecordingPage* page = showShopPage(QStringLiteral("/web/shop/foreign?plain=1"));
     ASSERT_TRUE(waitForPage(page, QStringLiteral("Foreign call-backs")));
     QWebEnginePage* web = page->webView()->page();
     bool marked = false;
     web->runJavaScript(QStringLiteral("window.mzrEarlierDocument = true"), [&marked](const QVariant&) { marked = true; });
     ASSERT_TRUE(runUntil([&marked] { return marked; }));
     web->triggerAction(QWebEnginePage::Reload);
+    // The document of the reload, asked one question at a time.
     bool fresh = false;
-    ASSERT_TRUE(runUntil([&] {
-        web->runJavaScript(QStringLiteral("!window.mzrEarlierDocument && document.readyState === 'complete'"),
-                           [&fresh](const QVariant& result) { fresh = result.toBool(); });
-        return fresh && pageLoaded(page);
-    }));
+    bool asking = false;
+    const bool reloaded = testsupport::runUntil(
+        [&] {
+            if (!fresh && !asking) {
+                asking = true;
+                web->runJavaScript(QStringLiteral("!window.mzrEarlierDocument && document.readyState === 'complete'"),
+                                   [&](const QVariant& result) {
+                                       fresh = result.toBool();
+                                       asking = false;
+                                   });
+            }
+            return fresh && pageLoaded(page);
+        },
+        kPageTimeoutMs);
+    if (asking) {
+        ASSERT_TRUE(testsupport::runUntil([&asking] { return !asking; }, kPageTimeoutMs));
+    }
+    ASSERT_TRUE(reloaded);
     settle();
     click(page, QStringLiteral("own"));
-    ASSERT_TRUE(runUntil([&] { return !page->asked.isEmpty() || ignoredCallbacks() > 0; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->asked.isEmpty() || ignoredCallbacks() > 0; }, kPageTimeoutMs));
     EXPECT_EQ(page->asked, QStringList{QStringLiteral("syncShoppingCart")});
     EXPECT_EQ(ignoredCallbacks(), 0);
 }

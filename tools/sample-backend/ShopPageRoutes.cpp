@@ -251,11 +251,12 @@ void installShopPageRoutes(httplib::Server& server, const RouteContext& context)
         std::string body = link("own", foreignCallback, "The shop's own call-back")
                            + link("ownRedirect", "/web/shop/to-callback", "The shop's redirect to a call-back")
                            + link("redirected", foreign + "/web/shop/to-callback", "A site redirecting to a call-back")
-                           + "<iframe id=\"ownFrame\" src=\"/web/shop/top-link\" " + frameStyle + "></iframe>"
-                           + "<iframe id=\"foreignFrame\" src=\"" + foreign + "/web/shop/top-link\" " + frameStyle
-                           + "></iframe>"
-                           + "<p><a id=\"ownNewWindow\" target=\"_blank\" href=\"" + foreignCallback
-                           + "\">The shop's own call-back in a new window</a></p>";
+                           + "<iframe id=\"ownFrame\" src=\"/web/shop/top-link\" " + frameStyle + "></iframe>";
+        // With "plain", the shop's own links and frame only.
+        if (!req.has_param("plain"))
+            body += "<iframe id=\"foreignFrame\" src=\"" + foreign + "/web/shop/top-link\" " + frameStyle + "></iframe>"
+                    + "<p><a id=\"ownNewWindow\" target=\"_blank\" href=\"" + foreignCallback
+                    + "\">The shop's own call-back in a new window</a></p>";
         if (req.has_param("sandboxed"))
             body += "<iframe sandbox=\"allow-scripts allow-top-navigation\" src=\"" + foreign + "/web/shop/top-script"
                     + (req.get_param_value("sandboxed") == "timeout" ? "?timeout=1" : "") + "\" " + frameStyle
