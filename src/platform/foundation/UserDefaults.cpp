@@ -214,8 +214,13 @@ void UserDefaults::load()
     if (!QFileInfo(m_filePath).isFile())
         return;
     const Read fromFile = loadFrom(m_filePath);
-    if (fromFile == Read::Unreadable)
+    // Out of reach for now, not damaged: the run goes without its values, and as for a copy
+    // out of reach, a later start takes them from the last good copy, which no save of
+    // this run replaces.
+    if (fromFile == Read::Unreadable) {
+        m_keepCopy = m_restoreFromCopy = true;
         return;
+    }
     if (fromFile == Read::Loaded) {
         if (m_values.remove(kRestoreFromCopyKey) > 0)
             takeWhatTheCopyHolds(copy);

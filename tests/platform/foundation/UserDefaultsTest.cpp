@@ -324,6 +324,31 @@ TEST(UserDefaults, ACopyThatCannotBeReadIsNotReplacedAndALaterStartTakesItsValue
     }
 }
 
+// A file that is there but cannot be opened at a start (a passing fault, its permissions)
+// is not damaged: that run's saves keep the last good copy, and a later start takes the
+// values from it beside what that run set.
+TEST(UserDefaults, AFileThatCannotBeOpenedAtAStartLosesNothingForALaterStart)
+{
+    testsupport::TemporaryHome home;
+    home.defaults().setObject("login", QStringLiteral("kept"));
+    ASSERT_TRUE(home.defaults().synchronize());
+    ASSERT_TRUE(QFile::setPermissions(home.settingsFile(), QFile::WriteOwner));
+    {
+        NoPermissionOverrides unreadable;
+        ASSERT_FALSE(QFile(home.settingsFile()).open(QIODevice::ReadOnly)) << "this machine lets the test read the file";
+        home.relaunch();
+    }
+    EXPECT_TRUE(home.defaults().persistentDomain().isEmpty());
+    EXPECT_FALSE(home.defaults().storedValuesLost()) << "nothing is damaged";
+    home.defaults().setObject("AppVersion", QStringLiteral("2.0"));
+    EXPECT_TRUE(home.defaults().synchronize());
+
+    QFile::setPermissions(home.settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
+    home.relaunch();
+    EXPECT_EQ(home.defaults().stringForKey("login"), QStringLiteral("kept"));
+    EXPECT_EQ(home.defaults().stringForKey("AppVersion"), QStringLiteral("2.0"));
+}
+
 TEST(UserDefaults, AnOversizedValueIsLeftOutOfTheValuesAndOfTheFileThatIsSetAside)
 {
     testsupport::TemporaryHome home;
