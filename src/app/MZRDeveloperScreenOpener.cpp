@@ -272,10 +272,10 @@ void MZRDeveloperScreenOpener::open(MZRViewController& tabBar, Completion comple
         finish(kStatusFailed, QStringLiteral("%1 did not appear.").arg(m_screenName.isEmpty() ? identifier : m_screenName));
         return;
     }
+    const QString name = m_screenName.isEmpty() ? mzr_classNameOfViewController(screen) : m_screenName;
     if (!reporting) {
         // It may ask for its content as it appears, without saying when that has come. Still
         // asking after the time-out, it has not loaded: no picture of a spinner.
-        const QString name = m_screenName.isEmpty() ? mzr_classNameOfViewController(screen) : m_screenName;
         mzr_whenRequestsHaveSettled(
             this,
             [this, name] {
@@ -293,7 +293,6 @@ void MZRDeveloperScreenOpener::open(MZRViewController& tabBar, Completion comple
         finish(kStatusReady);
         return;
     }
-    const QString name = m_screenName.isEmpty() ? mzr_classNameOfViewController(screen) : m_screenName;
     m_timeout = platform::dispatchMainAfter(kFirstLoadTimeout, [this, name]() {
         m_timeout = 0;
         finish(kStatusFailed, QStringLiteral("%1 has not finished its first load after %2 s.").arg(name).arg(kFirstLoadTimeout));

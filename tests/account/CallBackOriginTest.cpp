@@ -69,12 +69,19 @@ protected:
     // and the engine does not always tell a load's start from one still under way.
     void load(RecordingPage* page, const QString& path, const QString& title)
     {
+        loadAfresh(page, title, [this, page, path] {
+            page->setVuviTemplateURL(shopURL(path));
+            page->reloadTemplate();
+        });
+    }
+    // The same for a load that `begin` starts.
+    static void loadAfresh(RecordingPage* page, const QString& title, const std::function<void()>& begin)
+    {
         QWebEnginePage* web = page->webView()->page();
         bool marked = false;
         web->runJavaScript(QStringLiteral("window.mzrEarlierDocument = true"), [&marked](const QVariant&) { marked = true; });
         ASSERT_TRUE(testsupport::runUntil([&marked] { return marked; }, kPageTimeoutMs));
-        page->setVuviTemplateURL(shopURL(path));
-        page->reloadTemplate();
+        begin();
         bool fresh = false;
         bool asking = false;
         const bool loaded = testsupport::runUntil(
@@ -94,7 +101,7 @@ protected:
         if (asking) {
             ASSERT_TRUE(testsupport::runUntil([&asking] { return !asking; }, kPageTimeoutMs));
         }
-        ASSERT_TRUE(loaded) << path.toStdString();
+        ASSERT_TRUE(loaded) << web->url().toString().toStdString();
     }
     // A user's click in the middle of a frame of the page.
     static void clickInFrame(RecordingPage* page, const QString& frameId)
@@ -393,30 +400,8 @@ TEST_F(CallBackOriginTest, AShopPageReloadedStillDrivesTheApp)
     RecordingPage* page = showShopPage(QStringLiteral("/web/shop/foreign?plain=1"));
     ASSERT_TRUE(waitForPage(page, QStringLiteral("Foreign call-backs")));
     QWebEnginePage* web = page->webView()->page();
-    bool marked = false;
-    web->runJavaScript(QStringLiteral("window.mzrEarlierDocument = true"), [&marked](const QVariant&) { marked = true; });
-    ASSERT_TRUE(runUntil([&marked] { return marked; }));
-    web->triggerAction(QWebEnginePage::Reload);
-    // The document of the reload, asked one question at a time.
-    bool fresh = false;
-    bool asking = false;
-    const bool reloaded = testsupport::runUntil(
-        [&] {
-            if (!fresh && !asking) {
-                asking = true;
-                web->runJavaScript(QStringLiteral("!window.mzrEarlierDocument && document.readyState === 'complete'"),
-                                   [&](const QVariant& result) {
-                                       fresh = result.toBool();
-                                       asking = false;
-                                   });
-            }
-            return fresh && pageLoaded(page);
-        },
-        kPageTimeoutMs);
-    if (asking) {
-        ASSERT_TRUE(testsupport::runUntil([&asking] { return !asking; }, kPageTimeoutMs));
-    }
-    ASSERT_TRUE(reloaded);
+    ASSERT_NO_FATAL_FAILURE(
+        loadAfresh(page, QStringLiteral("Foreign call-backs"), [web] { web->triggerAction(QWebEnginePage::Reload); }));
     settle();
     click(page, QStringLiteral("own"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !page->asked.isEmpty() || ignoredCallbacks() > 0; }, kPageTimeoutMs));

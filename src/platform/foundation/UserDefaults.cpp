@@ -264,7 +264,8 @@ void UserDefaults::takeWhatTheCopyHolds(const QString& copy)
             m_values.insert(it.key(), it.value());
             taken << it.key();
         }
-    MZR_LOG_ERROR(QStringLiteral("Settings %1 restored from %2").arg(taken.join(QStringLiteral(", ")), copy));
+    if (!taken.isEmpty())
+        MZR_LOG_ERROR(QStringLiteral("Settings %1 restored from %2").arg(taken.join(QStringLiteral(", ")), copy));
 }
 
 UserDefaults::Read UserDefaults::loadFrom(const QString& path)
