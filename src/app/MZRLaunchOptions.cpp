@@ -158,6 +158,13 @@ MZRLaunchOptions MZRLaunchOptions::parse(const QStringList& arguments)
     }
 #endif
     options.url = parser.positionalArguments().value(0);
+#ifdef MZR_DEVELOPER_BUILD
+    // Combinations that would run and then do nothing of what they ask.
+    if (options.search && options.opensScreen())
+        options.errorText = QStringLiteral("--search cannot go with --tab or --screen: it opens the search itself.");
+    if (!options.articleAction.isEmpty() && options.url.isEmpty())
+        options.errorText = QStringLiteral("--article-action needs an app URL that opens an article.");
+#endif
     return options;
 }
 

@@ -37,6 +37,10 @@ TEST(LaunchOptions, ParsesTheOptionsOfARunAndNamesWhatIsWrong)
         {{"--tab", "MZRHelpViewController", "--screen="}, "MZRHelpViewController", {}, {}, false, false,
          "--screen needs a name."},
         {{"--screen"}, {}, {}, {}, false, false, "Missing value after '--screen'"},
+        // Accepted, they would do nothing of what they ask.
+        {{"--search", "Sommer", "--tab", "MZRHelpViewController"}, {}, {}, {}, false, false, "--search cannot go with"},
+        {{"--article-action", "showReviews"}, {}, {}, {}, false, false, "--article-action needs an app URL"},
+        {{"--article-action", "showReviews", "mzrshop://article/1101?action=show"}, {}, {}, {}},
 #else
         // Opening screens by name is for developers only.
         {{"--tab", "MZRShoppingCartViewController"}, {}, {}, {}, false, false, "Unknown option 'tab'"},
