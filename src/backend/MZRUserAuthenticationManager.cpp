@@ -41,7 +41,7 @@ Error noTokenEndpointError()
 Error loginEndedError()
 {
     return Error(platform::net::URLErrorDomain, platform::net::URLErrorCancelled,
-                 {{Error::LocalizedDescriptionKey, QStringLiteral("The login ended before the token was renewed")}});
+                 {{Error::LocalizedDescriptionKey, QStringLiteral("The login ended before the server answered")}});
 }
 
 quint64 loginSessionCounter = 0;
@@ -189,7 +189,7 @@ QString MZRUserAuthenticationManager::mandantIdString() const { return MZRMandan
 void MZRUserAuthenticationManager::authenticateWithUsernamePassword(const QString& username, const QString& password,
                                                                     Completion completion)
 {
-    ++loginSessionCounter;
+    const quint64 session = ++loginSessionCounter;
     initializeOAuth2AccountStore();
     if (!m_oAuth2Manager) {
         platform::dispatchMainAsync([completion] { completion(noTokenEndpointError()); });
@@ -198,8 +198,8 @@ void MZRUserAuthenticationManager::authenticateWithUsernamePassword(const QStrin
     std::weak_ptr<bool> alive = m_alive;
     m_oAuth2Manager->authenticateUsingOAuthWithURLStringUsernamePassword(
         tokenURLString(), username, password, kMZROAuth2Scopes, mandantIdString(), deviceId(),
-        [this, alive, username, completion](const OAuthCredential& credential, bool isBookseller, const QString& userId) {
-            if (!alive.expired())
+        [this, alive, session, username, completion](const OAuthCredential& credential, bool isBookseller, const QString& userId) {
+            if (!alive.expired() && !grantOutlived(session, credential, completion))
                 grantFinished(credential, username, isBookseller, userId, completion, true);
         },
         [completion](const Error& error) { completion(error); });
@@ -208,7 +208,7 @@ void MZRUserAuthenticationManager::authenticateWithUsernamePassword(const QStrin
 void MZRUserAuthenticationManager::authenticateWithCodeUserName(const QString& code, const QString& userName,
                                                                 Completion completion)
 {
-    ++loginSessionCounter;
+    const quint64 session = ++loginSessionCounter;
     if (!m_oAuth2Manager) {
         platform::dispatchMainAsync([completion] { completion(noTokenEndpointError()); });
         return;
@@ -216,11 +216,23 @@ void MZRUserAuthenticationManager::authenticateWithCodeUserName(const QString& c
     std::weak_ptr<bool> alive = m_alive;
     m_oAuth2Manager->authenticateUsingOAuthWithURLStringCode(
         tokenURLString(), code, kMZROAuth2Scopes, mandantIdString(), deviceId(),
-        [this, alive, userName, completion](const OAuthCredential& credential, bool isBookseller, const QString& userId) {
-            if (!alive.expired())
+        [this, alive, session, userName, completion](const OAuthCredential& credential, bool isBookseller, const QString& userId) {
+            if (!alive.expired() && !grantOutlived(session, credential, completion))
                 grantFinished(credential, userName, isBookseller, userId, completion, true);
         },
         [completion](const Error& error) { completion(error); });
+}
+
+bool MZRUserAuthenticationManager::grantOutlived(quint64 session, const OAuthCredential& credential,
+                                                 const Completion& completion)
+{
+    // A logout or a newer login came while the server answered: the later decision holds,
+    // and the server learns the token is not wanted.
+    if (session == loginSession())
+        return false;
+    sendRevokeRequestWithToken(credential.refreshToken);
+    completion(loginEndedError());
+    return true;
 }
 
 void MZRUserAuthenticationManager::grantFinished(const OAuthCredential& credential, const QString& userName,
@@ -279,16 +291,9 @@ void MZRUserAuthenticationManager::refreshAuthenticationWithCompletion(std::func
     m_oAuth2Manager->authenticateUsingOAuthWithURLStringRefreshToken(
         tokenURLString(), credential->refreshToken, kMZROAuth2Scopes, mandantIdString(), deviceId(),
         [this, alive, loginName, session, finish](const OAuthCredential& renewed, bool isBookseller, const QString& userId) {
-            if (alive.expired())
-                return;
-            // A token renewed for a login that has ended would log its user in again; the
-            // server learns it is not wanted either.
-            if (session != loginSession()) {
-                sendRevokeRequestWithToken(renewed.refreshToken);
-                finish(loginEndedError());
-                return;
-            }
-            grantFinished(renewed, loginName, isBookseller, userId, finish, false);
+            // A token renewed for a login that has ended would log its user in again.
+            if (!alive.expired() && !grantOutlived(session, renewed, finish))
+                grantFinished(renewed, loginName, isBookseller, userId, finish, false);
         },
         finish);
 }

@@ -89,6 +89,9 @@ private:
     using KeepCompletion = std::function<void(std::shared_ptr<MZRUserProfile>, const platform::Error&, const ReplacedLogin&)>;
     void keepCredential(const platform::oauth::OAuthCredential& credential, const QString& userName, bool isBookseller,
                         const QString& userId, KeepCompletion completion);
+    // True, with the token revoked and the completion given the failure, when a logout or a
+    // newer login came after `session` began.
+    bool grantOutlived(quint64 session, const platform::oauth::OAuthCredential& credential, const Completion& completion);
     void grantFinished(const platform::oauth::OAuthCredential& credential, const QString& userName, bool isBookseller,
                        const QString& userId, Completion completion, bool announce);
     QString tokenURLString() const;

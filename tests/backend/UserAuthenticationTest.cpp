@@ -392,6 +392,77 @@ TEST_F(UserAuthenticationTest, ATokenRenewedAfterTheLogoutLogsNobodyIn)
     EXPECT_FALSE(manager().account());
 }
 
+// A logout, or a newer login, decides over a login whose answer is still on its way: the
+// late answer logs nobody in and the server forgets its token.
+TEST_F(UserAuthenticationTest, ALoginAnsweredAfterALogoutOrANewerLoginLogsItsUserNotIn)
+{
+    const QString kunde = QStringLiteral("kunde@test.mzr-shop.example");
+    const QString bookseller = QStringLiteral("buchhandel@test.mzr-shop.example");
+    enum class Grant { Password, Code };
+    enum class Then { LogOut, LogInAnother };
+    const struct {
+        Grant grant;
+        Then then;
+    } cases[]{{Grant::Password, Then::LogOut}, {Grant::Code, Then::LogOut}, {Grant::Password, Then::LogInAnother}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 grant, then %2")
+                         .arg(each.grant == Grant::Password ? "password" : "code",
+                              each.then == Then::LogOut ? "a logout" : "another login")
+                         .toStdString());
+        MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+        testsupport::drainEvents();
+        backend.clearRequests();
+        backend.addFault({.path = "/oauth/token", .hold = true});
+        int answers = 0;
+        Error answer;
+        const auto completion = [&](const Error& error) {
+            ++answers;
+            answer = error;
+        };
+        if (each.grant == Grant::Password)
+            manager().authenticateWithUsernamePassword(kunde, "kunde2026", completion);
+        else
+            manager().authenticateWithCodeUserName(
+                QString::fromStdString(backend.oauth().issueAuthorizationCode(kunde.toStdString())), "Kundin", completion);
+        ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo("/oauth/token") == 1; }));
+        QStringList loggedIn;
+        int owner = 0;
+        platform::NotificationCenter::defaultCenter().addObserver(&owner, MZRUserLoggedInNotification, [&](const platform::Notification& n) {
+            loggedIn << n.object.toMap().value("userProfile").value<std::shared_ptr<MZRUserProfile>>()->loginName();
+        });
+        if (each.then == Then::LogOut) {
+            // As a screen that logs in for a while does when it goes.
+            manager().removeAccount({});
+        } else {
+            // The newer login's request goes past the held one and ends first.
+            EXPECT_FALSE(login(bookseller, "buch2026!"));
+        }
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(runUntil([&answers] { return answers == 1; }));
+        testsupport::drainEvents();
+        platform::NotificationCenter::defaultCenter().removeObserver(&owner);
+        EXPECT_TRUE(answer) << "the late login ends with a failure";
+        EXPECT_EQ(answers, 1);
+        const auto profile = MZRBackendService::userProfile();
+        if (each.then == Then::LogOut) {
+            EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
+            EXPECT_FALSE(profile);
+            EXPECT_EQ(loggedIn, QStringList());
+        } else {
+            ASSERT_TRUE(profile);
+            EXPECT_EQ(profile->loginName(), bookseller) << "the newer login stays";
+            EXPECT_EQ(loggedIn, QStringList{bookseller});
+        }
+        EXPECT_TRUE(runUntil([&] { return backend.requestsTo("/oauth/revoke").size() == 1; })) << "the late token is revoked";
+        // Nothing of the late login in the keychain either.
+        MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+        waitForStore();
+        const auto kept = MZRArchivedUserSettings().userProfile();
+        EXPECT_EQ(kept ? kept->loginName() : QString(), each.then == Then::LogOut ? QString() : bookseller);
+        EXPECT_EQ(manager().account().has_value(), each.then == Then::LogInAnother);
+    }
+}
+
 TEST_F(UserAuthenticationTest, ACancelledForcedLoginAnswersOnceWithNo)
 {
     int calls = 0;
