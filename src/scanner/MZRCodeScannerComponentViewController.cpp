@@ -196,7 +196,7 @@ void MZRCodeScannerComponentViewController::didFinishRequestingAccess(bool grant
         if (!self || !self->scannerView())
             return;
         const platform::capture::BarcodeReader& reader = self->scannerView()->barcodeReader();
-        if (reader.framesRead() == 0 || reader.isReading() || self->m_lookupInFlight)
+        if (reader.framesRead() == 0 || reader.isReading() || self->m_lookupsInFlight > 0)
             return;
         self->m_firstContentTimer.stop();
         self->firstContentDidLoad();
@@ -269,7 +269,7 @@ void MZRCodeScannerComponentViewController::startScanning()
 {
     // Never for a screen that is not shown or whose camera the results cover; during a
     // lookup the answer restarts it.
-    if (!isAppearing() || (m_resultsContainerView && m_resultsContainerView->isFullscreen()) || m_lookupInFlight)
+    if (!isAppearing() || (m_resultsContainerView && m_resultsContainerView->isFullscreen()) || m_lookupsInFlight > 0)
         return;
     // Under a presented screen the camera waits for it to go.
     if (!isShownOnTop()) {
@@ -289,7 +289,7 @@ bool MZRCodeScannerComponentViewController::isLookupCode(const QString& trimmedC
 void MZRCodeScannerComponentViewController::startSearchWithEAN(const QString& code)
 {
     showActivityIndicator();
-    m_lookupInFlight = true;
+    ++m_lookupsInFlight;
     const QString trimmed = mzr_stringByTrimmingWhitespaces(code);
     QPointer<MZRCodeScannerComponentViewController> self = this;
     if (!isLookupCode(trimmed)) {
@@ -311,8 +311,9 @@ void MZRCodeScannerComponentViewController::finishLookup(const QString& code,
                                                          const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
                                                          const platform::Error& error)
 {
-    hideActivityIndicator();
-    m_lookupInFlight = false;
+    const bool lastAnswer = --m_lookupsInFlight == 0;
+    if (lastAnswer)
+        hideActivityIndicator();
     if (articles.size() == 1) {
         const std::shared_ptr<MZRShopArticle>& article = articles.front();
         // The graph's scanner may have stored a find while this screen was away: the new one
@@ -329,8 +330,8 @@ void MZRCodeScannerComponentViewController::finishLookup(const QString& code,
     } else if (articles.empty()) {
         MZRToastView::presentLoadFailureToastForError(error);
     }
-    // The next code a second after the answer, only for a screen still shown.
-    if (!isAppearing())
+    // The next code a second after the last answer, only for a screen still shown.
+    if (!lastAnswer || !isAppearing())
         return;
     QPointer<MZRCodeScannerComponentViewController> self = this;
     m_restartTimer.start(kRestartDelay, [self] {

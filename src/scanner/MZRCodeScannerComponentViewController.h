@@ -160,7 +160,9 @@ private:
     // The camera's restart after a lookup: stopped when the screen goes.
     platform::Timer m_restartTimer;
     bool m_loadingFirstContent = true;
-    bool m_lookupInFlight = false;
+    // Lookups out: a frame may hold several codes, each looked up; the veil and the
+    // camera's rest last until the last answer.
+    int m_lookupsInFlight = 0;
     // Looks whether the first frame has been read.
     platform::Timer m_firstContentTimer;
     // Runs while the screen is shown: the platform tells a presenter neither that it

@@ -378,6 +378,32 @@ TEST_F(CodeScannerScreen, BackBeforeTheAnswerTheCameraWaitsForIt)
     }
 }
 
+// A frame with two codes looks up both; the veil and the camera's rest last until the
+// second answer, or the camera took the codes again while one was still out.
+TEST_F(CodeScannerScreen, TwoCodesInOneFrameKeepTheCameraAtRestUntilBothAreAnswered)
+{
+    const std::string found = "4000000041016";
+    const std::string unknown = "4006381333931";
+    camera->setPictures({testsupport::codePicture(scannerscreens::kFrameSize, {{ZXing::BarcodeFormat::EAN13, found, QRect(220, 120, 200, 110)},
+                                                               {ZXing::BarcodeFormat::EAN13, unknown, QRect(220, 250, 200, 110)}})});
+    showScreen();
+    backend.addFault({.path = "/rest/articles/ean/" + unknown + "/detail", .hold = true});
+    film(screen->scannerView());
+    ASSERT_TRUE(runUntil([&] { return shownIds().contains("4101"); })) << "the first answer is in";
+    ASSERT_EQ(backend.openRequestsTo("/rest/articles/ean/" + unknown + "/detail"), 1) << "both codes were read";
+    EXPECT_FALSE(screen->activityIndicatorContainerView()->isHidden()) << "a lookup is still out";
+    expectTheCameraStaysOff(screen->scannerView());
+
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(answered());
+    EXPECT_TRUE(screen->activityIndicatorContainerView()->isHidden());
+    home.clock().advance(MZRCodeScannerComponentViewController::kRestartDelay);
+    testsupport::drainEvents();
+    EXPECT_TRUE(screen->scannerView()->isScanning()) << "a second after the last answer";
+    EXPECT_EQ(backend.requestCountTo("/rest/articles/ean/" + found + "/detail"), 1u);
+    EXPECT_EQ(backend.requestCountTo("/rest/articles/ean/" + unknown + "/detail"), 1u);
+}
+
 // A find stored by another screen (the graph's scanner) while this one is away stays when a
 // lookup of this one is answered after it.
 TEST_F(CodeScannerScreen, ALookupAnsweredWhileAwayKeepsWhatWasStoredMeanwhile)
