@@ -12,6 +12,8 @@
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
 
+#include <algorithm>
+
 using platform::ui::CollectionView;
 using platform::ui::IndexPath;
 
@@ -116,6 +118,18 @@ void MZRCodeScannerResultsDataSource::removeArticleAtIndex(qsizetype index, Coll
     std::vector<std::shared_ptr<MZRShopArticle>> list = articles();
     if (list.empty() || index < 0 || index >= qsizetype(list.size()))
         return;
+    // The stored list changed under the shown one (a logout emptied it, say): the removal
+    // goes to what is stored, or storing the shown list would bring back what went.
+    std::vector<std::shared_ptr<MZRShopArticle>> stored = MZRCodeScannerComponentViewController::storedArticles();
+    const auto sameEntry = [](const auto& a, const auto& b) { return sameId(a->artikelId(), b->artikelId()); };
+    if (!std::equal(stored.begin(), stored.end(), list.begin(), list.end(), sameEntry)) {
+        const std::shared_ptr<MZRShopArticle> removed = list.at(index);
+        std::erase_if(stored, [&](const auto& entry) { return sameEntry(entry, removed); });
+        setArticles(stored);
+        if (grid)
+            grid->reloadData();
+        return;
+    }
     const auto updates = [&] {
         list.erase(list.begin() + index);
         setArticles(list);

@@ -342,6 +342,30 @@ TEST_F(ScanResultsShown, RemovingADeprecatedEntryAfterAnEarlierDeletionRemovesTh
     EXPECT_EQ(storedIds(), QStringList({"3001"}));
 }
 
+// A removal goes to the stored list when that changed under the shown one: storing the
+// shown list brought back what a logout had emptied.
+TEST_F(ScanResultsShown, ARemovalAfterTheStoredListChangedKeepsWhatIsStoredNow)
+{
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QStringList left;
+    } cases[] = {
+        {"emptied by a logout", [] { MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataScanResults); }, {}},
+        {"a find stored elsewhere",
+         [this] { MZRCodeScannerComponentViewController::persistArticles(fetch({"4101", "1001", "2001", "3001"})); },
+         {"4101", "1001", "3001"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        show(fetch({"1001", "2001", "3001"}));
+        each.change();
+        source->removeArticleAtIndex(1, grid->collectionView());
+        EXPECT_EQ(storedIds(), each.left);
+        EXPECT_EQ(shownIds(), each.left);
+    }
+}
+
 TEST_F(ScanResultsShown, DeletingTheLastEntryRemovesTheStoredList)
 {
     show(fetch({"1001"}));
