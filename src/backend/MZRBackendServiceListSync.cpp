@@ -495,9 +495,10 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
     };
     auto import = std::make_shared<Import>();
     import->completion = std::move(completion);
-    // Lists cleared during a lookup (another tenant, a logout) are someone else's by its answer.
-    const quint64 lists = localListsGeneration();
-    const auto listsKept = [lists] { return lists == localListsGeneration(); };
+    // Lists cleared during a lookup (another tenant, a logout) are someone else's by its
+    // answer; after a login meanwhile they are the account's, and its merge has read them.
+    const ListSession session = currentListSession();
+    const auto listsKept = [session] { return !loginEndedSince(session); };
 
     // A key without a value (the null marker) carries no list and is ignored.
     const QVariant cartValue = parameters.value(MZRNUTSShoppingCartKey);

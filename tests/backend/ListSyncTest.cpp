@@ -455,21 +455,32 @@ TEST_F(ListSyncTest, CallbackImportReplacesTheCartAndAddsToTheWishlist)
 }
 
 // The lists cleared while the articles of a page's lists are looked up (another tenant, a
-// logout) belong to someone else by the answer: the page's articles stay out of them.
-TEST_F(ListSyncTest, CallbackImportLeavesListsClearedDuringItsLookupAlone)
+// logout) belong to someone else by the answer, and after a login meanwhile they are the
+// account's, whose merge has read them already: the page's articles stay out of them.
+TEST_F(ListSyncTest, CallbackImportLeavesListsClearedOrLoggedIntoDuringItsLookupAlone)
 {
-    std::vector<std::function<void()>> held;
-    holdArticleLookups(held);
-    bool done = false;
-    MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(
-        {{MZRNUTSShoppingCartKey, "123.1"}, {MZRNUTSWishlistCartKey, "5"}}, [&](bool, const Error&) { done = true; });
-    ASSERT_EQ(held.size(), 2u);
-    MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
-    for (const auto& answer : held)
-        answer();
-    EXPECT_TRUE(done);
-    EXPECT_EQ(contentOf(cart()), Positions{});
-    EXPECT_EQ(contentOf(wishlist()), Positions{});
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+    } cases[]{
+        {"lists cleared", [] { MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites); }},
+        {"a login", [this] { ASSERT_FALSE(login()); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<std::function<void()>> held;
+        holdArticleLookups(held);
+        bool done = false;
+        MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(
+            {{MZRNUTSShoppingCartKey, "123.1"}, {MZRNUTSWishlistCartKey, "5"}}, [&](bool, const Error&) { done = true; });
+        ASSERT_EQ(held.size(), 2u);
+        each.meanwhile();
+        for (const auto& answer : held)
+            answer();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(contentOf(cart()), Positions{});
+        EXPECT_EQ(contentOf(wishlist()), Positions{});
+    }
 }
 
 // A page may send any amount and any number of articles: amounts stay within 1 and the
