@@ -15,6 +15,7 @@
 #include "MZRWebService.h"
 
 #include "foundation/Log.h"
+#include "net/URLError.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/BarButtonItem.h"
@@ -112,6 +113,15 @@ void MZRBaseVUVITemplateViewController::loadViewContent()
 void MZRBaseVUVITemplateViewController::reloadTemplate()
 {
     URLRequestPtr request = vuviTemplateURLRequest();
+    // A service the bootstrap does not know (not offered to this tenant, or no bootstrap
+    // yet) leaves its name for an address. The engine would refuse it without a word and
+    // the page stay blank: the load-failure alert offers the retry, which asks again.
+    if (request && request->url().scheme() == u"bootstrap") {
+        MZR_LOG_ERROR(QStringLiteral("No address for the page's service: %1").arg(loggedURL(request->url())));
+        presentFloatingAlertError(platform::Error(platform::net::URLErrorDomain, platform::net::URLErrorUnsupportedURL));
+        endFirstLoad();
+        return;
+    }
     // A new shop session: the web view's load waits until the engine has dropped the cookies.
     if (supportedAuthenticationOptions() != 0 && !m_keepCookieCache && request && !request->url().isEmpty())
         MZRUtils::deleteCookieCache();

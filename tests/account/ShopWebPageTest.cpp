@@ -393,6 +393,31 @@ TEST_F(ShopWebPageTest, AFailedLoadShowsTheOfflineAlertUntilARetrySucceeds)
     EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
 }
 
+// A page whose service the tenant's bootstrap lacks has no address: the alert says so and
+// offers the retry, and the shop's session is not ended for it.
+TEST_F(ShopWebPageTest, APageWhoseServiceTheBootstrapLacksShowsTheLoadAlert)
+{
+    ASSERT_TRUE(login());
+    auto* page = show(new RecordingPage);
+    page->setSupportedAuthenticationOptions(MZRNUTSAuthenticationOptionBearer);
+    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
+    page->reloadTemplate();
+    ASSERT_TRUE(waitForLoadEnd(page));
+
+    page->setVuviTemplateURLString(QStringLiteral("bootstrap://webAccountNoSuchPageURL"));
+    page->reloadTemplate();
+    ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
+    EXPECT_EQ(logLines(QStringLiteral("No address for the page's service: webaccountnosuchpageurl")), 1);
+    EXPECT_EQ(page->failures, 0) << "nothing was handed to the engine";
+
+    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
+    page->setKeepCookieCache(true);
+    page->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([this] { return requestsTo("/web/de/cart").size() == 2; }, kPageTimeoutMs));
+    EXPECT_NE(requestsTo("/web/de/cart")[1].header("Cookie").find("shopSession=s1"), std::string::npos)
+        << "the shop's session was not ended for a page that never loaded";
+}
+
 // Logout marks the page; it reloads, emptied first, at its next appearance only.
 TEST_F(ShopWebPageTest, AfterLogoutAPageReloadsOnceAtItsNextAppearance)
 {
