@@ -14,6 +14,7 @@
 #include "MZRWebService.h"
 
 #include "foundation/Log.h"
+#include "foundation/UserDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -49,6 +50,29 @@ int& uploadsAwaitedBy(MZRArticleList& list)
     static int cart = 0;
     static int wishlist = 0;
     return &list == &MZRArticleList::defaultShoppingCart() ? cart : wishlist;
+}
+
+// A login's upload of the list that has not yet gone through, kept across starts: until
+// it does, a download would replace the articles collected before the login, which never
+// reached the account. The list's next download uploads first.
+QString uploadDueKey(MZRArticleList& list)
+{
+    return &list == &MZRArticleList::defaultShoppingCart() ? QStringLiteral("MZRShoppingCartUploadDue")
+                                                          : QStringLiteral("MZRWishlistUploadDue");
+}
+
+bool uploadDue(MZRArticleList& list) { return platform::UserDefaults::standardUserDefaults().boolForKey(uploadDueKey(list)); }
+
+void setUploadDue(MZRArticleList& list, bool due)
+{
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    if (due == defaults.boolForKey(uploadDueKey(list)))
+        return;
+    if (due)
+        defaults.setBool(uploadDueKey(list), true);
+    else
+        defaults.removeObjectForKey(uploadDueKey(list));
+    defaults.save();
 }
 
 Articles articlesOfItems(const MZRArticleListItems& items)
@@ -281,9 +305,11 @@ void MZRBackendService::syncShoppingCartWithCompletion(SuccessCompletion complet
     MZRArticleList& cart = MZRArticleList::defaultShoppingCart();
     const Articles articles = articlesOfItems(cart.listItems());
     if (articles.empty()) {
+        setUploadDue(cart, false);
         fetchShoppingCartWithCompletion(std::move(completion));
         return;
     }
+    setUploadDue(cart, true);
     const ListSession session = currentListSession();
     MZRWebService::addArticlesToShoppingCart(articles, [&cart, session, completion](bool success, const QJsonValue&, const platform::Error& error) {
         if (!success) {
@@ -295,6 +321,7 @@ void MZRBackendService::syncShoppingCartWithCompletion(SuccessCompletion complet
             call(completion, true, {});
             return;
         }
+        setUploadDue(cart, false);
         ++uploadsOf(cart);
         fetchShoppingCartWithCompletion(completion);
     });
@@ -302,6 +329,10 @@ void MZRBackendService::syncShoppingCartWithCompletion(SuccessCompletion complet
 
 void MZRBackendService::fetchShoppingCartWithCompletion(SuccessCompletion completion)
 {
+    if (uploadDue(MZRArticleList::defaultShoppingCart())) {
+        syncShoppingCartWithCompletion(std::move(completion));
+        return;
+    }
     fetchList(MZRArticleList::defaultShoppingCart(), &MZRWebService::shoppingCartWithCompletion, "shopping cart", std::move(completion));
 }
 
@@ -316,9 +347,11 @@ void MZRBackendService::syncWishlistWithCompletion(SuccessCompletion completion)
     }
     const Articles articles = articlesOfItems(items);
     if (articles.empty()) {
+        setUploadDue(wishlist, false);
         fetchWishlistWithCompletion(std::move(completion));
         return;
     }
+    setUploadDue(wishlist, true);
     const ListSession session = currentListSession();
     MZRWebService::addArticlesToWishlist(articles, [&wishlist, session, completion](bool success, const platform::Error& error) {
         if (!success) {
@@ -330,6 +363,7 @@ void MZRBackendService::syncWishlistWithCompletion(SuccessCompletion completion)
             call(completion, true, {});
             return;
         }
+        setUploadDue(wishlist, false);
         ++uploadsOf(wishlist);
         fetchWishlistWithCompletion(completion);
     });
@@ -337,6 +371,10 @@ void MZRBackendService::syncWishlistWithCompletion(SuccessCompletion completion)
 
 void MZRBackendService::fetchWishlistWithCompletion(SuccessCompletion completion)
 {
+    if (uploadDue(MZRArticleList::defaultWishlist())) {
+        syncWishlistWithCompletion(std::move(completion));
+        return;
+    }
     fetchList(MZRArticleList::defaultWishlist(), &MZRWebService::wishlistWithCompletion, "wishlist", std::move(completion));
 }
 

@@ -216,6 +216,38 @@ TEST_F(ListSyncTest, OnlyStatus200IsSuccessEvenAmongOther2xx)
     EXPECT_FALSE(*succeeded);
 }
 
+// A login's upload that fails leaves the guest's articles on the device, and the next
+// download uploads them first: a plain download would replace them with the account's list.
+TEST_F(ListSyncTest, AGuestListWhoseLoginUploadFailedIsUploadedByTheNextDownload)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setCart(kUser, {{5, 1}});
+    backend.lists().setWishlist(kUser, {{7, 1}});
+    cart().addArticle(article(1));
+    wishlist().addArticle(article(3));
+    backend.addFault({.path = "/rest/de/cart/1/1", .method = "PUT", .count = 2, .status = 500});
+    backend.addFault({.path = "/rest/de/wishlist/3/", .method = "PUT", .count = 2, .status = 500});
+    bool synced = false;
+    MZRBackendService::syncShoppingCartAndWishListWithMethod(0, [&synced](bool, const Error&) { synced = true; });
+    ASSERT_TRUE(runUntilPassingResendDelays([&synced] { return synced; }));
+    ASSERT_EQ(backend.requestCountTo("/rest/de/wishlist/3/"), 2u);
+    EXPECT_EQ(contentOf(cart()), (Positions{{1, 1}}));
+    EXPECT_EQ(contentOf(wishlist()), (Positions{{3, 1}}));
+
+    backend.clearRequests();
+    EXPECT_TRUE(sync(1).first);
+    EXPECT_EQ(listRequests(), (std::vector<std::string>{"PUT /rest/de/cart/1/1", "GET /rest/de/cart",
+                                                        "PUT /rest/de/wishlist/3/", "GET /rest/de/wishlist"}));
+    EXPECT_EQ(backend.lists().cart(kUser), (Positions{{5, 1}, {1, 1}}));
+    EXPECT_EQ(contentOf(cart()), (Positions{{1, 1}, {5, 1}}));
+    EXPECT_EQ(contentOf(wishlist()), (Positions{{3, 1}, {7, 1}}));
+
+    // Once through, downloads are plain downloads again.
+    backend.clearRequests();
+    EXPECT_TRUE(sync(1).first);
+    EXPECT_EQ(listRequests(), (std::vector<std::string>{"GET /rest/de/cart", "GET /rest/de/wishlist"}));
+}
+
 TEST_F(ListSyncTest, AmountsStayWithTheirArticlesWhenTheLookupLeavesOneOut)
 {
     ASSERT_FALSE(login());
