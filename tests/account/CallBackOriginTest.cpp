@@ -337,6 +337,27 @@ TEST_F(CallBackOriginTest, AShopPageAnotherSiteLedToChangesNothing)
     EXPECT_TRUE(cartHoldsArticle(1001)) << "the shop's own frame";
 }
 
+// A frame of another host that sends the page away while a link of the shop's document is
+// still under way is no redirect of that link: the shop page it chose changes nothing.
+TEST_F(CallBackOriginTest, ANavigationFromElsewhereDuringAPendingLoadTakesNoRights)
+{
+    RecordingPage* page = showShopPage(QStringLiteral("/web/shop/foreign?road=link"));
+    ASSERT_TRUE(waitForPage(page, QStringLiteral("Foreign call-backs")));
+    settle();
+    backend.addFault({.path = "/web/de/imprint", .hold = true});
+    page->webView()->page()->runJavaScript(QStringLiteral("window.location.assign('/web/de/imprint')"));
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo("/web/de/imprint") == 1; }));
+    ASSERT_NO_FATAL_FAILURE(clickInFrame(page, QStringLiteral("roadFrame")));
+    ASSERT_TRUE(waitForPage(page, QStringLiteral("Raises")));
+    ASSERT_TRUE(runUntil([this] { return ignoredCallbacks() > 0; }));
+    EXPECT_TRUE(m_log.linesWith(QStringLiteral("ignored a call-back")).constLast().contains(
+        QStringLiteral("from a page another site led to")));
+    backend.releaseHeldRequests();
+    settle();
+    EXPECT_TRUE(page->asked.isEmpty()) << "carried out";
+    EXPECT_FALSE(cartHoldsArticle(1001));
+}
+
 // The app's browser for pages elsewhere: a site there that posts a login for another
 // user to the shop at once is refused by the shop, and whatever page it shows raises
 // no call-back but the one that closes it, not even a shop page loaded there directly.
