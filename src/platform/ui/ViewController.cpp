@@ -328,7 +328,13 @@ void ViewController::presentViewController(ViewController* controller, std::func
     m_presentedViewController = controller;
     controller->m_presentingViewController = this;
 
-    View* root = view();
+    // A screen below the top of a stack has its view out of the window: it presents over
+    // what the outermost screen holding it shows, as the phone platform's window does, and
+    // the presented screen appears when that one is shown.
+    ViewController* outermost = this;
+    while (outermost->m_parentViewController)
+        outermost = outermost->m_parentViewController;
+    View* root = outermost->view();
     while (View* superview = root->superview())
         root = superview;
     if (controller->m_modalPresentationStyle == ModalPresentationStyle::Custom && controller->m_transitioningDelegate) {
@@ -342,10 +348,13 @@ void ViewController::presentViewController(ViewController* controller, std::func
     View* shown = controller->makePresentationContainer(presented);
     shown->setFrame(root->bounds());
     shown->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    transition(nullptr, controller, false, [&] {
-        root->addSubview(shown);
-        shown->layoutIfNeeded();
-    });
+    const bool visible = outermost->isAppearing();
+    if (visible)
+        controller->sendWillAppear(false);
+    root->addSubview(shown);
+    shown->layoutIfNeeded();
+    if (visible && controller)
+        controller->sendDidAppear(false);
     NotificationCenter::defaultCenter().post(ViewControllerDidPresentNotification, this);
 
     if (completion)
@@ -422,7 +431,13 @@ void ViewController::dismissViewController(std::function<void()> completion)
             return;
         }
     }
-    transition(presented, nullptr, false, [&] {
+    // Told as it was shown: a screen presented by one below the top of a stack appeared
+    // while its presenter did not.
+    QPointer<ViewController> leaving = presented;
+    const bool visible = presented->isAppearing();
+    if (visible)
+        presented->sendWillDisappear(false);
+    if (leaving) {
         if (presented->m_view)
             presented->m_view->removeFromSuperview();
         if (PresentationContainerView* container = presented->m_presentationContainer) {
@@ -433,8 +448,11 @@ void ViewController::dismissViewController(std::function<void()> completion)
             custom->removeFromSuperview();
             custom->deleteLater();
         }
-    });
-    finishDismissal(presented);
+    }
+    if (visible && leaving)
+        leaving->sendDidDisappear(false);
+    if (leaving)
+        finishDismissal(presented);
 
     if (completion)
         dispatchMainAsync(std::move(completion));

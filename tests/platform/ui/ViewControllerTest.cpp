@@ -268,6 +268,35 @@ TEST(ViewControllerAppearance, ContainersTellScreensWhenTheyStartAndStopShowing)
     }
 }
 
+// A screen below the top of a stack presents over the window, as a screen on top does:
+// the presented screen shows at once and hears it appears, and its dismissal tells it it
+// disappears, so a screen kept for the next time appears again then.
+TEST(ViewControllerAppearance, AScreenBelowTheTopOfAStackPresentsOverTheWindow)
+{
+    QStringList log;
+    auto* below = new ViewController;
+    auto* top = new ViewController;
+    auto* navigation = new NavigationController(below);
+    navigation->pushViewController(top, false);
+    Window window(QRectF(0, 0, 320, 480));
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    QPointer<Recorder> modal = new Recorder("modal", log);
+    modal->setKeptAfterDismissal(true);
+    for (ViewController* presenter : {below, top, below}) {
+        log.clear();
+        presenter->presentViewController(modal);
+        ASSERT_EQ(modal->view()->window(), &window) << "in the window, not in a view out of it";
+        EXPECT_TRUE(modal->view()->isVisible());
+        EXPECT_EQ(QRect(modal->view()->mapTo(&window, QPoint(0, 0)), modal->view()->size()), window.rect());
+        EXPECT_EQ(log, (QStringList{"modal willAppear", "modal didAppear"}));
+        log.clear();
+        presenter->dismissViewController();
+        EXPECT_EQ(log, (QStringList{"modal willDisappear", "modal didDisappear"}));
+    }
+    delete modal.data();
+}
+
 // A screen sets up what it shows (its bar items, say) when its view loads, and refreshes
 // it before each appearance: the load comes first, whoever shows the screen.
 class LoadRecorder : public ViewController {
