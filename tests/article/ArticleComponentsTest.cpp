@@ -195,6 +195,41 @@ TEST_F(ArticleComponents, OutsideTheGermanShopTheLoyaltyLineCollapsesAndAsksNoth
     MZRMandant::setApplicationMandant(previous);
 }
 
+// A tap on "more" shows the whole text, and the column makes room for it.
+TEST_F(ArticleComponents, OpeningTheMetadataOrTheDescriptionMakesRoomForTheWholeText)
+{
+    for (const bool description : {false, true}) {
+        SCOPED_TRACE(description ? "description" : "metadata");
+        platform::ui::ColumnView column(QRectF(0, 0, 340, 0));
+        column.setSizesToFitContent(true);
+        MZRArticleDetailComponentView* component = nullptr;
+        MZRExpandableLabel* label = nullptr;
+        if (description) {
+            auto* view = new MZRArticleDetailDescriptionComponentView;
+            component = view;
+            label = view->descriptionLabel();
+        } else {
+            auto* view = new MZRArticleDetailMetaDataComponentView;
+            component = view;
+            label = view->metaDataLabel();
+        }
+        auto* below = new platform::ui::View;
+        column.addArrangedView(component, 12, 12);
+        column.addArrangedView(below);
+        column.heightConstraint(below, 20);
+        component->setupWithArticle(fixtureArticle(1101));
+        settle();
+        ASSERT_TRUE(label->isExpandable());
+        const double before = below->frame().top();
+
+        label->delegate()->didReceiveTapOnExpandableLabel(*label);
+        settle();
+        EXPECT_TRUE(label->isExpanded());
+        EXPECT_GE(label->frame().height() + 0.5, label->sizeThatFits(QSizeF(label->frame().width(), 0)).height());
+        EXPECT_GT(below->frame().top(), before);
+    }
+}
+
 // The age rating stands once, under the key of the kind of article it rates.
 TEST_F(ArticleComponents, MetadataListsEachValueOnceUnderItsKey)
 {

@@ -49,6 +49,10 @@ void MZRExpandableLabel::setExpanded(bool expanded)
 void MZRExpandableLabel::didReceiveTapOnExpandableLabel(MZRExpandableLabel& label)
 {
     label.setExpanded(!label.isExpanded());
+    // Its height changed: the views that measure it (the one holding it, a column of such
+    // views, what scrolls the column) lay out again.
+    for (platform::ui::View* above = label.superview(); above; above = above->superview())
+        above->setNeedsLayout();
 }
 
 void MZRExpandableLabel::showText()
