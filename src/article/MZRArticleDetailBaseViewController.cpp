@@ -711,6 +711,9 @@ void MZRArticleDetailBaseViewController::prepareForReuse()
         list->dataSource().resetData();
         list->updateTableViewCells();
     }
+    // Nothing of the article it showed may slide in with a swipe: a page for a place past
+    // the loaded end gets its article, and its load, only once swiped to.
+    mzr_showActivityIndicator(*this);
 }
 
 void MZRArticleDetailBaseViewController::hideContent(bool)

@@ -327,6 +327,26 @@ TEST_F(ArticleSwipeScreenTest, APooledPageWaitingPastTheLoadedEndDropsTheLateRec
     EXPECT_EQ(list->displayData().size(), 40);
 }
 
+// A page from the pool offered for the place past the loaded end waits for its article
+// under the spinner: the article it showed before must not slide in with a swipe.
+TEST_F(ArticleSwipeScreenTest, APooledPageOfferedPastTheLoadedEndShowsNothingOfItsOldArticle)
+{
+    auto* screen = openOnMobileAt(15);
+    // Back and forth: the page past the loaded end is then one that showed an article.
+    for (const qsizetype index : {19, 16, 19}) {
+        screen->setSelectedArticleIndex(index, false);
+        settle();
+    }
+    MZRArticleDetailPageViewController* pager = screen->pageViewController();
+    auto* next = dynamic_cast<MZRArticleDetailBaseViewController*>(pager->currentArticleControllers().value(20));
+    ASSERT_TRUE(next);
+    ASSERT_EQ(next->pageIndex(), 20);
+    EXPECT_FALSE(next->article());
+    ASSERT_FALSE(next->titleComponentView()->titleLabel()->text().isEmpty()) << "a page that showed an article";
+    const auto* spinner = MZRViewControllerActivityIndicator::existingFor(*next);
+    EXPECT_TRUE(spinner && spinner->activityIndicatorContainerView() && spinner->activityIndicatorContainerView()->superview());
+}
+
 // The pages are the pager's, shown inside the swipe screen: the one shown finds the
 // navigation stack, so its cover opens the images and its other taps push or present.
 TEST_F(ArticleSwipeScreenTest, TheShownPageActsOnTheSwipeScreensNavigationStack)
