@@ -106,6 +106,9 @@ void MZRReviewTableViewCell::prepareWithObject(const QVariant& object)
     static_cast<MZRAttributedTextLabel*>(m_reviewerInfoLabel)->setAttributedText(info.value_or(platform::AttributedString()));
     m_avatarImageView->booksellerIcon()->setImage(platform::ui::Image::imageNamed(MZRBooksellerIconView::kDefaultIconName));
     m_avatarImageViewContainer->setHidden(!showsAvatar());
+    // A bookseller's store name comes late and never changes the row's height: one line,
+    // cut at its end when long.
+    m_reviewerInfoLabel2->setNumberOfLines(isBookseller(review) ? 1 : 0);
     if (isBookseller(review)) {
         if (m_loadsPictures) {
             // The picture goes in only while this cell still shows the review it was asked
@@ -173,7 +176,7 @@ double MZRReviewTableViewCell::layoutForWidth(double width, bool apply) const
     // A bookseller's line keeps its room while the store's name is on its way.
     if (isBookseller(m_review)) {
         const double line = std::ceil(Label::textSize(QStringLiteral("Xg"), m_reviewerInfoLabel2->font(), 0).height());
-        place(m_reviewerInfoLabel2, std::max(line, textHeight(m_reviewerInfoLabel2)), kLineGap);
+        place(m_reviewerInfoLabel2, line, kLineGap);
     } else if (!m_reviewerInfoLabel2->text().isEmpty()) {
         place(m_reviewerInfoLabel2, textHeight(m_reviewerInfoLabel2), kLineGap);
     } else if (apply) {

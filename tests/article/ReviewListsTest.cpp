@@ -398,6 +398,26 @@ TEST_F(ReviewLists, SecondLineShowsHelpfulnessOrTheStore)
     EXPECT_FALSE(cell->avatarImageViewContainer()->isHidden());
 }
 
+// The row of a bookseller's review is measured with one line for the store's name, which
+// comes late: a long name is cut on that line and moves nothing below it.
+TEST_F(ReviewLists, ALongStoreNameStaysOnTheBooksellersLine)
+{
+    List* list = makeList(true);
+    list->setupWithArticle(articleWith({ReviewDraft{.bookseller = true, .storeId = 4711}}));
+    answered();
+    MZRReviewTableViewCell* cell = cellAt(list, 0);
+    ASSERT_TRUE(cell);
+    cell->layoutIfNeeded();
+    const QRectF nameLine = cell->reviewerInfoLabel2()->frame();
+    const QRectF text = cell->reviewTextLabel()->frame();
+
+    cell->reviewerInfoLabel2()->setText(QStringLiteral("Mönchengladbach, Hindenburgstraße 121-135, im Einkaufszentrum am Markt"));
+    cell->setNeedsLayout();
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->reviewerInfoLabel2()->frame(), nameLine);
+    EXPECT_EQ(cell->reviewTextLabel()->frame(), text);
+}
+
 TEST_F(ReviewLists, StoreNamesAreAskedOncePerStoreButANamelessStoreAgain)
 {
     List* list = makeList(true);
