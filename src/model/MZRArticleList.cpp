@@ -133,8 +133,9 @@ QByteArray MZRArticleList::archive(const MZRArticleListItems& items)
     chunks.reserve(items.size());
     for (const auto& item : items) {
         EncodedItem entry = m_encoded.value(item.get());
-        if (entry.item.lock() != item || entry.revision != item->revision())
-            entry = {item, item->revision(), platform::KeyedArchiver::encodedObjectData(*item)};
+        const quint64 articleRevision = item->article() ? item->article()->mappingRevision() : 0;
+        if (entry.item.lock() != item || entry.revision != item->revision() || entry.articleRevision != articleRevision)
+            entry = {item, item->revision(), articleRevision, platform::KeyedArchiver::encodedObjectData(*item)};
         chunks.push_back(entry.data);
         encoded.insert(item.get(), std::move(entry));
     }

@@ -111,6 +111,9 @@ private:
     struct EncodedItem {
         std::weak_ptr<MZRArticleListItem> item;
         quint64 revision = 0;
+        // Its article's, which a full record may change in place (an article page shows
+        // the list's own article).
+        quint64 articleRevision = 0;
         QByteArray data;
     };
     QHash<const MZRArticleListItem*, EncodedItem> m_encoded;

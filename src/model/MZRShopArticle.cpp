@@ -862,6 +862,7 @@ const Configuration& MZRShopArticle::mappingRules()
 
 void MZRShopArticle::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& dictionary, Configuration& configuration)
 {
+    ++m_mappingRevision;
     // The id comes first, so the linked formats below know which of them is this one. A
     // record without a usable id keeps the id the article has.
     const QJsonValue identifier = dictionary.value(kArtikelIdKey);

@@ -239,6 +239,9 @@ public:
     void setHasTrailer(bool value) { m_hasTrailer = value; }
     bool hasMultipleFormats() const { return m_hasMultipleFormats; }
     void setHasMultipleFormats(bool value) { m_hasMultipleFormats = value; }
+    // Counts the records mapped into this article, so a list that archived it knows when
+    // its archive of the article is old.
+    quint64 mappingRevision() const { return m_mappingRevision; }
     bool hasDovavurazuConnections() const { return m_hasDovavurazuConnections; }
     // Tells the observers of the flag when it changes.
     void setHasDovavurazuConnections(bool value);
@@ -455,6 +458,7 @@ private:
     bool m_availableViaSubscription = false;
     bool m_availableInCloud = false;
     bool m_hasDovavurazuConnections = false;
+    quint64 m_mappingRevision = 0;
     QVariant m_werkId;
     QVariant m_shopID;
     QJsonObject m_gruppierungsMerkmal;

@@ -3,6 +3,8 @@
 
 #include "MZRArticleList.h"
 #include "MZRConfiguration.h"
+#include "MZRJSONMappingConfiguration.h"
+#include "MZRShopArticle.h"
 #include "MZRUserProfile.h"
 
 #include "foundation/Error.h"
@@ -14,6 +16,7 @@
 #include <QCborMap>
 #include <QCborValue>
 #include <QFile>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +238,25 @@ TEST_F(ArticleLists, ListsSurviveARelaunchWithTheirPrices)
     EXPECT_EQ(items[0]->article()->titel(), "Mit Preis");
     EXPECT_EQ(items[0]->article()->currentPrice().toDouble(), 12.5) << "checkout reports need it";
     EXPECT_EQ(items[0]->article()->currencyISOCode(), "EUR");
+}
+
+// An article page's full record changes the list's own article in place: the list's next
+// write keeps the new title and price, not the archive of the article as it was.
+TEST_F(ArticleLists, AnArticleChangedInPlaceIsWrittenAfreshByTheListsNextWrite)
+{
+    const auto changed = article(7, "Alt");
+    wishlist.addArticle(changed);
+    wishlist.addArticle(article(8));
+    MZRJSONMappingConfiguration configuration;
+    changed->mzr_updatePropertiesWithJSONDictionary(QJsonObject{{"artikelId", 7}, {"titel", "Neu"}}, configuration);
+    wishlist.removeArticle(article(8));
+    testsupport::drainEvents();
+
+    home.relaunch();
+    MZRArticleList::resetDefaultLists();
+    const auto& items = MZRArticleList::defaultWishlist().listItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->article()->titel(), "Neu");
 }
 
 // The file is damaged in place (its blocks, not a new file), as a disk or another program
