@@ -34,6 +34,7 @@ MZRGenericCodeScannerViewController::MZRGenericCodeScannerViewController(QObject
 
 MZRGenericCodeScannerViewController::~MZRGenericCodeScannerViewController()
 {
+    stopHearingRefusals();
     if (m_scannerView) {
         m_scannerView->setDelegate(nullptr);
         m_scannerView->stop();
@@ -134,9 +135,27 @@ void MZRGenericCodeScannerViewController::toggleFlashLight()
         m_scannerView->toggleFlashLight();
 }
 
+void MZRGenericCodeScannerViewController::stopHearingRefusals()
+{
+    if (const auto source = m_refusingSource.lock())
+        source->removeAccessRefusedHandler(m_refusalHandler);
+    m_refusingSource.reset();
+}
+
 void MZRGenericCodeScannerViewController::initializeCamera(int index)
 {
     m_scannerView = new MZRScannerView(QRectF());
+    // A refusal that comes once the camera was started (the check had answered yes) would
+    // leave the camera black without a word: the check runs again and says so.
+    stopHearingRefusals();
+    if (const std::shared_ptr<platform::capture::VideoFrameSource>& source = m_scannerView->frameSource()) {
+        QPointer<MZRGenericCodeScannerViewController> self = this;
+        m_refusingSource = source;
+        m_refusalHandler = source->addAccessRefusedHandler([self] {
+            if (self && !self->m_accessDenied)
+                self->checkDeviceAuthorizationStatus();
+        });
+    }
     m_scannerView->setAutoresizingMask(platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);
     if (index < 0)
         view()->addSubview(m_scannerView);

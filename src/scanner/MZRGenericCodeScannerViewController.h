@@ -95,4 +95,8 @@ private:
     bool m_accessDenied = false;
     bool m_cameraPresent = true;
     bool m_inBackground = false;
+    // The camera view's source, told of a refusal that comes after the access check.
+    std::weak_ptr<platform::capture::VideoFrameSource> m_refusingSource;
+    platform::capture::VideoFrameSource::HandlerId m_refusalHandler = 0;
+    void stopHearingRefusals();
 };

@@ -80,6 +80,24 @@ TEST_F(GenericScannerScreen, TheCameraCheckSetsNoticeCameraAndHook)
     }
 }
 
+// The camera may refuse only once started, after the check said yes: the screen says so
+// then, as it does for a refusal the check finds.
+TEST_F(GenericScannerScreen, ARefusalTheCameraReportsAfterStartingShowsTheNotice)
+{
+    show(scanner);
+    ASSERT_TRUE(runUntil([&] { return !scanner->answers.isEmpty(); }));
+    ASSERT_EQ(scanner->answers, QList<bool>({true}));
+    ASSERT_FALSE(notice());
+
+    camera->refuseNow();
+    ASSERT_TRUE(runUntil([&] { return scanner->answers.size() == 2; }));
+    EXPECT_EQ(scanner->answers.last(), false);
+    EXPECT_TRUE(scanner->isCameraAccessDenied());
+    EXPECT_TRUE(scanner->scannerView()->isHidden());
+    ASSERT_TRUE(notice());
+    EXPECT_EQ(notice()->message(), platform::localizedString(QStringLiteral("code_scanner_camera_not_available_message")));
+}
+
 TEST_F(GenericScannerScreen, LaterAppearancesNeitherRebuildNorAskAgain)
 {
     show(scanner);

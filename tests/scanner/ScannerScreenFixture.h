@@ -26,6 +26,12 @@ public:
     bool refused = false;
     bool isCameraPresent() const override { return present; }
     bool hasAccessError() const override { return refused; }
+    // As the system's answer to a permission prompt comes, once the camera was started.
+    void refuseNow()
+    {
+        refused = true;
+        reportAccessRefused();
+    }
 };
 
 class ScannerScreenTest : public scanresults::ScanResultsTest {

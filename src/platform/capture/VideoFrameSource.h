@@ -40,7 +40,27 @@ public:
     void removeFrameHandler(HandlerId id) { m_handlers.erase(id); }
     bool hasFrameHandlers() const { return !m_handlers.empty(); }
 
+    // Heard on the main thread when the camera refuses access after it was asked to start
+    // (a permission answered later, a device the system keeps from the app): by then
+    // hasAccessError() is true, and the access request an earlier check made said yes.
+    HandlerId addAccessRefusedHandler(std::function<void()> handler)
+    {
+        const HandlerId id = ++m_lastHandlerId;
+        m_refusalHandlers.emplace(id, std::move(handler));
+        return id;
+    }
+    void removeAccessRefusedHandler(HandlerId id) { m_refusalHandlers.erase(id); }
+
 protected:
+    void reportAccessRefused()
+    {
+        const auto handlers = m_refusalHandlers;
+        for (const auto& [id, handler] : handlers) {
+            if (m_refusalHandlers.count(id))
+                handler();
+        }
+    }
+
     void deliverFrame(const VideoFrame& frame)
     {
         // A handler may remove itself, or another, while frames are handed out.
@@ -53,6 +73,7 @@ protected:
 
 private:
     std::map<HandlerId, FrameHandler> m_handlers;
+    std::map<HandlerId, std::function<void()>> m_refusalHandlers;
     HandlerId m_lastHandlerId = 0;
 };
 

@@ -81,8 +81,10 @@ public:
             },
             Qt::QueuedConnection);
         QObject::connect(m_camera.get(), &QCamera::errorOccurred, &m_context, [this](QCamera::Error, const QString& text) {
-            if (namesRefusedAccess(text))
+            if (namesRefusedAccess(text) && !m_accessError) {
                 m_accessError = true;
+                reportAccessRefused();
+            }
         });
     }
 
