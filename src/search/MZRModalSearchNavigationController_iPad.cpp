@@ -363,11 +363,18 @@ void MZRModalSearchNavigationController_iPad::didSelectSubcategory(MZRSideMenuTa
     for (auto it = options.cbegin(); it != options.cend(); ++it)
         display->selectedSearchOptions().insert(it.key(), it.value());
     display->setSearchText(text);
-    display->setCurrentCategoryFilterID(rootDisplay->currentCategoryFilterID());
+    // A main category offered as a subcategory (the root searched any) is the level's main
+    // category: with the root's "any" the level's menu ticked "any" inside it, and its first
+    // filter counted as a change of main category, back to the root without the filter.
+    const bool mainCategory = element->parameterName() == kMZRSearchScopeCategories;
+    display->setCurrentCategoryFilterID(mainCategory ? element->parameterValue() : rootDisplay->currentCategoryFilterID());
     display->setCurrentCategoryName(element->name());
     display->setSearchBarShouldBecomeFirstResponder(false);
     const auto source = display->searchResultsViewController()->searchDataSource();
     source->setSearchTerm(text);
+    // "any" is no category the server knows; a search from the bar leaves it out too.
+    if (options.value(kMZRSearchScopeCategories).toString() == kMZRSearchOptionAny)
+        options.remove(kMZRSearchScopeCategories);
     source->setSearchOptions(options);
     pushViewController(level.container, true);
 }

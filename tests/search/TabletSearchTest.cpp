@@ -295,6 +295,47 @@ TEST_F(TabletSearch, LevelsComeAndGoWithSubcategoriesNewSearchesAndMainCategorie
     EXPECT_FALSE(rootMenu()->isInAfterSearchNavigation());
 }
 
+// A main category a search for any offers as a subcategory opens a level of that main
+// category: its menu ticks it, a filter chosen there stays on the level with it, and no
+// level's page asks for the category "any".
+TEST_F(TabletSearch, AFilterChosenOnALevelOfAMainCategoryStaysOnThatLevel)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    const auto sub = firstSubcategory();
+    ASSERT_TRUE(sub);
+    ASSERT_EQ(sub->parameterName(), kCategory);
+    rootMenu()->didSelectRowAtIndexPath(*rootMenu()->tableView(), platform::ui::IndexPath::forRow(0, 1));
+    settle();
+    ASSERT_EQ(modal->viewControllers().size(), 2);
+    ASSERT_TRUE(waitFor([this, sub] { return lastSearch().value(kCategory) == sub->parameterValue(); }));
+    EXPECT_EQ(displayOf(top())->currentCategoryFilterID(), sub->parameterValue());
+
+    QHash<QString, QString> chosen = menuOf(top())->currentFilterOptions();
+    chosen.insert(kCategory, sub->parameterValue());
+    chosen.insert(QStringLiteral("filterPREIS"), QStringLiteral("0-10"));
+    backend.clearRequests();
+    modal->didChangeFilterOptions(*menuOf(top()), chosen);
+    settle();
+    EXPECT_EQ(modal->viewControllers().size(), 2) << "still on the level";
+    ASSERT_TRUE(waitFor([this] { return !lastSearch().isEmpty(); }));
+    EXPECT_EQ(lastSearch().value(kCategory), sub->parameterValue());
+    EXPECT_EQ(lastSearch().value(QStringLiteral("filterPREIS")), QStringLiteral("0-10"));
+
+    // A deeper subcategory of the level: its level starts from the root's options, whose
+    // main category is "any".
+    ASSERT_TRUE(waitFor([this] { return !menuOf(top())->subcategories().isEmpty(); }));
+    const auto deeper = menuOf(top())->subcategories().value(0).value<std::shared_ptr<MZRFilterElement>>();
+    ASSERT_TRUE(deeper);
+    ASSERT_NE(deeper->parameterName(), kCategory);
+    backend.clearRequests();
+    menuOf(top())->didSelectRowAtIndexPath(*menuOf(top())->tableView(), platform::ui::IndexPath::forRow(0, 1));
+    settle();
+    ASSERT_EQ(modal->viewControllers().size(), 3);
+    ASSERT_TRUE(waitFor([this, deeper] { return lastSearch().value(deeper->parameterName()) == deeper->parameterValue(); }));
+    EXPECT_FALSE(lastSearch().contains(kCategory)) << lastSearch().value(kCategory).toStdString();
+}
+
 TEST_F(TabletSearch, AMainCategoryFromALevelSearchesAtTheRootAndResetAllGoesBackToAny)
 {
     open(QStringLiteral("Sommer"));
