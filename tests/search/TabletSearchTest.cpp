@@ -298,6 +298,21 @@ TEST_F(TabletSearch, LevelsComeAndGoWithSubcategoriesNewSearchesAndMainCategorie
 // A main category a search for any offers as a subcategory opens a level of that main
 // category: its menu ticks it, a filter chosen there stays on the level with it, and no
 // level's page asks for the category "any".
+// A screen pushed over the search-field tab (the graph's scanner, say) asks for the shop's
+// search: the wrapper below it opens the modal search over the window, which searches at
+// once, instead of inside its own view out of sight.
+TEST_F(TabletSearch, TheSearchOpensOverAScreenPushedAboveTheWrapper)
+{
+    wrapper->navigationController()->pushViewController(new MZRBaseViewController, false);
+    settle();
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(isUp());
+    EXPECT_EQ(modal->view()->window(), &window);
+    EXPECT_TRUE(modal->view()->isVisible());
+    EXPECT_TRUE(waitForSearch());
+    EXPECT_EQ(lastSearch().value("suchbegriff"), "Sommer");
+}
+
 TEST_F(TabletSearch, AFilterChosenOnALevelOfAMainCategoryStaysOnThatLevel)
 {
     open(QStringLiteral("Sommer"));
