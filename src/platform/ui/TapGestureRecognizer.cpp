@@ -45,9 +45,15 @@ void TapGestureRecognizer::requireGestureRecognizerToFail(TapGestureRecognizer* 
     });
 }
 
-void TapGestureRecognizer::touchBegan(const QPointF& /*start*/)
+void TapGestureRecognizer::touchBegan(const QPointF& start)
 {
     m_movedTooFar = false;
+    // A tap far from the first of the sequence is another's: the sequence fails, which lets
+    // a single tap waiting for it go, and this tap begins a sequence of its own.
+    if (m_tapCount > 0 && QLineF(m_sequenceStart, start).length() > kMultiTapDistance)
+        fail();
+    if (m_tapCount == 0)
+        m_sequenceStart = start;
     ++m_touch;
     // The next tap has started in time; it is judged when it ends.
     cancelTimeout();

@@ -16,6 +16,8 @@ class TapGestureRecognizer : public GestureRecognizer {
 
 public:
     static constexpr double kAllowableMovement = 10;
+    // How far from the first tap of a multi-tap the next may begin and still count.
+    static constexpr double kMultiTapDistance = 45;
 
     explicit TapGestureRecognizer(QObject* parent = nullptr);
     ~TapGestureRecognizer() override;
@@ -50,6 +52,7 @@ private:
     int m_tapsRequired = 1;
     int m_tapCount = 0;
     bool m_movedTooFar = false;
+    QPointF m_sequenceStart;
     Clock::TimerId m_timeout = 0;
     QPointer<TapGestureRecognizer> m_requiredToFail;
     // Touches are numbered so that the other recognizer's success drops this touch's tap.

@@ -124,9 +124,8 @@ protected:
 
     // Mouse events as a window system sends a quick double click: the second press
     // comes as a double click.
-    void click(QEvent::Type pressType = QEvent::MouseButtonPress)
+    void click(QEvent::Type pressType = QEvent::MouseButtonPress, const QPointF& at = QPointF(50, 50))
     {
-        const QPointF at(50, 50);
         const QPointF global = root.mapToGlobal(at);
         QMouseEvent press(pressType, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&root, &press);
@@ -167,6 +166,27 @@ TEST_F(TapsAndDoubleTaps, TwoQuickTapsAreADoubleTapAndNoSingleOne)
     click();
     home.clock().advance(5);
     EXPECT_EQ(seen, (QStringList{"single", "single"}));
+}
+
+// Two quick taps far apart (two works of the graph) are two single taps: the second begins
+// a sequence of its own, and only a tap near it makes a double tap of it.
+TEST_F(TapsAndDoubleTaps, QuickTapsFarApartAreSingleTaps)
+{
+    click(QEvent::MouseButtonPress, QPointF(20, 20));
+    home.clock().advance(TapGestureRecognizer::tapInterval() / 2);
+    click(QEvent::MouseButtonDblClick, QPointF(200, 150));
+    EXPECT_EQ(seen, QStringList{"single"}) << "the first, at once";
+    home.clock().advance(5);
+    EXPECT_EQ(seen, (QStringList{"single", "single"}));
+
+    seen.clear();
+    click(QEvent::MouseButtonPress, QPointF(20, 20));
+    home.clock().advance(TapGestureRecognizer::tapInterval() / 2);
+    click(QEvent::MouseButtonDblClick, QPointF(200, 150));
+    home.clock().advance(TapGestureRecognizer::tapInterval() / 2);
+    click(QEvent::MouseButtonDblClick, QPointF(210, 150));
+    home.clock().advance(5);
+    EXPECT_EQ(seen, (QStringList{"single", "double"}));
 }
 
 TEST_F(TapsAndDoubleTaps, ASingleTapDoesNotWaitForARecognizerThatDidNotSeeTheTouch)
