@@ -80,10 +80,14 @@ void MZRArticleDetailBaseViewController::installAppURLTarget(const QString& acti
         MZRReadingSampleViewController::showModalReadingSampleForArticle(article, presenter);
     };
     MZRLinkedArticlesViewController::installFormatPickerHook();
-    MZRAppURLTargets::shared().showArticle = [actionAfterLoad](const QString& articleId,
-                                                               platform::ui::NavigationController& navigationController) {
+    // The action goes to the first page opened (the launch URL's) only: the target also
+    // opens every later app URL, and pages of the graph and the format picker.
+    auto pendingAction = std::make_shared<QString>(actionAfterLoad);
+    MZRAppURLTargets::shared().showArticle = [pendingAction](const QString& articleId,
+                                                             platform::ui::NavigationController& navigationController) {
         auto* page = showArticleDetailViewForArticleID(articleId, navigationController);
-        if (actionAfterLoad.isEmpty()) {
+        const QString actionAfterLoad = std::exchange(*pendingAction, QString());
+        if (actionAfterLoad.isEmpty() || !page) {
             return;
         }
         auto once = std::make_shared<QMetaObject::Connection>();

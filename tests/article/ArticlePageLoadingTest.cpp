@@ -330,7 +330,8 @@ TEST_F(ArticlePageLoading, EveryPageActionByNameIsCarriedOut)
 namespace {
 
 // App URLs and article lists open the page through the installed target; with an action
-// name each page so opened sends itself that action once its record is there.
+// name the first page so opened (the launch URL's) sends itself that action once its
+// record is there, and no later one does.
 TEST_F(ArticlePageLoading, TheInstalledTargetOpensThePageAndSendsItsActionAfterTheLoad)
 {
     const auto previous = MZRAppURLTargets::shared().showArticle;
@@ -349,6 +350,14 @@ TEST_F(ArticlePageLoading, TheInstalledTargetOpensThePageAndSendsItsActionAfterT
     page->reloadArticle();
     settle();
     EXPECT_EQ(toasts.count(), 1) << "once per page";
+
+    MZRAppURLTargets::shared().showArticle(QStringLiteral("1101"), *navigation);
+    auto* later = qobject_cast<MZRArticleDetailViewController*>(navigation->topViewController());
+    ASSERT_TRUE(later && later != page);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(loaded(later));
+    settle();
+    EXPECT_EQ(toasts.count(), 1) << "a later page opened through the target";
     MZRAppURLTargets::shared().showArticle = previous;
 }
 
