@@ -30,10 +30,36 @@ void MZRNextScanViewController::viewDidLoad()
     navigationItem()->setTitleView(new platform::ui::ImageView(platform::ui::Image::imageNamed(QStringLiteral("sp_zq_logo_navbar"))));
 }
 
+void MZRNextScanViewController::viewWillAppear(bool animated)
+{
+    MZRGenericCodeScannerViewController::viewWillAppear(animated);
+    QPointer<MZRNextScanViewController> self = this;
+    m_presentationTimer.start(kPresentationCheckInterval, [self] {
+        if (self)
+            self->followPresentedScreen();
+    }, true);
+}
+
 void MZRNextScanViewController::viewWillDisappear(bool animated)
 {
     m_restartTimer.stop();
+    // The next appearance starts the camera itself.
+    m_presentationTimer.stop();
+    m_resumeAfterPresentation = false;
     MZRGenericCodeScannerViewController::viewWillDisappear(animated);
+}
+
+void MZRNextScanViewController::followPresentedScreen()
+{
+    if (!isShownOnTop()) {
+        if (scannerView() && scannerView()->isScanning()) {
+            scannerView()->stop();
+            m_resumeAfterPresentation = true;
+        }
+        return;
+    }
+    if (std::exchange(m_resumeAfterPresentation, false))
+        startScanning();
 }
 
 void MZRNextScanViewController::didReadCode(const QString& code)
@@ -126,6 +152,8 @@ void MZRNextScanViewController::openModalSearchViewWithTerm(const QString& term)
 void MZRNextScanViewController::morvinNextSearchViewControllerStartSortimentSearchWithTerm(
     MZRMorvinNextSearchViewController& /*controller*/, const QString& term)
 {
+    // The camera, off since the code was read, films again once the shop's search is gone.
+    m_resumeAfterPresentation = true;
     dismissViewController([term] {
         if (const auto& openSearch = MZRSearchHooks::shared().openSearchWithTerm)
             openSearch(term);

@@ -1,5 +1,7 @@
 #include "MZRGenericCodeScannerViewController.h"
 
+#include "ui/NavigationController.h"
+
 #include "MZRScannerView.h"
 #include "MZRScannerViewDelegate.h"
 
@@ -125,6 +127,13 @@ bool MZRGenericCodeScannerViewController::isShownOnTop() const
     for (const platform::ui::ViewController* screen = this; screen; screen = screen->parentViewController()) {
         if (screen->presentedViewController())
             return false;
+        // A screen below in a stack presents over the window as well (the tablet's shop
+        // search, asked for by the graph's scanner, comes from the tab's root).
+        if (const auto* stack = qobject_cast<const platform::ui::NavigationController*>(screen)) {
+            for (const platform::ui::ViewController* below : stack->viewControllers())
+                if (below->presentedViewController())
+                    return false;
+        }
     }
     return true;
 }

@@ -298,6 +298,44 @@ TEST_F(NextScanScreen, TheSearchOfAMissLeadsBackToTheCameraOrOnToTheShopSearch)
     MZRSearchHooks::shared().openSearchWithTerm = previousHook;
 }
 
+// The shop's search a miss leads to comes from the screen below the scanner in its stack
+// (the tablet's search-field tab): the camera stays off under it, also back from the
+// background, and films again once it has gone.
+TEST_F(NextScanScreen, TheShopSearchFromBelowKeepsTheCameraOffUntilItGoes)
+{
+    auto* below = new platform::ui::ViewController;
+    screen = new MZRNextScanViewController;
+    navigation = new platform::ui::NavigationController(below);
+    navigation->pushViewController(screen, false);
+    window = std::make_unique<platform::ui::Window>();
+    window->setFrame(QRectF(0, 0, 375, 667));
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    ASSERT_TRUE(runUntil([&] { return screen->scannerView() && !screen->scannerView()->isHidden(); }));
+    const std::function<void(const QString&)> previousHook = MZRSearchHooks::shared().openSearchWithTerm;
+    MZRSearchHooks::shared().openSearchWithTerm = [below](const QString&) { below->presentViewController(new platform::ui::ViewController); };
+
+    read(QStringLiteral("4006381333931"));
+    ASSERT_TRUE(runUntil([&] { return presentedSearch() && !presentedSearch()->nextSearchDataSource().isLoading(); }));
+    presentedSearch()->nextSearchDataSource().startArticleSearch();
+    ASSERT_TRUE(runUntil([&] { return !screen->presentedViewController() && below->presentedViewController(); }));
+    home.clock().advance(1);
+    testsupport::drainEvents();
+    EXPECT_FALSE(screen->scannerView()->isScanning());
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().didEnterBackground();
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
+    home.clock().advance(1);
+    testsupport::drainEvents();
+    EXPECT_FALSE(screen->scannerView()->isScanning()) << "not under the shop's search";
+
+    below->dismissViewController();
+    home.clock().advance(MZRNextScanViewController::kPresentationCheckInterval);
+    testsupport::drainEvents();
+    EXPECT_TRUE(screen->scannerView()->isScanning());
+    MZRSearchHooks::shared().openSearchWithTerm = previousHook;
+}
+
 namespace {
 
 class CountingHelpPage : public MZRNextHelpViewController {
