@@ -3,6 +3,7 @@
 #include "MZRUtils.h"
 
 #include "MZRArchivedUserSettings.h"
+#include "MZRBootstrap.h"
 #include "MZRDateAddition.h"
 #include "MZRGeoLocationManager.h"
 #include "MZRServiceAlert.h"
@@ -85,20 +86,46 @@ void refreshMainStoreWithId(const QString& storeId, quint64 settingsAtStart)
     });
 }
 
+// Without a bootstrap document (a start offline once the kept one had grown too old) the
+// store services have no address, and such a request ends with neither answer nor error:
+// an empty list, as if the shop had no stores, which no retry of the list mends. The set-up
+// is asked to load the document, and the list hears of the failure on the next turn, so
+// its alert offers the retry.
+template <typename Completion>
+bool failedWithoutBootstrap(const Completion& completion)
+{
+    if (MZRBootstrap::applicationBootstrap())
+        return false;
+    MZR_LOG_ERROR(QStringLiteral("No bootstrap document: the store services have no address"));
+    MZRBackendService::setupBackend();
+    platform::dispatchMainAsync([completion] {
+        if (completion)
+            completion({}, Error(kMZRBackendServiceErrorDomain, 2,
+                                 {{Error::LocalizedDescriptionKey, QStringLiteral("No bootstrap document")}}));
+    });
+    return true;
+}
+
 } // namespace
 
 void MZRBackendService::numberOfStoresByRegionWithCompletion(MZRStoreRegionsCompletion completion)
 {
+    if (failedWithoutBootstrap(completion))
+        return;
     MZRWebService::numberOfStoresByRegionWithCompletion(std::move(completion));
 }
 
 void MZRBackendService::storesInRegionWithId(const QString& regionId, MZRStoresCompletion completion)
 {
+    if (failedWithoutBootstrap(completion))
+        return;
     MZRWebService::storesInRegionWithId(regionId, std::move(completion));
 }
 
 void MZRBackendService::storeSearchRequestWithSearchTerm(const QString& searchTerm, MZRStoresCompletion completion)
 {
+    if (failedWithoutBootstrap(completion))
+        return;
     MZRWebService::sendStoreSearchRequestWithSearchTerm(searchTerm, kStoreSearchMaximum, std::move(completion));
 }
 
@@ -115,6 +142,8 @@ void MZRBackendService::storeInformationForStoreId(const QString& storeId, MZRSt
 void MZRBackendService::storeInformationForCurrentLocationWithMaxNumberOfResults(int maxNumberOfResults,
                                                                                  MZRStoresCompletion completion)
 {
+    if (failedWithoutBootstrap(completion))
+        return;
     MZRGeoLocationManager::sharedLocationManager().requestCurrentGeoLocationWithCompletion(
         [maxNumberOfResults, completion](const platform::location::Coordinate& coordinate, const Error& error) {
             if (coordinate.isValid()) {

@@ -16,6 +16,7 @@
 #include "MZRStoreRegionInfo.h"
 #include "MZRStoreRegionTableViewCell.h"
 #include "MZRStoreRegionsTableViewController.h"
+#include "MZRBootstrap.h"
 #include "MZRWebService.h"
 #include "StoreFixtures.h"
 
@@ -212,6 +213,26 @@ TEST_F(StoreRegionsTest, AFailedLoadHidesTheSearchAndRetriesOnActivationOrByTheA
     screen->didBecomeActive();
     settle();
     EXPECT_EQ(requestsTo("/rest/stores/regions").size(), loadedCount);
+}
+
+// Without a bootstrap document the regions have no address: the list says its load failed
+// (it showed an empty list as if the shop had no stores), the set-up is asked to load the
+// document, and the alert's retry then loads the regions.
+TEST_F(StoreRegionsTest, WithoutABootstrapDocumentTheLoadFailsAndItsRetryLoadsTheRegions)
+{
+    MZRBootstrap::resetBootstrap();
+    backend.clearRequests();
+    show();
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts()[0].message(), platform::localizedString("offline_no_service_message"));
+    EXPECT_TRUE(requestsTo("/rest/stores/regions").empty());
+    ASSERT_TRUE(runUntil([] { return MZRBootstrap::applicationBootstrap() != nullptr; })) << "the set-up loads the document";
+    settle();
+
+    alerts()[0].actions()[0]->actionBlock()([] {});
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_GT(table()->numberOfSections(), 0);
 }
 
 // Every appearance loads the regions again; only the latest load's answer decides what
