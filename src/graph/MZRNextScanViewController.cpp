@@ -33,34 +33,17 @@ void MZRNextScanViewController::viewDidLoad()
 void MZRNextScanViewController::viewWillAppear(bool animated)
 {
     MZRGenericCodeScannerViewController::viewWillAppear(animated);
-    QPointer<MZRNextScanViewController> self = this;
-    m_presentationTimer.start(kPresentationCheckInterval, [self] {
-        if (self)
-            self->followPresentedScreen();
-    }, true);
+    // The shop's search it hands a term to comes from a screen below it.
+    startFollowingPresentations();
 }
 
 void MZRNextScanViewController::viewWillDisappear(bool animated)
 {
     m_restartTimer.stop();
-    // The next appearance starts the camera itself.
-    m_presentationTimer.stop();
-    m_resumeAfterPresentation = false;
+    stopFollowingPresentations();
     MZRGenericCodeScannerViewController::viewWillDisappear(animated);
 }
 
-void MZRNextScanViewController::followPresentedScreen()
-{
-    if (!isShownOnTop()) {
-        if (scannerView() && scannerView()->isScanning()) {
-            scannerView()->stop();
-            m_resumeAfterPresentation = true;
-        }
-        return;
-    }
-    if (std::exchange(m_resumeAfterPresentation, false))
-        startScanning();
-}
 
 void MZRNextScanViewController::didReadCode(const QString& code)
 {

@@ -54,11 +54,6 @@ public:
     bool isLookingUp() const { return m_lookingUp; }
     bool isRestartPending() const { return m_restartTimer.isActive(); }
 
-    // How often a shown scanner looks whether a screen was presented over it, or has gone:
-    // the platform tells a presenter neither, and the shop's search it hands a term to
-    // comes from a screen below it.
-    static constexpr double kPresentationCheckInterval = 0.25;
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -68,12 +63,6 @@ private:
     void finishLookup(const QString& code, const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
                       const platform::Error& error);
 
-    void followPresentedScreen();
-
     bool m_lookingUp = false;
     platform::Timer m_restartTimer;
-    platform::Timer m_presentationTimer;
-    // The camera stopped, or was left off, for a screen presented over this one: it films
-    // again once that screen has gone.
-    bool m_resumeAfterPresentation = false;
 };

@@ -147,11 +147,7 @@ void MZRCodeScannerComponentViewController::viewWillAppear(bool animated)
     updateFullscreenButton();
     updateResultsView();
     view()->bringSubviewToFront(m_resultsContainerView);
-    QPointer<MZRCodeScannerComponentViewController> self = this;
-    m_presentationTimer.start(kPresentationCheckInterval, [self] {
-        if (self)
-            self->followPresentedScreen();
-    }, true);
+    startFollowingPresentations();
 }
 
 void MZRCodeScannerComponentViewController::viewWillDisappear(bool animated)
@@ -159,9 +155,7 @@ void MZRCodeScannerComponentViewController::viewWillDisappear(bool animated)
     // A restart due now would film for a screen that is gone.
     m_restartTimer.stop();
     m_firstContentTimer.stop();
-    // The next appearance starts the camera itself.
-    m_presentationTimer.stop();
-    m_resumeAfterPresentation = false;
+    stopFollowingPresentations();
     MZRGenericCodeScannerViewController::viewWillDisappear(animated);
 }
 
@@ -235,19 +229,6 @@ void MZRCodeScannerComponentViewController::layout()
 }
 
 platform::ui::View* MZRCodeScannerComponentViewController::cameraArea() const { return scannerView(); }
-
-void MZRCodeScannerComponentViewController::followPresentedScreen()
-{
-    if (!isShownOnTop()) {
-        if (scannerView() && scannerView()->isScanning()) {
-            scannerView()->stop();
-            m_resumeAfterPresentation = true;
-        }
-        return;
-    }
-    if (std::exchange(m_resumeAfterPresentation, false))
-        startScanning();
-}
 
 QRectF MZRCodeScannerComponentViewController::resultsRectForCurrentState() const
 {

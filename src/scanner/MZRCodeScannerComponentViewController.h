@@ -42,8 +42,6 @@ class MZRCodeScannerComponentViewController : public MZRGenericCodeScannerViewCo
 public:
     static constexpr double kRestartDelay = 1.0;
     static constexpr double kFullscreenAnimationDuration = 0.3;
-    // How often a shown screen looks whether a screen was presented over it or has gone.
-    static constexpr double kPresentationCheckInterval = 0.25;
 
     explicit MZRCodeScannerComponentViewController(QObject* parent = nullptr);
     ~MZRCodeScannerComponentViewController() override;
@@ -145,9 +143,6 @@ private:
                       const platform::Error& error);
     void showReadingSample(const std::shared_ptr<MZRShopArticle>& article);
     platform::ui::View* cameraArea() const;
-    // Stops the camera under a screen presented over this one, and starts it when that
-    // screen has gone if it was due meanwhile.
-    void followPresentedScreen();
 
     QPointer<MZRScanResultsContainerView> m_resultsContainerView;
     std::shared_ptr<MZRCodeScannerResultsDataSource> m_resultsDataSource;
@@ -165,9 +160,4 @@ private:
     int m_lookupsInFlight = 0;
     // Looks whether the first frame has been read.
     platform::Timer m_firstContentTimer;
-    // Runs while the screen is shown: the platform tells a presenter neither that it
-    // presents nor that the presented screen has gone.
-    platform::Timer m_presentationTimer;
-    // The camera was stopped or refused for a screen presented over this one.
-    bool m_resumeAfterPresentation = false;
 };

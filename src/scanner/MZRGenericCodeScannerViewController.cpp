@@ -120,6 +120,35 @@ void MZRGenericCodeScannerViewController::startScanning()
         m_scannerView->start();
 }
 
+void MZRGenericCodeScannerViewController::startFollowingPresentations()
+{
+    QPointer<MZRGenericCodeScannerViewController> self = this;
+    m_presentationTimer.start(kPresentationCheckInterval, [self] {
+        if (self)
+            self->followPresentedScreen();
+    }, true);
+}
+
+void MZRGenericCodeScannerViewController::stopFollowingPresentations()
+{
+    // The next appearance starts the camera itself.
+    m_presentationTimer.stop();
+    m_resumeAfterPresentation = false;
+}
+
+void MZRGenericCodeScannerViewController::followPresentedScreen()
+{
+    if (!isShownOnTop()) {
+        if (m_scannerView && m_scannerView->isScanning()) {
+            m_scannerView->stop();
+            m_resumeAfterPresentation = true;
+        }
+        return;
+    }
+    if (std::exchange(m_resumeAfterPresentation, false))
+        startScanning();
+}
+
 bool MZRGenericCodeScannerViewController::isShownOnTop() const
 {
     if (!isAppearing())

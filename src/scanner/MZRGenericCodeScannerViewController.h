@@ -5,6 +5,7 @@
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRBaseViewController.h"
 
+#include "foundation/MainQueue.h"
 #include "ui/Button.h"
 
 #include <QPointer>
@@ -34,6 +35,11 @@ class MZRGenericCodeScannerViewController : public MZRBaseViewController {
     Q_OBJECT
 
 public:
+    // How often a shown scanner looks whether a screen was presented over it, or has gone:
+    // the platform tells a presenter neither, and a screen below it in its stack may present
+    // (the tablet's shop search comes from the search-field tab's root).
+    static constexpr double kPresentationCheckInterval = 0.25;
+
     explicit MZRGenericCodeScannerViewController(QObject* parent = nullptr);
     ~MZRGenericCodeScannerViewController() override;
 
@@ -72,6 +78,13 @@ protected:
     // Shown, and no screen presented over it: a screen that this one or one holding it
     // presents covers it without its disappearing.
     bool isShownOnTop() const;
+    // While shown (from the appearance to the disappearance): stops a running camera under a
+    // presented screen, and starts it once that screen has gone if it ran or was due.
+    void startFollowingPresentations();
+    void stopFollowingPresentations();
+    // The camera stopped, was refused or was left off for a screen presented over this one:
+    // it films again once that screen has gone.
+    bool m_resumeAfterPresentation = false;
 
 private:
     class ScannerViewDelegate;
@@ -91,6 +104,9 @@ private:
     QPointer<platform::ui::Button> m_flashlightButton;
     QPointer<GVKFloatingAlertsViewController> m_floatingAlertsViewController;
     std::unique_ptr<ScannerViewDelegate> m_scannerViewDelegate;
+    void followPresentedScreen();
+
+    platform::Timer m_presentationTimer;
     bool m_cameraInitialized = false;
     bool m_accessDenied = false;
     bool m_cameraPresent = true;
