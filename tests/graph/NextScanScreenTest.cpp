@@ -68,10 +68,13 @@ protected:
         ServiceTest::TearDown();
     }
 
-    void show()
+    // The scanner on top of a stack, pushed over `below` when there is one.
+    void show(platform::ui::ViewController* below = nullptr)
     {
         screen = new MZRNextScanViewController;
-        navigation = new platform::ui::NavigationController(screen);
+        navigation = new platform::ui::NavigationController(below ? below : screen);
+        if (below)
+            navigation->pushViewController(screen, false);
         window = std::make_unique<platform::ui::Window>();
         window->setFrame(QRectF(0, 0, 375, 667));
         window->setRootViewController(navigation);
@@ -304,15 +307,7 @@ TEST_F(NextScanScreen, TheSearchOfAMissLeadsBackToTheCameraOrOnToTheShopSearch)
 TEST_F(NextScanScreen, TheShopSearchFromBelowKeepsTheCameraOffUntilItGoes)
 {
     auto* below = new platform::ui::ViewController;
-    screen = new MZRNextScanViewController;
-    navigation = new platform::ui::NavigationController(below);
-    navigation->pushViewController(screen, false);
-    window = std::make_unique<platform::ui::Window>();
-    window->setFrame(QRectF(0, 0, 375, 667));
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    window->layoutIfNeeded();
-    ASSERT_TRUE(runUntil([&] { return screen->scannerView() && !screen->scannerView()->isHidden(); }));
+    show(below);
     const std::function<void(const QString&)> previousHook = MZRSearchHooks::shared().openSearchWithTerm;
     MZRSearchHooks::shared().openSearchWithTerm = [below](const QString&) { below->presentViewController(new platform::ui::ViewController); };
 
