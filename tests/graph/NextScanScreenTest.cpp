@@ -235,6 +235,8 @@ TEST_F(NextScanScreen, BackInFrontBeforeTheAnswerTheCameraWaitsForIt)
     Q_EMIT platform::ui::ApplicationLifecycle::shared().willEnterForeground();
     testsupport::drainEvents();
     EXPECT_FALSE(screen->scannerView()->isScanning());
+    // Released once held: a release before the request arrives leaves it waiting for good.
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(kSearchPath) == 1; }));
     backend.releaseHeldRequests();
     ASSERT_TRUE(runUntil([&] { return !screen->isLookingUp(); }));
     EXPECT_EQ(requestsTo(kSearchPath).size(), 1u);
