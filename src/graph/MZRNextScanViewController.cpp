@@ -44,7 +44,6 @@ void MZRNextScanViewController::viewWillDisappear(bool animated)
     MZRGenericCodeScannerViewController::viewWillDisappear(animated);
 }
 
-
 void MZRNextScanViewController::didReadCode(const QString& code)
 {
     m_lookingUp = true;

@@ -1,7 +1,5 @@
 #include "MZRGenericCodeScannerViewController.h"
 
-#include "ui/NavigationController.h"
-
 #include "MZRScannerView.h"
 #include "MZRScannerViewDelegate.h"
 
@@ -15,6 +13,7 @@
 #include "ui/ApplicationLifecycle.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/NavigationController.h"
 #include "ui/TransitionCoordinator.h"
 
 class MZRGenericCodeScannerViewController::ScannerViewDelegate final : public MZRScannerViewDelegate {

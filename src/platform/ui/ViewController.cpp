@@ -349,12 +349,13 @@ void ViewController::presentViewController(ViewController* controller, std::func
     shown->setFrame(root->bounds());
     shown->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     const bool visible = outermost->isAppearing();
+    QPointer<ViewController> coming = controller;
     if (visible)
         controller->sendWillAppear(false);
     root->addSubview(shown);
     shown->layoutIfNeeded();
-    if (visible && controller)
-        controller->sendDidAppear(false);
+    if (visible && coming)
+        coming->sendDidAppear(false);
     NotificationCenter::defaultCenter().post(ViewControllerDidPresentNotification, this);
 
     if (completion)
