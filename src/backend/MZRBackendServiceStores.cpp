@@ -100,8 +100,7 @@ bool failedWithoutBootstrap(const Completion& completion)
     MZRBackendService::setupBackend();
     platform::dispatchMainAsync([completion] {
         if (completion)
-            completion({}, Error(kMZRBackendServiceErrorDomain, 2,
-                                 {{Error::LocalizedDescriptionKey, QStringLiteral("No bootstrap document")}}));
+            completion({}, MZRWebService::noBootstrapDocumentError(QStringLiteral("No bootstrap document")));
     });
     return true;
 }

@@ -105,6 +105,8 @@ public:
     // fails with this: kMZRBackendServiceErrorDomain code 1, its underlying error the URL
     // error -1022 (URLErrorAppTransportSecurityRequiresSecureConnection) for that URL.
     static platform::Error untrustedServiceURLError(const QUrl& url);
+    // No bootstrap document could be had, for the reason given (code 2 of the backend's domain).
+    static platform::Error noBootstrapDocumentError(const QString& why);
 
     // The six fields every request carries, made once per process.
     static const QList<QPair<QByteArray, QByteArray>>& defaultHeaderFields();

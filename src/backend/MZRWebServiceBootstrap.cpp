@@ -13,12 +13,10 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 
-namespace {
-platform::Error noDocumentError(const QString& why)
+platform::Error MZRWebService::noBootstrapDocumentError(const QString& why)
 {
     return platform::Error(kMZRBackendServiceErrorDomain, 2, {{platform::Error::LocalizedDescriptionKey, why}});
 }
-} // namespace
 
 unsigned MZRWebService::selectedBackendEnvironment() { return MZRTestDebugSettings::sharedInstance().backendEnvironment(); }
 
@@ -35,7 +33,7 @@ void MZRWebService::bootstrapWithCompletion(std::function<void(const QJsonObject
     if (MZRConfiguration::defaultConfiguration().useFallbackBootstrap()) {
         const QJsonObject document = loadFallbackBootstrap();
         if (completion)
-            completion(document, document.isEmpty() ? noDocumentError(QStringLiteral("No bundled bootstrap document")) : platform::Error());
+            completion(document, document.isEmpty() ? noBootstrapDocumentError(QStringLiteral("No bundled bootstrap document")) : platform::Error());
         return;
     }
     const QUrl url = MZRConfiguration::defaultConfiguration().bootstrapURLForEnvironment(selectedBackendEnvironment());
@@ -45,7 +43,7 @@ void MZRWebService::bootstrapWithCompletion(std::function<void(const QJsonObject
     if (url.isEmpty()) {
         performGET(url, {}, false, [completion](const QJsonValue&, const platform::net::HTTPURLResponse&, const platform::Error&) {
             if (completion)
-                completion({}, noDocumentError(QStringLiteral("No bootstrap URL for this backend environment")));
+                completion({}, noBootstrapDocumentError(QStringLiteral("No bootstrap URL for this backend environment")));
         });
         return;
     }
@@ -54,7 +52,7 @@ void MZRWebService::bootstrapWithCompletion(std::function<void(const QJsonObject
         MZR_LOG_ERROR(QStringLiteral("Bootstrap not requested: %1 is not trusted").arg(url.toDisplayString()));
         platform::dispatchMainAsync([completion] {
             if (completion)
-                completion({}, noDocumentError(QStringLiteral("The bootstrap URL is not trusted")));
+                completion({}, noBootstrapDocumentError(QStringLiteral("The bootstrap URL is not trusted")));
         });
         return;
     }
@@ -64,7 +62,7 @@ void MZRWebService::bootstrapWithCompletion(std::function<void(const QJsonObject
         if (error)
             completion({}, error);
         else if (!object.isObject())
-            completion({}, noDocumentError(mzr_failureReason({}, object)));
+            completion({}, noBootstrapDocumentError(mzr_failureReason({}, object)));
         else
             completion(object.toObject(), {});
     });

@@ -99,13 +99,13 @@ private:
     void showCameraNotAvailableAlert(bool cameraPresent);
     void hideCameraNotAvailableAlert();
     void scannerViewDidReadCode(const MZRMachineReadableCodeObject& code);
+    void followPresentedScreen();
+    void stopHearingRefusals();
 
     QPointer<MZRScannerView> m_scannerView;
     QPointer<platform::ui::Button> m_flashlightButton;
     QPointer<GVKFloatingAlertsViewController> m_floatingAlertsViewController;
     std::unique_ptr<ScannerViewDelegate> m_scannerViewDelegate;
-    void followPresentedScreen();
-
     platform::Timer m_presentationTimer;
     bool m_cameraInitialized = false;
     bool m_accessDenied = false;
@@ -114,5 +114,4 @@ private:
     // The camera view's source, told of a refusal that comes after the access check.
     std::weak_ptr<platform::capture::VideoFrameSource> m_refusingSource;
     platform::capture::VideoFrameSource::HandlerId m_refusalHandler = 0;
-    void stopHearingRefusals();
 };

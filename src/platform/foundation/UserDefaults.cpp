@@ -490,14 +490,10 @@ void UserDefaults::handOver()
         if (!alive.expired())
             noteResult(save, result.saved, result.error);
     };
-    QByteArray content;
-    if (m_restoreFromCopy) {
-        QVariantMap marked = m_values;
-        marked.insert(kRestoreFromCopyKey, true);
-        content = QCborValue::fromVariant(marked).toCbor();
-    } else {
-        content = QCborValue::fromVariant(m_values).toCbor();
-    }
+    QVariantMap written = m_values; // shared until the mark is added
+    if (m_restoreFromCopy)
+        written.insert(kRestoreFromCopyKey, true);
+    QByteArray content = QCborValue::fromVariant(written).toCbor();
     if (m_keepCopy)
         m_saver->save(m_filePath, std::move(content), std::move(completion), kOwnerOnly);
     else

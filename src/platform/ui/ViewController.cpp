@@ -192,7 +192,12 @@ void ViewController::sendDidDisappear(bool animated)
 void ViewController::transition(ViewController* from, ViewController* to, bool animated,
                                 const std::function<void()>& swap)
 {
-    const bool visible = isAppearing() && from != to;
+    transition(isAppearing() && from != to, from, to, animated, swap);
+}
+
+void ViewController::transition(bool visible, ViewController* from, ViewController* to, bool animated,
+                                const std::function<void()>& swap)
+{
     QPointer<ViewController> leaving = from;
     QPointer<ViewController> coming = to;
     if (visible && leaving)
@@ -348,14 +353,10 @@ void ViewController::presentViewController(ViewController* controller, std::func
     View* shown = controller->makePresentationContainer(presented);
     shown->setFrame(root->bounds());
     shown->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    const bool visible = outermost->isAppearing();
-    QPointer<ViewController> coming = controller;
-    if (visible)
-        controller->sendWillAppear(false);
-    root->addSubview(shown);
-    shown->layoutIfNeeded();
-    if (visible && coming)
-        coming->sendDidAppear(false);
+    transition(outermost->isAppearing(), nullptr, controller, false, [&] {
+        root->addSubview(shown);
+        shown->layoutIfNeeded();
+    });
     NotificationCenter::defaultCenter().post(ViewControllerDidPresentNotification, this);
 
     if (completion)
@@ -434,11 +435,7 @@ void ViewController::dismissViewController(std::function<void()> completion)
     }
     // Told as it was shown: a screen presented by one below the top of a stack appeared
     // while its presenter did not.
-    QPointer<ViewController> leaving = presented;
-    const bool visible = presented->isAppearing();
-    if (visible)
-        presented->sendWillDisappear(false);
-    if (leaving) {
+    transition(presented->isAppearing(), presented, nullptr, false, [&] {
         if (presented->m_view)
             presented->m_view->removeFromSuperview();
         if (PresentationContainerView* container = presented->m_presentationContainer) {
@@ -449,11 +446,8 @@ void ViewController::dismissViewController(std::function<void()> completion)
             custom->removeFromSuperview();
             custom->deleteLater();
         }
-    }
-    if (visible && leaving)
-        leaving->sendDidDisappear(false);
-    if (leaving)
-        finishDismissal(presented);
+    });
+    finishDismissal(presented);
 
     if (completion)
         dispatchMainAsync(std::move(completion));

@@ -223,6 +223,10 @@ protected:
     friend class Window;
 
 private:
+    // The same, told when `visible` (a presentation shows over the window, whoever presents).
+    static void transition(bool visible, ViewController* from, ViewController* to, bool animated,
+                           const std::function<void()>& swap);
+
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
     template <typename T>
     T* nearestAncestor() const;
