@@ -187,6 +187,10 @@ bool SingleInstanceChannel::listen(const QString& serverName)
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceChannel::acceptConnections);
+    // An app on its way out reads no more messages: a start from then on must not hand its
+    // URLs over and end, but go on as the next app.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, m_server, [this]() { close(); });
     if (m_server->listen(serverName))
         return true;
     MZR_LOG_ERROR(QStringLiteral("Cannot listen for other starts of the app: %1").arg(m_server->errorString()));

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <atomic>
 #include <csignal>
@@ -137,6 +138,20 @@ TEST_F(SingleInstanceChannelTest, TheFirstStartListensAndALaterOneHandsOver)
     testsupport::runUntil([&]() { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000);
     EXPECT_TRUE(later.get());
     EXPECT_EQ(received, QStringList{QStringLiteral("mzrshop://cart")});
+}
+
+// From the moment the running app begins to quit, its loop reads no message again: a
+// start then finds nobody and goes on as the next app instead of handing its URLs away.
+TEST_F(SingleInstanceChannelTest, AStartWhileTheRunningAppQuitsGoesOnAsTheNextApp)
+{
+    ASSERT_TRUE(channel.listen(serverName));
+    QTimer::singleShot(0, qApp, []() { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+
+    EXPECT_FALSE(channel.isListening());
+    SingleInstanceChannel next;
+    EXPECT_FALSE(next.handOverOrListen(serverName, {QStringLiteral("mzrshop://cart")}));
+    EXPECT_TRUE(next.isListening());
 }
 
 // A link too long for a message still ends the second start: the running app comes
