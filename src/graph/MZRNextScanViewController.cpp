@@ -46,7 +46,7 @@ void MZRNextScanViewController::viewWillDisappear(bool animated)
 
 void MZRNextScanViewController::didReadCode(const QString& code)
 {
-    m_lookingUp = true;
+    ++m_lookupsInFlight;
     m_restartTimer.stop();
     QPointer<MZRNextScanViewController> self = this;
     // The code goes out as read; the REST client encodes it as one query value.
@@ -59,8 +59,13 @@ void MZRNextScanViewController::didReadCode(const QString& code)
 
 void MZRNextScanViewController::startScanning()
 {
-    if (m_lookingUp)
+    if (m_lookupsInFlight > 0)
         return;
+    // Under a presented screen the camera waits for it to go.
+    if (isAppearing() && !isShownOnTop()) {
+        m_resumeAfterPresentation = true;
+        return;
+    }
     MZRGenericCodeScannerViewController::startScanning();
 }
 
@@ -68,29 +73,32 @@ void MZRNextScanViewController::finishLookup(const QString& code,
                                              const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
                                              const platform::Error& error)
 {
-    m_lookingUp = false;
+    const bool lastAnswer = m_lookupsInFlight > 0 && --m_lookupsInFlight == 0;
     if (articles.empty() && error) {
         // Not a miss: the catalogue did not answer. Nothing opens and nothing is counted.
         MZRToastView::presentLoadFailureToastForError(error);
-        if (!isShownOnTop())
+        if (!lastAnswer || !isAppearing())
             return;
         QPointer<MZRNextScanViewController> self = this;
         m_restartTimer.start(kRestartDelay, [self] {
-            if (self && self->isShownOnTop())
+            if (self)
                 self->startScanning();
         });
         return;
     }
-    // Only the screen shown on top opens what a code found; one left or covered meanwhile
-    // stays as it is.
+    // Only the screen shown on top opens what a code found; one left meanwhile stays as it
+    // is, and one covered meanwhile films again once the cover has gone.
+    const bool shownOnTop = isShownOnTop();
     if (!articles.empty()) {
         const std::shared_ptr<MZRShopArticle>& article = articles.front();
         persistResult(article);
-        if (isShownOnTop())
+        if (shownOnTop)
             openNextGraphWithArticle(article);
-    } else if (isShownOnTop()) {
+    } else if (shownOnTop) {
         openModalSearchViewWithTerm(code);
     }
+    if (!shownOnTop && lastAnswer)
+        startScanning();
     if (!error) {
         const QString outcome = articles.empty() ? QStringLiteral("failed") : QStringLiteral("successfull");
         MZRUsageEventReporter::logCustomEvent(QStringLiteral("Morvin Next Graph scan ") + outcome,

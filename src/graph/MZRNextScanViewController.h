@@ -50,8 +50,8 @@ public:
     void didStartScannerInMorvinNextSearchViewController(MZRMorvinNextSearchViewController& controller) override;
     void didCloseMorvinNextSearchViewController(MZRMorvinNextSearchViewController& controller) override;
 
-    // From a code read until its answer has been handled.
-    bool isLookingUp() const { return m_lookingUp; }
+    // From a code read until the answers of all codes read have been handled.
+    bool isLookingUp() const { return m_lookupsInFlight > 0; }
     bool isRestartPending() const { return m_restartTimer.isActive(); }
 
 protected:
@@ -63,6 +63,7 @@ private:
     void finishLookup(const QString& code, const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
                       const platform::Error& error);
 
-    bool m_lookingUp = false;
+    // A frame may hold several codes; the camera films again after the last answer.
+    int m_lookupsInFlight = 0;
     platform::Timer m_restartTimer;
 };

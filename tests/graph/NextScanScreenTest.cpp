@@ -243,6 +243,75 @@ TEST_F(NextScanScreen, BackInFrontBeforeTheAnswerTheCameraWaitsForIt)
     EXPECT_EQ(pushedGraphArticle(), "4101");
 }
 
+// A lookup answered while another screen covers the scanner opens nothing there, and the
+// camera films again once that screen has gone, whatever the answer.
+TEST_F(NextScanScreen, ALookupAnsweredUnderAPresentedScreenFilmsOnceItHasGone)
+{
+    struct Case {
+        const char* name;
+        QString code;
+        bool drop;
+        QStringList stored;
+    };
+    const std::vector<Case> cases = {
+        {"hit", kArticle4101EAN, false, {"4101"}},
+        {"miss", QStringLiteral("4006381333931"), false, {}},
+        {"lost connection", kArticle4101EAN, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MZRArchivedUserSettings().setScanResults({});
+        show();
+        backend.addFault({.path = kSearchPath, .count = c.drop ? -1 : 1, .drop = c.drop, .hold = true});
+        screen->scannerView()->stop();
+        screen->didReadCode(c.code);
+        ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(kSearchPath) == 1; }));
+        auto* cover = new platform::ui::ViewController;
+        screen->presentViewController(cover);
+        // A dropped connection is asked once more, and held again.
+        ASSERT_TRUE(runUntil([&] {
+            backend.releaseHeldRequests();
+            return !screen->isLookingUp();
+        }));
+        home.clock().advance(MZRNextScanViewController::kRestartDelay + MZRNextScanViewController::kPresentationCheckInterval);
+        testsupport::drainEvents();
+        EXPECT_FALSE(screen->scannerView()->isScanning());
+        EXPECT_EQ(screen->presentedViewController(), cover);
+        EXPECT_EQ(pushedGraphArticle(), QString());
+        EXPECT_EQ(storedIds(), c.stored);
+
+        screen->dismissViewController();
+        ASSERT_TRUE(runUntil([&] { return !screen->presentedViewController(); }));
+        home.clock().advance(MZRNextScanViewController::kRestartDelay + MZRNextScanViewController::kPresentationCheckInterval);
+        testsupport::drainEvents();
+        EXPECT_TRUE(screen->scannerView()->isScanning());
+        backend.clearFaults();
+        window.reset();
+    }
+}
+
+// A frame with two codes looks both up: the first answer, a failed one, leaves the camera
+// off while the other is out; it would take the codes still in view and ask again.
+TEST_F(NextScanScreen, TwoCodesInOneFrameKeepTheCameraOffUntilBothAreAnswered)
+{
+    show();
+    backend.addFault({.path = kSearchPath, .query = "q=" + kArticle4101EAN.toStdString(), .hold = true});
+    backend.addFault({.path = kSearchPath, .count = -1, .drop = true, .query = "q=4006381333931"});
+    screen->scannerView()->stop();
+    screen->didReadCode(kArticle4101EAN);
+    screen->didReadCode(QStringLiteral("4006381333931"));
+    ASSERT_TRUE(runUntil([&] { return !toasts().isEmpty(); }));
+    home.clock().advance(MZRNextScanViewController::kRestartDelay + MZRNextScanViewController::kPresentationCheckInterval);
+    testsupport::drainEvents();
+    EXPECT_TRUE(screen->isLookingUp());
+    EXPECT_FALSE(screen->scannerView()->isScanning());
+
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(kSearchPath) == 1; }));
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([&] { return !screen->isLookingUp(); }));
+    EXPECT_EQ(pushedGraphArticle(), "4101");
+}
+
 // Codes are data: whatever they hold reaches the catalogue search as the one value of "q",
 // from the lookup and from the search it opens.
 TEST_F(NextScanScreen, AScannedCodeReachesTheCatalogueAsOneValue)
