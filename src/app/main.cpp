@@ -47,6 +47,7 @@
 #include "foundation/Device.h"
 #include "foundation/HeapReserve.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/Log.h"
 #include "foundation/MadeAhead.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -95,6 +96,9 @@ int runApp(int argc, char* argv[])
 
     // The browser engine of the web screens shares its contexts; asked before the app is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Made before the application object, so that it is let go only after the object's end
+    // has waited for the last saves.
+    platform::net::SingleInstanceRunLock runLock;
     QApplication app(argc, argv);
     // The process-wide network manager (with its cache and cookie jar) goes after every
     // screen and service that sends through it and before the application object, on its
@@ -137,6 +141,9 @@ int runApp(int argc, char* argv[])
         && channel.handOverOrListen(platform::net::SingleInstanceChannel::defaultServerName(),
                                     launchURL.isEmpty() ? QStringList() : QStringList{launchURL}))
         return 0;
+    // An instance that stopped listening as it quits may still be writing what this one reads.
+    if (channel.isListening() && !runLock.acquire(platform::net::SingleInstanceChannel::defaultServerName(), 10000))
+        MZR_LOG_ERROR(QStringLiteral("The app that ran before has not ended after 10 s; starting all the same"));
 
     platform::Device::setIdiom(options.pad ? platform::Device::Idiom::Pad : platform::Device::Idiom::Phone);
     platform::Device::setOrientation(options.landscape ? platform::Device::Orientation::Landscape

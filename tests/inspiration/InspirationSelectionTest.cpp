@@ -517,6 +517,41 @@ TEST_F(InspirationSelectionTest, AFavoriteIsOfferedForRemovalOnlyWhenTheBackendD
     EXPECT_EQ(top(), static_cast<platform::ui::ViewController*>(root.data())) << "a tap while loading does nothing";
 }
 
+// A favourite's check answered once the user has moved on opens nothing over where they
+// went: neither its list or profile nor the offer to remove it.
+TEST_F(InspirationSelectionTest, AFavoriteCheckAnsweredAfterThePageWasLeftOpensNothing)
+{
+    // The favourite bookseller's load fails, so its button checks it again.
+    backend.addFault({.path = kFavoriteBooksellerPath, .count = -1, .status = 500});
+    showFilled();
+    struct Case {
+        const char* name;
+        const char* module;
+        samplebackend::Fault fault;
+    };
+    // The bookseller first: back on the page, its load is asked again.
+    const Case cases[] = {
+        {"bookseller unknown", "modul_favorite_bookseller", {.path = kFavoriteBooksellerPath, .hold = true}},
+        {"category found", "modul_favorite_category", {.path = kTreePath, .hold = true}},
+        {"category unknown", "modul_favorite_category", {.path = kTreePath, .status = 404, .hold = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearFaults();
+        backend.addFault(c.fault);
+        platform::ui::Button* button = headerButton(sectionOf(c.module));
+        Q_EMIT button->tapped();
+        ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(c.fault.path) == 1; }));
+        auto* elsewhere = new platform::ui::ViewController;
+        navigation->pushViewController(elsewhere, false);
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(settle([&] { return button->isEnabled(); }));
+        testsupport::drainEvents();
+        EXPECT_EQ(top(), elsewhere);
+        backToPage();
+    }
+}
+
 TEST_F(InspirationSelectionTest, ABannerAskedForAgainWhileItIsShownKeepsItsView)
 {
     showFilled();

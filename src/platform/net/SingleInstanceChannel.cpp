@@ -48,6 +48,12 @@ const char* const kAnsweredProperty = "mzrAnswered";
 
 enum class MessageState { Incomplete, Complete, Malformed };
 
+// Where the socket of a name lies: a bare name is one in the temporary directory.
+QString socketPathOf(const QString& serverName)
+{
+    return QFileInfo(serverName).isAbsolute() ? serverName : QDir::temp().filePath(serverName);
+}
+
 // Every printable ASCII character but "%" travels as it is, so a URL arrives exactly as
 // it was written: a parsed URL would lowercase its scheme and host.
 const QByteArray kUnescaped = [] {
@@ -168,8 +174,7 @@ bool SingleInstanceChannel::listen(const QString& serverName)
     close();
     // Starts at the same moment take turns from the question to the socket in place: else
     // both find nobody, and the later one moves its socket over the earlier one's.
-    const QString socketPath = QFileInfo(serverName).isAbsolute() ? serverName : QDir::temp().filePath(serverName);
-    QLockFile turn(socketPath + QStringLiteral(".lock"));
+    QLockFile turn(socketPathOf(serverName) + QStringLiteral(".lock"));
     if (!turn.tryLock(int(kSenderTimeout * 1000)))
         MZR_LOG_ERROR(QStringLiteral("Another start of the app holds %1; listening all the same").arg(turn.fileName()));
     // Asked first: with access options Qt moves its new socket over any file of that
@@ -276,5 +281,23 @@ void SingleInstanceChannel::readFrom(QLocalSocket* socket)
         Q_EMIT urlReceived(url);
     Q_EMIT activationRequested();
 }
+
+SingleInstanceRunLock::SingleInstanceRunLock() = default;
+
+SingleInstanceRunLock::~SingleInstanceRunLock() = default;
+
+bool SingleInstanceRunLock::acquire(const QString& serverName, int timeoutMs)
+{
+    release();
+    m_lock = std::make_unique<QLockFile>(socketPathOf(serverName) + QStringLiteral(".running"));
+    // An instance runs for hours: only its end, not its age, frees the lock.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(timeoutMs))
+        return true;
+    m_lock.reset();
+    return false;
+}
+
+void SingleInstanceRunLock::release() { m_lock.reset(); }
 
 } // namespace platform::net

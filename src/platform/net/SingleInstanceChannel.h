@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QLocalServer;
+class QLockFile;
 class QLocalSocket;
 
 namespace platform::net {
@@ -63,6 +66,24 @@ private:
     void readFrom(QLocalSocket* socket);
 
     QLocalServer* m_server = nullptr;
+};
+
+// Held by the instance that listens, from its claim until its process ends, so that a start
+// coming while it quits (its channel no longer reads) waits for its last writes before it
+// reads what they write.
+class SingleInstanceRunLock {
+public:
+    SingleInstanceRunLock();
+    ~SingleInstanceRunLock();
+    SingleInstanceRunLock(const SingleInstanceRunLock&) = delete;
+    SingleInstanceRunLock& operator=(const SingleInstanceRunLock&) = delete;
+
+    // True once held; false when an instance still holds it after timeoutMs.
+    bool acquire(const QString& serverName, int timeoutMs);
+    void release();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 } // namespace platform::net

@@ -141,10 +141,13 @@ TEST_F(SingleInstanceChannelTest, TheFirstStartListensAndALaterOneHandsOver)
 }
 
 // From the moment the running app begins to quit, its loop reads no message again: a
-// start then finds nobody and goes on as the next app instead of handing its URLs away.
-TEST_F(SingleInstanceChannelTest, AStartWhileTheRunningAppQuitsGoesOnAsTheNextApp)
+// start then finds nobody and goes on as the next app instead of handing its URLs away,
+// but only once the one quitting has let go of its run lock, after its last writes.
+TEST_F(SingleInstanceChannelTest, AStartWhileTheRunningAppQuitsGoesOnAsTheNextAppOnceItHasEnded)
 {
+    platform::net::SingleInstanceRunLock running;
     ASSERT_TRUE(channel.listen(serverName));
+    ASSERT_TRUE(running.acquire(serverName, 0));
     QTimer::singleShot(0, qApp, []() { QCoreApplication::quit(); });
     QCoreApplication::exec();
 
@@ -152,6 +155,10 @@ TEST_F(SingleInstanceChannelTest, AStartWhileTheRunningAppQuitsGoesOnAsTheNextAp
     SingleInstanceChannel next;
     EXPECT_FALSE(next.handOverOrListen(serverName, {QStringLiteral("mzrshop://cart")}));
     EXPECT_TRUE(next.isListening());
+    platform::net::SingleInstanceRunLock nextRunning;
+    EXPECT_FALSE(nextRunning.acquire(serverName, 100)) << "the app before is still writing";
+    running.release();
+    EXPECT_TRUE(nextRunning.acquire(serverName, 100));
 }
 
 // A link too long for a message still ends the second start: the running app comes
