@@ -209,7 +209,8 @@ void MZRInspirationCollectionViewController::checkFavoriteBookseller(platform::u
                                        const platform::Error& error) {
             if (guardedButton)
                 guardedButton->setEnabled(true);
-            if (!self)
+            // A page the user has left meanwhile opens nothing over where they went.
+            if (!self || !self->isAppearing() || self->presentedViewController())
                 return;
             if (reviewer) {
                 reviews->setReviewer(reviewer);
@@ -426,7 +427,7 @@ void MZRInspirationCollectionViewController::showFavoriteFromButton(platform::ui
         [self, guardedButton, categoryId, name, sortOption, filterOptions, shopType](bool exists, const platform::Error& error) {
             if (guardedButton)
                 guardedButton->setEnabled(true);
-            if (!self)
+            if (!self || !self->isAppearing() || self->presentedViewController())
                 return;
             if (exists)
                 self->showCategoryWithId(categoryId, name, sortOption, filterOptions, true, shopType);
