@@ -15,6 +15,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
+#include "net/URLError.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -62,6 +63,17 @@ QString uploadDueKey(MZRArticleList& list)
 }
 
 bool uploadDue(MZRArticleList& list) { return platform::UserDefaults::standardUserDefaults().boolForKey(uploadDueKey(list)); }
+
+// An upload the backend answered and refused (a 2xx other than 200, or a 4xx other than an
+// expired login or a request to wait) gets the same answer when sent again: its mark
+// would hold back every later download of the list.
+bool refusedForGood(const platform::Error& error)
+{
+    if (!error)
+        return true;
+    const int status = error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt();
+    return status >= 400 && status < 500 && status != 401 && status != 408 && status != 429;
+}
 
 void setUploadDue(MZRArticleList& list, bool due)
 {
@@ -147,6 +159,11 @@ void fetchList(MZRArticleList& list, void (*request)(MZRWebService::ObjectComple
         const auto isStale = [&list, uploadsAtStart, session] {
             if (loginEndedSince(session))
                 return true;
+            // The device's list holds what the account lacks until its upload goes through.
+            if (uploadDue(list)) {
+                MZR_LOG(QStringLiteral("a download answered while the list's upload is due is not applied"));
+                return true;
+            }
             if (uploadsAwaitedBy(list) > 0) {
                 MZR_LOG(QStringLiteral("a download answered before a merge's upload is not applied"));
                 return true;
@@ -283,9 +300,14 @@ void MZRBackendService::syncShoppingCartAndWishListWithMethod(int method, Succes
     auto cartStep = upload ? &syncShoppingCartWithCompletion : &fetchShoppingCartWithCompletion;
     auto wishlistStep = upload ? &syncWishlistWithCompletion : &fetchWishlistWithCompletion;
     const ListSession session = currentListSession();
-    // The wish list is read for its upload only once the cart's step has ended.
-    if (upload)
-        ++uploadsAwaitedBy(MZRArticleList::defaultWishlist());
+    // The wish list is read for its upload only once the cart's step has ended; it is due
+    // from now on, so that an app ended meanwhile still sends it before its next download.
+    if (upload) {
+        MZRArticleList& wishlist = MZRArticleList::defaultWishlist();
+        ++uploadsAwaitedBy(wishlist);
+        if (!wishlist.listItems().empty())
+            setUploadDue(wishlist, true);
+    }
     // The cart's error is not handed on, only its success.
     cartStep([upload, wishlistStep, session, completion](bool cartSucceeded, const platform::Error&) {
         if (upload)
@@ -314,6 +336,8 @@ void MZRBackendService::syncShoppingCartWithCompletion(SuccessCompletion complet
     MZRWebService::addArticlesToShoppingCart(articles, [&cart, session, completion](bool success, const QJsonValue&, const platform::Error& error) {
         if (!success) {
             MZR_LOG_ERROR(QStringLiteral("could not add articles to remote shopping cart: %1").arg(error.localizedDescription()));
+            if (refusedForGood(error) && !loginEndedSince(session))
+                setUploadDue(cart, false);
             call(completion, !error, error);
             return;
         }
@@ -356,6 +380,8 @@ void MZRBackendService::syncWishlistWithCompletion(SuccessCompletion completion)
     MZRWebService::addArticlesToWishlist(articles, [&wishlist, session, completion](bool success, const platform::Error& error) {
         if (!success) {
             MZR_LOG_ERROR(QStringLiteral("could not add articles to remote wishlist: %1").arg(error.localizedDescription()));
+            if (refusedForGood(error) && !loginEndedSince(session))
+                setUploadDue(wishlist, false);
             call(completion, !error, error);
             return;
         }

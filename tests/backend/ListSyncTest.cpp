@@ -629,6 +629,97 @@ TEST_F(ListSyncTest, ADownloadAnsweredBeforeAMergesWishListUploadLeavesTheGuests
     }
 }
 
+// The guest's wishes are due for upload from the login's first step on: a download asked
+// meanwhile (the next start's, when the app ended during the cart's step) sends them first.
+TEST_F(ListSyncTest, AGuestsWishesAreSentBeforeADownloadAskedDuringTheLoginsCartStep)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setCart(kUser, {});
+    backend.lists().setWishlist(kUser, {{7, 1}});
+    cart().addArticle(article(1));
+    wishlist().addArticle(article(3));
+    backend.addFault({.path = "/rest/de/cart/1/1", .method = "PUT", .hold = true});
+    std::optional<bool> merged;
+    MZRBackendService::syncShoppingCartAndWishListWithMethod(0, [&merged](bool success, const Error&) { merged = success; });
+    ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/de/cart/1/1") == 1; }));
+    backend.clearRequests();
+
+    std::optional<bool> downloaded;
+    MZRBackendService::fetchWishlistWithCompletion([&downloaded](bool success, const Error&) { downloaded = success; });
+    ASSERT_TRUE(testsupport::runUntil([&downloaded] { return downloaded.has_value(); }));
+    EXPECT_EQ(listRequests(), (std::vector<std::string>{"PUT /rest/de/wishlist/3/", "GET /rest/de/wishlist"}));
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([&merged] { return merged.has_value(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(backend.lists().wishlist(kUser), (Positions{{7, 1}, {3, 1}}));
+}
+
+// A download asked before the login's merge and answered once the merge's wish-list upload
+// has failed leaves the guest's wishes on the device, and the next download sends them.
+TEST_F(ListSyncTest, ADownloadAnsweredAfterTheMergesWishListUploadFailedLeavesTheGuestsWishes)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setCart(kUser, {});
+    backend.lists().setWishlist(kUser, {{7, 1}});
+    std::optional<bool> downloaded;
+    backend.addFault({.path = "/rest/de/wishlist", .method = "GET", .hold = true});
+    MZRBackendService::fetchWishlistWithCompletion([&downloaded](bool success, const Error&) { downloaded = success; });
+    ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/de/wishlist") == 1; }));
+
+    wishlist().addArticle(article(3));
+    backend.addFault({.path = "/rest/de/wishlist/3/", .method = "PUT", .count = 2, .status = 500});
+    bool merged = false;
+    MZRBackendService::syncShoppingCartAndWishListWithMethod(0, [&merged](bool, const Error&) { merged = true; });
+    ASSERT_TRUE(runUntilPassingResendDelays([&merged] { return merged; }));
+    ASSERT_EQ(backend.requestCountTo("/rest/de/wishlist/3/"), 2u);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([&downloaded] { return downloaded.has_value(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(contentOf(wishlist()), (Positions{{3, 1}}));
+
+    EXPECT_TRUE(sync(1).first);
+    EXPECT_EQ(backend.lists().wishlist(kUser), (Positions{{7, 1}, {3, 1}}));
+}
+
+// An upload the backend answers with a refusal gets the same answer when sent again: it
+// holds back no later download, where a lost connection or the server's fault would.
+TEST_F(ListSyncTest, AnUploadRefusedForGoodNoLongerHoldsBackTheDownloads)
+{
+    struct Case {
+        const char* name;
+        int status;
+        bool downloadsAfter;
+    };
+    const Case cases[] = {{"400", 400, true}, {"202", 202, true}, {"503", 503, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(login());
+        backend.lists().setCart(kUser, {{5, 1}});
+        backend.lists().setWishlist(kUser, {});
+        cart().removeAllArticles();
+        wishlist().removeAllArticles();
+        cart().addArticle(article(1));
+        backend.addFault({.path = "/rest/de/cart/1/1", .method = "PUT", .count = -1, .status = c.status, .body = "{}"});
+        bool merged = false;
+        MZRBackendService::syncShoppingCartAndWishListWithMethod(0, [&merged](bool, const Error&) { merged = true; });
+        ASSERT_TRUE(runUntilPassingResendDelays([&merged] { return merged; }));
+
+        backend.clearRequests();
+        bool synced = false;
+        MZRBackendService::syncShoppingCartAndWishListWithMethod(1, [&synced](bool, const Error&) { synced = true; });
+        ASSERT_TRUE(runUntilPassingResendDelays([&synced] { return synced; }));
+        testsupport::drainEvents();
+        const std::vector<std::string> cartRequests = c.downloadsAfter
+            ? std::vector<std::string>{"GET /rest/de/cart", "GET /rest/de/wishlist"}
+            : std::vector<std::string>{"PUT /rest/de/cart/1/1", "PUT /rest/de/cart/1/1", "GET /rest/de/wishlist"};
+        EXPECT_EQ(listRequests(), cartRequests);
+        EXPECT_EQ(contentOf(cart()), (c.downloadsAfter ? Positions{{5, 1}} : Positions{{1, 1}}));
+        backend.clearFaults();
+        MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+        testsupport::drainEvents();
+    }
+}
+
 TEST_F(ListSyncTest, AnswersThatComeAfterALogoutLeaveTheDeviceListsAlone)
 {
     ASSERT_FALSE(login());
