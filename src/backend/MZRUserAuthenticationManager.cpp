@@ -295,7 +295,10 @@ void MZRUserAuthenticationManager::refreshAuthenticationWithCompletion(std::func
             if (!alive.expired() && !grantOutlived(session, renewed, finish))
                 grantFinished(renewed, loginName, isBookseller, userId, finish, false);
         },
-        finish);
+        // A failure that comes after its user left is theirs: it asks for no login.
+        [alive, session, finish](const Error& error) {
+            finish(!alive.expired() && session != loginSession() ? loginEndedError() : error);
+        });
 }
 
 void MZRUserAuthenticationManager::performAuthenticatedBlock(std::function<void(bool)> block)
@@ -419,9 +422,11 @@ void MZRUserAuthenticationManager::keepCredential(const OAuthCredential& credent
             }
             if (session != loginSession()) {
                 // Logged out while the keyring wrote: what it wrote goes too, unless a
-                // newer login has stored its own meanwhile.
+                // newer login has stored its own meanwhile, and the server learns the token
+                // is not wanted.
                 if (!m_credential)
                     OAuthCredentialStore::deleteCredentialWithIdentifier(identifier, [](const Error&) {});
+                sendRevokeRequestWithToken(credential.refreshToken);
                 completion(nullptr, loginEndedError(), {});
                 return;
             }

@@ -235,6 +235,40 @@ TEST_F(ForcedLoginTest, A401OfAUserWhoLeftAsksForNoLoginAndGoesNoMore)
     }
 }
 
+// The same when the user leaves while the refresh that the 401 asked for is out and then
+// fails: that failure is the user's who left, and asks for no login either.
+TEST_F(ForcedLoginTest, ARefreshThatFailsAfterItsUserLeftAsksForNoLogin)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"logged out", [] { MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites); }},
+        {"another user logged in", [this] { ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(login());
+        backend.oauth().expireAllAccessTokens();
+        backend.addFault({.path = "/oauth/token", .status = 400, .body = R"({"error":"invalid_grant"})", .hold = true});
+        Answer answer;
+        MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true,
+                                  [&answer](const QJsonValue&, const HTTPURLResponse& response, const Error& error) {
+                                      answer = {true, response, error};
+                                  });
+        ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/oauth/token") == 1; }));
+        c.meanwhile();
+        testsupport::drainEvents();
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(testsupport::runUntil([&answer] { return answer.done; }, 15000));
+        testsupport::drainEvents();
+        EXPECT_EQ(answer.response.statusCode(), 401);
+        EXPECT_EQ(form->shown, 0);
+        backend.clearFaults();
+    }
+}
+
 // The form shown when a user's token cannot be renewed, and another user logs in there: the
 // request that asked for it was the first user's and does not go again for the second.
 TEST_F(ForcedLoginTest, AnotherUsersLoginOnTheFormDoesNotSendTheFirstUsersRequest)

@@ -68,7 +68,20 @@ void TestKeychain::writeItem(const QString& service, const QString& key, const Q
         platform::dispatchMainAsync([completion = counted(std::move(completion)), error = m_writeError] { completion(error); });
         return;
     }
+    if (m_holdingWrites) {
+        m_heldWrites.push_back([this, service, key, data, completion = counted(std::move(completion))]() mutable {
+            m_store->writeItem(itemService(service), key, data, std::move(completion));
+        });
+        return;
+    }
     m_store->writeItem(itemService(service), key, data, counted(std::move(completion)));
+}
+
+void TestKeychain::releaseHeldWrites()
+{
+    m_holdingWrites = false;
+    for (auto& write : std::exchange(m_heldWrites, {}))
+        write();
 }
 
 void TestKeychain::deleteItem(const QString& service, const QString& key, WriteCompletion completion)

@@ -43,6 +43,11 @@ public:
     // From now on every write answers with `error` and stores nothing; an empty error
     // lets writes through again.
     void failWritesWith(const platform::Error& error) { m_writeError = error; }
+    // From now on writes wait (as at a locked keyring's prompt) until released.
+    void holdWrites() { m_holdingWrites = true; }
+    std::size_t heldWrites() const { return m_heldWrites.size(); }
+    // Lets the held writes go on and writes go through again.
+    void releaseHeldWrites();
 
 private:
     QString itemService(const QString& service) const { return service + m_mark; }
@@ -52,6 +57,8 @@ private:
     QString m_mark;
     int m_running = 0;
     platform::Error m_writeError;
+    bool m_holdingWrites = false;
+    std::vector<std::function<void()>> m_heldWrites;
 };
 
 // The test command's private keyring when it runs, else one in memory.

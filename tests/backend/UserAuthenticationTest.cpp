@@ -222,6 +222,33 @@ TEST_F(UserAuthenticationTest, LogoutRevokesForgetsAndAnnouncesTheUserWhoLeft)
     EXPECT_EQ(revoke.value("token_type"), "refresh_token");
 }
 
+// A refresh whose keyring write outlasts a logout (a locked keyring's prompt) keeps nothing,
+// and the server learns that the token it renewed is not wanted: the old one was spent.
+TEST_F(UserAuthenticationTest, ARefreshWhoseKeyringWriteOutlastsALogoutIsRevoked)
+{
+    ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    const QString spent = manager().account()->refreshToken;
+    keychain->holdWrites();
+    backend.oauth().expireAllAccessTokens();
+    bool answered = false;
+    MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true,
+                              [&answered](const QJsonValue&, const auto&, const Error&) { answered = true; });
+    ASSERT_TRUE(runUntil([&] { return keychain->heldWrites() == 1; }));
+    backend.clearRequests();
+    MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+    keychain->releaseHeldWrites();
+    ASSERT_TRUE(runUntil([&answered] { return answered; }));
+    EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
+    ASSERT_TRUE(runUntil([&] { return backend.requestsTo("/oauth/revoke").size() == 2; }));
+    QStringList revoked;
+    for (const auto& request : backend.requestsTo("/oauth/revoke"))
+        revoked << formOf(request).value("token");
+    EXPECT_EQ(revoked.first(), spent);
+    EXPECT_FALSE(revoked.last().isEmpty());
+    EXPECT_NE(revoked.last(), spent);
+    ASSERT_TRUE(runUntil([&] { return keychain->idle(); }));
+}
+
 // A login over another user's ends that user's session as a logout would: the server
 // forgets the refresh token it replaces, the shop pages' cookie and that user's lists go
 // (the login's sync would put them into the new account), and the announcement names who
