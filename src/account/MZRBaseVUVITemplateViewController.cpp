@@ -12,10 +12,12 @@
 #include "MZRToastView.h"
 #include "MZRUserAuthenticationManager.h"
 #include "MZRUtils.h"
+#include "MZRViewControllerActivityIndicator.h"
 #include "MZRWebService.h"
 
 #include "foundation/Log.h"
 #include "net/URLError.h"
+#include "ui/ActivityIndicatorView.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/BarButtonItem.h"
@@ -118,6 +120,7 @@ void MZRBaseVUVITemplateViewController::reloadTemplate()
     // the page stay blank: the load-failure alert offers the retry, which asks again.
     if (request && request->url().scheme() == u"bootstrap") {
         MZR_LOG_ERROR(QStringLiteral("No address for the page's service: %1").arg(loggedURL(request->url())));
+        mzr_hideActivityIndicator(*this);
         presentFloatingAlertError(platform::Error(platform::net::URLErrorDomain, platform::net::URLErrorUnsupportedURL));
         endFirstLoad();
         return;

@@ -405,7 +405,11 @@ TEST_F(ShopWebPageTest, APageWhoseServiceTheBootstrapLacksShowsTheLoadAlert)
     ASSERT_TRUE(waitForLoadEnd(page));
 
     page->setVuviTemplateURLString(QStringLiteral("bootstrap://webAccountNoSuchPageURL"));
+    // Under the spinner a guest's cart page shows while it asks for the cart: the alert
+    // must not stay beneath it.
+    mzr_showActivityIndicator(*page);
     page->reloadTemplate();
+    EXPECT_TRUE(loaded(page)) << "no spinner over the alert";
     ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
     EXPECT_EQ(logLines(QStringLiteral("No address for the page's service: webaccountnosuchpageurl")), 1);
     EXPECT_EQ(page->failures, 0) << "nothing was handed to the engine";
