@@ -716,7 +716,9 @@ void MZRArticleDetailBaseViewController::prepareForReuse()
         list->updateTableViewCells();
     }
     // Nothing of the article it showed may slide in with a swipe: a page for a place past
-    // the loaded end gets its article, and its load, only once swiped to.
+    // the loaded end gets its article, and its load, only once swiped to. Nor may the
+    // list's next page load that article for it: the pager hands the list back with the page.
+    setDataSource(nullptr);
     mzr_showActivityIndicator(*this);
 }
 

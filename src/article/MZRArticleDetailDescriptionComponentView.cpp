@@ -16,10 +16,15 @@ MZRArticleDetailDescriptionComponentView::MZRArticleDetailDescriptionComponentVi
 
 void MZRArticleDetailDescriptionComponentView::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)
 {
+    // Another article (a reused page, another format) shows its text closed; the same
+    // article's full record keeps it as the user left it.
+    const bool anotherArticle = !this->article() || !article || this->article()->artikelId() != article->artikelId();
     MZRArticleDetailComponentView::setupWithArticle(article);
     if (!article) {
         return;
     }
+    if (anotherArticle)
+        m_descriptionLabel->setExpanded(false);
     m_descriptionLabel->setMaxAllowedLength(kMaxAllowedLength);
     m_descriptionLabel->setTruncatedLength(kTruncatedLength);
     m_descriptionLabel->setText(mzr_stringByTrimmingWhitespaces(article->productDescription()));

@@ -173,10 +173,15 @@ QString MZRArticleDetailMetaDataComponentView::metaDataText(const MZRShopArticle
 
 void MZRArticleDetailMetaDataComponentView::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)
 {
+    // Another article (a reused page, another format) shows its text closed; the same
+    // article's full record keeps it as the user left it.
+    const bool anotherArticle = !this->article() || !article || this->article()->artikelId() != article->artikelId();
     MZRArticleDetailComponentView::setupWithArticle(article);
     if (!article) {
         return;
     }
+    if (anotherArticle)
+        m_metaDataLabel->setExpanded(false);
     m_metaDataLabel->setMaxAllowedLength(100);
     m_metaDataLabel->setTruncatedLength(100);
     m_metaDataLabel->setText(metaDataText(*article));

@@ -195,7 +195,7 @@ TEST_F(ArticleComponents, OutsideTheGermanShopTheLoyaltyLineCollapsesAndAsksNoth
     MZRMandant::setApplicationMandant(previous);
 }
 
-// A tap on "more" shows the whole text, and the column makes room for it.
+// A tap on "more" shows the whole text, and the column makes room for it, for this article.
 TEST_F(ArticleComponents, OpeningTheMetadataOrTheDescriptionMakesRoomForTheWholeText)
 {
     for (const bool description : {false, true}) {
@@ -227,6 +227,14 @@ TEST_F(ArticleComponents, OpeningTheMetadataOrTheDescriptionMakesRoomForTheWhole
         EXPECT_TRUE(label->isExpanded());
         EXPECT_GE(label->frame().height() + 0.5, label->sizeThatFits(QSizeF(label->frame().width(), 0)).height());
         EXPECT_GT(below->frame().top(), before);
+
+        // The same article's full record keeps it open; another article shows it closed.
+        component->setupWithArticle(fixtureArticle(1101));
+        EXPECT_TRUE(label->isExpanded());
+        auto other = fixtureArticle(1101);
+        other->setArtikelId(1102);
+        component->setupWithArticle(other);
+        EXPECT_FALSE(label->isExpanded());
     }
 }
 

@@ -347,6 +347,32 @@ TEST_F(ArticleSwipeScreenTest, APooledPageOfferedPastTheLoadedEndShowsNothingOfI
     EXPECT_TRUE(spinner && spinner->activityIndicatorContainerView() && spinner->activityIndicatorContainerView()->superview());
 }
 
+// A page in the pool listens to the list no more: the list's next page neither loads the
+// record of the article it showed nor takes away the spinner it waits under.
+TEST_F(ArticleSwipeScreenTest, APooledPageLoadsNothingWhenTheListLoadsMore)
+{
+    auto* screen = openOnMobileAt(15);
+    screen->setSelectedArticleIndex(19, false);
+    settle();
+    MZRArticleDetailPageViewController* pager = screen->pageViewController();
+    ASSERT_GE(pager->reusableArticleControllers().size(), 2);
+    backend.clearRequests();
+
+    ASSERT_TRUE(pager->pageViewController()->showNeighbour(platform::ui::PageViewController::NavigationDirection::Forward));
+    ASSERT_TRUE(waitFor([this] { return list->displayData().size() == 40 && !list->isLoadingMore(); }));
+    settle();
+    ASSERT_FALSE(pager->reusableArticleControllers().isEmpty());
+    for (auto* pooled : pager->reusableArticleControllers()) {
+        auto* page = dynamic_cast<MZRArticleDetailBaseViewController*>(pooled);
+        ASSERT_TRUE(page && page->article());
+        const qint64 old = page->article()->artikelId().toLongLong();
+        SCOPED_TRACE(old);
+        EXPECT_EQ(detailRequests(old), 0u);
+        const auto* spinner = MZRViewControllerActivityIndicator::existingFor(*page);
+        EXPECT_TRUE(spinner && spinner->activityIndicatorContainerView() && spinner->activityIndicatorContainerView()->superview());
+    }
+}
+
 // The pages are the pager's, shown inside the swipe screen: the one shown finds the
 // navigation stack, so its cover opens the images and its other taps push or present.
 TEST_F(ArticleSwipeScreenTest, TheShownPageActsOnTheSwipeScreensNavigationStack)
