@@ -163,6 +163,11 @@ void MZRSearchDisplayViewController_iPad::updateSearchOptions()
         setupPreselectionCategories();
         deleteMadeEntities();
     } else if (m_onlyCategoriesFilter) {
+        // The group without hits borrowed the rewritten group's main categories, and a
+        // deleted group takes its elements with it: they go back first.
+        auto elements = categoryGroup->elementsSet();
+        for (const auto& category : m_preselectionCategories)
+            elements.addObject(category);
         m_onlyCategoriesFilter->mzr_deleteEntity();
         m_onlyCategoriesFilter.reset();
     }

@@ -417,6 +417,45 @@ TEST_F(TabletSearch, AFailedFurtherPageKeepsTheMenusSubcategories)
     EXPECT_EQ(names(), before);
 }
 
+// A search that fails after one that found something offers the main categories, and so
+// does every refresh of the menu after it: searching again, or another main category.
+TEST_F(TabletSearch, AFailedSearchKeepsTheMainCategoriesInTheMenuThroughTheNextRefresh)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    const QString title = platform::localizedString(QStringLiteral("search_option_categories_title"));
+    const auto offered = [this, &title] {
+        QStringList names;
+        for (const auto& filter : rootMenu()->filters())
+            if (filter->name() == title)
+                for (const auto& element : filter->elements())
+                    names << element->name();
+        return names;
+    };
+    const QStringList mainCategories = offered();
+    ASSERT_GT(mainCategories.size(), 2);
+    // A failure the pipeline does not send again, so that no resend delay has to pass.
+    backend.addFault({.path = "/rest/suche/v1", .count = -1, .status = 404});
+    const auto search = [this](const QString& term) {
+        root()->searchBar()->setText(term);
+        root()->searchBarSearchButtonClicked(*root()->searchBar());
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"failed search", [&search] { search(QStringLiteral("Winter")); }},
+        {"searched again", [&search] { search(QStringLiteral("Herbst")); }},
+        {"another main category",
+         [this] { root()->filterOptionsChanged(QHash<QString, QString>{{kCategory, QStringLiteral("any")}}); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        backend.clearRequests();
+        step();
+        ASSERT_TRUE(waitForSearch());
+        settle();
+        EXPECT_EQ(offered(), mainCategories);
+    }
+}
+
 TEST_F(TabletSearch, OpeningFromAnotherTabPopsTheLevelsLeftAndStartsUnpinnedAfterAnUnpin)
 {
     open(QStringLiteral("Sommer"));
