@@ -45,7 +45,19 @@ void ViewController::loadView() { setView(new View(QRectF(QPointF(), Device::scr
 
 namespace {
 const QString kOwningViewControllerKey = QStringLiteral("platform.ui.owningViewController");
+
+// Keys go to the focused widget whatever lies over it: what a presentation covers gives up
+// the focus, or the arrow keys and Return would act on a screen nobody sees. A popover
+// covers nothing of its anchor: the field typed into keeps its suggestions' keys.
+void takeFocusFromWhatIsCovered(View* root, const View* presentation, ViewController::ModalPresentationStyle style)
+{
+    if (style == ViewController::ModalPresentationStyle::Popover)
+        return;
+    QWidget* focused = root->focusWidget();
+    if (focused && focused != presentation && !presentation->isAncestorOf(focused))
+        focused->clearFocus();
 }
+} // namespace
 
 void ViewController::setView(View* view)
 {
@@ -355,6 +367,7 @@ void ViewController::presentViewController(ViewController* controller, std::func
     shown->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     transition(outermost->isAppearing(), nullptr, controller, false, [&] {
         root->addSubview(shown);
+        takeFocusFromWhatIsCovered(root, shown, controller->adaptivePresentationStyle());
         shown->layoutIfNeeded();
     });
     NotificationCenter::defaultCenter().post(ViewControllerDidPresentNotification, this);
@@ -435,7 +448,11 @@ void ViewController::dismissViewController(std::function<void()> completion)
     }
     // Told as it was shown: a screen presented by one below the top of a stack appeared
     // while its presenter did not.
+    QPointer<ViewController> leaving = presented;
     transition(presented->isAppearing(), presented, nullptr, false, [&] {
+        // Gone in its own disappearance calls: nothing of it is left to take away.
+        if (!leaving)
+            return;
         if (presented->m_view)
             presented->m_view->removeFromSuperview();
         if (PresentationContainerView* container = presented->m_presentationContainer) {
@@ -447,7 +464,8 @@ void ViewController::dismissViewController(std::function<void()> completion)
             custom->deleteLater();
         }
     });
-    finishDismissal(presented);
+    if (leaving)
+        finishDismissal(presented);
 
     if (completion)
         dispatchMainAsync(std::move(completion));
@@ -483,6 +501,7 @@ void ViewController::presentWithAnimator(ViewController* controller, View* root,
     auto* container = new View(root->bounds());
     container->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     root->addSubview(container);
+    takeFocusFromWhatIsCovered(root, container, controller->adaptivePresentationStyle());
     controller->m_customContainer = container;
     controller->m_beingPresented = true;
     controller->beginAppearanceTransition(true, true);

@@ -137,6 +137,30 @@ bool Window::focusNextPrevChild(bool next)
     // As Qt walks: a widget with a focus proxy takes the focus through it, and a compound
     // widget is entered and left once.
     QWidget* const from = focusWidget() ? focusWidget() : this;
+    // While a screen is presented, Tab stays within the frontmost presentation: what it
+    // covers is in sight, but not the user's to type into.
+    const QWidget* within = this;
+    if (m_rootViewController) {
+        ViewController* frontmost = nullptr;
+        const std::function<void(ViewController*)> visit = [&](ViewController* controller) {
+            for (ViewController* child : controller->shownChildViewControllers())
+                visit(child);
+            if (ViewController* presented = controller->presentedViewController()) {
+                // A popover leaves its anchor (a field with its suggestions) to the keys.
+                if (presented->adaptivePresentationStyle() != ViewController::ModalPresentationStyle::Popover)
+                    frontmost = presented;
+                visit(presented);
+            }
+        };
+        visit(m_rootViewController);
+        if (frontmost && frontmost->isViewLoaded()) {
+            const QWidget* area = frontmost->view();
+            while (area->parentWidget() && area->parentWidget() != this)
+                area = area->parentWidget();
+            if (area->parentWidget() == this)
+                within = area;
+        }
+    }
     QWidget* found = nullptr;
     for (QWidget* test = from->nextInFocusChain(); test && test != from; test = test->nextInFocusChain()) {
         QWidget* proxy = test->focusProxy();
@@ -146,7 +170,7 @@ bool Window::focusNextPrevChild(bool next)
         const bool takesTab = taker->isEnabled() && (taker->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
         const bool compound = proxy && (next ? proxy->isAncestorOf(test) : test->isAncestorOf(proxy));
         if (takesTab && !compound && test->isVisibleTo(this) && test->isEnabled() && proxy != from
-            && tabReaches(test, this)) {
+            && (within == this || within->isAncestorOf(test)) && tabReaches(test, this)) {
             found = test;
             if (next)
                 break;

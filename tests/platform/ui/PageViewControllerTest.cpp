@@ -223,6 +223,43 @@ TEST_F(PageViewControllerTest, PagesThatAreNoNeighboursWaitOutOfSightInTheScroll
         EXPECT_EQ(page->view()->superview(), nullptr);
 }
 
+// A screen presented over the pager takes the keys: the arrow keys no longer page under it,
+// and Tab and Backtab stay within it.
+TEST_F(PageViewControllerTest, AScreenPresentedOverThePagerTakesTheKeys)
+{
+    auto* covered = new platform::ui::TextField(QRectF(10, 10, 200, 30));
+    row.pages[1]->view()->addSubview(covered);
+    show(1);
+    pager.view()->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(window.focusWidget(), pager.view());
+
+    auto* sheet = new ViewController;
+    auto* field = new platform::ui::TextField(QRectF(10, 10, 200, 30));
+    sheet->view()->addSubview(field);
+    pager.presentViewController(sheet);
+    window.layoutIfNeeded();
+    testsupport::drainEvents();
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(window.focusWidget() ? window.focusWidget() : &window, &event);
+    };
+    press(Qt::Key_Right);
+    EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{row.pages[1].get()}) << "no paging under the sheet";
+
+    const QWidget* coveredEditor = covered->findChild<QLineEdit*>();
+    const QWidget* sheetEditor = field->findChild<QLineEdit*>();
+    for (const bool forward : {true, false}) {
+        QSet<const QWidget*> reached;
+        for (int presses = 0; presses < 8; ++presses) {
+            press(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            reached.insert(window.focusWidget());
+        }
+        EXPECT_TRUE(reached.contains(sheetEditor)) << (forward ? "Tab" : "Backtab");
+        EXPECT_FALSE(reached.contains(coveredEditor)) << (forward ? "Tab" : "Backtab");
+        EXPECT_FALSE(reached.contains(pager.view())) << (forward ? "Tab" : "Backtab");
+    }
+}
+
 // The pages beside the shown one and those waiting are in the scroll view, out of sight:
 // Tab and Backtab reach the shown page only, and a page leaving sight gives up its focus.
 TEST_F(PageViewControllerTest, TabReachesOnlyTheShownPage)
