@@ -91,11 +91,9 @@ bool MZRSearchHistoryDataProvider::writeSearchTermHistoryToFilesystem()
     QVariantList terms;
     for (const QString& term : m_searchTermStack)
         terms.append(term);
-    if (!platform::PropertyList::writeFile(path, terms))
-        return false;
-    // The terms say what the user looked for: nobody else needs to read them.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return true;
+    // The terms say what the user looked for: nobody else reads them, not even the first
+    // write's file for a moment.
+    return platform::PropertyList::writeFile(path, terms, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 MZRNestedArrayTableViewDataSource& MZRSearchHistoryDataProvider::searchTermHistoryDataSource()

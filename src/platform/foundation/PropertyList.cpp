@@ -635,9 +635,9 @@ QByteArray PropertyList::write(const QVariant& value)
     return out;
 }
 
-bool PropertyList::writeFile(const QString& path, const QVariant& value)
+bool PropertyList::writeFile(const QString& path, const QVariant& value, QFileDevice::Permissions permissions)
 {
-    return FileSaveQueue::writeWholeFile(path, write(value)).saved;
+    return FileSaveQueue::writeWholeFile(path, write(value), permissions).saved;
 }
 
 QString PropertyList::storableText(const QString& text)

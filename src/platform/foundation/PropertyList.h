@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QFileDevice>
 #include <QVariant>
 
 #include <memory>
@@ -23,8 +24,9 @@ public:
 
     // Text (strings and keys) is written as storableText() gives it, and reads back so.
     static QByteArray write(const QVariant& value);
-    // Replaces the file whole, never leaving half of it behind.
-    static bool writeFile(const QString& path, const QVariant& value);
+    // Replaces the file whole, never leaving half of it behind; with permissions, the new
+    // file has them from its first byte.
+    static bool writeFile(const QString& path, const QVariant& value, QFileDevice::Permissions permissions = {});
 
     // The text as a written list keeps it: characters XML cannot carry (control characters
     // other than tab, line feed and carriage return, U+FFFE, U+FFFF, an unpaired surrogate)
