@@ -32,6 +32,7 @@ MZRWishlistViewController::MZRWishlistViewController(QObject* parent)
     : MZRShopArticleDisplayViewController(MZRShopTypeToys, parent)
     , m_wishlistDataSource(std::make_shared<MZRWishlistCollectionViewDataSource>())
     , m_morvinNextRecosPagingDataSource(std::make_shared<MZRFetchMoreArrayCollectionViewDataSource>())
+    , m_wishlistPagingDataSource(std::make_shared<MZRFetchMoreArrayCollectionViewDataSource>())
 {
     m_wishlistDataSource->setCellReuseIdentifier(
         MZRWishlistArticleCollectionViewController::wishlistCellClassForLayoutMode(1).reuseIdentifier);
@@ -127,12 +128,17 @@ void MZRWishlistViewController::didSelectViewControllerWithPreviousViewControlle
         m_wishlistDataSource->updateWishlistDataUseUpdateInterval(false);
 }
 
-void MZRWishlistViewController::didSelectArticleAtIndexPath(MZRShopArticleCollectionViewController& controller,
-                                                            const QVariant& article, const platform::ui::IndexPath& indexPath)
+void MZRWishlistViewController::didSelectArticleAtIndexPath(MZRShopArticleCollectionViewController&, const QVariant&,
+                                                            const platform::ui::IndexPath& indexPath)
 {
     m_pagerOverRecommendations = indexPath.section() == 1;
     if (!m_pagerOverRecommendations) {
-        MZRShopArticleDisplayViewController::didSelectArticleAtIndexPath(controller, article, indexPath);
+        // The pager pages through the list as tapped: a download answered meanwhile replaces
+        // the page's list, and would move the pages under the pager.
+        const QVariantList shown = m_wishlistDataSource->displayData();
+        m_wishlistPagingDataSource->setDisplayData(shown);
+        m_wishlistPagingDataSource->setLimitOfFetchedArticles(quint64(shown.size()));
+        displayPageSlideViewControllerWithDataSource(m_wishlistPagingDataSource, indexPath.item());
         return;
     }
     // The pager pages through every loaded recommendation and never asks for more.
@@ -144,12 +150,13 @@ void MZRWishlistViewController::didSelectArticleAtIndexPath(MZRShopArticleCollec
     displayPageSlideViewControllerWithDataSource(m_morvinNextRecosPagingDataSource, indexPath.item());
 }
 
-void MZRWishlistViewController::didDisplayArticleAtIndex(platform::ui::ViewController& pager, qsizetype index)
+void MZRWishlistViewController::didDisplayArticleAtIndex(platform::ui::ViewController&, qsizetype index)
 {
     if (m_pagerOverRecommendations)
         setSelectedArticle(nullptr);
     else
-        MZRShopArticleDisplayViewController::didDisplayArticleAtIndex(pager, index);
+        setSelectedArticle(m_wishlistPagingDataSource->objectForIndexPath(platform::ui::IndexPath::forItem(index, 0))
+                               .value<std::shared_ptr<MZRShopArticle>>());
 }
 
 void MZRWishlistViewController::collectionDataLoaded(MZRWishlistArticleCollectionViewController& controller)

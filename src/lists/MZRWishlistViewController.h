@@ -90,6 +90,8 @@ private:
 
     std::shared_ptr<MZRWishlistCollectionViewDataSource> m_wishlistDataSource;
     std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> m_morvinNextRecosPagingDataSource;
+    // The list as it was when a row was tapped, for the pager opened on it.
+    std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> m_wishlistPagingDataSource;
     MZRWishlistToolbar* m_toolbar = nullptr;
     quint64 m_layoutMode = 0;
     // The local lists' generation the page last drew: a clear while it shows redraws it.

@@ -244,6 +244,33 @@ TEST_F(WishlistPage, AStoreChosenWhileTheListDownloadsKeepsTheDownload)
     EXPECT_EQ(idsOf(source().displayData()).size(), 2) << idsOf(source().displayData()).join(u',').toStdString();
 }
 
+// The pager opened on a row pages through the list as it was tapped: a download answered
+// meanwhile replaces the page's list, not the pager's.
+TEST_F(WishlistPage, APagerOpenedWhileTheListDownloadsKeepsTheListItWasOpenedOn)
+{
+    ASSERT_TRUE(login());
+    settle();
+    backend.lists().setWishlist(kUser, {{4102, 1}});
+    wishlist().setArticlesWithAmount({article(4101, 41), article(4102, 41)}, {});
+    wishlist().setLastUpdateDate(QDateTime::currentDateTimeUtc().addSecs(-3600));
+    backend.addFault({.path = "/rest/de/wishlist", .method = "GET", .hold = true});
+    showPage();
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo("/rest/de/wishlist") == 1; }));
+    grid()->didSelectItemAtIndexPath(*collection(), IndexPath::forItem(1, 0));
+    auto* pager = qobject_cast<MZRArticlePagerStandIn*>(m_page->navigationController()->topViewController());
+    ASSERT_NE(pager, nullptr);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([this] { return idsOf(source().displayData()) == QStringList{"4102"}; }));
+    settle();
+
+    const auto shownAt = [this, pager](qsizetype index) {
+        m_page->didDisplayArticleAtIndex(*pager, index);
+        return m_page->selectedArticle() ? QString::number(m_page->selectedArticle()->artikelId().toLongLong()) : QString();
+    };
+    EXPECT_EQ(shownAt(0), "4101");
+    EXPECT_EQ(shownAt(1), "4102");
+}
+
 TEST_F(WishlistPage, AnAvailabilityAnswerForARowThatNowShowsAnotherArticleOnlyFillsTheCache)
 {
     MZRUserSettings().setLayoutMode(1);
