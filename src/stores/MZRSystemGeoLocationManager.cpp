@@ -84,7 +84,10 @@ void MZRSystemGeoLocationManager::finishGeoLocationRequestWithLocation(const Coo
 
 void MZRSystemGeoLocationManager::requestGrantLocationServiceUsage()
 {
-    if (!m_alertController) {
+    // Up means shown: one that a busy screen refused, or that went without its button, is
+    // made again.
+    const platform::ui::AlertController* up = m_alertController ? m_alertController->alertController() : nullptr;
+    if (!up || !up->presentingViewController()) {
         // A desktop has no settings page to open: the alert says where access is granted.
         m_alertController = MZRAlertController::controllerWithTitle(
             platform::localizedString(QStringLiteral("location_service_grant_privileges_in_settings")),

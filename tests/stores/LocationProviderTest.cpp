@@ -185,6 +185,29 @@ TEST_F(LocationProvider, AnAccessErrorDeniesAndLaterRequestsShowOneAlert)
     EXPECT_TRUE(shownAlert());
 }
 
+// An alert that a busy screen refused to show is not taken for one that is up: the next
+// refusal, once the screen is free, shows it.
+TEST_F(LocationProvider, AnAlertABusyScreenRefusedIsShownAtTheNextRefusal)
+{
+    auto provider = providerWithFakeSource();
+    std::vector<Answer> answers;
+    const auto refuse = [&] {
+        provider->requestCurrentGeoLocationWithCompletion(recordInto(answers));
+        source->sendError(PositionError::AccessError);
+        testsupport::drainEvents();
+    };
+    refuse();
+    root->presentViewController(new platform::ui::ViewController);
+    refuse();
+    EXPECT_FALSE(shownAlert());
+
+    root->dismissViewController();
+    testsupport::drainEvents();
+    refuse();
+    EXPECT_TRUE(shownAlert());
+    EXPECT_EQ(answers.size(), 3u);
+}
+
 TEST_F(LocationProvider, AccessGrantedAfterARefusalIsFoundByTheNextRequest)
 {
     auto provider = providerWithFakeSource();
