@@ -47,6 +47,7 @@ void MZRFetchMoreArrayCollectionViewDataSource::loadMore()
         return;
     m_pageInFlight = true;
     m_pausedAfterFailure = false;
+    m_pausedAfterEmptyPage = false;
     if (m_loadMoreFooterView)
         m_loadMoreFooterView->startProgress();
     std::weak_ptr<MZRFetchMoreArrayCollectionViewDataSource*> weakSelf = m_self;
@@ -68,6 +69,7 @@ void MZRFetchMoreArrayCollectionViewDataSource::resetData()
     ++m_generation;
     m_pageInFlight = false;
     m_pausedAfterFailure = false;
+    m_pausedAfterEmptyPage = false;
     setDisplayData({});
     // The list may show no footer after the reset, and nothing else would stop its spinner.
     if (m_loadMoreFooterView)
@@ -160,6 +162,7 @@ void MZRFetchMoreArrayCollectionViewDataSource::finishPage(const QVariantList& i
     // page that brought nothing yet says there is more is no progress either: asked for at
     // once, such answers would follow each other without end.
     m_pausedAfterFailure = bool(error) || items.isEmpty();
+    m_pausedAfterEmptyPage = !error && items.isEmpty();
 
     qulonglong state = 0;
     if (displayData().isEmpty())

@@ -53,6 +53,9 @@ public:
     // Starts the footer's spinner and asks for the next page, unless one is out.
     virtual void loadMore();
     bool isLoadingMore() const { return m_pageInFlight; }
+    // The last page came without error and brought nothing: the list waits for the
+    // footer's button before it asks for the next.
+    bool isWaitingAfterAnEmptyPage() const { return m_pausedAfterEmptyPage && !m_pageInFlight; }
     // Empties the list and the paging state for a fresh start; a page still out is
     // forgotten and its answer dropped.
     void resetData();
@@ -99,6 +102,7 @@ private:
     bool m_pageInFlight = false;
     // A page failed: the last cell asks for no page until loadMore() is called otherwise.
     bool m_pausedAfterFailure = false;
+    bool m_pausedAfterEmptyPage = false;
     quint64 m_generation = 0;
     // Completions hold this weakly: an answer for a data source that is gone is dropped.
     std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource*> m_self;

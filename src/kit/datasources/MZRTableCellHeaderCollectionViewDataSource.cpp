@@ -67,8 +67,10 @@ platform::ui::CollectionReusableView* MZRTableCellHeaderCollectionViewDataSource
     if (kind == platform::ui::CollectionView::elementKindSectionFooter) {
         platform::ui::CollectionReusableView* footer =
             MZRFetchMoreArrayCollectionViewDataSource::viewForSupplementaryElementOfKind(collectionView, kind, indexPath);
+        // A first page that brought nothing while the server has more (a page of only
+        // customer reviews) shows no row that could ask for the next: its button does.
         if (footer)
-            footer->setHidden(empty);
+            footer->setHidden(empty && !(isWaitingAfterAnEmptyPage() && isMoreDataAvailable()));
         return footer;
     }
     return nullptr;

@@ -11,6 +11,7 @@
 
 #include "SyntheticTap.h"
 
+#include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewFlowLayout.h"
@@ -263,6 +264,38 @@ TEST_F(TableStyleSections, TheCollectionKeepsTheHeaderAndFooterOfAnEmptyListHidd
                 EXPECT_EQ(element->isHidden(), !c.shown) << kind.toStdString() << ", pass " << pass;
             }
         }
+    }
+}
+
+// A first page that brought nothing while the server has more (a page of customer reviews
+// only, which the list leaves out) shows no row that could ask for the next: the footer's
+// button does. Without more pages the empty list shows no footer.
+TEST_F(TableStyleSections, AnEmptyFirstPageWithMorePagesOffersTheLoadMoreButton)
+{
+    auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
+    CollectionView view(QRectF(0, 0, 320, 480), layout);
+    registerHeaderAndFooter(view);
+    for (const bool more : {true, false}) {
+        SCOPED_TRACE(more ? "more pages" : "last page");
+        HeaderList source;
+        source.loadMore();
+        ASSERT_EQ(source.requests.size(), 1);
+        source.pagingInfo()->setCurrentPage(0);
+        source.pagingInfo()->setNextPageAvailable(more);
+        source.requests.takeFirst()({}, platform::Error());
+
+        const IndexPath path{0, 0};
+        auto* footer = qobject_cast<MZRLoadMoreFooterView*>(
+            source.viewForSupplementaryElementOfKind(view, CollectionView::elementKindSectionFooter, path));
+        ASSERT_NE(footer, nullptr);
+        EXPECT_TRUE(source.viewForSupplementaryElementOfKind(view, CollectionView::elementKindSectionHeader, path)->isHidden());
+        EXPECT_EQ(footer->isHidden(), !more);
+        if (!more)
+            continue;
+        ASSERT_FALSE(footer->loadMoreButton()->isHidden());
+        EXPECT_TRUE(footer->loadMoreButton()->isEnabled());
+        Q_EMIT footer->loadMoreButton()->tapped();
+        EXPECT_EQ(source.requests.size(), 1) << "the button asks for the next page";
     }
 }
 
