@@ -26,6 +26,8 @@
 #include "web/WebView.h"
 
 #include <QDir>
+#include <csignal>
+#include <sys/types.h>
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
@@ -389,6 +391,26 @@ TEST_F(ShopWebPageTest, AFailedLoadShowsTheOfflineAlertUntilARetrySucceeds)
 
     page->reloadTemplate();
     ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 1; }, kPageTimeoutMs));
+    EXPECT_EQ(title(page), QStringLiteral("Shop imprint de"));
+    EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
+}
+
+// A page whose process ends before its time (a crash, memory run short) would stay blank:
+// it fails as a load does, with the alert, and the retry brings the page back.
+TEST_F(ShopWebPageTest, APageWhoseProcessEndsShowsTheLoadAlertAndItsRetryLoadsItAgain)
+{
+    auto* page = show(new RecordingPage);
+    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/imprint")));
+    page->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 1; }, kPageTimeoutMs));
+    const qint64 process = page->webView()->page()->renderProcessPid();
+    ASSERT_GT(process, 0);
+    ASSERT_EQ(::kill(pid_t(process), SIGKILL), 0);
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->failures >= 1; }, kPageTimeoutMs));
+    ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
+
+    page->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 2; }, kPageTimeoutMs));
     EXPECT_EQ(title(page), QStringLiteral("Shop imprint de"));
     EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
 }

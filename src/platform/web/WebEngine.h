@@ -38,11 +38,13 @@ public:
         // A load of the main frame ended: `succeeded`, else cancelled (a stop or another
         // load) or failed with the engine's code and text; `unanswered` when the failure
         // left the server's answer out (no connection, no host, a time-out, an answer cut
-        // short) rather than refused the one that came.
+        // short) rather than refused the one that came. A page whose process ended before
+        // its time fails so too, with PageProcessEndedErrorCode.
         std::function<void(bool succeeded, bool cancelled, int errorCode, const QString& errorText, bool unanswered,
                            const QUrl& url)>
             loadEnded;
     };
+    static constexpr int PageProcessEndedErrorCode = -998;
 
     virtual ~WebEnginePage() = default;
 

@@ -2,6 +2,7 @@
 
 #include "ui/View.h"
 #include "web/URLRequest.h"
+#include "web/WebEngine.h"
 #include "web/WebViewDelegate.h"
 
 #include <QColor>
@@ -34,6 +35,9 @@ public:
     // The failing URL, under the platform's usual key.
     static inline const QString FailingURLErrorKey = QStringLiteral("NSErrorFailingURLKey");
     static constexpr int CancelledErrorCode = -999;
+    // The page's process ended before its time (it crashed, or memory ran short): the view
+    // shows nothing until it loads again.
+    static constexpr int PageProcessEndedErrorCode = WebEnginePage::PageProcessEndedErrorCode;
 
     explicit WebView(const QRectF& frame = QRectF());
     ~WebView() override;

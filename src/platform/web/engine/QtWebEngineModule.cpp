@@ -306,6 +306,19 @@ public:
         // Owned by the page, which lets go of it before it goes.
         auto* requests = new MainFrameRequests(std::move(callbacks.sendMainFrameRequest), m_page);
         m_page->setUrlRequestInterceptor(requests);
+        // A page whose process ended shows nothing until it loads again: told as a failed
+        // load, its screen offers the retry.
+        m_connections[3] = QObject::connect(
+            m_page, &QWebEnginePage::renderProcessTerminated, m_page,
+            [requests, page = m_page, ended = callbacks.loadEnded](QWebEnginePage::RenderProcessTerminationStatus status,
+                                                                   int exitCode) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                requests->loadEnded();
+                ended(false, false, PageProcessEndedErrorCode,
+                      QStringLiteral("The page's process ended (status %1, exit code %2)").arg(int(status)).arg(exitCode),
+                      false, page->url());
+            });
         m_connections[0] = QObject::connect(m_page, &QWebEnginePage::loadStarted, m_page, std::move(callbacks.loadStarted));
         m_connections[1] = QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_page,
                          [requests, page = m_page, forgetBlank = madeAhead,
@@ -377,7 +390,7 @@ public:
 private:
     QPointer<QWebEngineView> m_view;
     QPointer<Page> m_page;
-    QMetaObject::Connection m_connections[3];
+    QMetaObject::Connection m_connections[4];
     std::function<void(const QUrl&)> m_willLoad;
 };
 
