@@ -84,11 +84,12 @@ public:
     void mzr_showCategoryWithId(const QString& categoryId);
     void mzr_showBooksellerWithId(const QString& booksellerId);
 
+    // What mzr_handleAppURL() would answer, without opening anything.
+    bool acceptsAppURL(const QString& url);
+
 private:
     // An id that is no plain decimal number counts as missing where `needsPlainNumber`.
     bool handleResourceURL(const QString& url, void (MZRAppDelegate::*show)(const QString&), bool needsPlainNumber);
-    // What mzr_handleAppURL() would answer, without opening anything.
-    bool acceptsAppURL(const QString& url);
     void handlePendingAppURL();
     // An alert at the first activation when the stored lists could not be read.
     void tellOfLostStoredValues();

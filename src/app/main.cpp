@@ -210,6 +210,16 @@ int runApp(int argc, char* argv[])
     MZRPlaceholderViewController::registerPlaceholdersForClassNames(MZRViewController::knownRootClassNames());
 
     MZRAppDelegate delegate;
+#ifdef MZR_DEVELOPER_BUILD
+    // The action waits for the launch URL's article page: a URL that opens none would hand
+    // it to whatever article page opens later.
+    if (!options.articleAction.isEmpty()
+        && (MZRAppDelegate::schemeOfURL(launchURL) != MZRUtils::appURLScheme()
+            || MZRAppDelegate::hostOfURL(launchURL) != MZRURLResourceTypeArticle || !delegate.acceptsAppURL(launchURL))) {
+        std::fprintf(stderr, "--article-action needs an app URL that opens an article, not %s\n", qPrintable(launchURL));
+        return 2;
+    }
+#endif
     QVariantMap launchOptions;
     // With a login the URL waits for it, so that its screen (and an article action on it)
     // finds the user logged in.

@@ -155,3 +155,25 @@ TEST(ProgramStart, AStartReadsTheFontConfigurationOnce)
         run.outputLines.filter(QRegularExpression(QStringLiteral("Loading config file from \\S*/fonts\\.conf$")));
     EXPECT_EQ(reads.size(), 1) << reads.join(u'\n').toStdString();
 }
+
+// An article action waits for the launch URL's article page: a URL that opens none is
+// refused before the start, else a later article page would get the action.
+TEST(ProgramStart, AnArticleActionNeedsALaunchURLThatOpensAnArticle)
+{
+#ifndef MZR_DEVELOPER_BUILD
+    GTEST_SKIP() << "a developer option";
+#endif
+    testsupport::LocalBackend backend;
+    for (const char* url : {"mzrshop://category/5?action=show", "mzrshop://article/x?action=show",
+                            "mzrshop://article/1101", "https://article/1101?action=show"}) {
+        SCOPED_TRACE(url);
+        QTemporaryDir home;
+        const apptest::ShopRun run = apptest::runShop(
+            home.path(), backend, {QStringLiteral("--quit-after-setup"), QStringLiteral("--article-action"),
+                                   QStringLiteral("showReviews"), QString::fromLatin1(url)});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.errorLines.filter(QStringLiteral("--article-action needs an app URL that opens an article")).size(), 1)
+            << run.errorLines.join(u'\n').toStdString();
+    }
+}
