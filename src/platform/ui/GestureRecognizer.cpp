@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace platform::ui {
 
 GestureRecognizer::GestureRecognizer(QObject* parent)
@@ -85,6 +87,15 @@ void GestureRecognizer::recognize()
         return;
     m_recognizedThisTouch = true;
     Q_EMIT recognized(this);
+}
+
+void GestureRecognizer::recognizeAt(const QPointF& globalPosition)
+{
+    const QPointF current = std::exchange(m_currentGlobal, globalPosition);
+    const QPointer<GestureRecognizer> alive(this);
+    Q_EMIT recognized(this);
+    if (alive)
+        m_currentGlobal = current;
 }
 
 } // namespace platform::ui

@@ -57,6 +57,10 @@ protected:
     virtual void touchCancelled() {}
     // Emits recognized() at most once per touch.
     void recognize();
+    // Emits recognized() for a touch that ended earlier, told where that touch was: a tap
+    // held back for another recognizer is reported after the next touch has begun.
+    void recognizeAt(const QPointF& globalPosition);
+    QPointF currentGlobalPosition() const { return m_currentGlobal; }
 
 private:
     friend class View;

@@ -37,7 +37,7 @@ void TapGestureRecognizer::requireGestureRecognizerToFail(TapGestureRecognizer* 
         if (!m_waitingForOther)
             return;
         m_waitingForOther = false;
-        Q_EMIT recognized(this);
+        recognizeAt(m_tapGlobal);
     });
     connect(other, &GestureRecognizer::recognized, this, [this] {
         m_waitingForOther = false;
@@ -98,6 +98,7 @@ void TapGestureRecognizer::tapped()
         recognize();
         return;
     }
+    m_tapGlobal = currentGlobalPosition();
     // Decided once every recognizer has seen this touch's release.
     std::weak_ptr<bool> alive = m_alive;
     const unsigned touch = m_touch;
@@ -115,7 +116,7 @@ void TapGestureRecognizer::tellOrWait(unsigned touch)
         m_waitingForOther = true;
         return;
     }
-    Q_EMIT recognized(this);
+    recognizeAt(m_tapGlobal);
 }
 
 void TapGestureRecognizer::fail()

@@ -53,6 +53,9 @@ private:
     int m_tapCount = 0;
     bool m_movedTooFar = false;
     QPointF m_sequenceStart;
+    // Where the tap that completed the taps required was lifted (global): told there when
+    // it is told later.
+    QPointF m_tapGlobal;
     Clock::TimerId m_timeout = 0;
     QPointer<TapGestureRecognizer> m_requiredToFail;
     // Touches are numbered so that the other recognizer's success drops this touch's tap.

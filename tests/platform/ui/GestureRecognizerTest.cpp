@@ -172,12 +172,17 @@ TEST_F(TapsAndDoubleTaps, TwoQuickTapsAreADoubleTapAndNoSingleOne)
 // a sequence of its own, and only a tap near it makes a double tap of it.
 TEST_F(TapsAndDoubleTaps, QuickTapsFarApartAreSingleTaps)
 {
+    // Each where it was made: the first is told while the second is pressed.
+    QList<QPointF> places;
+    QObject::connect(singleTap, &GestureRecognizer::recognized,
+                     [&places](GestureRecognizer* r) { places << r->locationInView(); });
     click(QEvent::MouseButtonPress, QPointF(20, 20));
     home.clock().advance(TapGestureRecognizer::tapInterval() / 2);
     click(QEvent::MouseButtonDblClick, QPointF(200, 150));
     EXPECT_EQ(seen, QStringList{"single"}) << "the first, at once";
     home.clock().advance(5);
     EXPECT_EQ(seen, (QStringList{"single", "single"}));
+    EXPECT_EQ(places, (QList<QPointF>{QPointF(20, 20), QPointF(200, 150)}));
 
     seen.clear();
     click(QEvent::MouseButtonPress, QPointF(20, 20));
