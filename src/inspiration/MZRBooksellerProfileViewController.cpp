@@ -209,7 +209,12 @@ void MZRBooksellerProfileViewController::fetchReviewer()
             if (reviewer) {
                 self->didReceiveReviewer(reviewer);
             } else if (isNotFound(error)) {
-                self->showBooksellerDoesNotExistError();
+                // Over a screen the user went on to, the alert and its OK (which takes the
+                // profile away) would act out of sight: the next appearance asks again.
+                if (self->isAppearing() && !self->presentedViewController())
+                    self->showBooksellerDoesNotExistError();
+                else
+                    mzr_hideActivityIndicator(*self);
             } else {
                 // Offline or a server failure says nothing about the bookseller: offer a retry.
                 self->m_reviewerFetchError = error;

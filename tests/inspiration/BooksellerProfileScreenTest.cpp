@@ -231,6 +231,32 @@ TEST_F(BooksellerProfileScreenTest, OnlyANotFoundAnswerClosesTheProfileOtherFail
     }
 }
 
+// A bookseller the backend does not know, answered while another screen stands over the
+// profile: the alert would show over that screen, and its OK take away a screen out of
+// sight. It comes once the profile shows again.
+TEST_F(BooksellerProfileScreenTest, ANotFoundAnswerAfterTheUserLeftShowsItsAlertOnlyOnReturn)
+{
+    backend.addFault({.path = kReviewerPath + "999", .hold = true});
+    openById("999");
+    MZRBooksellerProfileViewController* shown = profile();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(runUntil([this] { return backend.openRequestsTo(kReviewerPath + "999") == 1; }));
+    auto* above = new ViewController;
+    navigation->pushViewController(above, false);
+    window->layoutIfNeeded();
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([shown] { return shown->didFetchReviewer(); }));
+    testsupport::drainEvents();
+    EXPECT_FALSE(shown->alertController() && shown->alertController()->alertController()) << "nothing over the screen above";
+    EXPECT_EQ(navigation->topViewController(), above);
+
+    navigation->popViewController(false);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(runJumpingResends([shown] { return shown->alertController() && shown->alertController()->alertController(); }));
+    EXPECT_EQ(shown->alertController()->alertController()->title(),
+              platform::localizedString(QStringLiteral("webshop_detail_bookseller_does_not_exist_title")));
+}
+
 // A failed fetch leaves an empty list that reloads at every activation: its retry stays
 // through those reloads without a spinner, and the next appearance fetches again.
 TEST_F(BooksellerProfileScreenTest, AFailedFetchKeepsItsRetryThroughReloadsAndRunsAgainOnAppearance)
