@@ -1,6 +1,7 @@
 #include "MZRWebService.h"
 
 #include "MZRConfiguration.h"
+#include "MZRErrorTypes.h"
 #include "MZRJSONReader.h"
 #include "MZRQueryParameters.h"
 #include "MZRUtils.h"
@@ -363,6 +364,14 @@ void handleFailure(const std::shared_ptr<PipelineRequest>& request, const QList<
                              && refreshError.code() == platform::net::URLErrorCancelled;
         if (!request->authenticatedRetry || loginEnded) {
             complete(request, kNoObject, response, error);
+            return;
+        }
+        // A refresh without a verdict (no answer, or the token service's own fault) says
+        // nothing of the login: a form, and a logout when it is closed, would take the
+        // user's local data for a passing failure. The request ends with that failure.
+        const int refreshStatus = refreshError.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt();
+        if (mzr_isConnectionFailure(refreshError) || refreshStatus >= 500) {
+            complete(request, kNoObject, response, refreshError);
             return;
         }
         MZR_LOG(QStringLiteral("trying to authenticate user..."));

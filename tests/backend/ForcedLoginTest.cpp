@@ -3,6 +3,7 @@
 
 #include "MZRArchivedUserSettings.h"
 #include "MZRArticleList.h"
+#include "MZRErrorTypes.h"
 #include "MZRBackendService.h"
 #include "MZRFavorite.h"
 #include "MZRFavorites.h"
@@ -266,6 +267,44 @@ TEST_F(ForcedLoginTest, ARefreshThatFailsAfterItsUserLeftAsksForNoLogin)
         EXPECT_EQ(answer.response.statusCode(), 401);
         EXPECT_EQ(form->shown, 0);
         backend.clearFaults();
+    }
+}
+
+// A refresh that got no verdict (no answer, or the token service's own fault) says nothing
+// of the login: no form, the user stays logged in with the lists, and the request ends
+// with what kept the refresh from an answer. A refused grant still asks for the login.
+TEST_F(ForcedLoginTest, ARefreshThatGotNoVerdictKeepsTheLoginAndAsksForNone)
+{
+    struct Case {
+        const char* name;
+        samplebackend::Fault fault;
+        bool offline;
+    };
+    const Case cases[] = {
+        {"no answer", {.path = "/oauth/token", .count = -1, .drop = true}, true},
+        {"service failed", {.path = "/oauth/token", .count = -1, .status = 503}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(login());
+        MZRArticleList::defaultWishlist().addArticle(article(7));
+        backend.oauth().expireAllAccessTokens();
+        backend.addFault(c.fault);
+        Answer answer;
+        MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true,
+                                  [&answer](const QJsonValue&, const HTTPURLResponse& response, const Error& error) {
+                                      answer = {true, response, error};
+                                  });
+        ASSERT_TRUE(testsupport::runUntil([&answer] { return answer.done; }, 15000));
+        testsupport::drainEvents();
+        EXPECT_EQ(form->shown, 0);
+        EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+        EXPECT_EQ(MZRArticleList::defaultWishlist().listItems().size(), 1u);
+        EXPECT_TRUE(answer.error);
+        EXPECT_EQ(mzr_isConnectionFailure(answer.error), c.offline);
+        backend.clearFaults();
+        MZRBackendService::logoutAndClearLocalDataWithOptions(0xFFFFFFFF);
+        testsupport::drainEvents();
     }
 }
 
