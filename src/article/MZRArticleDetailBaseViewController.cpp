@@ -413,6 +413,10 @@ void MZRArticleDetailBaseViewController::setArticle(const std::shared_ptr<MZRSho
     if (m_article) {
         m_article->removeHasDovavurazuConnectionsObservers(this);
     }
+    // The sample of the article before would play on under the next one's load (the
+    // tablet's format picker leaves the page in view), out of reach if that load fails.
+    if (MZRArticleDetailAudioSamplesTableViewController* samples = audioSamplesTableViewController())
+        samples->stop();
     m_article = article;
     if (m_helper) {
         m_helper->articleDidChange();

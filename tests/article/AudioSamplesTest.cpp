@@ -381,6 +381,23 @@ TEST_F(AudioSamplesOnThePage, AScreenPresentedOverThePageStopsTheSampleIfItCover
     }
 }
 
+// Another article on the page (a format chosen on the tablet, whose picker leaves the page
+// in view) stops the sample of the one before at once, whatever its own load brings.
+TEST_F(AudioSamplesOnThePage, AnotherArticleOnThePageStopsTheSample)
+{
+    auto* page = open(QStringLiteral("2201"));
+    ASSERT_TRUE(loaded(page));
+    MZRArticleDetailAudioSamplesTableViewController* list = page->audioSamplesTableViewController();
+    ASSERT_TRUE(list);
+    list->tableView()->layoutIfNeeded();
+    list->didSelectRowAtIndexPath(*list->tableView(), IndexPath{0, 0});
+    ASSERT_TRUE(player && player->isPlaying());
+
+    page->setArticle(articletest::fixtureArticle(1101));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(list->currentlyPlayingAudioTrack());
+}
+
 TEST_F(AudioSamples, TheLocalBackendServesEachSampleAsAShortWavOverPlainHttp)
 {
     QNetworkAccessManager network;
