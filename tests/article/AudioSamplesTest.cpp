@@ -298,7 +298,23 @@ protected:
         MZRArticleDetailAudioSamplesTableViewController::setPlayerMaker(nullptr);
         articletest::ArticlePageTest::TearDown();
     }
+    // The page of `id` (kept in `playingPage`) with its first sample playing; null when it
+    // is not so.
+    MZRArticleDetailAudioSamplesTableViewController* openPlaying(const QString& id)
+    {
+        playingPage = open(id);
+        if (!loaded(playingPage))
+            return nullptr;
+        MZRArticleDetailAudioSamplesTableViewController* list = playingPage->audioSamplesTableViewController();
+        if (!list)
+            return nullptr;
+        list->tableView()->layoutIfNeeded();
+        list->didSelectRowAtIndexPath(*list->tableView(), IndexPath{0, 0});
+        return player && player->isPlaying() ? list : nullptr;
+    }
+
     FakeAudioPlayer* player = nullptr;
+    MZRArticleDetailBaseViewController* playingPage = nullptr;
 };
 
 } // namespace
@@ -356,17 +372,12 @@ TEST_F(AudioSamplesOnThePage, AScreenPresentedOverThePageStopsTheSampleIfItCover
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* page = open(QStringLiteral("2201"));
-        ASSERT_TRUE(loaded(page));
-        MZRArticleDetailAudioSamplesTableViewController* list = page->audioSamplesTableViewController();
+        MZRArticleDetailAudioSamplesTableViewController* list = openPlaying(QStringLiteral("2201"));
         ASSERT_TRUE(list);
-        list->tableView()->layoutIfNeeded();
-        list->didSelectRowAtIndexPath(*list->tableView(), IndexPath{0, 0});
-        ASSERT_TRUE(player && player->isPlaying());
 
         auto* cover = new platform::ui::ViewController;
         cover->setModalPresentationStyle(c.style);
-        platform::ui::ViewController* presenter = c.presentedByThePage ? static_cast<platform::ui::ViewController*>(page)
+        platform::ui::ViewController* presenter = c.presentedByThePage ? static_cast<platform::ui::ViewController*>(playingPage)
                                                                        : navigation;
         Device::setIdiom(c.idiom);
         presenter->presentViewController(cover);
@@ -385,15 +396,10 @@ TEST_F(AudioSamplesOnThePage, AScreenPresentedOverThePageStopsTheSampleIfItCover
 // in view) stops the sample of the one before at once, whatever its own load brings.
 TEST_F(AudioSamplesOnThePage, AnotherArticleOnThePageStopsTheSample)
 {
-    auto* page = open(QStringLiteral("2201"));
-    ASSERT_TRUE(loaded(page));
-    MZRArticleDetailAudioSamplesTableViewController* list = page->audioSamplesTableViewController();
+    MZRArticleDetailAudioSamplesTableViewController* list = openPlaying(QStringLiteral("2201"));
     ASSERT_TRUE(list);
-    list->tableView()->layoutIfNeeded();
-    list->didSelectRowAtIndexPath(*list->tableView(), IndexPath{0, 0});
-    ASSERT_TRUE(player && player->isPlaying());
 
-    page->setArticle(articletest::fixtureArticle(1101));
+    playingPage->setArticle(articletest::fixtureArticle(1101));
     EXPECT_FALSE(player->isPlaying());
     EXPECT_FALSE(list->currentlyPlayingAudioTrack());
 }

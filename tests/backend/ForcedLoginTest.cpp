@@ -51,13 +51,30 @@ protected:
     }
 
     // The protected resource of the local backend, asked for as the logged-in user.
-    Answer askAsTheUser()
+    // The user's authenticated request, whose answer lands in `answer`.
+    void sendAsTheUser(Answer& answer)
     {
-        Answer answer;
         MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true,
                                   [&answer](const QJsonValue&, const HTTPURLResponse& response, const Error& error) {
                                       answer = {true, response, error};
                                   });
+    }
+    // The ways a user leaves while a request of theirs is out.
+    struct Leaving {
+        const char* what;
+        std::function<void()> meanwhile;
+    };
+    std::vector<Leaving> waysOfLeaving()
+    {
+        return {
+            {"logged out", [] { MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites); }},
+            {"another user logged in", [this] { ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026")); }},
+        };
+    }
+    Answer askAsTheUser()
+    {
+        Answer answer;
+        sendAsTheUser(answer);
         EXPECT_TRUE(testsupport::runUntil([&answer] { return answer.done; }, 15000));
         testsupport::drainEvents();
         return answer;
@@ -203,24 +220,13 @@ TEST_F(ForcedLoginTest, A401OfAUserWhoLeftAsksForNoLoginAndGoesNoMore)
         MZRUserAuthenticationManager::sharedUserAuthenticationManager().authenticateWithUsernamePassword(
             "kunde@test.mzr-shop.example", "kunde2026", [done](const Error& error) { done(!error); });
     };
-    struct Case {
-        const char* what;
-        std::function<void()> meanwhile;
-    };
-    const Case cases[] = {
-        {"logged out", [] { MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites); }},
-        {"another user logged in", [this] { ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026")); }},
-    };
-    for (const Case& c : cases) {
+    for (const Leaving& c : waysOfLeaving()) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(login());
         backend.clearRequests();
         backend.addFault({.path = "/rest/protected/ping", .hold = true});
         Answer answer;
-        MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true,
-                                  [&answer](const QJsonValue&, const HTTPURLResponse& response, const Error& error) {
-                                      answer = {true, response, error};
-                                  });
+        sendAsTheUser(answer);
         ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/protected/ping") == 1; }));
         c.meanwhile();
         // The server has forgotten the token the request carried.
@@ -240,24 +246,13 @@ TEST_F(ForcedLoginTest, A401OfAUserWhoLeftAsksForNoLoginAndGoesNoMore)
 // fails: that failure is the user's who left, and asks for no login either.
 TEST_F(ForcedLoginTest, ARefreshThatFailsAfterItsUserLeftAsksForNoLogin)
 {
-    struct Case {
-        const char* what;
-        std::function<void()> meanwhile;
-    };
-    const Case cases[] = {
-        {"logged out", [] { MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites); }},
-        {"another user logged in", [this] { ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026")); }},
-    };
-    for (const Case& c : cases) {
+    for (const Leaving& c : waysOfLeaving()) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(login());
         backend.oauth().expireAllAccessTokens();
         backend.addFault({.path = "/oauth/token", .status = 400, .body = R"({"error":"invalid_grant"})", .hold = true});
         Answer answer;
-        MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true,
-                                  [&answer](const QJsonValue&, const HTTPURLResponse& response, const Error& error) {
-                                      answer = {true, response, error};
-                                  });
+        sendAsTheUser(answer);
         ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/oauth/token") == 1; }));
         c.meanwhile();
         testsupport::drainEvents();
@@ -272,7 +267,7 @@ TEST_F(ForcedLoginTest, ARefreshThatFailsAfterItsUserLeftAsksForNoLogin)
 
 // A refresh that got no verdict (no answer, or the token service's own fault) says nothing
 // of the login: no form, the user stays logged in with the lists, and the request ends
-// with what kept the refresh from an answer. A refused grant still asks for the login.
+// with what kept the refresh from an answer.
 TEST_F(ForcedLoginTest, ARefreshThatGotNoVerdictKeepsTheLoginAndAsksForNone)
 {
     struct Case {
@@ -291,10 +286,7 @@ TEST_F(ForcedLoginTest, ARefreshThatGotNoVerdictKeepsTheLoginAndAsksForNone)
         backend.oauth().expireAllAccessTokens();
         backend.addFault(c.fault);
         Answer answer;
-        MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true,
-                                  [&answer](const QJsonValue&, const HTTPURLResponse& response, const Error& error) {
-                                      answer = {true, response, error};
-                                  });
+        sendAsTheUser(answer);
         ASSERT_TRUE(testsupport::runUntil([&answer] { return answer.done; }, 15000));
         testsupport::drainEvents();
         EXPECT_EQ(form->shown, 0);
