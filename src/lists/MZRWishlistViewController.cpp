@@ -132,22 +132,20 @@ void MZRWishlistViewController::didSelectArticleAtIndexPath(MZRShopArticleCollec
                                                             const platform::ui::IndexPath& indexPath)
 {
     m_pagerOverRecommendations = indexPath.section() == 1;
-    if (!m_pagerOverRecommendations) {
-        // The pager pages through the list as tapped: a download answered meanwhile replaces
-        // the page's list, and would move the pages under the pager.
-        const QVariantList shown = m_wishlistDataSource->displayData();
-        m_wishlistPagingDataSource->setDisplayData(shown);
-        m_wishlistPagingDataSource->setLimitOfFetchedArticles(quint64(shown.size()));
-        displayPageSlideViewControllerWithDataSource(m_wishlistPagingDataSource, indexPath.item());
-        return;
+    // The pager pages through what was shown when tapped and never asks for more: a
+    // download answered meanwhile replaces the page's list, and would move the pages under
+    // the pager.
+    QVariantList shown;
+    if (m_pagerOverRecommendations) {
+        for (const auto& recommended : m_wishlistDataSource->morvinNextRecommendedArticles())
+            shown << QVariant::fromValue(recommended);
+    } else {
+        shown = m_wishlistDataSource->displayData();
     }
-    // The pager pages through every loaded recommendation and never asks for more.
-    QVariantList recommended;
-    for (const auto& shown : m_wishlistDataSource->morvinNextRecommendedArticles())
-        recommended << QVariant::fromValue(shown);
-    m_morvinNextRecosPagingDataSource->setDisplayData(recommended);
-    m_morvinNextRecosPagingDataSource->setLimitOfFetchedArticles(quint64(recommended.size()));
-    displayPageSlideViewControllerWithDataSource(m_morvinNextRecosPagingDataSource, indexPath.item());
+    const auto& pages = m_pagerOverRecommendations ? m_morvinNextRecosPagingDataSource : m_wishlistPagingDataSource;
+    pages->setDisplayData(shown);
+    pages->setLimitOfFetchedArticles(quint64(shown.size()));
+    displayPageSlideViewControllerWithDataSource(pages, indexPath.item());
 }
 
 void MZRWishlistViewController::didDisplayArticleAtIndex(platform::ui::ViewController&, qsizetype index)
