@@ -17,6 +17,11 @@ void MZRArticleDetailComponentView::setupWithArticle(const std::shared_ptr<MZRSh
     m_article = article;
 }
 
+bool MZRArticleDetailComponentView::isAnotherArticle(const std::shared_ptr<MZRShopArticle>& article) const
+{
+    return !m_article || !article || m_article->artikelId() != article->artikelId();
+}
+
 void MZRArticleDetailComponentView::setComponentViewHidden(bool hidden)
 {
     const View* container = superview();

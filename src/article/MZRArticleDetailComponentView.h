@@ -24,6 +24,9 @@ public:
     // Keeps the article; subclasses call this first, then fill their content from the
     // article unless componentViewHidden().
     virtual void setupWithArticle(const std::shared_ptr<MZRShopArticle>& article);
+    // Whether `article` is another than the one set up last (a reused page, another
+    // format), not the same one's full record.
+    bool isAnotherArticle(const std::shared_ptr<MZRShopArticle>& article) const;
 
     bool componentViewHidden() const { return m_componentViewHidden; }
     // Hides or shows the component and closes the gap it leaves: the two constraints

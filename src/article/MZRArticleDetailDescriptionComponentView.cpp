@@ -16,9 +16,8 @@ MZRArticleDetailDescriptionComponentView::MZRArticleDetailDescriptionComponentVi
 
 void MZRArticleDetailDescriptionComponentView::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)
 {
-    // Another article (a reused page, another format) shows its text closed; the same
-    // article's full record keeps it as the user left it.
-    const bool anotherArticle = !this->article() || !article || this->article()->artikelId() != article->artikelId();
+    // Another article shows its text closed; the same one's full record keeps it as left.
+    const bool anotherArticle = isAnotherArticle(article);
     MZRArticleDetailComponentView::setupWithArticle(article);
     if (!article) {
         return;

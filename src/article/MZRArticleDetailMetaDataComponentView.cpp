@@ -173,9 +173,8 @@ QString MZRArticleDetailMetaDataComponentView::metaDataText(const MZRShopArticle
 
 void MZRArticleDetailMetaDataComponentView::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)
 {
-    // Another article (a reused page, another format) shows its text closed; the same
-    // article's full record keeps it as the user left it.
-    const bool anotherArticle = !this->article() || !article || this->article()->artikelId() != article->artikelId();
+    // Another article shows its text closed; the same one's full record keeps it as left.
+    const bool anotherArticle = isAnotherArticle(article);
     MZRArticleDetailComponentView::setupWithArticle(article);
     if (!article) {
         return;

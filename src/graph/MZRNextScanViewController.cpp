@@ -61,11 +61,6 @@ void MZRNextScanViewController::startScanning()
 {
     if (m_lookupsInFlight > 0)
         return;
-    // Under a presented screen the camera waits for it to go.
-    if (isAppearing() && !isShownOnTop()) {
-        m_resumeAfterPresentation = true;
-        return;
-    }
     MZRGenericCodeScannerViewController::startScanning();
 }
 

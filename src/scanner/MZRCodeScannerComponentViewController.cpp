@@ -252,12 +252,6 @@ void MZRCodeScannerComponentViewController::startScanning()
     // lookup the answer restarts it.
     if (!isAppearing() || (m_resultsContainerView && m_resultsContainerView->isFullscreen()) || m_lookupsInFlight > 0)
         return;
-    // Under a presented screen the camera waits for it to go.
-    if (!isShownOnTop()) {
-        m_resumeAfterPresentation = true;
-        return;
-    }
-    m_resumeAfterPresentation = false;
     MZRGenericCodeScannerViewController::startScanning();
 }
 

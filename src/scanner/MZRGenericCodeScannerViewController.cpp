@@ -113,8 +113,13 @@ void MZRGenericCodeScannerViewController::layout()
 
 void MZRGenericCodeScannerViewController::startScanning()
 {
-    // A restart due while the app is in the background or a presented screen covers this
-    // one would film unseen.
+    // A restart due while a presented screen covers this one waits for it to go; one due
+    // while the app is in the background waits for the foreground. Either would film unseen.
+    if (isAppearing() && !isShownOnTop()) {
+        m_resumeAfterPresentation = true;
+        return;
+    }
+    m_resumeAfterPresentation = false;
     if (m_scannerView && !m_inBackground && isShownOnTop())
         m_scannerView->start();
 }

@@ -74,24 +74,31 @@ void Window::makeKeyAndVisible()
 
 Window* Window::keyWindow() { return keyWindowSlot(); }
 
-ViewController* Window::orientationDecidingViewController() const
+ViewController* Window::frontmostPresented(const std::function<bool(ViewController::ModalPresentationStyle)>& counts) const
 {
-    ViewController* deciding = m_rootViewController;
+    ViewController* frontmost = nullptr;
     // A screen anywhere in what shows may present; what it presents lies above it.
     const std::function<void(ViewController*)> visit = [&](ViewController* controller) {
         for (ViewController* child : controller->shownChildViewControllers())
             visit(child);
         if (ViewController* presented = controller->presentedViewController()) {
-            const ViewController::ModalPresentationStyle style = presented->adaptivePresentationStyle();
-            if (style == ViewController::ModalPresentationStyle::FullScreen
-                || style == ViewController::ModalPresentationStyle::OverFullScreen)
-                deciding = presented;
+            if (counts(presented->adaptivePresentationStyle()))
+                frontmost = presented;
             visit(presented);
         }
     };
-    if (deciding)
-        visit(deciding);
-    return deciding;
+    if (m_rootViewController)
+        visit(m_rootViewController);
+    return frontmost;
+}
+
+ViewController* Window::orientationDecidingViewController() const
+{
+    ViewController* presented = frontmostPresented([](ViewController::ModalPresentationStyle style) {
+        return style == ViewController::ModalPresentationStyle::FullScreen
+            || style == ViewController::ModalPresentationStyle::OverFullScreen;
+    });
+    return presented ? presented : m_rootViewController.data();
 }
 
 bool Window::rotate()
@@ -139,27 +146,16 @@ bool Window::focusNextPrevChild(bool next)
     QWidget* const from = focusWidget() ? focusWidget() : this;
     // While a screen is presented, Tab stays within the frontmost presentation: what it
     // covers is in sight, but not the user's to type into.
+    // A popover leaves its anchor (a field with its suggestions) to the keys.
     const QWidget* within = this;
-    if (m_rootViewController) {
-        ViewController* frontmost = nullptr;
-        const std::function<void(ViewController*)> visit = [&](ViewController* controller) {
-            for (ViewController* child : controller->shownChildViewControllers())
-                visit(child);
-            if (ViewController* presented = controller->presentedViewController()) {
-                // A popover leaves its anchor (a field with its suggestions) to the keys.
-                if (presented->adaptivePresentationStyle() != ViewController::ModalPresentationStyle::Popover)
-                    frontmost = presented;
-                visit(presented);
-            }
-        };
-        visit(m_rootViewController);
-        if (frontmost && frontmost->isViewLoaded()) {
-            const QWidget* area = frontmost->view();
-            while (area->parentWidget() && area->parentWidget() != this)
-                area = area->parentWidget();
-            if (area->parentWidget() == this)
-                within = area;
-        }
+    ViewController* frontmost = frontmostPresented(
+        [](ViewController::ModalPresentationStyle style) { return style != ViewController::ModalPresentationStyle::Popover; });
+    if (frontmost && frontmost->isViewLoaded()) {
+        const QWidget* area = frontmost->view();
+        while (area->parentWidget() && area->parentWidget() != this)
+            area = area->parentWidget();
+        if (area->parentWidget() == this)
+            within = area;
     }
     QWidget* found = nullptr;
     for (QWidget* test = from->nextInFocusChain(); test && test != from; test = test->nextInFocusChain()) {

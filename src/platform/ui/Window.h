@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace platform::ui {
 
 // The top of a view hierarchy, shown as a window of the desktop. The key window is
@@ -42,6 +44,9 @@ protected:
 
 private:
     ViewController* orientationDecidingViewController() const;
+    // The last screen presented anywhere in what shows (what it presents lies above it)
+    // whose presentation style `counts`; null when there is none.
+    ViewController* frontmostPresented(const std::function<bool(ViewController::ModalPresentationStyle)>& counts) const;
 
     QPointer<ViewController> m_rootViewController;
     // The size the screens were last laid out at.
