@@ -42,6 +42,7 @@ void MZRMorvinNextSearchCollectionviewDataSource::loadMore()
         MZRMorvinNextSearchCollectionviewDataSource& source = **self;
         source.m_loading = false;
         const bool blank = error && error.domain() == QLatin1String("kMZRArticleSearchErrorDomain");
+        source.m_lastSearchFailed = error && !blank;
         // A request that failed leaves the hits of the last search standing; the screen
         // tells the user the catalogue could not be reached.
         if (!error || blank) {
@@ -78,9 +79,13 @@ void MZRMorvinNextSearchCollectionviewDataSource::updateFooter()
     if (!m_footerView)
         return;
     m_footerView->actionButton()->setTitle(localizedString(QStringLiteral("morvin_next_search_footer_results_button_title")));
-    m_footerView->textLabel()->setText(localizedString(displayData().isEmpty()
-                                                           ? QStringLiteral("morvin_next_search_footer_no_results")
-                                                           : QStringLiteral("morvin_next_search_footer_results")));
+    // Without hits for a failure, the toast has said why; the footer only offers the catalogue.
+    if (isEmptyForAFailure())
+        m_footerView->textLabel()->setText(QString());
+    else
+        m_footerView->textLabel()->setText(localizedString(displayData().isEmpty()
+                                                               ? QStringLiteral("morvin_next_search_footer_no_results")
+                                                               : QStringLiteral("morvin_next_search_footer_results")));
     m_footerView->setNeedsLayout();
 }
 

@@ -30,6 +30,8 @@ public:
     // Asks for the hits of searchTerm; a search still out is forgotten.
     void loadMore() override;
     bool isLoading() const { return m_loading; }
+    // The list is empty because the catalogue could not be reached, not for want of hits.
+    bool isEmptyForAFailure() const { return m_lastSearchFailed && displayData().isEmpty(); }
     bool isMoreDataAvailable() const override { return false; }
     quint64 totalNumberOfItems() const override { return static_cast<quint64>(displayData().size()); }
 
@@ -51,6 +53,7 @@ private:
     QPointer<MZRMorvinNextSearchFooterView> m_footerView;
     quint64 m_searchGeneration = 0;
     bool m_loading = false;
+    bool m_lastSearchFailed = false;
     // Completions hold this weakly.
     std::shared_ptr<MZRMorvinNextSearchCollectionviewDataSource*> m_self;
 };

@@ -312,6 +312,8 @@ std::optional<QSizeF> MZRMorvinNextSearchViewController::referenceSizeForFooterI
     (void)section;
     double height = kFooterHeightBeforeSearch;
     if (!m_hintLabel || m_hintLabel->isHidden())
-        height = m_nextSearchDataSource->displayData().isEmpty() ? kFooterHeightWithoutResults : kFooterHeightWithResults;
+        height = m_nextSearchDataSource->displayData().isEmpty() && !m_nextSearchDataSource->isEmptyForAFailure()
+                     ? kFooterHeightWithoutResults
+                     : kFooterHeightWithResults;
     return QSizeF(collectionView.bounds().width(), height);
 }

@@ -285,6 +285,37 @@ TEST_F(MorvinNextSearch, AFailedSearchKeepsTheListAndTellsTheUserTheCatalogueIsO
     }
 }
 
+TEST_F(MorvinNextSearch, AFailedFirstSearchIsNotShownAsNoResults)
+{
+    const samplebackend::Fault faults[] = {
+        {.path = kSearchPath, .count = -1, .drop = true},
+        {.path = kSearchPath, .count = -1, .status = 500},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.status);
+        backend.clearFaults();
+        backend.addFault(fault);
+        auto* search = open("Sommer", true);
+        ASSERT_TRUE(answered(search));
+        ASSERT_TRUE(titles(search).isEmpty());
+        ASSERT_TRUE(search->nextSearchDataSource().footerView());
+        EXPECT_NE(search->nextSearchDataSource().footerView()->textLabel()->text(),
+                  localizedString("morvin_next_search_footer_no_results"));
+        EXPECT_DOUBLE_EQ(footerHeight(search), 90);
+
+        // Answered once the catalogue is back, an empty list is "no results" again.
+        backend.clearFaults();
+        search->searchBar()->setText("Zebra");
+        search->searchBarSearchButtonClicked(*search->searchBar());
+        ASSERT_TRUE(answered(search));
+        EXPECT_EQ(search->nextSearchDataSource().footerView()->textLabel()->text(),
+                  localizedString("morvin_next_search_footer_no_results"));
+        EXPECT_DOUBLE_EQ(footerHeight(search), 200);
+        search->close();
+        ASSERT_TRUE(runUntilMainQueueIdle());
+    }
+}
+
 TEST_F(MorvinNextSearch, AnAnswerForAnEarlierTermNeverReplacesTheCurrentOne)
 {
     auto* search = open(QString(), false);
