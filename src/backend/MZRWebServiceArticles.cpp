@@ -65,8 +65,9 @@ QString gtinOf(const QJsonValue& code)
 }
 
 // Why records found by code cannot stand for the codes asked for, or nothing when they can:
-// each must carry one of them as its EAN or ISBN. Another article's record would be taken
-// for the scanned one and stored under its code.
+// each must carry one of them as its EAN or ISBN, and a numeric id. Another article's record
+// would be taken for the scanned one and stored under its code; one without an id could be
+// neither found again nor removed from the scan results.
 QString codeRecordsFault(const QJsonArray& records, const QStringList& askedCodes)
 {
     QSet<QString> asked;
@@ -81,6 +82,9 @@ QString codeRecordsFault(const QJsonArray& records, const QStringList& askedCode
             return QStringLiteral("the record of article %1 carries none of the codes %2 (EAN %3)")
                 .arg(mzr_descriptionOfJSONValue(record.value(QLatin1String("artikelId"))), askedCodes.join(u','),
                      mzr_descriptionOfJSONValue(record.value(QLatin1String("ean"))));
+        if (!record.value(QLatin1String("artikelId")).isDouble())
+            return QStringLiteral("the record of code %1 has no numeric article id")
+                .arg(mzr_descriptionOfJSONValue(record.value(QLatin1String("ean"))));
     }
     return {};
 }

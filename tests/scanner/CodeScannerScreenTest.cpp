@@ -173,6 +173,8 @@ TEST_F(CodeScannerScreen, TheRoadOfARead)
     };
     const samplebackend::Fault otherArticle = answer(R"({"artikelId": 2001, "titel": "Der Sommer", "ean": "9783000020019"})");
     const samplebackend::Fault noCode = answer(R"({"artikelId": 4101, "titel": "Die letzte Fähre"})");
+    const samplebackend::Fault noId = answer(R"({"titel": "Die letzte Fähre", "ean": "4000000041016"})");
+    const samplebackend::Fault idAsText = answer(R"({"artikelId": "4101", "titel": "Die letzte Fähre", "ean": "4000000041016"})");
     const samplebackend::Fault byISBN = answer(R"({"artikelId": 1101, "titel": "Das Erbe", "isbn13": "978-3-00-001101-7"})");
     const samplebackend::Fault upcAsEAN = answer(R"({"artikelId": 3001, "titel": "Der Fluss", "ean": "0012345678905"})");
     struct Case {
@@ -193,6 +195,8 @@ TEST_F(CodeScannerScreen, TheRoadOfARead)
         {"two articles", samplebackend::kTwoArticlesEAN, {}, {"1001"}, {}, {}, 1},
         {"another article's record", "4000000041016", otherArticle, {"1001"}, {noService}, {}, 1},
         {"a record without a code", "4000000041016", noCode, {"1001"}, {noService}, {}, 1},
+        {"a record without an id", "4000000041016", noId, {"1001"}, {noService}, {}, 1},
+        {"a record whose id is text", "4000000041016", idAsText, {"1001"}, {noService}, {}, 1},
         {"found by its ISBN", "9783000011017", byISBN, {"1101", "1001"}, {}, "Article scan successfull", 1},
         {"twelve digits of a thirteen-digit EAN", "012345678905", upcAsEAN, {"3001", "1001"}, {}, "Article scan successfull", 1},
         {"blanks around", " 4000000041016\t", {}, {"4101", "1001"}, {}, "Article scan successfull", 1},
