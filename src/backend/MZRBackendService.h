@@ -126,6 +126,9 @@ public:
     // Changes whenever the local cart or wish list is cleared (a logout, a tenant switch):
     // a list answer asked for before belongs to lists that are gone.
     static quint64 localListsGeneration();
+    // Changes whenever the stored scan results are cleared: a find looked up before belongs
+    // to a user or shop whose results are gone.
+    static quint64 scanResultsGeneration();
 
     // --- stores
     static void numberOfStoresByRegionWithCompletion(MZRStoreRegionsCompletion completion);

@@ -57,9 +57,11 @@ void MZRBackendService::logoutAndClearLocalDataWithOptions(quint32 options, std:
 
 namespace {
 quint64 g_localListsGeneration = 0;
+quint64 g_scanResultsGeneration = 0;
 }
 
 quint64 MZRBackendService::localListsGeneration() { return g_localListsGeneration; }
+quint64 MZRBackendService::scanResultsGeneration() { return g_scanResultsGeneration; }
 
 void MZRBackendService::clearLocalUserDataWithOptions(quint32 options)
 {
@@ -69,8 +71,10 @@ void MZRBackendService::clearLocalUserDataWithOptions(quint32 options)
         MZRArticleList::defaultShoppingCart().removeAllArticles();
     if (options & MZRLocalUserDataWishlist)
         MZRArticleList::defaultWishlist().removeAllArticles();
-    if (options & MZRLocalUserDataScanResults)
+    if (options & MZRLocalUserDataScanResults) {
+        ++g_scanResultsGeneration;
         MZRArchivedUserSettings().setScanResults({});
+    }
     if (options & MZRLocalUserDataFavorites)
         MZRFavorites().mzr_resetAllFavorites();
     if (options & MZRLocalUserDataHistories) {

@@ -49,11 +49,12 @@ void MZRNextScanViewController::didReadCode(const QString& code)
     ++m_lookupsInFlight;
     m_restartTimer.stop();
     QPointer<MZRNextScanViewController> self = this;
+    const quint64 results = MZRBackendService::scanResultsGeneration();
     // The code goes out as read; the REST client encodes it as one query value.
     MZRBackendService::searchDovavurazuWithTerm(
-        code, [self, code](const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const platform::Error& error) {
+        code, [self, code, results](const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const platform::Error& error) {
             if (self)
-                self->finishLookup(code, articles, error);
+                self->finishLookup(code, articles, error, results);
         });
 }
 
@@ -66,7 +67,7 @@ void MZRNextScanViewController::startScanning()
 
 void MZRNextScanViewController::finishLookup(const QString& code,
                                              const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
-                                             const platform::Error& error)
+                                             const platform::Error& error, quint64 results)
 {
     const bool lastAnswer = m_lookupsInFlight > 0 && --m_lookupsInFlight == 0;
     if (articles.empty() && error) {
@@ -86,7 +87,9 @@ void MZRNextScanViewController::finishLookup(const QString& code,
     const bool shownOnTop = isShownOnTop();
     if (!articles.empty()) {
         const std::shared_ptr<MZRShopArticle>& article = articles.front();
-        persistResult(article);
+        // Not stored for the next user when the results were cleared meanwhile.
+        if (results == MZRBackendService::scanResultsGeneration())
+            persistResult(article);
         if (shownOnTop)
             openNextGraphWithArticle(article);
     } else if (shownOnTop) {

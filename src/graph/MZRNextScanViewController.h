@@ -60,8 +60,9 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // `results` is the stored scan results' generation when the lookup began.
     void finishLookup(const QString& code, const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
-                      const platform::Error& error);
+                      const platform::Error& error, quint64 results);
 
     // A frame may hold several codes; the camera films again after the last answer.
     int m_lookupsInFlight = 0;

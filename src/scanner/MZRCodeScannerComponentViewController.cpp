@@ -267,24 +267,25 @@ void MZRCodeScannerComponentViewController::startSearchWithEAN(const QString& co
     ++m_lookupsInFlight;
     const QString trimmed = mzr_stringByTrimmingWhitespaces(code);
     QPointer<MZRCodeScannerComponentViewController> self = this;
+    const quint64 results = MZRBackendService::scanResultsGeneration();
     if (!isLookupCode(trimmed)) {
         // Not an EAN: never sent, where a comma would ask for several.
-        platform::dispatchMainAsync([self, trimmed] {
+        platform::dispatchMainAsync([self, trimmed, results] {
             if (self)
-                self->finishLookup(trimmed, {}, platform::Error());
+                self->finishLookup(trimmed, {}, platform::Error(), results);
         });
         return;
     }
     MZRBackendService::fullMetaDataOfArticlesWithEANs(
-        {trimmed}, [self, trimmed](const MZRBackendService::Articles& articles, const platform::Error& error) {
+        {trimmed}, [self, trimmed, results](const MZRBackendService::Articles& articles, const platform::Error& error) {
             if (self)
-                self->finishLookup(trimmed, articles, error);
+                self->finishLookup(trimmed, articles, error, results);
         });
 }
 
 void MZRCodeScannerComponentViewController::finishLookup(const QString& code,
                                                          const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
-                                                         const platform::Error& error)
+                                                         const platform::Error& error, quint64 results)
 {
     const bool lastAnswer = --m_lookupsInFlight == 0;
     if (lastAnswer)
@@ -292,9 +293,11 @@ void MZRCodeScannerComponentViewController::finishLookup(const QString& code,
     if (articles.size() == 1) {
         const std::shared_ptr<MZRShopArticle>& article = articles.front();
         // The graph's scanner may have stored a find while this screen was away: the new one
-        // goes on the stored list, not on the one last shown.
+        // goes on the stored list, not on the one last shown. A find of a user who logged out
+        // meanwhile (or of the shop left) is not the next user's.
         loadPersistedArticles();
-        addArticleToResults(article);
+        if (results == MZRBackendService::scanResultsGeneration())
+            addArticleToResults(article);
         MZRUsageEventReporter::logCustomEvent(QStringLiteral("Article scan successfull"),
                                               {{QStringLiteral("EAN-Code"), code},
                                                {QStringLiteral("Article"), article->titel()},

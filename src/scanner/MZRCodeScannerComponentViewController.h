@@ -139,8 +139,9 @@ protected:
     void viewWillTransitionToSize(const QSizeF& size, platform::ui::TransitionCoordinator& coordinator) override;
 
 private:
+    // `results` is the stored results' generation when the lookup began.
     void finishLookup(const QString& code, const std::vector<std::shared_ptr<MZRShopArticle>>& articles,
-                      const platform::Error& error);
+                      const platform::Error& error, quint64 results);
     void showReadingSample(const std::shared_ptr<MZRShopArticle>& article);
     platform::ui::View* cameraArea() const;
 

@@ -8,6 +8,7 @@
 #include "MZRMorvinNextSearchViewController.h"
 #include "MZRNextGraphViewController.h"
 #include "MZRNextHelpViewController.h"
+#include "MZRBackendService.h"
 #include "MZRNextScanViewController.h"
 #include "MZRScannerView.h"
 #include "MZRShopArticle.h"
@@ -240,6 +241,23 @@ TEST_F(NextScanScreen, BackInFrontBeforeTheAnswerTheCameraWaitsForIt)
     backend.releaseHeldRequests();
     ASSERT_TRUE(runUntil([&] { return !screen->isLookingUp(); }));
     EXPECT_EQ(requestsTo(kSearchPath).size(), 1u);
+    EXPECT_EQ(pushedGraphArticle(), "4101");
+}
+
+// A logout or a shop switch clears the stored scan results: a find looked up before still
+// opens its graph but is not stored for the next user.
+TEST_F(NextScanScreen, AFindAnsweredAfterTheResultsWereClearedIsNotStored)
+{
+    MZRArchivedUserSettings().setScanResults({storedArticle(1001, QStringLiteral("Stored 1001"))});
+    show();
+    backend.addFault({.path = kSearchPath, .hold = true});
+    screen->scannerView()->stop();
+    screen->didReadCode(kArticle4101EAN);
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(kSearchPath) == 1; }));
+    MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([&] { return !screen->isLookingUp(); }));
+    EXPECT_TRUE(storedIds().isEmpty());
     EXPECT_EQ(pushedGraphArticle(), "4101");
 }
 

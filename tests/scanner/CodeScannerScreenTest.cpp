@@ -5,6 +5,7 @@
 #include "GVKFloatingAlert.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRArticleFeatureHooks.h"
+#include "MZRBackendService.h"
 #include "MZRAlertController.h"
 #include "MZRArticlePagerStandIn.h"
 #include "MZRCodeScannerComponentViewController.h"
@@ -424,6 +425,28 @@ TEST_F(CodeScannerScreen, ALookupAnsweredWhileAwayKeepsWhatWasStoredMeanwhile)
     backend.releaseHeldRequests();
     ASSERT_TRUE(runUntil([&] { return screen->activityIndicatorContainerView()->isHidden(); }));
     EXPECT_EQ(storedIds(), QStringList({"4101", "1001", "2001"}));
+}
+
+// A logout or a shop switch clears the stored results: a find looked up before is not the
+// next user's.
+TEST_F(CodeScannerScreen, AFindAnsweredAfterTheResultsWereClearedIsNotStored)
+{
+    for (const quint32 clearing : {quint32(MZRLocalUserDataAllButFavorites), quint32(0xFFFFFFFF)}) {
+        SCOPED_TRACE(clearing);
+        MZRCodeScannerComponentViewController::persistArticles(fetch({"1001"}));
+        playCode("4000000041016");
+        screen = new MZRCodeScannerComponentViewController;
+        showScreen();
+        backend.addFault({.path = "/rest/articles/ean/4000000041016/detail", .hold = true});
+        film(screen->scannerView());
+        ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo("/rest/articles/ean/4000000041016/detail") == 1; }));
+        MZRBackendService::clearLocalUserDataWithOptions(clearing);
+        backend.releaseHeldRequests();
+        ASSERT_TRUE(runUntil([&] { return screen->activityIndicatorContainerView()->isHidden(); }));
+        EXPECT_TRUE(storedIds().isEmpty());
+        EXPECT_TRUE(shownIds().isEmpty());
+        backend.clearFaults();
+    }
 }
 
 // A screen presented over the scanner, by its stack (as the reading sample) or by the
