@@ -253,6 +253,11 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
         MZRMandant::setApplicationMandant(settled);
     };
     MZRMandant::setApplicationMandant(mandant);
+    // A guest's login begun in the shop left would merge that shop's guest lists into the
+    // new shop's account (whose list addresses its answer would find): it ends. A logged-in
+    // user's session stays, or the refresh of its token under way would be revoked.
+    if (!isUserAuthenticated())
+        MZRUserAuthenticationManager::endLoginsUnderWay();
     // Stored, the tenant stays the one whose lists the device holds until this switch has
     // cleared them: a switch cut short by a quit starts again in that shop, with its lists.
     MZRMandant::storeForTheNextStart(settled);

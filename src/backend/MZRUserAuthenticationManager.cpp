@@ -107,6 +107,8 @@ MZRUserAuthenticationManager& MZRUserAuthenticationManager::sharedUserAuthentica
 
 quint64 MZRUserAuthenticationManager::loginSession() { return loginSessionCounter; }
 
+void MZRUserAuthenticationManager::endLoginsUnderWay() { ++loginSessionCounter; }
+
 void MZRUserAuthenticationManager::resetSharedUserAuthenticationManager()
 {
     platform::SharedInstance<MZRUserAuthenticationManager>::replace(nullptr);

@@ -42,6 +42,9 @@ public:
     // session applies nothing: a token refresh, a credential read, a list download. A
     // refresh dropped so answers URLErrorCancelled.
     static quint64 loginSession();
+    // A login still waiting for the server ends: its grant, when it comes, is revoked and
+    // the login fails as one outlived by a logout.
+    static void endLoginsUnderWay();
 
     // (Re)creates the OAuth2 client for the bootstrap's token endpoint and reads its
     // credential from the keychain; the completion runs once the credential is known.

@@ -208,6 +208,34 @@ TEST_F(BackendSetupTest, ASwitchLoadsTheNewTenantsTreeAndClearsTheUsersDataButTh
     EXPECT_EQ(MZRArticleList::defaultArticleHistory().contentCount(), 0u);
 }
 
+// A guest's login still out when the shop is switched belongs to the shop left: it ends,
+// and the guest's lists of that shop reach no account of the new one.
+TEST_F(BackendSetupTest, ALoginAnsweredDuringATenantSwitchCarriesNoGuestListIntoTheNewShop)
+{
+    setup();
+    MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(12, {}, {}, {}));
+    MZRArticleList::defaultWishlist().addArticle(MZRShopArticle::createWithArticleId(13, {}, {}, {}));
+    backend.addFault({.path = "/oauth/token", .hold = true});
+    std::optional<bool> loggedIn;
+    MZRBackendService::authenticateWithUsernamePassword("kunde@test.mzr-shop.example", "kunde2026",
+                                                        [&](bool success, const Error&) { loggedIn = success; });
+    ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/oauth/token") == 1; }));
+    std::optional<bool> switched;
+    MZRBackendService::setMandant(mandant("AT"), [&](bool success, const Error&) { switched = success; });
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([&] { return loggedIn.has_value() && switched.has_value(); }));
+    testsupport::drainEvents();
+    EXPECT_FALSE(*loggedIn);
+    EXPECT_TRUE(*switched);
+    EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
+    for (const auto& request : backend.requests()) {
+        const bool list = request.path.find("/cart") != std::string::npos || request.path.find("/wishlist") != std::string::npos;
+        EXPECT_FALSE(list && request.method != "GET") << request.method << " " << request.path;
+    }
+    EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 0u);
+    EXPECT_EQ(MZRArticleList::defaultWishlist().contentCount(), 0u);
+}
+
 TEST_F(BackendSetupTest, AFailedSwitchBringsThePreviousTenantBackWithItsTree)
 {
     struct Case {
