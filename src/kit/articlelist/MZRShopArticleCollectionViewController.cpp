@@ -330,9 +330,12 @@ void MZRShopArticleCollectionViewController::viewWillTransitionToSize(const QSiz
 {
     MZRBaseCollectionViewController::viewWillTransitionToSize(size, coordinator);
     CollectionView* collection = collectionView();
-    // The item in the middle of the visible area, to be found there again afterwards.
-    const QRectF visible = collection->bounds().marginsRemoved(collection->contentInset());
-    const IndexPath anchor = collection->indexPathForItemAtPoint(visible.center());
+    // The item in the middle of the area the user saw, to be found there again afterwards.
+    // The window may have given the list its new size already: the layout as last prepared
+    // says what was in sight.
+    const QSizeF seen = collection->laidOutSize().isEmpty() ? collection->bounds().size() : collection->laidOutSize();
+    const QRectF visible = QRectF(collection->contentOffset(), seen).marginsRemoved(collection->contentInset());
+    const IndexPath anchor = collection->indexPathForItemAtPointAsLaidOut(visible.center());
     // A list at its top stays there: its middle article, centred again in rows of another
     // width, would cut the first row.
     const bool atTop = collection->contentOffset().y() <= -collection->contentInset().top();

@@ -342,6 +342,7 @@ void CollectionView::prepareLayoutIfNeeded()
         return;
     m_layout->prepareLayout();
     m_layout->m_prepared = true;
+    m_preparedSize = bounds().size();
     setContentSize(m_layout->collectionViewContentSize());
     // Content that shrank (a list reloaded for another order while scrolled far down)
     // leaves no offset past its new end, where no cell would show.
@@ -491,7 +492,12 @@ LayoutAttributesPtr CollectionView::layoutAttributesForItemAtIndexPath(const Ind
 IndexPath CollectionView::indexPathForItemAtPoint(const QPointF& point)
 {
     prepareLayoutIfNeeded();
-    if (!m_layout)
+    return indexPathForItemAtPointAsLaidOut(point);
+}
+
+IndexPath CollectionView::indexPathForItemAtPointAsLaidOut(const QPointF& point) const
+{
+    if (!m_layout || !m_layout->isPrepared())
         return IndexPath();
     for (const LayoutAttributesPtr& attributes :
          m_layout->layoutAttributesForElementsInRect(QRectF(point - QPointF(1, 1), QSizeF(2, 2)))) {

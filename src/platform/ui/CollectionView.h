@@ -108,6 +108,11 @@ public:
     LayoutAttributesPtr layoutAttributesForItemAtIndexPath(const IndexPath& indexPath);
     // The item whose frame holds the point (content coordinates); an empty path when none.
     IndexPath indexPathForItemAtPoint(const QPointF& point);
+    // As above, in the layout as last prepared, even for bounds of another size since: what
+    // the user saw before a turn or a resize.
+    IndexPath indexPathForItemAtPointAsLaidOut(const QPointF& point) const;
+    // The bounds' size the layout was last prepared for; empty before the first.
+    QSizeF laidOutSize() const { return m_preparedSize; }
     QList<CollectionViewCell*> visibleCells() const;
     QList<IndexPath> indexPathsForVisibleItems() const;
     // The cell shown for the item; nullptr while the item is outside the visible area.

@@ -39,14 +39,13 @@ protected:
         view->layoutIfNeeded();
         return view->indexPathForItemAtPoint(view->contentOffset() + QPointF(10, view->contentInset().top()));
     }
-    // The list's host turned to `size`, as the window turns it.
-    static void turn(const Shown& shown, const QSizeF& size)
+    // The window turned as the device turns it: its views take the new size first, and its
+    // next layout pass tells the screens.
+    static void turn(const Shown& shown)
     {
-        platform::ui::TransitionCoordinator coordinator;
-        shown.list->viewWillTransitionToSize(size, coordinator);
-        shown.host->view()->setFrame(QRectF(shown.host->view()->frame().topLeft(), size));
-        coordinator.runAlongsideSteps();
-        coordinator.runCompletions();
+        platform::ui::Window& window = *shown.window;
+        window.setFrame(QRectF(window.frame().topLeft(), window.frame().size().transposed()));
+        window.layoutIfNeeded();
         shown.list->collectionView()->layoutIfNeeded();
     }
 };
@@ -434,14 +433,12 @@ TEST_F(ArticleCollectionScreen, ASizeChangeKeepsTheMiddleArticleInTheMiddle)
     Shown shown = show(kLargeCategory);
     CollectionView* view = shown.list->collectionView();
     const auto visibleMiddle = [view] { return view->bounds().marginsRemoved(view->contentInset()).center(); };
-    const QSizeF portrait = shown.host->view()->frame().size();
-    const QSizeF landscape(portrait.height(), portrait.width());
 
     // Still empty: nothing to keep.
     const QPointF emptyOffset = view->contentOffset();
-    turn(shown, landscape);
+    turn(shown);
     EXPECT_EQ(view->contentOffset(), emptyOffset);
-    turn(shown, portrait);
+    turn(shown);
 
     ASSERT_TRUE(loaded(shown, 20));
     shown.articles->loadMore();
@@ -453,8 +450,10 @@ TEST_F(ArticleCollectionScreen, ASizeChangeKeepsTheMiddleArticleInTheMiddle)
     const IndexPath middle = view->indexPathForItemAtPoint(visibleMiddle());
     ASSERT_FALSE(middle.isEmpty());
 
-    turn(shown, landscape);
-    EXPECT_NEAR(view->layoutAttributesForItemAtIndexPath(middle)->frame.center().y(), visibleMiddle().y(), 0.5);
+    for (const char* to : {"landscape", "portrait"}) {
+        turn(shown);
+        EXPECT_NEAR(view->layoutAttributesForItemAtIndexPath(middle)->frame.center().y(), visibleMiddle().y(), 0.5) << to;
+    }
 }
 
 // Kept in the middle, an article further down than the first rows came up after a turn and
@@ -468,10 +467,9 @@ TEST_F(ArticleCollectionScreen, AListAtItsTopStaysAtItsTopOverATurnAndBack)
     view->layoutIfNeeded();
     const double top = -view->contentInset().top();
     ASSERT_EQ(view->contentOffset().y(), top);
-    const QSizeF portrait = shown.host->view()->frame().size();
-    for (const QSizeF& size : {QSizeF(portrait.height(), portrait.width()), portrait}) {
-        turn(shown, size);
-        EXPECT_EQ(view->contentOffset().y(), -view->contentInset().top()) << size.width() << "x" << size.height();
+    for (const char* to : {"landscape", "portrait"}) {
+        turn(shown);
+        EXPECT_EQ(view->contentOffset().y(), -view->contentInset().top()) << to;
     }
     EXPECT_EQ(topLeftItem(*shown.list), IndexPath::forItem(0, 0));
 }
