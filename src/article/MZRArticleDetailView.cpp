@@ -33,4 +33,13 @@ void MZRArticleDetailView::layoutColumn(platform::ui::ScrollView& scrollView, pl
     const double contentHeight = top + columnHeight + kBottomMargin;
     container.setFrame(QRectF(0, 0, frame.width(), contentHeight));
     scrollView.setContentSize(QSizeF(frame.width(), contentHeight));
+    // A column grown taller (a turn, a larger window, the panel giving room back) or gone
+    // shorter leaves no offset past its end, where only blank would show.
+    if (!scrollView.isDragging() && !scrollView.isDecelerating()) {
+        const double lowest = scrollView.minimumContentOffset().y();
+        const double highest = std::max(lowest, scrollView.maximumContentOffset().y());
+        const QPointF offset = scrollView.contentOffset();
+        if (offset.y() > highest)
+            scrollView.setContentOffset(QPointF(offset.x(), highest));
+    }
 }

@@ -225,6 +225,28 @@ TEST_F(TabletArticlePage, ADownloadInTheSubscriptionShowsItsNotesOnItsOnlineLine
 }
 
 // Book 1101 has five customer reviews; the right column holds their list.
+// A column scrolled to its end shows more of itself when its view grows (a taller window, a
+// turn, a panel that gives room back): it stays within its content, with nothing blank under it.
+TEST_F(TabletArticlePage, AColumnAtItsEndStaysWithinItsContentWhenItsViewGrowsTaller)
+{
+    window.setFrame(QRectF(0, 0, 1024, 420));
+    auto* page = qobject_cast<Page*>(open(1101));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loaded(page));
+    window.layoutIfNeeded();
+    platform::ui::ScrollView* columns[] = {page->tabletView()->contentScrollView(), page->tabletView()->rightContentScrollView()};
+    for (platform::ui::ScrollView* column : columns) {
+        ASSERT_GT(column->maximumContentOffset().y(), 0.0) << "the column scrolls in the low window";
+        column->setContentOffset(column->maximumContentOffset());
+    }
+    window.setFrame(QRectF(0, 0, 1024, 768));
+    window.layoutIfNeeded();
+    for (platform::ui::ScrollView* column : columns) {
+        const double highest = std::max(column->minimumContentOffset().y(), column->maximumContentOffset().y());
+        EXPECT_LE(column->contentOffset().y(), highest);
+    }
+}
+
 TEST_F(TabletArticlePage, AnOpenedReviewKeepsTheRightColumnUnlessItsTopIsOutOfView)
 {
     // Low enough for the column to scroll past the review's top.
