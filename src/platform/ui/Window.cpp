@@ -1,6 +1,7 @@
 #include "ui/Window.h"
 
 #include "foundation/Device.h"
+#include "ui/PresentationContainerView.h"
 #include "ui/ScrollView.h"
 #include "ui/TransitionCoordinator.h"
 #include "ui/ViewController.h"
@@ -137,6 +138,14 @@ void Window::layoutSubviews()
     }
     coordinator.runAlongsideSteps();
     coordinator.runCompletions();
+    // A popover was placed in the pass above, before the steps moved what it points at (a
+    // list scrolled to keep its article, a field made wider): placed again where that is now.
+    for (const QPointer<View>& view : guarded) {
+        if (auto* container = qobject_cast<PresentationContainerView*>(view.data())) {
+            container->setNeedsLayout();
+            container->layoutIfNeeded();
+        }
+    }
 }
 
 bool Window::focusNextPrevChild(bool next)

@@ -2,6 +2,8 @@
 
 #include "foundation/Device.h"
 #include "ui/NavigationController.h"
+#include "ui/PopoverPresentationController.h"
+#include "ui/PresentationContainerView.h"
 #include "ui/TabBarController.h"
 #include "ui/TransitionCoordinator.h"
 #include "ui/View.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
+using platform::Device;
 
 namespace {
 
@@ -218,3 +221,51 @@ TEST(Turning, AStackPresentedFullScreenDecidesAndNavigationStacksStayUprightOnTh
 }
 
 } // namespace
+
+// Moves its button in its step alongside a turn, as a list scrolled to keep its article does.
+class MovingAnchor : public ViewController {
+public:
+    View* button = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        button = new View(QRectF(600, 100, 44, 30));
+        view()->addSubview(button);
+    }
+    void viewWillTransitionToSize(const QSizeF& size, TransitionCoordinator& coordinator) override
+    {
+        ViewController::viewWillTransitionToSize(size, coordinator);
+        coordinator.animateAlongsideTransition([this] { button->setFrame(QRectF(100, 500, 44, 30)); });
+    }
+};
+
+// The popover is placed again after the turn's steps: its arrow points at where its anchor went.
+TEST(SizeTransitionOfAPopover, APopoverFollowsAnAnchorMovedAlongsideTheTurn)
+{
+    const Device::Idiom idiom = Device::idiom();
+    Device::setIdiom(Device::Idiom::Pad);
+    {
+        Window window(QRectF(0, 0, 1024, 768));
+        auto* screen = new MovingAnchor;
+        window.setRootViewController(screen);
+        window.makeKeyAndVisible();
+        window.layoutIfNeeded();
+        auto* popover = new ViewController;
+        popover->setModalPresentationStyle(ViewController::ModalPresentationStyle::Popover);
+        popover->setPreferredContentSize(QSizeF(200, 200));
+        popover->popoverPresentationController()->setSourceView(screen->button);
+        screen->presentViewController(popover);
+        window.layoutIfNeeded();
+        auto* container = qobject_cast<PresentationContainerView*>(window.subviews().last());
+        ASSERT_TRUE(container);
+
+        window.setFrame(QRectF(0, 0, 768, 1024));
+        window.layoutIfNeeded();
+        PopoverPresentationController& placing = *popover->popoverPresentationController();
+        EXPECT_EQ(container->contentView()->frame(),
+                  placing.placePopover(QSizeF(200, 200), placing.anchorRectInView(container), container->bounds()));
+    }
+    Device::setIdiom(idiom);
+}
