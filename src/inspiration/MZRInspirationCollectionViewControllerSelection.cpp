@@ -513,6 +513,25 @@ void stopArticlePagePositioning()
     pending = {};
 }
 
+// Keeps the source replacing its items until a page comes without failing.
+void replaceWithTheNextPageThatComes(const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& source)
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto id = std::make_shared<platform::NotificationCenter::ObserverId>();
+    std::weak_ptr<MZRFetchMoreArrayCollectionViewDataSource> weakSource = source;
+    *id = center.addObserver(
+        source.get(), MZRLoadMoreFinishedNotification,
+        [weakSource, id](const platform::Notification& notification) {
+            const auto source = weakSource.lock();
+            if (source && notification.userInfo.value(MZRNotificationDataLoadingStateKey).toULongLong() & 4)
+                return;
+            if (source)
+                source->setShouldReplaceData(false);
+            platform::NotificationCenter::defaultCenter().removeObserver(*id);
+        },
+        static_cast<const void*>(source.get()));
+}
+
 } // namespace
 
 void MZRInspirationCollectionViewController::showArticleDetailPageWithDataSource(
@@ -553,6 +572,15 @@ void MZRInspirationCollectionViewController::showArticleDetailPageWithDataSource
                     stopArticlePagePositioning();
                     return;
                 }
+                const bool failed = notification.userInfo.value(MZRNotificationDataLoadingStateKey).toULongLong() & 4;
+                if (failed) {
+                    // The module's items stay, and the paging still waits for the first page:
+                    // that page, when the pager asks for it again, replaces them, or they
+                    // would come twice.
+                    stopArticlePagePositioning();
+                    replaceWithTheNextPageThatComes(source);
+                    return;
+                }
                 source->setShouldReplaceData(false);
                 ++*pages;
                 const QVariantList& data = source->displayData();
@@ -565,9 +593,8 @@ void MZRInspirationCollectionViewController::showArticleDetailPageWithDataSource
                         return;
                     }
                 }
-                // Offline, at the list's end or after enough pages the pages stay where they opened.
-                const bool failed = notification.userInfo.value(MZRNotificationDataLoadingStateKey).toULongLong() & 4;
-                if (failed || !source->isMoreDataAvailable() || *pages >= kMaximumPositioningPages) {
+                // At the list's end or after enough pages the pages stay where they opened.
+                if (!source->isMoreDataAvailable() || *pages >= kMaximumPositioningPages) {
                     stopArticlePagePositioning();
                     return;
                 }

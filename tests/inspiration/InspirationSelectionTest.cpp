@@ -433,6 +433,39 @@ TEST_F(InspirationSelectionTest, PositioningTheArticlePagesIsBounded)
     }
 }
 
+// The tips' pages open over the module's articles and look for the full list's first page;
+// when that page fails, the pager's later ask for it replaces the module's articles, not adds
+// to them.
+TEST_F(InspirationSelectionTest, ATipsPageThatFailedFirstAddsNoArticleTwice)
+{
+    showFilled();
+    const qsizetype tips = sectionOf("modul_tipps");
+    const auto reviews = std::dynamic_pointer_cast<MZRInspirationModuleReviews>(module("modul_tipps"));
+    ASSERT_TRUE(reviews);
+    const std::string path = QUrl(reviews->url()).path().toStdString();
+    backend.addFault({.path = path, .count = -1, .status = 500});
+    tapItem(tips, 0);
+    auto* pager = qobject_cast<MZRArticlePagerStandIn*>(top());
+    ASSERT_TRUE(pager);
+    const auto source = page()->detailReviewsPagesDataSource();
+    ASSERT_TRUE(settle([&] { return !indicatorShown(*pager) && !source->isLoadingMore(); }));
+    ASSERT_TRUE(source->isMoreDataAvailable());
+
+    backend.clearFaults();
+    backend.clearRequests();
+    source->loadMore();
+    ASSERT_TRUE(settle([&] { return !source->isLoadingMore(); }));
+    ASSERT_EQ(backend.requestsTo(path).size(), 1u);
+    EXPECT_EQ(QUrlQuery(QString::fromStdString(backend.requestsTo(path).front().query)).queryItemValue("seite"), "0");
+    QList<qint64> ids;
+    for (const QVariant& item : source->displayData()) {
+        if (const auto article = item.value<std::shared_ptr<MZRShopArticle>>())
+            ids << article->artikelId().toLongLong();
+    }
+    ASSERT_FALSE(ids.isEmpty());
+    EXPECT_EQ(QSet<qint64>(ids.begin(), ids.end()).size(), ids.size()) << "an article came twice";
+}
+
 // Spinner and not-found cells stand for content that is not there: a tap does nothing.
 TEST_F(InspirationSelectionTest, TapsOnPlaceholderCellsDoNothing)
 {
