@@ -222,8 +222,13 @@ void UserDefaults::load()
         return;
     }
     if (fromFile == Read::Loaded) {
-        if (m_values.remove(kRestoreFromCopyKey) > 0)
+        if (const auto mark = m_values.constFind(kRestoreFromCopyKey); mark != m_values.cend()) {
+            // Either `true` or the keys that start removed.
+            for (const QVariant& key : mark->toList())
+                m_removedWithoutStoredValues.insert(key.toString());
+            m_values.erase(mark);
             takeWhatTheCopyHolds(copy);
+        }
         repairArchives(m_filePath, copy);
         handOver();
         return;
@@ -257,10 +262,11 @@ void UserDefaults::takeWhatTheCopyHolds(const QString& copy)
     const SettingsFile read = readSettings(file.readAll());
     if (!read.readable)
         return;
-    // What the start without them set since is newer.
+    // What the start without them set since is newer, and what it removed stays removed.
+    const QSet<QString> removed = std::exchange(m_removedWithoutStoredValues, {});
     QStringList taken;
     for (auto it = read.values.cbegin(); it != read.values.cend(); ++it)
-        if (it.key() != kRestoreFromCopyKey && !m_values.contains(it.key())) {
+        if (it.key() != kRestoreFromCopyKey && !m_values.contains(it.key()) && !removed.contains(it.key())) {
             m_values.insert(it.key(), it.value());
             taken << it.key();
         }
@@ -445,11 +451,20 @@ void UserDefaults::setObject(const QString& key, const QVariant& value)
         return;
     }
     m_values.insert(key, value.typeId() == QMetaType::QStringList ? QVariant(value.toList()) : value);
+    m_removedWithoutStoredValues.remove(key);
     scheduleSave();
 }
 
 void UserDefaults::removeObjectForKey(const QString& key)
 {
+    // Without the stored values, a key not held may still be in the last good copy: the
+    // removal is written down, so that a later start does not take it back from there.
+    if (m_restoreFromCopy && !m_removedWithoutStoredValues.contains(key)) {
+        m_removedWithoutStoredValues.insert(key);
+        m_values.remove(key);
+        scheduleSave();
+        return;
+    }
     if (m_values.remove(key) > 0)
         scheduleSave();
 }
@@ -491,8 +506,15 @@ void UserDefaults::handOver()
             noteResult(save, result.saved, result.error);
     };
     QVariantMap written = m_values; // shared until the mark is added
-    if (m_restoreFromCopy)
-        written.insert(kRestoreFromCopyKey, true);
+    if (m_restoreFromCopy) {
+        if (m_removedWithoutStoredValues.isEmpty()) {
+            written.insert(kRestoreFromCopyKey, true);
+        } else {
+            QStringList removed(m_removedWithoutStoredValues.cbegin(), m_removedWithoutStoredValues.cend());
+            removed.sort();
+            written.insert(kRestoreFromCopyKey, removed);
+        }
+    }
     QByteArray content = QCborValue::fromVariant(written).toCbor();
     if (m_keepCopy)
         m_saver->save(m_filePath, std::move(content), std::move(completion), kOwnerOnly);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -127,6 +128,9 @@ private:
     // copy out of reach): the file carries a mark, so that a later start whose file reads
     // well still takes from the copy what this one could not.
     bool m_restoreFromCopy = false;
+    // Meanwhile, the keys such a start removed (a logout): the mark names them, and the
+    // later start leaves them out of what it takes from the copy.
+    QSet<QString> m_removedWithoutStoredValues;
     void takeWhatTheCopyHolds(const QString& copy);
     // Saves handed to the queue, and the latest of them whose outcome is known.
     quint64 m_handedOver = 0;

@@ -349,6 +349,37 @@ TEST(UserDefaults, AFileThatCannotBeOpenedAtAStartLosesNothingForALaterStart)
     EXPECT_EQ(home.defaults().stringForKey("AppVersion"), QStringLiteral("2.0"));
 }
 
+// A logout in a start that went without the stored values removes what that start set and
+// what it never held: a later start takes neither back from the last good copy.
+TEST(UserDefaults, AValueRemovedByAStartWithoutTheStoredValuesIsNotTakenBackFromTheCopy)
+{
+    testsupport::TemporaryHome home;
+    home.defaults().setObject("profile", QStringLiteral("A"));
+    home.defaults().setObject("history", QStringLiteral("A's books"));
+    home.defaults().setObject("login", QStringLiteral("kept"));
+    ASSERT_TRUE(home.defaults().synchronize());
+    ASSERT_TRUE(QFile::setPermissions(home.settingsFile(), QFile::WriteOwner));
+    {
+        NoPermissionOverrides unreadable;
+        ASSERT_FALSE(QFile(home.settingsFile()).open(QIODevice::ReadOnly)) << "this machine lets the test read the file";
+        home.relaunch();
+    }
+    ASSERT_TRUE(home.defaults().persistentDomain().isEmpty());
+    home.defaults().setObject("profile", QStringLiteral("B"));
+    home.defaults().removeObjectForKey("profile"); // set, then removed
+    home.defaults().removeObjectForKey("history"); // never held in this start
+    EXPECT_TRUE(home.defaults().synchronize());
+
+    QFile::setPermissions(home.settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
+    home.relaunch();
+    EXPECT_FALSE(home.defaults().containsPersistentKey("profile"));
+    EXPECT_FALSE(home.defaults().containsPersistentKey("history"));
+    EXPECT_EQ(home.defaults().stringForKey("login"), QStringLiteral("kept"));
+    EXPECT_TRUE(home.defaults().synchronize());
+    home.relaunch();
+    EXPECT_EQ(home.defaults().persistentDomain().keys(), QStringList{"login"});
+}
+
 TEST(UserDefaults, AnOversizedValueIsLeftOutOfTheValuesAndOfTheFileThatIsSetAside)
 {
     testsupport::TemporaryHome home;
