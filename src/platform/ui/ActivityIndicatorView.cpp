@@ -58,7 +58,27 @@ void ActivityIndicatorView::setHidesWhenStopped(bool hides)
 void ActivityIndicatorView::startAnimating()
 {
     setHidden(false);
-    if (isAnimating())
+    if (m_animating)
+        return;
+    m_animating = true;
+    // Only a spinner in sight ticks: one in a cell put back in its list's pool, or under a
+    // window that is hidden, would otherwise wake the clock for the rest of the session.
+    // A hierarchy never shown (drawn offscreen) ticks, as it hears of no showing.
+    if (isVisible() || !window()->isVisible())
+        startTicking();
+}
+
+void ActivityIndicatorView::stopAnimating()
+{
+    m_animating = false;
+    m_timer.stop();
+    if (m_hidesWhenStopped)
+        setHidden(true);
+}
+
+void ActivityIndicatorView::startTicking()
+{
+    if (m_timer.isActive())
         return;
     m_timer.start(
         kStep,
@@ -69,11 +89,17 @@ void ActivityIndicatorView::startAnimating()
         true);
 }
 
-void ActivityIndicatorView::stopAnimating()
+void ActivityIndicatorView::showEvent(QShowEvent* event)
 {
+    View::showEvent(event);
+    if (m_animating)
+        startTicking();
+}
+
+void ActivityIndicatorView::hideEvent(QHideEvent* event)
+{
+    View::hideEvent(event);
     m_timer.stop();
-    if (m_hidesWhenStopped)
-        setHidden(true);
 }
 
 QSizeF ActivityIndicatorView::sizeThatFits(const QSizeF&) const

@@ -28,7 +28,7 @@ public:
 
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const { return m_timer.isActive(); }
+    bool isAnimating() const { return m_animating; }
     // Which spoke is brightest; moves on one step per tick while animating.
     int phase() const { return m_phase; }
 
@@ -36,13 +36,17 @@ public:
 
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     Style m_style;
     Color m_color;
     bool m_hidesWhenStopped = true;
     int m_phase = 0;
+    bool m_animating = false;
     platform::Timer m_timer;
+    void startTicking();
 };
 
 } // namespace platform::ui

@@ -63,6 +63,42 @@ TEST(ActivityIndicatorView, TurnsOnTheClockAndHidesWhenStopped)
     EXPECT_FALSE(indicator->isHidden());
 }
 
+// A spinner out of sight (its cell put back in a list's pool, started there, or under a
+// hidden window) does not wake the clock; it turns again once it shows, still animating.
+TEST(ActivityIndicatorView, ASpinnerOutOfSightStopsTickingAndTurnsAgainWhenShown)
+{
+    testsupport::TemporaryHome home(true);
+    View root(QRectF(0, 0, 320, 480));
+    auto* cell = new View(QRectF(0, 0, 100, 100));
+    root.addSubview(cell);
+    auto* indicator = new ActivityIndicatorView;
+    cell->addSubview(indicator);
+    root.show();
+    indicator->startAnimating();
+
+    cell->setHidden(true);
+    const int hidden = indicator->phase();
+    home.clock().advance(1.0);
+    EXPECT_EQ(indicator->phase(), hidden);
+    EXPECT_LT(home.clock().secondsUntilNextDue(), 0) << "nothing left on the clock";
+    EXPECT_TRUE(indicator->isAnimating());
+
+    cell->setHidden(false);
+    home.clock().advance(0.5);
+    EXPECT_EQ(indicator->phase(), (hidden + 6) % 12);
+
+    // Started while its cell is hidden, it waits for the cell to show.
+    indicator->stopAnimating();
+    cell->setHidden(true);
+    indicator->startAnimating();
+    const int waiting = indicator->phase();
+    home.clock().advance(1.0);
+    EXPECT_EQ(indicator->phase(), waiting);
+    cell->setHidden(false);
+    home.clock().advance(0.5);
+    EXPECT_EQ(indicator->phase(), (waiting + 6) % 12);
+}
+
 TEST(ViewLayoutFunctions, PinnedAndCentredViewsFollowTheirSuperview)
 {
     View root(QRectF(0, 0, 300, 200));
