@@ -546,8 +546,7 @@ TEST_F(ArticlePagerTest, ASwipeScreenOverAnotherMakesTheBackButtonPlain)
     window.layoutIfNeeded();
     testsupport::drainEvents();
     ASSERT_TRUE(lower->navigationItem()->backBarButtonItem());
-    EXPECT_EQ(lower->navigationItem()->backBarButtonItem()->title(),
-              platform::localizedString(QStringLiteral("generic_button_title_back")));
+    EXPECT_EQ(lower->navigationItem()->backBarButtonItem()->title(), QStringLiteral("Zurück"));
     EXPECT_EQ(upper->title(), QStringLiteral("1 / 5"));
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/LocalizedStrings.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -11,9 +12,9 @@ namespace {
 // name or form of address it uses. None at present.
 const QSet<QString> kKeysWithFixedWording{};
 
-QHash<QString, QString> germanTexts()
+QHash<QString, QString> texts(const QString& language)
 {
-    QFile file(QStringLiteral(":/texts/de.lproj/Localizable.strings"));
+    QFile file(QStringLiteral(":/texts/%1.lproj/Localizable.strings").arg(language));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QHash<QString, QString> table;
@@ -22,6 +23,8 @@ QHash<QString, QString> germanTexts()
         ADD_FAILURE() << error.toStdString();
     return table;
 }
+
+QHash<QString, QString> germanTexts() { return texts(QStringLiteral("de")); }
 
 } // namespace
 
@@ -55,4 +58,29 @@ TEST(GermanTexts, OneNameForTheWishListAndOneFormOfAddress)
     EXPECT_EQ(texts.value(QStringLiteral("wishlist_title")), QStringLiteral("Wunschliste"));
     EXPECT_EQ(texts.value(QStringLiteral("article_detail_button_wishlist")), QStringLiteral("Wunschliste"));
     EXPECT_GT(sieTexts, 30);
+}
+
+// A key the code names without a text in a language shows as the key itself.
+TEST(GermanTexts, EveryKeyTheCodeNamesHasATextInEachLanguage)
+{
+    static const QRegularExpression named(QStringLiteral("localizedString\\((?:QStringLiteral\\()?\"([A-Za-z0-9_]+)\""));
+    QSet<QString> keys;
+    QDirIterator sources(QStringLiteral(MZR_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (sources.hasNext()) {
+        QFile file(sources.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString code = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch& match : named.globalMatch(code)) {
+            // A key's beginning, its end made at run time ("search_option_%1").
+            if (!match.captured(1).endsWith(u'_'))
+                keys.insert(match.captured(1));
+        }
+    }
+    ASSERT_GT(keys.size(), 100);
+    for (const char* language : {"de", "en"}) {
+        const QHash<QString, QString> table = texts(QString::fromLatin1(language));
+        for (const QString& key : keys)
+            EXPECT_TRUE(table.contains(key)) << language << ": " << key.toStdString();
+    }
 }
