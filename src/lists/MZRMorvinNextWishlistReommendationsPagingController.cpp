@@ -17,13 +17,17 @@ void MZRMorvinNextWishlistReommendationsPagingController::reset()
 {
     MZRBasePagingController::reset();
     m_pairing.clear();
+    m_pagedWishlist.clear();
     ++m_generation;
 }
 
 void MZRMorvinNextWishlistReommendationsPagingController::nextShopArticlesWithCompletion(Completion completion)
 {
-    // The stored list, whether or not a screen has downloaded the account's yet.
-    const MZRShopArticleList wishlist = MZRArticleList::defaultWishlist().articles();
+    // The stored list, whether or not a screen has downloaded the account's yet, as it was
+    // for the first page.
+    if (lastLoadedPage == 0)
+        m_pagedWishlist = MZRArticleList::defaultWishlist().articles();
+    const MZRShopArticleList wishlist = m_pagedWishlist;
     const qint64 pageSize = MZRConfiguration::defaultConfiguration().sortimentArticleBatchSize();
     std::weak_ptr<MZRMorvinNextWishlistReommendationsPagingController> weakSelf = weak_from_this();
     const quint64 generation = m_generation;

@@ -2,6 +2,7 @@
 
 #include "MZRBasePagingController.h"
 #include "MZRMorvinNextRecommendationPairing.h"
+#include "MZRShopArticle.h"
 
 #include <memory>
 
@@ -33,5 +34,8 @@ public:
 
 private:
     MZRMorvinNextRecommendationPairing m_pairing;
+    // The wish list the first page was asked for: the server ranks the works linked to that
+    // set, so later pages ask for the same one, or they would not go on from the first.
+    MZRShopArticleList m_pagedWishlist;
     quint64 m_generation = 0;
 };

@@ -529,6 +529,26 @@ TEST_F(WishlistRecommendationsScreen, AResetShowsPageOneOnceAndAFailedPageIsAske
     EXPECT_EQ(ids().mid(5), (QList<qint64>{960061, 960071, 960081, 960091, 960101}));
 }
 
+// The server ranks the works linked to the wish list it is asked about: later pages ask about
+// the list the first page was asked for, whatever was added meanwhile; a reset starts over.
+TEST_F(WishlistRecommendationsScreen, LaterPagesAskForTheWishlistThePagingStartedWith)
+{
+    MZRMorvinNextWishlistReommendationsCollectionViewDataSource source;
+    const auto load = [&] {
+        source.loadMore();
+        return runUntil([&] { return !source.isLoadingMore(); });
+    };
+    ASSERT_TRUE(load());
+    MZRArticleList::defaultWishlist().addArticle(article(1101, 1100));
+    ASSERT_TRUE(load());
+    source.resetData();
+    ASSERT_TRUE(load());
+    QStringList asked;
+    for (const auto& request : requestsTo(kRecommendations))
+        asked << queryOf(request).value("seite") + ": " + queryOf(request).value("artikelId");
+    EXPECT_EQ(asked, (QStringList{"1: 100002,1001", "2: 100002,1001", "1: 100002,1001,1101"}));
+}
+
 // A page that comes without groups is still a page: its paging counts, so a last page
 // without groups ends the list instead of being asked for again at every reload.
 TEST_F(WishlistRecommendationsScreen, APageWithoutGroupsCountsAndCanEndTheList)
