@@ -88,7 +88,33 @@ void MZRArticleDetailPageViewController::updatePreloadingWithNetworkStatus(platf
 
 void MZRArticleDetailPageViewController::setSelectedArticleIndex(qsizetype index, bool animated)
 {
+    poolPagesOfOtherWorks();
     presentViewControllerForIndex(index, animated);
+}
+
+void MZRArticleDetailPageViewController::poolPagesOfOtherWorks()
+{
+    const auto source = m_dataSource.lock();
+    if (!source)
+        return;
+    // By work: a page showing another format of its item, picked by the user, stays.
+    const auto sameWork = [](const MZRShopArticle& shown, const MZRShopArticle& listed) {
+        if (shown.werkId().isValid() && listed.werkId().isValid())
+            return shown.werkId().toLongLong() == listed.werkId().toLongLong();
+        return shown.isEqualToShopArticle(&listed);
+    };
+    for (auto it = m_currentArticleControllers.begin(); it != m_currentArticleControllers.end();) {
+        const std::shared_ptr<MZRShopArticle> shown = it.value()->article();
+        const auto listed = source->objectForIndexPath(platform::ui::IndexPath::forItem(it.key(), 0))
+                                .value<std::shared_ptr<MZRShopArticle>>();
+        if (!shown || (listed && sameWork(*shown, *listed))) {
+            ++it;
+            continue;
+        }
+        m_pagesToEmpty.append(it.value());
+        m_reusableArticleControllers.append(it.value());
+        it = m_currentArticleControllers.erase(it);
+    }
 }
 
 MZRArticleDetailPageViewController::Page* MZRArticleDetailPageViewController::pageOf(ViewController* controller)

@@ -75,7 +75,9 @@ public:
     // its total when that is larger.
     quint64 numberOfArticles() const;
     void setSelectedArticleIndex(qsizetype index) { setSelectedArticleIndex(index, false); }
-    // Shows the item's page; nothing when the list has no such item.
+    // Shows the item's page; nothing when the list has no such item. Kept pages that show
+    // another work than the list now has at their place are made anew (a module's articles
+    // replaced by the full list under the pager).
     void setSelectedArticleIndex(qsizetype index, bool animated);
 
     // The shown page whose index is the selected one, or null.
@@ -115,6 +117,7 @@ private:
     void setCurrentArticleIndex(qsizetype index);
     // Makes or keeps the pages up to `reach` on each side of the selected one.
     void fillWindow(qsizetype reach);
+    void poolPagesOfOtherWorks();
     void updatePreloadingWithNetworkStatus(platform::net::Reachability::Status status);
     void loadMoreFinished();
     Page* currentPage() const;

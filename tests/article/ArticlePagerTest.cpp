@@ -230,6 +230,26 @@ TEST_F(ArticlePagerTest, TheWindowFollowsTheNetworkAndEachNewPageLoadsOnce)
 // make the page after its neighbour inside the swipe.
 // A list handed over before its first page (an inspiration module's articles: no total yet)
 // opens at the article tapped, among the ones it holds.
+// A list replaced under the pager (a module's articles by the full list, in another order):
+// selected again, each place shows the article the list now has there.
+TEST_F(ArticlePagerTest, AListReplacedUnderThePagerShowsAtEachPlaceTheArticleNowThere)
+{
+    show(std::make_shared<FakeList>(4, 4, false), 1, Reachability::Status::ReachableViaWiFi);
+    ASSERT_EQ(shown()->article()->artikelId().toLongLong(), 1001);
+    QVariantList replaced{QVariant::fromValue(articleNumber(9))};
+    replaced.append(list->displayData());
+    list->setDisplayData(replaced); // 1009, 1000, 1001, 1002, 1003
+    list->total = 5;
+    pager->setSelectedArticleIndex(2);
+    testsupport::drainEvents();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->article()->artikelId().toLongLong(), 1001);
+    for (qsizetype index : inService())
+        EXPECT_EQ(fake(pager->currentArticleControllers().value(index))->article()->artikelId().toLongLong(),
+                  replaced.at(index).value<std::shared_ptr<MZRShopArticle>>()->artikelId().toLongLong())
+            << "at " << index;
+}
+
 TEST_F(ArticlePagerTest, AListWithoutItsTotalYetOpensAtTheArticleTapped)
 {
     show(std::make_shared<FakeList>(0, 5, false), 2, Reachability::Status::ReachableViaWWAN);
