@@ -5,21 +5,7 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-// The app's language decides, as for its texts: a German sentence gets a German date also
-// on a machine whose locale is C or English. A machine that speaks the language keeps its
-// country's way of writing dates.
-QLocale appLocale()
-{
-    const QLocale machine;
-    const QString language = platform::appLanguage();
-    if (machine.language() == QLocale::codeToLanguage(language))
-        return machine;
-    return QLocale(language);
-}
-
-} // namespace
+using platform::appLocale;
 
 QString mzr_displayDateFormat(const QLocale& locale)
 {

@@ -6,6 +6,7 @@
 #include "MZRModelEnvironment.h"
 #include "MZRSortOption.h"
 
+#include "foundation/LocalizedStrings.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 
@@ -376,7 +377,8 @@ std::vector<std::shared_ptr<MZRShopCategory>> MZRShopCategory::editorialCategori
 std::vector<std::shared_ptr<MZRShopCategory>> MZRShopCategory::sortedSubCategories() const
 {
     auto categories = subCategories();
-    QCollator collator;
+    // As the app's language sorts, whatever the machine's locale: "Ärzte" before "Bücher".
+    QCollator collator(platform::appLocale());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(categories.begin(), categories.end(),
                      [&collator](const auto& a, const auto& b) { return collator.compare(a->name(), b->name()) < 0; });

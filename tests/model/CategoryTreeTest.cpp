@@ -227,6 +227,25 @@ TEST_F(CategoryTree, IdentityOrderAndEmptyRelationships)
     EXPECT_EQ(MZRShopCategoryDummy::initWithId("42")->categoryId(), "42");
 }
 
+// Names sort as in the app's language, also on a machine whose locale is C: umlauts in their
+// alphabetical place, not after "Z".
+TEST_F(CategoryTree, SubcategoriesSortAsTheAppsLanguageDoesOnAMachineWithTheCLocale)
+{
+    build();
+    const auto novels = category("101");
+    QJsonArray children;
+    for (const auto& [id, name] : {std::pair{"9001", "Zeitschriften"}, std::pair{"9002", "Ärzte"}, std::pair{"9003", "bücher"},
+                                   std::pair{"9004", "Übersetzungen"}})
+        children.append(QJsonObject{{"navigationsId", id}, {"bezeichnung", name}, {"kategorie", true}});
+    MZRShopCategory::createSubCategoriesForCategory(
+        novels, QJsonObject{{"navigationsId", "101"}, {"bezeichnung", "Romane"}, {"kategorie", true}, {"subElemente", children}}, false);
+    const QLocale machine;
+    QLocale::setDefault(QLocale::c());
+    const QStringList sorted = ids(novels->sortedSubCategories());
+    QLocale::setDefault(machine);
+    EXPECT_EQ(sorted, QStringList({"9002", "9003", "9004", "9001"}));
+}
+
 TEST_F(CategoryTree, DeleteAllSavesOnlyWhenThereWasSomething)
 {
     int saves = 0;

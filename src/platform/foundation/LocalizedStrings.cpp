@@ -254,6 +254,15 @@ QString appLanguage()
     return language.isEmpty() ? LocalizedStrings::bestBundledLanguage() : language;
 }
 
+QLocale appLocale()
+{
+    const QLocale machine;
+    const QString language = appLanguage();
+    if (machine.language() == QLocale::codeToLanguage(language))
+        return machine;
+    return QLocale(language);
+}
+
 QString countryName(const QString& countryCode, const QString& language)
 {
     const QLocale::Territory territory = QLocale::codeToTerritory(countryCode);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QLocale>
 #include <QString>
 
 #include <memory>
@@ -52,6 +53,10 @@ QString localizedString(const QString& key, const QString& value = {});
 // whatever the machine's locale names. Names the app shows and the language it asks
 // servers for follow it, so that they match the texts around them.
 QString appLanguage();
+// The locale of that language for dates and sorting: a German sentence gets a German date,
+// and German names sort as in German, also on a machine whose locale is C or English. A
+// machine that speaks the language keeps its country's ways.
+QLocale appLocale();
 
 // The name of the country with the ISO 3166 code in the language, as spoken in that
 // country where the language is (Austria in German: "Österreich"); elsewhere the English
