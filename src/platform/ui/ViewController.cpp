@@ -464,11 +464,13 @@ void ViewController::dismissViewController(std::function<void()> completion)
             custom->deleteLater();
         }
     });
-    if (leaving)
-        finishDismissal(presented);
-
+    // The completion is queued before the screen's deletion: it runs while the screen still
+    // exists (an alert's action handler, a picker telling of its closing), as the event loop
+    // takes both in the order they came.
     if (completion)
         dispatchMainAsync(std::move(completion));
+    if (leaving)
+        finishDismissal(presented);
 }
 
 ViewController* ViewController::presentingViewController() const
@@ -546,10 +548,11 @@ void ViewController::dismissWithAnimator(ViewController* presented,
                 container->removeFromSuperview();
                 container->deleteLater();
             }
-            if (self && presented && self->m_presentedViewController == presented)
-                self->finishDismissal(presented);
+            // Queued before the screen's deletion, as above.
             if (completion)
                 dispatchMainAsync(completion);
+            if (self && presented && self->m_presentedViewController == presented)
+                self->finishDismissal(presented);
         },
         this);
     context->keepAnimator(animator);

@@ -10,6 +10,9 @@
 #include "foundation/Device.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -151,6 +154,34 @@ TEST(PresentationStyle, CompletionsComeLaterThroughTheEventLoop)
     testsupport::drainEvents();
     EXPECT_EQ(log, QStringList({"present returned", "shown", "dismiss returned", "dismissed"}));
     EXPECT_EQ(p.window->subviews().size(), 1) << "the sheet's backdrop went with it";
+}
+
+// In the app's event loop a dismissed screen's deletion and the dismissal's completion take
+// their turns in the order they were queued: the completion (an alert's action handler, a
+// picker telling of its closing) comes while the screen still exists, and the screen goes
+// after it. The tests' own turns never run such deletions, so this one runs a loop.
+TEST(PresentationStyle, ADismissalsCompletionRunsBeforeTheScreenIsDeleted)
+{
+    Presenting p(Device::Idiom::Phone);
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "a custom presentation" : "an alert");
+        QPointer<AlertController> alert = new AlertController(QStringLiteral("Titel"), QString(), AlertController::Style::Alert);
+        bool aliveInTheHandler = false;
+        alert->addAction(QStringLiteral("OK"), AlertController::ActionStyle::Default,
+                         [&] { aliveInTheHandler = !alert.isNull(); });
+        if (custom)
+            alert->setModalPresentationStyle(ViewController::ModalPresentationStyle::Custom);
+        p.root->presentViewController(alert);
+        testsupport::drainEvents();
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            testsupport::tap(alert->buttonForAction(0));
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        });
+        loop.exec();
+        EXPECT_TRUE(aliveInTheHandler);
+        EXPECT_TRUE(alert.isNull()) << "deleted after its handler";
+    }
 }
 
 // The custom style without an animator, with or without a delegate: the screen fills the
