@@ -489,7 +489,8 @@ void MZRCodeScannerComponentViewController::didSelectArticleAtIndexPath(MZRShopA
 
 void MZRCodeScannerComponentViewController::codeScannerResultsDataSourceDidPressDeleteButton(MZRCodeScannerResultsDataSource&)
 {
-    if (!alertController()) {
+    // Made again once its alert has gone with its last dismissal.
+    if (!alertController() || !alertController()->alertController()) {
         auto alert = MZRAlertController::controllerWithTitle(
             platform::localizedString(QStringLiteral("code_scanner_delete_all_message")), QString());
         QPointer<MZRCodeScannerComponentViewController> self = this;

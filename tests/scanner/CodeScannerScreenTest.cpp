@@ -676,14 +676,14 @@ TEST_F(CodeScannerScreen, DeletingAllAsksEveryTime)
     platform::ui::AlertController* question = ask();
     ASSERT_TRUE(question);
     EXPECT_EQ(question->title(), platform::localizedString(QStringLiteral("code_scanner_delete_all_message")));
-    const std::shared_ptr<MZRAlertController> first = screen->alertController();
     testsupport::tap(question->buttonForAction(1)); // cancel
     testsupport::drainEvents();
+    // As the app's event loop does after the dismissal: the question is deleted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shownIds(), QStringList({"1001", "2001"}));
 
     question = ask();
-    ASSERT_TRUE(question);
-    EXPECT_EQ(screen->alertController(), first);
+    ASSERT_TRUE(question) << "asked again";
     testsupport::tap(question->buttonForAction(0)); // delete
     testsupport::drainEvents();
     EXPECT_TRUE(shownIds().isEmpty());
