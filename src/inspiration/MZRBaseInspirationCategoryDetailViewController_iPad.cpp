@@ -32,7 +32,7 @@ void MZRBaseInspirationCategoryDetailViewController_iPad::viewDidLoad()
         setTitle(m_detailViewController->title());
     MZRSideMenuContainerViewController_iPad* container = sideMenuContainerController();
     container->setContentViewController(m_detailViewController);
-    container->setSideMenuPinned(true);
+    container->setSideMenuPinned(pinsSideMenuAtFirst());
     setupSideMenu();
 }
 

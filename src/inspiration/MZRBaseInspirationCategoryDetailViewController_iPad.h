@@ -32,6 +32,9 @@ protected:
     void viewDidLoad() override;
     // Called at the end of the view's set-up; builds the side panel.
     virtual void setupSideMenu() {}
+    // Whether the panel starts pinned; one the frame disables does not, or it stayed in
+    // sight, as a disabled panel that is pinned stays.
+    virtual bool pinsSideMenuAtFirst() const { return true; }
 
 private:
     QPointer<MZRBaseInspirationCategoryDetailViewController> m_detailViewController;

@@ -39,9 +39,13 @@ std::shared_ptr<MZRFavorite> MZRBestsellerCategoryDetailViewController_iPad::fav
 void MZRBestsellerCategoryDetailViewController_iPad::viewDidLoad()
 {
     MZRBaseInspirationCategoryDetailViewController_iPad::viewDidLoad();
+    sideMenuContainerController()->setSliderPanelDisabled(!pinsSideMenuAtFirst());
+}
+
+bool MZRBestsellerCategoryDetailViewController_iPad::pinsSideMenuAtFirst() const
+{
     const MZRBestsellerCategoryDetailViewController* list = bestsellerController();
-    sideMenuContainerController()->setSliderPanelDisabled(!MZRShopCategory::bestsellerRootCategory()
-                                                          || (list && list->showCategoryTitleAsSectionHeader()));
+    return MZRShopCategory::bestsellerRootCategory() && !(list && list->showCategoryTitleAsSectionHeader());
 }
 
 void MZRBestsellerCategoryDetailViewController_iPad::setupSideMenu()

@@ -36,6 +36,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // Not when the frame disables the panel: no bestseller lists, or a list that names itself.
+    bool pinsSideMenuAtFirst() const override;
     void setupSideMenu() override;
 
 private:

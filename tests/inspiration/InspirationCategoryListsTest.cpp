@@ -379,7 +379,10 @@ TEST_F(InspirationCategoryListsTest, WithoutBestsellerListsTheHeaderAndTheMenuAr
         MZRBestsellerCategoryDetailViewController::bestsellerViewControllerWithCategory(category("8011"), true));
     frame->view();
     EXPECT_TRUE(frame->sideMenuContainerController()->isSliderPanelDisabled());
+    EXPECT_FALSE(frame->sideMenuContainerController()->isSideMenuPinned()) << "a disabled panel shows nowhere";
+    EXPECT_TRUE(frame->sideMenuContainerController()->contentView()->isOptionSliderViewHidden());
     delete frame;
+    EXPECT_TRUE(runUntil([] { return MZRWebService::networkActivityCount() == 0; })) << "its loads end";
 }
 
 TEST_F(InspirationCategoryListsTest, TheTabletFrameMarksTheListAndSwitchesInPlace)
@@ -442,8 +445,11 @@ TEST_F(InspirationCategoryListsTest, ATabletListThatNamesItselfHasNoPanel)
     frame->setSelectedCategory(unknown);
     show(frame);
     EXPECT_TRUE(frame->sideMenuContainerController()->isSliderPanelDisabled());
+    EXPECT_FALSE(frame->sideMenuContainerController()->isSideMenuPinned()) << "a disabled panel shows nowhere";
+    EXPECT_TRUE(frame->sideMenuContainerController()->contentView()->isOptionSliderViewHidden());
     EXPECT_EQ(frame->bestsellerController()->articleCollectionViewController()->layout()->headerReferenceSize().height(), 44);
     EXPECT_TRUE(frame->categoriesController()->tableView()->indexPathForSelectedRow().isEmpty()) << "an unknown list marks no row";
+    EXPECT_TRUE(runUntil([] { return MZRWebService::networkActivityCount() == 0; })) << "its loads end";
 }
 
 // --- current recommendations
