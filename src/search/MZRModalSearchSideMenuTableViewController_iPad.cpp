@@ -215,11 +215,14 @@ void MZRModalSearchSideMenuTableViewController_iPad::viewWillAppear(bool animate
                        [this](const platform::Notification& notification) { keyboardDidShow(notification); });
     center.addObserver(this, platform::ui::UIKeyboardDidHideNotification,
                        [this](const platform::Notification& notification) { keyboardDidHide(notification); });
-    if (m_isInAfterSearchNavigation)
-        applyStoredSectionStates();
     if (platform::ui::Button* pin = pinButton())
         pin->setSelected(MZRUserSettings().iPadSettingsSearchSidepanelPinned());
-    tableView()->reloadData();
+    // A section opened or closed on a level above meanwhile: the stored states with the rows
+    // they show or set aside, or a header said open over no rows.
+    if (m_isInAfterSearchNavigation)
+        reloadData();
+    else
+        tableView()->reloadData();
 }
 
 void MZRModalSearchSideMenuTableViewController_iPad::viewWillDisappear(bool animated)

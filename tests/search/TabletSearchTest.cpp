@@ -553,6 +553,37 @@ TEST_F(TabletSearch, OpeningTheRefineSectionOutlivesTheNextSearchAndARestart)
     EXPECT_TRUE(MZRUserSettings().iPadSettingsSearchSidepanelFilterOpen());
 }
 
+// A section opened on a pushed level is open on the level below when it shows again, with
+// its rows; closing it there keeps its rows aside, not an empty section.
+TEST_F(TabletSearch, ASectionOpenedOnAPushedLevelShowsItsRowsOnTheLevelBelow)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    ASSERT_TRUE(firstSubcategory());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    ASSERT_FALSE(menu->sectionExpandedStates().value(0));
+    ASSERT_FALSE(menu->isSectionEmpty(0)) << "the search has filters";
+    menu->didSelectRowAtIndexPath(*menu->tableView(), platform::ui::IndexPath::forRow(0, 1));
+    settle();
+    ASSERT_EQ(modal->viewControllers().size(), 2);
+    ASSERT_TRUE(waitForSearch());
+    MZRWebShopSideMenuTableViewSectionHeaderView header;
+    header.setSection(0);
+    header.setSectionPresented(true);
+    menuOf(top())->sectionHeaderViewTapped(header);
+    ASSERT_TRUE(MZRUserSettings().iPadSettingsSearchSidepanelFilterOpen());
+
+    modal->popViewController(false);
+    settle();
+    EXPECT_TRUE(menu->sectionExpandedStates().value(0));
+    EXPECT_GT(menu->tableView()->numberOfRowsInSection(0), 0) << "open, with its rows";
+    header.setSectionPresented(false); // as the header's own tap turns it
+    menu->sectionHeaderViewTapped(header);
+    EXPECT_FALSE(menu->sectionExpandedStates().value(0));
+    EXPECT_EQ(menu->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(menu->isSectionEmpty(0)) << "closed, its rows set aside";
+}
+
 TEST_F(TabletSearch, TheMenuMakesRoomForAKeyboardAndGivesItBackWhenItHides)
 {
     open(QString());
