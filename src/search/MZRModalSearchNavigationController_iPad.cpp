@@ -305,6 +305,17 @@ void MZRModalSearchNavigationController_iPad::didChangeFilterOptions(MZRSideMenu
 
 void MZRModalSearchNavigationController_iPad::pinnedStateChanged(MZRSideMenuTableViewController_iPad& controller, bool pinned)
 {
+    // The asking level's panel refuses a pin while it slides out: the buttons, the other
+    // levels and the setting follow the panel as it is, not the request.
+    for (platform::ui::ViewController* screen : viewControllers()) {
+        auto* level = qobject_cast<MZRModalSearchSideMenuContainerViewController_iPad*>(screen);
+        if (!level || level->sideMenuViewController() != &controller)
+            continue;
+        MZRSideMenuContainerView_iPad* area = level->contentView();
+        area->setOptionSliderViewHidden(!pinned);
+        area->setOptionSliderViewPinned(pinned);
+        pinned = area->isOptionSliderViewPinned();
+    }
     for (platform::ui::ViewController* screen : viewControllers()) {
         auto* level = qobject_cast<MZRModalSearchSideMenuContainerViewController_iPad*>(screen);
         if (!level)

@@ -584,6 +584,23 @@ TEST_F(TabletSearch, ASectionOpenedOnAPushedLevelShowsItsRowsOnTheLevelBelow)
     EXPECT_FALSE(menu->isSectionEmpty(0)) << "closed, its rows set aside";
 }
 
+// A pin asked for while the panel slides out is refused by the panel: the button and the
+// setting stay as the panel is.
+TEST_F(TabletSearch, ARefusedPinLeavesTheSettingAndButtonsAsThePanelIs)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    ASSERT_TRUE(top()->contentView()->isOptionSliderViewPinned());
+    menu->pinButtonPressed();
+    ASSERT_FALSE(top()->contentView()->isOptionSliderViewPinned());
+    ASSERT_TRUE(top()->contentView()->isAnimationRunning()) << "the panel slides out";
+    menu->pinButtonPressed();
+    EXPECT_FALSE(top()->contentView()->isOptionSliderViewPinned());
+    EXPECT_FALSE(menu->pinButton()->isSelected());
+    EXPECT_FALSE(MZRUserSettings().iPadSettingsSearchSidepanelPinned());
+}
+
 TEST_F(TabletSearch, TheMenuMakesRoomForAKeyboardAndGivesItBackWhenItHides)
 {
     open(QString());
