@@ -17,9 +17,11 @@
 #include "web/WebProfile.h"
 #include "web/WebView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -307,6 +309,33 @@ TEST_F(BaseWebScreenTest, APreparedEnginesPageBecomesTheNextScreensPage)
     EXPECT_EQ(m_screen->webView()->page()->history()->count(), 1);
     EXPECT_FALSE(m_screen->webView()->page()->history()->canGoBack());
     EXPECT_EQ(m_screen->finishes, 1) << "the blank document is no load of the screen's";
+}
+
+// A page raising its script dialogs one after another without end would keep the window
+// behind box after box: after a few at once it shows none, and its script goes on.
+TEST_F(BaseWebScreenTest, APageRaisingDialogsInALoopShowsAFewAndGoesOn)
+{
+    m_backend.addFault({.path = "/web/sample/dialogs",
+                        .body = "<!DOCTYPE html><html><head><title>Dialoge</title></head><body><script>"
+                                "for (let i = 0; i < 50; ++i) alert(i);"
+                                "document.title = confirm('?') ? 'confirmed' : 'done';</script></body></html>",
+                        .contentType = "text/html; charset=utf-8"});
+    int shown = 0;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++shown;
+            box->close();
+        }
+    });
+    closer.start();
+    m_screen->setUrlRequest(request(QStringLiteral("/web/sample/dialogs")));
+    m_screen->view();
+    EXPECT_TRUE(testsupport::runUntil([this] { return m_screen->webView()->page()->title() == QStringLiteral("done"); },
+                                      kPageTimeoutMs));
+    EXPECT_LE(shown, 3);
+    EXPECT_GE(shown, 1) << "a page's first dialog shows";
 }
 
 TEST_F(BaseWebScreenTest, ARequestWithoutURLLoadsNothingAndShowsNoSpinner)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -185,8 +186,55 @@ protected:
 
     QWebEnginePage* createWindow(WebWindowType) override;
 
+    // A page's script dialogs block the whole window while up. One raised again at once
+    // after the last, time after time (a loop), would keep the user behind box after box
+    // with no way out: after three such in a row the page shows none any more.
+    void javaScriptAlert(const QUrl& origin, const QString& message) override
+    {
+        if (!mayShowDialog())
+            return;
+        QWebEnginePage::javaScriptAlert(origin, message);
+        m_lastDialogClosed.start();
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override
+    {
+        if (!mayShowDialog())
+            return false;
+        const bool confirmed = QWebEnginePage::javaScriptConfirm(origin, message);
+        m_lastDialogClosed.start();
+        return confirmed;
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue, QString* result) override
+    {
+        if (!mayShowDialog())
+            return false;
+        const bool answered = QWebEnginePage::javaScriptPrompt(origin, message, defaultValue, result);
+        m_lastDialogClosed.start();
+        return answered;
+    }
+
 private:
+    bool mayShowDialog()
+    {
+        if (m_dialogsRefused)
+            return false;
+        constexpr qint64 kAtOnceMs = 1000;
+        constexpr int kAtOnceInARow = 3;
+        if (!m_lastDialogClosed.isValid() || m_lastDialogClosed.elapsed() >= kAtOnceMs)
+            m_dialogsAtOnce = 0;
+        else if (++m_dialogsAtOnce >= kAtOnceInARow) {
+            m_dialogsRefused = true;
+            qWarning("Refused the script dialogs of a page that raised them one after another: %s",
+                     qPrintable(url().host()));
+            return false;
+        }
+        return true;
+    }
+
     Accept m_accept;
+    QElapsedTimer m_lastDialogClosed;
+    int m_dialogsAtOnce = 0;
+    bool m_dialogsRefused = false;
 };
 
 // The page a link or script gets when it asks for a new window: never shown. Its first
