@@ -277,6 +277,15 @@ private:
     bool m_dropped = false;
 };
 
+// Relaunches with the settings file there but out of reach: the start goes without its values.
+void relaunchWithTheFileOutOfReach(testsupport::TemporaryHome& home)
+{
+    ASSERT_TRUE(QFile::setPermissions(home.settingsFile(), QFile::WriteOwner));
+    NoPermissionOverrides unreadable;
+    ASSERT_FALSE(QFile(home.settingsFile()).open(QIODevice::ReadOnly)) << "this machine lets the test read the file";
+    home.relaunch();
+}
+
 } // namespace
 
 // A copy that cannot be read now (permissions, a passing I/O fault) may hold the last good
@@ -332,12 +341,8 @@ TEST(UserDefaults, AFileThatCannotBeOpenedAtAStartLosesNothingForALaterStart)
     testsupport::TemporaryHome home;
     home.defaults().setObject("login", QStringLiteral("kept"));
     ASSERT_TRUE(home.defaults().synchronize());
-    ASSERT_TRUE(QFile::setPermissions(home.settingsFile(), QFile::WriteOwner));
-    {
-        NoPermissionOverrides unreadable;
-        ASSERT_FALSE(QFile(home.settingsFile()).open(QIODevice::ReadOnly)) << "this machine lets the test read the file";
-        home.relaunch();
-    }
+    relaunchWithTheFileOutOfReach(home);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_TRUE(home.defaults().persistentDomain().isEmpty());
     EXPECT_FALSE(home.defaults().storedValuesLost()) << "nothing is damaged";
     home.defaults().setObject("AppVersion", QStringLiteral("2.0"));
@@ -358,12 +363,8 @@ TEST(UserDefaults, AValueRemovedByAStartWithoutTheStoredValuesIsNotTakenBackFrom
     home.defaults().setObject("history", QStringLiteral("A's books"));
     home.defaults().setObject("login", QStringLiteral("kept"));
     ASSERT_TRUE(home.defaults().synchronize());
-    ASSERT_TRUE(QFile::setPermissions(home.settingsFile(), QFile::WriteOwner));
-    {
-        NoPermissionOverrides unreadable;
-        ASSERT_FALSE(QFile(home.settingsFile()).open(QIODevice::ReadOnly)) << "this machine lets the test read the file";
-        home.relaunch();
-    }
+    relaunchWithTheFileOutOfReach(home);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(home.defaults().persistentDomain().isEmpty());
     home.defaults().setObject("profile", QStringLiteral("B"));
     home.defaults().removeObjectForKey("profile"); // set, then removed
