@@ -46,18 +46,37 @@ void ViewController::loadView() { setView(new View(QRectF(QPointF(), Device::scr
 namespace {
 const QString kOwningViewControllerKey = QStringLiteral("platform.ui.owningViewController");
 
+} // namespace
+
 // Keys go to the focused widget whatever lies over it: what a presentation covers gives up
 // the focus, or the arrow keys and Return would act on a screen nobody sees. A popover
-// covers nothing of its anchor: the field typed into keeps its suggestions' keys.
-void takeFocusFromWhatIsCovered(View* root, const View* presentation, ViewController::ModalPresentationStyle style)
+// covers nothing of its anchor: the field typed into keeps its suggestions' keys; a page
+// around the anchor is covered all the same.
+void ViewController::takeFocusFromWhatIsCovered(View* root, const View* presentation)
 {
-    if (style == ViewController::ModalPresentationStyle::Popover)
-        return;
     QWidget* focused = root->focusWidget();
-    if (focused && focused != presentation && !presentation->isAncestorOf(focused))
-        focused->clearFocus();
+    if (!focused || focused == presentation || presentation->isAncestorOf(focused))
+        return;
+    if (adaptivePresentationStyle() == ModalPresentationStyle::Popover && m_popoverPresentationController) {
+        const View* anchor = m_popoverPresentationController->sourceView();
+        if (anchor && (anchor == focused || anchor->isAncestorOf(focused)))
+            return;
+    }
+    m_focusBeforePresentation = focused;
+    focused->clearFocus();
 }
-} // namespace
+
+void ViewController::giveBackTheFocus()
+{
+    QWidget* previous = std::exchange(m_focusBeforePresentation, {}).data();
+    if (!previous || !previous->isVisible())
+        return;
+    // Unless the keys found another home meanwhile (a field the user clicked).
+    const QWidget* now = previous->window()->focusWidget();
+    if (now && now->isVisible())
+        return;
+    previous->setFocus(Qt::OtherFocusReason);
+}
 
 void ViewController::setView(View* view)
 {
@@ -367,7 +386,7 @@ void ViewController::presentViewController(ViewController* controller, std::func
     shown->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     transition(outermost->isAppearing(), nullptr, controller, false, [&] {
         root->addSubview(shown);
-        takeFocusFromWhatIsCovered(root, shown, controller->adaptivePresentationStyle());
+        controller->takeFocusFromWhatIsCovered(root, shown);
         shown->layoutIfNeeded();
     });
     NotificationCenter::defaultCenter().post(ViewControllerDidPresentNotification, this);
@@ -486,6 +505,7 @@ void ViewController::finishDismissal(ViewController* presented)
 {
     m_presentedViewController = nullptr;
     presented->m_presentingViewController = nullptr;
+    presented->giveBackTheFocus();
     if (presented->m_keptAfterDismissal)
         presented->setParent(nullptr);
     else
@@ -503,7 +523,7 @@ void ViewController::presentWithAnimator(ViewController* controller, View* root,
     auto* container = new View(root->bounds());
     container->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     root->addSubview(container);
-    takeFocusFromWhatIsCovered(root, container, controller->adaptivePresentationStyle());
+    controller->takeFocusFromWhatIsCovered(root, container);
     controller->m_customContainer = container;
     controller->m_beingPresented = true;
     controller->beginAppearanceTransition(true, true);

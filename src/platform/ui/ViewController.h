@@ -267,6 +267,11 @@ private:
     std::function<void()> m_dismissalAfterPresentation;
     // The completions of the dismissals asked for meanwhile, in their order.
     std::function<void()> m_completionAfterPresentation;
+    // What had the keys before this screen was presented over it; it has them again after
+    // the dismissal, or the keys went nowhere.
+    QPointer<QWidget> m_focusBeforePresentation;
+    void takeFocusFromWhatIsCovered(View* root, const View* presentation);
+    void giveBackTheFocus();
 };
 
 } // namespace platform::ui

@@ -1,4 +1,5 @@
 #include "ui/PageViewController.h"
+#include "ui/PopoverPresentationController.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
@@ -258,6 +259,27 @@ TEST_F(PageViewControllerTest, AScreenPresentedOverThePagerTakesTheKeys)
         EXPECT_FALSE(reached.contains(coveredEditor)) << (forward ? "Tab" : "Backtab");
         EXPECT_FALSE(reached.contains(pager.view())) << (forward ? "Tab" : "Backtab");
     }
+
+    // Gone, the sheet gives the keys back to what had them.
+    sheet->dismissViewController();
+    testsupport::drainEvents();
+    EXPECT_EQ(window.focusWidget(), pager.view());
+
+    // A popover over a page covers the page all the same: only its anchor keeps the keys.
+    auto* anchor = new platform::ui::View(QRectF(10, 60, 44, 30));
+    row.pages[1]->view()->addSubview(anchor);
+    auto* popover = new ViewController;
+    popover->setModalPresentationStyle(ViewController::ModalPresentationStyle::Popover);
+    popover->popoverPresentationController()->setSourceView(anchor);
+    pager.presentViewController(popover);
+    window.layoutIfNeeded();
+    testsupport::drainEvents();
+    press(Qt::Key_Right);
+    EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{row.pages[1].get()}) << "no paging under the popover";
+    popover->dismissViewController();
+    testsupport::drainEvents();
+    press(Qt::Key_Right);
+    EXPECT_EQ(pager.viewControllers(), QList<ViewController*>{row.pages[2].get()}) << "the keys are back";
 }
 
 // The pages beside the shown one and those waiting are in the scroll view, out of sight:
