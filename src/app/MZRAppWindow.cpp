@@ -70,3 +70,12 @@ void MZRAppWindow::keyPressEvent(QKeyEvent* event)
     }
     platform::ui::Window::keyPressEvent(event);
 }
+
+void MZRAppWindow::comeForward()
+{
+    // Not showNormal(): that also undoes a maximised or full-screen window.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}

@@ -25,6 +25,10 @@ public:
     // browser engine paints a page a moment after it has loaded.
     void saveScreenshot(const QString& path, std::function<void(bool saved)> done);
 
+    // Brought forward for a second start: shown again when minimised, its size kept as
+    // the user left it (maximised, full screen), raised and made active.
+    void comeForward();
+
 protected:
     // Ctrl+R turns the device, as turning a phone would.
     void keyPressEvent(QKeyEvent* event) override;

@@ -265,11 +265,8 @@ int runApp(int argc, char* argv[])
         QObject::connect(&channel, &platform::net::SingleInstanceChannel::urlReceived, &delegate,
                          [&delegate](const QString& url) { delegate.openURL(url); });
         // A second start comes here instead: the window comes forward.
-        QObject::connect(&channel, &platform::net::SingleInstanceChannel::activationRequested, window.get(), [shown = window.get()]() {
-            shown->showNormal();
-            shown->raise();
-            shown->activateWindow();
-        });
+        QObject::connect(&channel, &platform::net::SingleInstanceChannel::activationRequested, window.get(),
+                         [shown = window.get()]() { shown->comeForward(); });
     }
 
     // Ends the app with the status, after the screenshot when one is asked for (1 when it

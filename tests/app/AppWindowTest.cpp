@@ -85,3 +85,27 @@ TEST(AppWindow, APictureIsWrittenAndReportedAfterTheCall)
 }
 
 } // namespace
+
+// A second start brings the window forward as the user left it: a minimised one shows again,
+// a maximised or full-screen one keeps its size.
+TEST(AppWindow, ComingForwardKeepsTheWindowsSizeState)
+{
+    const struct {
+        Qt::WindowStates before;
+        Qt::WindowStates after;
+    } cases[] = {
+        {Qt::WindowMinimized, Qt::WindowNoState},
+        {Qt::WindowMaximized, Qt::WindowMaximized},
+        {Qt::WindowFullScreen, Qt::WindowFullScreen},
+        {Qt::WindowMinimized | Qt::WindowMaximized, Qt::WindowMaximized},
+    };
+    for (const auto& c : cases) {
+        MZRAppWindow window;
+        window.setRootViewController(new platform::ui::ViewController);
+        window.makeKeyAndVisible();
+        window.setWindowState(c.before);
+        window.comeForward();
+        EXPECT_EQ(window.windowState() & ~Qt::WindowActive, c.after) << int(c.before);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
