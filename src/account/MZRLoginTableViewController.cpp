@@ -70,9 +70,12 @@ MZRLoginTableViewController::~MZRLoginTableViewController()
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     forgetPassword();
     // Gone without a word (a shop page's "closeWebview" closes the whole sheet, a sheet
-    // beneath goes with this one): whoever waits for the login must not wait for good.
-    if (AuthenticationCompletion block = std::exchange(m_authenticationCompletionBlock, nullptr))
-        platform::dispatchMainAsync([block] { block(false); });
+    // beneath goes with this one): whoever waits for the login must not wait for good. A
+    // form taken along by one beneath that closed for this form's login says yes.
+    if (AuthenticationCompletion block = std::exchange(m_authenticationCompletionBlock, nullptr)) {
+        const bool loggedIn = m_loginAnnouncedMeanwhile;
+        platform::dispatchMainAsync([block, loggedIn] { block(loggedIn); });
+    }
     // The page holds its delegate weakly and can outlive the form by a turn.
     if (m_registerAccountPage)
         m_registerAccountPage->setDelegate(nullptr);
@@ -147,6 +150,8 @@ void MZRLoginTableViewController::viewDidLoad()
                                                               [this](const platform::Notification&) {
                                                                   if (!m_loggingIn)
                                                                       closeViewControllerWithLoginSuccess(true);
+                                                                  else
+                                                                      m_loginAnnouncedMeanwhile = true;
                                                               });
 }
 
@@ -288,9 +293,11 @@ void MZRLoginTableViewController::closeViewControllerWithLoginSuccess(bool succe
     if (navigation && navigation->presentingViewController()) {
         m_closed = true;
         forgetPassword();
-        // Taken now: the form is gone by the time the dismissal has ended.
+        // Taken now: the form is gone by the time the dismissal has ended. Its presenter
+        // dismisses the form's sheet with whatever it presents (a second form stacked on
+        // it): asked of the sheet itself, only that second form would go.
         AuthenticationCompletion block = std::exchange(m_authenticationCompletionBlock, nullptr);
-        navigation->dismissViewController([block, success] {
+        navigation->presentingViewController()->dismissViewController([block, success] {
             if (block)
                 block(success);
         });

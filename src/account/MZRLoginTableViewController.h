@@ -104,6 +104,9 @@ private:
     std::shared_ptr<MZRNavigationTableCellItem> m_usernameItem;
     std::shared_ptr<MZRAlertController> m_loginErrorAlertController;
     bool m_loggingIn = false;
+    // A login was announced while this form's own was under way: a form beneath, closing
+    // for it, takes this one along, which then answers yes as it goes.
+    bool m_loginAnnouncedMeanwhile = false;
     // Dismissed or popped: the form answers once.
     bool m_closed = false;
     QPointer<MZRRegisterAccountViewController> m_registerAccountPage;

@@ -468,6 +468,27 @@ TEST_F(LoginFormTest, TheTenantRowFollowsASwitchWhoseListWasLeftBeforeItEnded)
 
 // The authentication manager shows this form; forms stack on the topmost screen; with
 // nothing to show it on, the block hears no on the next turn.
+// Two forms stacked (two requests refused at once) and a login on the upper one, the one in
+// sight: both go, and both say yes, also the upper one taken along by the lower one's closing.
+TEST_F(LoginFormTest, ALoginOnTheUpperOfTwoStackedFormsClosesBothAndSaysYesToEach)
+{
+    MZRLoginTableViewController* lower = present();
+    ASSERT_TRUE(lower);
+    MZRLoginTableViewController* upper = present();
+    ASSERT_TRUE(upper);
+    ASSERT_EQ(sheetOf(upper)->presentingViewController(), sheetOf(lower));
+    type(upper, kUsernameRow, kUser);
+    type(upper, kPasswordRow, kPassword);
+    select(upper, kLoginRow);
+    ASSERT_TRUE(testsupport::runUntil([] { return MZRBackendService::isUserAuthenticated(); }, 15000));
+    // As the app's event loop does: the dismissed forms are deleted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(testsupport::runUntil([this] { return answers.size() == 2; }, 15000));
+    testsupport::drainEvents();
+    EXPECT_EQ(m_tabBar->presentedViewController(), nullptr) << "no form left on screen";
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+}
+
 TEST_F(LoginFormTest, TheForcedLoginShowsTheFormOnTheTopmostScreenOrSaysNoAtOnce)
 {
     MZRLoginTableViewController::installAsLoginFormPresenter();
