@@ -93,6 +93,11 @@ void MZRBackendService::setupBackend()
         if (error) {
             MZR_LOG_ERROR(QStringLiteral("Loading the bootstrap document failed: %1").arg(mzr_failureReason(error)));
             gSetupRunning = false;
+            // A day's refetch that failed leaves the document held before: an app URL that
+            // waited for this set-up opens with it, not at some later set-up's end.
+            if (MZRBootstrap::applicationBootstrap())
+                if (const auto& handler = pendingAppURLHandler())
+                    handler();
             postSetupEnd({{MZRNotificationResultsKey, false},
                           {MZRNotificationErrorKey, QVariant::fromValue(backendErrorWithUnderLyingError(error, 2))}});
             return;

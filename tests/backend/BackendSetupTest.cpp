@@ -152,6 +152,21 @@ TEST_F(BackendSetupTest, AFailedBootstrapKeepsTheAppURLPendingUntilALaterSetupLo
     EXPECT_EQ(handledURLs, 1);
 }
 
+// A day later the document is fetched again; when that fails, the one held still serves: an
+// app URL that waited for the set-up opens with it at the set-up's end.
+TEST_F(BackendSetupTest, AFailedRefetchHandsAWaitingAppURLTheDocumentHeld)
+{
+    setup();
+    ASSERT_TRUE(finished.at(0).result);
+    ASSERT_EQ(handledURLs, 1);
+    MZRBootstrap::setLastBootstrapUpdate(QDateTime::currentDateTimeUtc().addDays(-2));
+    backend.addFault({.path = "/rest/bootstrap", .count = -1, .status = 500});
+    setup(2);
+    EXPECT_FALSE(finished.at(1).result);
+    ASSERT_TRUE(MZRBootstrap::applicationBootstrap());
+    EXPECT_EQ(handledURLs, 2);
+}
+
 // A bootstrap that got no answer at all is a lost connection, for the page's offline alert.
 TEST_F(BackendSetupTest, ABootstrapWithoutAnAnswerEndsTheSetupAsALostConnection)
 {
