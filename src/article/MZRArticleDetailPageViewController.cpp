@@ -11,6 +11,7 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 using platform::ui::PageViewController;
@@ -107,14 +108,17 @@ void MZRArticleDetailPageViewController::poolPagesOfOtherWorks()
         const std::shared_ptr<MZRShopArticle> shown = it.value()->article();
         const auto listed = source->objectForIndexPath(platform::ui::IndexPath::forItem(it.key(), 0))
                                 .value<std::shared_ptr<MZRShopArticle>>();
-        if (!shown || (listed && sameWork(*shown, *listed))) {
-            ++it;
-            continue;
-        }
-        m_pagesToEmpty.append(it.value());
-        m_reusableArticleControllers.append(it.value());
-        it = m_currentArticleControllers.erase(it);
+        it = !shown || (listed && sameWork(*shown, *listed)) ? std::next(it) : poolPage(it);
     }
+}
+
+QMap<qsizetype, MZRArticleDetailPageViewController::Page*>::iterator
+MZRArticleDetailPageViewController::poolPage(QMap<qsizetype, Page*>::iterator kept)
+{
+    // Emptying a page lays its column out anew: it waits for the frame too.
+    m_pagesToEmpty.append(kept.value());
+    m_reusableArticleControllers.append(kept.value());
+    return m_currentArticleControllers.erase(kept);
 }
 
 MZRArticleDetailPageViewController::Page* MZRArticleDetailPageViewController::pageOf(ViewController* controller)
@@ -288,16 +292,8 @@ void MZRArticleDetailPageViewController::setCurrentArticleIndex(qsizetype index)
 {
     const qsizetype first = std::max<qsizetype>(0, index - m_numberOfControllersToPreload);
     const qsizetype last = index + m_numberOfControllersToPreload;
-    for (auto it = m_currentArticleControllers.begin(); it != m_currentArticleControllers.end();) {
-        if (it.key() < first || it.key() > last) {
-            // Emptying a page lays its column out anew: it waits for the frame too.
-            m_pagesToEmpty.append(it.value());
-            m_reusableArticleControllers.append(it.value());
-            it = m_currentArticleControllers.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = m_currentArticleControllers.begin(); it != m_currentArticleControllers.end();)
+        it = it.key() < first || it.key() > last ? poolPage(it) : std::next(it);
     m_selectedArticleIndex = index;
     m_windowReach = m_numberOfControllersToPreload;
     // The neighbours slide in with the next swipe; the rest of the window is built after

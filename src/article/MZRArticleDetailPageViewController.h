@@ -118,6 +118,9 @@ private:
     // Makes or keeps the pages up to `reach` on each side of the selected one.
     void fillWindow(qsizetype reach);
     void poolPagesOfOtherWorks();
+    // Takes the kept page out of its place into the pool, to be emptied after the frame;
+    // answers the next kept page.
+    QMap<qsizetype, Page*>::iterator poolPage(QMap<qsizetype, Page*>::iterator kept);
     void updatePreloadingWithNetworkStatus(platform::net::Reachability::Status status);
     void loadMoreFinished();
     Page* currentPage() const;

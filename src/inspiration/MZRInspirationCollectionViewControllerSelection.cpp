@@ -513,6 +513,11 @@ void stopArticlePagePositioning()
     pending = {};
 }
 
+bool pageFailed(const platform::Notification& loadMoreFinished)
+{
+    return loadMoreFinished.userInfo.value(MZRNotificationDataLoadingStateKey).toULongLong() & 4;
+}
+
 // Keeps the source replacing its items until a page comes without failing.
 void replaceWithTheNextPageThatComes(const std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource>& source)
 {
@@ -523,7 +528,7 @@ void replaceWithTheNextPageThatComes(const std::shared_ptr<MZRFetchMoreArrayColl
         source.get(), MZRLoadMoreFinishedNotification,
         [weakSource, id](const platform::Notification& notification) {
             const auto source = weakSource.lock();
-            if (source && notification.userInfo.value(MZRNotificationDataLoadingStateKey).toULongLong() & 4)
+            if (source && pageFailed(notification))
                 return;
             if (source)
                 source->setShouldReplaceData(false);
@@ -572,8 +577,7 @@ void MZRInspirationCollectionViewController::showArticleDetailPageWithDataSource
                     stopArticlePagePositioning();
                     return;
                 }
-                const bool failed = notification.userInfo.value(MZRNotificationDataLoadingStateKey).toULongLong() & 4;
-                if (failed) {
+                if (pageFailed(notification)) {
                     // The module's items stay, and the paging still waits for the first page:
                     // that page, when the pager asks for it again, replaces them, or they
                     // would come twice.
