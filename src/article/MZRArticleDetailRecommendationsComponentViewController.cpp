@@ -58,8 +58,15 @@ void MZRArticleDetailRecommendationsComponentViewController::viewDidLoad()
     m_displayViewController->view()->setAutoresizingMask(platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight);
     view()->addSubview(m_displayViewController->view());
 
+    // Another article's list may take the height the last one took: the page hears of every
+    // load, not only of a new height, to offer its button for what the rows leave out.
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, MZRLoadMoreFinishedNotification, [this](const platform::Notification&) { reloadData(); },
+        this, MZRLoadMoreFinishedNotification,
+        [this](const platform::Notification&) {
+            reloadData();
+            if (m_delegate)
+                m_delegate->recommendationsComponentViewControllerDidLoadRecommendations(*this, true);
+        },
         static_cast<const void*>(static_cast<MZRFetchMoreArrayCollectionViewDataSource*>(dataSource().get())));
     connect(collectionView(), &platform::ui::ScrollView::contentSizeChanged, this, [this] {
         if (m_delegate)

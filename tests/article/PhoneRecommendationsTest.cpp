@@ -9,6 +9,7 @@
 #include "MZRArticleDetailViewController.h"
 #include "MZRBooksellerHooks.h"
 #include "MZRImageManager.h"
+#include "MZRLinkedArticlesViewController.h"
 #include "MZRRecommendationCellView.h"
 #include "MZRRecommendationCollectionDataSource.h"
 #include "MZRRecommendationCollectionViewCell.h"
@@ -104,6 +105,35 @@ TEST_F(PhoneRecommendations, AFailedListIsAskedForAgainWhenThePageAppearsAgain)
     EXPECT_EQ(requestsTo(path).size(), asked + 1);
     window.layoutIfNeeded();
     EXPECT_EQ(component->collectionView()->numberOfItemsInSection(0), 6);
+}
+
+// Another format's list whose two rows take the height the first list's took still decides
+// the button: it is offered for what the rows leave out, and taken away when they show all.
+TEST_F(PhoneRecommendations, AnotherFormatsListOfTheSameHeightDecidesTheButtonAnew)
+{
+    // Six per row: the two rows leave one of 1001's 13 out and show all of 2101's first 12.
+    window.setFrame(QRectF(0, 0, 640, 667));
+    auto* page = openWithRecommendations();
+    ASSERT_NE(page, nullptr);
+    settle();
+    window.layoutIfNeeded();
+    auto* component = page->recommendationsComponent();
+    platform::ui::CollectionView* grid = component->collectionView();
+    ASSERT_FALSE(page->loadMoreRecommendationsButton()->isHidden());
+    const double twoRows = grid->contentSize().height();
+
+    MZRLinkedArticlesViewController picker;
+    page->helper()->linkedArticlesViewControllerDidSelectArticle(picker, fixtureArticle(2101));
+    ASSERT_TRUE(waitFor([&] {
+        return page->helper()->hasFullMetaData() && page->article()->artikelId().toLongLong() == 2101
+               && !component->dataSource()->displayData().isEmpty();
+    }));
+    settle();
+    window.layoutIfNeeded();
+    ASSERT_EQ(component->dataSource()->displayData().size(), 12);
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 12);
+    EXPECT_DOUBLE_EQ(grid->contentSize().height(), twoRows);
+    EXPECT_TRUE(page->loadMoreRecommendationsButton()->isHidden()) << "the two rows show all";
 }
 
 TEST_F(PhoneRecommendations, NothingToShowCollapsesTheGridAndHidesTheButton)
