@@ -140,6 +140,8 @@ void MZRCodeScannerComponentViewController::viewDidLoad()
 void MZRCodeScannerComponentViewController::viewWillAppear(bool animated)
 {
     MZRGenericCodeScannerViewController::viewWillAppear(animated);
+    // Another list's toggle may have switched the layout the lists share meanwhile.
+    setLayoutToggleButtonState(MZRUserSettings().layoutMode());
     loadPersistedArticles();
     if (needsArticleUpdate())
         updateScannedArticlesWithCompletion();

@@ -602,6 +602,19 @@ TEST_F(CodeScannerScreen, TheResultsGridPutsCardsSideBySideAndTogglesToTheList)
         EXPECT_EQ(QString::fromLatin1(cell(0)->metaObject()->className()), c.listCell);
         screen->toggleLayout();
         EXPECT_EQ(MZRUserSettings().layoutMode(), 0u);
+
+        // Another list switched the app to its list layout meanwhile: the button shows it,
+        // and its first tap brings the cards back.
+        navigation->pushViewController(new platform::ui::ViewController, false);
+        MZRUserSettings().setLayoutMode(1);
+        navigation->popViewController(false);
+        window->layoutIfNeeded();
+        EXPECT_EQ(screen->layoutToggleButtonState(), 1u);
+        screen->toggleLayout();
+        window->layoutIfNeeded();
+        EXPECT_EQ(MZRUserSettings().layoutMode(), 0u);
+        ASSERT_TRUE(cell(0));
+        EXPECT_TRUE(qobject_cast<MZRCodeScannerResultsCollectionViewCell*>(cell(0)));
     }
 }
 
