@@ -143,11 +143,12 @@ void MZRBackendService::setupAppFoundationCompletion(SuccessCompletion completio
         if (*afterCredential)
             (*afterCredential)();
     });
-    // Reading brings a profile of older versions into the archived form.
+    // Reading brings a profile of older versions into the archived form. None read is no
+    // logout: a start that could not read the settings must leave the login to the next.
     MZRArchivedUserSettings settings;
     const auto profile = settings.userProfile();
-    settings.setUserProfile(profile);
     if (profile) {
+        settings.setUserProfile(profile);
         *afterCredential = continueWithTree;
         return;
     }

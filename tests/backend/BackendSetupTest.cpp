@@ -472,6 +472,22 @@ TEST_F(BackendSetupTest, ADamagedBootstrapCacheIsReplacedWithoutFailingTheStart)
     EXPECT_TRUE(MZRBootstrap::loadBootstrapFromFileSystemWithError(nullptr)) << "and cached anew";
 }
 
+// A start that could not read the settings finds nobody logged in; that is not a logout,
+// and the next start that reads them finds the user still logged in.
+TEST_F(BackendSetupTest, AStartWithoutTheStoredSettingsLeavesTheLoginToTheNextStart)
+{
+    auto profile = std::make_shared<MZRUserProfile>();
+    profile->setLoginName(QStringLiteral("leser@example.org"));
+    MZRArchivedUserSettings().setUserProfile(profile);
+    ASSERT_TRUE(home.relaunchWithTheSettingsOutOfReach()) << "this machine lets the test read the file";
+    setup();
+    EXPECT_FALSE(MZRArchivedUserSettings().userProfile());
+    home.bringTheSettingsBackInReach();
+    home.relaunch();
+    ASSERT_TRUE(MZRArchivedUserSettings().userProfile());
+    EXPECT_EQ(MZRArchivedUserSettings().userProfile()->loginName(), QStringLiteral("leser@example.org"));
+}
+
 TEST_F(BackendSetupTest, AResetReturnsToTheFirstStart)
 {
     setup();

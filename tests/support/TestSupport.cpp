@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <memory>
 
 #include <link.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -126,6 +129,39 @@ void TemporaryHome::relaunch()
 {
     platform::UserDefaults::standardUserDefaults().synchronize();
     platform::UserDefaults::setStandardUserDefaults(std::make_shared<platform::UserDefaults>(settingsFile()));
+}
+
+NoPermissionOverrides::NoPermissionOverrides()
+{
+    m_header.version = _LINUX_CAPABILITY_VERSION_3;
+    if (syscall(SYS_capget, &m_header, m_saved) != 0)
+        return;
+    __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
+}
+
+NoPermissionOverrides::~NoPermissionOverrides()
+{
+    if (m_dropped)
+        syscall(SYS_capset, &m_header, m_saved);
+}
+
+bool TemporaryHome::relaunchWithTheSettingsOutOfReach()
+{
+    platform::UserDefaults::standardUserDefaults().synchronize();
+    if (!QFile::setPermissions(settingsFile(), QFile::WriteOwner))
+        return false;
+    NoPermissionOverrides unreadable;
+    if (QFile(settingsFile()).open(QIODevice::ReadOnly))
+        return false;
+    relaunch();
+    return true;
+}
+
+void TemporaryHome::bringTheSettingsBackInReach()
+{
+    QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 bool screenshot(QWidget* widget, const QString& path)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <linux/capability.h>
 #include <memory>
 
 class QWidget;
@@ -32,6 +33,21 @@ bool runUntilMainQueueIdle(int timeoutMs = 5000);
 
 // A fresh home for one test: an empty settings file in a temporary directory, a new
 // notification center and, when asked, a virtual clock. Everything is put back after.
+// While it lives, files of mode 000 cannot be opened by this thread, also when it runs as
+// root: root's overrides of file permissions are left out of the thread's effective set.
+class NoPermissionOverrides {
+public:
+    NoPermissionOverrides();
+    ~NoPermissionOverrides();
+    NoPermissionOverrides(const NoPermissionOverrides&) = delete;
+    NoPermissionOverrides& operator=(const NoPermissionOverrides&) = delete;
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
 class TemporaryHome {
 public:
     explicit TemporaryHome(bool virtualClock = false);
@@ -52,6 +68,11 @@ public:
     bool jumpOverShortDelay(double longest);
     // Reopens the settings from their file, as a new launch would.
     void relaunch();
+    // Relaunches with the settings file there but out of reach (its mode 000, also for root):
+    // the start goes without its values. False when this machine still lets it be read.
+    [[nodiscard]] bool relaunchWithTheSettingsOutOfReach();
+    // Gives the settings file its mode back, so that the next relaunch reads it.
+    void bringTheSettingsBackInReach();
 
 private:
     QTemporaryDir m_dir;

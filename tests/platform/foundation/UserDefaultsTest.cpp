@@ -14,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -252,38 +250,10 @@ TEST(UserDefaults, AFileAndCopyBothDamagedStartEmptyAndSayOnceThatTheValuesAreLo
 
 namespace {
 
-// While it lives, files of mode 000 cannot be opened by this thread, also when it runs as
-// root: root's overrides of file permissions are left out of the thread's effective set.
-class NoPermissionOverrides {
-public:
-    NoPermissionOverrides()
-    {
-        m_header.version = _LINUX_CAPABILITY_VERSION_3;
-        if (syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
-    }
-    ~NoPermissionOverrides()
-    {
-        if (m_dropped)
-            syscall(SYS_capset, &m_header, m_saved);
-    }
-
-private:
-    __user_cap_header_struct m_header{};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_dropped = false;
-};
-
 // Relaunches with the settings file there but out of reach: the start goes without its values.
 void relaunchWithTheFileOutOfReach(testsupport::TemporaryHome& home)
 {
-    ASSERT_TRUE(QFile::setPermissions(home.settingsFile(), QFile::WriteOwner));
-    NoPermissionOverrides unreadable;
-    ASSERT_FALSE(QFile(home.settingsFile()).open(QIODevice::ReadOnly)) << "this machine lets the test read the file";
-    home.relaunch();
+    ASSERT_TRUE(home.relaunchWithTheSettingsOutOfReach()) << "this machine lets the test read the file";
 }
 
 } // namespace
@@ -311,7 +281,7 @@ TEST(UserDefaults, ACopyThatCannotBeReadIsNotReplacedAndALaterStartTakesItsValue
             ASSERT_TRUE(QFile::remove(home.settingsFile()));
         ASSERT_TRUE(QFile::setPermissions(copy, QFile::Permissions()));
         {
-            NoPermissionOverrides unreadable;
+            testsupport::NoPermissionOverrides unreadable;
             ASSERT_FALSE(QFile(copy).open(QIODevice::ReadOnly)) << "this machine lets the test read the copy";
             home.relaunch();
         }
