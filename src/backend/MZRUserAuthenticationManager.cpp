@@ -289,13 +289,16 @@ void MZRUserAuthenticationManager::refreshAuthenticationWithCompletion(std::func
     }
     const auto profile = MZRArchivedUserSettings().userProfile();
     const QString loginName = profile ? profile->loginName() : QString();
+    // The same account's tokens renewed: an answer naming no id leaves the one known.
+    const QString storedUserId = profile ? profile->userId() : QString();
     const quint64 session = loginSession();
     m_oAuth2Manager->authenticateUsingOAuthWithURLStringRefreshToken(
         tokenURLString(), credential->refreshToken, kMZROAuth2Scopes, mandantIdString(), deviceId(),
-        [this, alive, loginName, session, finish](const OAuthCredential& renewed, bool isBookseller, const QString& userId) {
+        [this, alive, loginName, storedUserId, session, finish](const OAuthCredential& renewed, bool isBookseller,
+                                                                const QString& userId) {
             // A token renewed for a login that has ended would log its user in again.
             if (!alive.expired() && !grantOutlived(session, renewed, finish))
-                grantFinished(renewed, loginName, isBookseller, userId, finish, false);
+                grantFinished(renewed, loginName, isBookseller, userId.isEmpty() ? storedUserId : userId, finish, false);
         },
         // A failure that comes after its user left is theirs: it asks for no login.
         [alive, session, finish](const Error& error) {

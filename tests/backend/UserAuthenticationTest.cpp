@@ -377,6 +377,36 @@ TEST_F(UserAuthenticationTest, ConcurrentExpiredRequestsShareOneRefresh)
     EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
 }
 
+// A refresh renews the same account's tokens: an answer that names no account id leaves the
+// stored one (reviews and the loyalty card ask with it), and one that names it takes it.
+TEST_F(UserAuthenticationTest, ARefreshKeepsTheStoredUserIdWhenItsAnswerNamesNone)
+{
+    ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    ASSERT_TRUE(MZRBackendService::userProfile());
+    const QString userId = MZRBackendService::userProfile()->userId();
+    ASSERT_FALSE(userId.isEmpty());
+    struct Case {
+        const char* answer;
+        QString expected;
+    };
+    const Case cases[] = {
+        {R"({"access_token":"at-a","token_type":"bearer","refresh_token":"rt-a","expires_in":3600,"scope":"openid"})", userId},
+        {R"({"access_token":"at-b","token_type":"bearer","refresh_token":"rt-b","expires_in":3600,"scope":"openid","x_kelfar.user_id":"4242"})",
+         QStringLiteral("4242")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        backend.addFault({.path = "/oauth/token", .status = 200, .body = c.answer});
+        std::optional<Error> refreshed;
+        manager().refreshAuthenticationWithCompletion([&](const Error& error) { refreshed = error; });
+        ASSERT_TRUE(runUntil([&] { return refreshed.has_value(); }));
+        EXPECT_FALSE(*refreshed);
+        ASSERT_TRUE(MZRBackendService::userProfile());
+        EXPECT_EQ(MZRBackendService::userProfile()->userId(), c.expected);
+        backend.clearFaults();
+    }
+}
+
 TEST_F(UserAuthenticationTest, ATokenRenewedAfterTheLogoutLogsNobodyIn)
 {
     ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
