@@ -164,22 +164,22 @@ void MZRSearchViewController::reset()
 {
     MZRSearchDisplayViewController* display =
         m_articleSearchDisplayController ? m_articleSearchDisplayController->searchDisplayViewController() : nullptr;
-    if (!display)
+    if (!display || m_initialSearchTerm.isEmpty())
         return;
+    // Given with the term only: a later appearance (back from an article) keeps the sort
+    // and filters chosen on this screen since, which its bar shows and its list is.
     if (!m_initialSearchOptions.isEmpty())
         display->setSelectedSearchOptions(m_initialSearchOptions);
     if (!m_initialCategoryName.isEmpty())
         display->setCurrentCategoryName(m_initialCategoryName);
-    if (!m_initialSearchTerm.isEmpty()) {
-        if (display->searchBar())
-            display->searchBar()->setText(m_initialSearchTerm);
-        display->saveSearchTextToHistory();
-        display->beginSearchWithSearchText(m_initialSearchTerm, false);
-        // The area titled itself before the term was in its field.
-        if (!display->currentCategoryName().isEmpty())
-            display->didDisplaySearchSubcategory();
-        setInitialSearchTerm(QString());
-    }
+    if (display->searchBar())
+        display->searchBar()->setText(m_initialSearchTerm);
+    display->saveSearchTextToHistory();
+    display->beginSearchWithSearchText(m_initialSearchTerm, false);
+    // The area titled itself before the term was in its field.
+    if (!display->currentCategoryName().isEmpty())
+        display->didDisplaySearchSubcategory();
+    setInitialSearchTerm(QString());
 }
 
 void MZRSearchViewController::searchDisplayControllerDidSelectBarcodeButton(MZRSearchDisplayController&)

@@ -414,7 +414,9 @@ TEST_F(SearchDisplay, AnInitialTermIsSearchedOnceBeforeOrAfterTheViewLoaded)
     EXPECT_EQ(MZRSearchHistoryDataProvider::sharedProvider()->searchTermStack(), (QStringList{"dann", "ab"}));
 }
 
-TEST_F(SearchDisplay, ASubcategoryScreenGetsItsOptionsBackAtEveryAppearanceAndSearchesOnce)
+// The subcategory's options come with its term; what the user chose on the screen since
+// stays when it shows again (back from an article) and goes with the next search.
+TEST_F(SearchDisplay, ASubcategoryScreenKeepsTheChoicesMadeOnItWhenShownAgainAndSearchesOnce)
 {
     auto* sub = new MZRSearchViewController;
     const QVariantMap initial{{kMZRSearchScopeCategories, "4711"}, {"filterKATEGORIEN_2", "101"}};
@@ -435,8 +437,13 @@ TEST_F(SearchDisplay, ASubcategoryScreenGetsItsOptionsBackAtEveryAppearanceAndSe
     settleAll();
     navigation->popViewController(false);
     settleAll();
-    EXPECT_EQ(displayOf(sub)->selectedSearchOptions(), initial);
+    QVariantMap chosen = initial;
+    chosen.insert("filterPREIS", "0-10");
+    EXPECT_EQ(displayOf(sub)->selectedSearchOptions(), chosen);
     EXPECT_EQ(searchedTerms(), QStringList{"Sommer"});
+    EXPECT_EQ(sub->navigationItem()->title(),
+              mzr_localizedStringWithFormat(QStringLiteral("search_subcategory_view_title"), QStringLiteral("Sommer"),
+                                            QStringLiteral("Romane")));
 }
 
 TEST_F(SearchDisplay, TheMainCategoryAnyIsNeverSentAnotherGoesAsTheCategoryFilter)
