@@ -480,6 +480,25 @@ TEST_F(SearchDisplay, TheFilterScopeIsMarkedOnlyByAnActiveFilterOutsideTheCatego
     EXPECT_FALSE(lastSearch().contains("filterPREIS"));
 }
 
+// A filter is offered only over results: one kept from the last term would narrow the next
+// term out of sight, to no results and no sheet to take it off. An emptied field lets the
+// filters go; the main category and the sort stay.
+TEST_F(SearchDisplay, AnEmptiedFieldLetsTheFiltersOfTheLastTermGo)
+{
+    display()->selectedSearchOptions().insert(kMZRSearchScopeCategories, "4711");
+    searchAndWait("Sommer");
+    display()->simpleOptionChosen(kMZRSearchScopeSorting, "Preis_asc", "Preis aufsteigend");
+    display()->filterOptionsChosen({{"filterPREIS", "0-10"}});
+    settleAll();
+    ASSERT_EQ(lastSearch().value("filterPREIS"), "0-10");
+
+    type(QString());
+    searchAndWait("Winter");
+    EXPECT_FALSE(lastSearch().contains("filterPREIS"));
+    EXPECT_EQ(lastSearch().value(kMZRSearchScopeCategories), "4711");
+    EXPECT_EQ(lastSearch().value(kMZRSearchScopeSorting), "Preis_asc");
+}
+
 TEST_F(SearchDisplay, FiltersBlacklistedForTheMainCategoryAreNotOffered)
 {
     const auto offered = [this] {
