@@ -81,6 +81,8 @@ void MZRModalSearchSideMenuTableViewController_iPad::setPreselectionCategories(c
 
 std::shared_ptr<MZRSortOption> MZRModalSearchSideMenuTableViewController_iPad::activeSortOption() const
 {
+    if (MZRSearchDisplayViewController_iPad* display = searchDisplayViewController())
+        return display->activeSortOption();
     return MZRSortOption::activeSortOptionSearch();
 }
 

@@ -58,7 +58,7 @@ public:
     // The before-search rows; made on first access.
     MZRNestedArrayTableViewDataSource* preselectionDataSource();
 
-    // The search's stored sort.
+    // The sort of this level's list (its display's), else the search's stored sort.
     std::shared_ptr<MZRSortOption> activeSortOption() const override;
     QStringList titlesForSectionHeaders() override;
     void reloadData() override;

@@ -21,6 +21,7 @@
 
 class MZRFilterElement;
 class MZRSearchDisplayView;
+class MZRSortOption;
 class MZRSearchDisplayViewController;
 class MZRSearchResultsCollectionViewController;
 
@@ -126,6 +127,9 @@ public:
     void setSelectedMainCategoryFilterId(const QString& filterId) { m_selectedMainCategoryFilterId = filterId; }
     virtual void setupSearchOptionsBar();
     virtual void updateSearchOptions();
+    // The sort this screen's list goes with: the one chosen on it, else the one its last
+    // answer marked, else the search's stored one (another screen may have stored its own).
+    std::shared_ptr<MZRSortOption> activeSortOption();
     quint64 layoutToggleButtonState() const { return m_layoutToggleButtonState; }
     void setLayoutToggleButtonState(quint64 state);
     void toggleLayout();

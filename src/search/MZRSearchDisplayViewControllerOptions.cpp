@@ -8,6 +8,7 @@
 #include "MZRFilter.h"
 #include "MZRFilterElement.h"
 #include "MZRLocalizedFormat.h"
+#include "MZRModelEnvironment.h"
 #include "MZROptionsController.h"
 #include "MZRScopeBar.h"
 #include "MZRScopeButton.h"
@@ -186,7 +187,7 @@ void MZRSearchDisplayViewController::updateSearchOptions()
             put(scopes, kMZRSearchScopeCategories,
                              QVariant::fromValue(platform::ui::Image::imageNamed(QStringLiteral("subcategories"))
                                                      .withRenderingMode(platform::ui::Image::RenderingMode::AlwaysTemplate)));
-        const auto activeSort = MZRSortOption::activeSortOptionSearch();
+        const auto activeSort = activeSortOption();
         if (!paging->availableSortOptions().empty() && activeSort)
             put(scopes, kMZRSearchScopeSorting, activeSort->name());
         if (!paging->availableFilterOptions().empty()) {
@@ -281,7 +282,7 @@ void MZRSearchDisplayViewController::simpleOptionChosen(const QString& scope, co
     // The option already active changes nothing and searches nothing.
     QString active;
     if (m_isInAfterSearchNavigation && scope == kMZRSearchScopeSorting) {
-        const auto sort = MZRSortOption::activeSortOptionSearch();
+        const auto sort = activeSortOption();
         active = sort ? sort->parameterValue() : QString();
     } else {
         active = selectedSearchOptions().value(scope, searchOptions().value(scope).toList().value(0)).toString();
@@ -304,13 +305,30 @@ void MZRSearchDisplayViewController::simpleOptionChosen(const QString& scope, co
     beginSearchWithSearchText(searchText(), false);
 }
 
+std::shared_ptr<MZRSortOption> MZRSearchDisplayViewController::activeSortOption()
+{
+    const auto& offered = searchResultsViewController()->searchDataSource()->pagingController()->availableSortOptions();
+    if (const QString chosen = selectedSearchOptions().value(kMZRSearchScopeSorting).toString(); !chosen.isEmpty()) {
+        for (const auto& sort : offered)
+            if (sort && sort->parameterValue() == chosen)
+                return sort;
+        if (const auto settings = MZRModelEnvironment::applicationSettings())
+            if (auto configured = settings->sortOptionForParameterValue(chosen))
+                return configured;
+    }
+    for (const auto& sort : offered)
+        if (sort && sort->active())
+            return sort;
+    return MZRSortOption::activeSortOptionSearch();
+}
+
 void MZRSearchDisplayViewController::showAfterSearchSortOptions()
 {
     Ordered<QString> options;
     for (const auto& sort : searchResultsViewController()->searchDataSource()->pagingController()->availableSortOptions())
         if (sort)
             put(options, sort->parameterValue(), sort->name());
-    const auto active = MZRSortOption::activeSortOptionSearch();
+    const auto active = activeSortOption();
     showSimpleOptions(options, kMZRSearchScopeSorting, active ? active->parameterValue() : QString());
 }
 

@@ -17,6 +17,7 @@
 #include "MZRSearchHistoryDataProvider.h"
 #include "MZRSearchResultsCollectionViewController.h"
 #include "MZRSearchViewController.h"
+#include "MZRUserSettings.h"
 #include "MZRShopCategory.h"
 #include "MZRWebService.h"
 
@@ -497,6 +498,25 @@ TEST_F(SearchDisplay, AnEmptiedFieldLetsTheFiltersOfTheLastTermGo)
     EXPECT_FALSE(lastSearch().contains("filterPREIS"));
     EXPECT_EQ(lastSearch().value(kMZRSearchScopeCategories), "4711");
     EXPECT_EQ(lastSearch().value(kMZRSearchScopeSorting), "Preis_asc");
+}
+
+// The sort a screen shows, ticks and compares is the one its own list was searched with, not
+// the one another screen's search (a subcategory's) stored last.
+TEST_F(SearchDisplay, TheSortShownIsTheOneOfTheScreensOwnList)
+{
+    searchAndWait("Sommer");
+    MZRUserSettings().setActiveSortOptionIdentifierSearch("Preis_asc");
+    leaveAndComeBack();
+    display()->updateSearchOptions();
+    ASSERT_TRUE(display()->searchOptionsBar()->scopeButton(kMZRSearchScopeSorting));
+    EXPECT_TRUE(display()->searchOptionsBar()->scopeButton(kMZRSearchScopeSorting)->currentTitle().startsWith("Relevanz"));
+
+    const auto searches = requestsTo("/rest/suche/v1").size();
+    display()->simpleOptionChosen(kMZRSearchScopeSorting, "Preis_asc", "Preis aufsteigend");
+    settleAll();
+    EXPECT_EQ(requestsTo("/rest/suche/v1").size(), searches + 1) << "the sort not shown is searched";
+    EXPECT_EQ(lastSearch().value(kMZRSearchScopeSorting), "Preis_asc");
+    EXPECT_TRUE(display()->searchOptionsBar()->scopeButton(kMZRSearchScopeSorting)->currentTitle().startsWith("Preis aufsteigend"));
 }
 
 TEST_F(SearchDisplay, FiltersBlacklistedForTheMainCategoryAreNotOffered)

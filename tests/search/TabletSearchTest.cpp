@@ -14,6 +14,7 @@
 #include "MZRPlaceholderViewController.h"
 #include "MZRSearchArticleCollectionViewDataSource.h"
 #include "MZRSearchDisplayView.h"
+#include "MZRScopeButton.h"
 #include "MZRSearchDisplayViewController_iPad.h"
 #include "MZRSearchHistoryTableViewController.h"
 #include "MZRSearchResultsCollectionViewController.h"
@@ -551,6 +552,22 @@ TEST_F(TabletSearch, OpeningTheRefineSectionOutlivesTheNextSearchAndARestart)
     EXPECT_TRUE(menu->sectionExpandedStates().value(0));
     // Another settings object reads the same store, as a restart would.
     EXPECT_TRUE(MZRUserSettings().iPadSettingsSearchSidepanelFilterOpen());
+}
+
+// Each level names the sort its own list was searched with, not the one another level's
+// search stored last.
+TEST_F(TabletSearch, EachLevelNamesTheSortOfItsOwnList)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    MZRUserSettings().setActiveSortOptionIdentifierSearch("Preis_asc");
+    rootMenu()->reloadData();
+    ASSERT_TRUE(rootMenu()->activeSortOption());
+    EXPECT_EQ(rootMenu()->activeSortOption()->parameterValue(), "BestesErgebnis_desc");
+    EXPECT_TRUE(rootMenu()->sortOptionsButton()->currentTitle().startsWith("Relevanz"));
+    root()->sortOptionChanged(QStringLiteral("Preis_asc"));
+    EXPECT_EQ(rootMenu()->activeSortOption()->parameterValue(), "Preis_asc") << "chosen, before its answer";
+    ASSERT_TRUE(waitFor([this] { return lastSearch().value("sortierung") == "Preis_asc"; }));
 }
 
 // A section opened on a pushed level is open on the level below when it shows again, with
