@@ -12,6 +12,8 @@
 #include "foundation/MainQueue.h"
 #include "ui/IndexPath.h"
 
+#include <utility>
+
 MZRHistoryViewController::MZRHistoryViewController(QObject* parent)
     : MZRShopArticleDisplayViewController(MZRHistoryArticleCollectionViewController::kShopType, parent)
     , m_historyDataSource(std::make_shared<MZRHistoryCollectionViewDataSource>())
@@ -65,12 +67,48 @@ void MZRHistoryViewController::viewWillAppear(bool animated)
         historyCollectionViewController()->reloadData();
         return;
     }
-    // A failed refresh changes nothing and still reloads.
+    // A failed refresh changes nothing and still reloads. It ends after the appearance's
+    // scroll to the article shown last in the pager, so it brings that one back itself.
+    const std::shared_ptr<MZRShopArticle> shownLast = shouldScrollToArticle() ? selectedArticle() : nullptr;
     QPointer<MZRHistoryViewController> self(this);
-    articles.updateArticleMetadateWithCompletion([self] {
-        if (self)
-            self->historyCollectionViewController()->reloadData();
+    articles.updateArticleMetadateWithCompletion([self, shownLast] {
+        if (!self)
+            return;
+        self->historyCollectionViewController()->reloadData();
+        if (shownLast && self->reachArticle(shownLast))
+            self->historyCollectionViewController()->scrollToArticle(
+                shownLast,
+                platform::ui::CollectionView::ScrollPositionCenteredVertically
+                    | platform::ui::CollectionView::ScrollPositionCenteredHorizontally,
+                true);
     });
+}
+
+void MZRHistoryViewController::viewDidAppear(bool animated)
+{
+    // Back from the pager on an article past the first batch: the appearance's reload
+    // shows one batch, which would end before it.
+    if (shouldScrollToArticle() && selectedArticle())
+        reachArticle(selectedArticle());
+    MZRShopArticleDisplayViewController::viewDidAppear(animated);
+}
+
+bool MZRHistoryViewController::reachArticle(const std::shared_ptr<MZRShopArticle>& article)
+{
+    const QVariant wanted = QVariant::fromValue(article);
+    bool grown = false;
+    // A history longer than the page may show stays "more" at that cap.
+    for (qint64 shown = m_historyDataSource->currentNumberOfArticles();
+         !m_historyDataSource->indexPathForObject(wanted) && m_historyDataSource->isMoreDataAvailable();) {
+        m_historyDataSource->loadMore();
+        grown = true;
+        if (m_historyDataSource->currentNumberOfArticles() <= std::exchange(shown, m_historyDataSource->currentNumberOfArticles()))
+            break;
+    }
+    MZRHistoryArticleCollectionViewController* list = historyCollectionViewController();
+    if (grown && list->isViewLoaded())
+        list->collectionView()->reloadData();
+    return m_historyDataSource->indexPathForObject(wanted).has_value();
 }
 
 void MZRHistoryViewController::setViewContentInsetWithProposedInsets(const QMarginsF& insets)

@@ -40,8 +40,12 @@ protected:
     MZRShopArticleCollectionViewController* makeArticleCollectionViewController() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
 private:
+    // Shows as many batches as reach the article; whether it is in the list then.
+    bool reachArticle(const std::shared_ptr<MZRShopArticle>& article);
+
     std::shared_ptr<MZRHistoryCollectionViewDataSource> m_historyDataSource;
     std::shared_ptr<MZRHistoryPagingDataSource> m_pagingDataSource;
     QPointer<MZRHistoryArticleCollectionViewController> m_historyCollectionViewController;

@@ -315,10 +315,16 @@ TEST_F(HistoryPage, AnArticleOpensThePagerOverItsWholeListAtItsPlace)
     EXPECT_EQ(page->pagingDataSource()->totalNumberOfItems(), 25u) << "the whole history, beyond the batch";
     EXPECT_EQ(ids(page->pagingDataSource()->displayData()).value(7), 112);
 
-    // Coming back from another article of the pager, the page remembers it.
+    // Coming back from another article of the pager, the page remembers it and shows it,
+    // past the batch the page showed.
     page->didDisplayArticleAtIndex(*pager, 21);
     EXPECT_EQ(page->selectedArticle()->artikelId().toLongLong(), 141);
     navigation->popViewController(false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(shownArticles().size(), 25) << "the batches that reach it";
+    const std::optional<IndexPath> shownLast = source->indexPathForObject(QVariant::fromValue(article(141)));
+    ASSERT_TRUE(shownLast);
+    EXPECT_TRUE(collection()->indexPathsForVisibleItems().contains(*shownLast));
 
     // The reading-sample row pages through the reading samples; the headings' sections
     // are no articles.
