@@ -264,7 +264,8 @@ void MZRUserAuthenticationManager::grantFinished(const OAuthCredential& credenti
                         completion({});
                         if (announce)
                             postWithProfile(MZRUserLoggedInNotification, profile, anotherUser ? replaced.profile : nullptr);
-                    });
+                    },
+                    !announce);
 }
 
 void MZRUserAuthenticationManager::refreshAuthenticationWithCompletion(std::function<void(const Error&)> completion)
@@ -408,7 +409,8 @@ void MZRUserAuthenticationManager::storeCredential(const OAuthCredential& creden
 }
 
 void MZRUserAuthenticationManager::keepCredential(const OAuthCredential& credential, const QString& userName,
-                                                  bool isBookseller, const QString& userId, KeepCompletion completion)
+                                                  bool isBookseller, const QString& userId, KeepCompletion completion,
+                                                  bool renewal)
 {
     if (!m_oAuth2Manager) {
         platform::dispatchMainAsync([completion] { completion(nullptr, noTokenEndpointError(), {}); });
@@ -418,13 +420,17 @@ void MZRUserAuthenticationManager::keepCredential(const OAuthCredential& credent
     const quint64 session = loginSession();
     const QString identifier = m_oAuth2Manager->serviceProviderIdentifier();
     OAuthCredentialStore::storeCredential(
-        credential, identifier, [this, alive, session, identifier, credential, userName, isBookseller, userId, completion](const Error& error) {
+        credential, identifier,
+        [this, alive, session, identifier, credential, userName, isBookseller, userId, completion, renewal](const Error& error) {
             if (alive.expired())
                 return;
-            if (error) { // no keyring: nothing is kept, the login fails
+            if (error && !renewal) { // no keyring: nothing is kept, the login fails
                 completion(nullptr, error, {});
                 return;
             }
+            if (error)
+                MZR_LOG_ERROR(QStringLiteral("Keeping the renewed login failed, it lasts for this run: %1")
+                                  .arg(error.localizedDescription()));
             if (session != loginSession()) {
                 // Logged out while the keyring wrote: what it wrote goes too, unless a
                 // newer login has stored its own meanwhile, and the server learns the token

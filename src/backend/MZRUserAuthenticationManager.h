@@ -90,8 +90,10 @@ private:
         std::optional<platform::oauth::OAuthCredential> credential;
     };
     using KeepCompletion = std::function<void(std::shared_ptr<MZRUserProfile>, const platform::Error&, const ReplacedLogin&)>;
+    // A login the keyring cannot keep stores nothing and fails; a renewal (a refresh) goes on
+    // in memory, as the server has spent the stored refresh token already.
     void keepCredential(const platform::oauth::OAuthCredential& credential, const QString& userName, bool isBookseller,
-                        const QString& userId, KeepCompletion completion);
+                        const QString& userId, KeepCompletion completion, bool renewal = false);
     // True, with the token revoked and the completion given the failure, when a logout or a
     // newer login came after `session` began.
     bool grantOutlived(quint64 session, const platform::oauth::OAuthCredential& credential, const Completion& completion);

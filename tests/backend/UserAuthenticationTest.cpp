@@ -159,6 +159,26 @@ TEST_F(UserAuthenticationTest, ALoginWhoseCredentialTheKeychainRefusesStoresNoth
     EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
 }
 
+// A refresh the token service granted has spent the old refresh token: a keyring that cannot
+// keep the new one must not end the session the server just renewed. The request goes on
+// under the renewed token, kept in memory.
+TEST_F(UserAuthenticationTest, ARefreshTheKeyringCannotKeepGoesOnWithTheRenewedToken)
+{
+    ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
+    backend.oauth().expireAllAccessTokens();
+    keychain->failWritesWith(Error(platform::keychain::KeychainErrorDomain, platform::keychain::KeychainErrorAccessDenied));
+    std::optional<Error> answered;
+    MZRWebService::performGET(backend.url("/rest/protected/ping"), {}, true,
+                              [&](const QJsonValue&, const auto&, const Error& error) { answered = error; });
+    ASSERT_TRUE(runUntil([&] { return answered.has_value(); }));
+    EXPECT_FALSE(*answered);
+    EXPECT_EQ(backend.oauth().refreshCount(), 1);
+    EXPECT_TRUE(MZRBackendService::isUserAuthenticated());
+    ASSERT_TRUE(MZRBackendService::userProfile());
+    EXPECT_EQ(MZRBackendService::userProfile()->loginName(), "kunde@test.mzr-shop.example");
+    keychain->failWritesWith({});
+}
+
 TEST_F(UserAuthenticationTest, LoggedInNeedsBothProfileAndToken)
 {
     ASSERT_FALSE(login("kunde@test.mzr-shop.example", "kunde2026"));
