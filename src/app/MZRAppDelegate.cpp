@@ -60,6 +60,7 @@ bool MZRAppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOpti
     mzr_launchUserTrackingWithApplication(launchOptions);
     platform::setUncaughtExceptionHandler(&MZRAppDelegate::uncaughtExceptionHandler);
     MZRListToasts::setShared(std::make_shared<MZRToastViewListToasts>());
+    MZRAlertController::installAsServiceAlertPresenter();
     // The authentication manager's forced login shows the login form.
     MZRLoginTableViewController::installAsLoginFormPresenter();
     // The bar items' cart and heart lead to tabs of the root tab bar, which lives up here.

@@ -13,6 +13,7 @@
 #include "MZRShoppingCartBarButtonItem.h"
 #include "MZRViewController.h"
 #include "MZRNotImplemented.h"
+#include "MZRServiceAlert.h"
 #include "MZRShopArticle.h"
 #include "MZRToastView.h"
 #include "MZRUserAuthenticationManager.h"
@@ -58,6 +59,7 @@ protected:
     void TearDown() override
     {
         MZRListToasts::setShared(previousListToasts);
+        MZRServiceAlert::setPresenter(nullptr);
         MZRLoginFormPresenter::setShared(previousLoginForm);
         delegate.reset();
         MZRAppURLTargets::shared() = previousTargets;
@@ -389,6 +391,17 @@ TEST_F(AppDelegateTest, AfterLaunchTheForcedLoginHasALoginFormToShow)
     ASSERT_FALSE(MZRLoginFormPresenter::shared().hasLoginForm());
     delegate->didFinishLaunchingWithOptions({});
     EXPECT_TRUE(MZRLoginFormPresenter::shared().hasLoginForm());
+}
+
+// A main store the server no longer has is told by an alert, not only in the log.
+TEST_F(AppDelegateTest, AfterLaunchAServicesOwnAlertIsShown)
+{
+    MZRViewController& tabBar = showTabBar();
+    delegate->didFinishLaunchingWithOptions({});
+    MZRServiceAlert::show({QStringLiteral("Ihre Filiale gibt es nicht mehr."), QString(), QStringLiteral("OK")});
+    auto* alert = qobject_cast<platform::ui::AlertController*>(tabBar.presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("Ihre Filiale gibt es nicht mehr."));
 }
 
 TEST_F(AppDelegateTest, AfterLaunchTheListNoticesAreToastViews)

@@ -1,5 +1,7 @@
 #include "MZRAlertController.h"
 
+#include "MZRServiceAlert.h"
+
 #include "foundation/LocalizedStrings.h"
 #include "ui/AlertController.h"
 #include "ui/Window.h"
@@ -36,6 +38,15 @@ MZRAlertController::MZRAlertController(const QString& title, const QString& mess
           title, message,
           actionSheet ? platform::ui::AlertController::Style::ActionSheet : platform::ui::AlertController::Style::Alert))
 {
+}
+
+void MZRAlertController::installAsServiceAlertPresenter()
+{
+    MZRServiceAlert::setPresenter([](const MZRServiceAlert& alert) {
+        const auto controller = controllerWithTitle(alert.title, alert.message);
+        controller->addActionWithTitleWithSyle(nullptr, alert.cancelButtonTitle, 1);
+        controller->showOnViewController(nullptr);
+    });
 }
 
 MZRAlertController::~MZRAlertController()

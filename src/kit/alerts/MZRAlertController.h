@@ -21,6 +21,9 @@ public:
     using ActionBlock = std::function<void(const QString& title)>;
 
     static std::shared_ptr<MZRAlertController> controllerWithTitle(const QString& title, const QString& message);
+    // Shows the alerts the services raise on their own (a vanished main store) as such
+    // alerts on the key window's root screen; the app installs it at launch.
+    static void installAsServiceAlertPresenter();
 
     MZRAlertController(const QString& title, const QString& message);
     virtual ~MZRAlertController();

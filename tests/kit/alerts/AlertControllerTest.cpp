@@ -1,5 +1,6 @@
 #include "MZRActionSheetController.h"
 #include "MZRAlertController.h"
+#include "MZRServiceAlert.h"
 
 #include "SyntheticTap.h"
 #include "TestSupport.h"
@@ -107,6 +108,21 @@ TEST_F(AlertWrapper, WithoutAControllerItShowsOnTheKeyWindowsRoot)
     root->addChildViewController(child);
     other->showOnViewController(child);
     EXPECT_EQ(child->presentedViewController(), other->alertController());
+}
+
+// An alert a service raises on its own (a vanished main store) is shown on the key window's
+// root with its one closing button, once the app has installed the wrapper for it.
+TEST_F(AlertWrapper, AServiceAlertIsShownOnTheKeyWindowsRoot)
+{
+    MZRAlertController::installAsServiceAlertPresenter();
+    MZRServiceAlert::show({QStringLiteral("Ihre Filiale gibt es nicht mehr."), QString(), QStringLiteral("OK")});
+    MZRServiceAlert::setPresenter(nullptr);
+    auto* shown = qobject_cast<AlertController*>(root->presentedViewController());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title(), QStringLiteral("Ihre Filiale gibt es nicht mehr."));
+    ASSERT_EQ(shown->actions().size(), 1);
+    EXPECT_EQ(shown->actions().front().title, QStringLiteral("OK"));
+    EXPECT_EQ(shown->actions().front().style, AlertController::ActionStyle::Cancel);
 }
 
 TEST_F(AlertWrapper, AnUnshownWrapperTakesItsAlertAlong)
