@@ -25,14 +25,26 @@ constexpr double kExtraHeight = 55.0;
 constexpr double kMaxTextWidth = 240.0;
 constexpr int kSwipeHintLimit = 3;
 
+// What a screen of the root's tree presents, the root's own first: on the phone platform a
+// screen inside the root presents through the root, here it keeps what it presents, whose
+// view lies above the root's all the same. One level only, not the top of a chain.
+platform::ui::ViewController* presentedInTreeOf(platform::ui::ViewController* controller)
+{
+    if (platform::ui::ViewController* presented = controller->presentedViewController())
+        return presented;
+    for (platform::ui::ViewController* child : controller->childViewControllers())
+        if (platform::ui::ViewController* presented = presentedInTreeOf(child))
+            return presented;
+    return nullptr;
+}
+
 platform::ui::View* currentScreenView()
 {
     platform::ui::Window* window = platform::ui::Window::keyWindow();
     platform::ui::ViewController* root = window ? window->rootViewController() : nullptr;
     if (!root)
         return nullptr;
-    // One level only, as the screens that present on the root expect.
-    if (platform::ui::ViewController* presented = root->presentedViewController())
+    if (platform::ui::ViewController* presented = presentedInTreeOf(root))
         return presented->view();
     return root->view();
 }

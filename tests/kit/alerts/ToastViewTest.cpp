@@ -201,6 +201,20 @@ TEST_F(Toasts, AToastLandsOnTheScreenTheRootPresents)
     MZRToastView::presentToastWithTitle(QStringLiteral("Oben"));
     EXPECT_EQ(toastsOn(presented->view()).size(), 1);
     EXPECT_TRUE(toastsOn(root->view()).isEmpty());
+    root->dismissViewController();
+    advance(3);
+    ASSERT_FALSE(root->presentedViewController());
+
+    // A screen inside the root presents (the article page its review form): the toast is
+    // on what it presents, not under it on the root.
+    auto* child = new platform::ui::ViewController;
+    root->addChildViewController(child);
+    root->view()->addSubview(child->view());
+    auto* form = new platform::ui::ViewController;
+    child->presentViewController(form);
+    MZRToastView::presentToastWithTitle(QStringLiteral("Gesendet?"));
+    EXPECT_EQ(toastsOn(form->view()).size(), 1);
+    EXPECT_TRUE(toastsOn(root->view()).isEmpty());
 
     // Without a key window's root there is nowhere to show.
     platform::ui::Window bare;
