@@ -71,6 +71,9 @@ void MZRModalSearchContainerViewController_iPad::viewWillAppear(bool animated)
     if (!std::exchange(m_initialSearchPending, false) || m_initialSearchTerm.isEmpty())
         return;
     MZRSearchDisplayViewController_iPad* display = searchDisplayViewController();
+    // A term from outside is a new search: the main category and filters of the search
+    // before, kept by the search kept open, would narrow it out of sight.
+    display->beginSearchWithSearchText(QString(), false);
     if (m_searchBar)
         m_searchBar->setText(m_initialSearchTerm);
     display->cancelPendingSuggestions();

@@ -554,6 +554,24 @@ TEST_F(TabletSearch, OpeningTheRefineSectionOutlivesTheNextSearchAndARestart)
     EXPECT_TRUE(MZRUserSettings().iPadSettingsSearchSidepanelFilterOpen());
 }
 
+// A term handed to the search from outside (the graph, the inspiration page) is a new
+// search: the main category and filters chosen in the search before do not narrow it.
+TEST_F(TabletSearch, ATermHandedToAnOpeningIsNotNarrowedByTheSearchBefore)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    root()->filterOptionsChanged(QHash<QString, QString>{{QStringLiteral("filterPREIS"), QStringLiteral("0-10")}});
+    ASSERT_TRUE(waitFor([this] { return lastSearch().value("filterPREIS") == "0-10"; }));
+    ASSERT_TRUE(waitForSearch());
+    modal->dismissViewController();
+    settle();
+    ASSERT_FALSE(isUp());
+
+    open(QStringLiteral("Fjord"));
+    ASSERT_TRUE(waitFor([this] { return lastSearch().value("suchbegriff") == "Fjord"; }));
+    EXPECT_FALSE(lastSearch().contains("filterPREIS"));
+}
+
 // Each level names the sort its own list was searched with, not the one another level's
 // search stored last.
 TEST_F(TabletSearch, EachLevelNamesTheSortOfItsOwnList)
