@@ -99,12 +99,15 @@ QString MZRMandant::applicationMandantIdString()
     return mandant ? mandant->mandantIdString() : QString();
 }
 
-void MZRMandant::setApplicationMandant(const std::shared_ptr<MZRMandant>& mandant)
+void MZRMandant::setApplicationMandant(const std::shared_ptr<MZRMandant>& mandant) { makeCurrent(mandant, true); }
+
+void MZRMandant::makeCurrent(const std::shared_ptr<MZRMandant>& mandant, bool store)
 {
     if (mandant == currentSlot())
         return;
     currentSlot() = mandant;
-    storeForTheNextStart(mandant);
+    if (store)
+        storeForTheNextStart(mandant);
     QVariantMap userInfo;
     if (mandant)
         userInfo.insert(QStringLiteral("mandant"), QVariant::fromValue(mandant));
@@ -134,7 +137,9 @@ void MZRMandant::loadMandantFromDefaults()
             }
         }
     }
-    setApplicationMandant(defaultMandant());
+    // A start that could not read the settings may lack the tenant the user chose: the
+    // default serves this run only, and a later start takes the chosen one back.
+    makeCurrent(defaultMandant(), !platform::UserDefaults::standardUserDefaults().startedWithoutStoredValues());
 }
 
 std::shared_ptr<MZRMandant> MZRMandant::defaultMandant()

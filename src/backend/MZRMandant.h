@@ -57,6 +57,8 @@ public:
     static const MZRJSONPropertyTable& jsonPropertyTable();
 
 private:
+    static void makeCurrent(const std::shared_ptr<MZRMandant>& mandant, bool store);
+
     QVariant m_mandantId;
     QString m_text;
     QString m_country;

@@ -33,6 +33,8 @@ public:
     // Removes every favourite, clears the flag and stamps the change.
     void mzr_resetAllFavorites() const;
     QDateTime mzr_lastFavoritesModificationDate() const;
+    // Whether the settings this reads were out of reach at this start.
+    bool startedWithoutStoredValues() const { return m_defaults.startedWithoutStoredValues(); }
     void setMzr_lastFavoritesModificationDate(const QDateTime& date) const;
 
 private:

@@ -38,6 +38,13 @@ QJsonArray insertFavoritesFromStorage(const MZRFavorites& storage, const QJsonAr
         // Only the defaults of the placeholder's own type: one of another type would be
         // stored behind that type's back and show up, unasked, on the next start.
         MZRFavoriteList seeds = favoritesWithType(MZRFavorite::mzr_arrayOfObjectsWithJSONArray(defaults), quint64(type));
+        // A start that could not read the settings may lack the user's own favourites:
+        // the defaults show for this run, and are not stored over what a later start
+        // takes back.
+        if (storage.startedWithoutStoredValues()) {
+            all.insert(all.begin(), seeds.begin(), seeds.end());
+            continue;
+        }
         std::reverse(seeds.begin(), seeds.end());
         storage.mzr_addFavorites(seeds);
         storage.mzr_resetUserChangedFavoritesFlag();

@@ -5,6 +5,8 @@
 #include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRErrorTypes.h"
+#include "MZRFavorite.h"
+#include "MZRFavorites.h"
 #include "MZRInspirationConfiguration.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
@@ -486,6 +488,31 @@ TEST_F(BackendSetupTest, AStartWithoutTheStoredSettingsLeavesTheLoginToTheNextSt
     home.relaunch();
     ASSERT_TRUE(MZRArchivedUserSettings().userProfile());
     EXPECT_EQ(MZRArchivedUserSettings().userProfile()->loginName(), QStringLiteral("leser@example.org"));
+}
+
+// What such a start picks on its own is not the user's either: it takes the default shop and
+// shows the default favourites for itself, and the next start has the user's back.
+TEST_F(BackendSetupTest, AStartWithoutTheStoredSettingsLeavesTheShopAndFavouritesToTheNextStart)
+{
+    setup();
+    ASSERT_TRUE(switchTo("AT").first);
+    MZRFavorites().mzr_addFavorite(MZRFavorite::favoriteWithType(MZRFavoriteTypeBookseller, "Eigene", 0, "8"));
+    const std::size_t favourites = MZRFavorites().mzr_favorites().size();
+    home.relaunch(); // a start that read them keeps the last good copy
+    ASSERT_TRUE(home.relaunchWithTheSettingsOutOfReach()) << "this machine lets the test read the file";
+    MZRBootstrap::resetBootstrap();
+    setup(2);
+    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE")) << "the default, for this run";
+    EXPECT_TRUE(MZRFavorites().mzr_favorites().empty()) << "the defaults are shown, not stored";
+
+    home.bringTheSettingsBackInReach();
+    home.relaunch();
+    MZRMandant::loadMandantFromDefaults();
+    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("AT"));
+    const MZRFavoriteList kept = MZRFavorites().mzr_favorites();
+    ASSERT_EQ(kept.size(), favourites);
+    EXPECT_EQ(kept.front()->title(), "Eigene");
+    EXPECT_TRUE(MZRFavorites().mzr_userChangedFavorites());
 }
 
 TEST_F(BackendSetupTest, AResetReturnsToTheFirstStart)

@@ -68,6 +68,10 @@ public:
     // The file, or values in it, were damaged and no good copy stood in for them: what the
     // user kept is gone. lostKeys() names the values when the rest of the file was kept.
     bool storedValuesLost() const { return m_storedValuesLost; }
+    // This start could not read values that a later start takes back (a file or copy out
+    // of reach): what it derives on its own (defaults picked, seeds) is not the user's and
+    // is better not stored over them.
+    bool startedWithoutStoredValues() const { return m_restoreFromCopy; }
     const QStringList& lostKeys() const { return m_lostKeys; }
 
     QVariant objectForKey(const QString& key) const;
