@@ -40,6 +40,8 @@ void MZRBaseInspirationCategoryDetailViewController_iPad::pinButonAction(platfor
 {
     if (!sender)
         return;
-    sender->setSelected(!sender->isSelected());
-    sideMenuContainerController()->setSideMenuPinned(sender->isSelected());
+    // A panel sliding out refuses a pin: the button shows the panel as it is.
+    MZRSideMenuContainerViewController_iPad* container = sideMenuContainerController();
+    container->setSideMenuPinned(!sender->isSelected());
+    sender->setSelected(container->isSideMenuPinned());
 }

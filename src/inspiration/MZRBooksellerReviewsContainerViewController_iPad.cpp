@@ -64,8 +64,9 @@ void MZRBooksellerReviewsContainerViewController_iPad::pinButtonPressed(platform
 {
     if (!button)
         return;
-    button->setSelected(!button->isSelected());
-    setSideMenuPinned(button->isSelected());
+    // A panel sliding out refuses a pin: the button shows the panel as it is.
+    setSideMenuPinned(!button->isSelected());
+    button->setSelected(isSideMenuPinned());
     if (m_reviews)
         m_reviews->articleCollectionViewController()->invalidateLayout();
 }

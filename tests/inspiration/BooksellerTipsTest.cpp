@@ -273,6 +273,10 @@ TEST_F(BooksellerTipsTest, TheTabletsSidePanel)
     container->pinButtonPressed(pin);
     EXPECT_FALSE(pin->isSelected());
     EXPECT_FALSE(container->isSideMenuPinned());
+    // The panel is sliding out: a pin now is refused, and the button says so.
+    container->pinButtonPressed(pin);
+    EXPECT_FALSE(container->isSideMenuPinned());
+    EXPECT_FALSE(pin->isSelected());
 
     // Disabled exactly after a load that failed with nothing to show.
     const std::shared_ptr<MZRBooksellerReviewsCollectionViewDataSource>& source =

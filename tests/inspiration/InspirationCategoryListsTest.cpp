@@ -430,6 +430,10 @@ TEST_F(InspirationCategoryListsTest, TheTabletFrameMarksTheListAndSwitchesInPlac
     // Unpinned: a switch slides the panel out.
     frame->pinButonAction(header->pinButton());
     EXPECT_FALSE(container->isSideMenuPinned());
+    // While it slides out a pin is refused, and the button says so.
+    frame->pinButonAction(header->pinButton());
+    EXPECT_FALSE(container->isSideMenuPinned());
+    EXPECT_FALSE(header->pinButton()->isSelected());
     container->contentView()->setOptionSliderViewHidden(false);
     menu->didSelectRowAtIndexPath(*menu->tableView(), IndexPath::forRow(2, 0));
     EXPECT_TRUE(container->contentView()->isOptionSliderViewHidden());
