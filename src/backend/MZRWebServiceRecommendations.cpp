@@ -11,6 +11,8 @@
 
 #include <QJsonArray>
 
+#include <map>
+
 using platform::Error;
 using platform::net::HTTPURLResponse;
 
@@ -74,15 +76,19 @@ void MZRWebService::recosForArticles(const std::vector<std::shared_ptr<MZRShopAr
             const QJsonObject object = answer.toObject();
             pagingInfo = MZRPagingInfo::pagingInfoWithSortimentPagingDictionary(object.value(QLatin1String("paginierung")).toObject());
             const QJsonObject answerGroups = object.value(QLatin1String("gruppen")).toObject();
-            // The list's total is that of all groups together, whatever order they come in.
-            qint64 total = 0;
+            std::map<QString, qint64> totals;
             for (auto it = answerGroups.begin(); it != answerGroups.end(); ++it) {
                 const QJsonObject group = it.value().toObject();
                 groups[it.key()] = MZRShopArticle::mzr_arrayOfObjectsWithJSONArray(group.value(QLatin1String("artikelliste")).toArray());
-                total += mzr_number::integerValue(mzr_number::fromJSON(group.value(QLatin1String("gesamtanzahlArtikel"))));
+                totals[it.key()] = mzr_number::integerValue(mzr_number::fromJSON(group.value(QLatin1String("gesamtanzahlArtikel"))));
             }
-            if (!answerGroups.isEmpty())
-                pagingInfo->setTotalNumberOfItems(total);
+            // The list is the recommendations' group ("empfehlungen", else the first by
+            // name, as the screens take it): a group beside it ("aehnlich") is never shown,
+            // and its count made pagers and panels offer places no article came to.
+            if (!totals.empty()) {
+                const auto listed = totals.find(QStringLiteral("empfehlungen"));
+                pagingInfo->setTotalNumberOfItems((listed != totals.end() ? listed : totals.begin())->second);
+            }
             links = MZRWZWLink::mzr_arrayOfObjectsWithJSONArray(object.value(QLatin1String("wzWEmpfehlungen")).toArray());
         }
         completion(groups, pagingInfo, links, error);

@@ -65,10 +65,46 @@ TEST_F(RecommendationServicesTest, RecommendationsOfSeveralArticlesWithTheirGrou
     EXPECT_EQ(groups.at("empfehlungen").at(0)->artikelId().toInt(), 2001);
     EXPECT_EQ(groups.at("aehnlich").at(0)->artikelId().toInt(), 1002);
     ASSERT_TRUE(paging);
-    EXPECT_EQ(paging->totalNumberOfItems(), 5) << "the totals of all groups together (1 + 4)";
+    EXPECT_EQ(paging->totalNumberOfItems(), 1) << "the recommendations' own total, not the group beside them";
     EXPECT_EQ(paging->currentPage(), 1);
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0]->booksellerIds(), (QVariantList{qint64(77), qint64(78)}));
+}
+
+// The list is the recommendations' group ("empfehlungen", else the first group): its total
+// alone is the list's, or pagers and panels count places that never get an article.
+TEST_F(RecommendationServicesTest, TheTotalIsThatOfTheListedGroupAlone)
+{
+    const auto group = [](int total) {
+        return QStringLiteral(R"({"artikelliste":[],"gesamtanzahlArtikel":%1})").arg(total);
+    };
+    struct Case {
+        QString groups;
+        qint64 total;
+    };
+    const Case cases[] = {
+        {QStringLiteral(R"({"empfehlungen":%1})").arg(group(30)), 30},
+        {QStringLiteral(R"({"aehnlich":%1,"empfehlungen":%2})").arg(group(4), group(30)), 30},
+        {QStringLiteral(R"({"andere":%1,"weitere":%2})").arg(group(7), group(9)), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groups.toStdString());
+        const QString body = QStringLiteral(R"({"paginierung":{"aktuelleSeite":1,"anzahlArtikelProSeite":12,)"
+                                            R"("naechsteSeiteVerfuegbar":true,"anzahlSeiten":3},"gruppen":%1})")
+                                 .arg(c.groups);
+        backend.addFault({.path = "/rest/recommendations/mzr-wzwempfehlungen", .status = 200, .body = body.toStdString()});
+        std::shared_ptr<MZRPagingInfo> paging;
+        bool done = false;
+        MZRBackendService::recommendedArticlesForArticles({MZRShopArticle::createWithArticleId(11, {}, {}, {})}, 1, 12,
+                                                          [&](const auto&, const auto& p, const auto&, const Error&) {
+                                                              paging = p;
+                                                              done = true;
+                                                          });
+        ASSERT_TRUE(runUntil([&] { return done; }));
+        ASSERT_TRUE(paging);
+        EXPECT_EQ(paging->totalNumberOfItems(), c.total);
+        backend.clearFaults();
+    }
 }
 
 TEST_F(RecommendationServicesTest, NoArticlesNoRequest)
