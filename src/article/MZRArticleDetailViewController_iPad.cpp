@@ -339,13 +339,14 @@ bool MZRArticleDetailViewController_iPad::performAction(const QString& name)
             press();
             return true;
         }
+        // Observed by the page, so that a page that goes first takes the wait along: the
+        // panel's data source may be gone and another made where it was.
         auto* center = &platform::NotificationCenter::defaultCenter();
-        auto* waiter = new QObject(this);
-        center->addObserver(
-            waiter, MZRLoadMoreFinishedNotification,
-            [center, waiter, press](const platform::Notification&) {
-                center->removeObserver(waiter);
-                waiter->deleteLater();
+        auto observer = std::make_shared<platform::NotificationCenter::ObserverId>(0);
+        *observer = center->addObserver(
+            this, MZRLoadMoreFinishedNotification,
+            [center, observer, press](const platform::Notification&) {
+                center->removeObserver(*observer);
                 press();
             },
             static_cast<const void*>(static_cast<MZRFetchMoreArrayCollectionViewDataSource*>(panel->dataSource().get())));

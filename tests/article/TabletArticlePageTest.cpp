@@ -444,6 +444,26 @@ protected:
     }
 };
 
+// A header action waiting for the panel's first page goes with its page: the next list's
+// page end, even one posted under the same data source address, finds nothing of it.
+TEST_F(TabletRecommendationsPanel, AHeaderActionLeftWaitingGoesWithItsPage)
+{
+    window.setFrame(QRectF(0, 0, 768, 1024));
+    backend.addFault({.path = "/rest/recommendations/mzr-wzwempfehlungen", .hold = true});
+    auto* page = qobject_cast<Page*>(open(1001));
+    ASSERT_TRUE(page && loaded(page));
+    ASSERT_TRUE(page->recommendationsPanel()->dataSource()->isLoadingMore());
+    ASSERT_TRUE(page->performAction(QStringLiteral("collapseRecommendations")));
+    const void* sender = static_cast<const void*>(
+        static_cast<MZRFetchMoreArrayCollectionViewDataSource*>(page->recommendationsPanel()->dataSource().get()));
+    EXPECT_TRUE(platform::NotificationCenter::defaultCenter().hasObserver(page, MZRLoadMoreFinishedNotification));
+    delete page;
+    platform::NotificationCenter::defaultCenter().post(MZRLoadMoreFinishedNotification, sender);
+    settle();
+    backend.releaseHeldRequests();
+    settle();
+}
+
 TEST_F(TabletRecommendationsPanel, RowsNeededFollowTheServersTotalAndNeverDivideByZero)
 {
     EXPECT_EQ(Panel::numberOfArticleCellsInRowForWidth(768), 6u);
