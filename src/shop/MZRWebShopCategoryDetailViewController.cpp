@@ -159,6 +159,8 @@ void MZRWebShopCategoryDetailViewController::viewWillAppear(bool animated)
 void MZRWebShopCategoryDetailViewController::viewDidAppear(bool animated)
 {
     MZRShopArticleDisplayViewController::viewDidAppear(animated);
+    if (std::exchange(m_categoryGoneAlertWaits, false))
+        showCategoryDoesNotExistError();
     if (m_category->name().isEmpty())
         m_pageViewWaitsForName = true;
     else
@@ -455,6 +457,12 @@ void MZRWebShopCategoryDetailViewController::openSubcategoryWithID(const QString
 
 void MZRWebShopCategoryDetailViewController::showCategoryDoesNotExistError()
 {
+    // In a tab the user left, the alert would show over another tab and its OK pop a stack
+    // out of sight: it waits for this screen to show again.
+    if (platform::ui::NavigationController* navigation = navigationController(); navigation && !navigation->isAppearing()) {
+        m_categoryGoneAlertWaits = true;
+        return;
+    }
     auto alert = MZRAlertController::controllerWithTitle(
         localizedString(QStringLiteral("webshop_detail_category_does_not_exist_title")), QString());
     alert->addActionWithTitleWithSyle(

@@ -132,4 +132,6 @@ private:
     bool m_loadingFirstContent = true;
     // The page view waits for the name of a category opened by its id alone.
     bool m_pageViewWaitsForName = false;
+    // Found gone while its tab was left: told at the next appearance.
+    bool m_categoryGoneAlertWaits = false;
 };

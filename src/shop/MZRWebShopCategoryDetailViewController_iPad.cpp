@@ -19,6 +19,7 @@
 #include "ui/TabBarController.h"
 
 #include <algorithm>
+#include <utility>
 
 using platform::localizedString;
 
@@ -161,8 +162,22 @@ platform::ui::ViewController* MZRWebShopCategoryDetailViewController_iPad::stack
     return this;
 }
 
+void MZRWebShopCategoryDetailViewController_iPad::viewDidAppear(bool animated)
+{
+    MZRSideMenuContainerViewController_iPad::viewDidAppear(animated);
+    if (std::exchange(m_categoryGoneAlertWaits, false))
+        showCategoryDoesNotExistError();
+}
+
 void MZRWebShopCategoryDetailViewController_iPad::showCategoryDoesNotExistError()
 {
+    // In a tab the user left, the alert would show over another tab and its OK pop a stack
+    // out of sight: it waits for this list to show again.
+    if (platform::ui::NavigationController* navigation = stackedScreen()->navigationController();
+        navigation && !navigation->isAppearing()) {
+        m_categoryGoneAlertWaits = true;
+        return;
+    }
     auto alert = MZRAlertController::controllerWithTitle(
         localizedString(QStringLiteral("webshop_detail_category_does_not_exist_title")), QString());
     alert->addActionWithTitleWithSyle(

@@ -64,6 +64,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
 private:
     // The screen on the navigation stack that shows this list: its container, or itself.
@@ -77,4 +78,6 @@ private:
     QPointer<MZRWebShopCategorySideMenuTableViewController_iPad> m_sideMenuTableViewController;
     // The lists pushed from here, whose delegate this list is until it goes.
     QList<QPointer<MZRWebShopCategoryDetailViewController_iPad>> m_pushedLists;
+    // Found gone while its tab was left: told at the next appearance.
+    bool m_categoryGoneAlertWaits = false;
 };

@@ -24,6 +24,7 @@
 #include "analytics/PageTrackingClient.h"
 #include "foundation/SharedInstance.h"
 #include "ui/AlertController.h"
+#include "ui/TabBarController.h"
 
 #include <QUrlQuery>
 
@@ -359,6 +360,40 @@ TEST_F(CategoryListScreenTest, OnlyAListedSubcategoryIsPushed)
     ASSERT_TRUE(pushed);
     EXPECT_EQ(pushed->category(), subcategory);
     EXPECT_EQ(pushed->delegate(), shown.screen);
+}
+
+// A category found gone while the user is in another tab says so when its screen shows
+// again: over the other tab its alert, and the pop its OK makes, would act out of sight.
+TEST_F(CategoryListScreenTest, AGoneCategoryAnsweredInAnotherTabIsToldWhenItsScreenShowsAgain)
+{
+    backend.addFault({.path = "/rest/de/navigation/tree", .hold = true});
+    auto* root = new platform::ui::ViewController;
+    auto* navigation = new platform::ui::NavigationController(root);
+    auto* other = new platform::ui::ViewController;
+    auto* tabs = new platform::ui::TabBarController;
+    tabs->setViewControllers({navigation, other});
+    platform::ui::Window window;
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+    auto* screen = new MZRWebShopCategoryDetailViewController(MZRShopCategory::categoryWithIdAndName("90001", QString()));
+    navigation->pushViewController(screen, false);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo("/rest/de/navigation/tree") == 1; }));
+    tabs->setSelectedIndex(1);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(tabs->presentedViewController());
+    EXPECT_FALSE(other->presentedViewController());
+    EXPECT_FALSE(screen->alertController() && screen->alertController()->alertController()) << "nothing over the other tab";
+
+    tabs->setSelectedIndex(0);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(settled());
+    const auto alert = screen->alertController();
+    ASSERT_TRUE(alert && alert->alertController());
+    testsupport::tap(alert->alertController()->buttonForAction(0));
+    home.clock().advance(1.0);
+    EXPECT_TRUE(runUntil([&] { return navigation->topViewController() == root; }));
 }
 
 TEST_F(CategoryListScreenTest, ANamelessCategoryIsNamedOrClosedWhenTheBackendDoesNotKnowIt)
