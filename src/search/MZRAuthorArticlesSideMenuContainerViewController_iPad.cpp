@@ -9,6 +9,8 @@
 
 #include "foundation/NotificationCenter.h"
 
+#include <algorithm>
+
 MZRAuthorArticlesSideMenuContainerViewController_iPad::MZRAuthorArticlesSideMenuContainerViewController_iPad(
     const QString& authorName, quint64 searchType, QObject* parent)
     : MZRSideMenuContainerViewController_iPad(parent)
@@ -104,5 +106,9 @@ void MZRAuthorArticlesSideMenuContainerViewController_iPad::layoutButtonModeDidC
 
 void MZRAuthorArticlesSideMenuContainerViewController_iPad::setViewContentInsetWithProposedInsets(const QMarginsF& insets)
 {
-    contentView()->setOptionSliderViewInset(insets);
+    // In a tab the panel leaves room only for what the bar covers, or it stops a bar short.
+    QMarginsF panel = insets;
+    if (const std::optional<double> covered = heightCoveredByTabBar())
+        panel.setBottom(std::min(insets.bottom(), *covered));
+    contentView()->setOptionSliderViewInset(panel);
 }

@@ -15,8 +15,6 @@
 #include "foundation/LocalizedStrings.h"
 #include "net/URLError.h"
 #include "ui/NavigationController.h"
-#include "ui/TabBar.h"
-#include "ui/TabBarController.h"
 
 #include <algorithm>
 #include <utility>
@@ -145,13 +143,7 @@ void MZRWebShopCategoryDetailViewController_iPad::setViewContentInsetWithPropose
     // The proposal counts the whole tab bar, but a tab's screens end above it: the panel
     // leaves room only for what the bar covers of this view, or it stops a bar short.
     QMarginsF panel = insets;
-    double covered = 0;
-    if (platform::ui::TabBarController* tabs = tabBarController(); tabs && isViewLoaded()) {
-        const platform::ui::View* bar = tabs->tabBar();
-        const double barTop = bar->convertPointToView(QPointF(), view()).y();
-        covered = std::max(0.0, view()->bounds().bottom() - barTop);
-    }
-    panel.setBottom(std::min(insets.bottom(), covered));
+    panel.setBottom(std::min(insets.bottom(), heightCoveredByTabBar().value_or(0)));
     contentView()->setOptionSliderViewInset(panel);
 }
 

@@ -201,6 +201,31 @@ TEST_F(AuthorSearch, TheTabletMenuFollowsEveryPageAndPinningIsTheSearchSetting)
 
 // A first page that comes while another tab shows: back on the list, its sort and layout
 // are offered (phone) and its menu counts its hits and offers its sorts (tablet).
+// In a tab the tablet's panel ends on the tab bar: the insets proposed count the whole bar,
+// which a tab's screens end above.
+TEST_F(AuthorSearch, TheTabletPanelInATabEndsOnTheTabBar)
+{
+    testsupport::IdiomScope idiom(platform::Device::Idiom::Pad);
+    window.setFrame(QRectF(0, 0, 1024, 768));
+    auto* screen = MZRAuthorArticlesDisplayViewController::authorArticlesScreen(QStringLiteral("Autorin 5"), 0);
+    auto* tabs = new platform::ui::TabBarController;
+    tabs->setViewControllers({new platform::ui::NavigationController(screen)});
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+    window.layoutIfNeeded();
+    settle();
+    auto* wrapper = qobject_cast<MZRBaseSearchViewController_iPad*>(screen);
+    ASSERT_TRUE(wrapper);
+    auto* container = qobject_cast<MZRAuthorArticlesSideMenuContainerViewController_iPad*>(wrapper->contentController());
+    ASSERT_TRUE(container);
+    window.layoutIfNeeded();
+    MZRSideMenuContainerView_iPad* area = container->contentView();
+    const QPointF origin = area->mapTo(&window, QPoint()) / platform::Device::scale();
+    EXPECT_EQ(origin.y() + area->optionSliderViewContainer()->frame().bottom(),
+              768 - platform::ui::TabBarController::kTabBarHeight);
+    window.setRootViewController(nullptr);
+}
+
 TEST_F(AuthorSearch, AFirstPageThatCameWhileTheListWasAwayBringsItsOptions)
 {
     for (const bool pad : {false, true}) {

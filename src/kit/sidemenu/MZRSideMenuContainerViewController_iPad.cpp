@@ -5,8 +5,12 @@
 
 #include "foundation/MainQueue.h"
 #include "ui/Button.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TapGestureRecognizer.h"
+
+#include <algorithm>
 
 using platform::ui::GestureRecognizer;
 using platform::ui::SwipeGestureRecognizer;
@@ -177,4 +181,13 @@ void MZRSideMenuContainerViewController_iPad::setSideMenuViewController(ViewCont
     panel->addSubview(controller->view());
     controller->view()->setFrame(panel->bounds());
     controller->view()->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+}
+
+std::optional<double> MZRSideMenuContainerViewController_iPad::heightCoveredByTabBar()
+{
+    platform::ui::TabBarController* tabs = tabBarController();
+    if (!tabs || !isViewLoaded())
+        return std::nullopt;
+    const double barTop = tabs->tabBar()->convertPointToView(QPointF(), view()).y();
+    return std::max(0.0, view()->bounds().bottom() - barTop);
 }

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 class MZRSideMenuContainerView_iPad;
 class MZRSideMenuContainerViewControllerDelegate_iPad;
 
@@ -60,6 +62,11 @@ public:
     bool shouldReceiveTouch(platform::ui::GestureRecognizer& recognizer, const QPointF& locationInView) override;
 
 protected:
+    // In a tab, what the tab bar covers of this view: the insets proposed count the whole
+    // bar, but a tab's screens end above it. Nothing outside a tab (the tablet's search
+    // lays its own bar over its screens, and the proposal holds there).
+    std::optional<double> heightCoveredByTabBar();
+
     void loadView() override;
     void viewDidLoad() override;
     void setUpGestureRecognition();
