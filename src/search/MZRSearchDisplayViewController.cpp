@@ -324,13 +324,7 @@ void MZRSearchDisplayViewController::beginSearchWithSearchText(const QString& te
     searchResultsViewController()->searchDataSource()->pagingController()->resetAvailableSearchAndFilterOptions();
     // Filters are offered only over results: kept for the next term, one could narrow it to
     // none, out of sight. The category levels are the screen's, the sort is the user's.
-    QVariantMap& options = selectedSearchOptions();
-    for (auto option = options.begin(); option != options.end();) {
-        if (option.key().startsWith(QLatin1String("filter")) && !option.key().startsWith(QLatin1String("filterKATEGORIEN_")))
-            option = options.erase(option);
-        else
-            ++option;
-    }
+    removeChosenFilters();
     m_currentCategoryName.clear();
     if (m_isInAfterSearchNavigation) {
         m_isInAfterSearchNavigation = false;

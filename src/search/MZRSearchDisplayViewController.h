@@ -127,6 +127,9 @@ public:
     void setSelectedMainCategoryFilterId(const QString& filterId) { m_selectedMainCategoryFilterId = filterId; }
     virtual void setupSearchOptionsBar();
     virtual void updateSearchOptions();
+    // Drops the filters chosen from the selected options; the category levels and the sort
+    // stay.
+    void removeChosenFilters();
     // The sort this screen's list goes with: the one chosen on it, else the one its last
     // answer marked, else the search's stored one (another screen may have stored its own).
     std::shared_ptr<MZRSortOption> activeSortOption();

@@ -372,12 +372,18 @@ void MZRSearchDisplayViewController::showAfterSearchFilterOptions()
         {});
 }
 
-void MZRSearchDisplayViewController::filterOptionsChosen(const QVariantMap& valuesByGroup)
+void MZRSearchDisplayViewController::removeChosenFilters()
 {
     QVariantMap& selected = selectedSearchOptions();
     for (const QString& key : selected.keys())
         if (key.startsWith(kMZRFilterPrefix) && !isCategoryFilter(key))
             selected.remove(key);
+}
+
+void MZRSearchDisplayViewController::filterOptionsChosen(const QVariantMap& valuesByGroup)
+{
+    removeChosenFilters();
+    QVariantMap& selected = selectedSearchOptions();
     for (auto it = valuesByGroup.cbegin(); it != valuesByGroup.cend(); ++it)
         if (it.value().toString() != MZRFilterOptionAny)
             selected.insert(it.key(), it.value());

@@ -300,9 +300,7 @@ void MZRSearchDisplayViewController_iPad::filterOptionsChanged(const std::option
     }
     QVariantMap& selected = selectedSearchOptions();
     if (isInAfterSearchNavigation()) {
-        for (const QString& key : selected.keys())
-            if (key.startsWith(kMZRFilterPrefix) && !key.startsWith(kCategoryFilterPrefix))
-                selected.remove(key);
+        removeChosenFilters();
         if (options)
             for (auto it = options->cbegin(); it != options->cend(); ++it)
                 if (it.value() != kMZRSearchOptionAny)
