@@ -675,7 +675,9 @@ platform::ui::CollectionViewCell* MZRInspirationCollectionViewController::cellFo
     const qsizetype section = indexPath.section();
     const qsizetype item = indexPath.item();
     const auto module = moduleAtSection(section);
-    if (!isDataLoadedForSection(section)) {
+    // No module: the configurations went with a new bootstrap document and the list is not
+    // reloaded yet.
+    if (!module || !isDataLoadedForSection(section)) {
         if (hasLoadingDataFailedForFavoritesModule(module)) {
             auto* cell = static_cast<MZRInspirationModuleNotFoundCell*>(
                 collection.dequeueReusableCellWithReuseIdentifier(MZRInspirationModuleNotFoundCell::kReuseIdentifier, indexPath));

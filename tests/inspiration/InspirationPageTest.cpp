@@ -30,6 +30,7 @@
 
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -502,6 +503,21 @@ TEST_F(InspirationPageTest, AFailureKeepsTheLoadedModules)
         EXPECT_TRUE(qobject_cast<MZRShopArticleGridCollectionViewCell*>(shownCell()));
         EXPECT_EQ(articleRequestsFor("110"), articleRequests);
     }
+}
+
+// A new bootstrap document without the shop drops its configurations before the list is
+// reloaded: rows scrolled into sight meanwhile are placeholders, not a crash.
+TEST_F(InspirationPageTest, ARowAskedForAfterTheConfigurationsWentIsAPlaceholder)
+{
+    showFilled();
+    ASSERT_GT(collection().contentSize().height(), 2 * collection().bounds().height());
+    MZRBootstrap::applicationBootstrap()->setInspirationConfigurations({});
+    collection().setContentOffset(QPointF(0, collection().contentSize().height() - collection().bounds().height()));
+    window->layoutIfNeeded();
+    const auto visible = collection().visibleCells();
+    EXPECT_TRUE(std::any_of(visible.begin(), visible.end(), [](auto* shown) {
+        return qobject_cast<MZRInspirationModuleActivityIndicatorCell*>(shown) != nullptr;
+    }));
 }
 
 // Only a configuration load that got no answer asks the user to check the connection; a
