@@ -131,10 +131,10 @@ void MZRInspirationCollectionViewController::viewDidLoad()
             self->backendLoadingFinishedAction(notice);
         });
     // A login in the banner's form (or anywhere) swaps the banner at once, not only at the
-    // next appearance.
+    // next appearance; a failed configuration keeps its failure's alert with the retry.
     for (const QString& name : {MZRUserLoggedInNotification, MZRUserLoggedOutNotification})
         center.addObserver(this, name, [this](const platform::Notification&) {
-            if (m_initialLoadingFinished && hasData())
+            if (m_initialLoadingFinished && hasData() && !m_needsInspirationReload)
                 showFloatingAlertForLoginState();
         });
 }

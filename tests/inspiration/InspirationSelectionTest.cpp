@@ -45,6 +45,7 @@
 #include "MZRNotImplemented.h"
 #include "MZRPlaceholderViewController.h"
 #include "MZRShopArticleGridCollectionViewCell.h"
+#include "MZRUserAuthenticationManager.h"
 #include "MZRShopCategoryCollectionViewDataSource.h"
 #include "MZRWebShopCategoryDetailContainerViewController_iPad.h"
 #include "MZRWebShopCategoryDetailViewController.h"
@@ -68,6 +69,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -630,6 +633,28 @@ TEST_F(InspirationSelectionTest, TheBannerFitsTheLoginStateAndClosingItIsForGood
     EXPECT_EQ(alerts().first().identifier(), kMZRInspirationFavoriteFloatingAlert);
     page()->didCloseFloatingAlert(*page()->floatingAlertsViewController(), &alerts().first());
     EXPECT_TRUE(MZRUserSettings().inspirationFavouriteInfoDismissed());
+}
+
+// After a failed configuration load the page keeps its failure's alert with the retry; a
+// login or a logout does not swap it for a banner.
+TEST_F(InspirationSelectionTest, ALoginOrLogoutKeepsTheRetryOfAFailedConfiguration)
+{
+    showFilled();
+    const auto alerts = [this] { return page()->floatingAlertsViewController()->floatingAlerts(); };
+    QVariantMap failure;
+    failure.insert(MZRNotificationErrorKey, QVariant::fromValue(MZRBackendService::backendErrorWithUnderLyingError({}, 1)));
+    platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification, nullptr, failure);
+    const auto showsTheFailure = [&] {
+        const auto shown = alerts();
+        return std::any_of(shown.begin(), shown.end(),
+                           [](const GVKFloatingAlert& alert) { return alert.identifier().startsWith(kMZRFAGenericError); });
+    };
+    ASSERT_TRUE(showsTheFailure());
+    for (const QString& change : {MZRUserLoggedInNotification, MZRUserLoggedOutNotification}) {
+        SCOPED_TRACE(change.toStdString());
+        platform::NotificationCenter::defaultCenter().post(change, nullptr);
+        EXPECT_TRUE(showsTheFailure());
+    }
 }
 
 // What is typed into the teaser's field outlives the page's reload (a turn, a screen pushed
