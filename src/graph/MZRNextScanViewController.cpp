@@ -53,8 +53,13 @@ void MZRNextScanViewController::didReadCode(const QString& code)
     // The code goes out as read; the REST client encodes it as one query value.
     MZRBackendService::searchDovavurazuWithTerm(
         code, [self, code, results](const std::vector<std::shared_ptr<MZRShopArticle>>& articles, const platform::Error& error) {
-            if (self)
+            if (self) {
                 self->finishLookup(code, articles, error, results);
+                return;
+            }
+            // Left with Back before the answer: the find is stored all the same, nothing opens.
+            if (!articles.empty() && results == MZRBackendService::scanResultsGeneration())
+                persistResult(articles.front());
         });
 }
 

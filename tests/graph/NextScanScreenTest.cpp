@@ -24,6 +24,8 @@
 #include "web/URLRequest.h"
 #include "web/WebView.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QStringList>
 
 #include <optional>
@@ -259,6 +261,28 @@ TEST_F(NextScanScreen, AFindAnsweredAfterTheResultsWereClearedIsNotStored)
     ASSERT_TRUE(runUntil([&] { return !screen->isLookingUp(); }));
     EXPECT_TRUE(storedIds().isEmpty());
     EXPECT_EQ(pushedGraphArticle(), "4101");
+}
+
+// A scanner left with Back before its lookup answered is gone, but its find is stored all
+// the same; nothing opens.
+TEST_F(NextScanScreen, AFindAnsweredAfterTheScannerWasLeftIsStillStored)
+{
+    MZRArchivedUserSettings().setScanResults({storedArticle(1001, QStringLiteral("Stored 1001"))});
+    auto* below = new platform::ui::ViewController;
+    show(below);
+    backend.addFault({.path = kSearchPath, .hold = true});
+    screen->scannerView()->stop();
+    screen->didReadCode(kArticle4101EAN);
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo(kSearchPath) == 1; }));
+    const QPointer<MZRNextScanViewController> left = screen;
+    navigation->popViewController(false);
+    testsupport::drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(left.isNull());
+    backend.releaseHeldRequests();
+    EXPECT_TRUE(runUntil([&] { return storedIds().size() == 2; }));
+    EXPECT_EQ(storedIds(), QStringList({"1001", "4101"}));
+    EXPECT_EQ(navigation->topViewController(), below);
 }
 
 // A lookup answered while another screen covers the scanner opens nothing there, and the
