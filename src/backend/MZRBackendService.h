@@ -82,6 +82,9 @@ public:
     static void loadCategoryTree(SuccessCompletion completion, std::function<void()> whenATreeCame);
     // Switches the tenant; on failure the previous one is current again, with its tree.
     static void setMandant(const std::shared_ptr<MZRMandant>& mandant, SuccessCompletion completion);
+    // The tenant whose cart and wish list the device holds, and whose list services they
+    // go to: while a switch loads, the one it left; else the current one.
+    static std::shared_ptr<MZRMandant> listsMandant();
     static bool isInternetAvailable();
     // Logs out and clears the user's data, the tenant, the bootstrap and the tree.
     // `loggedOut` runs on the main queue once the logout has been answered (see

@@ -227,6 +227,25 @@ void MZRBackendService::loadCategoryTree(SuccessCompletion completion, std::func
     });
 }
 
+namespace {
+
+// Switches may overlap (the sheet closed and opened again while one loads): only the last
+// one started acts on its answers, and a rollback goes back to the tenant whose tree is
+// built, the one before the first switch still loading.
+struct TenantSwitches {
+    quint64 started = 0;
+    quint64 lastEnded = 0;
+    std::shared_ptr<MZRMandant> settled;
+};
+TenantSwitches switches;
+
+} // namespace
+
+std::shared_ptr<MZRMandant> MZRBackendService::listsMandant()
+{
+    return switches.lastEnded != switches.started && switches.settled ? switches.settled : MZRMandant::applicationMandant();
+}
+
 void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, SuccessCompletion completion)
 {
     const auto previous = MZRMandant::applicationMandant();
@@ -234,29 +253,23 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
         complete(completion, false, {});
         return;
     }
-    // Switches may overlap (the sheet closed and opened again while one loads): only the
-    // last one started acts on its answers, and a rollback goes back to the tenant whose
-    // tree is built, the one before the first switch still loading.
-    static quint64 started = 0;
-    static quint64 lastEnded = 0;
-    static std::shared_ptr<MZRMandant> settled;
-    if (lastEnded == started)
-        settled = previous;
-    const quint64 thisSwitch = ++started;
+    if (switches.lastEnded == switches.started)
+        switches.settled = previous;
+    const quint64 thisSwitch = ++switches.started;
     // By a newer switch, or by a set-up that chose the stored tenant again meanwhile.
     const QString tenant = mandant->mandantIdString();
     const auto overtaken = [thisSwitch, tenant] {
         const auto current = MZRMandant::applicationMandant();
-        return thisSwitch != started || !current || current->mandantIdString() != tenant;
+        return thisSwitch != switches.started || !current || current->mandantIdString() != tenant;
     };
     // Overtaken by a set-up, it is still the last one started: it has ended all the same.
     const auto endOvertaken = [thisSwitch] {
-        if (thisSwitch == started)
-            lastEnded = thisSwitch;
+        if (thisSwitch == switches.started)
+            switches.lastEnded = thisSwitch;
     };
     const auto rollBack = [thisSwitch] {
-        lastEnded = thisSwitch;
-        MZRMandant::setApplicationMandant(settled);
+        switches.lastEnded = thisSwitch;
+        MZRMandant::setApplicationMandant(switches.settled);
     };
     MZRMandant::setApplicationMandant(mandant);
     // A guest's login begun in the shop left would merge that shop's guest lists into the
@@ -266,7 +279,7 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
         MZRUserAuthenticationManager::endLoginsUnderWay();
     // Stored, the tenant stays the one whose lists the device holds until this switch has
     // cleared them: a switch cut short by a quit starts again in that shop, with its lists.
-    MZRMandant::storeForTheNextStart(settled);
+    MZRMandant::storeForTheNextStart(switches.settled);
     // The shop pages' login, and the pages kept for it, belong to the tenant it was made
     // in; it ends before any page of the new tenant loads, also when the switch is rolled
     // back.
@@ -299,10 +312,10 @@ void MZRBackendService::setMandant(const std::shared_ptr<MZRMandant>& mandant, S
                 complete(completion, false, inspirationError);
                 return;
             }
-            lastEnded = thisSwitch;
+            switches.lastEnded = thisSwitch;
             // The login stays; the backend decides whether its token serves the new tenant.
             // A switch back to the shop of the lists, while a switch away loaded, keeps them.
-            if (!settled || settled->mandantIdString() != MZRMandant::applicationMandantIdString())
+            if (!switches.settled || switches.settled->mandantIdString() != MZRMandant::applicationMandantIdString())
                 clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
             MZRMandant::storeForTheNextStart(MZRMandant::applicationMandant());
             Error unused;

@@ -180,13 +180,16 @@ void MZRBootstrap::mzr_updatePropertiesWithJSONDictionary(const QJsonObject& dic
 
 QUrl MZRBootstrap::URLForService(const QString& serviceKey) const
 {
+    return URLForService(serviceKey, MZRMandant::applicationMandant());
+}
+
+QUrl MZRBootstrap::URLForService(const QString& serviceKey, const std::shared_ptr<MZRMandant>& mandant) const
+{
     if (serviceKey == kOAuthLoginServiceKey && MZRTestDebugSettings::sharedInstance().useShortLivedTokens())
         return shortLivedTokenURL();
     QString href = hrefFor(m_serviceUrls.value(kMZRAllMandantURLKey), serviceKey);
-    if (href.isEmpty()) {
-        if (const auto mandant = MZRMandant::applicationMandant())
-            href = hrefFor(m_serviceUrls.value(mandant->mandantIdString()), serviceKey);
-    }
+    if (href.isEmpty() && mandant)
+        href = hrefFor(m_serviceUrls.value(mandant->mandantIdString()), serviceKey);
     if (href.isEmpty()) {
         MZR_LOG_ERROR(QStringLiteral("Missing service url for service %1").arg(serviceKey));
         return {};

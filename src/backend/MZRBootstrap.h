@@ -59,6 +59,8 @@ public:
 
     // The tenant-independent link first, then the current tenant's; empty when none.
     QUrl URLForService(const QString& serviceKey) const;
+    // The same with the given tenant's links in place of the current tenant's.
+    QUrl URLForService(const QString& serviceKey, const std::shared_ptr<MZRMandant>& mandant) const;
     bool isServiceURLAvailable(const QString& serviceKey) const;
 
     const std::vector<std::shared_ptr<MZRMandant>>& availableMandants() const { return m_availableMandants; }

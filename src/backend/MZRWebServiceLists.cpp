@@ -2,6 +2,7 @@
 #include "MZRWebService.h"
 
 #include "MZRBackendService.h"
+#include "MZRBootstrap.h"
 #include "MZRJSONMapping.h"
 #include "MZRModelEnvironment.h"
 #include "MZRShopArticle.h"
@@ -23,15 +24,23 @@ QString idList(const MZRWebService::ArticleList& articles)
     return ids.join(u',');
 }
 
+// The lists' services of the tenant whose lists the device holds: during a switch that may
+// still be rolled back, a list's request and its answer stay with the shop left.
+QUrl listServiceURL(const QString& serviceKey)
+{
+    const auto bootstrap = MZRBootstrap::applicationBootstrap();
+    return bootstrap ? bootstrap->URLForService(serviceKey, MZRBackendService::listsMandant()) : QUrl();
+}
+
 QUrl cartChangeURL(const MZRWebService::ArticleList& articles)
 {
-    return mzr_URLByAppendingPathSegments(mzr_serviceURL(QStringLiteral("restShoppingCartServiceURL")),
+    return mzr_URLByAppendingPathSegments(listServiceURL(QStringLiteral("restShoppingCartServiceURL")),
                                             {idList(articles), QStringLiteral("1")});
 }
 
 QUrl wishlistChangeURL(const MZRWebService::ArticleList& articles)
 {
-    QUrl url = mzr_URLByAppendingPathSegments(mzr_serviceURL(QStringLiteral("restWishlistServiceURL")), {idList(articles)});
+    QUrl url = mzr_URLByAppendingPathSegments(listServiceURL(QStringLiteral("restWishlistServiceURL")), {idList(articles)});
     if (!url.isEmpty())
         url.setPath(url.path(QUrl::FullyEncoded) + u'/', QUrl::StrictMode);
     return url;
@@ -89,7 +98,7 @@ void MZRWebService::deleteArticlesFromShoppingCart(const ArticleList& articles, 
 
 void MZRWebService::shoppingCartWithCompletion(ObjectCompletion completion)
 {
-    performGET(mzr_serviceURL(QStringLiteral("restShoppingCartServiceURL")), {}, MZRBackendService::isUserAuthenticated(),
+    performGET(listServiceURL(QStringLiteral("restShoppingCartServiceURL")), {}, MZRBackendService::isUserAuthenticated(),
                objectOnly(std::move(completion)));
 }
 
@@ -127,7 +136,7 @@ void MZRWebService::deleteArticlesFromWishlist(const ArticleList& articles, Succ
 
 void MZRWebService::wishlistWithCompletion(ObjectCompletion completion)
 {
-    performGET(mzr_serviceURL(QStringLiteral("restWishlistServiceURL")), {}, true, objectOnly(std::move(completion)));
+    performGET(listServiceURL(QStringLiteral("restWishlistServiceURL")), {}, true, objectOnly(std::move(completion)));
 }
 
 void MZRWebService::wishlistArticlesWithCompletion(ArticlesCompletion completion)

@@ -4,6 +4,8 @@
 
 #include "MZRArticleList.h"
 #include "MZRBackendService.h"
+#include "MZRBootstrap.h"
+#include "MZRMandant.h"
 #include "MZRListToasts.h"
 #include "MZRWebService.h"
 
@@ -173,6 +175,43 @@ TEST_F(ListSyncTest, UploadThenDownloadCartBeforeWishlistWithoutCartArticles)
     // In the lookup's order (the test provider's answers come reversed).
     EXPECT_EQ(contentOf(cart()), (Positions{{2, 1}, {1, 1}, {5, 3}}));
     EXPECT_EQ(contentOf(wishlist()), (Positions{{3, 1}, {7, 1}}));
+}
+
+// While a shop switch loads, the device's lists are still the shop's it left (a failed
+// switch keeps them): what is asked of them or changed on them goes to that shop's account.
+TEST_F(ListSyncTest, ListRequestsDuringAShopSwitchGoToTheShopOfTheLists)
+{
+    ASSERT_FALSE(login());
+    backend.lists().setWishlist(kUser, {{7, 1}});
+    EXPECT_TRUE(sync(1).first);
+    ASSERT_EQ(contentOf(wishlist()), (Positions{{7, 1}}));
+    std::shared_ptr<MZRMandant> austria;
+    for (const auto& mandant : MZRBootstrap::applicationBootstrap()->availableMandants())
+        if (mandant->isMandantWithIdentifier("AT"))
+            austria = mandant;
+    ASSERT_TRUE(austria);
+    backend.addFault({.path = "/rest/at/navigation/tree", .status = 400, .hold = true});
+    std::optional<bool> switched;
+    MZRBackendService::setMandant(austria, [&](bool success, const Error&) { switched = success; });
+    ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/at/navigation/tree") == 1; }));
+    backend.clearRequests();
+
+    std::optional<bool> fetched;
+    MZRBackendService::fetchWishlistWithCompletion([&](bool success, const Error&) { fetched = success; });
+    ASSERT_TRUE(runUntilPassingResendDelays([&] { return fetched.has_value(); }));
+    std::optional<bool> added;
+    MZRBackendService::addArticleToShoppingCart(article(5), [&](bool success, const Error&) { added = success; });
+    ASSERT_TRUE(runUntilPassingResendDelays([&] { return added.has_value(); }));
+    EXPECT_TRUE(*added);
+    EXPECT_EQ(listRequests(), (std::vector<std::string>{"GET /rest/de/wishlist", "PUT /rest/de/cart/5/1"}));
+
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntilPassingResendDelays([&] { return switched.has_value(); }));
+    EXPECT_FALSE(*switched);
+    EXPECT_EQ(contentOf(wishlist()), (Positions{{7, 1}}));
+    EXPECT_EQ(contentOf(cart()), (Positions{{5, 1}}));
+    EXPECT_EQ(backend.lists().cart(kUser), (Positions{{5, 1}}));
+    EXPECT_TRUE(backend.lists().list(kUser, "at", "cart").empty());
 }
 
 TEST_F(ListSyncTest, EmptyLocalListsSkipTheUploadsButDownload)
