@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollEvent>
+#include <QScopedValueRollback>
 #include <QScrollPrepareEvent>
 #include <QScrollerProperties>
 #include <QWheelEvent>
@@ -87,6 +88,13 @@ void ScrollView::setContentOffset(const QPointF& offset, bool animated)
     contentOffsetDidChange();
     if (m_delegate)
         m_delegate->scrollViewDidScroll(*this);
+    // A jump made by code or the wheel ends a glide: the scroller's next step would take
+    // the content back to the path it computed from where it was.
+    if (m_decelerating && !m_applyingScrollerStep) {
+        // Stopped, the scroller reports the place it had reached: not taken.
+        const QScopedValueRollback stopping(m_stoppingScroller, true);
+        QScroller::scroller(this)->stop();
+    }
 }
 
 void ScrollView::setContentInset(const QMarginsF& inset)
@@ -164,6 +172,9 @@ bool ScrollView::event(QEvent* event)
         auto* scroll = static_cast<QScrollEvent*>(event);
         // The scroller keeps the range it was given as the drag began: content that shrank
         // meanwhile (a list reloaded during a fling) must not be scrolled past its new end.
+        if (m_stoppingScroller)
+            return true;
+        const QScopedValueRollback applying(m_applyingScrollerStep, true);
         setContentOffset(clampedOffset(scroll->contentPos() / scale));
         return true;
     }

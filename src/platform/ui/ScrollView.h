@@ -118,6 +118,9 @@ private:
     KeyboardDismissMode m_keyboardDismissMode = KeyboardDismissMode::None;
     bool m_dragging = false;
     bool m_decelerating = false;
+    // Set while a step of the scroller is applied: only other changes end a glide.
+    bool m_applyingScrollerStep = false;
+    bool m_stoppingScroller = false;
     ScrollViewDelegate* m_delegate = nullptr;
     // Where the scroller's last press went down, in pixels of this widget.
     QPointF m_pressPosition;

@@ -4,6 +4,7 @@
 #include "ui/ScrollViewDelegate.h"
 #include "ui/SwipeGestureRecognizer.h"
 
+#include "SyntheticTap.h"
 #include "TestSupport.h"
 
 #include <QLineEdit>
@@ -73,6 +74,20 @@ TEST_F(ScrollViewTest, ContentThatShrinksWhileItGlidesStaysWithinItsNewEnd)
     QCoreApplication::sendEvent(scrollView, &further);
     EXPECT_EQ(scrollView->contentOffset(), scrollView->maximumContentOffset());
     EXPECT_EQ(scrollView->maximumContentOffset(), QPointF(0, 600 - 480));
+}
+
+// A jump made by code (to an anchor after a layout change, to the top) while the content
+// glides ends the glide where the jump put it: the scroller's later steps do not take the
+// content back to its path.
+TEST_F(ScrollViewTest, AnOffsetChangedWhileTheContentGlidesIsKept)
+{
+    // The scroller moving the content on its own, as after a fling.
+    QScroller::scroller(scrollView)->scrollTo(QPointF(0, 1500) * platform::Device::scale(), 1000);
+    ASSERT_TRUE(testsupport::runUntil([this] { return scrollView->isDecelerating() && scrollView->contentOffset().y() > 100; }));
+    scrollView->setContentOffset(QPointF(0, 20));
+    EXPECT_FALSE(scrollView->isDecelerating());
+    testsupport::runUntil([] { return false; }, 300);
+    EXPECT_EQ(scrollView->contentOffset(), QPointF(0, 20));
 }
 
 TEST_F(ScrollViewTest, ScrollRectToVisibleMovesAsLittleAsNeeded)
