@@ -755,6 +755,27 @@ TEST_F(ShopWebPageTest, TheTimeOutPageNeverLoadsAndTheAlertShowsAboveTheModalPag
     EXPECT_FALSE(root->presentedViewController());
 }
 
+// The same when the app itself loads another shop address that the shop sends to its
+// time-out page.
+TEST_F(ShopWebPageTest, AnAppLoadTheShopSendsToItsTimeOutPageShowsTheAlert)
+{
+    show(new RecordingPage);
+    auto* cart = new RecordingPage;
+    cart->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart")));
+    cart->presentOnViewController(m_tabBar);
+    testsupport::drainEvents();
+    ASSERT_TRUE(waitForLoadEnd(cart));
+    bool deleted = false;
+    platform::web::WebProfile::deleteAllCookies([&deleted] { deleted = true; });
+    ASSERT_TRUE(testsupport::runUntil([&deleted] { return deleted; }, kPageTimeoutMs));
+
+    cart->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/cart?continue=1")));
+    cart->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([cart] { return cart->handled.size() == 1; }, kPageTimeoutMs));
+    EXPECT_TRUE(cart->handled[0].contains(QStringLiteral("/karussell-app/show/")));
+    EXPECT_TRUE(requestsTo("/web/de/karussell-app/show/start").empty());
+}
+
 } // namespace
 
 // A page the app loaded with the user's token keeps it in its history entry: after a
