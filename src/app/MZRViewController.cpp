@@ -245,9 +245,11 @@ void MZRViewController::selectedViewControllerDidChange(platform::ui::ViewContro
 void MZRViewController::backendLoadingFinishedAction(const platform::Notification&)
 {
     setTabBarEnabled(true);
-    platform::NotificationCenter::defaultCenter().removeObserver(this, MZRBackendLoadingFinishedNotification);
-    // The set-up has read the stored login: a bookseller logged in before the start
-    // gets the menu again.
+    // A set-up that loaded the bootstrap document has read the stored login: a bookseller
+    // logged in before the start gets the menu again. One that could not load it read no
+    // login, and the tab bar waits for the next.
+    if (MZRBootstrap::applicationBootstrap())
+        platform::NotificationCenter::defaultCenter().removeObserver(this, MZRBackendLoadingFinishedNotification);
     addOrRemoveBooksellerMenuIfNeeded();
 }
 

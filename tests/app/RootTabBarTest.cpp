@@ -85,6 +85,16 @@ void registerRecordingScreen(const QString& name)
 
 class RootTabBarTest : public AppTestFixture {
 protected:
+    // One set-up of the backend, run to the end it announces.
+    void setUpToItsEnd()
+    {
+        bool finished = false;
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, MZRBackendLoadingFinishedNotification, [&finished](const platform::Notification&) { finished = true; });
+        MZRBackendService::setupBackend();
+        ASSERT_TRUE(testsupport::runUntil([&] { return finished; }, 15000));
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+    }
     void SetUp() override
     {
         AppTestFixture::SetUp();
@@ -174,7 +184,8 @@ TEST_F(RootTabBarTest, TabsStayDisabledUntilTheFirstSetUpHasEndedWhateverItGave)
                                                        {{MZRNotificationResultsKey, false}});
     for (platform::ui::TabBarItem* item : tabBar.tabBar()->items())
         EXPECT_TRUE(item->isEnabled());
-    EXPECT_FALSE(platform::NotificationCenter::defaultCenter().hasObserver(&tabBar, MZRBackendLoadingFinishedNotification));
+    // Without a bootstrap document that set-up read no login: the next one is heard too.
+    EXPECT_TRUE(platform::NotificationCenter::defaultCenter().hasObserver(&tabBar, MZRBackendLoadingFinishedNotification));
 }
 
 TEST_F(RootTabBarTest, ABooksellerLoginInsertsTheMenuBeforeHelpAndTheLogoutRemovesItAndResets)
@@ -258,12 +269,24 @@ TEST_F(RootTabBarTest, ABooksellerLoggedInBeforeTheStartGetsTheMenuOnceTheSetUpH
     MZRViewController& tabBar = showTabBar();
     EXPECT_FALSE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
 
-    bool finished = false;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, MZRBackendLoadingFinishedNotification, [&finished](const platform::Notification&) { finished = true; });
-    MZRBackendService::setupBackend();
-    ASSERT_TRUE(testsupport::runUntil([&] { return finished; }, 15000));
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    ASSERT_NO_FATAL_FAILURE(setUpToItsEnd());
+    EXPECT_TRUE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
+}
+
+// A first set-up that could not fetch the bootstrap document read no login: the set-up
+// that later works (a retry, the app made active again) brings the menu.
+TEST_F(RootTabBarTest, ABooksellerWhoseFirstSetUpFailedGetsTheMenuOnceALaterSetUpHasReadTheLogin)
+{
+    ASSERT_FALSE(login());
+    MZRUserAuthenticationManager::resetSharedUserAuthenticationManager();
+    MZRBootstrap::resetBootstrap();
+    backend.addFault({.path = "/rest/de/inspiration", .count = -1, .body = "{}"});
+    backend.addFault({.path = "/rest/bootstrap", .status = 400});
+    MZRViewController& tabBar = showTabBar();
+    ASSERT_NO_FATAL_FAILURE(setUpToItsEnd());
+    ASSERT_FALSE(MZRBootstrap::applicationBootstrap());
+    EXPECT_FALSE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
+    ASSERT_NO_FATAL_FAILURE(setUpToItsEnd());
     EXPECT_TRUE(identifiers(tabBar.viewControllers()).contains(kBooksellerMenu));
 }
 
