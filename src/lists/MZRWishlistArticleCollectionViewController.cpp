@@ -162,9 +162,12 @@ void MZRWishlistArticleCollectionViewController::loadMoreFinished(const platform
     viewDidLayoutSubviews();
     collectionView()->collectionViewLayout()->invalidateLayout();
     collectionView()->reloadData();
-    // An account list emptied elsewhere leaves the page empty: the hint follows.
+    // An account list emptied elsewhere leaves the page empty: the hint follows. One filled
+    // elsewhere takes it away.
     if (m_wishlistDataSource->displayData().isEmpty())
         reloadData();
+    else if (GVKFloatingAlertsViewController* alerts = floatingAlertsViewController())
+        alerts->removeFloatingAlertWithIdentifier(kMZRWishlistEmptyFloatingAlert);
     if (const LoadContentCompletion handler = loadMoreCompletionHandler()) {
         setLoadMoreCompletionHandler(nullptr);
         handler(true);

@@ -547,6 +547,21 @@ TEST_F(WishlistPage, AnEmptyListShowsOnlyTheEmptyHintAndCollapsedSections)
     EXPECT_EQ(grid()->referenceSizeForFooterInSection(*collection(), layout, 1)->height(), 70.0);
 }
 
+// A download that brings articles to a list empty on the device takes the empty hint away
+// with the rows it shows.
+TEST_F(WishlistPage, ADownloadThatFillsAnEmptyListTakesTheEmptyHintAway)
+{
+    ASSERT_TRUE(login());
+    settle();
+    backend.lists().setWishlist(kUser, {{4101, 1}, {4102, 1}});
+    wishlist().setArticles({});
+    wishlist().setLastUpdateDate(QDateTime::currentDateTimeUtc().addSecs(-3600));
+    showPage();
+    ASSERT_TRUE(runUntil([this] { return source().displayData().size() == 2; }));
+    settle();
+    EXPECT_FALSE(alertIdentifiers().contains(kMZRWishlistEmptyFloatingAlert));
+}
+
 TEST_F(WishlistPage, TheToggleSwitchesTheSharedLayoutBetweenGridAndListRows)
 {
     MZRUserSettings().setLayoutMode(0);
