@@ -257,7 +257,9 @@ void MZRWishlistCollectionViewDataSource::checkAvailabilityOfArticleAtIndexPath(
     m_availabilities.insert(availabilityKey(article->artikelId(), storeId),
                             {MZRStoreAvailabilityStateView::kStoreAvailabilityChecking,
                              platform::localizedString(QStringLiteral("wishlist_store_availability_state_checking"))});
-    if (!store || storeId.isEmpty() || article->shopType() != MZRShopTypeBooks)
+    // A store without a number is answered too, with no statement: its row must not stay
+    // on "checking".
+    if (!store || article->shopType() != MZRShopTypeBooks)
         return;
     std::weak_ptr<MZRWishlistCollectionViewDataSource*> weak = m_self;
     // Asked after the frame that shows the row: a request costs about as much to make as

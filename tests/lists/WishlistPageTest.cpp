@@ -19,6 +19,7 @@
 #include "MZRStoreAvailabilityStateView.h"
 #include "MZRStoreAvailabilityView.h"
 #include "MZRStoreSelectionTableViewController.h"
+#include "MZRUtils.h"
 #include "MZRUserSettings.h"
 #include "MZRViewControllerActivityIndicator.h"
 #include "MZRWebService.h"
@@ -176,6 +177,23 @@ TEST_F(WishlistPage, BookRowsAskTheirAvailabilityOnceAndKeepTheirOwnStateWhenRow
     EXPECT_EQ(MZRStoreInfo::selectedStore()->storeId().toLongLong(), 4712) << "the temporary store";
     EXPECT_EQ(availabilityRequests(4712), 1u);
     EXPECT_EQ(row(0)->availability(), 0u) << "the standard answer for that store";
+}
+
+// A store record without a number names no store to ask: its book rows read "no
+// statement", not "checking" for good.
+TEST_F(WishlistPage, AStoreWithoutANumberLeavesNoBookRowChecking)
+{
+    MZRUserSettings().setLayoutMode(1);
+    wishlist().setArticles({article(1001, 100, MZRShopTypeBooks, kLimitedEAN)});
+    auto unnumbered = store(4711);
+    unnumbered->setStoreId(QVariant());
+    showPage();
+    MZRStoreSelectionTableViewController picker(platform::ui::TableView::Style::Grouped, nullptr);
+    m_page->didSelectStore(picker, unnumbered);
+    ASSERT_NE(row(0), nullptr);
+    ASSERT_TRUE(runUntil([this] { return row(0) && row(0)->availability() == uint(MZRStoreAvailabilityUnknown); }));
+    settle();
+    EXPECT_EQ(availabilityRequests(4711), 0u);
 }
 
 TEST_F(WishlistPage, WithoutAStoreNoRowAsksAndTheBarOffersToShowAvailability)
