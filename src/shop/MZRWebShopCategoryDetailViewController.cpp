@@ -469,12 +469,16 @@ void MZRWebShopCategoryDetailViewController::showCategoryDoesNotExistError()
         [self = QPointer(this)](const QString&) {
             if (!self)
                 return;
-            // Back to the screen below this one, whatever was pushed over it meanwhile.
+            // Back to the screen below this one, whatever was pushed over it meanwhile. Inside
+            // another screen (a tablet's frame), that screen stands on the stack.
             platform::ui::NavigationController* navigation = self->navigationController();
             if (!navigation)
                 return;
             const QList<platform::ui::ViewController*> stack = navigation->viewControllers();
-            const qsizetype index = stack.indexOf(self.data());
+            platform::ui::ViewController* stacked = self.data();
+            while (stacked && !stack.contains(stacked))
+                stacked = stacked->parentViewController();
+            const qsizetype index = stack.indexOf(stacked);
             if (index > 0)
                 navigation->popToViewController(stack.at(index - 1), true);
         },

@@ -396,6 +396,29 @@ TEST_F(CategoryListScreenTest, AGoneCategoryAnsweredInAnotherTabIsToldWhenItsScr
     EXPECT_TRUE(runUntil([&] { return navigation->topViewController() == root; }));
 }
 
+// Inside another screen (the tablet's inspiration frames hold the list so), OK on the gone
+// alert goes back below the screen that stands on the stack.
+TEST_F(CategoryListScreenTest, OKOnTheGoneAlertOfAListInsideAnotherScreenReturnsBelowThatScreen)
+{
+    auto* root = new platform::ui::ViewController;
+    auto* navigation = new platform::ui::NavigationController(root);
+    platform::ui::Window window;
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    auto* frame = new platform::ui::ViewController;
+    auto* screen = new MZRWebShopCategoryDetailViewController(MZRShopCategory::categoryWithIdAndName("90001", QString()));
+    frame->addChildViewController(screen);
+    frame->view()->addSubview(screen->view());
+    navigation->pushViewController(frame, false);
+    window.layoutIfNeeded();
+    ASSERT_TRUE(settled());
+    const auto alert = screen->alertController();
+    ASSERT_TRUE(alert && alert->alertController());
+    testsupport::tap(alert->alertController()->buttonForAction(0));
+    home.clock().advance(1.0);
+    EXPECT_TRUE(runUntil([&] { return navigation->topViewController() == root; }));
+}
+
 TEST_F(CategoryListScreenTest, ANamelessCategoryIsNamedOrClosedWhenTheBackendDoesNotKnowIt)
 {
     struct Case {
