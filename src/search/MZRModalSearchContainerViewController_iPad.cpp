@@ -88,7 +88,12 @@ MZRModalSearchSideMenuContainerViewController_iPad::MZRModalSearchSideMenuContai
 {
 }
 
-MZRModalSearchSideMenuContainerViewController_iPad::~MZRModalSearchSideMenuContainerViewController_iPad() = default;
+MZRModalSearchSideMenuContainerViewController_iPad::~MZRModalSearchSideMenuContainerViewController_iPad()
+{
+    // A subcategory level's field is made but never placed in a bar, which would own it.
+    if (m_searchBar && !m_searchBar->parent())
+        delete m_searchBar.data();
+}
 
 MZRModalSearchContainerViewControllerDelegate* MZRModalSearchSideMenuContainerViewController_iPad::modalDelegate() const
 {

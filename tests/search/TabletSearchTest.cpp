@@ -47,6 +47,9 @@
 
 #include "SyntheticTap.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <functional>
 
 using platform::ui::TabBarController;
@@ -617,6 +620,25 @@ TEST_F(TabletSearch, ASectionOpenedOnAPushedLevelShowsItsRowsOnTheLevelBelow)
     EXPECT_FALSE(menu->sectionExpandedStates().value(0));
     EXPECT_EQ(menu->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_FALSE(menu->isSectionEmpty(0)) << "closed, its rows set aside";
+}
+
+// A subcategory level makes a search field it never shows: it goes with its level.
+TEST_F(TabletSearch, APoppedLevelTakesItsHiddenFieldAlong)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    ASSERT_TRUE(firstSubcategory());
+    MZRModalSearchSideMenuTableViewController_iPad* menu = rootMenu();
+    menu->didSelectRowAtIndexPath(*menu->tableView(), platform::ui::IndexPath::forRow(0, 1));
+    settle();
+    ASSERT_EQ(modal->viewControllers().size(), 2);
+    ASSERT_TRUE(waitForSearch());
+    const QPointer<QWidget> field = top()->searchBar();
+    ASSERT_FALSE(field.isNull());
+    modal->popViewController(false);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(field.isNull());
 }
 
 // A pin asked for while the panel slides out is refused by the panel: the button and the
