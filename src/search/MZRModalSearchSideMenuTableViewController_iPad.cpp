@@ -120,6 +120,9 @@ void MZRModalSearchSideMenuTableViewController_iPad::reloadData()
     updateNumberOfHitsLabel();
     hitsLabel()->setHidden(true);
     table->reloadData();
+    // Nothing is pending for the main categories: a filter search the emptied field left
+    // behind no longer refreshes the menu it greyed.
+    setEnabled(true);
 }
 
 bool MZRModalSearchSideMenuTableViewController_iPad::isSectionEmpty(uint section)

@@ -622,6 +622,25 @@ TEST_F(TabletSearch, ASectionOpenedOnAPushedLevelShowsItsRowsOnTheLevelBelow)
     EXPECT_FALSE(menu->isSectionEmpty(0)) << "closed, its rows set aside";
 }
 
+// A filter chosen in the menu greys it until the answer; a field emptied meanwhile shows the
+// main categories, which the late answer no longer refreshes: they take taps again.
+TEST_F(TabletSearch, EmptyingTheFieldDuringAFilterSearchLeavesTheMainCategoriesTappable)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    settle();
+    backend.addFault({.path = "/rest/suche/v1", .hold = true});
+    rootMenu()->setEnabled(false); // as the filter picker does
+    modal->didChangeFilterOptions(*rootMenu(), QHash<QString, QString>{{QStringLiteral("filterPREIS"), QStringLiteral("0-10")}});
+    ASSERT_TRUE(waitFor([this] { return backend.openRequestsTo("/rest/suche/v1") == 1; }));
+    root()->searchBar()->setText(QString());
+    root()->searchBarTextDidChange(*root()->searchBar(), QString());
+    backend.releaseHeldRequests();
+    settle();
+    ASSERT_FALSE(root()->isInAfterSearchNavigation());
+    EXPECT_TRUE(rootMenu()->tableView()->isUserInteractionEnabled());
+}
+
 // A subcategory level makes a search field it never shows: it goes with its level.
 TEST_F(TabletSearch, APoppedLevelTakesItsHiddenFieldAlong)
 {
