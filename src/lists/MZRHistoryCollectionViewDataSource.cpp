@@ -96,7 +96,7 @@ QVariant MZRHistoryCollectionViewDataSource::objectForIndexPath(const IndexPath&
 std::optional<IndexPath> MZRHistoryCollectionViewDataSource::indexPathForObject(const QVariant& object) const
 {
     const auto article = object.value<std::shared_ptr<MZRShopArticle>>();
-    for (qsizetype section = 0; section < displayData().size(); ++section) {
+    for (qsizetype section = m_daysOnly ? kFirstDaySection : 0; section < displayData().size(); ++section) {
         const qsizetype item = mzr_history::indexOfArticle(articlesInSection(section), article);
         if (item >= 0)
             return IndexPath::forItem(item, section);

@@ -61,8 +61,11 @@ public:
     void reloadData();
 
     QVariant objectForIndexPath(const platform::ui::IndexPath& indexPath) const override;
-    // The first article with the same id, the reading-sample row before the days.
+    // The first article with the same id, the reading-sample row before the days; only in
+    // the days while the pager goes through the article history (an article may be in both
+    // histories, and the page looks for the one the pager showed last).
     std::optional<platform::ui::IndexPath> indexPathForObject(const QVariant& object) const override;
+    void setLooksInDaysOnly(bool daysOnly) { m_daysOnly = daysOnly; }
     qsizetype numberOfSectionsInCollectionView(platform::ui::CollectionView& collectionView) override;
     qsizetype numberOfItemsInSection(platform::ui::CollectionView& collectionView, qsizetype section) override;
     platform::ui::CollectionViewCell* cellForItemAtIndexPath(platform::ui::CollectionView& collectionView,
@@ -85,6 +88,7 @@ private:
     MZRHistoryCollectionViewDataSourceDelegate* m_delegate = nullptr;
     quint64 m_numberOfArticleCellsInRow = 0;
     qint64 m_increment = 0;
+    bool m_daysOnly = false;
     QStringList m_sectionHeaderTitles;
     // The context of the actions given to reused views: it goes with the data source.
     std::unique_ptr<QObject> m_targets;

@@ -130,6 +130,7 @@ void MZRHistoryViewController::didSelectArticleAtIndexPath(MZRShopArticleCollect
         list = &MZRArticleList::defaultArticleHistory();
     if (!list)
         return;
+    m_historyDataSource->setLooksInDaysOnly(list == &MZRArticleList::defaultArticleHistory());
     mzr_history::openPagerOverList(*this, m_pagingDataSource, *list, article);
 }
 

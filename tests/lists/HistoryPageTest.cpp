@@ -338,6 +338,38 @@ TEST_F(HistoryPage, AnArticleOpensThePagerOverItsWholeListAtItsPlace)
     EXPECT_EQ(navigation->topViewController(), page);
 }
 
+// An article also among the reading samples (a sample opened from its page): back from the
+// pager over the article history, the page reaches and shows it in its day.
+TEST_F(HistoryPage, BackFromThePagerOnAnArticleAlsoAmongTheReadingSamplesShowsItsDay)
+{
+    setCaps(50, 20);
+    MZRArticleListItems items;
+    for (int day = 0; day < 5; ++day) {
+        MZRArticleListItems ofDay = dated(5, 100 + day * 10, now().addDays(-day));
+        items.insert(items.end(), ofDay.begin(), ofDay.end());
+    }
+    MZRArticleList::defaultArticleHistory().setListItems(items);
+    MZRArticleListItems samples = dated(1, 141, now());
+    MZRArticleListItems other = dated(1, 500, now());
+    samples.insert(samples.end(), other.begin(), other.end());
+    MZRArticleList::defaultReadingSamplesHistory().setListItems(samples);
+    showPage();
+    ASSERT_EQ(shownArticles().size(), 20);
+
+    list->didSelectItemAtIndexPath(*collection(), IndexPath::forItem(2, 4));
+    auto* pager = qobject_cast<MZRArticlePagerStandIn*>(navigation->topViewController());
+    ASSERT_NE(pager, nullptr);
+    page->didDisplayArticleAtIndex(*pager, 21);
+    ASSERT_EQ(page->selectedArticle()->artikelId().toLongLong(), 141);
+    navigation->popViewController(false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(shownArticles().size(), 25) << "the batches that reach it";
+    const std::optional<IndexPath> shownLast = source->indexPathForObject(QVariant::fromValue(article(141)));
+    ASSERT_TRUE(shownLast);
+    EXPECT_GE(shownLast->section(), MZRHistoryCollectionViewDataSource::kFirstDaySection);
+    EXPECT_TRUE(collection()->indexPathsForVisibleItems().contains(*shownLast));
+}
+
 TEST_F(HistoryPage, BothHistoriesEmptyShowOneNoticeThatCannotBeClosed)
 {
     showPage();
