@@ -241,10 +241,9 @@ ViewController* MZRArticleDetailPageViewController::viewControllerAfterViewContr
                                                                                      ViewController* viewController)
 {
     const Page* shown = pageOf(viewController);
-    const qsizetype next = (shown ? shown->pageIndex() : m_selectedArticleIndex) + 1;
-    Page* page = m_currentArticleControllers.value(next);
-    if (!page)
-        page = viewControllerForIndex(next);
+    // The kept page too, but only within the list's end: one made to wait past the loaded
+    // end is not offered once the list ended shorter than its total said.
+    Page* page = viewControllerForIndex((shown ? shown->pageIndex() : m_selectedArticleIndex) + 1);
     return page ? &page->pageViewController() : nullptr;
 }
 
@@ -291,7 +290,11 @@ void MZRArticleDetailPageViewController::didMoveToArticleDetailViewController(Pa
 void MZRArticleDetailPageViewController::setCurrentArticleIndex(qsizetype index)
 {
     const qsizetype first = std::max<qsizetype>(0, index - m_numberOfControllersToPreload);
-    const qsizetype last = index + m_numberOfControllersToPreload;
+    // Not past the list's end: pages made to wait there go when the list ended shorter
+    // (the one shown stays).
+    const auto source = m_dataSource.lock();
+    const qsizetype end = lastIndex() + (source && source->isMoreDataAvailable() ? 1 : 0);
+    const qsizetype last = std::max(index, std::min(index + m_numberOfControllersToPreload, end));
     for (auto it = m_currentArticleControllers.begin(); it != m_currentArticleControllers.end();)
         it = it.key() < first || it.key() > last ? poolPage(it) : std::next(it);
     m_selectedArticleIndex = index;

@@ -410,6 +410,42 @@ TEST_F(ArticlePagerTest, TheEndOfTheLoadedPartOffersOnePageThatWaits)
     }
 }
 
+// Pages made to wait past the loaded end, when the list ends shorter than its total said:
+// past the new end nothing is offered, and those pages leave the window.
+TEST_F(ArticlePagerTest, PagesMadePastAnEndThatCameShorterAreNotOffered)
+{
+    struct Case {
+        const char* name;
+        quint64 total;
+        qsizetype loaded;
+        qsizetype index;
+        qsizetype lastPage; // what the list's last answer brings
+        qsizetype moveTo;
+    };
+    const Case cases[] = {
+        {"a total the list cannot deliver", 31, 29, 28, 1, 29},
+        {"a last page exactly full", 20, 20, 19, 0, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(std::make_shared<FakeList>(c.total, c.loaded, true), c.index, Reachability::Status::ReachableViaWiFi);
+        ASSERT_TRUE(inService().contains(c.loaded)) << "a page waits past the loaded end";
+        list->more = false;
+        list->loadMore();
+        list->answer(c.lastPage);
+        const int requests = list->requests;
+        pager->setSelectedArticleIndex(c.moveTo);
+        testsupport::drainEvents();
+        const qsizetype end = c.loaded + c.lastPage;
+        ASSERT_TRUE(shown());
+        ASSERT_EQ(shown()->pageIndex(), end - 1);
+        EXPECT_FALSE(after()) << "nothing past the end";
+        for (const qsizetype index : inService())
+            EXPECT_LT(index, end);
+        EXPECT_EQ(list->requests, requests);
+    }
+}
+
 TEST_F(ArticlePagerTest, WithoutListThereIsNoPage)
 {
     pager = new Pager(fakePages());
