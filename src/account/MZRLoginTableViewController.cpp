@@ -322,8 +322,9 @@ void MZRLoginTableViewController::formSheetViewControllerWillDismiss(MZRFormShee
 {
     Q_UNUSED(formSheetViewController);
     forgetPassword();
+    // Closed while the lists of its own login still sync, the user is logged in: yes.
     if (AuthenticationCompletion block = std::exchange(m_authenticationCompletionBlock, nullptr))
-        block(false);
+        block(m_loginAnnouncedMeanwhile);
 }
 
 void MZRLoginTableViewController::didChageMandant(MZRMandantSelectionTableViewController& controller,

@@ -339,6 +339,26 @@ TEST_F(LoginFormTest, TheCloseButtonSaysNoOnceAndNothingAfterIt)
     EXPECT_FALSE(m_tabBar->presentedViewController());
 }
 
+// Closed while the lists of a login it made still sync, the user is logged in already: the
+// close button says yes, as the form taken away any other way then does.
+TEST_F(LoginFormTest, TheCloseButtonAfterTheLoginWasAnnouncedSaysYes)
+{
+    QPointer<MZRLoginTableViewController> form = present();
+    ASSERT_TRUE(form);
+    backend.addFault({.path = "/rest/de/cart", .method = "GET", .hold = true});
+    type(form, kUsernameRow, kUser);
+    type(form, kPasswordRow, kPassword);
+    select(form, kLoginRow);
+    ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/de/cart") == 1; }, 15000));
+    ASSERT_TRUE(MZRBackendService::isUserAuthenticated());
+    ASSERT_TRUE(answers.empty());
+    sheetOf(form)->dismissFromSuperViewAnimated(true);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(testsupport::runUntil([this] { return !answers.empty(); }, 15000));
+    testsupport::drainEvents();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
 // A form that goes without its close button or a login says no once, after it has gone:
 // a request waiting for the login ends rather than waiting for good.
 TEST_F(LoginFormTest, AFormThatGoesAnyOtherWaySaysNoOnce)
