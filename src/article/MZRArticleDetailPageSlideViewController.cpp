@@ -124,8 +124,13 @@ void MZRArticleDetailPageSlideViewController::updateNavigationItem()
     const auto source = m_dataSource.lock();
     // The count the pages reach, so the last page is not "90 / 100"; a list without a total
     // of its own (an inspiration module's) has no title.
-    const quint64 total = source && source->totalNumberOfItems() != 0 ? pageViewController()->numberOfArticles() : 0;
-    const QString position = QString::number(pageViewController()->selectedArticleIndex() + 1);
+    const qsizetype shown = pageViewController()->selectedArticleIndex() + 1;
+    quint64 total = source && source->totalNumberOfItems() != 0 ? pageViewController()->numberOfArticles() : 0;
+    // On the page that waits past the loaded end of a list that counts only what it loaded,
+    // never "21 / 20".
+    if (total != 0 && source->isMoreDataAvailable())
+        total = std::max(total, quint64(shown));
+    const QString position = QString::number(shown);
     QString title;
     if (!MZRUtils::isDeviceiPad()) {
         platform::ui::ViewController* inStack = wrapper ? static_cast<platform::ui::ViewController*>(wrapper) : this;

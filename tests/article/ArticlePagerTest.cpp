@@ -549,6 +549,7 @@ TEST_F(ArticlePagerTest, TheSwipeScreenTitleIsThePositionInTheList)
         bool wrapped;
         QString title;
         bool more = true;
+        qsizetype index = 2;
     };
     const QString by = platform::localizedString(QStringLiteral("generic_by"));
     const Case cases[] = {
@@ -559,12 +560,14 @@ TEST_F(ArticlePagerTest, TheSwipeScreenTitleIsThePositionInTheList)
         // The count the pages reach: a total the list cannot deliver, or one below what it holds.
         {platform::Device::Idiom::Phone, 100, false, QStringLiteral("3 / 20"), false},
         {platform::Device::Idiom::Phone, 10, false, QStringLiteral("3 / 20")},
+        // The page that waits past the loaded end of a list counting only what it loaded.
+        {platform::Device::Idiom::Phone, 20, false, QStringLiteral("21 / 21"), true, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
         testsupport::IdiomScope idiom(c.idiom);
         const auto source = std::make_shared<FakeList>(c.total, 20, c.more);
-        auto* screen = swipeScreen(source, 2);
+        auto* screen = swipeScreen(source, c.index);
         ShownIndices shownIndices;
         screen->setDelegate(&shownIndices);
         ViewController* top = screen;
@@ -574,14 +577,14 @@ TEST_F(ArticlePagerTest, TheSwipeScreenTitleIsThePositionInTheList)
         window.makeKeyAndVisible();
         window.layoutIfNeeded();
         testsupport::drainEvents();
-        screen->setSelectedArticleIndex(2, false);
+        screen->setSelectedArticleIndex(c.index, false);
         EXPECT_EQ(top->title(), c.title);
         if (c.wrapped) {
             EXPECT_TRUE(screen->title().isEmpty()) << "the wrapper has the title";
         }
         if (c.total != 0) {
-            EXPECT_EQ(shownIndices.indices.value(0), 2);
-            EXPECT_EQ(screen->selectedArticleIndex(), 2);
+            EXPECT_EQ(shownIndices.indices.value(0), c.index);
+            EXPECT_EQ(screen->selectedArticleIndex(), c.index);
         }
         screen->setDelegate(nullptr);
         window.setRootViewController(nullptr);
