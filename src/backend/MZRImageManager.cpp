@@ -165,6 +165,15 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
         memory.insert(memoryKey(key, box), new Image(image), qMax<qsizetype>(1, image.qimage().sizeInBytes()));
     }
 
+    // Every size held of the URL's picture.
+    void forget(const QString& key)
+    {
+        const QString sized = key + u'\n';
+        for (const QString& held : memory.keys())
+            if (held == key || held.startsWith(sized))
+                memory.remove(held);
+    }
+
     // The image held for the drawn size, else one made from the decoded picture if that is
     // held; null when neither is.
     Image held(const QString& key, QSize box)
@@ -263,6 +272,10 @@ struct MZRImageManager::Private : std::enable_shared_from_this<MZRImageManager::
         if (!readable)
             return fail(load, platform::net::makeURLError(platform::net::URLErrorCannotDecodeContentData, load->url,
                                                           QStringLiteral("The answer is no image")));
+        // A picture changed since the expired answer: the old one goes at every size held,
+        // not only at those asked for now.
+        if (!fromCache && load->conditional)
+            forget(load->key);
         // Only the sizes someone asked for are kept; the decoded picture only when asked. A
         // size asked for after the decode began is made here, from the data again.
         Image picture;

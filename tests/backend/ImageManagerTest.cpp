@@ -219,6 +219,32 @@ TEST_F(ImageManagerTest, AnExpiredAnswerModifiedSinceIsReplaced)
     EXPECT_NE(cache->cachedResponse(cover).data, pngOfSize(10, 12));
 }
 
+// The changed picture replaces the old one at every size held, not only at the size that
+// asked again: the article page's cover and the list's row show the same picture.
+TEST_F(ImageManagerTest, AnAnswerModifiedSinceReplacesThePictureAtEverySize)
+{
+    const QUrl cover = url("/images/covers/43.png?lastModified=1767267000");
+    storeCached(cover, {{"Date", kAnHourAgo}, {"Expires", "Thu, 01 Jan 2026 12:30:00 GMT"}}, pngOfSize(10, 12));
+    const QList<QSize> held = {QSize(), QSize(8, 8), QSize(6, 12)};
+    const auto loadAt = [this, &cover](QSize box) {
+        Loaded loaded;
+        manager().loadImageWithURL(cover, nullptr, loaded.completion(), box);
+        EXPECT_TRUE(runUntil([&] { return loaded.calls > 0; }));
+        return loaded;
+    };
+    // Told apart by their width in points, which a fitted copy keeps.
+    for (const QSize& box : held)
+        ASSERT_EQ(loadAt(box).image.size().width(), 10.0);
+    home.clock().advance(3600);
+    ASSERT_EQ(loadAt(QSize(40, 60)).image.size().width(), 120.0);
+    const std::size_t requests = requestsTo("/images/covers/43.png").size();
+    for (const QSize& box : held) {
+        SCOPED_TRACE(box.width());
+        EXPECT_EQ(loadAt(box).image.size().width(), 120.0);
+    }
+    EXPECT_EQ(requestsTo("/images/covers/43.png").size(), requests);
+}
+
 TEST_F(ImageManagerTest, CachedBytesThatAreNoImageAreFetchedAgainInFull)
 {
     const QUrl cover = url("/images/covers/44.png");
