@@ -40,6 +40,20 @@ protected:
         source = page->historyDataSource();
         return page;
     }
+    // 25 entries, 5 a day (ids 100-104, 110-114, ...), more than the batch of 20 the page
+    // shows, and the given reading samples.
+    void showTwentyFiveEntriesOverFiveDays(const MZRArticleListItems& samples)
+    {
+        setCaps(50, 20);
+        MZRArticleListItems items;
+        for (int day = 0; day < 5; ++day) {
+            MZRArticleListItems ofDay = dated(5, 100 + day * 10, now().addDays(-day));
+            items.insert(items.end(), ofDay.begin(), ofDay.end());
+        }
+        MZRArticleList::defaultArticleHistory().setListItems(items);
+        MZRArticleList::defaultReadingSamplesHistory().setListItems(samples);
+        showPage();
+    }
     CollectionView* collection() const { return list->collectionView(); }
     qsizetype sections() const { return source->displayData().size(); }
     QList<qint64> shownArticles() const
@@ -295,17 +309,8 @@ TEST_F(HistoryPage, DeletingTheArticleHistoryAfterTheWarningKeepsTheReadingSampl
 
 TEST_F(HistoryPage, AnArticleOpensThePagerOverItsWholeListAtItsPlace)
 {
-    // 25 entries, 5 a day: the third article of the second day is entry 7 of the list;
-    // the list has more than the batch the page shows.
-    setCaps(50, 20);
-    MZRArticleListItems items;
-    for (int day = 0; day < 5; ++day) {
-        MZRArticleListItems ofDay = dated(5, 100 + day * 10, now().addDays(-day));
-        items.insert(items.end(), ofDay.begin(), ofDay.end());
-    }
-    MZRArticleList::defaultArticleHistory().setListItems(items);
-    MZRArticleList::defaultReadingSamplesHistory().setListItems(dated(2, 500, now()));
-    showPage();
+    // The third article of the second day is entry 7 of the list.
+    showTwentyFiveEntriesOverFiveDays(dated(2, 500, now()));
     ASSERT_EQ(shownArticles().size(), 20);
 
     list->didSelectItemAtIndexPath(*collection(), IndexPath::forItem(2, 4));
@@ -342,18 +347,10 @@ TEST_F(HistoryPage, AnArticleOpensThePagerOverItsWholeListAtItsPlace)
 // pager over the article history, the page reaches and shows it in its day.
 TEST_F(HistoryPage, BackFromThePagerOnAnArticleAlsoAmongTheReadingSamplesShowsItsDay)
 {
-    setCaps(50, 20);
-    MZRArticleListItems items;
-    for (int day = 0; day < 5; ++day) {
-        MZRArticleListItems ofDay = dated(5, 100 + day * 10, now().addDays(-day));
-        items.insert(items.end(), ofDay.begin(), ofDay.end());
-    }
-    MZRArticleList::defaultArticleHistory().setListItems(items);
     MZRArticleListItems samples = dated(1, 141, now());
     MZRArticleListItems other = dated(1, 500, now());
     samples.insert(samples.end(), other.begin(), other.end());
-    MZRArticleList::defaultReadingSamplesHistory().setListItems(samples);
-    showPage();
+    showTwentyFiveEntriesOverFiveDays(samples);
     ASSERT_EQ(shownArticles().size(), 20);
 
     list->didSelectItemAtIndexPath(*collection(), IndexPath::forItem(2, 4));
