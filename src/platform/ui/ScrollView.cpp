@@ -88,7 +88,7 @@ void ScrollView::setContentOffset(const QPointF& offset, bool animated)
     contentOffsetDidChange();
     if (m_delegate)
         m_delegate->scrollViewDidScroll(*this);
-    // A jump made by code or the wheel ends a glide: the scroller's next step would take
+    // A jump made by code ends a glide: the scroller's next step would take
     // the content back to the path it computed from where it was.
     if (m_decelerating && !m_applyingScrollerStep) {
         // Stopped, the scroller reports the place it had reached: not taken.
