@@ -147,8 +147,10 @@ void MZRBackendService::addReviews(const Reviews& reviews, const Articles& artic
         const auto article = review->articleId().isValid()
             ? articlesById.value(mzr_number::integerValue(review->articleId()))
             : nullptr;
-        if (article)
+        if (article) {
             article->setReviews({review});
+            article->setListedReview(review);
+        }
         review->setArticle(article);
     }
 }

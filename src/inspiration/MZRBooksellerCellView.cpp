@@ -105,9 +105,7 @@ platform::ui::Button* MZRBooksellerCellView::booksellerButton() const { return m
 std::shared_ptr<MZRArticleReview> MZRBooksellerCellView::review() const
 {
     const auto& shown = article();
-    if (!shown || shown->reviews().empty())
-        return nullptr;
-    return shown->reviews().front();
+    return shown ? shown->listedReview() : nullptr;
 }
 
 QSizeF MZRBooksellerCellView::metadataViewSize() const

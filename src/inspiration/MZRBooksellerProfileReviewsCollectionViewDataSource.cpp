@@ -115,9 +115,10 @@ void MZRBooksellerProfileReviewsCollectionViewDataSource::didReceiveTapOnExpanda
         return;
     const QVariant object = objectForIndexPath(platform::ui::IndexPath::forItem(label.tag(), 0));
     const auto article = object.value<std::shared_ptr<MZRShopArticle>>();
-    if (!article || article->reviews().empty() || !m_delegate)
+    const auto review = article ? article->listedReview() : nullptr;
+    if (!review || !m_delegate)
         return;
-    m_delegate->booksellerProfileReviewsCollectionViewDataSourceShowFullReview(*this, article->reviews().front());
+    m_delegate->booksellerProfileReviewsCollectionViewDataSourceShowFullReview(*this, review);
 }
 
 void MZRBooksellerProfileReviewsCollectionViewDataSource::changeLayout(platform::ui::Button* sender)

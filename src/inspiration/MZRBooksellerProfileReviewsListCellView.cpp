@@ -59,8 +59,8 @@ void MZRBooksellerProfileReviewsListCellView::updateSubviews()
     // The base refreshes from its constructor, before the review views exist.
     if (!m_reviewTextLabel)
         return;
-    const auto& reviews = article() ? article()->reviews() : std::vector<std::shared_ptr<MZRArticleReview>>();
-    const MZRArticleReview* review = reviews.empty() ? nullptr : reviews.front().get();
+    const std::shared_ptr<MZRArticleReview> listed = article() ? article()->listedReview() : nullptr;
+    const MZRArticleReview* review = listed.get();
     titleLabel()->setText(review ? review->title() : QString());
     m_dateLabel->setText(review && review->date().isValid()
                              ? QStringLiteral("%1 %2").arg(platform::localizedString(QStringLiteral("generic_date_on")),

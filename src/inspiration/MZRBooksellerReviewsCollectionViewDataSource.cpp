@@ -60,9 +60,10 @@ void MZRBooksellerReviewsCollectionViewDataSource::booksellerCellView(MZRBooksel
                                                                       const std::shared_ptr<MZRShopArticle>& article,
                                                                       platform::ui::Button*)
 {
-    if (!article || article->reviews().empty() || !article->reviews().front())
+    const auto review = article ? article->listedReview() : nullptr;
+    if (!review)
         return;
-    const std::shared_ptr<MZRReviewer> reviewer = article->reviews().front()->reviewer();
+    const std::shared_ptr<MZRReviewer> reviewer = review->reviewer();
     if (!reviewer)
         return;
     platform::NotificationCenter::defaultCenter().post(

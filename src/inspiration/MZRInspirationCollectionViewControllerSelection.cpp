@@ -367,9 +367,10 @@ void MZRInspirationCollectionViewController::coverWheelViewDidSelectItem(MZRCove
 void MZRInspirationCollectionViewController::booksellerCellView(MZRBooksellerCellView&, const std::shared_ptr<MZRShopArticle>& article,
                                                                 platform::ui::Button*)
 {
-    if (!article || article->reviews().empty() || !article->reviews().front())
+    const auto review = article ? article->listedReview() : nullptr;
+    if (!review)
         return;
-    const auto reviewer = article->reviews().front()->reviewer();
+    const auto reviewer = review->reviewer();
     if (platform::ui::NavigationController* navigation = navigationController(); navigation && reviewer)
         MZRBooksellerProfileViewController::showBooksellerProfileForBookseller(reviewer, *navigation);
 }

@@ -218,6 +218,16 @@ public:
     const std::vector<std::shared_ptr<MZRAudioTrack>>& audioTracks() const { return detail().m_audioTracks; }
     const std::vector<std::shared_ptr<MZRArticleReview>>& reviews() const { return detail().m_reviews; }
     void setReviews(const std::vector<std::shared_ptr<MZRArticleReview>>& reviews) { details().m_reviews = reviews; }
+    // The review a list of reviews (a bookseller's tips, a profile) shows the article with,
+    // else the first of `reviews`: the full record the article's page loads replaces
+    // `reviews` with the work's, on the list's own object.
+    std::shared_ptr<MZRArticleReview> listedReview() const
+    {
+        if (detail().m_listedReview)
+            return detail().m_listedReview;
+        return reviews().empty() ? nullptr : reviews().front();
+    }
+    void setListedReview(const std::shared_ptr<MZRArticleReview>& review) { details().m_listedReview = review; }
     // All formats of the work, this article included; also sets `otherLinkedArticles`.
     const MZRShopArticleList& linkedArticles() const { return extra().m_linkedArticles; }
     void setLinkedArticles(const MZRShopArticleList& articles);
@@ -365,6 +375,7 @@ private:
         QString m_fileformat;
         QString m_filesize;
         std::vector<std::shared_ptr<MZRArticleReview>> m_reviews;
+        std::shared_ptr<MZRArticleReview> m_listedReview;
         MZRShopArticleList m_complementingArticles;
         QVariant m_mediaCount;
         QList<QUrl> m_articleImageURLs;

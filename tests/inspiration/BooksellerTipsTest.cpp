@@ -166,6 +166,32 @@ TEST_F(BooksellerTipsTest, PagesFollowTheServersPagingAndAFailedPageIsAskedAgain
     EXPECT_FALSE(source->isMoreDataAvailable()) << "the server's last page";
 }
 
+// The tips share their articles with the pager, whose page loads the full record and with it
+// the work's reviews: a tip's row goes on showing the tip.
+TEST_F(BooksellerTipsTest, ATipKeepsItsReviewAfterItsArticlesFullRecordLoaded)
+{
+    MZRBackendService::Articles articles;
+    bool done = false;
+    const QString url = backend.url("/rest/reviews/module").toString() + "?typ=buchhaendler";
+    MZRBackendService::booksellerReviewsWithURL(url, 1, [&](const auto& listed, const auto&, const platform::Error&) {
+        articles = listed;
+        done = true;
+    });
+    ASSERT_TRUE(runUntil([&done] { return done; }));
+    ASSERT_FALSE(articles.empty());
+    const auto article = articles.front();
+    MZRBooksellerCellView row(QRectF(0, 0, 320, 160));
+    row.setArticle(article);
+    const auto tip = row.review();
+    ASSERT_TRUE(tip);
+
+    done = false;
+    MZRBackendService::updateArticleWithFullMetaData(article, [&done](const auto&, const platform::Error&, bool) { done = true; });
+    ASSERT_TRUE(runUntil([&done] { return done; }));
+    ASSERT_NE(article->reviews(), std::vector<std::shared_ptr<MZRArticleReview>>{tip}) << "the work's reviews, for its page";
+    EXPECT_EQ(row.review(), tip);
+}
+
 TEST_F(BooksellerTipsTest, APortraitOpensTheProfileOnlyOnTheScreenWhoseListItIsIn)
 {
     MZRBooksellerProfileViewController::installHooks();
