@@ -260,12 +260,15 @@ TEST_F(UserAuthenticationTest, ARefreshWhoseKeyringWriteOutlastsALogoutIsRevoked
     ASSERT_TRUE(runUntil([&answered] { return answered; }));
     EXPECT_FALSE(MZRBackendService::isUserAuthenticated());
     ASSERT_TRUE(runUntil([&] { return backend.requestsTo("/oauth/revoke").size() == 2; }));
+    // The logout's and the late write's revocations go out on connections of their own: in
+    // either order.
     QStringList revoked;
     for (const auto& request : backend.requestsTo("/oauth/revoke"))
         revoked << formOf(request).value("token");
-    EXPECT_EQ(revoked.first(), spent);
-    EXPECT_FALSE(revoked.last().isEmpty());
-    EXPECT_NE(revoked.last(), spent);
+    EXPECT_TRUE(revoked.removeOne(spent));
+    ASSERT_EQ(revoked.size(), 1);
+    EXPECT_FALSE(revoked.first().isEmpty());
+    EXPECT_NE(revoked.first(), spent);
     ASSERT_TRUE(runUntil([&] { return keychain->idle(); }));
 }
 
