@@ -109,10 +109,13 @@ void MZRShoppingCartViewController::didHandleCallbackURL(const QString& urlText,
     // also after a call-back that changed nothing.
     if (m_callbacksInHandling > 0 && --m_callbacksInHandling == 0)
         m_receivedCartUpdateFromVUVICallback = false;
+    // Read as the call-back manager carried it out: one naming a session time-out page was
+    // the time-out, neither a login nor a purchase.
+    const QString action = MZRNUTSCallBackManager::effectiveHost(urlText);
     // A login made on the page is the page's own session: its forms stay.
-    if (MZRNUTSCallBackManager::hostOfURLText(urlText) == MZRNUTSCallBackLoginSuccessfull && error.isNull())
+    if (action == MZRNUTSCallBackLoginSuccessfull && error.isNull())
         m_pageLoggedIn = true;
-    if (MZRNUTSCallBackManager::hostOfURLText(urlText) == MZRNUTSCallBackCheckoutSuccessful) {
+    if (action == MZRNUTSCallBackCheckoutSuccessful) {
         m_didStartCheckout = false;
         m_finishedCheckoutInLastSession = true;
         MZRUsageEventReporter::logPurchaseWithArticelList(MZRArticleList::defaultShoppingCart(), error.isNull(), {});

@@ -421,6 +421,30 @@ TEST_F(CartPageTest, AnAnonymousCartElsewhereIsNotLoaded)
 
 // "checkoutSuccessful" from a sub-frame or from a page elsewhere reports no purchase and
 // leaves the checkout state alone.
+// The page reads a call-back as the call-back manager carries it out: one that names a
+// session time-out page is the time-out, not a purchase.
+TEST_F(CartPageTest, ThePageReadsACallBackAsTheManagerDoes)
+{
+    const struct {
+        const char* url;
+        bool purchase;
+    } cases[] = {
+        {"dodazazuvev://checkoutSuccessful?ziel=/home/show/", false},
+        {"dodazazuvev://checkoutSuccessful?ziel=/karussell-app/show/start", false},
+        {"dodazazuvev://checkoutSuccessful", true},
+    };
+    auto* page = showCart();
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    int purchases = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        page->didHandleCallbackURL(QString::fromLatin1(c.url), {});
+        purchases += c.purchase ? 1 : 0;
+        EXPECT_EQ(page->finishedCheckoutInLastSession(), c.purchase);
+        EXPECT_EQ(events(QStringLiteral("purchase"), purchases), purchases);
+    }
+}
+
 TEST_F(CartPageTest, ACheckoutCallBackFromElsewhereReportsNothing)
 {
     auto* page = showCart();
