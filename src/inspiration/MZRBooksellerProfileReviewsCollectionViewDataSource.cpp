@@ -58,7 +58,8 @@ quint64 MZRBooksellerProfileReviewsCollectionViewDataSource::totalNumberOfItems(
 
 bool MZRBooksellerProfileReviewsCollectionViewDataSource::isMoreDataAvailable() const
 {
-    return m_pagingController->moreArticlesAvailable();
+    // Items handed over (a module's row) wait for the list's first page: there is more.
+    return shouldReplaceData() || m_pagingController->moreArticlesAvailable();
 }
 
 void MZRBooksellerProfileReviewsCollectionViewDataSource::loadNextPage(LoadMoreCompletionHandler completion)

@@ -21,6 +21,10 @@ quint64 MZRShopCategoryCollectionViewDataSource::totalNumberOfItems() const
 
 bool MZRShopCategoryCollectionViewDataSource::isMoreDataAvailable() const
 {
+    // Items handed over (a module's row) wait for the list's first page, which replaces
+    // them: until it has come, there is more, and a pager over them asks for it.
+    if (shouldReplaceData())
+        return true;
     if (!m_pagingController->moreArticlesAvailable())
         return false;
     return limitOfFetchedArticles() == 0 || MZRFetchMoreArrayCollectionViewDataSource::isMoreDataAvailable();

@@ -469,6 +469,36 @@ TEST_F(InspirationSelectionTest, ATipsPageThatFailedFirstAddsNoArticleTwice)
     EXPECT_EQ(QSet<qint64>(ids.begin(), ids.end()).size(), ids.size()) << "an article came twice";
 }
 
+// The same for a category module: the pager over the module's row reaches the full list once
+// the connection is back.
+TEST_F(InspirationSelectionTest, ACategoryModulesPagesWhoseFirstPageFailedReachTheFullListLater)
+{
+    showFilled();
+    const qsizetype recommendations = sectionOf("modul_recommendations");
+    backend.addFault({.path = articlelists::kArticlesPath, .count = -1, .status = 500, .query = "bereich=110"});
+    tapItem(recommendations, 0);
+    auto* pager = qobject_cast<MZRArticlePagerStandIn*>(top());
+    ASSERT_TRUE(pager);
+    const auto source = page()->detailPagesDataSource();
+    ASSERT_TRUE(source);
+    const qsizetype inTheRow = source->displayData().size();
+    ASSERT_TRUE(settle([&] { return !indicatorShown(*pager) && !source->isLoadingMore(); }));
+    ASSERT_TRUE(source->isMoreDataAvailable()) << "the pager may ask again";
+
+    backend.clearFaults();
+    backend.clearRequests();
+    source->loadMore();
+    ASSERT_TRUE(settle([&] { return !source->isLoadingMore(); }));
+    ASSERT_EQ(requestsTo(articlelists::kArticlesPath), 1);
+    QList<qint64> ids;
+    for (const QVariant& item : source->displayData()) {
+        if (const auto article = item.value<std::shared_ptr<MZRShopArticle>>())
+            ids << article->artikelId().toLongLong();
+    }
+    EXPECT_GT(ids.size(), inTheRow);
+    EXPECT_EQ(QSet<qint64>(ids.begin(), ids.end()).size(), ids.size()) << "an article came twice";
+}
+
 // Spinner and not-found cells stand for content that is not there: a tap does nothing.
 TEST_F(InspirationSelectionTest, TapsOnPlaceholderCellsDoNothing)
 {
