@@ -154,6 +154,15 @@ platform::ui::ViewController* MZRWebShopCategoryDetailViewController_iPad::stack
     return this;
 }
 
+void MZRWebShopCategoryDetailViewController_iPad::viewWillAppear(bool animated)
+{
+    MZRSideMenuContainerViewController_iPad::viewWillAppear(animated);
+    // The menu's pin button is read from the setting at every appearance (another list may
+    // have changed it meanwhile): the panel follows, or the two disagree.
+    if (!isSliderPanelDisabled())
+        setSideMenuPinned(MZRUserSettings().iPadSettingsSidepanelPinned());
+}
+
 void MZRWebShopCategoryDetailViewController_iPad::viewDidAppear(bool animated)
 {
     MZRSideMenuContainerViewController_iPad::viewDidAppear(animated);

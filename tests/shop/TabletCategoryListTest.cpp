@@ -153,6 +153,26 @@ TEST_F(TabletCategoryListTest, ThePanelSettingsStartFromTheirDefaultsAndKeepTheU
     EXPECT_FALSE(disabled->isSideMenuPinned()) << "a disabled panel is not pinned from the setting";
 }
 
+// A pin changed on another list (in another tab) is the panel's as well as the button's when
+// this list shows again: the button is read at every appearance, and the panel with it.
+TEST_F(TabletCategoryListTest, APinChangedOnAnotherListIsTakenByThePanelWhenTheListShowsAgain)
+{
+    List* first = push("100101");
+    Menu* menu = first->sideMenuTableViewController();
+    ASSERT_TRUE(first->isSideMenuPinned());
+    for (const bool pinned : {false, true}) {
+        SCOPED_TRACE(pinned);
+        navigation->pushViewController(new platform::ui::ViewController, false);
+        window.layoutIfNeeded();
+        MZRUserSettings().setIPadSettingsSidepanelPinned(pinned);
+        navigation->popViewController(false);
+        window.layoutIfNeeded();
+        EXPECT_EQ(menu->pinButton()->isSelected(), pinned);
+        EXPECT_EQ(first->isSideMenuPinned(), pinned);
+        home.clock().advance(1.0); // the panel's slide ends
+    }
+}
+
 TEST_F(TabletCategoryListTest, TheMenuFollowsEachPageOfItsCategoryOnceAndOnlyThrough)
 {
     const auto category = MZRShopCategory::findCategoryWithID("100101");
