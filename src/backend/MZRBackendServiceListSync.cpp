@@ -567,6 +567,10 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
     // A key without a value (the null marker) carries no list and is ignored.
     const QVariant cartValue = parameters.value(MZRNUTSShoppingCartKey);
     if (cartValue.metaType().id() == QMetaType::QString) {
+        // The page's later cart stands, whichever lookup answers last.
+        static quint64 cartImports = 0;
+        const quint64 thisImport = ++cartImports;
+        const auto latest = [thisImport] { return thisImport == cartImports; };
         QStringList ids;
         MZRArticleAmounts amounts;
         for (const QString& item : callbackListItems(cartValue.toString())) {
@@ -580,10 +584,10 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
             MZRArticleList::defaultShoppingCart().removeAllArticles();
         } else {
             ++import->pending;
-            MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, amounts, import, listsKept](const Articles& articles, const platform::Error& error) {
+            MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, amounts, import, listsKept, latest](const Articles& articles, const platform::Error& error) {
                 if (articles.empty())
                     MZR_LOG_ERROR(QStringLiteral("Could not fetch list meta data for articles %1: %2").arg(ids.join(u','), error.localizedDescription()));
-                else if (listsKept())
+                else if (listsKept() && latest())
                     MZRArticleList::defaultShoppingCart().setArticlesWithAmount(articles, amounts);
                 if (error && !import->error)
                     import->error = error;

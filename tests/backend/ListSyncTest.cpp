@@ -554,6 +554,32 @@ TEST_F(ListSyncTest, CallbackImportLeavesListsClearedOrLoggedIntoDuringItsLookup
     }
 }
 
+// Two changes a page makes quickly (an article taken off, then another): the cart ends as the
+// later one left it, whichever lookup answers last.
+TEST_F(ListSyncTest, AnEarlierCartImportAnsweredLastLeavesTheLaterContent)
+{
+    const struct {
+        const char* name;
+        QString later;
+        Positions expected;
+    } cases[]{
+        {"emptied later", "", {}},
+        {"another article later", "2.1", {{2, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cart().removeAllArticles();
+        std::vector<std::function<void()>> held;
+        holdArticleLookups(held);
+        MZRBackendService::updateShoppingCartWithContentsFromVUVICallback({{MZRNUTSShoppingCartKey, "1.1"}}, {});
+        MZRBackendService::updateShoppingCartWithContentsFromVUVICallback({{MZRNUTSShoppingCartKey, c.later}}, {});
+        // The later lookup answers first, the earlier one last.
+        for (auto answer = held.rbegin(); answer != held.rend(); ++answer)
+            (*answer)();
+        EXPECT_EQ(contentOf(cart()), c.expected);
+    }
+}
+
 // A page may send any amount and any number of articles: amounts stay within 1 and the
 // most per article, and a list longer than a cart holds changes neither list.
 TEST_F(ListSyncTest, CallbackImportKeepsAmountsAndListsWithinBounds)
