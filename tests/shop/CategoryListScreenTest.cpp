@@ -104,6 +104,18 @@ protected:
             return false;
         return testsupport::runUntilMainQueueIdle();
     }
+    // Taps OK on the list's "category does not exist" alert; whether the stack then comes
+    // back to `below`.
+    bool okOnTheGoneAlertReturnsTo(MZRWebShopCategoryDetailViewController* screen,
+                                   platform::ui::NavigationController* navigation, platform::ui::ViewController* below)
+    {
+        const auto alert = screen->alertController();
+        if (!alert || !alert->alertController())
+            return false;
+        testsupport::tap(alert->alertController()->buttonForAction(0));
+        home.clock().advance(1.0);
+        return runUntil([&] { return navigation->topViewController() == below; });
+    }
     bool firstPageShown(const Shown& shown)
     {
         return runUntil([&] { return !shown.screen->isLoadingFirstContent(); }) && settled();
@@ -389,11 +401,8 @@ TEST_F(CategoryListScreenTest, AGoneCategoryAnsweredInAnotherTabIsToldWhenItsScr
     tabs->setSelectedIndex(0);
     window.layoutIfNeeded();
     ASSERT_TRUE(settled());
-    const auto alert = screen->alertController();
-    ASSERT_TRUE(alert && alert->alertController());
-    testsupport::tap(alert->alertController()->buttonForAction(0));
-    home.clock().advance(1.0);
-    EXPECT_TRUE(runUntil([&] { return navigation->topViewController() == root; }));
+    ASSERT_TRUE(screen->alertController() && screen->alertController()->alertController());
+    EXPECT_TRUE(okOnTheGoneAlertReturnsTo(screen, navigation, root));
 }
 
 // Inside another screen (the tablet's inspiration frames hold the list so), OK on the gone
@@ -412,11 +421,8 @@ TEST_F(CategoryListScreenTest, OKOnTheGoneAlertOfAListInsideAnotherScreenReturns
     navigation->pushViewController(frame, false);
     window.layoutIfNeeded();
     ASSERT_TRUE(settled());
-    const auto alert = screen->alertController();
-    ASSERT_TRUE(alert && alert->alertController());
-    testsupport::tap(alert->alertController()->buttonForAction(0));
-    home.clock().advance(1.0);
-    EXPECT_TRUE(runUntil([&] { return navigation->topViewController() == root; }));
+    ASSERT_TRUE(screen->alertController() && screen->alertController()->alertController());
+    EXPECT_TRUE(okOnTheGoneAlertReturnsTo(screen, navigation, root));
 }
 
 TEST_F(CategoryListScreenTest, ANamelessCategoryIsNamedOrClosedWhenTheBackendDoesNotKnowIt)
@@ -447,9 +453,7 @@ TEST_F(CategoryListScreenTest, ANamelessCategoryIsNamedOrClosedWhenTheBackendDoe
         const auto alert = shown.screen->alertController();
         ASSERT_EQ(alert && alert->alertController(), c.alert) << c.name;
         if (c.alert) {
-            testsupport::tap(alert->alertController()->buttonForAction(0));
-            home.clock().advance(1.0);
-            ASSERT_TRUE(runUntil([&] { return shown.navigation->topViewController() == shown.root; })) << c.name;
+            ASSERT_TRUE(okOnTheGoneAlertReturnsTo(shown.screen, shown.navigation, shown.root)) << c.name;
         } else {
             EXPECT_EQ(shown.navigation->viewControllers().size(), 3) << c.name;
         }
