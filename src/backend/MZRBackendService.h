@@ -7,6 +7,7 @@
 #include "foundation/Error.h"
 #include "location/Coordinate.h"
 
+#include <QDateTime>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,8 @@ public:
     // The user info of the last set-up's end as announced; none before the first end (and
     // after a reset). A screen made after it learns what its notice said.
     static std::optional<QVariantMap> lastSetupEnd();
+    // When it was announced, by the app's clock; invalid with no end.
+    static QDateTime lastSetupEndDate();
     static void setupAppFoundationCompletion(SuccessCompletion completion);
     static void initCategoryTreeAndInspirationIfNeededWithCompletion(SuccessCompletion completion);
     // The tree to depth 3; a call while it loads joins that load (one request, one

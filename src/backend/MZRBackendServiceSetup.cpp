@@ -10,6 +10,7 @@
 #include "MZRUtils.h"
 #include "MZRWebService.h"
 
+#include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -27,10 +28,12 @@ namespace {
 
 bool gSetupRunning = false;
 std::optional<QVariantMap> gLastSetupEnd;
+QDateTime gLastSetupEndDate;
 
 void postSetupEnd(const QVariantMap& userInfo)
 {
     gLastSetupEnd = userInfo;
+    gLastSetupEndDate = platform::Clock::current().now();
     platform::NotificationCenter::defaultCenter().post(MZRBackendLoadingFinishedNotification, nullptr, userInfo);
 }
 
@@ -82,6 +85,8 @@ void MZRBackendService::setPendingAppURLHandler(std::function<void()> handler) {
 bool MZRBackendService::isSetupRunning() { return gSetupRunning; }
 
 std::optional<QVariantMap> MZRBackendService::lastSetupEnd() { return gLastSetupEnd; }
+
+QDateTime MZRBackendService::lastSetupEndDate() { return gLastSetupEnd ? gLastSetupEndDate : QDateTime(); }
 
 void MZRBackendService::setupBackend()
 {

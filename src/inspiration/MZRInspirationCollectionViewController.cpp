@@ -128,6 +128,7 @@ void MZRInspirationCollectionViewController::viewDidLoad()
             platform::Notification notice;
             notice.name = MZRBackendLoadingFinishedNotification;
             notice.userInfo = *ended;
+            self->m_replayedSetupEnd = MZRBackendService::lastSetupEndDate();
             self->backendLoadingFinishedAction(notice);
         });
     // A login in the banner's form (or anywhere) swaps the banner at once, not only at the
@@ -572,12 +573,20 @@ void MZRInspirationCollectionViewController::updateViewAfterLoadingWithNotificat
             alerts->removeAllFloatingAlerts();
         showFloatingAlertForLoginState();
         m_needsInspirationReload = false;
-        m_lastReloadDate = platform::Clock::current().now();
+        m_lastReloadDate = m_replayedSetupEnd.isValid() ? m_replayedSetupEnd : platform::Clock::current().now();
     }
+    m_replayedSetupEnd = {};
     // A failure keeps the configuration shown, and with it what its modules loaded.
     if (!setUpOrLoadFailed) {
         m_subModuleData.clear();
         m_emptyFavoriteModules.clear();
+        // The set-up merged the favourites as they were then: a change made before this
+        // page was made is not in its configuration.
+        if (haveFavoritesChanged()) {
+            if (const auto bootstrap = MZRBootstrap::applicationBootstrap())
+                bootstrap->setInspirationConfigurations({});
+            m_needsInspirationReload = true;
+        }
         loadUnloadedData();
     }
     reloadData();

@@ -258,6 +258,8 @@ private:
     bool m_delaysActivityIndicator = false;
     double m_contentMarginLeftRight = kMZRInspirationCollectionViewControllerContentPaddingLeftRightiPhone;
     QDateTime m_lastReloadDate;
+    // The end of a set-up that ended before this page was made, taken as its notice.
+    QDateTime m_replayedSetupEnd;
     QMetaObject::Connection m_activation;
 
     std::shared_ptr<MZRInspirationDetailPagesDataSource> m_coverWeelDetailPagesDataSource;

@@ -629,6 +629,30 @@ TEST_F(InspirationPageTest, APageFirstShownAfterTheSetUpEndedFillsWithoutASpinne
     EXPECT_GT(collection().numberOfSections(), 0);
 }
 
+// The set-up merged the favourites as they were: a page first shown after they changed
+// (in another tab) asks for the configuration again, and once.
+TEST_F(InspirationPageTest, APageFirstShownAfterTheFavoritesChangedTakesThemIn)
+{
+    MZRBootstrap::resetBootstrap();
+    MZRBackendService::setupBackend();
+    ASSERT_TRUE(runUntil([] { return !MZRBackendService::isSetupRunning(); }));
+    const int configurationRequests = requestsTo(kInspirationPath);
+    home.clock().advance(1);
+    MZRFavorites().setMzr_lastFavoritesModificationDate(platform::Clock::current().now());
+    home.clock().advance(1);
+
+    show();
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    EXPECT_EQ(requestsTo(kInspirationPath), configurationRequests + 1);
+    EXPECT_FALSE(page()->bookInspirationModules().empty());
+
+    // Shown again with nothing changed: no further request.
+    root->navigationController()->pushViewController(new platform::ui::ViewController, false);
+    root->navigationController()->popViewController(false);
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    EXPECT_EQ(requestsTo(kInspirationPath), configurationRequests + 1);
+}
+
 // A turn while another screen covered the page counts when the page shows again: its rows
 // are of the width it then has, not of the one it had before.
 TEST_F(InspirationPageTest, APageCoveredWhileTheWindowTurnedFillsItsRowsForItsNewWidth)
