@@ -45,6 +45,8 @@ quint32 MZRWebShopCategoryDetailContainerViewController_iPad::mzr_navigationBarI
 
 std::shared_ptr<MZRFavorite> MZRWebShopCategoryDetailContainerViewController_iPad::favoriteItem() const
 {
+    if (m_category->name().isEmpty())
+        return nullptr;
     return MZRFavorite::favoriteWithType(MZRFavoriteTypeCategory, m_category->name(), quint64(m_category->shopType()),
                                          m_category->categoryId());
 }

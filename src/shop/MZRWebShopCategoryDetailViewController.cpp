@@ -8,6 +8,7 @@
 #include "MZRFilter.h"
 #include "MZRFilterElement.h"
 #include "MZRModelEnvironment.h"
+#include "MZRNavigationBarItems.h"
 #include "MZROptionsController.h"
 #include "MZRPageTracking.h"
 #include "MZRShopArticleDisplayView.h"
@@ -110,6 +111,7 @@ void MZRWebShopCategoryDetailViewController::setup(std::shared_ptr<MZRShopCatego
             return;
         if (!error) {
             self->setTitle(asked->name());
+            mzr_updateNavigationItemStates(*self);
             if (std::exchange(self->m_pageViewWaitsForName, false))
                 self->trackPage();
             return;
@@ -144,7 +146,8 @@ quint32 MZRWebShopCategoryDetailViewController::mzr_navigationBarItems() const
 std::shared_ptr<MZRFavorite> MZRWebShopCategoryDetailViewController::favoriteItem() const
 {
     const std::shared_ptr<MZRShopCategory>& category = m_categoryDataSource->category();
-    if (!category)
+    // A favourite is stored with its title: none before the name has come.
+    if (!category || category->name().isEmpty())
         return nullptr;
     return MZRFavorite::favoriteWithType(MZRFavoriteTypeCategory, category->name(), quint64(category->shopType()),
                                          category->categoryId());

@@ -2,6 +2,7 @@
 
 #include "MZRAlertController.h"
 #include "MZRBackendService.h"
+#include "MZRNavigationBarItems.h"
 #include "MZRShopArticleCollectionViewController.h"
 #include "MZRShopArticleDisplayViewController.h"
 #include "MZRShopCategory.h"
@@ -53,8 +54,10 @@ MZRWebShopCategoryDetailViewController_iPad::MZRWebShopCategoryDetailViewControl
         if (!error) {
             // This list's own screen, not whatever was pushed over it meanwhile.
             self->setTitle(asked->name());
-            if (platform::ui::ViewController* screen = self->stackedScreen(); screen != self.data())
+            if (platform::ui::ViewController* screen = self->stackedScreen(); screen != self.data()) {
                 screen->setTitle(asked->name());
+                mzr_updateNavigationItemStates(*screen);
+            }
             return;
         }
         if (error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404)

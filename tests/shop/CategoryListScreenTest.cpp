@@ -4,6 +4,7 @@
 #include "MZRAppURLTargets.h"
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRComplexOptionsTableViewController.h"
+#include "MZRNavigationBarItems.h"
 #include "MZROptionsNavigationControllerHolder.h"
 #include "MZRScopeButton.h"
 #include "MZRShopArticleDisplayView.h"
@@ -24,6 +25,8 @@
 #include "analytics/PageTrackingClient.h"
 #include "foundation/SharedInstance.h"
 #include "ui/AlertController.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
 #include "ui/TabBarController.h"
 
 #include <QUrlQuery>
@@ -445,11 +448,14 @@ TEST_F(CategoryListScreenTest, ANamelessCategoryIsNamedOrClosedWhenTheBackendDoe
             backend.addFault({.path = "/rest/de/navigation/tree", .count = -1, .status = c.treeStatus});
         auto* screen = new MZRWebShopCategoryDetailViewController(MZRShopCategory::categoryWithIdAndName(c.categoryId, QString()));
         const Shown shown = show(screen);
+        auto* heart = qobject_cast<platform::ui::Button*>(favBarButtonItem(*screen)->customView());
+        EXPECT_FALSE(heart->isEnabled()) << c.name << ": a favourite is stored with its title";
         // Something pushed over the screen meanwhile.
         auto* above = new platform::ui::ViewController;
         shown.navigation->pushViewController(above, false);
         ASSERT_TRUE(settled()) << c.name;
         EXPECT_EQ(shown.screen->title(), c.title) << c.name;
+        EXPECT_EQ(heart->isEnabled(), !c.title.isEmpty()) << c.name;
         const auto alert = shown.screen->alertController();
         ASSERT_EQ(alert && alert->alertController(), c.alert) << c.name;
         if (c.alert) {

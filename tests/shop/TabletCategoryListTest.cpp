@@ -4,6 +4,7 @@
 #include "MZRAppURLTargets.h"
 #include "MZRBackendService.h"
 #include "MZRFilter.h"
+#include "MZRNavigationBarItems.h"
 #include "MZRShopArticleCollectionViewController.h"
 #include "MZRShopArticleDisplayViewController.h"
 #include "MZRShopCategoryCollectionViewDataSource.h"
@@ -24,6 +25,8 @@
 
 #include "foundation/UserDefaults.h"
 #include "ui/AlertController.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 
@@ -324,11 +327,14 @@ TEST_F(TabletCategoryListTest, ANamelessCategorysNameAndMissingCategoryAddressIt
     MZRAppURLTargets::shared().showCategory(*root, 55555, 1);
     auto* named = qobject_cast<Container*>(navigation->topViewController());
     ASSERT_TRUE(named) << "the app URL opens the tablet's list";
+    auto* heart = qobject_cast<platform::ui::Button*>(favBarButtonItem(*named)->customView());
+    EXPECT_FALSE(heart->isEnabled()) << "a favourite is stored with its title";
     auto* above = new platform::ui::ViewController;
     above->setTitle(QStringLiteral("above"));
     navigation->pushViewController(above, false);
     ASSERT_TRUE(settled());
     EXPECT_EQ(named->title(), "Kategorie 55555");
+    EXPECT_TRUE(heart->isEnabled());
     EXPECT_EQ(above->title(), "above");
 
     MZRAppURLTargets::shared().showCategory(*root, 90001, 1);

@@ -87,14 +87,14 @@ void presentToastWithFormat(const QString& key, const QString& title)
     MZRToastView::presentToastWithTitle(mzr_localizedStringWithFormat(key, title));
 }
 
-// The favourite of a screen that promises one; none (with the log line) otherwise.
+// The favourite of a screen that promises one; none (with the log line) otherwise. A
+// screen may have none yet (a category whose name has not come).
 std::shared_ptr<MZRFavorite> favoriteOf(const ViewController& controller, const QString& missingLine)
 {
     const auto* support = dynamic_cast<const MZRNavigationBarItemsFavoriteSupport*>(&controller);
-    std::shared_ptr<MZRFavorite> favorite = support ? support->favoriteItem() : nullptr;
-    if (!favorite)
+    if (!support)
         MZR_LOG_ERROR(missingLine);
-    return favorite;
+    return support ? support->favoriteItem() : nullptr;
 }
 
 std::shared_ptr<MZRShopArticle> booksellerArticleOf(const ViewController& controller, const QString& missingLine)
@@ -228,8 +228,10 @@ void mzr_updateNavigationItemStates(ViewController& controller)
     if ((mask & MZRNavigationRightBarItemFavorite) && dynamic_cast<MZRNavigationBarItemsFavoriteSupport*>(&controller)) {
         const auto favorite = favoriteOf(controller, QStringLiteral("%1 Controller does not implement favoriteItem getter method")
                                                          .arg(QStringLiteral("mzr_updateNavigationItemStates")));
-        if (favorite) {
-            if (auto* button = qobject_cast<Button*>(favBarButtonItem(controller)->customView()))
+        if (auto* button = qobject_cast<Button*>(favBarButtonItem(controller)->customView())) {
+            // Nothing to store yet: the heart waits for it.
+            button->setEnabled(bool(favorite));
+            if (favorite)
                 button->setSelected(MZRFavorites().mzr_containsFavorite(*favorite));
         }
     }
