@@ -18,6 +18,7 @@
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/ApplicationLifecycle.h"
 #include "ui/AlertController.h"
 #include "ui/View.h"
 #include "ui/TabBarController.h"
@@ -26,6 +27,7 @@
 #include "web/WebView.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <csignal>
 #include <sys/types.h>
 #include <QFileInfo>
@@ -442,6 +444,27 @@ TEST_F(ShopWebPageTest, APageWhoseServiceTheBootstrapLacksShowsTheLoadAlert)
     ASSERT_TRUE(testsupport::runUntil([this] { return requestsTo("/web/de/cart").size() == 2; }, kPageTimeoutMs));
     EXPECT_NE(requestsTo("/web/de/cart")[1].header("Cookie").find("shopSession=s1"), std::string::npos)
         << "the shop's session was not ended for a page that never loaded";
+}
+
+// Without a bootstrap document (a start offline once the kept one grew too old) no page has
+// an address and no retry could find one: the page asks the set-up for the document and
+// loads once it came.
+TEST_F(ShopWebPageTest, APageWithoutABootstrapDocumentLoadsOnceTheSetUpBroughtIt)
+{
+    const auto lifecycle = std::make_shared<platform::ui::ApplicationLifecycle>();
+    const auto previous = platform::ui::ApplicationLifecycle::setShared(lifecycle);
+    const auto restore = qScopeGuard([&] { platform::ui::ApplicationLifecycle::setShared(previous); });
+    lifecycle->start();
+    ASSERT_TRUE(testsupport::runUntil([&] { return lifecycle->isActive(); }));
+    MZRBootstrap::resetBootstrap();
+
+    // The imprint's address names its service in the bootstrap document.
+    auto* page = show(new MZRImprintViewController);
+    EXPECT_EQ(logLines(QStringLiteral("No address for the page's service: webimprintpageurl")), 1);
+    ASSERT_TRUE(testsupport::runUntil(
+        [page] { return page->webView() && !page->webView()->isLoading() && title(page) == u"Shop imprint de"; }, kPageTimeoutMs));
+    EXPECT_TRUE(MZRBootstrap::applicationBootstrap());
+    EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
 }
 
 // Logout marks the page; it reloads, emptied first, at its next appearance only.
