@@ -170,6 +170,10 @@ void MZRSearchViewController::reset()
     // and filters chosen on this screen since, which its bar shows and its list is.
     if (!m_initialSearchOptions.isEmpty())
         display->setSelectedSearchOptions(m_initialSearchOptions);
+    else
+        // A term handed in from elsewhere starts afresh, as after an emptied field: the
+        // filters of the search before would narrow it out of sight.
+        display->beginSearchWithSearchText(QString(), false);
     if (!m_initialCategoryName.isEmpty())
         display->setCurrentCategoryName(m_initialCategoryName);
     if (display->searchBar())

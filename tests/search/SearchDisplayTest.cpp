@@ -483,21 +483,30 @@ TEST_F(SearchDisplay, TheFilterScopeIsMarkedOnlyByAnActiveFilterOutsideTheCatego
 
 // A filter is offered only over results: one kept from the last term would narrow the next
 // term out of sight, to no results and no sheet to take it off. An emptied field lets the
-// filters go; the main category and the sort stay.
-TEST_F(SearchDisplay, AnEmptiedFieldLetsTheFiltersOfTheLastTermGo)
+// filters go, and so does a term handed in from another screen (the graph's shop search);
+// the main category and the sort stay.
+TEST_F(SearchDisplay, AnEmptiedFieldOrAHandedTermLetsTheFiltersOfTheLastTermGo)
 {
-    display()->selectedSearchOptions().insert(kMZRSearchScopeCategories, "4711");
-    searchAndWait("Sommer");
-    display()->simpleOptionChosen(kMZRSearchScopeSorting, "Preis_asc", "Preis aufsteigend");
-    display()->filterOptionsChosen({{"filterPREIS", "0-10"}});
-    settleAll();
-    ASSERT_EQ(lastSearch().value("filterPREIS"), "0-10");
+    for (const bool handed : {false, true}) {
+        display()->selectedSearchOptions().insert(kMZRSearchScopeCategories, "4711");
+        searchAndWait("Sommer");
+        display()->simpleOptionChosen(kMZRSearchScopeSorting, "Preis_asc", "Preis aufsteigend");
+        display()->filterOptionsChosen({{"filterPREIS", "0-10"}});
+        settleAll();
+        ASSERT_EQ(lastSearch().value("filterPREIS"), "0-10") << handed;
 
-    type(QString());
-    searchAndWait("Winter");
-    EXPECT_FALSE(lastSearch().contains("filterPREIS"));
-    EXPECT_EQ(lastSearch().value(kMZRSearchScopeCategories), "4711");
-    EXPECT_EQ(lastSearch().value(kMZRSearchScopeSorting), "Preis_asc");
+        if (handed) {
+            screen->setInitialSearchTerm("Winter");
+            settleAll();
+            EXPECT_EQ(lastSearch().value("suchbegriff"), "Winter");
+        } else {
+            type(QString());
+            searchAndWait("Winter");
+        }
+        EXPECT_FALSE(lastSearch().contains("filterPREIS")) << handed;
+        EXPECT_EQ(lastSearch().value(kMZRSearchScopeCategories), "4711") << handed;
+        EXPECT_EQ(lastSearch().value(kMZRSearchScopeSorting), "Preis_asc") << handed;
+    }
 }
 
 // The sort a screen shows, ticks and compares is the one its own list was searched with, not

@@ -558,21 +558,39 @@ TEST_F(TabletSearch, OpeningTheRefineSectionOutlivesTheNextSearchAndARestart)
 }
 
 // A term handed to the search from outside (the graph, the inspiration page) is a new
-// search: the main category and filters chosen in the search before do not narrow it.
+// search: the main category and filters chosen in the search before do not narrow it, nor
+// a main category tapped in an opening with an empty field.
 TEST_F(TabletSearch, ATermHandedToAnOpeningIsNotNarrowedByTheSearchBefore)
 {
-    open(QStringLiteral("Sommer"));
-    ASSERT_TRUE(waitForSearch());
-    root()->filterOptionsChanged(QHash<QString, QString>{{QStringLiteral("filterPREIS"), QStringLiteral("0-10")}});
-    ASSERT_TRUE(waitFor([this] { return lastSearch().value("filterPREIS") == "0-10"; }));
-    ASSERT_TRUE(waitForSearch());
-    modal->dismissViewController();
-    settle();
-    ASSERT_FALSE(isUp());
+    for (const bool overResults : {true, false}) {
+        if (overResults) {
+            open(QStringLiteral("Sommer"));
+            ASSERT_TRUE(waitForSearch());
+            root()->filterOptionsChanged(QHash<QString, QString>{{QStringLiteral("filterPREIS"), QStringLiteral("0-10")}});
+            ASSERT_TRUE(waitFor([this] { return lastSearch().value("filterPREIS") == "0-10"; }));
+            ASSERT_TRUE(waitForSearch());
+        } else {
+            open(QString());
+            const QVariantList mainCategories = root()->searchOptions().value(kCategory).toList();
+            ASSERT_GE(mainCategories.size(), 2);
+            const QString mainCategory = mainCategories.last().toString();
+            modal->didChangeMainCategoryFilter(mainCategory);
+            settle();
+            ASSERT_EQ(root()->selectedSearchOptions().value(kCategory), mainCategory);
+        }
+        modal->dismissViewController();
+        settle();
+        ASSERT_FALSE(isUp());
 
-    open(QStringLiteral("Fjord"));
-    ASSERT_TRUE(waitFor([this] { return lastSearch().value("suchbegriff") == "Fjord"; }));
-    EXPECT_FALSE(lastSearch().contains("filterPREIS"));
+        backend.clearRequests();
+        open(QStringLiteral("Fjord"));
+        ASSERT_TRUE(waitFor([this] { return lastSearch().value("suchbegriff") == "Fjord"; })) << overResults;
+        EXPECT_FALSE(lastSearch().contains("filterPREIS")) << overResults;
+        EXPECT_FALSE(lastSearch().contains(kCategory)) << overResults;
+        ASSERT_TRUE(waitForSearch());
+        modal->dismissViewController();
+        settle();
+    }
 }
 
 // Each level names the sort its own list was searched with, not the one another level's
