@@ -18,6 +18,7 @@
 
 #include <QJsonObject>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,6 +29,9 @@ namespace {
 
 bool gSetupRunning = false;
 std::optional<QVariantMap> gLastSetupEnd;
+// The tree built from the last answer, and the tenant it was built for.
+std::weak_ptr<MZRShopCategory> gTreeRoot;
+QString gTreeTenant;
 QDateTime gLastSetupEndDate;
 
 void postSetupEnd(const QVariantMap& userInfo)
@@ -60,6 +64,8 @@ bool takeTree(const QJsonValue& tree, const Error& error, Error* failure)
 {
     if (tree.isObject()) {
         MZRShopCategory::createShopCategoriesWithDictionary(tree);
+        gTreeRoot = MZRShopCategory::rootCategory();
+        gTreeTenant = MZRMandant::applicationMandantIdString();
         postFinished(MZRCategoryTreeLoadingFinishedNotification,
                      {{MZRNotificationResultsKey, QVariant::fromValue(tree.toObject())}});
         return true;
@@ -126,8 +132,14 @@ void MZRBackendService::setupBackend()
 void MZRBackendService::setupAppFoundationCompletion(SuccessCompletion completion)
 {
     MZRMandant::loadMandantFromDefaults();
-    const auto continueWithTree = [completion] {
-        initCategoryTreeAndInspirationIfNeededWithCompletion([completion](bool success, const Error& error) {
+    // A tenant the new document no longer offers gave way to the default: the tree in
+    // memory is the one left, and would send its categories to the new shop.
+    const auto root = MZRShopCategory::rootCategory();
+    const bool treeOfAnotherTenant = root && root == gTreeRoot.lock() && gTreeTenant != MZRMandant::applicationMandantIdString();
+    const auto continueWithTree = [completion, treeOfAnotherTenant] {
+        const auto loadTreeAndInspiration = treeOfAnotherTenant ? &loadTreeThenInspiration
+                                                                : &initCategoryTreeAndInspirationIfNeededWithCompletion;
+        loadTreeAndInspiration([completion](bool success, const Error& error) {
             if (!success) {
                 complete(completion, false, error);
                 return;
@@ -169,6 +181,11 @@ void MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(Suc
         initInspirationWithCompletion(std::move(completion));
         return;
     }
+    loadTreeThenInspiration(std::move(completion));
+}
+
+void MZRBackendService::loadTreeThenInspiration(SuccessCompletion completion)
+{
     // The inspiration's request goes out once the tree's answer holds a tree, so that its
     // answer comes, and is read, while the tree is built; it is taken after the tree as
     // before. A tree that fails never sends it.

@@ -8,6 +8,7 @@
 #include "MZRFavorite.h"
 #include "MZRFavorites.h"
 #include "MZRInspirationConfiguration.h"
+#include "MZRMandant.h"
 #include "MZRShopArticle.h"
 #include "MZRShopCategory.h"
 #include "MZRUserAuthenticationManager.h"
@@ -18,6 +19,9 @@
 #include "oauth/OAuthCredential.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <optional>
@@ -223,6 +227,40 @@ TEST_F(BackendSetupTest, ASwitchLoadsTheNewTenantsTreeAndClearsTheUsersDataButTh
     EXPECT_EQ(rootName(), "Shop (AT)");
     EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 0u);
     EXPECT_EQ(MZRArticleList::defaultArticleHistory().contentCount(), 0u);
+}
+
+// A document that no longer offers the chosen shop gives way to the default shop (the stored
+// choice is not found); the tree in memory was the shop's left and goes with it.
+TEST_F(BackendSetupTest, AShopTheDocumentNoLongerOffersTakesTheDefaultShopsTree)
+{
+    setup();
+    ASSERT_TRUE(switchTo("AT").first);
+    ASSERT_EQ(rootName(), "Shop (AT)");
+
+    QFile file(QString::fromStdString(backend.defaultDataDirectory() + "/bootstrap.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject document
+        = QJsonDocument::fromJson(file.readAll().replace("{{base}}", QByteArray::fromStdString(backend.baseURL()))).object();
+    QJsonArray mandants;
+    for (const QJsonValue& each : document["mandants"].toArray())
+        if (each.toObject().value("country").toString() != u"AT")
+            mandants.append(each);
+    document["mandants"] = mandants;
+    MZRBootstrap::setApplicationBootstrap(MZRBootstrap::mzr_objectWithJSONDictionary(document));
+
+    std::optional<bool> done;
+    MZRBackendService::setupAppFoundationCompletion([&](bool success, const Error&) { done = success; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(*done);
+    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE"));
+    EXPECT_EQ(rootName(), "Shop");
+
+    // The next set-up of the same shop keeps its tree.
+    backend.clearRequests();
+    done.reset();
+    MZRBackendService::setupAppFoundationCompletion([&](bool success, const Error&) { done = success; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(backend.requestsTo("/rest/de/navigation/tree").empty());
 }
 
 // A guest's login still out when the shop is switched belongs to the shop left: it ends,
