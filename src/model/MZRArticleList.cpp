@@ -166,8 +166,14 @@ void MZRArticleList::updateListItmesWithMethod(UpdateMethod method, const MZRSho
 {
     if (std::none_of(articles.cbegin(), articles.cend(), [](const auto& article) { return bool(article); }))
         return;
-    const QDateTime now = platform::Clock::current().now();
+    QDateTime now = platform::Clock::current().now();
     const MZRArticleListItems current = listItems();
+    // A history is ordered by date: after the clock was set back, what is viewed now must
+    // still come first, not fall behind entries stamped later and off a full list's end.
+    if (isHistoryList())
+        for (const auto& item : current)
+            if (item->dateAdded() > now)
+                now = item->dateAdded();
     QHash<qint64, std::shared_ptr<MZRArticleListItem>> currentById;
     for (const auto& item : current)
         currentById.insert(item->hash(), item);

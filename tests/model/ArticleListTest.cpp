@@ -185,6 +185,14 @@ TEST_F(ArticleLists, HistoriesAreNewestFirstWithinTheirLimit)
     history.addArticle(article(4));
     EXPECT_EQ(ids(history), (std::vector<qint64>{4, 1, 3})) << "the oldest goes";
 
+    // The clock set back (a time service corrects a clock that ran ahead): what is viewed
+    // now still comes first, new or viewed again.
+    home.clock().setNow(home.clock().now().addSecs(-3600));
+    history.addArticle(article(5));
+    EXPECT_EQ(ids(history), (std::vector<qint64>{5, 4, 1}));
+    history.addArticle(article(1));
+    EXPECT_EQ(ids(history), (std::vector<qint64>{1, 5, 4}));
+
     MZRArticleList& samples = MZRArticleList::defaultReadingSamplesHistory();
     samples.addArticle(article(1));
     EXPECT_TRUE(samples.listItems().empty()) << "a limit of 0 keeps nothing";
