@@ -115,15 +115,17 @@ void MZRArticleDetailStoreAvailabilityComponentView::updateAvailabilityInfo()
     contentChanged();
 
     // Each check is tagged with its article and store: checks are not cancelled, and an
-    // answer for another article (a reused page) or another store lands nowhere.
+    // answer for another article (a reused page) or another store lands nowhere; nor does
+    // an older check's (a time-out after a newer check answered).
     const std::shared_ptr<MZRShopArticle> asked = article();
     const QString storeId = decimalId(m_selectedStore->storeId());
+    const quint64 check = ++m_availabilityCheck;
     QPointer<MZRArticleDetailStoreAvailabilityComponentView> self(this);
     MZRBackendService::availabilityOfArticleWithId(
         asked ? decimalId(asked->artikelId()) : QString(), asked ? asked->ean() : QString(), storeId,
-        [self, asked, storeId](int availability, const QVariant& stock, const platform::Error& error) {
+        [self, asked, storeId, check](int availability, const QVariant& stock, const platform::Error& error) {
             if (!self || self->article() != asked || !self->m_selectedStore
-                || decimalId(self->m_selectedStore->storeId()) != storeId)
+                || decimalId(self->m_selectedStore->storeId()) != storeId || check != self->m_availabilityCheck)
                 return;
             self->m_storeAvailabilityStateView->setStoreAvailability(uint(availability));
             self->m_storeAvailabilityStateView->setAvailabilityText(stock.toString());

@@ -70,6 +70,8 @@ private:
     double m_originalVerticalSpacing2 = 0;
     double m_originalVerticalSpacing3 = 0;
     std::shared_ptr<MZRStoreInfo> m_selectedStore;
+    // The number of the last check asked: an older one answering later is not shown.
+    quint64 m_availabilityCheck = 0;
     // The store name's colour as laid out; a failed check greys it.
     platform::ui::Color m_selectedStoreTextColor;
 };

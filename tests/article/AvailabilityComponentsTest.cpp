@@ -221,6 +221,24 @@ TEST_F(AvailabilityComponents, LateAnswersForAnotherArticleOrStoreLandNowhere)
     EXPECT_EQ(checksIn(4711), 3u);
     EXPECT_EQ(row->storeAvailability(), 0u) << "Bonn's green, not Münster's red";
     EXPECT_EQ(component.selectedStoreLabel()->text(), "Bonn, Markt 1");
+
+    // Checked again (an activation) while the check before still waits: its failure, coming
+    // last, does not grey the newer answer.
+    const std::string bonn = "/rest/availability/store/610";
+    backend.addFault({.path = bonn, .count = 1, .status = 500, .hold = true});
+    component.updateAvailabilityInfo();
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo(bonn) == 1; }));
+    component.updateAvailabilityInfo();
+    ASSERT_TRUE(waitFor([&] { return checksIn(610) == 2 && !row->showsSpinningAnimation(); }));
+    ASSERT_EQ(row->storeAvailability(), 0u);
+    // The older check fails, and so does its resend.
+    backend.addFault({.path = bonn, .count = -1, .status = 500});
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(waitFor([&] { return checksIn(610) == 4; }));
+    settle();
+    backend.clearFaults();
+    EXPECT_EQ(row->storeAvailability(), 0u);
+    EXPECT_NE(component.selectedStoreLabel()->textColor(), platform::ui::Color::lightGrayColor());
 }
 
 TEST_F(AvailabilityComponents, AHiddenComponentAsksNothingInItsSetUpButADirectCheckStillAsks)
