@@ -274,8 +274,6 @@ public:
     // As above, with the answer of a request sent ahead when there is one for the tenant
     // that is current.
     static void initInspirationWithCompletion(SuccessCompletion completion, std::shared_ptr<InspirationRequest> ahead);
-    // The tree (whatever is in memory) and then the inspiration, as a set-up loads them.
-    static void loadTreeThenInspiration(SuccessCompletion completion);
     // --- article records: forwards to the REST client's calls of the same role
     static void listMetaDataOfArticlesWithIDs(const QStringList& articleIds, ArticlesCompletion completion);
     static void listMetaDataOfArticlesWithWorkIds(const QStringList& workIds, ArticlesCompletion completion);

@@ -4,6 +4,7 @@
 #include "MZRArchivedUserSettings.h"
 #include "MZRBootstrap.h"
 #include "MZRFailureReason.h"
+#include "MZRJSONMapping.h"
 #include "MZRMandant.h"
 #include "MZRShopCategory.h"
 #include "MZRUserAuthenticationManager.h"
@@ -131,15 +132,26 @@ void MZRBackendService::setupBackend()
 
 void MZRBackendService::setupAppFoundationCompletion(SuccessCompletion completion)
 {
+    const QVariant stored = platform::UserDefaults::standardUserDefaults().objectForKey(kMZRApplicationMandantKey);
     MZRMandant::loadMandantFromDefaults();
-    // A tenant the new document no longer offers gave way to the default: the tree in
-    // memory is the one left, and would send its categories to the new shop.
+    // A tenant the new document no longer offers gives way to the default, as a switch
+    // would: the lists of the shop left are cleared (a guest's login under way would merge
+    // them into the new shop's account), and the tree left goes, so that it cannot send
+    // its categories to the new shop, not even when the new tree fails.
+    const auto current = MZRMandant::applicationMandant();
+    if (current && mzr_number::isNumber(stored) && mzr_number::isNumber(current->mandantId())
+        && stored.toDouble() != current->mandantId().toDouble()
+        && !platform::UserDefaults::standardUserDefaults().startedWithoutStoredValues()) {
+        MZR_LOG(QStringLiteral("the stored shop is no longer offered: the default shop replaces it"));
+        if (!isUserAuthenticated())
+            MZRUserAuthenticationManager::endLoginsUnderWay();
+        clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
+    }
     const auto root = MZRShopCategory::rootCategory();
-    const bool treeOfAnotherTenant = root && root == gTreeRoot.lock() && gTreeTenant != MZRMandant::applicationMandantIdString();
-    const auto continueWithTree = [completion, treeOfAnotherTenant] {
-        const auto loadTreeAndInspiration = treeOfAnotherTenant ? &loadTreeThenInspiration
-                                                                : &initCategoryTreeAndInspirationIfNeededWithCompletion;
-        loadTreeAndInspiration([completion](bool success, const Error& error) {
+    if (root && root == gTreeRoot.lock() && gTreeTenant != MZRMandant::applicationMandantIdString())
+        MZRShopCategory::deleteTree();
+    const auto continueWithTree = [completion] {
+        initCategoryTreeAndInspirationIfNeededWithCompletion([completion](bool success, const Error& error) {
             if (!success) {
                 complete(completion, false, error);
                 return;
@@ -181,11 +193,6 @@ void MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(Suc
         initInspirationWithCompletion(std::move(completion));
         return;
     }
-    loadTreeThenInspiration(std::move(completion));
-}
-
-void MZRBackendService::loadTreeThenInspiration(SuccessCompletion completion)
-{
     // The inspiration's request goes out once the tree's answer holds a tree, so that its
     // answer comes, and is read, while the tree is built; it is taken after the tree as
     // before. A tree that fails never sends it.

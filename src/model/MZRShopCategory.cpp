@@ -206,16 +206,21 @@ void MZRShopCategory::mapWithOwnRules(const QJsonObject& dictionary)
 
 // --- building
 
+void MZRShopCategory::deleteTree()
+{
+    if (auto root = rootCategory())
+        root->mzr_deleteEntity();
+    if (auto bestsellerRoot = bestsellerRootCategory())
+        bestsellerRoot->mzr_deleteEntity();
+}
+
 void MZRShopCategory::createShopCategoriesWithDictionary(const QJsonValue& document)
 {
     auto* context = mainContext();
     const auto builder = builderFor(context);
     if (!builder || !isNode(document))
         return;
-    if (auto root = rootCategory())
-        root->mzr_deleteEntity();
-    if (auto bestsellerRoot = bestsellerRootCategory())
-        bestsellerRoot->mzr_deleteEntity();
+    deleteTree();
 
     const auto root = builder->categoryFromNode(document);
     std::shared_ptr<MZRShopCategory> bestsellerRoot;

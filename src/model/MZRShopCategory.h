@@ -27,6 +27,8 @@ class MZRShopCategory : public _MZRShopCategory, public MZRManagedObjectLifeCycl
 public:
     // Replaces the whole tree and both roots from a navigation document.
     static void createShopCategoriesWithDictionary(const QJsonValue& document);
+    // Deletes the tree and both roots.
+    static void deleteTree();
     // Replaces the category's subcategories from its node: with `useCategoriesNode` one
     // level from the node's categories node (which also gives `filterId`), else every
     // "kategorie" descendant.

@@ -230,37 +230,55 @@ TEST_F(BackendSetupTest, ASwitchLoadsTheNewTenantsTreeAndClearsTheUsersDataButTh
 }
 
 // A document that no longer offers the chosen shop gives way to the default shop (the stored
-// choice is not found); the tree in memory was the shop's left and goes with it.
-TEST_F(BackendSetupTest, AShopTheDocumentNoLongerOffersTakesTheDefaultShopsTree)
+// choice is not found), as a switch would: the lists of the shop left are cleared, its tree
+// goes, and a failed new tree leaves none rather than the old one.
+TEST_F(BackendSetupTest, AShopTheDocumentNoLongerOffersGivesWayToTheDefaultShopAsASwitchWould)
 {
-    setup();
-    ASSERT_TRUE(switchTo("AT").first);
-    ASSERT_EQ(rootName(), "Shop (AT)");
+    for (const bool treeFails : {false, true}) {
+        SCOPED_TRACE(treeFails ? "the new tree fails" : "the new tree comes");
+        setup();
+        ASSERT_TRUE(switchTo("AT").first);
+        ASSERT_EQ(rootName(), "Shop (AT)");
+        MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(12, {}, {}, {}));
+        MZRFavorites().mzr_addFavorite(MZRFavorite::favoriteWithType(MZRFavoriteTypeBookseller, "Eigene", 0, "8"));
 
-    QFile file(QString::fromStdString(backend.defaultDataDirectory() + "/bootstrap.json"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QJsonObject document
-        = QJsonDocument::fromJson(file.readAll().replace("{{base}}", QByteArray::fromStdString(backend.baseURL()))).object();
-    QJsonArray mandants;
-    for (const QJsonValue& each : document["mandants"].toArray())
-        if (each.toObject().value("country").toString() != u"AT")
-            mandants.append(each);
-    document["mandants"] = mandants;
-    MZRBootstrap::setApplicationBootstrap(MZRBootstrap::mzr_objectWithJSONDictionary(document));
+        QFile file(QString::fromStdString(backend.defaultDataDirectory() + "/bootstrap.json"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonObject document
+            = QJsonDocument::fromJson(file.readAll().replace("{{base}}", QByteArray::fromStdString(backend.baseURL()))).object();
+        QJsonArray mandants;
+        for (const QJsonValue& each : document["mandants"].toArray())
+            if (each.toObject().value("country").toString() != u"AT")
+                mandants.append(each);
+        document["mandants"] = mandants;
+        MZRBootstrap::setApplicationBootstrap(MZRBootstrap::mzr_objectWithJSONDictionary(document));
+        if (treeFails)
+            backend.addFault({.path = "/rest/de/navigation/tree", .count = -1, .status = 500});
 
-    std::optional<bool> done;
-    MZRBackendService::setupAppFoundationCompletion([&](bool success, const Error&) { done = success; });
-    ASSERT_TRUE(testsupport::runUntil([&] { return done.has_value(); }));
-    EXPECT_TRUE(*done);
-    EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE"));
-    EXPECT_EQ(rootName(), "Shop");
+        std::optional<bool> done;
+        MZRBackendService::setupAppFoundationCompletion([&](bool success, const Error&) { done = success; });
+        // A failed tree is asked once more after two seconds.
+        ASSERT_TRUE(testsupport::runUntil([&] { return done.has_value(); }, 10000));
+        EXPECT_EQ(*done, !treeFails);
+        EXPECT_TRUE(MZRMandant::applicationMandant()->isMandantWithIdentifier("DE"));
+        EXPECT_EQ(rootName(), treeFails ? "" : "Shop");
+        EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 0u);
+        EXPECT_FALSE(MZRFavorites().mzr_favorites().empty());
+        backend.clearFaults();
 
-    // The next set-up of the same shop keeps its tree.
-    backend.clearRequests();
-    done.reset();
-    MZRBackendService::setupAppFoundationCompletion([&](bool success, const Error&) { done = success; });
-    ASSERT_TRUE(testsupport::runUntil([&] { return done.has_value(); }));
-    EXPECT_TRUE(backend.requestsTo("/rest/de/navigation/tree").empty());
+        // The next set-up of the same shop keeps what it has.
+        const std::size_t treeRequests = backend.requestsTo("/rest/de/navigation/tree").size();
+        MZRArticleList::defaultShoppingCart().addArticle(MZRShopArticle::createWithArticleId(12, {}, {}, {}));
+        done.reset();
+        MZRBackendService::setupAppFoundationCompletion([&](bool success, const Error&) { done = success; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return done.has_value(); }));
+        EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), treeRequests + (treeFails ? 1 : 0));
+        EXPECT_EQ(rootName(), "Shop");
+        EXPECT_EQ(MZRArticleList::defaultShoppingCart().contentCount(), 1u);
+
+        MZRBackendService::resetBackend();
+        finished.clear();
+    }
 }
 
 // A guest's login still out when the shop is switched belongs to the shop left: it ends,
