@@ -279,6 +279,8 @@ void MZRSearchDisplayViewController::searchBarTextDidChange(platform::ui::Search
             beginSearchWithSearchText(QString(), false);
         return;
     }
+    // The answer on its way is an earlier text's: the field's own is asked after the delay.
+    cancelAllAutoSuggestOperations();
     QPointer<MZRSearchDisplayViewController> self(this);
     m_incrementalSearchTimer.start(MZRUserSettings().searchInputDelay(), [self, text] {
         if (self)

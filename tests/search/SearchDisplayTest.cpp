@@ -282,6 +282,24 @@ TEST_F(SearchDisplay, ASuggestionAnswerOnItsWayIsDroppedWhenTheTextGetsTooShort)
     }
 }
 
+// Typed on while a text's suggestions are on their way: that answer is not shown under the
+// newer text; the newer text's own comes after the delay.
+TEST_F(SearchDisplay, ASuggestionAnswerForAnEarlierTextIsNotShownUnderANewerOne)
+{
+    backend.addFault({.path = "/rest/suggest", .hold = true});
+    type("Herbst");
+    home.clock().advance(0.4);
+    ASSERT_TRUE(testsupport::runUntil([this] { return backend.openRequestsTo("/rest/suggest") == 1; }));
+    type("Herbstlaub");
+    backend.releaseHeldRequests();
+    settleAll();
+    EXPECT_TRUE(display()->autoSuggestTableViewController()->autoSuggestResults().isEmpty());
+    EXPECT_FALSE(display()->isShowingAutoSuggest());
+
+    advance(0.4);
+    EXPECT_EQ(suggestQueries(), (QStringList{"Herbst", "Herbstlaub"}));
+}
+
 // The suggestions shown again on activation are those of the text in the field: a request
 // for a newer text that was cancelled leaves the older ones loaded, but not for this text.
 TEST_F(SearchDisplay, ActiveAgainTheFieldShowsOnlyTheSuggestionsOfItsOwnText)
