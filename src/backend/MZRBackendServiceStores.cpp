@@ -46,6 +46,9 @@ bool isNotFoundAnswer(const Error& error)
 // Every setting of the main store counts: a refresh asked before the user chose another
 // store leaves the choice alone.
 quint64 g_mainStoreSettings = 0;
+// The user's choices of a main store: the account's answer to an earlier one, coming after
+// a later choice, does not undo it.
+quint64 g_mainStoreChoices = 0;
 
 void refreshMainStoreWithId(const QString& storeId, quint64 settingsAtStart)
 {
@@ -184,14 +187,15 @@ void MZRBackendService::setUserMainStore(const std::shared_ptr<MZRStoreInfo>& st
             platform::dispatchMainAsync([completion] { completion(false, backendErrorWithUnderLyingError({}, kMissingStoreErrorCode)); });
         return;
     }
+    const quint64 choice = ++g_mainStoreChoices;
     if (!isUserAuthenticated()) {
         setMainStoreAndNotify(store);
         if (completion)
             completion(true, {});
         return;
     }
-    MZRWebService::setUserStoreWithId(storeIdText(*store), [store, completion](bool success, const Error& error) {
-        if (success)
+    MZRWebService::setUserStoreWithId(storeIdText(*store), [store, completion, choice](bool success, const Error& error) {
+        if (success && choice == g_mainStoreChoices)
             setMainStoreAndNotify(store);
         if (completion)
             completion(success, error);

@@ -409,6 +409,23 @@ TEST_F(StoreServicesTest, SettingTheMainStoreWhileLoggedInGoesToTheAccountFirst)
     EXPECT_EQ(puts[1].header("Authorization").rfind("Bearer ", 0), 0u);
 }
 
+// Two stores chosen in turn: the account's answer to the first, coming last, does not undo
+// the second.
+TEST_F(StoreServicesTest, TheLastMainStoreChosenStandsWhicheverAnswerComesLast)
+{
+    ASSERT_TRUE(login());
+    backend.addFault(Fault{.path = "/rest/de/mainstore/4711", .method = "PUT", .count = 1, .hold = true});
+    int answered = 0;
+    MZRBackendService::setUserMainStore(storeWithId(4711), [&](bool, const Error&) { ++answered; });
+    ASSERT_TRUE(runUntil([&] { return backend.openRequestsTo("/rest/de/mainstore/4711") == 1; }));
+    MZRBackendService::setUserMainStore(storeWithId(4712), [&](bool, const Error&) { ++answered; });
+    ASSERT_TRUE(runUntil([&] { return answered == 1; }));
+    ASSERT_EQ(mainStoreId(), 4712);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(runUntil([&] { return answered == 2; }));
+    EXPECT_EQ(mainStoreId(), 4712);
+}
+
 TEST_F(StoreServicesTest, ARefreshAdoptsTheAccountsMainStore)
 {
     MZRStoreInfo::setMainStore(storeWithId(4711));
