@@ -135,9 +135,13 @@ void MZRWebShopCategoriesTableViewController::didSelectCategory(MZRWebShopMainCa
         return;
     setRootCategory(category);
     MZRPageTracking::trackPageWithTackingId(pageIdForMainCategory(*category));
-    // Rows follow only once the view exists; its appearance loads them anyway.
-    if (isViewLoaded())
+    // Rows follow only once the view exists; its appearance loads them anyway. They show
+    // from the top, with the header: a choice handed in from another tab finds the table
+    // where the last list was left.
+    if (isViewLoaded()) {
+        tableView()->setContentOffset(QPointF(tableView()->contentOffset().x(), -tableView()->contentInset().top()));
         reloadData();
+    }
 }
 
 QString MZRWebShopCategoriesTableViewController::pageIdForMainCategory(const MZRShopCategory& category)

@@ -330,6 +330,23 @@ TEST_F(StartPageTest, ChoosingAnotherMainCategoryReportsItsPageViewAndReloadsThe
     EXPECT_EQ(tracking->pages, (QStringList{"sortiment.ebooks.kategorien", "sortiment.bücher.kategorien"}));
 }
 
+// A main category handed in from another tab (an inspiration tile) while the list was
+// scrolled down shows its rows from the top, under the header that names it.
+TEST_F(StartPageTest, AMainCategoryHandedInWhileScrolledDownShowsItsRowsFromTheTop)
+{
+    showPage();
+    ASSERT_TRUE(page->setValueForKey("selectedCategory", QVariant::fromValue(MZRShopCategory::findCategoryWithID("1001"))));
+    ASSERT_TRUE(waitForRowsOf("1001"));
+    platform::ui::TableView& rows = *table().tableView();
+    const double top = -rows.contentInset().top();
+    rows.setContentOffset(QPointF(0, top + 800));
+    ASSERT_EQ(rows.contentOffset().y(), top + 800) << "the list is long enough to scroll";
+    ASSERT_TRUE(page->setValueForKey("selectedCategory", QVariant::fromValue(MZRShopCategory::findCategoryWithID("1002"))));
+    ASSERT_TRUE(waitForRowsOf("1002"));
+    ASSERT_GT(rows.contentSize().height(), rows.bounds().height() + 800) << "the new list is as long";
+    EXPECT_EQ(rows.contentOffset(), QPointF(0, top));
+}
+
 TEST_F(StartPageTest, ARowOpensItsCategorysListAndAnythingElsePushesNothing)
 {
     showPage();
