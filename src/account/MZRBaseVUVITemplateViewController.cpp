@@ -108,6 +108,10 @@ URLRequestPtr MZRBaseVUVITemplateViewController::vuviTemplateURLRequest() const
 void MZRBaseVUVITemplateViewController::loadViewContent()
 {
     if (!urlRequest() || urlRequest()->url().isEmpty() || m_mustReloadTemplateOnViewWillAppear) {
+        if (!m_mustReloadTemplateOnViewWillAppear && isPageAddressOnItsWay()) {
+            mzr_showActivityIndicator(*this);
+            return;
+        }
         emptyContents();
         m_mustReloadTemplateOnViewWillAppear = false;
         reloadTemplate();

@@ -63,6 +63,9 @@ public:
     // Loads a freshly built request (always a load, since the object is new), deleting
     // the shared cookies first where the page asks for authentication without keeping them.
     virtual void reloadTemplate();
+    // The page's address is still being made (a guest's cart asked of the server): an
+    // appearance meanwhile waits for it instead of loading again.
+    virtual bool isPageAddressOnItsWay() const { return false; }
 
     // Asked with the host of a call-back before it is carried out; the base agrees.
     virtual bool shouldHandleCallBack(const QString& host);

@@ -5,6 +5,7 @@
 #include "GVKFloatingAlertMZRAddition.h"
 #include "MZRAlertController.h"
 #include "MZRArticleList.h"
+#include "MZRArticleListItem.h"
 #include "MZRBackendService.h"
 #include "MZRConfiguration.h"
 #include "MZRNUTSCallBackManager.h"
@@ -18,6 +19,19 @@
 
 #include <QJsonObject>
 #include <QPointer>
+
+namespace {
+
+// The local cart as an anonymous cart is asked for: its articles and amounts.
+QString cartContents()
+{
+    QString contents;
+    for (const auto& item : MZRArticleList::defaultShoppingCart().listItems())
+        contents += QStringLiteral("%1x%2,").arg(item->hash()).arg(item->amount());
+    return contents;
+}
+
+} // namespace
 
 MZRShoppingCartViewController::MZRShoppingCartViewController(QObject* parent) : MZRBaseVUVITemplateViewController(parent)
 {
@@ -62,17 +76,21 @@ void MZRShoppingCartViewController::reloadTemplate()
     m_pageLoggedIn = MZRBackendService::isUserAuthenticated();
     m_anonymousShoppingCartURL.clear();
     const quint64 generation = ++m_reloadGeneration;
+    m_anonymousCartOut = 0;
     if (MZRBackendService::isUserAuthenticated()) {
         MZRBaseVUVITemplateViewController::reloadTemplate();
         return;
     }
     if (isViewLoaded())
         mzr_showActivityIndicator(*this);
+    m_anonymousCartOut = generation;
+    m_anonymousCartOutContents = cartContents();
     QPointer<MZRShoppingCartViewController> self(this);
     MZRBackendService::setUpAnounymousShoppingCartWithArticles(
         MZRArticleList::defaultShoppingCart().articles(), [self, generation](const QJsonValue& answer, const platform::Error&) {
             if (!self || generation != self->m_reloadGeneration)
                 return;
+            self->m_anonymousCartOut = 0;
             const QString url = answer.toObject().value(QStringLiteral("url")).toString();
             // The page gets the user's headers: only a shop page of ours may stand in for the cart.
             if (MZRConfiguration::defaultConfiguration().isShopWebPageURL(QUrl(url)))
@@ -81,6 +99,13 @@ void MZRShoppingCartViewController::reloadTemplate()
                 MZR_LOG_WARNING(QStringLiteral("ignored an anonymous cart on %1").arg(QUrl(url).host()));
             self->MZRBaseVUVITemplateViewController::reloadTemplate();
         });
+}
+
+bool MZRShoppingCartViewController::isPageAddressOnItsWay() const
+{
+    // Each anonymous cart asked is a new cart on the server: one for the same cart is enough.
+    return m_anonymousCartOut != 0 && m_anonymousCartOut == m_reloadGeneration && !MZRBackendService::isUserAuthenticated()
+           && m_anonymousCartOutContents == cartContents();
 }
 
 bool MZRShoppingCartViewController::webViewShouldStartLoadWithRequest(platform::web::WebView& webView, const QUrl& url,

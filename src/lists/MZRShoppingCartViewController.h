@@ -48,6 +48,8 @@ public:
 protected:
     void viewDidLoad() override;
 
+    bool isPageAddressOnItsWay() const override;
+
 private:
     void shoppingCartCountChanged(quint64 count);
     void askBeforeReloadingDuringCheckout();
@@ -64,4 +66,8 @@ private:
     quint64 m_lastContentCount = 0;
     // Drops the anonymous cart's answer of a reload that a later one replaced.
     quint64 m_reloadGeneration = 0;
+    // The generation whose anonymous cart is asked of the server, and for what cart: 0 when
+    // none is out.
+    quint64 m_anonymousCartOut = 0;
+    QString m_anonymousCartOutContents;
 };

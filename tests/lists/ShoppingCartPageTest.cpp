@@ -219,6 +219,37 @@ TEST_F(CartPageTest, TheLoadedPageDependsOnTheLoginAndTheLocalCart)
     }
 }
 
+// A guest's cart shown again while its anonymous cart is still asked of the server waits
+// for that answer: each one asked is a new cart on the server.
+TEST_F(CartPageTest, AnAppearanceWhileTheAnonymousCartIsOutAsksForNoSecondCart)
+{
+    MZRArticleList::defaultShoppingCart().addArticle(article(1001));
+    const std::string put = "/rest/de/cart/1001/1";
+    backend.addFault({.path = put, .method = "PUT", .count = 1, .hold = true});
+    backend.clearRequests();
+    auto* page = showCart();
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo(put) == 1; }, kPageTimeoutMs));
+    static_cast<platform::ui::ViewController*>(page)->viewWillDisappear(false);
+    page->viewWillAppear(false);
+    backend.releaseHeldRequests();
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    ASSERT_NO_FATAL_FAILURE(waitUntilSettled(page));
+    EXPECT_EQ(anonymousCartRequests().size(), 1u);
+    EXPECT_EQ(articlesOnPage(page), QStringList{"Der Sommer am See"});
+
+    // A cart changed meanwhile asks for its own.
+    backend.addFault({.path = put, .method = "PUT", .count = 1, .hold = true});
+    chooseTab(page, false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return backend.openRequestsTo(put) == 1; }, kPageTimeoutMs));
+    static_cast<platform::ui::ViewController*>(page)->viewWillDisappear(false);
+    MZRArticleList::defaultShoppingCart().addArticle(article(1002));
+    page->viewWillAppear(false);
+    backend.releaseHeldRequests();
+    ASSERT_NO_FATAL_FAILURE(waitUntilSettled(page));
+    EXPECT_EQ(anonymousCartRequests().size(), 3u);
+    EXPECT_EQ(anonymousCartRequests().back().path, "/rest/de/cart/1001,1002/1");
+}
+
 // The first form submission after a load starts a checkout, once; a link does not.
 // "checkoutSuccessful" reports the purchase, and choosing the tab from another one later
 // reloads the page.
