@@ -4,6 +4,7 @@
 #include "foundation/VariantNumber.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimerEvent>
 
@@ -37,7 +38,7 @@ std::shared_ptr<Clock> Clock::setCurrent(std::shared_ptr<Clock> clock)
     return SharedInstance<Clock>::replace(std::move(clock));
 }
 
-double nowSeconds() { return Clock::current().now().toMSecsSinceEpoch() / 1000.0; }
+double nowSeconds() { return Clock::current().elapsedSeconds(); }
 
 // One object of the main thread carries every timer: a timer is a Qt timer id on it, not
 // an object of its own that is made, connected and deleted later for each delay.
@@ -47,6 +48,7 @@ struct SystemClock::Private final : QObject {
         std::function<void()> work;
     };
     TimerId nextId = 1;
+    QElapsedTimer sinceStart;
     std::unordered_map<int, Entry> byQtTimer;
     std::unordered_map<TimerId, int> qtTimerOf;
 
@@ -66,6 +68,7 @@ struct SystemClock::Private final : QObject {
 
 SystemClock::SystemClock() : d(std::make_unique<Private>())
 {
+    d->sinceStart.start();
     if (QCoreApplication::instance())
         d->moveToThread(QCoreApplication::instance()->thread());
 }
@@ -77,6 +80,8 @@ SystemClock::~SystemClock()
 }
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
+
+qint64 SystemClock::elapsedMilliseconds() const { return d->sinceStart.elapsed(); }
 
 Clock::TimerId SystemClock::schedule(double seconds, std::function<void()> work)
 {
@@ -105,7 +110,8 @@ VirtualClock::VirtualClock(QDateTime start) : m_now(std::move(start)) {}
 Clock::TimerId VirtualClock::schedule(double seconds, std::function<void()> work)
 {
     const TimerId id = m_nextId++;
-    const qint64 due = m_now.toMSecsSinceEpoch() + delayMilliseconds(seconds, kLongestVirtualDelayMs);
+    // Due by the elapsed time, as a timer is: a wall clock set meanwhile does not move it.
+    const qint64 due = elapsedMilliseconds() + delayMilliseconds(seconds, kLongestVirtualDelayMs);
     m_pending.emplace(due, Entry{id, std::move(work)});
     return id;
 }
@@ -124,23 +130,24 @@ double VirtualClock::secondsUntilNextDue() const
 {
     if (m_pending.empty())
         return -1;
-    return double(m_pending.begin()->first - m_now.toMSecsSinceEpoch()) / 1000.0;
+    return double(m_pending.begin()->first - elapsedMilliseconds()) / 1000.0;
 }
 
 void VirtualClock::advance(double seconds)
 {
     const qint64 step = seconds < 0 ? -delayMilliseconds(-seconds, kLongestVirtualDelayMs)
                                     : delayMilliseconds(seconds, kLongestVirtualDelayMs);
-    const qint64 target = m_now.toMSecsSinceEpoch() + step;
+    const qint64 target = elapsedMilliseconds() + step;
     // Work may schedule more work; anything due before the target still runs in this call.
+    // (Work may also set the wall clock: the elapsed time is what moves on.)
     while (!m_pending.empty() && m_pending.begin()->first <= target) {
         auto first = m_pending.begin();
-        m_now = QDateTime::fromMSecsSinceEpoch(first->first, Qt::UTC);
+        m_now = QDateTime::fromMSecsSinceEpoch(first->first - m_elapsedOffsetMs, Qt::UTC);
         auto work = std::move(first->second.work);
         m_pending.erase(first);
         work();
     }
-    m_now = QDateTime::fromMSecsSinceEpoch(target, Qt::UTC);
+    m_now = QDateTime::fromMSecsSinceEpoch(target - m_elapsedOffsetMs, Qt::UTC);
 }
 
 } // namespace platform

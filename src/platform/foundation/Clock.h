@@ -18,6 +18,10 @@ public:
     virtual ~Clock() = default;
 
     virtual QDateTime now() const = 0;
+    // Milliseconds from some fixed start that only move forward, also when the wall clock
+    // is set back: for animations and other durations.
+    virtual qint64 elapsedMilliseconds() const = 0;
+    double elapsedSeconds() const { return double(elapsedMilliseconds()) / 1000.0; }
     // Runs `work` on the main thread after `seconds`; never inside this call.
     virtual TimerId schedule(double seconds, std::function<void()> work) = 0;
     // Forgets a scheduled call; unknown or already fired ids are ignored.
@@ -33,6 +37,7 @@ public:
     SystemClock();
     ~SystemClock() override;
     QDateTime now() const override;
+    qint64 elapsedMilliseconds() const override;
     TimerId schedule(double seconds, std::function<void()> work) override;
     void cancel(TimerId id) override;
 
@@ -42,15 +47,22 @@ private:
 };
 
 // A clock that only moves when told to; due calls run, in time order, inside advance().
+// Like a real timer, a call is due after its delay has elapsed, whatever setNow() does.
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(QDateTime start = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC));
     QDateTime now() const override { return m_now; }
+    // Moves with advance() only: setNow() is a wall clock set.
+    qint64 elapsedMilliseconds() const override { return m_now.toMSecsSinceEpoch() + m_elapsedOffsetMs; }
     TimerId schedule(double seconds, std::function<void()> work) override;
     void cancel(TimerId id) override;
 
     void advance(double seconds);
-    void setNow(const QDateTime& now) { m_now = now; }
+    void setNow(const QDateTime& now)
+    {
+        m_elapsedOffsetMs += m_now.toMSecsSinceEpoch() - now.toMSecsSinceEpoch();
+        m_now = now;
+    }
     std::size_t pendingCount() const { return m_pending.size(); }
     // Seconds until the earliest scheduled call is due; negative when none is.
     double secondsUntilNextDue() const;
@@ -61,11 +73,12 @@ private:
         std::function<void()> work;
     };
     QDateTime m_now;
+    qint64 m_elapsedOffsetMs = 0;
     TimerId m_nextId = 1;
-    std::multimap<qint64, Entry> m_pending; // due time in ms since epoch
+    std::multimap<qint64, Entry> m_pending; // due time in elapsed ms
 };
 
-// Seconds since 1970 of the current clock, for time arithmetic.
+// The current clock's elapsed seconds, for durations (animations); not a date.
 double nowSeconds();
 
 } // namespace platform

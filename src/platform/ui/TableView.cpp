@@ -322,7 +322,7 @@ struct TableView::Animation {
         double fromAlpha = 1;
         double toAlpha = 1;
     };
-    QDateTime start;
+    qint64 start = 0; // the clock's elapsed milliseconds
     QList<Leaving> leaving;
     Clock::TimerId step = 0;
     bool stepScheduled = false;
@@ -764,14 +764,14 @@ void TableView::startAnimation(const Snapshot& before, const QHash<IndexPath, Ro
         return;
     }
     m_tableLayout->setStarts(std::move(starts));
-    m_animation->start = Clock::current().now();
+    m_animation->start = Clock::current().elapsedMilliseconds();
     setNeedsLayout();
     scheduleStep();
 }
 
 void TableView::scheduleStep()
 {
-    const double elapsed = m_animation->start.msecsTo(Clock::current().now()) / 1000.0;
+    const double elapsed = double(Clock::current().elapsedMilliseconds() - m_animation->start) / 1000.0;
     // Steps at the platform's rate, and one exactly at the end.
     const double wait = std::max(0.001, std::min(kStepInterval, rowAnimationDuration - elapsed));
     QPointer<TableView> self(this);
@@ -786,7 +786,7 @@ void TableView::scheduleStep()
 
 void TableView::stepAnimation()
 {
-    const double elapsed = m_animation->start.msecsTo(Clock::current().now()) / 1000.0;
+    const double elapsed = double(Clock::current().elapsedMilliseconds() - m_animation->start) / 1000.0;
     if (elapsed >= rowAnimationDuration) {
         finishRowAnimation();
         layoutIfNeeded();

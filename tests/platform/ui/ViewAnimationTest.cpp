@@ -54,6 +54,21 @@ TEST_F(ViewAnimation, MovesOnTheClockAndReportsReachingTheEnd)
     EXPECT_FALSE(view->hasAnimations());
 }
 
+// A wall clock set back (a time service correcting a clock that ran ahead) neither holds an
+// animation nor makes it jump: durations go by the time that passed.
+TEST_F(ViewAnimation, AWallClockSetBackMidWayEndsTheAnimationOnTime)
+{
+    fadeOut(0.4);
+    advance(0.2);
+    home->clock().setNow(home->clock().now().addSecs(-3600));
+    advance(0.1);
+    EXPECT_GT(view->alpha(), 0.0);
+    EXPECT_LT(view->alpha(), 0.5);
+    advance(0.1);
+    EXPECT_EQ(view->alpha(), 0.0);
+    EXPECT_EQ(finished, true);
+}
+
 TEST_F(ViewAnimation, DelayKeepsTheStartValueUntilItHasPassed)
 {
     fadeOut(0.5, 2.0);
