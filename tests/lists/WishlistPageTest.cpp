@@ -547,6 +547,32 @@ TEST_F(WishlistPage, BackFromThePagerTheGridScrollsToTheArticleShownLast)
     EXPECT_NEAR(cell.center().y(), visible.center().y(), 1.0) << "centred";
 }
 
+// The list, framed below its bar, keeps the book at its visible top when it shows again,
+// instead of creeping up a row each time.
+TEST_F(WishlistPage, ShowingThePageAgainKeepsTheTopBookInPlace)
+{
+    std::vector<std::shared_ptr<MZRShopArticle>> articles;
+    for (int index = 1; index <= 12; ++index)
+        articles.push_back(article(1000 + index, 100));
+    MZRUserSettings().setLayoutMode(1);
+    wishlist().setArticles(articles);
+    showPage();
+    settle();
+    const auto topItem = [this] {
+        return collection()->indexPathForItemAtPoint(collection()->bounds().topLeft()
+                                                     + QPointF(10, collection()->contentInset().top() + 1));
+    };
+    collection()->scrollToItemAtIndexPath(IndexPath::forItem(5, 0), platform::ui::CollectionView::ScrollPositionTop, false);
+    settle();
+    ASSERT_EQ(topItem(), IndexPath::forItem(5, 0));
+    for (int time = 1; time <= 2; ++time) {
+        m_page->navigationController()->pushViewController(new platform::ui::ViewController, false);
+        m_page->navigationController()->popViewController(false);
+        settle();
+        EXPECT_EQ(topItem(), IndexPath::forItem(5, 0)) << "shown again, time " << time;
+    }
+}
+
 TEST_F(WishlistPage, AnEmptyListShowsOnlyTheEmptyHintAndCollapsedSections)
 {
     showPage();

@@ -127,18 +127,14 @@ void MZRShopArticleCollectionViewController::setLayoutMode(quint64 mode)
         setAppearanceWithCurrentLayoutMode();
 }
 
-IndexPath MZRShopArticleCollectionViewController::indexPathOfItemAtSuperviewPoint(const QPointF& point)
-{
-    CollectionView* collection = collectionView();
-    // Unturned: from the superview's coordinates into the scrolled content's.
-    const QPointF converted = point - collection->frame().topLeft() + collection->bounds().topLeft();
-    return collection->indexPathForItemAtPoint(converted);
-}
-
 void MZRShopArticleCollectionViewController::setAppearanceWithCurrentLayoutMode()
 {
     CollectionView* collection = collectionView();
-    const IndexPath anchor = indexPathOfItemAtSuperviewPoint(QPointF(10, collection->contentInset().top()));
+    // The item at the top left of the visible area, in the list's own scrolled coordinates:
+    // a list framed below a bar (the wish list's) would otherwise take the row above it
+    // and creep up a row at every appearance.
+    const IndexPath anchor =
+        collection->indexPathForItemAtPoint(collection->bounds().topLeft() + QPointF(10, collection->contentInset().top()));
 
     // Only for the app-wide default grid cell size: this list's cells take its shop type
     // from their registration, so other lists' cells keep theirs.

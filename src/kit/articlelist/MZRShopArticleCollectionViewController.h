@@ -162,8 +162,6 @@ private:
                                            QObject* parent);
     static std::shared_ptr<MZRWebShopCategoryCollectionViewLayout> makeLayout(MZRShopType shopType);
     void stopObserving();
-    // The item under the point of the collection view's superview, converted.
-    platform::ui::IndexPath indexPathOfItemAtSuperviewPoint(const QPointF& point);
 
     std::shared_ptr<MZRFetchMoreArrayCollectionViewDataSource> m_dataSource;
     MZRShopType m_shopType;
