@@ -212,6 +212,12 @@ void MZRWebShopViewController_iPad::didSelectCategory(MZRWebShopCategoriesTableV
         for (MZRWebShopCategoriesTableViewController_iPad* column :
              {static_cast<MZRWebShopCategoriesTableViewController_iPad*>(middleCategoriesTableViewController()),
               rightCategoriesTableViewController()}) {
+            // Another main category's rows show from the top; the same one (chosen again at
+            // each return to the page) keeps the column where it was.
+            if (column->rootCategory() != category && column->isViewLoaded()) {
+                platform::ui::TableView* table = column->tableView();
+                table->setContentOffset(QPointF(table->contentOffset().x(), -table->contentInset().top()));
+            }
             column->setRootCategory(category);
             column->reloadData();
         }

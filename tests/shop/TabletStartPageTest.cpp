@@ -234,6 +234,40 @@ TEST_F(TabletStartPageTest, MiddleAndRightChoicesOpenExactlyThatCategoryAndTheLe
     EXPECT_EQ(rowIds(right()), (QStringList{"202", "201"}));
 }
 
+// Another main category shows the other columns from the top (the middle one in portrait,
+// the right one in landscape); a return to the page, which chooses the same one again, keeps
+// them where they were.
+TEST_F(TabletStartPageTest, AnotherMainCategoryShowsTheOtherColumnsFromTheTop)
+{
+    showPage();
+    ASSERT_TRUE(waitForColumnsOf("100"));
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape, right column" : "portrait, middle column");
+        if (landscape) {
+            ASSERT_TRUE(window.rotate());
+            settle();
+        }
+        platform::ui::TableView& rows = landscape ? *right().tableView() : *middle().tableView();
+        const auto choose = [&](const char* id) {
+            ASSERT_TRUE(page->setValueForKey("selectedCategory", QVariant::fromValue(MZRShopCategory::findCategoryWithID(id))));
+            ASSERT_TRUE(waitForColumnsOf(id));
+            rows.layoutIfNeeded();
+        };
+        choose(landscape ? "1003" : "1001");
+        const double top = -rows.contentInset().top();
+        rows.setContentOffset(QPointF(0, top + 800));
+        ASSERT_EQ(rows.contentOffset().y(), top + 800) << "the column is long enough to scroll";
+        choose(landscape ? "1004" : "1002");
+        EXPECT_EQ(rows.contentOffset(), QPointF(0, top));
+
+        rows.setContentOffset(QPointF(0, top + 800));
+        navigation->pushViewController(new platform::ui::ViewController, false);
+        navigation->popViewController(false);
+        settle();
+        EXPECT_EQ(rows.contentOffset().y(), top + 800) << "the same main category keeps its place";
+    }
+}
+
 TEST_F(TabletStartPageTest, BackFromAListOfTheRightColumnLeadsToTheStartPageAndStaysThere)
 {
     showPage();
