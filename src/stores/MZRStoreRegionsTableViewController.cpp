@@ -261,6 +261,11 @@ void MZRStoreRegionsTableViewController::searchBarSearchButtonClicked(platform::
             // A newer search decides what shows.
             if (!weakSelf || weakSelf->m_searchNumber != number || !weakSelf->m_searchResults)
                 return;
+            // A search's stores show from the top, not where the last term's were scrolled to.
+            if (weakSelf->m_searchResults->isViewLoaded()) {
+                TableView* results = weakSelf->m_searchResults->tableView();
+                results->setContentOffset(QPointF(results->contentOffset().x(), -results->contentInset().top()));
+            }
             weakSelf->m_searchResults->setStoreInfoData(error ? MZRStoreInfoTableViewController::Stores() : stores);
             weakSelf->didFinishSearch(!error);
         });

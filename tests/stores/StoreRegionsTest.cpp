@@ -348,12 +348,23 @@ TEST_F(StoreRegionsTest, SearchResultsLieOverTheListInTheServersOrder)
     EXPECT_EQ(storeIds(*results()), (QList<qint64>{4711, 4712, 4720, 123, 610, 2101, 2102, 701, 2201, 815}));
     EXPECT_FALSE(results()->footerView()->showsLoadMoreButton());
 
+    // Scrolled down, a new search shows its stores from the top.
+    platform::ui::TableView& rows = *results()->tableView();
+    rows.layoutIfNeeded();
+    const double top = -rows.contentInset().top();
+    rows.setContentOffset(QPointF(0, top + 200));
+    ASSERT_EQ(rows.contentOffset().y(), top + 200) << "the results are long enough to scroll";
+    search(QStringLiteral("Buchhandlung"));
+    ASSERT_TRUE(runUntil([&] { return requestsTo("/rest/stores/search").size() == 2; }));
+    settle();
+    EXPECT_EQ(rows.contentOffset().y(), top);
+
     // A slow search overtaken by a newer one shows the newer answer.
     backend.addFault({.path = "/rest/stores/search", .count = 1, .delayMs = 300});
     search(QStringLiteral("Wien"));
     search(QStringLiteral("Innsbruck"));
     ASSERT_TRUE(runUntil([&] { return storeIds(*results()) == QList<qint64>{2201}; }));
-    ASSERT_TRUE(runUntil([&] { return requestsTo("/rest/stores/search").size() == 3; }));
+    ASSERT_TRUE(runUntil([&] { return requestsTo("/rest/stores/search").size() == 4; }));
     settle();
     EXPECT_EQ(storeIds(*results()), QList<qint64>{2201});
 
