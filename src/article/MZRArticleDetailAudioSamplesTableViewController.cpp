@@ -11,6 +11,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
+#include "ui/ApplicationLifecycle.h"
 #include "media/SystemAudioPlayer.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -75,6 +76,9 @@ void MZRArticleDetailAudioSamplesTableViewController::viewDidLoad()
                 }
             }
         });
+    // A hidden app plays nothing: the sample stops as when the page is left.
+    connect(&platform::ui::ApplicationLifecycle::shared(), &platform::ui::ApplicationLifecycle::didEnterBackground, this,
+            [this] { stop(); });
 }
 
 void MZRArticleDetailAudioSamplesTableViewController::setupWithArticle(const std::shared_ptr<MZRShopArticle>& article)

@@ -16,6 +16,7 @@
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
 #include "media/FakeAudioPlayer.h"
+#include "ui/ApplicationLifecycle.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/PlaybackProgressControl.h"
@@ -23,6 +24,7 @@
 #include "ui/Window.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -226,6 +228,37 @@ TEST_F(AudioSamples, OneSamplePlaysAtATimeAndPausesAndResumesWhereItWas)
 
 // A sample that cannot load, or a machine without audio output, shows the row stopped,
 // logs why and says so in a toast; a second tap tries again.
+// A hidden app plays nothing: going to the background stops the sample; a window that only
+// loses the focus keeps it playing.
+TEST_F(AudioSamples, LeavingTheAppStopsTheSampleButLosingFocusDoesNot)
+{
+    const auto lifecycle = std::make_shared<platform::ui::ApplicationLifecycle>();
+    const auto previous = platform::ui::ApplicationLifecycle::setShared(lifecycle);
+    const auto restore = qScopeGuard([&] { platform::ui::ApplicationLifecycle::setShared(previous); });
+    lifecycle->start();
+    ASSERT_TRUE(testsupport::runUntil([&] { return lifecycle->isActive(); }));
+    struct Case {
+        Qt::ApplicationState state;
+        bool playing;
+    };
+    for (const Case c : {Case{Qt::ApplicationInactive, true}, Case{Qt::ApplicationHidden, false},
+                         Case{Qt::ApplicationSuspended, false}}) {
+        SCOPED_TRACE(int(c.state));
+        auto* fresh = new MZRArticleDetailAudioSamplesTableViewController;
+        window.setRootViewController(fresh);
+        list = fresh;
+        show(fullRecord(2201));
+        tapRow(0, 0);
+        ASSERT_TRUE(player && player->isPlaying());
+        lifecycle->simulateApplicationState(c.state);
+        testsupport::drainEvents();
+        EXPECT_EQ(player->isPlaying(), c.playing);
+        EXPECT_EQ(row(0, 0)->state(), c.playing ? Cell::Playing : Cell::Stopped);
+        lifecycle->simulateApplicationState(Qt::ApplicationActive);
+        testsupport::drainEvents();
+    }
+}
+
 TEST_F(AudioSamples, ASampleThatCannotPlayShowsStoppedWithAToast)
 {
     for (const bool hasPlayer : {true, false}) {
