@@ -1,6 +1,7 @@
 #include "MZRReadingSampleViewController.h"
 
 #include "MZRArticleList.h"
+#include "MZRBackendService.h"
 #include "MZRBootstrap.h"
 #include "MZRQueryParameters.h"
 #include "MZRShopArticle.h"
@@ -9,7 +10,9 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/Application.h"
+#include "ui/ApplicationLifecycle.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -53,7 +56,10 @@ MZRReadingSampleViewController::showModalReadingSampleForArticle(const std::shar
         delete navigation;
         return nullptr;
     }
-    MZRArticleList::defaultReadingSamplesHistory().addArticle(article);
+    // A work of the graph without a leading article has no number: stored, it would stand
+    // for every such work (the history tells entries by number) and open no page.
+    if (article && article->hash() > 0)
+        MZRArticleList::defaultReadingSamplesHistory().addArticle(article);
     return reader;
 }
 
@@ -86,8 +92,22 @@ void MZRReadingSampleViewController::loadSample()
     const auto bootstrap = MZRBootstrap::applicationBootstrap();
     m_url = readerURL(bootstrap ? bootstrap->URLForService(QStringLiteral("restOnlineReaderURL")) : QUrl(),
                       m_readingSample->sampleURL());
-    if (m_url.isEmpty())
+    if (m_url.isEmpty()) {
+        // Without a document (a start offline once the kept one had grown too old) the
+        // reader has no address: the set-up is asked for it, and the sample loads once it came.
+        if (!bootstrap) {
+            auto& center = platform::NotificationCenter::defaultCenter();
+            center.removeObserver(this, MZRBackendLoadingFinishedNotification);
+            center.addObserver(this, MZRBackendLoadingFinishedNotification, [this](const platform::Notification&) {
+                platform::NotificationCenter::defaultCenter().removeObserver(this, MZRBackendLoadingFinishedNotification);
+                if (MZRBootstrap::applicationBootstrap())
+                    loadSample();
+            });
+            if (platform::ui::ApplicationLifecycle::shared().isActive())
+                MZRBackendService::setupBackend();
+        }
         return;
+    }
     setUrlRequest(platform::web::URLRequest::requestWithURL(m_url));
 }
 

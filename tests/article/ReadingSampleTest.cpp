@@ -3,6 +3,8 @@
 #include "ArticlePageFixture.h"
 
 #include "MZRArticleFeatureHooks.h"
+#include "MZRBackendService.h"
+#include "MZRBootstrap.h"
 #include "MZRReadingSampleViewController.h"
 #include "MZRShopArticleSample.h"
 
@@ -105,6 +107,35 @@ TEST_F(ReadingSample, OnlyAReadingSampleWithAnAddressOpensTheReaderAndTheHistory
     const auto history = MZRArticleList::defaultReadingSamplesHistory().articles();
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history.front()->artikelId().toLongLong(), 1101);
+}
+
+// A work of the graph without a leading article has a sample but no number: the reader
+// opens, and the history, which tells entries by number, is left alone.
+TEST_F(ReadingSample, AnArticleWithoutANumberOpensTheReaderButStaysOutOfTheHistory)
+{
+    auto numberless = articleWithSample(MZRShopArticleSample::SampleTypeReadingSample,
+                                        QStringLiteral("https://leseprobe.example.org/w/leseprobe.epub"));
+    numberless->setArtikelId(QVariant());
+    ASSERT_TRUE(MZRReadingSampleViewController::showModalReadingSampleForArticle(numberless, *navigation));
+    EXPECT_TRUE(presentedReader());
+    EXPECT_TRUE(MZRArticleList::defaultReadingSamplesHistory().articles().empty());
+}
+
+// Opened without a bootstrap document (a start offline once the kept one grew too old) the
+// reader has no address; it loads once a set-up brought the document.
+TEST_F(ReadingSample, AReaderOpenedWithoutABootstrapDocumentLoadsOnceASetUpBroughtIt)
+{
+    MZRBootstrap::resetBootstrap();
+    auto article = articleWithSample(MZRShopArticleSample::SampleTypeReadingSample,
+                                     QStringLiteral("https://leseprobe.example.org/42/leseprobe.epub"));
+    MZRReadingSampleViewController* reader = MZRReadingSampleViewController::showModalReadingSampleForArticle(article, *navigation);
+    ASSERT_TRUE(reader);
+    reader->view();
+    EXPECT_TRUE(reader->url().isEmpty());
+
+    MZRBackendService::setupBackend();
+    ASSERT_TRUE(testsupport::runUntil([reader] { return !reader->url().isEmpty(); }));
+    EXPECT_EQ(reader->url().path(), QStringLiteral("/reader"));
 }
 
 // Every appearance of the reader, also after a screen pushed above it went, tells the usage
