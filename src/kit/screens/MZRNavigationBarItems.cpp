@@ -87,14 +87,14 @@ void presentToastWithFormat(const QString& key, const QString& title)
     MZRToastView::presentToastWithTitle(mzr_localizedStringWithFormat(key, title));
 }
 
-// The favourite of a screen that promises one; none (with the log line) otherwise. A
-// screen may have none yet (a category whose name has not come).
+// The favourite of a screen that promises one; none (with the log line) otherwise.
 std::shared_ptr<MZRFavorite> favoriteOf(const ViewController& controller, const QString& missingLine)
 {
     const auto* support = dynamic_cast<const MZRNavigationBarItemsFavoriteSupport*>(&controller);
-    if (!support)
+    std::shared_ptr<MZRFavorite> favorite = support ? support->favoriteItem() : nullptr;
+    if (!favorite)
         MZR_LOG_ERROR(missingLine);
-    return support ? support->favoriteItem() : nullptr;
+    return favorite;
 }
 
 std::shared_ptr<MZRShopArticle> booksellerArticleOf(const ViewController& controller, const QString& missingLine)
