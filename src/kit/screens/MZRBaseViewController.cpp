@@ -6,6 +6,7 @@
 #include "MZRAppearance.h"
 #include "MZRFloatingAlertLayout.h"
 #include "MZRNavigationBarItems.h"
+#include "MZRUserAuthenticationManager.h"
 #include "MZRUtils.h"
 
 #include "foundation/Device.h"
@@ -109,6 +110,11 @@ void MZRBaseViewController::viewDidLoad()
     view()->setBackgroundColor(platform::ui::Color::whiteColor());
     contentSizeDidChangeToSizeCategory(Application::preferredContentSizeCategory());
     mzr_setupNavigationBarItems(*this);
+    // A login or logout made on a form presented over the screen brings it no appearance:
+    // its items (the bookseller's) follow at once.
+    for (const QString& name : {MZRUserLoggedInNotification, MZRUserLoggedOutNotification})
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, name, [this](const platform::Notification&) { mzr_updateNavigationItemStates(*this); });
 }
 
 void MZRBaseViewController::viewWillAppear(bool animated)

@@ -342,8 +342,13 @@ void booksellerAction(ViewController& controller)
     // account may do.
     MZRBackendService::checkIfIsEligibleForReadingCopyForArticle(
         article, [screen = QPointer<ViewController>(&controller), article](bool eligible, const QString&, const platform::Error&) {
-            // A screen left meanwhile gets no sheet: it would wait there, hidden.
+            // A screen left meanwhile gets no sheet: it would wait there, hidden. Nor does one
+            // that shows another article now (a swipe in the pager): the sheet would act on
+            // the article left.
             if (!screen || !screen->isAppearing())
+                return;
+            const auto* support = dynamic_cast<const MZRNavigationBarItemsBooksellerSupport*>(screen.data());
+            if (!support || support->booksellerArticle() != article)
                 return;
             auto sheet = MZRActionSheetController::controllerWithTitle(QString(), QString());
             sheet->addActionWithTitleWithSyle(

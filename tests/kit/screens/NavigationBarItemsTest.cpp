@@ -14,6 +14,7 @@
 #include "MZRShopArticle.h"
 #include "MZRShoppingCartBarButtonItem.h"
 #include "MZRToastView.h"
+#include "MZRUserAuthenticationManager.h"
 #include "MZRUserProfile.h"
 #include "MZRWebService.h"
 
@@ -22,6 +23,7 @@
 
 #include "foundation/Device.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/AlertController.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -67,6 +69,12 @@ public:
     std::shared_ptr<MZRFavorite> favoriteItem() const override { return favorite; }
     std::shared_ptr<MZRFavorite> favorite = MZRFavorite::favoriteWithType(MZRFavoriteTypeBookseller, QStringLiteral("Bea"), 1,
                                                                           QStringLiteral("7"));
+};
+
+// A plain base screen with the bookseller's item.
+class BooksellerBaseScreen : public MZRBaseViewController, public MZRNavigationBarItemsBooksellerSupport {
+public:
+    std::shared_ptr<MZRShopArticle> booksellerArticle() const override { return nullptr; }
 };
 
 std::shared_ptr<MZRShopArticle> article(qint64 id, const QVariant& werkId = {}, const QString& titel = {})
@@ -349,6 +357,30 @@ TEST_F(BarItemsKit, TheBooksellerItemShowsAtTheLeftEndForABooksellerOnly)
     EXPECT_EQ(describe(screen), QStringList{"cart"});
 }
 
+// A login or logout made on a form presented over the screen brings it no appearance: its
+// bookseller item follows at once.
+TEST_F(BarItemsKit, ALoginOrLogoutOnAFormOverTheScreenUpdatesTheBooksellerItemAtOnce)
+{
+    Device::setIdiom(Device::Idiom::Phone);
+    auto* screen = new BooksellerBaseScreen;
+    mzr_setNavigationBarItems(*screen, MZRNavigationRightBarItemShoppingCart | MZRNavigationRightBarItemBookseller);
+    ScreenInATab tab(screen);
+    ASSERT_EQ(describe(*screen), QStringList{"cart"});
+    struct Case {
+        const char* name;
+        std::optional<bool> bookseller;
+        QString notification;
+        QStringList items;
+    };
+    for (const Case& c : {Case{"a bookseller's login", true, MZRUserLoggedInNotification, {"cart", "bookseller"}},
+                          Case{"a logout", std::nullopt, MZRUserLoggedOutNotification, {"cart"}}}) {
+        SCOPED_TRACE(c.name);
+        storeProfile(c.bookseller);
+        platform::NotificationCenter::defaultCenter().post(c.notification);
+        EXPECT_EQ(describe(*screen), c.items);
+    }
+}
+
 // A search field in the bar is short whenever an item is actually shown.
 TEST_F(BarItemsKit, TheShortInputFieldGoesWithVisibleItems)
 {
@@ -450,16 +482,25 @@ TEST_F(BooksellerSheet, WithoutAReadingCopyToOrderOnlyEditAndCancel)
 }
 
 // The answer that comes after the screen was left opens no sheet on it: the sheet would wait
-// there, hidden, and keep the screen from presenting anything else.
+// there, hidden, and keep the screen from presenting anything else. Nor on a screen that
+// shows another article by then (a swipe in the pager): the sheet would act on the one left.
 TEST_F(BooksellerSheet, AnAnswerAfterTheScreenWasLeftOpensNoSheet)
 {
-    screen->article = article(1001, qint64(500), QStringLiteral("Das Schloss %1"));
-    testsupport::tap(booksellerBarItem(*screen)->customView());
-    screen->navigationController()->pushViewController(new ViewController, false);
-    ASSERT_TRUE(testsupport::runUntil([] { return MZRWebService::networkActivityCount() == 0; }));
-    testsupport::drainEvents();
-    EXPECT_EQ(mzr_actionSheetController(*screen), nullptr);
-    EXPECT_FALSE(screen->presentedViewController());
+    for (const bool swiped : {false, true}) {
+        SCOPED_TRACE(swiped ? "another article shown" : "screen left");
+        screen->article = article(1001, qint64(500), QStringLiteral("Das Schloss %1"));
+        testsupport::tap(booksellerBarItem(*screen)->customView());
+        if (swiped)
+            screen->article = article(1002, qint64(610), QStringLiteral("Der Process"));
+        else
+            screen->navigationController()->pushViewController(new ViewController, false);
+        ASSERT_TRUE(testsupport::runUntil([] { return MZRWebService::networkActivityCount() == 0; }));
+        testsupport::drainEvents();
+        EXPECT_EQ(mzr_actionSheetController(*screen), nullptr);
+        EXPECT_FALSE(screen->presentedViewController());
+        if (!swiped)
+            screen->navigationController()->popViewController(false);
+    }
 }
 
 TEST_F(BooksellerSheet, AnEligibleArticleOffersTheReadingCopyAndToastsTheOutcome)
