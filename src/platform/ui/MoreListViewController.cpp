@@ -4,6 +4,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/ScrollView.h"
 #include "ui/TabBarItem.h"
 #include "ui/View.h"
 
@@ -48,7 +49,7 @@ void MoreListViewController::setEditAction(std::function<void()> action)
 
 void MoreListViewController::loadView()
 {
-    m_content = new View(QRectF(QPointF(), Device::screenSize()));
+    m_content = new ScrollView(QRectF(QPointF(), Device::screenSize()));
     m_content->setBackgroundColor(Color::whiteColor());
     setView(m_content);
     reloadRows();
@@ -128,6 +129,7 @@ void MoreListViewController::makeRows()
         m_rows.append(row);
         y += kRowHeight;
     }
+    m_content->setContentSize(QSizeF(width, y));
 }
 
 } // namespace platform::ui

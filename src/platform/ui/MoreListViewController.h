@@ -8,6 +8,7 @@
 namespace platform::ui {
 
 class Button;
+class ScrollView;
 
 // The list a tab bar controller shows under its "Mehr" item: one row per tab that
 // does not fit on the bar, with the tab's icon and title. A tapped row is reported
@@ -47,7 +48,8 @@ private:
 
     QList<QPointer<ViewController>> m_controllers;
     QList<Button*> m_rows;
-    View* m_content = nullptr;
+    // Scrolls: rows past a short window (a phone turned to landscape) stay in reach.
+    ScrollView* m_content = nullptr;
     bool m_rowsStale = false;
 };
 

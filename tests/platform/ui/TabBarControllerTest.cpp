@@ -6,6 +6,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/MoreListViewController.h"
+#include "ui/ScrollView.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBar.h"
@@ -180,6 +181,33 @@ TEST(MoreList, MakesItsRowsWhenItShowsAndAtOnceWhileItShows)
     window.layoutIfNeeded();
     ASSERT_EQ(list->viewControllers().size(), 8);
     EXPECT_EQ(rowTitles(), overflowTitles());
+}
+
+// Rows past a short window (a phone turned to landscape) are in reach: the list scrolls.
+TEST(MoreList, EveryRowCanBeReachedWhateverTheWindowsHeight)
+{
+    IdiomScope phone{Device::Idiom::Phone};
+    for (const QSizeF size : {QSizeF(375, 667), QSizeF(667, 375)}) {
+        SCOPED_TRACE(size.height());
+        Window window(QRectF(QPointF(), size));
+        auto* tabs = new TabBarController;
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        tabs->setViewControllers(navigationTabs(12));
+        tabs->setSelectedViewController(tabs->moreNavigationController());
+        window.layoutIfNeeded();
+        auto* list = qobject_cast<MoreListViewController*>(tabs->moreNavigationController()->viewControllers().value(0));
+        ASSERT_TRUE(list);
+        auto* rows = qobject_cast<ScrollView*>(list->view());
+        ASSERT_TRUE(rows);
+        const double height = list->viewControllers().size() * MoreListViewController::kRowHeight;
+        EXPECT_EQ(rows->contentSize().height(), height);
+        // Shorter than its rows in landscape: it scrolls as far as its last row's end.
+        const double visible = rows->bounds().height() - rows->contentInset().top() - rows->contentInset().bottom();
+        EXPECT_EQ(visible < height, size.height() < size.width());
+        EXPECT_EQ(rows->maximumContentOffset().y() > rows->minimumContentOffset().y(), visible < height)
+            << "it scrolls when its rows do not fit";
+    }
 }
 
 TEST(TabBarOverflow, TheBarShowsAsManyTabsAsTheDeviceAllows)
