@@ -2,11 +2,15 @@
 
 #include "foundation/Device.h"
 #include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBarItem.h"
 #include "ui/View.h"
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -86,6 +90,9 @@ void MoreListViewController::makeRows()
         row->deleteLater();
     }
     m_rows.clear();
+    for (const QMetaObject::Connection& connection : std::as_const(m_itemConnections))
+        disconnect(connection);
+    m_itemConnections.clear();
 
     const double width = m_content->bounds().width();
     double y = 0;
@@ -101,7 +108,26 @@ void MoreListViewController::makeRows()
         icon->setUserInteractionEnabled(false);
         row->addSubview(icon);
 
-        auto* title = new Label(QRectF(54, 0, width - 54 - 30, kRowHeight));
+        // A tab's badge (the cart's count) shows on its row as on the bar.
+        double badgeWidth = 0;
+        if (!item->badgeValue().isEmpty()) {
+            auto* badge = new Label;
+            badge->setFont(Font::systemFontOfSize(12));
+            badge->setTextAlignment(Label::TextAlignment::Center);
+            badge->setTextColor(Color::whiteColor());
+            badge->setBackgroundColor(Color::redColor());
+            badge->setCornerRadius(kBadgeHeight / 2);
+            badge->setClipsToBounds(true);
+            badge->setUserInteractionEnabled(false);
+            badge->setText(item->badgeValue());
+            badgeWidth = std::max(kBadgeHeight, badge->sizeThatFits(QSizeF()).width() + 10);
+            badge->setFrame(QRectF(width - 32 - badgeWidth, (kRowHeight - kBadgeHeight) / 2, badgeWidth, kBadgeHeight));
+            badge->setAutoresizingMask(View::FlexibleLeftMargin);
+            row->addSubview(badge);
+            badgeWidth += 6;
+        }
+
+        auto* title = new Label(QRectF(54, 0, width - 54 - 30 - badgeWidth, kRowHeight));
         title->setAutoresizingMask(View::FlexibleWidth);
         title->setText(item->title());
         title->setUserInteractionEnabled(false);
@@ -127,6 +153,7 @@ void MoreListViewController::makeRows()
         });
         m_content->addSubview(row);
         m_rows.append(row);
+        m_itemConnections.append(connect(item, &TabBarItem::changed, this, [this] { reloadRows(); }));
         y += kRowHeight;
     }
     m_content->setContentSize(QSizeF(width, y));

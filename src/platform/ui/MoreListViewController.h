@@ -19,6 +19,7 @@ class MoreListViewController : public ViewController {
 
 public:
     static constexpr double kRowHeight = 44;
+    static constexpr double kBadgeHeight = 18;
     static inline const QString kTitle = QStringLiteral("Mehr");
     static inline const QString kEditTitle = QStringLiteral("Bearbeiten");
 
@@ -48,6 +49,8 @@ private:
 
     QList<QPointer<ViewController>> m_controllers;
     QList<Button*> m_rows;
+    // Each row follows its tab's item (a badge changed while the list shows).
+    QList<QMetaObject::Connection> m_itemConnections;
     // Scrolls: rows past a short window (a phone turned to landscape) stay in reach.
     ScrollView* m_content = nullptr;
     bool m_rowsStale = false;

@@ -183,6 +183,38 @@ TEST(MoreList, MakesItsRowsWhenItShowsAndAtOnceWhileItShows)
     EXPECT_EQ(rowTitles(), overflowTitles());
 }
 
+// A tab's badge (the cart's count) shows on its row as on the bar, and follows it while the
+// list shows.
+TEST(MoreList, RowsShowAndFollowTheirTabsBadges)
+{
+    IdiomScope phone{Device::Idiom::Phone};
+    Window window(QRectF(0, 0, 375, 667));
+    auto* tabs = new TabBarController;
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+    tabs->setViewControllers(navigationTabs(12));
+    tabs->setSelectedViewController(tabs->moreNavigationController());
+    window.layoutIfNeeded();
+    auto* list = qobject_cast<MoreListViewController*>(tabs->moreNavigationController()->viewControllers().value(0));
+    ASSERT_TRUE(list);
+    TabBarItem* item = list->viewControllers().value(1)->tabBarItem();
+    const auto badgeOfSecondRow = [list, item] {
+        QStringList shown;
+        for (View* subview : list->view()->subviews())
+            if (auto* row = qobject_cast<Button*>(subview); row && row->frame().top() == MoreListViewController::kRowHeight)
+                for (Label* label : row->findChildren<Label*>())
+                    if (!label->isHidden() && label->text() != item->title() && label->text() != QStringLiteral("›"))
+                        shown << label->text();
+        return shown;
+    };
+    EXPECT_TRUE(badgeOfSecondRow().isEmpty());
+    for (const QString& value : {QStringLiteral("3"), QStringLiteral("12"), QString()}) {
+        item->setBadgeValue(value);
+        testsupport::drainEvents();
+        EXPECT_EQ(badgeOfSecondRow(), value.isEmpty() ? QStringList() : QStringList{value}) << value.toStdString();
+    }
+}
+
 // Rows past a short window (a phone turned to landscape) are in reach: the list scrolls.
 TEST(MoreList, EveryRowCanBeReachedWhateverTheWindowsHeight)
 {
