@@ -169,6 +169,8 @@ int runApp(int argc, char* argv[])
     MZRBackendService::installArticleMetaDataProvider();
     MZRModelEnvironment::setColorProvider([](const QString& name) { return QVariant::fromValue(gvk_colorWithName(name)); });
     MZRModelEnvironment::setFontProvider([](const QString& fontClass) { return QVariant::fromValue(gvk_fontWithName(fontClass)); });
+    // A picture by its name: the views that show it read it from the bundle.
+    MZRModelEnvironment::setImageProvider([](const QString& name) { return QVariant(name); });
     MZRShopArticleGridCollectionViewCell::installDefaultArticleGridCellSizeProvider();
     // The inspiration page is the first tab.
     MZRInspirationScreens::registerTabScreens();

@@ -105,6 +105,20 @@ TEST_F(InspirationSectionHeader, AFavouritesModuleAfterAGroupKeepsTheGroupsLines
     EXPECT_TRUE(header.imageView()->isHidden());
 }
 
+// The favourite categories' group, once the user changed the favourites, shows the bundled
+// heart its configuration names.
+TEST_F(InspirationSectionHeader, TheChangedFavouriteCategoriesGroupShowsTheBundledHeart)
+{
+    MZRInspirationSectionHeaderView header(QRectF(0, 0, 320, 44));
+    auto group = module(MZRInspirationModuleTypeGroupHeader, kMZRInspirationModuleIdentifierFavoriteCategoriesGroup,
+                        platform::localizedString(QStringLiteral("inspiration_my_favorite_categories")));
+    group->setImage(QStringLiteral("fav_heart"));
+    header.prepareWithModule(group);
+    header.layoutIfNeeded();
+    EXPECT_FALSE(header.imageView()->isHidden());
+    EXPECT_FALSE(header.imageView()->image().isNull());
+}
+
 TEST_F(InspirationSectionHeader, MarginsFollowTheDeviceAndAPictureOpensItsGap)
 {
     const struct {
