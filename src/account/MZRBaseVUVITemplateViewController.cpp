@@ -19,7 +19,6 @@
 #include "foundation/Log.h"
 #include "net/URLError.h"
 #include "ui/ActivityIndicatorView.h"
-#include "ui/ApplicationLifecycle.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/BarButtonItem.h"
@@ -130,29 +129,13 @@ void MZRBaseVUVITemplateViewController::reloadTemplate()
         presentFloatingAlertError(platform::Error(platform::net::URLErrorDomain, platform::net::URLErrorUnsupportedURL));
         endFirstLoad();
         if (!MZRBootstrap::applicationBootstrap())
-            reloadOnceTheBootstrapCame();
+            MZRBackendService::whenTheBootstrapComes(this, [this] { reloadTemplate(); });
         return;
     }
     // A new shop session: the web view's load waits until the engine has dropped the cookies.
     if (supportedAuthenticationOptions() != 0 && !m_keepCookieCache && request && !request->url().isEmpty())
         MZRUtils::deleteCookieCache();
     setUrlRequest(std::move(request));
-}
-
-// Without a document (a start offline once the kept one had grown too old) no retry could
-// find an address: the set-up is asked to load it, and the page loads once it came.
-void MZRBaseVUVITemplateViewController::reloadOnceTheBootstrapCame()
-{
-    auto& center = platform::NotificationCenter::defaultCenter();
-    center.removeObserver(this, MZRBackendLoadingFinishedNotification);
-    center.addObserver(this, MZRBackendLoadingFinishedNotification, [this](const platform::Notification&) {
-        platform::NotificationCenter::defaultCenter().removeObserver(this, MZRBackendLoadingFinishedNotification);
-        if (MZRBootstrap::applicationBootstrap())
-            reloadTemplate();
-    });
-    // Before the first activation the set-up is about to start anyway.
-    if (platform::ui::ApplicationLifecycle::shared().isActive())
-        MZRBackendService::setupBackend();
 }
 
 bool MZRBaseVUVITemplateViewController::shouldHandleCallBack(const QString&) { return true; }

@@ -139,7 +139,6 @@ private:
     void noteMainFrameRequest(const QUrl& url, const QUrl& initiator, bool redirected, bool startedByApp, bool revisit);
     bool mayCarryOut(const QString& urlText, QString* refusal) const;
     void endFirstLoad();
-    void reloadOnceTheBootstrapCame();
     void carryOutCallback(const QString& urlText);
     void ignoreCallback(const QString& source, const QString& urlText);
 };

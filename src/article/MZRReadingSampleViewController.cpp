@@ -10,9 +10,7 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Log.h"
-#include "foundation/NotificationCenter.h"
 #include "ui/Application.h"
-#include "ui/ApplicationLifecycle.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -95,17 +93,8 @@ void MZRReadingSampleViewController::loadSample()
     if (m_url.isEmpty()) {
         // Without a document (a start offline once the kept one had grown too old) the
         // reader has no address: the set-up is asked for it, and the sample loads once it came.
-        if (!bootstrap) {
-            auto& center = platform::NotificationCenter::defaultCenter();
-            center.removeObserver(this, MZRBackendLoadingFinishedNotification);
-            center.addObserver(this, MZRBackendLoadingFinishedNotification, [this](const platform::Notification&) {
-                platform::NotificationCenter::defaultCenter().removeObserver(this, MZRBackendLoadingFinishedNotification);
-                if (MZRBootstrap::applicationBootstrap())
-                    loadSample();
-            });
-            if (platform::ui::ApplicationLifecycle::shared().isActive())
-                MZRBackendService::setupBackend();
-        }
+        if (!bootstrap)
+            MZRBackendService::whenTheBootstrapComes(this, [this] { loadSample(); });
         return;
     }
     setUrlRequest(platform::web::URLRequest::requestWithURL(m_url));

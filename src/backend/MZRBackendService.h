@@ -73,6 +73,11 @@ public:
     // The user info of the last set-up's end as announced; none before the first end (and
     // after a reset). A screen made after it learns what its notice said.
     static std::optional<QVariantMap> lastSetupEnd();
+    // Without a bootstrap document (a start offline once the kept one had grown too old) no
+    // service has an address: asks the set-up for it (when the app is active; before the
+    // first activation one is about to start anyway) and runs `loaded` once, for `owner`,
+    // when a set-up ended with a document. A later call for the same owner replaces it.
+    static void whenTheBootstrapComes(const void* owner, std::function<void()> loaded);
     // When it was announced, by the app's clock; invalid with no end.
     static QDateTime lastSetupEndDate();
     static void setupAppFoundationCompletion(SuccessCompletion completion);

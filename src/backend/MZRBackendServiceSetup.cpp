@@ -16,6 +16,7 @@
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "ui/ApplicationLifecycle.h"
 
 #include <QJsonObject>
 
@@ -94,6 +95,21 @@ bool MZRBackendService::isSetupRunning() { return gSetupRunning; }
 std::optional<QVariantMap> MZRBackendService::lastSetupEnd() { return gLastSetupEnd; }
 
 QDateTime MZRBackendService::lastSetupEndDate() { return gLastSetupEnd ? gLastSetupEndDate : QDateTime(); }
+
+void MZRBackendService::whenTheBootstrapComes(const void* owner, std::function<void()> loaded)
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(owner, MZRBackendLoadingFinishedNotification);
+    center.addObserver(owner, MZRBackendLoadingFinishedNotification, [owner, loaded](const platform::Notification&) {
+        if (!MZRBootstrap::applicationBootstrap())
+            return;
+        platform::NotificationCenter::defaultCenter().removeObserver(owner, MZRBackendLoadingFinishedNotification);
+        if (loaded)
+            loaded();
+    });
+    if (platform::ui::ApplicationLifecycle::shared().isActive())
+        setupBackend();
+}
 
 void MZRBackendService::setupBackend()
 {

@@ -84,6 +84,17 @@ protected:
         testsupport::drainEvents();
         return m_page;
     }
+    // Twelve books on the list, shown in rows.
+    void showTwelveBooksInRows()
+    {
+        std::vector<std::shared_ptr<MZRShopArticle>> articles;
+        for (int index = 1; index <= 12; ++index)
+            articles.push_back(article(1000 + index, 100));
+        MZRUserSettings().setLayoutMode(1);
+        wishlist().setArticles(articles);
+        showPage();
+        settle();
+    }
     MZRWishlistArticleCollectionViewController* grid() const { return m_page->wishlistCollectionViewController(); }
     platform::ui::CollectionView* collection() const { return grid()->collectionView(); }
     MZRWishlistCollectionViewDataSource& source() const { return *m_page->wishlistDataSource(); }
@@ -528,13 +539,7 @@ TEST_F(WishlistPage, WhenTheLoginHintsActionEndsTheHintGoesAndTheListLoadsAgain)
 
 TEST_F(WishlistPage, BackFromThePagerTheGridScrollsToTheArticleShownLast)
 {
-    std::vector<std::shared_ptr<MZRShopArticle>> articles;
-    for (int index = 1; index <= 12; ++index)
-        articles.push_back(article(1000 + index, 100));
-    MZRUserSettings().setLayoutMode(1);
-    wishlist().setArticles(articles);
-    showPage();
-    settle();
+    showTwelveBooksInRows();
     const double top = collection()->contentOffset().y();
     const auto fifth = source().displayData().at(4).value<std::shared_ptr<MZRShopArticle>>();
     m_page->setSelectedArticle(fifth);
@@ -551,13 +556,7 @@ TEST_F(WishlistPage, BackFromThePagerTheGridScrollsToTheArticleShownLast)
 // instead of creeping up a row each time.
 TEST_F(WishlistPage, ShowingThePageAgainKeepsTheTopBookInPlace)
 {
-    std::vector<std::shared_ptr<MZRShopArticle>> articles;
-    for (int index = 1; index <= 12; ++index)
-        articles.push_back(article(1000 + index, 100));
-    MZRUserSettings().setLayoutMode(1);
-    wishlist().setArticles(articles);
-    showPage();
-    settle();
+    showTwelveBooksInRows();
     const auto topItem = [this] {
         return collection()->indexPathForItemAtPoint(collection()->bounds().topLeft()
                                                      + QPointF(10, collection()->contentInset().top() + 1));

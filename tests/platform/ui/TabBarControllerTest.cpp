@@ -141,6 +141,23 @@ protected:
     QList<QPair<QPointer<ViewController>, QPointer<ViewController>>> changes;
 };
 
+// A phone's tab bar of twelve tabs in a window of `size`, its More list shown.
+struct ShownMoreList {
+    explicit ShownMoreList(const QSizeF& size) : window(QRectF(QPointF(), size))
+    {
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        tabs->setViewControllers(navigationTabs(12));
+        tabs->setSelectedViewController(tabs->moreNavigationController());
+        window.layoutIfNeeded();
+        list = qobject_cast<MoreListViewController*>(tabs->moreNavigationController()->viewControllers().value(0));
+    }
+    IdiomScope phone{Device::Idiom::Phone};
+    Window window;
+    TabBarController* tabs = new TabBarController;
+    MoreListViewController* list = nullptr;
+};
+
 // The tab bar sets its tabs several times while the app starts, behind a More list nobody
 // sees: the list makes its rows when it is about to show, and at once while it shows.
 TEST(MoreList, MakesItsRowsWhenItShowsAndAtOnceWhileItShows)
@@ -187,15 +204,8 @@ TEST(MoreList, MakesItsRowsWhenItShowsAndAtOnceWhileItShows)
 // list shows.
 TEST(MoreList, RowsShowAndFollowTheirTabsBadges)
 {
-    IdiomScope phone{Device::Idiom::Phone};
-    Window window(QRectF(0, 0, 375, 667));
-    auto* tabs = new TabBarController;
-    window.setRootViewController(tabs);
-    window.makeKeyAndVisible();
-    tabs->setViewControllers(navigationTabs(12));
-    tabs->setSelectedViewController(tabs->moreNavigationController());
-    window.layoutIfNeeded();
-    auto* list = qobject_cast<MoreListViewController*>(tabs->moreNavigationController()->viewControllers().value(0));
+    ShownMoreList shown(QSizeF(375, 667));
+    MoreListViewController* list = shown.list;
     ASSERT_TRUE(list);
     TabBarItem* item = list->viewControllers().value(1)->tabBarItem();
     const auto badgeOfSecondRow = [list, item] {
@@ -218,17 +228,10 @@ TEST(MoreList, RowsShowAndFollowTheirTabsBadges)
 // Rows past a short window (a phone turned to landscape) are in reach: the list scrolls.
 TEST(MoreList, EveryRowCanBeReachedWhateverTheWindowsHeight)
 {
-    IdiomScope phone{Device::Idiom::Phone};
     for (const QSizeF size : {QSizeF(375, 667), QSizeF(667, 375)}) {
         SCOPED_TRACE(size.height());
-        Window window(QRectF(QPointF(), size));
-        auto* tabs = new TabBarController;
-        window.setRootViewController(tabs);
-        window.makeKeyAndVisible();
-        tabs->setViewControllers(navigationTabs(12));
-        tabs->setSelectedViewController(tabs->moreNavigationController());
-        window.layoutIfNeeded();
-        auto* list = qobject_cast<MoreListViewController*>(tabs->moreNavigationController()->viewControllers().value(0));
+        ShownMoreList shown(size);
+        MoreListViewController* list = shown.list;
         ASSERT_TRUE(list);
         auto* rows = qobject_cast<ScrollView*>(list->view());
         ASSERT_TRUE(rows);
