@@ -318,7 +318,8 @@ MZRCurrencyFormatter& MZRShopArticle::currencyFormatter() const
 {
     // One per thread: a mapping off the main thread must not reconfigure the main thread's.
     static thread_local MZRCurrencyFormatter formatter;
-    if (MZRModelEnvironment::currentMandantCountry() == kMandantCH) {
+    // A shop is told by its code without case, as everywhere else ("ch" is the Swiss shop).
+    if (MZRModelEnvironment::currentMandantCountry().compare(kMandantCH, Qt::CaseInsensitive) == 0) {
         formatter.setPositiveFormat(MZRSwissCurrencyFormat);
         formatter.setCurrencyDecimalSeparator(QStringLiteral("."));
         formatter.setCurrencyGroupingSeparator(QStringLiteral("'"));

@@ -174,12 +174,17 @@ TEST(CurrencyFormatter, TenantPatterns)
 {
     modeltest::ModelEnvironment environment("CH");
     MZRShopArticle article;
-    MZRCurrencyFormatter& formatter = article.currencyFormatter();
-    formatter.setCurrencyCode("Fr.");
-    EXPECT_EQ(formatter.stringFromNumber(1234.5), QStringLiteral("Fr.\u20061'234.50"));
-    EXPECT_EQ(formatter.stringFromCents(-123450), QStringLiteral("-Fr.\u20061'234.50"));
+    // The Swiss shop is known by its code in either case.
+    for (const char* swiss : {"CH", "ch"}) {
+        environment.setCountry(swiss);
+        MZRCurrencyFormatter& formatter = article.currencyFormatter();
+        formatter.setCurrencyCode("Fr.");
+        EXPECT_EQ(formatter.stringFromNumber(1234.5), QStringLiteral("Fr.\u20061'234.50")) << swiss;
+        EXPECT_EQ(formatter.stringFromCents(-123450), QStringLiteral("-Fr.\u20061'234.50")) << swiss;
+    }
 
     environment.setCountry("DE");
+    MZRCurrencyFormatter& formatter = article.currencyFormatter();
     article.currencyFormatter().setCurrencyCode("EUR");
     EXPECT_EQ(formatter.stringFromNumber(1234.5), QStringLiteral("1.234,50\u2006\u20ac"));
     EXPECT_EQ(formatter.stringFromCents(-5), QStringLiteral("-0,05\u2006\u20ac"));
