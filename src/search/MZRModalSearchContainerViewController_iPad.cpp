@@ -132,6 +132,13 @@ void MZRModalSearchSideMenuContainerViewController_iPad::viewWillTransitionToSiz
     });
 }
 
+// The modal search is kept while closed, and a level under another hears of no turn either.
+void MZRModalSearchSideMenuContainerViewController_iPad::viewWillAppear(bool animated)
+{
+    MZRSideMenuContainerViewController_iPad::viewWillAppear(animated);
+    updateSearchBarFrame();
+}
+
 void MZRModalSearchSideMenuContainerViewController_iPad::viewDidLoad()
 {
     MZRSideMenuContainerViewController_iPad::viewDidLoad();

@@ -83,6 +83,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     bool m_isDisplayingSearchSubcategory = false;

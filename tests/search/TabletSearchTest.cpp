@@ -766,6 +766,21 @@ TEST_F(TabletSearch, TheSearchFieldEndsAtTheBarsRightEdgeOverTurnsMadeWhileTheSe
     });
 }
 
+// The modal search is kept while closed and hears of no turn then: its field takes the
+// window's width when it comes up again.
+TEST_F(TabletSearch, TheSearchFieldFitsTurnsMadeWhileTheSearchWasClosed)
+{
+    const double margin = platform::ui::NavigationBar::kCustomViewMargin;
+    turnFourTimes([&](const QSizeF& size) {
+        open(QStringLiteral("Sommer"));
+        platform::ui::SearchBar* field = top()->searchBar();
+        EXPECT_EQ(field->frame().width(), size.width() > size.height() ? 300 : 200);
+        EXPECT_EQ(field->frame().right(), size.width() - margin);
+        modal->cancel();
+        settle();
+    });
+}
+
 TEST_F(TabletSearch, WithoutHitsTheMenuOffersOnlyTheMainCategoriesAndAnyDropsAFilter)
 {
     open(QStringLiteral("nichts"));
