@@ -100,6 +100,8 @@ void MZRArticleDetailViewController_iPad::viewDidLoad()
 void MZRArticleDetailViewController_iPad::viewWillAppear(bool animated)
 {
     MZRArticleDetailBaseViewController::viewWillAppear(animated);
+    // Covered, or a neighbour in the pager, the page heard of no turn.
+    m_recommendationHeaderView->separator()->setHidden(tabletView()->isLandscape());
     if (auto* panel = recommendationsPanel())
         panel->reset();
 }

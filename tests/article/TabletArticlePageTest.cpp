@@ -65,6 +65,33 @@ protected:
     QList<platform::ui::Window*> windows;
 };
 
+// The line over the panel shows in portrait only, also after a turn made while another
+// screen covered the page (which hears of no turn then).
+TEST_F(TabletArticlePage, ThePanelsLineFollowsATurnMadeWhileThePageWasCovered)
+{
+    auto* shown = new platform::ui::Window(QRectF(0, 0, 768, 1024));
+    windows.append(shown);
+    auto* page = new Page;
+    auto* stack = new platform::ui::NavigationController(page);
+    shown->setRootViewController(stack);
+    shown->makeKeyAndVisible();
+    shown->layoutIfNeeded();
+    platform::ui::View* line = page->recommendationHeaderView()->separator();
+    EXPECT_FALSE(line->isHidden()) << "portrait";
+    for (const QSizeF size : {QSizeF(1024, 768), QSizeF(768, 1024)}) {
+        const bool landscape = size.width() > size.height();
+        stack->pushViewController(new platform::ui::ViewController, false);
+        settle();
+        shown->setFrame(QRectF(QPointF(), size));
+        shown->layoutIfNeeded();
+        settle();
+        stack->popViewController(false);
+        shown->layoutIfNeeded();
+        settle();
+        EXPECT_EQ(line->isHidden(), landscape) << (landscape ? "landscape" : "portrait");
+    }
+}
+
 TEST_F(TabletArticlePage, ThePanelTakesItsFramePerStateAndOrientation)
 {
     struct Case {
