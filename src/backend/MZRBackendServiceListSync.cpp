@@ -201,6 +201,21 @@ void showMoveToasts(const char* addedKey, const char* removedKey, bool removedFr
     }
 }
 
+// A guest's own cart changes made while a page's cart is looked up: the page's cart was
+// read before them, so they are made again over it (they were reported as done).
+struct GuestCartChange {
+    std::shared_ptr<MZRShopArticle> article;
+    bool added = false;
+};
+std::vector<GuestCartChange> gGuestCartChanges;
+int gCartImportsOut = 0;
+
+void noteGuestCartChange(const std::shared_ptr<MZRShopArticle>& article, bool added)
+{
+    if (gCartImportsOut > 0)
+        gGuestCartChanges.push_back({article, added});
+}
+
 void moveToLocalList(const std::shared_ptr<MZRShopArticle>& article, MZRArticleList& target, MZRArticleList& other,
                      const char* addedKey, const char* removedKey)
 {
@@ -208,6 +223,10 @@ void moveToLocalList(const std::shared_ptr<MZRShopArticle>& article, MZRArticleL
     const bool onOther = other.containsArticle(article);
     if (onOther)
         other.removeArticle(article);
+    if (&target == &MZRArticleList::defaultShoppingCart())
+        noteGuestCartChange(article, true);
+    else if (onOther)
+        noteGuestCartChange(article, false);
     showMoveToasts(addedKey, removedKey, onOther);
 }
 
@@ -255,6 +274,8 @@ void removeFromList(const std::shared_ptr<MZRShopArticle>& article, MZRArticleLi
     const char* toast = fromCart ? "article_button_remove_from_shoppingcart_success" : "article_button_remove_from_wishlist_success";
     if (!MZRBackendService::isUserAuthenticated()) {
         list.removeArticle(article);
+        if (fromCart)
+            noteGuestCartChange(article, false);
         MZRListToasts::shared().showToastWithTextKey(QLatin1String(toast), MZRListToasts::defaultDuration);
         call(completion, true, {});
         return;
@@ -584,11 +605,24 @@ void MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(const QVa
             MZRArticleList::defaultShoppingCart().removeAllArticles();
         } else {
             ++import->pending;
-            MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, amounts, import, listsKept, latest](const Articles& articles, const platform::Error& error) {
-                if (articles.empty())
+            ++gCartImportsOut;
+            const size_t changesBefore = gGuestCartChanges.size();
+            MZRModelEnvironment::listMetaDataOfArticlesWithIds(ids, [ids, amounts, import, listsKept, latest, changesBefore](const Articles& articles, const platform::Error& error) {
+                if (articles.empty()) {
                     MZR_LOG_ERROR(QStringLiteral("Could not fetch list meta data for articles %1: %2").arg(ids.join(u','), error.localizedDescription()));
-                else if (listsKept() && latest())
-                    MZRArticleList::defaultShoppingCart().setArticlesWithAmount(articles, amounts);
+                } else if (listsKept() && latest()) {
+                    MZRArticleList& cart = MZRArticleList::defaultShoppingCart();
+                    cart.setArticlesWithAmount(articles, amounts);
+                    for (size_t i = changesBefore; i < gGuestCartChanges.size(); ++i) {
+                        const GuestCartChange& change = gGuestCartChanges[i];
+                        if (change.added)
+                            cart.addArticles({change.article});
+                        else
+                            cart.removeArticle(change.article);
+                    }
+                }
+                if (--gCartImportsOut == 0)
+                    gGuestCartChanges.clear();
                 if (error && !import->error)
                     import->error = error;
                 import->finishOne();

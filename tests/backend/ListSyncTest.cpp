@@ -580,6 +580,45 @@ TEST_F(ListSyncTest, AnEarlierCartImportAnsweredLastLeavesTheLaterContent)
     }
 }
 
+// A guest's own change made while a page's cart is looked up was reported as done: the
+// page's cart, read before it, does not undo it. A move from the wish list keeps the
+// article on the cart, not on neither list.
+TEST_F(ListSyncTest, AGuestsCartChangeMadeDuringACartImportStandsOverIt)
+{
+    const struct {
+        const char* name;
+        Positions cartBefore;
+        Positions wishlistBefore;
+        std::function<void()> meanwhile;
+        Positions cartAfter;
+        Positions wishlistAfter;
+    } cases[]{
+        {"added", {}, {}, [] { MZRBackendService::addArticleToShoppingCart(article(2), {}); }, {{1, 2}, {4, 1}, {2, 1}}, {}},
+        {"moved from the wish list", {}, {{3, 1}},
+         [] { MZRBackendService::addArticleToShoppingCart(article(3), {}); }, {{1, 2}, {4, 1}, {3, 1}}, {}},
+        {"removed", {{4, 1}}, {}, [] { MZRBackendService::removeArticleFromShoppingCart(article(4), {}); }, {{1, 2}}, {}},
+        {"moved to the wish list", {{4, 1}}, {},
+         [] { MZRBackendService::addArticleToWishlist(article(4), {}); }, {{1, 2}}, {{4, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cart().removeAllArticles();
+        wishlist().removeAllArticles();
+        for (const auto& [id, amount] : c.cartBefore)
+            cart().addArticleWithAmount(article(id), quint64(amount));
+        for (const auto& [id, amount] : c.wishlistBefore)
+            wishlist().addArticleWithAmount(article(id), quint64(amount));
+        std::vector<std::function<void()>> held;
+        holdArticleLookups(held);
+        MZRBackendService::updateShoppingCartWithContentsFromVUVICallback({{MZRNUTSShoppingCartKey, "1.2;4.1"}}, {});
+        c.meanwhile();
+        for (const auto& answer : held)
+            answer();
+        EXPECT_EQ(contentOf(cart()), c.cartAfter);
+        EXPECT_EQ(contentOf(wishlist()), c.wishlistAfter);
+    }
+}
+
 // A page may send any amount and any number of articles: amounts stay within 1 and the
 // most per article, and a list longer than a cart holds changes neither list.
 TEST_F(ListSyncTest, CallbackImportKeepsAmountsAndListsWithinBounds)
