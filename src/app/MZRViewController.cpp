@@ -227,10 +227,14 @@ MZRNavigationController* MZRViewController::moveToViewControllerWithIdentifier(c
     auto* target = qobject_cast<MZRNavigationController*>(viewControllerForIdentifier(identifier));
     if (!target)
         return nullptr;
+    const bool shown = selectedViewController() == target;
     target->popToRootViewController(false);
     if (!values.isEmpty())
         target->setValuesForKeysWithDictionary(values);
     setSelectedViewController(target);
+    // The tab shown already changes no selection, yet its root is told as at a tap on it.
+    if (shown)
+        selectedViewControllerDidChange(target, target);
     return target;
 }
 

@@ -335,6 +335,23 @@ TEST_F(RootTabBarTest, TappingTheShownTabsButtonReturnsItToItsRootAndTellsTheRoo
     EXPECT_EQ(RecordingScreen::events.size(), 2) << "every tap on the shown tab is told";
 }
 
+// Going to the tab shown already (the scanner row of the tablet's search on the scanner
+// tab, say) tells its root as going to any tab does.
+TEST_F(RootTabBarTest, GoingToTheShownTabReturnsItToItsRootAndTellsTheRoot)
+{
+    registerRecordingScreen(kSearch);
+    MZRViewController& tabBar = showTabBar();
+    MZRNavigationController* search = tab(tabBar, kSearch);
+    ASSERT_TRUE(search);
+    tabBar.setSelectedViewController(search);
+    pushScreen(*search);
+    RecordingScreen::events.clear();
+
+    EXPECT_EQ(tabBar.moveToViewControllerWithIdentifier(kSearch), search);
+    EXPECT_EQ(search->viewControllers().size(), 1);
+    EXPECT_EQ(RecordingScreen::events, QStringList({QStringLiteral("selected after ") + kSearch}));
+}
+
 TEST_F(RootTabBarTest, GoingToATabOfTheMoreListTellsItsRootOnce)
 {
     registerRecordingScreen(kAGB);
