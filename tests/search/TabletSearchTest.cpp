@@ -317,6 +317,27 @@ TEST_F(TabletSearch, TheSearchOpensOverAScreenPushedAboveTheWrapper)
     EXPECT_EQ(lastSearch().value("suchbegriff"), "Sommer");
 }
 
+// The one modal search of the app outlives a pushed screen that presented it and went (a
+// link that goes to its tab pops it): every search field still opens it.
+TEST_F(TabletSearch, TheSearchOutlivesAPushedScreenThatOpenedItAndWent)
+{
+    auto* pushed = new MZRBaseSearchViewController_iPad(new MZRBaseViewController);
+    wrapper->navigationController()->pushViewController(pushed, false);
+    settle();
+    open(QStringLiteral("Sommer"), pushed);
+    ASSERT_TRUE(isUp());
+    QPointer<MZRModalSearchNavigationController_iPad> kept = modal;
+
+    wrapper->navigationController()->popToRootViewController(false);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(isUp());
+    open(QStringLiteral("Winter"));
+    EXPECT_TRUE(isUp());
+    EXPECT_EQ(modal->view()->window(), &window);
+}
+
 TEST_F(TabletSearch, AFilterChosenOnALevelOfAMainCategoryStaysOnThatLevel)
 {
     open(QStringLiteral("Sommer"));

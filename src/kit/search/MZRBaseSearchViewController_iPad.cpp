@@ -69,6 +69,10 @@ MZRBaseSearchViewController_iPad::MZRBaseSearchViewController_iPad(platform::ui:
 
 MZRBaseSearchViewController_iPad::~MZRBaseSearchViewController_iPad()
 {
+    // The app's one modal search is this screen's child while it presents it: a screen
+    // popped meanwhile (a link going to its tab) gives it back instead of taking it along.
+    if (MZRModalSearchNavigationController* modal = modalSearch(); modal && modal->presentingViewController() == this)
+        dismissViewController();
     if (m_searchBar)
         m_searchBar->setDelegate(nullptr);
     if (MZRModalSearchNavigationController* modal = modalSearch(); modal && modal->modalDelegate() == this)
