@@ -118,6 +118,9 @@ void MZRInspirationCollectionViewController::viewDidLoad()
                        [this](const platform::Notification&) { categoryTreeFinishedAction(); });
     center.addObserver(this, MZRBackendLoadingFinishedNotification,
                        [this](const platform::Notification& notification) { backendLoadingFinishedAction(notification); });
+    // A page made after the tree came (its tab not the first one) heard no notice of it.
+    if (MZRShopCategory::rootCategory())
+        categoryTreeFinishedAction();
     // A page made after the set-up ended (its tab not the first one) heard no notice, and a
     // set-up that finds its documents fresh posts none: it takes the last one's word.
     if (!MZRBackendService::isSetupRunning() && MZRBackendService::lastSetupEnd())
@@ -128,6 +131,9 @@ void MZRInspirationCollectionViewController::viewDidLoad()
             platform::Notification notice;
             notice.name = MZRBackendLoadingFinishedNotification;
             notice.userInfo = *ended;
+            // Tree and configuration loaded since (the shop's retry, say): its failure is over.
+            if (self->hasData() && MZRShopCategory::rootCategory())
+                notice.userInfo.remove(MZRNotificationErrorKey);
             self->m_replayedSetupEnd = MZRBackendService::lastSetupEndDate();
             self->backendLoadingFinishedAction(notice);
         });

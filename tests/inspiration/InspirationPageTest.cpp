@@ -627,6 +627,34 @@ TEST_F(InspirationPageTest, APageFirstShownAfterTheSetUpEndedFillsWithoutASpinne
     home.clock().advance(2.1);
     EXPECT_FALSE(indicatorShown(*page()));
     EXPECT_GT(collection().numberOfSections(), 0);
+    // The tree came before the page too: its main categories are listed all the same.
+    EXPECT_TRUE(runUntil([this] { return !page()->mainCategories().empty(); }));
+}
+
+// A set-up whose tree failed, then a load of tree and configuration that worked (the shop's
+// retry): a page first shown after both takes the later word, not the failure's alert.
+TEST_F(InspirationPageTest, APageFirstShownAfterALaterLoadWorkedShowsNoOldFailure)
+{
+    MZRBootstrap::resetBootstrap();
+    backend.addFault({.path = "/rest/de/navigation/tree", .count = -1, .status = 500});
+    MZRBackendService::setupBackend();
+    ASSERT_TRUE(runUntil([this] {
+        home.jumpOverShortDelay(2.5);
+        return !MZRBackendService::isSetupRunning();
+    }));
+    ASSERT_TRUE(MZRBackendService::lastSetupEnd().has_value());
+    ASSERT_TRUE(MZRBackendService::lastSetupEnd()->value(MZRNotificationErrorKey).value<platform::Error>());
+    backend.clearFaults();
+    std::optional<bool> loaded;
+    MZRBackendService::initCategoryTreeAndInspirationIfNeededWithCompletion(
+        [&loaded](bool success, const platform::Error&) { loaded = success; });
+    ASSERT_TRUE(runUntil([&loaded] { return loaded.has_value(); }));
+    ASSERT_TRUE(*loaded);
+
+    show();
+    ASSERT_TRUE(runUntil([this] { return page()->isSettled(); }));
+    EXPECT_FALSE(page()->needsInspirationReload());
+    EXPECT_TRUE(alerts().isEmpty());
 }
 
 // The set-up merged the favourites as they were: a page first shown after they changed
