@@ -164,8 +164,16 @@ GVKFloatingAlert MZRBaseVUVITemplateViewController::floatingAlertForLoadError(co
 
 void MZRBaseVUVITemplateViewController::presentFloatingAlertError(const platform::Error& error)
 {
-    if (m_floatingAlertsViewController)
-        m_floatingAlertsViewController->pushFloatingAlert(floatingAlertForLoadError(error));
+    if (m_floatingAlertsViewController) {
+        // One notice of the last failure: one of the other kind (no connection, then a
+        // server's error) gives way to it.
+        const GVKFloatingAlert alert = floatingAlertForLoadError(error);
+        for (const GVKFloatingAlert& shown : m_floatingAlertsViewController->floatingAlerts()) {
+            if (shown.identifier() != alert.identifier())
+                m_floatingAlertsViewController->removeFloatingAlertWithIdentifier(shown.identifier());
+        }
+        m_floatingAlertsViewController->pushFloatingAlert(alert);
+    }
     emptyContents();
 }
 

@@ -213,6 +213,12 @@ void MZRArticleDetailViewControllerHelper::showLoadFailureFloatingAlert(const pl
         return;
     }
     if (auto* alerts = page->floatingAlertsViewController()) {
+        // One notice of the last failure: one of the other kind gives way to it.
+        for (const GVKFloatingAlert& kind : {mzr_offlineFloatingAlertWithRetryActionBlock({}),
+                                             mzr_loadErrorFloatingAlertWithRetryActionBlock({})}) {
+            if (kind.identifier() != alert.identifier())
+                alerts->removeFloatingAlertWithIdentifier(kind.identifier());
+        }
         alerts->pushFloatingAlert(alert);
     }
     page->hideContent(true);

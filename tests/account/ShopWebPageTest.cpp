@@ -17,6 +17,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/LocalizedStrings.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/ApplicationLifecycle.h"
 #include "ui/AlertController.h"
@@ -395,6 +396,24 @@ TEST_F(ShopWebPageTest, AFailedLoadShowsTheOfflineAlertUntilARetrySucceeds)
     ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 1; }, kPageTimeoutMs));
     EXPECT_EQ(title(page), QStringLiteral("Shop imprint de"));
     EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
+}
+
+// A failure of another kind after the first (no connection, then a page the document lacks)
+// leaves one notice, the last failure's.
+TEST_F(ShopWebPageTest, AFailureOfAnotherKindReplacesTheAlertShown)
+{
+    backend.addFault({.path = "/web/de/imprint", .drop = true});
+    auto* page = show(new RecordingPage);
+    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/imprint")));
+    page->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->failures == 1; }, kPageTimeoutMs));
+    ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
+
+    page->setVuviTemplateURLString(QStringLiteral("bootstrap://webAccountNoSuchPageURL"));
+    page->reloadTemplate();
+    const auto shown = page->floatingAlertsViewController()->floatingAlerts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().title(), platform::localizedString(QStringLiteral("offline_no_service_title")));
 }
 
 // A page whose process ends before its time (a crash, memory run short) would stay blank:

@@ -218,6 +218,26 @@ TEST_F(ArticlePageLoading, ActivationRepeatsOnlyAMissingLoad)
     EXPECT_EQ(detailRequests(1101), 0u);
 }
 
+// A failure of another kind at the repeated load (no answer, then a server's error) leaves
+// one notice, the last failure's.
+TEST_F(ArticlePageLoading, ARepeatedLoadFailingOtherwiseReplacesTheAlertShown)
+{
+    backend.addFault({.path = "/rest/articles/1102/detail", .count = -1, .drop = true});
+    auto* page = open(QStringLiteral("1102"));
+    ASSERT_TRUE(waitFor([page] { return page->floatingAlertsViewController()->floatingAlerts().size() == 1; }));
+    backend.clearFaults();
+    backend.addFault({.path = "/rest/articles/1102/detail", .count = -1, .status = 500});
+    const std::size_t failed = detailRequests(1102);
+
+    Q_EMIT platform::ui::ApplicationLifecycle::shared().didBecomeActive();
+    ASSERT_TRUE(waitFor([&] { return detailRequests(1102) > failed; }));
+    settle();
+    const auto shown = page->floatingAlertsViewController()->floatingAlerts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().title(), platform::localizedString(QStringLiteral("offline_no_service_title")));
+    backend.clearFaults();
+}
+
 // Only an article whose full record has loaded goes into the history, once the page is
 // on screen: at the end of the load, or at the page's next appearance.
 TEST_F(ArticlePageLoading, TheHistoryGetsLoadedArticlesOnly)
