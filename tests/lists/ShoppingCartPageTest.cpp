@@ -246,8 +246,10 @@ TEST_F(CartPageTest, AnAppearanceWhileTheAnonymousCartIsOutAsksForNoSecondCart)
     page->viewWillAppear(false);
     backend.releaseHeldRequests();
     ASSERT_NO_FATAL_FAILURE(waitUntilSettled(page));
-    EXPECT_EQ(anonymousCartRequests().size(), 3u);
-    EXPECT_EQ(anonymousCartRequests().back().path, "/rest/de/cart/1001,1002/1");
+    const auto puts = anonymousCartRequests();
+    EXPECT_EQ(puts.size(), 3u);
+    // The backend notes a request as it answers it: the held one may come after the new one.
+    EXPECT_TRUE(std::any_of(puts.begin(), puts.end(), [](const auto& request) { return request.path == "/rest/de/cart/1001,1002/1"; }));
 }
 
 // The first form submission after a load starts a checkout, once; a link does not.
