@@ -256,14 +256,15 @@ void MZRBaseSearchViewController_iPad::updateSearchBarsWithSearchTerm(const QStr
     platform::ui::TabBarController* tabBar = tabBarController();
     if (!tabBar)
         return;
+    // A tab shown through More lends its screens to the More stack.
+    QList<platform::ui::ViewController*> screens = tabBar->moreNavigationController()->viewControllers();
     for (platform::ui::ViewController* tab : tabBar->viewControllers()) {
-        auto* navigation = qobject_cast<MZRNavigationController*>(tab);
-        if (!navigation)
-            continue;
-        for (platform::ui::ViewController* screen : navigation->viewControllers()) {
-            if (auto* searchScreen = dynamic_cast<MZRArticleSearchViewController*>(screen))
-                searchScreen->updateSearchBarWithTerm(term);
-        }
+        if (auto* navigation = qobject_cast<MZRNavigationController*>(tab))
+            screens += navigation->viewControllers();
+    }
+    for (platform::ui::ViewController* screen : screens) {
+        if (auto* searchScreen = dynamic_cast<MZRArticleSearchViewController*>(screen))
+            searchScreen->updateSearchBarWithTerm(term);
     }
 }
 

@@ -105,8 +105,9 @@ protected:
         auto* searchTab = new MZRNavigationController(m_searchRoot = new SearchScreen);
         searchTab->pushViewController(m_searchPushed = new SearchScreen, false);
         QList<ViewController*> tabs{new MZRNavigationController(wrapper), searchTab, m_searchOutside = new SearchScreen};
-        while (tabs.size() < 9)
+        while (tabs.size() < 8)
             tabs << new MZRNavigationController(new MZRBaseViewController);
+        tabs << new MZRNavigationController(m_searchInMore = new SearchScreen);
         m_tabBar = new TabBarController;
         m_tabBar->setViewControllers(tabs);
         m_window = new platform::ui::Window;
@@ -123,6 +124,7 @@ protected:
     platform::ui::Window* m_window = nullptr;
     TabBarController* m_tabBar = nullptr;
     SearchScreen* m_searchRoot = nullptr;
+    SearchScreen* m_searchInMore = nullptr;
     SearchScreen* m_searchPushed = nullptr;
     SearchScreen* m_searchOutside = nullptr;
     QStringList moves;
@@ -204,6 +206,18 @@ TEST_F(SearchWrapperTest, CancelWritesTheTermIntoTheSearchScreensOfEveryTabStack
     EXPECT_EQ(m_searchRoot->terms.value(m_searchRoot->terms.size() - 1), QStringLiteral("Tolkien"));
     EXPECT_EQ(m_searchPushed->terms.value(m_searchPushed->terms.size() - 1), QStringLiteral("Tolkien"));
     EXPECT_TRUE(m_searchOutside->terms.isEmpty()) << "a tab that is no navigation stack is skipped";
+}
+
+// A tab shown through More lends its screens to the More stack: they get the term too.
+TEST_F(SearchWrapperTest, CancelWritesTheTermIntoASearchScreenShownThroughMore)
+{
+    MZRBaseSearchViewController_iPad* wrapper = showWrapper();
+    m_tabBar->setSelectedIndex(8);
+    testsupport::drainEvents();
+    ASSERT_TRUE(m_tabBar->moreNavigationController()->viewControllers().contains(m_searchInMore));
+    wrapper->searchForTerm(QStringLiteral("Tolkien"));
+    m_modalSearch->cancel();
+    EXPECT_EQ(m_searchInMore->terms.value(m_searchInMore->terms.size() - 1), QStringLiteral("Tolkien"));
 }
 
 TEST_F(SearchWrapperTest, ChoosingATabInTheModalSearchSelectsItWithTheTerm)
