@@ -1,5 +1,7 @@
 #include "MZRModalSearchContainerViewController_iPad.h"
 
+#include "MZRUserSettings.h"
+
 #include "MZRModalSearchNavigationController_iPad.h"
 #include "MZRModalSearchSideMenuTableViewController_iPad.h"
 #include "MZRSearchBar.h"
@@ -137,6 +139,10 @@ void MZRModalSearchSideMenuContainerViewController_iPad::viewWillAppear(bool ani
 {
     MZRSideMenuContainerViewController_iPad::viewWillAppear(animated);
     updateSearchBarFrame();
+    // The menu's pin button is read from the setting at every appearance (a list opened
+    // inside the search may have changed it meanwhile): the panel follows, or the two disagree.
+    if (!isSliderPanelDisabled())
+        setSideMenuPinned(MZRUserSettings().iPadSettingsSearchSidepanelPinned());
 }
 
 void MZRModalSearchSideMenuContainerViewController_iPad::viewDidLoad()

@@ -502,6 +502,26 @@ TEST_F(TabletSearch, OpeningFromAnotherTabPopsTheLevelsLeftAndStartsUnpinnedAfte
 
 // A search asked for from a screen pushed inside the open search (the graph's shop search)
 // goes back to the root and searches the term there.
+// A pin changed on a list opened inside the search (an author's) is taken by the level's
+// panel when the level shows again, as by its menu's button.
+TEST_F(TabletSearch, APinChangedInsideTheSearchIsTakenByTheLevelWhenItShowsAgain)
+{
+    open(QStringLiteral("Sommer"));
+    ASSERT_TRUE(waitForSearch());
+    for (const bool pinned : {false, true}) {
+        SCOPED_TRACE(pinned);
+        modal->pushViewController(new platform::ui::ViewController, false);
+        settle();
+        MZRUserSettings().setIPadSettingsSearchSidepanelPinned(pinned);
+        modal->popViewController(false);
+        window.layoutIfNeeded();
+        settle();
+        EXPECT_EQ(rootMenu()->pinButton()->isSelected(), pinned);
+        EXPECT_EQ(top()->isSideMenuPinned(), pinned);
+        home.clock().advance(1.0); // the panel's slide ends
+    }
+}
+
 TEST_F(TabletSearch, ATermAskedForFromAScreenInsideTheOpenSearchIsSearchedAtItsRoot)
 {
     open(QStringLiteral("Sommer"));
