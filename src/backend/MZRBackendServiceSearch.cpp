@@ -1,5 +1,6 @@
 // Article search for the search screens.
 #include "MZRBackendService.h"
+#include "MZRBootstrapGuard.h"
 
 #include "MZRConfiguration.h"
 #include "MZRStringAddition.h"
@@ -78,6 +79,9 @@ void MZRBackendService::nextArticlesForSearchWithTerm(const std::optional<QStrin
         failEarly(completion, mzr_emptySearchTermError());
         return;
     }
+    // Unasked, the term would read as one without hits.
+    if (mzr_failedWithoutBootstrap(QStringLiteral("search services"), [completion](const Error& error) { failEarly(completion, error); }))
+        return;
     const int pageSize = pageSizeForSearch(searchKey(QStringLiteral("quick"), trimmed, options), page);
     MZRWebService::sendSearchRequestWithSearchTerm(trimmed, options, page, pageSize, std::move(completion));
 }
@@ -85,6 +89,8 @@ void MZRBackendService::nextArticlesForSearchWithTerm(const std::optional<QStrin
 void MZRBackendService::nextArticlesForExpertSearchWithType(int type, const QString& term, const QVariantMap& options,
                                                             int page, MZRWebService::SearchCompletion completion)
 {
+    if (mzr_failedWithoutBootstrap(QStringLiteral("search services"), [completion](const Error& error) { failEarly(completion, error); }))
+        return;
     const QString key = type == 1 ? QStringLiteral("interpret") : QStringLiteral("autor");
     const int pageSize = pageSizeForSearch(searchKey(key, term, options), page);
     MZRWebService::sendExpertSearchRequestWithParameters({{key, term}}, options, page, pageSize, std::move(completion));

@@ -1,5 +1,6 @@
 // The store part of the backend facade: lookups, availability and the user's main store.
 #include "MZRBackendService.h"
+#include "MZRBootstrapGuard.h"
 #include "MZRUtils.h"
 
 #include "MZRArchivedUserSettings.h"
@@ -89,23 +90,13 @@ void refreshMainStoreWithId(const QString& storeId, quint64 settingsAtStart)
     });
 }
 
-// Without a bootstrap document (a start offline once the kept one had grown too old) the
-// store services have no address, and such a request ends with neither answer nor error:
-// an empty list, as if the shop had no stores, which no retry of the list mends. The set-up
-// is asked to load the document, and the list hears of the failure on the next turn, so
-// its alert offers the retry.
 template <typename Completion>
 bool failedWithoutBootstrap(const Completion& completion)
 {
-    if (MZRBootstrap::applicationBootstrap())
-        return false;
-    MZR_LOG_ERROR(QStringLiteral("No bootstrap document: the store services have no address"));
-    MZRBackendService::setupBackend();
-    platform::dispatchMainAsync([completion] {
+    return mzr_failedWithoutBootstrap(QStringLiteral("store services"), [completion](const platform::Error& error) {
         if (completion)
-            completion({}, MZRWebService::noBootstrapDocumentError(QStringLiteral("No bootstrap document")));
+            completion({}, error);
     });
-    return true;
 }
 
 } // namespace

@@ -18,6 +18,9 @@
 #include "ui/AlertController.h"
 #include "ui/ApplicationLifecycle.h"
 
+#include "MZRBootstrap.h"
+#include "MZRBackendService.h"
+
 #include <gtest/gtest.h>
 
 using namespace articletest;
@@ -80,6 +83,23 @@ TEST_F(ArticlePageLoading, AnEmptyAnswerShowsTheAlertWhoseButtonClosesThePage)
     ASSERT_TRUE(waitFor([this] { return navigation->topViewController() == root; }));
     settle();
     EXPECT_TRUE(historyIds().empty()) << "an article the backend does not know never goes into the history";
+}
+
+// Without a bootstrap document nothing was asked: the page shows the load's failure, not
+// that the article does not exist, and its retry loads it once the set-up brought the document.
+TEST_F(ArticlePageLoading, WithoutABootstrapDocumentTheLoadFailsAndItsRetryLoadsThePage)
+{
+    MZRBootstrap::resetBootstrap();
+    auto* page = open(QStringLiteral("1101"));
+    ASSERT_TRUE(waitFor([page] { return page->floatingAlertsViewController()->floatingAlerts().size() == 1; }));
+    EXPECT_FALSE(page->presentedViewController()) << "no alert that the article does not exist";
+    EXPECT_EQ(detailRequests(1101), 0u);
+    ASSERT_TRUE(waitFor([] { return MZRBootstrap::applicationBootstrap() != nullptr; })) << "the set-up loads the document";
+    ASSERT_TRUE(waitFor([] { return !MZRBackendService::isSetupRunning(); }));
+
+    page->floatingAlertsViewController()->floatingAlerts().first().actions().first()->actionBlock()([] {});
+    ASSERT_TRUE(waitFor([page] { return page->helper()->hasFullMetaData(); }));
+    EXPECT_EQ(detailRequests(1101), 1u);
 }
 
 TEST_F(ArticlePageLoading, AFailedLoadShowsTheOfflineAlertAndItsRetryAsksAgain)

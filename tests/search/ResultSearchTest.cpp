@@ -1,6 +1,8 @@
 #include "SearchFixture.h"
 
 #include "GVKFloatingAlertsViewController.h"
+#include "MZRBackendService.h"
+#include "MZRBootstrap.h"
 #include "MZRErrorTypes.h"
 #include "MZRFilter.h"
 #include "MZRLoadMoreFooterView.h"
@@ -168,6 +170,21 @@ TEST_F(ResultSearch, WhatTheFirstPageShows)
             EXPECT_GE(label->frame().width(), label->sizeThatFits(QSizeF(0, 0)).width()) << "the whole text shows";
         }
     }
+}
+
+// Without a bootstrap document nothing was asked: no "no hits", but a failure, and the
+// set-up is asked for the document, after which the term finds its hits.
+TEST_F(ResultSearch, WithoutABootstrapDocumentASearchFailsAndTheNextFindsItsHits)
+{
+    MZRBootstrap::resetBootstrap();
+    searchAndWait(QStringLiteral("Sommer"));
+    EXPECT_FALSE(listShown());
+    EXPECT_TRUE(textShown());
+    EXPECT_NE(text(), platform::localizedString(QStringLiteral("search_no_articles_found")));
+    ASSERT_TRUE(waitFor([] { return MZRBootstrap::applicationBootstrap() != nullptr; })) << "the set-up loads the document";
+    ASSERT_TRUE(waitFor([] { return !MZRBackendService::isSetupRunning(); }));
+    searchAndWait(QStringLiteral("Sommer"));
+    EXPECT_TRUE(listShown());
 }
 
 TEST_F(ResultSearch, AFurtherPageThatFailsOrComesEmptyLeavesTheArticlesShown)
