@@ -74,6 +74,10 @@ public:
     void handleVUVICallBackURL(const QString& urlText);
     // After a call-back was carried out; the base does nothing.
     virtual void didHandleCallbackURL(const QString& urlText, const platform::Error& error);
+    // A call-back's lists sync (after a login or a purchase on the page) goes on after the
+    // call-back was reported: told before that report and at the sync's end. The base does nothing.
+    virtual void callbackListsSyncBegan() {}
+    virtual void callbackListsSyncEnded() {}
 
     // The alert of a failed load: offline when no answer came, else the load error; the
     // base's retry reloads the page.

@@ -89,9 +89,15 @@ platform::ui::ViewController* topmostPresentedController()
     return controller;
 }
 
-void syncAccountLists()
+// The page hears of the sync's start before the call-back is reported, and of its end.
+void syncListsForPage(int method, const QPointer<MZRBaseVUVITemplateViewController>& page)
 {
-    MZRBackendService::syncShoppingCartAndWishListWithMethod(1, [](bool, const platform::Error&) {});
+    if (page)
+        page->callbackListsSyncBegan();
+    MZRBackendService::syncShoppingCartAndWishListWithMethod(method, [page](bool, const platform::Error&) {
+        if (page)
+            page->callbackListsSyncEnded();
+    });
 }
 
 } // namespace
@@ -296,9 +302,9 @@ void MZRNUTSCallBackManager::handleCallBack(const QString& urlText, MZRBaseVUVIT
         else
             MZRBackendService::updateShoppingCartWithContentsFromVUVICallback(mzr_queryParameter(QUrl(urlText)), done);
     } else if (host == MZRNUTSCallBackCheckoutSuccessful) {
-        done(true, {});
         if (MZRBackendService::isUserAuthenticated())
-            syncAccountLists();
+            syncListsForPage(1, pagePointer);
+        done(true, {});
     } else if (host == MZRNUTSCallBackOpenTermsAndConditions) {
         reportPresented(presentVUVITemplateController(QStringLiteral("MZRAGBViewController"), page));
     } else if (host == MZRNUTSCallBackOpenDataPrivacy) {
@@ -327,12 +333,12 @@ void MZRNUTSCallBackManager::handleCallBack(const QString& urlText, MZRBaseVUVIT
         // form; a download alone would replace them.
         const int syncMethod = MZRBackendService::isUserAuthenticated() ? 1 : 0;
         MZRUserAuthenticationManager::sharedUserAuthenticationManager().authenticateWithCodeUserName(
-            code, userName, [done, syncMethod](const platform::Error& error) {
+            code, userName, [done, syncMethod, pagePointer](const platform::Error& error) {
                 if (!error.isNull()) {
                     MZR_LOG_ERROR(QStringLiteral("Authentication failed through VUVI-Template: %1")
                                       .arg(error.localizedDescription()));
                 } else {
-                    MZRBackendService::syncShoppingCartAndWishListWithMethod(syncMethod, [](bool, const platform::Error&) {});
+                    syncListsForPage(syncMethod, pagePointer);
                 }
                 done(error.isNull(), error);
             });

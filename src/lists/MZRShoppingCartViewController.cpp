@@ -147,6 +147,20 @@ void MZRShoppingCartViewController::didHandleCallbackURL(const QString& urlText,
     }
 }
 
+// The lists a login or a purchase on the page syncs are the page's own change too: they
+// count as the call-back's until the sync ended.
+void MZRShoppingCartViewController::callbackListsSyncBegan()
+{
+    m_receivedCartUpdateFromVUVICallback = true;
+    ++m_callbacksInHandling;
+}
+
+void MZRShoppingCartViewController::callbackListsSyncEnded()
+{
+    if (m_callbacksInHandling > 0 && --m_callbacksInHandling == 0)
+        m_receivedCartUpdateFromVUVICallback = false;
+}
+
 void MZRShoppingCartViewController::shoppingCartCountChanged(quint64 count)
 {
     // Every write of the list announces its count; only a new count is a change.

@@ -34,6 +34,8 @@ public:
                                            platform::web::NavigationType type, bool isMainFrame) override;
     bool shouldHandleCallBack(const QString& host) override;
     void didHandleCallbackURL(const QString& urlText, const platform::Error& error) override;
+    void callbackListsSyncBegan() override;
+    void callbackListsSyncEnded() override;
     GVKFloatingAlert floatingAlertForLoadError(const platform::Error& error) override;
 
     void didSelectViewControllerWithPreviousViewController(platform::ui::TabBarController& tabBarController,

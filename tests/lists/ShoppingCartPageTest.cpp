@@ -568,6 +568,41 @@ TEST_F(CartPageTest, ACodeLoginOnAShopPageKeepsTheListsMadeWhileLoggedOut)
     }
 }
 
+// The lists a login or a purchase on the cart page syncs afterwards are the page's own
+// change: the page (a checkout under way, the purchase's confirmation) is not loaded anew
+// at its next appearance. An outside change after the sync still counts.
+TEST_F(CartPageTest, ListsSyncedAfterALoginOrAPurchaseOnThePageKeepThePage)
+{
+    const std::string user = "kunde@test.mzr-shop.example";
+    backend.lists().setCart(user, {{3001, 1}});
+    MZRArticleList::defaultShoppingCart().addArticle(article(4001));
+    auto* page = showCart();
+    ASSERT_TRUE(showsTitle(page, kCartTitle));
+    const auto callback = [page](const QString& host, const QString& url) {
+        page->shouldHandleCallBack(host);
+        page->handleVUVICallBackURL(url);
+    };
+
+    callback(QStringLiteral("loginSuccessful"),
+             QStringLiteral("dodazazuvev://loginSuccessful?authCode=%1&username=kunde%2540test.mzr-shop.example")
+                 .arg(QString::fromStdString(backend.oauth().issueAuthorizationCode(user))));
+    ASSERT_TRUE(runUntil([] { return MZRArticleList::defaultShoppingCart().contentCount() == 2; }));
+    settle();
+    EXPECT_FALSE(page->mustReloadTemplateOnViewWillAppear()) << "the login's sync";
+
+    backend.lists().setCart(user, {});
+    callback(QStringLiteral("checkoutSuccessful"), QStringLiteral("dodazazuvev://checkoutSuccessful"));
+    ASSERT_TRUE(runUntil([] { return MZRArticleList::defaultShoppingCart().contentCount() == 0; }));
+    settle();
+    EXPECT_FALSE(page->mustReloadTemplateOnViewWillAppear()) << "the purchase's sync";
+
+    platform::ui::ViewController& screen = *page;
+    mzr_addArticleToShoppingCartFromButton(screen, article(1002), nullptr, nullptr);
+    EXPECT_TRUE(runUntil([page] { return page->mustReloadTemplateOnViewWillAppear(); })) << "an outside change";
+    MZRBackendService::logoutAndClearLocalDataWithOptions(MZRLocalUserDataAllButFavorites);
+    settle();
+}
+
 // The tab's screens by name: the page on the phone, the tablet's container holding it.
 TEST_F(CartPageTest, TheCartTabIsRegisteredForPhoneAndTablet)
 {
