@@ -47,15 +47,17 @@ void MZRHistoryViewController::viewDidLoad()
     m_historyDataSource->loadMore();
     // Back from the pager, the list scrolls to the article shown last.
     setShouldScrollToArticle(true);
-    // A history cleared while the page shows (a logout, another user's login) takes its
-    // rows; looked at on the next turn, after a deletion of the page's own has ended.
-    connect(&MZRArticleList::defaultArticleHistory(), &MZRArticleList::listItemsChanged, this, [self = QPointer(this)] {
-        platform::dispatchMainAsync([self] {
-            if (self && self->isAppearing() && MZRArticleList::defaultArticleHistory().listItems().empty()
-                && !self->m_historyDataSource->displayData().isEmpty())
-                self->historyCollectionViewController()->reloadData();
+    // A history changed while the page shows takes its rows: cleared (a logout, another
+    // user's login), or added to under a screen presented over the page, which covers it
+    // without its disappearing (an article opened in the tablet's search, the reader).
+    // Looked at on the next turn, after a deletion of the page's own has ended.
+    for (MZRArticleList* history : {&MZRArticleList::defaultArticleHistory(), &MZRArticleList::defaultReadingSamplesHistory()})
+        connect(history, &MZRArticleList::listItemsChanged, this, [self = QPointer(this)] {
+            platform::dispatchMainAsync([self] {
+                if (self && self->isAppearing())
+                    self->historyCollectionViewController()->reloadData();
+            });
         });
-    });
 }
 
 void MZRHistoryViewController::viewWillAppear(bool animated)

@@ -169,6 +169,23 @@ TEST_F(HistoryPage, AHistoryClearedWhileThePageShowsTakesItsRows)
     EXPECT_TRUE(shownArticles().isEmpty());
 }
 
+// A screen presented over the page covers it without its disappearing: what was viewed
+// under it (an article in the tablet's search, a reading sample) shows once it went.
+TEST_F(HistoryPage, WhatWasViewedUnderAPresentedScreenShowsOnceItWent)
+{
+    MZRArticleList::defaultReadingSamplesHistory().setListItems(dated(3, 500, now(), 60));
+    showPage();
+    ASSERT_TRUE(shownArticles().isEmpty());
+    page->presentViewController(new platform::ui::ViewController);
+    testsupport::drainEvents();
+    MZRArticleList::defaultArticleHistory().addArticle(article(7));
+    MZRArticleList::defaultReadingSamplesHistory().addArticle(article(502));
+    page->dismissViewController();
+    testsupport::drainEvents();
+    EXPECT_EQ(shownArticles(), QList<qint64>{7});
+    EXPECT_EQ(ids(source->articlesInSection(MZRHistoryCollectionViewDataSource::kReadingSamplesSection)).value(0), 502);
+}
+
 TEST_F(HistoryPage, AnAppearanceRefreshesTheArticlesOnlyWhenTheListIsAMinuteOld)
 {
     const struct {
