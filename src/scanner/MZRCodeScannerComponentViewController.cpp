@@ -11,6 +11,7 @@
 #include "MZRArchivedUserSettings.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRBackendService.h"
+#include "MZRUserAuthenticationManager.h"
 #include "MZRDateAddition.h"
 #include "MZRNotImplemented.h"
 #include "MZRShopArticle.h"
@@ -130,11 +131,13 @@ void MZRCodeScannerComponentViewController::viewDidLoad()
     setLayoutToggleButtonState(MZRUserSettings().layoutMode());
     m_resultsContainerView->layoutToggleButton()->addTarget(this, [this] { toggleLayout(); });
     loadPersistedArticles();
-    platform::NotificationCenter::defaultCenter().addObserver(this, MZRScanResultsRefreshedNotification,
-                                                               [this](const platform::Notification&) {
-                                                                   loadPersistedArticles();
-                                                                   updateResultsView();
-                                                               });
+    // A logout or another user's login clears the stored results, also under a login form
+    // presented over the screen, which covers it without its leaving.
+    for (const QString& name : {MZRScanResultsRefreshedNotification, MZRUserLoggedOutNotification, MZRUserLoggedInNotification})
+        platform::NotificationCenter::defaultCenter().addObserver(this, name, [this](const platform::Notification&) {
+            loadPersistedArticles();
+            updateResultsView();
+        });
 }
 
 void MZRCodeScannerComponentViewController::viewWillAppear(bool animated)

@@ -6,6 +6,7 @@
 #include "GVKFloatingAlertsViewController.h"
 #include "MZRArticleFeatureHooks.h"
 #include "MZRBackendService.h"
+#include "MZRUserAuthenticationManager.h"
 #include "MZRAlertController.h"
 #include "MZRArticlePagerStandIn.h"
 #include "MZRCodeScannerComponentViewController.h"
@@ -447,6 +448,22 @@ TEST_F(CodeScannerScreen, AFindAnsweredAfterTheResultsWereClearedIsNotStored)
         EXPECT_TRUE(shownIds().isEmpty());
         backend.clearFaults();
     }
+}
+
+// A logout (a login form's cancel after a refused token) clears the results under the form
+// presented over the screen: they are gone once it went.
+TEST_F(CodeScannerScreen, ResultsClearedByALogoutUnderAPresentedFormAreGoneOnceItWent)
+{
+    MZRCodeScannerComponentViewController::persistArticles(fetch({"1001", "2001"}));
+    showScreen();
+    ASSERT_EQ(shownIds(), QStringList({"1001", "2001"}));
+    screen->presentViewController(new platform::ui::ViewController);
+    testsupport::drainEvents();
+    MZRBackendService::clearLocalUserDataWithOptions(MZRLocalUserDataAllButFavorites);
+    platform::NotificationCenter::defaultCenter().post(MZRUserLoggedOutNotification);
+    screen->dismissViewController();
+    testsupport::drainEvents();
+    EXPECT_TRUE(shownIds().isEmpty());
 }
 
 // A screen presented over the scanner, by its stack (as the reading sample) or by the
