@@ -8,6 +8,7 @@
 #include "MZRAnimations.h"
 #include "MZRAppURLTargets.h"
 #include "MZRArticleFeatureHooks.h"
+#include "MZRArticleList.h"
 #include "MZRLimitedRecommendationCollectionDataSource.h"
 #include "MZRLinkedArticlesViewController.h"
 #include "MZRReadingSampleViewController.h"
@@ -311,6 +312,11 @@ void MZRArticleDetailBaseViewController::viewDidLoad()
     platform::NotificationCenter::defaultCenter().addObserver(
         this, MZRMainStoreChangeNotification,
         [this](const platform::Notification& notification) { selectedMainStoreChanged(notification); });
+    // The lists changed while the page shows: a login on a form presented over it (which
+    // covers it without its disappearing), a format picker's add answered after it closed.
+    for (MZRArticleList* list : {&MZRArticleList::defaultWishlist(), &MZRArticleList::defaultShoppingCart()})
+        connect(list, &MZRArticleList::listItemsChanged, this,
+                &MZRArticleDetailBaseViewController::updateWishlistAndShopingCartButtonIfNeeded);
     m_floatingAlertsViewController = setupFloatingAlertsWithParentView(m_contentView, false);
     m_floatingAlertsViewController->setDelegate(this);
     m_helper = new MZRArticleDetailViewControllerHelper(m_dataSource.lock(), this);

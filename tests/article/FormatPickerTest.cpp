@@ -322,6 +322,11 @@ TEST_F(FormatPicker, ThePagesListButtonsFollowTheListsOnceThePickerHasClosed)
     ASSERT_TRUE(waitFor([page] { return !page->presentedViewController(); }));
     settle();
     EXPECT_EQ(cartButton->titleForState(platform::ui::Button::Normal), text("article_button_contained_in_shoppingcart"));
+
+    // A change after the closing (a row's add answered late, a login on a form presented over
+    // the page, which covers it without its disappearing) shows too.
+    MZRArticleList::defaultShoppingCart().removeArticle(page->article());
+    EXPECT_EQ(cartButton->titleForState(platform::ui::Button::Normal), text("article_button_add_to_shoppingcart"));
 }
 
 } // namespace
