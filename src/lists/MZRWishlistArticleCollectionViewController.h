@@ -37,6 +37,9 @@ public:
     void loadUnloadedData() override;
     // Redraws from the local list and shows or removes the empty hint.
     void reloadData() override;
+    // The picker, presented over the page, covers it without its disappearing: what its rows
+    // did to the wish list shows when it closes.
+    void linkedArticlesViewControllerDidCancel() override { reloadData(); }
     void loadMoreFinished(const platform::Notification& notification) override;
     // Shown only to a logged-out user with articles, until closed once.
     void showLoginFloatingAlert();

@@ -254,6 +254,43 @@ TEST_F(WishlistPage, ListsClearedWhileThePageShowsTakeItsRows)
     EXPECT_EQ(rowsOnScreen(), 0);
 }
 
+// The format picker covers the page without its disappearing: what its rows did to the
+// wish list (an article moved to the cart, another format added) shows once it closed.
+TEST_F(WishlistPage, WhatTheFormatPickerDidToTheListShowsOnceItClosed)
+{
+    const struct {
+        const char* name;
+        std::function<void()> inPicker;
+        QList<qint64> shown;
+    } cases[] = {
+        {"moved to the cart", [] { MZRBackendService::moveArticleToLocalShoppingCart(article(1001, 100)); }, {1002}},
+        {"another format added", [] { MZRBackendService::moveArticleToLocalWishlist(article(1003, 100)); }, {1001, 1002, 1003}},
+    };
+    auto& hooks = MZRArticleFeatureHooks::shared();
+    const auto previous = hooks.presentFormatPicker;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wishlist().setArticles({article(1001, 100), article(1002, 100)});
+        MZRArticleList::defaultShoppingCart().removeAllArticles();
+        showPage();
+        ASSERT_TRUE(runUntil([this] { return source().displayData().size() == 2; }));
+        settle();
+        hooks.presentFormatPicker = [&c](const std::shared_ptr<MZRShopArticle>&, platform::ui::ViewController&, bool,
+                                         MZRArticleFeatureHooks::FormatPickerCompletion completion) {
+            c.inPicker();
+            completion(nullptr);
+        };
+        grid()->showFormatSelectorForArticle(article(1001, 100));
+        settle();
+        QList<qint64> shown;
+        for (const QVariant& entry : source().displayData())
+            shown << entry.value<std::shared_ptr<MZRShopArticle>>()->artikelId().toLongLong();
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, c.shown);
+    }
+    hooks.presentFormatPicker = previous;
+}
+
 TEST_F(WishlistPage, AStoreChosenWhileTheListDownloadsKeepsTheDownload)
 {
     ASSERT_TRUE(login());

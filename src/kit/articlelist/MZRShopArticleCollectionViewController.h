@@ -141,7 +141,8 @@ public:
                                           platform::ui::Button& button) override;
     void showFormatSelectorForArticle(const std::shared_ptr<MZRShopArticle>& article);
     void linkedArticlesViewControllerDidSelectArticle(const std::shared_ptr<MZRShopArticle>& article);
-    void linkedArticlesViewControllerDidCancel() {}
+    // The picker closed without a choice; its rows may have changed the lists meanwhile.
+    virtual void linkedArticlesViewControllerDidCancel() {}
 
     // Collection view delegate.
     void willDisplayCell(platform::ui::CollectionView& collectionView, platform::ui::CollectionViewCell& cell,
