@@ -274,6 +274,17 @@ void MZRBaseSearchViewController_iPad::updateNavigationItem()
 {
     if (!m_showSearchBarButtonItems)
         return;
+    // Made once: the pager asks again with every page shown, and an item replaced lives on
+    // with the navigation item until the screen goes.
+    const bool made = m_searchBarButtonItems.size() == 3
+                      && std::all_of(m_searchBarButtonItems.begin(), m_searchBarButtonItems.end(),
+                                     [](const QPointer<BarButtonItem>& item) { return !item.isNull(); });
+    if (made) {
+        const QList<BarButtonItem*> items{m_searchBarButtonItems[0], m_searchBarButtonItems[1], m_searchBarButtonItems[2]};
+        if (navigationItem()->rightBarButtonItems() != items)
+            navigationItem()->setRightBarButtonItems(items);
+        return;
+    }
     QPointer<MZRBaseSearchViewController_iPad> self(this);
     auto* close = new BarButtonItem(platform::ui::Image::imageNamed(QStringLiteral("nb_close")), BarButtonItem::Style::Plain,
                                     [self] {
@@ -288,6 +299,7 @@ void MZRBaseSearchViewController_iPad::updateNavigationItem()
                                             if (self)
                                                 self->initiateNewSearch();
                                         });
+    m_searchBarButtonItems = {close, separator, newSearch};
     navigationItem()->setRightBarButtonItems({close, separator, newSearch});
 }
 

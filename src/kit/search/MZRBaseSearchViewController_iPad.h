@@ -5,6 +5,7 @@
 #include "MZRModalSearchNavigationController.h"
 #include "MZRNavigationBarItems.h"
 
+#include "ui/BarButtonItem.h"
 #include "ui/SearchBar.h"
 
 #include <QPointer>
@@ -117,4 +118,5 @@ private:
     QPointer<platform::ui::ViewController> m_contentController;
     QPointer<platform::ui::SearchBar> m_searchBar;
     bool m_showSearchBarButtonItems = false;
+    QList<QPointer<platform::ui::BarButtonItem>> m_searchBarButtonItems;
 };

@@ -253,6 +253,14 @@ TEST_F(SearchWrapperTest, InsideTheModalSearchTheBarClosesItOrStartsANewSearch)
 
     QList<platform::ui::BarButtonItem*> items = pushInner();
     ASSERT_EQ(items.size(), 3);
+    // Asked again with every page the pager shows: the same three, none piling up.
+    auto* inner = qobject_cast<MZRBaseSearchViewController_iPad*>(m_modalSearch->topViewController());
+    ASSERT_TRUE(inner);
+    const auto held = inner->navigationItem()->findChildren<platform::ui::BarButtonItem*>().size();
+    for (int page = 0; page < 3; ++page)
+        inner->updateNavigationItem();
+    EXPECT_EQ(inner->navigationItem()->rightBarButtonItems(), items);
+    EXPECT_EQ(inner->navigationItem()->findChildren<platform::ui::BarButtonItem*>().size(), held);
     EXPECT_FALSE(items[0]->image().isNull()) << "close, at the outer edge";
     EXPECT_TRUE(items[1]->customView()) << "the separator";
     EXPECT_FALSE(items[2]->image().isNull()) << "new search";
