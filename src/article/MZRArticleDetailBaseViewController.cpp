@@ -398,7 +398,11 @@ void MZRArticleDetailBaseViewController::titleNextBackButton()
         return;
     const QString title = m_article ? m_article->titel() : QString();
     platform::ui::NavigationItem* item = last->navigationItem();
-    if (!item->backBarButtonItem() || item->backBarButtonItem()->title() != title)
+    // Retitled, not replaced: this runs with every page the pager shows, and a replaced
+    // item lives on with the navigation item.
+    if (platform::ui::BarButtonItem* back = item->backBarButtonItem())
+        back->setTitle(title);
+    else
         item->setBackBarButtonItem(new platform::ui::BarButtonItem(title));
 }
 

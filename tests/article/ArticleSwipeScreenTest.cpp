@@ -402,6 +402,10 @@ TEST_F(ArticleSwipeScreenTest, TheShownPageActsOnTheSwipeScreensNavigationStack)
         platform::ui::PageViewController::NavigationDirection::Reverse));
     ASSERT_EQ(shownPage(screen), first);
     EXPECT_EQ(backTitle(), first->article()->titel());
+    // One back item, retitled with every page: none piles up on the screen's item.
+    EXPECT_EQ(navigation->topViewController()->navigationItem()->findChildren<platform::ui::BarButtonItem*>(
+                  QString(), Qt::FindDirectChildrenOnly).size(),
+              1);
     ASSERT_TRUE(screen->pageViewController()->pageViewController()->showNeighbour(
         platform::ui::PageViewController::NavigationDirection::Forward));
     EXPECT_TRUE(second->helper()->showFullscreenImagesWithMinimumSize(QSizeF(100, 150)));
