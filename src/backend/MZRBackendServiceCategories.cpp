@@ -8,6 +8,10 @@
 #include "foundation/Log.h"
 #include "net/URLError.h"
 
+#include <QHash>
+
+#include <vector>
+
 using platform::Error;
 
 namespace {
@@ -74,16 +78,31 @@ void MZRBackendService::editorialCategoriesOfCategory(const std::shared_ptr<MZRS
             completion(category->editorialCategories(), {});
         return;
     }
-    MZRWebService::categoryTreeWithStartId(category->categoryId(), 2, [category, completion](const QJsonValue& tree, const Error& error) {
+    // One load per category at a time, which later callers join: each answer rebuilds the
+    // editorial categories, and an earlier answer coming last would delete those a screen
+    // shows from the later one.
+    static QHash<const MZRShopCategory*, std::vector<CategoriesCompletion>> waiting;
+    auto out = waiting.find(category.get());
+    if (out != waiting.end()) {
+        out->push_back(std::move(completion));
+        return;
+    }
+    waiting[category.get()].push_back(std::move(completion));
+    MZRWebService::categoryTreeWithStartId(category->categoryId(), 2, [category](const QJsonValue& tree, const Error& error) {
+        const std::vector<CategoriesCompletion> completions = waiting.take(category.get());
         if (error || !tree.isObject()) {
             MZR_LOG_ERROR(error.localizedDescription());
-            if (completion)
-                completion({}, error);
+            for (const CategoriesCompletion& completion : completions) {
+                if (completion)
+                    completion({}, error);
+            }
             return;
         }
         MZRShopCategory::createEditorialCategoriesForCategory(category, tree);
-        if (completion)
-            completion(category->editorialCategories(), {});
+        for (const CategoriesCompletion& completion : completions) {
+            if (completion)
+                completion(category->editorialCategories(), {});
+        }
     });
 }
 

@@ -144,6 +144,24 @@ TEST_F(CategoryServicesTest, EditorialCategoriesLoadTwoLevels)
     EXPECT_EQ(value(backend.requestsTo("/rest/de/navigation/tree").at(0), "tiefe"), "2");
 }
 
+// Asked again while a load is out (the tablet's columns ask at each appearance and turn),
+// the load is joined: an earlier answer coming last would rebuild them and delete the
+// categories a screen shows from the later one.
+TEST_F(CategoryServicesTest, EditorialCategoriesAskedAgainWhileLoadingJoinTheLoad)
+{
+    const auto category = MZRShopCategory::findCategoryWithID("100");
+    ASSERT_TRUE(category);
+    backend.clearRequests();
+    std::vector<std::vector<std::shared_ptr<MZRShopCategory>>> answers;
+    for (int call = 0; call < 2; ++call)
+        MZRBackendService::editorialCategoriesOfCategory(category, [&](const auto& list, const Error&) { answers.push_back(list); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(backend.requestsTo("/rest/de/navigation/tree").size(), 1u);
+    EXPECT_FALSE(answers[0].empty());
+    EXPECT_EQ(answers[0], answers[1]);
+    EXPECT_EQ(answers[1], category->editorialCategories()) << "what was handed out is the category's own";
+}
+
 TEST_F(CategoryServicesTest, ExistenceIsDeniedOnlyWhenTheBackendSaysNotFound)
 {
     struct Case {
