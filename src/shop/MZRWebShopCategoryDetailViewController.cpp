@@ -100,7 +100,11 @@ void MZRWebShopCategoryDetailViewController::setup(std::shared_ptr<MZRShopCatego
     // A category opened with its name (a module's link, a stored start page) asks for no
     // name, whose "not found" would tell that it is gone: its articles' answer does.
     m_categoryDataSource->setCategoryGoneHandler([self = QPointer(this)] {
-        if (self && !self->m_category->name().isEmpty())
+        if (!self)
+            return;
+        // Without a name the name's own answer tells, unless it failed otherwise.
+        self->m_articlesSayGone = true;
+        if (!self->m_category->name().isEmpty() || self->m_nameFailed)
             self->showCategoryDoesNotExistError();
     });
     if (!m_category->name().isEmpty())
@@ -117,8 +121,10 @@ void MZRWebShopCategoryDetailViewController::setup(std::shared_ptr<MZRShopCatego
             return;
         }
         // Only "not found" closes the screen: an offline user keeps it.
-        if (error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404)
+        if (error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404 || self->m_articlesSayGone)
             self->showCategoryDoesNotExistError();
+        else
+            self->m_nameFailed = true;
     });
 }
 

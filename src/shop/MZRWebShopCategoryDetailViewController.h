@@ -134,4 +134,7 @@ private:
     bool m_pageViewWaitsForName = false;
     // Found gone while its tab was left: told at the next appearance.
     bool m_categoryGoneAlertWaits = false;
+    // The name asked failed otherwise than "not found"; the articles' answer said "not found".
+    bool m_nameFailed = false;
+    bool m_articlesSayGone = false;
 };

@@ -42,7 +42,11 @@ MZRWebShopCategoryDetailViewController_iPad::MZRWebShopCategoryDetailViewControl
     // A category opened with its name asks for no name, whose "not found" would tell that
     // it is gone: its articles' answer does.
     m_dataSource->setCategoryGoneHandler([self = QPointer(this)] {
-        if (self && !self->m_category->name().isEmpty())
+        if (!self)
+            return;
+        // Without a name the name's own answer tells, unless it failed otherwise.
+        self->m_articlesSayGone = true;
+        if (!self->m_category->name().isEmpty() || self->m_nameFailed)
             self->showCategoryDoesNotExistError();
     });
     if (!category->name().isEmpty())
@@ -60,8 +64,10 @@ MZRWebShopCategoryDetailViewController_iPad::MZRWebShopCategoryDetailViewControl
             }
             return;
         }
-        if (error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404)
+        if (error.userInfo().value(platform::net::HTTPStatusCodeErrorKey).toInt() == 404 || self->m_articlesSayGone)
             self->showCategoryDoesNotExistError();
+        else
+            self->m_nameFailed = true;
     });
 }
 

@@ -441,6 +441,7 @@ TEST_F(CategoryListScreenTest, ANamelessCategoryIsNamedOrClosedWhenTheBackendDoe
         {"known", "100103", 0, "Kategorie 100103", false},
         {"unknown", "90001", 0, "", true},
         {"failed", "100104", 400, "", false},
+        {"unknown, its name failed", "90001", 400, "", true},
     };
     for (const Case& c : cases) {
         tracking->pages.clear();
@@ -500,9 +501,15 @@ TEST_F(CategoryListScreenTest, ACategoryTheServerDoesNotKnowShowsItsGoneAlertAnd
          }},
     };
     for (const Case& c : cases) {
-        for (const bool named : {false, true}) {
+        for (const int way : {0, 1, 2}) {
+            const bool named = way == 1;
+            // Opened by its number, whose name's request fails otherwise than "not found":
+            // the articles' 404 tells.
+            const bool nameFails = way == 2;
             SCOPED_TRACE(c.name);
-            SCOPED_TRACE(named ? "opened with its name" : "opened by its number");
+            SCOPED_TRACE(named ? "opened with its name" : nameFails ? "opened by its number, its name failed" : "opened by its number");
+            if (nameFails)
+                backend.addFault({.path = "/rest/de/navigation/tree", .count = -1, .status = 400});
             testsupport::IdiomScope idiom(c.idiom);
             auto* root = new platform::ui::ViewController;
             auto* navigation = new platform::ui::NavigationController(root);
@@ -534,6 +541,7 @@ TEST_F(CategoryListScreenTest, ACategoryTheServerDoesNotKnowShowsItsGoneAlertAnd
             EXPECT_TRUE(screen.list->floatingAlertsViewController()->floatingAlerts().isEmpty()) << "no offline alert";
             EXPECT_TRUE(window.findChildren<MZRToastView*>().isEmpty());
             window.setRootViewController(nullptr);
+            backend.clearFaults();
         }
     }
 }
