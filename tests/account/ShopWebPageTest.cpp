@@ -381,7 +381,9 @@ TEST_F(ShopWebPageTest, TheCheckoutPagesPurchaseReachesThePageOnce)
     EXPECT_EQ(cart->finishes, 2) << "a call-back never loads";
 }
 
-// A failed load shows the offline alert over an empty page; a successful retry removes it.
+// A failed load shows the offline alert over an empty page; a failure of another kind
+// after it (a page the document lacks) leaves one notice, the last failure's; a successful
+// retry removes it.
 TEST_F(ShopWebPageTest, AFailedLoadShowsTheOfflineAlertUntilARetrySucceeds)
 {
     backend.addFault({.path = "/web/de/imprint", .drop = true});
@@ -392,28 +394,17 @@ TEST_F(ShopWebPageTest, AFailedLoadShowsTheOfflineAlertUntilARetrySucceeds)
     ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
     EXPECT_EQ(logLines(QStringLiteral("Loading VUVI Template with URL: 127.0.0.1/web/de/imprint")), 1);
 
-    page->reloadTemplate();
-    ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 1; }, kPageTimeoutMs));
-    EXPECT_EQ(title(page), QStringLiteral("Shop imprint de"));
-    EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
-}
-
-// A failure of another kind after the first (no connection, then a page the document lacks)
-// leaves one notice, the last failure's.
-TEST_F(ShopWebPageTest, AFailureOfAnotherKindReplacesTheAlertShown)
-{
-    backend.addFault({.path = "/web/de/imprint", .drop = true});
-    auto* page = show(new RecordingPage);
-    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/imprint")));
-    page->reloadTemplate();
-    ASSERT_TRUE(testsupport::runUntil([page] { return page->failures == 1; }, kPageTimeoutMs));
-    ASSERT_EQ(page->floatingAlertsViewController()->floatingAlerts().size(), 1);
-
     page->setVuviTemplateURLString(QStringLiteral("bootstrap://webAccountNoSuchPageURL"));
     page->reloadTemplate();
     const auto shown = page->floatingAlertsViewController()->floatingAlerts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first().title(), platform::localizedString(QStringLiteral("offline_no_service_title")));
+
+    page->setVuviTemplateURL(pageURL(QStringLiteral("/web/de/imprint")));
+    page->reloadTemplate();
+    ASSERT_TRUE(testsupport::runUntil([page] { return page->finishes == 1; }, kPageTimeoutMs));
+    EXPECT_EQ(title(page), QStringLiteral("Shop imprint de"));
+    EXPECT_TRUE(page->floatingAlertsViewController()->floatingAlerts().isEmpty());
 }
 
 // A page whose process ends before its time (a crash, memory run short) would stay blank:
